@@ -1,0 +1,21 @@
+# vesk_qml_module(<target> URI <uri> QML_FILES <files...> [DEPENDENCIES <uris...>])
+#
+# A QML module compiled into a static library. The QML files live in the module folder's
+# qml/ but are placed beside the module's qmldir in the resources, so that each file sees
+# the module's C++ types and its sibling components without an import.
+function(vesk_qml_module target)
+  cmake_parse_arguments(ARG "" "URI" "QML_FILES;DEPENDENCIES" ${ARGN})
+  foreach(file IN LISTS ARG_QML_FILES)
+    get_filename_component(name "${file}" NAME)
+    set_source_files_properties("${file}" PROPERTIES QT_RESOURCE_ALIAS "${name}")
+  endforeach()
+  qt_add_qml_module(${target}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /
+    QML_FILES ${ARG_QML_FILES}
+    DEPENDENCIES QtQuick ${ARG_DEPENDENCIES}
+    NO_PLUGIN
+  )
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()

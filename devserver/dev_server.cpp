@@ -1,0 +1,216 @@
+#include "devserver/dev_server.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+
+namespace vesk::dev {
+
+namespace {
+const QString kApiPrefix = QStringLiteral("/api/v1/");
+
+QString methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Put:
+        return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete:
+        return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Post:
+        return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Head:
+        return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options:
+        return QStringLiteral("OPTIONS");
+    case QHttpServerRequest::Method::Patch:
+        return QStringLiteral("PATCH");
+    default:
+        return QStringLiteral("OTHER");
+    }
+}
+
+// Path segments, each percent-decoded, without empty ones.
+QStringList decodedSegments(const QString &path)
+{
+    QStringList segments;
+    for (const QString &raw : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        segments.append(QUrl::fromPercentEncoding(raw.toUtf8()));
+    return segments;
+}
+
+void respond(QHttpServerResponder &responder, int status, const QByteArray &contentType,
+             const QByteArray &body)
+{
+    responder.write(body, contentType, QHttpServerResponder::StatusCode(status));
+}
+} // namespace
+
+DevServer::DevServer(QObject *parent) : QAbstractHttpServer(parent)
+{
+    addHealthRoute();
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &DevServer::acceptSockets);
+}
+
+DevServer::~DevServer() = default;
+
+quint16 DevServer::listenLocal(quint16 port)
+{
+    port_ = listen(QHostAddress::LocalHost, port);
+    return port_;
+}
+
+QString DevServer::baseAddress() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+}
+
+void DevServer::addHealthRoute()
+{
+    route(QStringLiteral("GET"), QStringLiteral("health/"), [](const DevRequest &) {
+        return DevResponse::json({{QStringLiteral("status"), QStringLiteral("ok")}});
+    });
+}
+
+void DevServer::route(const QString &method, const QString &pattern, Route handler)
+{
+    routes_.append({method.toUpper(), decodedSegments(pattern), std::move(handler)});
+}
+
+void DevServer::onSocket(const QString &pathPrefix, SocketHandler handler)
+{
+    socketHandlers_.append({pathPrefix, std::move(handler)});
+}
+
+void DevServer::script(const QString &path, ScriptedReply reply)
+{
+    scripts_[decodedSegments(path).join(QLatin1Char('/'))].enqueue(std::move(reply));
+}
+
+void DevServer::clearScripts()
+{
+    scripts_.clear();
+}
+
+int DevServer::callCount(const QString &path) const
+{
+    return calls_.value(decodedSegments(path).join(QLatin1Char('/')));
+}
+
+QList<LoggedRequest> DevServer::requests() const
+{
+    return log_;
+}
+
+void DevServer::resetCounters()
+{
+    calls_.clear();
+    log_.clear();
+}
+
+bool DevServer::match(const RouteEntry &route, const QStringList &segments,
+                      QHash<QString, QString> &params)
+{
+    if (route.segments.size() != segments.size())
+        return false;
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const QString &part = route.segments.at(i);
+        if (part.startsWith(QLatin1Char('<')) && part.endsWith(QLatin1Char('>')))
+            params.insert(part.mid(1, part.size() - 2), segments.at(i));
+        else if (part != segments.at(i))
+            return false;
+    }
+    return true;
+}
+
+bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    const QString fullPath = request.url().path(QUrl::FullyEncoded);
+    if (!fullPath.startsWith(kApiPrefix))
+        return false;
+
+    DevRequest devRequest;
+    devRequest.method = methodName(request.method());
+    const QStringList segments = decodedSegments(fullPath.mid(kApiPrefix.size()));
+    devRequest.path = segments.join(QLatin1Char('/')) + QLatin1Char('/');
+    devRequest.query = request.query();
+    devRequest.headers = request.headers();
+    devRequest.body = request.body();
+
+    const QString key = segments.join(QLatin1Char('/'));
+    calls_[key] += 1;
+    log_.append({devRequest.method, devRequest.path,
+                 !devRequest.header("Authorization").isEmpty(), devRequest.bearerToken(),
+                 devRequest.header("X-Business-Id"), devRequest.body});
+
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    QPointer<QTcpSocket> guard(socket);
+
+    auto scripted = scripts_.find(key);
+    if (scripted != scripts_.end() && !scripted->isEmpty()) {
+        ScriptedReply &head = scripted->head();
+        const ScriptedReply reply = head;
+        if (head.times > 0 && --head.times == 0)
+            scripted->dequeue();
+        auto send = [responder, guard, reply] {
+            if (!guard)
+                return;
+            if (reply.drop) {
+                guard->abort();
+                return;
+            }
+            respond(*responder, reply.status, reply.contentType, reply.body);
+        };
+        if (reply.delayMs > 0)
+            QTimer::singleShot(reply.delayMs, this, send);
+        else
+            send();
+        return true;
+    }
+
+    for (const RouteEntry &entry : std::as_const(routes_)) {
+        QHash<QString, QString> params;
+        if (entry.method != devRequest.method || !match(entry, segments, params))
+            continue;
+        devRequest.params = params;
+        const DevResponse response = entry.handler(devRequest);
+        respond(*responder, response.status, response.contentType, response.body);
+        return true;
+    }
+    respond(*responder, 404, "application/json", R"({"detail":"Not found."})");
+    return true;
+}
+
+void DevServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    auto responder = makeResponder(request, socket);
+    respond(responder, 404, "application/json", R"({"detail":"Not found."})");
+}
+
+void DevServer::acceptSockets()
+{
+    while (hasPendingWebSocketConnections()) {
+        std::shared_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
+        if (!socket)
+            continue;
+        const QString path = socket->requestUrl().path();
+        bool handled = false;
+        for (const auto &[prefix, handler] : std::as_const(socketHandlers_)) {
+            if (path.startsWith(prefix)) {
+                sockets_.append(socket);
+                handler(socket, path);
+                handled = true;
+                break;
+            }
+        }
+        if (!handled)
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated,
+                          QStringLiteral("unknown socket path"));
+    }
+}
+
+} // namespace vesk::dev

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "devserver/dev_request.h"
+
+#include <QAbstractHttpServer>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QQueue>
+
+#include <functional>
+#include <memory>
+
+class QWebSocket;
+
+namespace vesk::dev {
+
+// A reply a test scripts for a path, served instead of the route's own answer.
+struct ScriptedReply
+{
+    int status = 200;
+    QByteArray body;
+    int delayMs = 0;
+    // Close the connection without answering.
+    bool drop = false;
+    QByteArray contentType = "application/json";
+    // How many requests get this reply; -1 keeps it until clearScripts().
+    int times = 1;
+};
+
+// One request as the server saw it, for tests to assert on.
+struct LoggedRequest
+{
+    QString method;
+    QString path;
+    bool hasAuthorization = false;
+    QString bearerToken;
+    QByteArray businessIdHeader;
+    QByteArray body;
+};
+
+// The local stand-in backend: REST under "/api/v1/" and WebSockets under "/ws/" on one
+// loopback port, with in-memory data. Every area of the API adds its routes here.
+class DevServer : public QAbstractHttpServer
+{
+    Q_OBJECT
+
+public:
+    // The demo account that scripts/run prints and the sign-in tests use.
+    static constexpr auto kDemoPhone = "09120000000";
+    static constexpr auto kDemoCode = "123456";
+
+    using Route = std::function<DevResponse(const DevRequest &)>;
+    using SocketHandler = std::function<void(std::shared_ptr<QWebSocket>, const QString &path)>;
+
+    explicit DevServer(QObject *parent = nullptr);
+    ~DevServer() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, 0 on failure.
+    quint16 listenLocal(quint16 port = 0);
+    quint16 port() const { return port_; }
+    // "http://127.0.0.1:<port>"
+    QString baseAddress() const;
+
+    // Adds a route: method and a path below "api/v1/" whose "<name>" segments capture.
+    void route(const QString &method, const QString &pattern, Route handler);
+    // Sockets whose path starts with the prefix (e.g. "/ws/notifications/").
+    void onSocket(const QString &pathPrefix, SocketHandler handler);
+
+    // Queues a reply for the next request to the path (below "api/v1/", any method).
+    void script(const QString &path, ScriptedReply reply);
+    void clearScripts();
+    int callCount(const QString &path) const;
+    QList<LoggedRequest> requests() const;
+    void resetCounters();
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    struct RouteEntry
+    {
+        QString method;
+        QStringList segments;
+        Route handler;
+    };
+
+    void addHealthRoute();
+    void acceptSockets();
+    static bool match(const RouteEntry &route, const QStringList &segments,
+                      QHash<QString, QString> &params);
+
+    quint16 port_ = 0;
+    QList<RouteEntry> routes_;
+    QList<QPair<QString, SocketHandler>> socketHandlers_;
+    QHash<QString, QQueue<ScriptedReply>> scripts_;
+    QHash<QString, int> calls_;
+    QList<LoggedRequest> log_;
+    QList<std::shared_ptr<QWebSocket>> sockets_;
+};
+
+} // namespace vesk::dev

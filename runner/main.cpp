@@ -1,0 +1,88 @@
+// vesk: prepares the process, creates the hidden main window with its engine, loads the
+// code image from data/ and hands it the command line, then runs the event loop.
+
+#include "runner/command_line.h"
+#include "runner/runner_window.h"
+
+#include "plugins/extra_windows_plugin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibrary>
+
+#include <string>
+#include <vector>
+
+#ifdef Q_OS_WIN
+#include "runner/win32_process.h"
+#include <windows.h>
+#endif
+
+namespace {
+
+using AppEntry = int (*)(QQuickView *, int, const char *const *);
+
+int callEntry(AppEntry entry, QQuickView *window, const std::vector<std::string> &arguments)
+{
+    std::vector<const char *> argv;
+    argv.reserve(arguments.size());
+    for (const std::string &argument : arguments)
+        argv.push_back(argument.c_str());
+    return entry(window, int(argv.size()), argv.data());
+}
+
+int runRunner(int argc, char **argv, const std::vector<std::string> &arguments)
+{
+    QApplication application(argc, argv);
+    // Only the main window's close ends the process; extra windows never do.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName(QStringLiteral("Vesk"));
+    QApplication::setApplicationVersion(QStringLiteral(VESK_RUNNER_VERSION));
+    // Relative paths ("data", and what the code image resolves against the working folder)
+    // must not depend on where the program was started from.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    vesk::runner::RunnerWindow window;
+    if (!window.Create(QStringLiteral("Vesk"), QPoint(10, 10), QSize(1366, 768)))
+        return 1;
+
+    QLibrary codeImage(QDir(QStringLiteral("data")).absoluteFilePath(QStringLiteral("app")));
+    const auto entry = reinterpret_cast<AppEntry>(codeImage.resolve("vesk_app_main"));
+    if (!entry) {
+        qCritical("vesk: cannot load the code image: %s", qPrintable(codeImage.errorString()));
+        return 1;
+    }
+    vesk::plugins::ExtraWindowsPlugin::setEntryPoint(
+        [entry](QQuickView *extra, const QStringList &extraArguments) {
+            std::vector<std::string> utf8;
+            for (const QString &argument : extraArguments)
+                utf8.push_back(argument.toStdString());
+            return callEntry(entry, extra, utf8);
+        });
+
+    if (callEntry(entry, &window, arguments) != 0)
+        return 1;
+    window.SetQuitOnClose(true);
+    return application.exec();
+}
+
+} // namespace
+
+#ifdef Q_OS_WIN
+int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t *, int)
+{
+    vesk::runner::AttachToConsole();
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    vesk::runner::SetWorkingFolderToExecutable();
+    const auto arguments = vesk::runner::GetCommandLineArguments();
+    const int rc = runRunner(__argc, __argv, arguments);
+    if (rc == 0)
+        ::CoUninitialize();
+    return rc;
+}
+#else
+int main(int argc, char **argv)
+{
+    return runRunner(argc, argv, vesk::runner::argumentsFromArgv(argc, argv));
+}
+#endif

@@ -1,0 +1,176 @@
+#include "app/app_starts.h"
+
+#include "core/app_environment.h"
+#include "core/app_fonts.h"
+#include "core/app_logger.h"
+#include "core/bootstrap.h"
+#include "core/process_mode.h"
+#include "core/translation_service.h"
+#include "desktop/desktop_window_service.h"
+#include "desktop/single_instance_service.h"
+#include "plugins/plugin_registrar.h"
+#include "plugins/screens_plugin.h"
+#include "plugins/window_manager_plugin.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QTimer>
+#include <QUrl>
+
+extern void qml_register_types_Vesk_Core();
+
+namespace vesk {
+
+namespace {
+
+const QUrl kAppRootUrl(QStringLiteral("qrc:/Vesk/Core/AppRoot.qml"));
+const QUrl kPendingViewUrl(QStringLiteral("qrc:/Vesk/Core/PendingView.qml"));
+
+void prepareEngine(QQuickView *window)
+{
+    static bool registered = false;
+    if (!registered) {
+        qml_register_types_Vesk_Core();
+        AppFonts::loadBundled();
+        registered = true;
+    }
+    window->engine()->addImportPath(QStringLiteral("qrc:/"));
+    window->setResizeMode(QQuickView::SizeRootObjectToView);
+    TranslationService::instance().attachEngine(window->engine());
+    // Errors the engine reports while building or painting a view.
+    QObject::connect(window->engine(), &QQmlEngine::warnings, window,
+                     [](const QList<QQmlError> &warnings) {
+                         for (const QQmlError &warning : warnings)
+                             reportUncaughtError(warning.toString(), {}, {});
+                     });
+}
+
+// A window service over this window's plug-ins, living as long as the window.
+DesktopWindowService *windowServiceFor(QQuickView *window)
+{
+    auto *registrar = plugins::PluginRegistrar::forEngine(window->engine());
+    return new DesktopWindowService(registrar->plugin<plugins::WindowManagerPlugin>(),
+                                    registrar->plugin<plugins::ScreensPlugin>(), true, window);
+}
+
+// Calls `action` once the view's root items exist and have been laid out: a hidden window
+// draws no frame, so this is the moment its first frame is ready to be shown.
+void whenViewReady(QQuickView *window, std::function<void()> action)
+{
+    auto fire = [window, action] { QTimer::singleShot(0, window, action); };
+    if (window->status() == QQuickView::Ready) {
+        fire();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickView::statusChanged, window,
+                                   [connection, fire](QQuickView::Status status) {
+                                       if (status != QQuickView::Ready)
+                                           return;
+                                       QObject::disconnect(*connection);
+                                       fire();
+                                   });
+}
+
+void showView(QQuickView *window, const QUrl &url, const QVariantMap &properties)
+{
+    window->setInitialProperties(properties);
+    window->setSource(url);
+}
+
+// The main instance was asked to come forward by another start.
+void focusExistingWindow(QQuickView *window)
+{
+    DesktopWindowService *service = windowServiceFor(window);
+    service->show();
+    service->focus();
+    service->restore();
+    service->deleteLater();
+}
+
+QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
+{
+    auto *instance = new SingleInstanceService(SingleInstanceService::kMainPort, window);
+    const bool primary =
+        co_await instance->ensureSingleInstance([window] { focusExistingWindow(window); });
+    if (!primary) {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        co_return;
+    }
+
+    const AppEnvironment environment;
+    auto windowService = windowServiceFor(window);
+    BootstrapServices services;
+    services.window = windowService;
+    services.runRootView = [window, environment](const StartupState &) {
+        showView(window, kAppRootUrl,
+                 {{QStringLiteral("isSecondaryWindow"), false},
+                  {QStringLiteral("appName"), environment.appName}});
+    };
+    services.onFirstFrame = [window](std::function<void()> reveal) {
+        whenViewReady(window, std::move(reveal));
+    };
+    TranslationService::instance().initialize(QStringLiteral("fa"));
+    co_await Bootstrap::run(environment, services, arguments);
+}
+
+void startSecondaryWindow(QQuickView *window, const QString &windowArgument)
+{
+    TranslationService::instance().initialize(QStringLiteral("fa"));
+    AppLogger::create();
+    auto windowService = windowServiceFor(window);
+    windowService->initialize(QStringLiteral("Vesk"));
+    if (windowArgument.contains(QLatin1String("\"isRTL\":false")))
+        windowService->setRtl(false);
+    else if (windowArgument.contains(QLatin1String("\"isRTL\":true")))
+        windowService->setRtl(true);
+
+    showView(window, kAppRootUrl,
+             {{QStringLiteral("isSecondaryWindow"), true},
+              {QStringLiteral("appName"), QStringLiteral("Vesk")}});
+
+    // Revealed once: after the first frame plus 150 ms, or 400 ms after the start.
+    auto reveal = std::make_shared<RevealOnce>([windowService] { windowService->revealWindow(); });
+    whenViewReady(window, [window, reveal] {
+        QTimer::singleShot(150, window, [reveal] { reveal->trigger(); });
+    });
+    QTimer::singleShot(400, window, [reveal] { reveal->trigger(); });
+}
+
+void startQuickPrompt(QQuickView *window, const QString &language, bool hidden)
+{
+    TranslationService::instance().initialize(language);
+    showView(window, kPendingViewUrl,
+             {{QStringLiteral("title"),
+               TranslationService::instance().translate(QStringLiteral("quick_prompt.title"))}});
+    if (!hidden)
+        whenViewReady(window, [window] { window->show(); });
+}
+
+} // namespace
+
+int startProcess(QQuickView *window, const QStringList &arguments)
+{
+    if (!window)
+        return 1;
+    prepareEngine(window);
+    const ProcessStart start = selectProcessMode(arguments);
+    switch (start.mode) {
+    case ProcessMode::QuickPromptWorker:
+        startQuickPrompt(window, start.language.value_or(QStringLiteral("fa")), start.hidden);
+        break;
+    case ProcessMode::SecondaryWindow:
+        startSecondaryWindow(window, start.windowArgument);
+        break;
+    case ProcessMode::QuickPromptSubWindow:
+        startQuickPrompt(window, QStringLiteral("fa"), false);
+        break;
+    case ProcessMode::Primary:
+        startPrimaryInstance(window, arguments);
+        break;
+    }
+    return 0;
+}
+
+} // namespace vesk

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariantMap>
+
+namespace vesk {
+
+// The translation scope as QML sees it. Plain texts are written qsTrId("key") so that the
+// engine re-translates them on a language change; texts with arguments are
+// I18n.fill(qsTrId("key"), [positional], {named}).
+class I18n : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY languageChanged)
+
+public:
+    explicit I18n(QObject *parent = nullptr);
+    static I18n *create(QQmlEngine *engine, QJSEngine *);
+
+    QString language() const;
+    bool rightToLeft() const;
+
+    Q_INVOKABLE QString fill(const QString &text, const QStringList &positional = {},
+                             const QVariantMap &named = {}) const;
+    Q_INVOKABLE void setLocale(const QString &locale);
+
+Q_SIGNALS:
+    void languageChanged();
+};
+
+} // namespace vesk

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QTranslator>
+
+namespace vesk {
+
+// Serves translation keys from one language's JSON file to Qt's translation machinery, so
+// that QML's qsTrId("a.b.c") resolves the dotted key and the engine re-evaluates those
+// bindings on a language change. A key the file lacks yields nothing, and qsTrId then shows
+// the key itself.
+class JsonTranslator : public QTranslator
+{
+public:
+    explicit JsonTranslator(QObject *parent = nullptr) : QTranslator(parent) {}
+
+    void setTexts(QJsonObject texts) { texts_ = std::move(texts); }
+    // The text at a dotted path of nested objects; a null string when missing.
+    QString lookup(const QString &key) const;
+
+    QString translate(const char *context, const char *sourceText,
+                      const char *disambiguation = nullptr, int n = -1) const override;
+    bool isEmpty() const override { return texts_.isEmpty(); }
+
+private:
+    QJsonObject texts_;
+};
+
+} // namespace vesk

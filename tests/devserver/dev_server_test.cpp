@@ -1,0 +1,96 @@
+#include "devserver/dev_server.h"
+#include "support/run_task.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+struct Answer
+{
+    int status = 0;
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+};
+
+QCoro::Task<Answer> get(QNetworkAccessManager &manager, QUrl url)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(5000);
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    co_await reply.get();
+    co_return Answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                     reply->readAll(), reply->error()};
+}
+
+class DevServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NE(server.listenLocal(0), 0); }
+    QUrl url(const QString &path) const { return QUrl(server.baseAddress() + "/api/v1/" + path); }
+
+    dev::DevServer server;
+    QNetworkAccessManager manager;
+};
+
+TEST_F(DevServerTest, HealthAnswersAndCallsAreCounted)
+{
+    const Answer answer = test::runTask(get(manager, url("health/")));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(QJsonDocument::fromJson(answer.body)["status"].toString(), "ok");
+    EXPECT_EQ(server.callCount("health/"), 1);
+    EXPECT_EQ(test::runTask(get(manager, url("nothing/here/"))).status, 404);
+}
+
+TEST_F(DevServerTest, ScriptedRepliesComeFirstAndInOrder)
+{
+    server.script("health/", {401, R"({"detail":"expired"})"});
+    server.script("health/", {502, "<!DOCTYPE html><html>bad gateway</html>", 0, false, "text/html"});
+    EXPECT_EQ(test::runTask(get(manager, url("health/"))).status, 401);
+    const Answer html = test::runTask(get(manager, url("health/")));
+    EXPECT_EQ(html.status, 502);
+    EXPECT_TRUE(html.body.startsWith("<!DOCTYPE"));
+    EXPECT_EQ(test::runTask(get(manager, url("health/"))).status, 200);
+    EXPECT_EQ(server.callCount("health/"), 3);
+}
+
+TEST_F(DevServerTest, DelayedAndDroppedReplies)
+{
+    server.script("health/", {200, "{}", 300});
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(test::runTask(get(manager, url("health/"))).status, 200);
+    EXPECT_GE(timer.elapsed(), 280);
+
+    // The HTTP client quietly repeats a request whose connection closes before any answer,
+    // so a dropped connection is scripted for every attempt.
+    server.script("health/", {0, {}, 0, true, "application/json", -1});
+    std::unique_ptr<QNetworkReply> reply(manager.post(QNetworkRequest(url("health/")), "{}"));
+    test::runTask([&]() -> QCoro::Task<> { co_await reply.get(); }());
+    EXPECT_EQ(reply->error(), QNetworkReply::RemoteHostClosedError);
+}
+
+TEST_F(DevServerTest, RoutesCaptureDecodedSegmentsAndLogRequests)
+{
+    server.route("GET", "rooms/<id>/", [](const dev::DevRequest &request) {
+        return dev::DevResponse::json({{"id", request.params.value("id")}});
+    });
+    QNetworkRequest request(url("rooms/a%20b/"));
+    request.setRawHeader("Authorization", "Bearer abc");
+    request.setRawHeader("X-Business-Id", "w1");
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    test::runTask([&]() -> QCoro::Task<> { co_await reply.get(); }());
+    EXPECT_EQ(QJsonDocument::fromJson(reply->readAll())["id"].toString(), "a b");
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(server.requests()[0].hasAuthorization);
+    EXPECT_EQ(server.requests()[0].bearerToken, "abc");
+    EXPECT_EQ(server.requests()[0].businessIdHeader, "w1");
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+// Starts the real program as a user would, offscreen, with its own home folder.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString program()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath("vesk");
+}
+
+QProcessEnvironment environmentWithHome(const QString &home)
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("VESK_TEST_MODE");
+    return env;
+}
+
+bool waitForOutput(QProcess &process, const QByteArray &text, int ms, QByteArray &seen)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        process.waitForReadyRead(100);
+        seen += process.readAllStandardError();
+        if (seen.contains(text))
+            return true;
+        if (process.state() == QProcess::NotRunning)
+            break;
+    }
+    return false;
+}
+
+TEST(RunnerProcess, SecondStartHandsOverToTheFirstAndExitsZero)
+{
+    QTemporaryDir home;
+    QProcess first;
+    first.setProcessEnvironment(environmentWithHome(home.path()));
+    first.setWorkingDirectory(QDir::tempPath()); // the runner moves to its own folder
+    first.start(program(), {});
+    QByteArray firstLog;
+    ASSERT_TRUE(waitForOutput(first, "Window revealed and focused.", 15000, firstLog))
+        << firstLog.toStdString();
+    EXPECT_TRUE(firstLog.contains("Starting Vesk (Vesk) initialization..."));
+    EXPECT_TRUE(firstLog.contains("Initial authentication status: UNAUTHENTICATED"));
+
+    QProcess second;
+    second.setProcessEnvironment(environmentWithHome(home.path()));
+    second.start(program(), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(second.readAllStandardError().contains("Starting Vesk"));
+
+    // The first brought its window forward again and kept running.
+    EXPECT_TRUE(waitForOutput(first, "", 300, firstLog));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(5000);
+}
+
+TEST(RunnerProcess, MissingCodeImageExitsWithOne)
+{
+    // A copy of the program without its data folder.
+    QTemporaryDir folder;
+    const QString copy = folder.filePath("vesk");
+    ASSERT_TRUE(QFile::copy(program(), copy));
+    QFile::setPermissions(copy, QFile::permissions(program()));
+    for (const QString &lib : QDir(QCoreApplication::applicationDirPath())
+                                  .entryList({"libvesk_plugins.so*"}, QDir::Files))
+        QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(lib),
+                    folder.filePath(lib));
+    QProcess process;
+    process.setProcessEnvironment(environmentWithHome(folder.path()));
+    process.start(copy, {});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 1);
+}
+
+} // namespace
