@@ -1,0 +1,132 @@
+#pragma once
+
+#include "protected_store.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QFileSystemWatcher;
+class QTimer;
+
+namespace vesk {
+
+// Keys of the session store, in protected storage and in "local_state.json".
+namespace SessionKeys {
+inline constexpr auto kAccessToken = "vesk_access_token";
+inline constexpr auto kRefreshToken = "vesk_refresh_token";
+inline constexpr auto kHasAuthenticatedSession = "vesk_has_authenticated_session";
+inline constexpr auto kCachedUser = "vesk_cached_user";
+inline constexpr auto kCachedWorkspaces = "vesk_cached_workspaces";
+inline constexpr auto kLastActiveWorkspaceId = "vesk_last_active_workspace_id";
+inline constexpr auto kDeviceId = "vesk_device_id";
+inline constexpr auto kSidebarExpanded = "vesk_is_sidebar_expanded";
+inline constexpr auto kChatSidebarCollapsed = "vesk_is_chat_sidebar_collapsed";
+} // namespace SessionKeys
+
+// The session of this process: tokens, the signed-in user, the installation's identifier, the
+// last workspace, the cached workspace list and the two sidebar preferences. Each value is kept
+// in memory in front of two stores: protected storage (tokens, and second copies of the user,
+// the workspaces and the last workspace) and the shared "local_state.json", which tells the
+// other processes of the same user at once whether a session exists. Tokens never go into the
+// file.
+//
+// Reads of memory and of the file are synchronous; anything touching protected storage is a
+// task. Nothing here throws: a storage failure reads as "nothing", and a failed write is
+// logged as a warning.
+class SecureStorageService : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SecureStorageService(std::shared_ptr<ProtectedStore> store, QObject *parent = nullptr);
+    ~SecureStorageService() override;
+
+    // The process-wide store, over the platform's protected storage; created on first use and
+    // never disposed.
+    static SecureStorageService *instance();
+    // Puts another store in place of the process-wide one (not owned); nullptr goes back to
+    // the default. For tests and for processes that bring their own storage.
+    static void setInstance(SecureStorageService *service);
+
+    // Tokens and session.
+    QCoro::Task<std::optional<QString>> getAccessToken();
+    QCoro::Task<std::optional<QString>> getRefreshToken();
+    // A missing or empty refresh token leaves the stored one as it is.
+    QCoro::Task<> saveTokens(QString accessToken, std::optional<QString> refreshToken = {});
+    QCoro::Task<> clearTokens();
+    // The signed-in flag as "local_state.json" holds it now (never memory): the flag when it
+    // is a bool, else whether a cached user is present.
+    bool hasSessionFlag() const;
+    // The start-up check: a session exists when the flag says so and an access token can be
+    // read, or when protected storage still holds an access token.
+    QCoro::Task<bool> hasAuthenticatedSession();
+    // Signs everything of the session out: tokens, user, workspaces, last workspace.
+    QCoro::Task<> clearAll();
+
+    // Cached user (the signed-in user's JSON).
+    std::optional<QJsonObject> cachedUser();
+    QCoro::Task<std::optional<QJsonObject>> loadCachedUser();
+    QCoro::Task<> saveCachedUser(QJsonObject user);
+    QCoro::Task<> clearCachedUser();
+
+    // Workspaces.
+    std::optional<QString> lastActiveWorkspaceId();
+    QCoro::Task<std::optional<QString>> getLastActiveWorkspaceId();
+    QCoro::Task<> setLastActiveWorkspaceId(QString workspaceId);
+    QCoro::Task<> clearLastActiveWorkspaceId();
+    std::optional<QList<QJsonObject>> peekCachedWorkspaces();
+    QCoro::Task<std::optional<QList<QJsonObject>>> loadCachedWorkspaces();
+    QCoro::Task<> saveCachedWorkspaces(QList<QJsonObject> workspaces);
+    QCoro::Task<> clearCachedWorkspaces();
+
+    // Preferences and identity.
+    bool isSidebarExpanded();
+    void setSidebarExpanded(bool expanded);
+    bool isChatSidebarCollapsed();
+    void setChatSidebarCollapsed(bool collapsed);
+    // The installation's identifier, a version-4 UUID; created once and kept across sign-outs.
+    QCoro::Task<QString> getDeviceId();
+
+    // Starts watching "local_state.json" for sign-ins and sign-outs written by other processes
+    // (once per process; later calls do nothing).
+    void watchLocalState();
+    bool isWatchingLocalState() const { return watcher_ != nullptr; }
+
+Q_SIGNALS:
+    // true after saveTokens, false after clearTokens, and the changes of the signed-in flag
+    // that another process wrote.
+    void authStateChanged(bool signedIn);
+
+private:
+    void recheckSessionFlag();
+    void forgetSessionValues();
+    void rewatchFile();
+    QCoro::Task<> storeWrite(const char *key, QString value);
+    QCoro::Task<> storeRemove(const char *key);
+    QCoro::Task<std::optional<QString>> readToken(const char *key, std::optional<QString> &memory);
+
+    std::shared_ptr<ProtectedStore> store_;
+
+    std::optional<QString> accessToken_;
+    std::optional<QString> refreshToken_;
+    std::optional<QString> deviceId_;
+    std::optional<QJsonObject> cachedUser_;
+    std::optional<QList<QJsonObject>> cachedWorkspaces_;
+    std::optional<QString> lastActiveWorkspaceId_;
+    std::optional<bool> sidebarExpanded_;
+    std::optional<bool> chatSidebarCollapsed_;
+    std::optional<bool> sessionFlag_;
+
+    QFileSystemWatcher *watcher_ = nullptr;
+    QTimer *debounce_ = nullptr;
+    QString fileSignature_;
+};
+
+} // namespace vesk
