@@ -79,6 +79,17 @@ void showView(QQuickView *window, const QUrl &url, const QVariantMap &properties
     window->setSource(url);
 }
 
+// The start-up benchmark and anyone reading the log see when the window first reached the
+// screen.
+void logFirstFrame(QQuickView *window)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection] {
+        QObject::disconnect(*connection);
+        AppLogger::instance()->debug(QStringLiteral("Main window first frame"));
+    });
+}
+
 // The main instance was asked to come forward by another start.
 void focusExistingWindow(QQuickView *window)
 {
@@ -112,6 +123,7 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
         whenViewReady(window, std::move(reveal));
     };
     TranslationService::instance().initialize(QStringLiteral("fa"));
+    logFirstFrame(window);
     co_await Bootstrap::run(environment, services, arguments);
 }
 

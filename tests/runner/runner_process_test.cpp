@@ -69,6 +69,34 @@ TEST(RunnerProcess, SecondStartHandsOverToTheFirstAndExitsZero)
     first.waitForFinished(5000);
 }
 
+TEST(RunnerProcess, WindowsOtherThanTheMainOneNeverClaimThePort)
+{
+    QTemporaryDir home;
+    QProcess primary;
+    primary.setProcessEnvironment(environmentWithHome(home.path()));
+    primary.start(program(), {});
+    QByteArray primaryLog;
+    ASSERT_TRUE(waitForOutput(primary, "Window revealed and focused.", 15000, primaryLog));
+
+    QProcess worker;
+    worker.setProcessEnvironment(environmentWithHome(home.path()));
+    worker.start(program(), {"--mode=quick_prompt", "--lang=en"});
+    QProcess secondary;
+    secondary.setProcessEnvironment(environmentWithHome(home.path()));
+    secondary.start(program(), {"--mode=new_window", "--rtl=false"});
+    QByteArray secondaryLog;
+    EXPECT_TRUE(waitForOutput(secondary, "Window revealed and focused.", 15000, secondaryLog))
+        << secondaryLog.toStdString();
+    EXPECT_FALSE(worker.waitForFinished(500));
+    EXPECT_EQ(worker.state(), QProcess::Running);
+    EXPECT_EQ(secondary.state(), QProcess::Running);
+
+    for (QProcess *p : {&worker, &secondary, &primary}) {
+        p->kill();
+        p->waitForFinished(5000);
+    }
+}
+
 TEST(RunnerProcess, MissingCodeImageExitsWithOne)
 {
     // A copy of the program without its data folder.
