@@ -31,11 +31,6 @@ QString FileDialogsPlugin::saveFile(const QString &)
     return {};
 }
 
-ProtectedStoragePlugin::ProtectedStoragePlugin(QObject *parent)
-    : NativePlugin(QStringLiteral("protected_storage"), parent)
-{
-}
-
 HotkeysPlugin::HotkeysPlugin(QObject *parent) : NativePlugin(QStringLiteral("hotkeys"), parent) {}
 
 bool HotkeysPlugin::registerHotkey(const QString &, const QString &)

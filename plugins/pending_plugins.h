@@ -31,14 +31,6 @@ public:
     QString saveFile(const QString &suggestedName);
 };
 
-// Protected storage bound to the user account.
-class VESK_PLUGINS_EXPORT ProtectedStoragePlugin : public NativePlugin
-{
-    Q_OBJECT
-public:
-    explicit ProtectedStoragePlugin(QObject *parent);
-};
-
 // System-wide hotkeys.
 class VESK_PLUGINS_EXPORT HotkeysPlugin : public NativePlugin
 {

@@ -3,6 +3,7 @@
 #include "plugins/extra_windows_plugin.h"
 #include "plugins/pending_plugins.h"
 #include "plugins/plugin_registrar.h"
+#include "plugins/protected_storage_plugin.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/url_opener_plugin.h"
 #include "plugins/window_manager_plugin.h"

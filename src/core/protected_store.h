@@ -12,7 +12,12 @@ namespace vesk {
 // callers can log it, although most of them treat both as "nothing".
 struct ProtectedRead
 {
-    enum class Status { Found, NotFound, Failed };
+    enum class Status
+    {
+        Found,
+        NotFound,
+        Failed
+    };
     Status status = Status::NotFound;
     QString value;
     QString error;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "plugins/native_plugin.h"
+
+#include <functional>
+
+namespace vesk::plugins {
+
+// Protected storage bound to the user's account: the Windows Credential Store there, the
+// Secret Service on Linux, both through QtKeychain. Values are texts under text keys, all under
+// one service name. Every call finishes on the event loop and reports through its callback.
+class VESK_PLUGINS_EXPORT ProtectedStoragePlugin : public NativePlugin
+{
+    Q_OBJECT
+
+public:
+    enum class Outcome
+    {
+        Ok,
+        NotFound,
+        Failed
+    };
+    using ReadDone = std::function<void(Outcome, const QString &value, const QString &error)>;
+    using WriteDone = std::function<void(Outcome, const QString &error)>;
+
+    explicit ProtectedStoragePlugin(QObject *parent,
+                                    const QString &serviceName = QStringLiteral("vesk"));
+
+    QString serviceName() const { return serviceName_; }
+
+    void read(const QString &key, ReadDone done);
+    void write(const QString &key, const QString &value, WriteDone done);
+    // Removing a key that is not there counts as success.
+    void remove(const QString &key, WriteDone done);
+
+private:
+    QString serviceName_;
+};
+
+} // namespace vesk::plugins

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+namespace vesk {
+
+// "local_state.json" in the user's ".vesk" folder: the non-secret session values that every
+// process of the program shares (never tokens).
+
+// The file's path; creates the private ".vesk" folder when it is missing.
+QString localStateFile();
+// The whole file as an object; empty when it is missing or unusable. Never fails.
+QJsonObject readLocalState();
+// The same, but none when the file is missing or unusable, for callers that must tell an
+// unreadable file apart from one that says nothing.
+std::optional<QJsonObject> readLocalStateIfValid();
+// Sets one key under the file's lock and writes the whole file back atomically. Failures are
+// ignored (the value then lives only in the caller's memory).
+void writeLocalState(const QString &key, const QJsonValue &value);
+void removeLocalStateKey(const QString &key);
+// Several changes in one locked rewrite.
+void updateLocalState(const QJsonObject &set, const QStringList &remove);
+
+} // namespace vesk
