@@ -16,13 +16,11 @@ namespace AppPaths {
 
 QString homeFolder()
 {
-    const QString home = qEnvironmentVariable("HOME");
-    if (!home.isEmpty())
-        return home;
-    const QString profile = qEnvironmentVariable("USERPROFILE");
-    if (!profile.isEmpty())
-        return profile;
-    return QDir::tempPath();
+    // "HOME" wins whenever it is set, even empty: an empty one means the temporary folder, not
+    // a fall-through to "USERPROFILE".
+    const QString chosen = qEnvironmentVariableIsSet("HOME") ? qEnvironmentVariable("HOME")
+                                                             : qEnvironmentVariable("USERPROFILE");
+    return chosen.isEmpty() ? QDir::tempPath() : chosen;
 }
 
 QString programFolder()

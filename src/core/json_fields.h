@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+
+namespace vesk {
+
+// A record read met a key whose value has the wrong JSON kind (a number where text belongs).
+// The caller treats it like any other failure of the read.
+class JsonTypeError : public std::runtime_error
+{
+public:
+    explicit JsonTypeError(const QString &key)
+        : std::runtime_error("unexpected JSON type for \"" + key.toStdString() + "\"")
+    {}
+};
+
+// Tolerant, typed reads of wire and cache records: a missing key or null reads as absent; a
+// present value of another kind throws JsonTypeError.
+namespace JsonFields {
+
+inline bool present(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    return !value.isUndefined() && !value.isNull();
+}
+
+inline std::optional<QString> text(const QJsonObject &object, const QString &key)
+{
+    if (!present(object, key))
+        return std::nullopt;
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        throw JsonTypeError(key);
+    return value.toString();
+}
+
+inline std::optional<bool> boolean(const QJsonObject &object, const QString &key)
+{
+    if (!present(object, key))
+        return std::nullopt;
+    const QJsonValue value = object.value(key);
+    if (!value.isBool())
+        throw JsonTypeError(key);
+    return value.toBool();
+}
+
+inline std::optional<double> number(const QJsonObject &object, const QString &key)
+{
+    if (!present(object, key))
+        return std::nullopt;
+    const QJsonValue value = object.value(key);
+    if (!value.isDouble())
+        throw JsonTypeError(key);
+    return value.toDouble();
+}
+
+// A number cut to a whole number.
+inline std::optional<qint64> integer(const QJsonObject &object, const QString &key)
+{
+    const auto value = number(object, key);
+    if (!value)
+        return std::nullopt;
+    return qint64(*value);
+}
+
+inline std::optional<QJsonObject> object(const QJsonObject &object, const QString &key)
+{
+    if (!present(object, key))
+        return std::nullopt;
+    const QJsonValue value = object.value(key);
+    if (!value.isObject())
+        throw JsonTypeError(key);
+    return value.toObject();
+}
+
+inline std::optional<QJsonArray> array(const QJsonObject &object, const QString &key)
+{
+    if (!present(object, key))
+        return std::nullopt;
+    const QJsonValue value = object.value(key);
+    if (!value.isArray())
+        throw JsonTypeError(key);
+    return value.toArray();
+}
+
+// Any kind, as its text form (identifiers arrive as numbers from some endpoints).
+inline std::optional<QString> anyAsText(const QJsonObject &object, const QString &key)
+{
+    if (!present(object, key))
+        return std::nullopt;
+    const QJsonValue value = object.value(key);
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (d == double(qint64(d)))
+            return QString::number(qint64(d));
+        return QString::number(d);
+    }
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return QString::fromUtf8(value.isArray()
+                                 ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                 : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+}
+
+// The first key that is present wins, even when its value is empty.
+template <typename Reader>
+auto firstOf(const QJsonObject &object, std::initializer_list<const char *> keys, Reader read)
+    -> decltype(read(object, QString()))
+{
+    for (const char *key : keys) {
+        const QString name = QString::fromLatin1(key);
+        if (present(object, name))
+            return read(object, name);
+    }
+    return std::nullopt;
+}
+
+// Lenient ISO-8601 date-time; text that does not parse gives none.
+inline std::optional<QDateTime> parseDateTime(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    QDateTime parsed = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(trimmed, Qt::ISODate);
+    if (!parsed.isValid())
+        return std::nullopt;
+    return parsed;
+}
+
+inline QJsonValue orNull(const std::optional<QString> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace JsonFields
+
+} // namespace vesk

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vesk {
+
+class SecureStorageService;
+
+// The process-wide cache of JSON records from the last session, backed by one JSON file per
+// record set in "<home>/.vesk/cache", so that every module can show data at once and replace it
+// with the server's answer when that arrives. Records are kept as JSON here; each module reads
+// its own types from them (core does not know the modules' records).
+//
+// Files are written whole and atomically; identifiers are percent-encoded in file names, so that
+// no identifier names a file outside the folder. Files expire 7 days after their last use
+// (drafts and reminders excepted) and the folder is trimmed to 80 % when it grows above 2 GiB.
+class LocalCacheService : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LocalCacheService(SecureStorageService *sessionStore = nullptr,
+                               QObject *parent = nullptr);
+    ~LocalCacheService() override;
+
+    // The process-wide cache, created on first use and never disposed.
+    static LocalCacheService *instance();
+
+    static constexpr qint64 kSizeLimit = 2147483648LL;
+    static constexpr int kMaxAgeDays = 7;
+    static constexpr int kCleanupIntervalSeconds = 60;
+
+    // Folder and files.
+    std::optional<QString> cacheDirectory() const;
+    // The path of a cache file; renews a live file's age and deletes an expired one. May start a
+    // background clean-up (at most one a minute, never two at once).
+    std::optional<QString> cacheFile(const QString &fileName);
+    // Deletes expired files and trims the folder; empties the in-memory copies when it deleted
+    // anything. Runs on the calling thread.
+    void cleanup();
+    bool isCleanupRunning() const { return cleanupRunning_; }
+    // Forgets every in-memory copy.
+    void clear();
+
+    // A cache belongs to the user it was filled for. Called when a user signs in (or a cached
+    // user is restored): when the cache belongs to someone else, every cache file is removed and
+    // memory is emptied before the new user sees anything.
+    void claimForUser(const QString &userId);
+
+    // File names: the percent-encoded form of an identifier (letters, digits and -_.!~*'() stay).
+    static QString encodeFileComponent(const QString &identifier);
+    static QString projectsCacheFileName(const QString &workspaceId);
+
+    // Resources: any JSON object by key.
+    QJsonObject loadResource(const QString &key);
+    void saveResource(const QString &key, const QJsonObject &object);
+
+    // Module badge counts per workspace.
+    QMap<QString, int> getModuleBadges(const QString &workspaceId);
+    void setModuleBadge(const QString &workspaceId, const QString &moduleId, int count);
+
+    // Projects of a workspace, as the project records' JSON.
+    std::optional<QList<QJsonObject>> getCachedProjects(const QString &workspaceId);
+    void saveProjects(const QString &workspaceId, const QList<QJsonObject> &projects);
+
+    // The user's workspaces, as the workspace records' JSON; falls back on the session store's
+    // copy.
+    std::optional<QList<QJsonObject>> cachedWorkspaces();
+    void saveWorkspaces(const QList<QJsonObject> &workspaces);
+
+    // Generic helpers for the modules' own record files, through cacheFile.
+    std::optional<QJsonDocument> readCacheDocument(const QString &fileName);
+    bool writeCacheDocument(const QString &fileName, const QJsonDocument &document);
+
+    // For tests: the clock that ages files and spaces clean-ups.
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+
+Q_SIGNALS:
+    // The in-memory copies were emptied; modules that keep their own copies drop them too.
+    void cleared();
+
+private:
+    QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTimeUtc(); }
+    void maybeStartCleanup();
+    static bool cleanupFolder(const QString &folder, const QDateTime &cutOff);
+
+    SecureStorageService *sessionStore_;
+    std::function<QDateTime()> clock_;
+
+    std::optional<QList<QJsonObject>> workspaces_;
+    QHash<QString, QList<QJsonObject>> projects_;
+    QHash<QString, QMap<QString, int>> moduleBadges_;
+    QHash<QString, QJsonObject> resources_;
+
+    QString memoryOwner_;
+    bool cleanupRunning_ = false;
+    std::optional<QDateTime> lastCleanupStart_;
+};
+
+} // namespace vesk
