@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace vesk {
+
+// What a location resolves to: the route, the screen it shows and the screen's arguments.
+struct RouteMatch
+{
+    // Route name (stable identifier for code and QML), e.g. "projectChat".
+    QString name;
+    // The route's path pattern, e.g. "/projects/:projectId/chat".
+    QString pattern;
+    // The screen component the route shows; empty for redirect-only routes.
+    QString page;
+    // The matched path without the query, percent-encoded as it came.
+    QString path;
+    // Path and query as given.
+    QString location;
+    // Pages with the same key are the same page: moving between them keeps its state.
+    QString pageKey;
+    // Inside the shell's main layout (every route but "/login").
+    bool inShell = true;
+    // Decoded path parameters by name.
+    QVariantMap params;
+    // Decoded query parameters by name (the first value of a repeated name).
+    QVariantMap query;
+    // The arguments the screen is created with; an argument the location lacks is null.
+    QVariantMap arguments;
+
+    bool isRedirectOnly() const { return page.isEmpty(); }
+};
+
+// The app's routes: every location it knows and the screen each shows. Pure lookup; the
+// redirects that run before a route is shown are NavigationRedirect's.
+class RouteTable
+{
+public:
+    struct Route
+    {
+        QString name;
+        QString pattern;
+        QString page;
+        bool inShell = true;
+    };
+
+    static constexpr auto kAiConversationPageKey = "ai_conversation_page";
+
+    // Every route in table order: "/login", then the shell's children.
+    static const QList<Route> &routes();
+
+    // The route a location matches, with its parameters and screen arguments; none when no
+    // route matches. A trailing slash is ignored; the query plays no part in matching.
+    static std::optional<RouteMatch> match(const QString &location);
+
+    // The answer of a backend-link route (rooms, tasks, letters, projects under
+    // "/businesses/"): the module location that opens the object, or none for other routes.
+    static std::optional<QString> linkRedirect(const RouteMatch &match);
+
+    // The location in canonical form: a leading slash, no trailing slash (except "/").
+    static QString normalized(const QString &location);
+    // The path part of a location (no query, no fragment), still percent-encoded.
+    static QString pathOf(const QString &location);
+};
+
+} // namespace vesk
