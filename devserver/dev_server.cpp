@@ -1,4 +1,5 @@
 #include "devserver/dev_server.h"
+#include "devserver/crash_report_routes.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -53,6 +54,7 @@ void respond(QHttpServerResponder &responder, int status, const QByteArray &cont
 DevServer::DevServer(QObject *parent) : QAbstractHttpServer(parent)
 {
     addHealthRoute();
+    addCrashReportRoutes(*this);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &DevServer::acceptSockets);
 }
 
