@@ -150,4 +150,15 @@ void AppRouter::logRoute(const QString &what, const RouteMatch &match)
         logger_->info(what + match.path);
 }
 
+const Provider<bool> isAuthenticatedProvider{
+    QStringLiteral("isAuthenticatedProvider"),
+    [](ProviderContainer &) { return std::make_shared<bool>(false); }};
+
+const Provider<AppRouter> appRouterProvider{
+    QStringLiteral("appRouterProvider"), [](ProviderContainer &c) {
+        return std::make_shared<AppRouter>(c.read(isAuthenticatedProvider),
+                                           &c.read(navigationHistoryProvider),
+                                           &c.read(routeTrackingObserverProvider));
+    }};
+
 } // namespace vesk

@@ -128,4 +128,10 @@ private:
     std::shared_ptr<AppLogger> logger_;
 };
 
+// The signed-in flag the router starts from. False unless the composition root overrides it
+// with the flag the start found; later turns reach the router through setSignedIn.
+extern const Provider<bool> isAuthenticatedProvider;
+// The window's router, over the container's history and dialog observer.
+extern const Provider<AppRouter> appRouterProvider;
+
 } // namespace vesk

@@ -98,4 +98,8 @@ void NavigationHistoryViewModel::goForward(const std::function<void(const QStrin
         moveTo(target, navigate);
 }
 
+const Provider<NavigationHistoryViewModel> navigationHistoryProvider{
+    QStringLiteral("navigationHistoryProvider"),
+    [](ProviderContainer &) { return std::make_shared<NavigationHistoryViewModel>(); }};
+
 } // namespace vesk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "navigation_history_state.h"
+#include "provider_container.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -62,5 +63,9 @@ private:
     std::optional<qint64> lastMoveAt_;
     Clock clock_;
 };
+
+// One history per provider container, kept for its whole life so that a router started over
+// after signing in or out still has it.
+extern const Provider<NavigationHistoryViewModel> navigationHistoryProvider;
 
 } // namespace vesk

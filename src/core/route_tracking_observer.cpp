@@ -166,4 +166,9 @@ void RouteTrackingObserver::dispose()
     tracked_.clear();
 }
 
+const Provider<RouteTrackingObserver> routeTrackingObserverProvider{
+    QStringLiteral("routeTrackingObserverProvider"),
+    [](ProviderContainer &) { return std::make_shared<RouteTrackingObserver>(); },
+    [](RouteTrackingObserver &observer) { observer.dispose(); }};
+
 } // namespace vesk

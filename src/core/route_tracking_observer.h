@@ -1,6 +1,7 @@
 #pragma once
 
 #include "observed_route.h"
+#include "provider_container.h"
 
 #include <QColor>
 #include <QHash>
@@ -77,5 +78,8 @@ private:
     bool disposed_ = false;
     FramePhaseProbe framePhaseProbe_;
 };
+
+// One observer per provider container, disposed with it.
+extern const Provider<RouteTrackingObserver> routeTrackingObserverProvider;
 
 } // namespace vesk

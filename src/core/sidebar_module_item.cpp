@@ -60,13 +60,18 @@ const QList<SidebarModuleItem> &sidebarModuleTable()
     return table;
 }
 
-QList<SidebarModuleItem> sidebarModulesProvider()
+QList<SidebarModuleItem> sortedSidebarModules()
 {
     QList<SidebarModuleItem> items = sidebarModuleTable();
     std::stable_sort(items.begin(), items.end(),
                      [](const auto &a, const auto &b) { return a.order < b.order; });
     return items;
 }
+
+const Provider<QList<SidebarModuleItem>> sidebarModulesProvider{
+    QStringLiteral("sidebarModulesProvider"), [](ProviderContainer &) {
+        return std::make_shared<QList<SidebarModuleItem>>(sortedSidebarModules());
+    }};
 
 std::optional<SidebarModuleItem> findSidebarModule(const QString &id)
 {

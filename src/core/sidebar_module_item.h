@@ -1,5 +1,7 @@
 #pragma once
 
+#include "provider_container.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -63,8 +65,9 @@ public:
 // The process-wide module table, in sidebar order, built once at its first read.
 const QList<SidebarModuleItem> &sidebarModuleTable();
 
-// A new list of every module of the table sorted by order; one per provider container.
-QList<SidebarModuleItem> sidebarModulesProvider();
+// Every module of the table sorted by order, as a new list; one per provider container.
+QList<SidebarModuleItem> sortedSidebarModules();
+extern const Provider<QList<SidebarModuleItem>> sidebarModulesProvider;
 
 // The first module of the table with this id, or none.
 std::optional<SidebarModuleItem> findSidebarModule(const QString &id);

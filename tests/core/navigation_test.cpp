@@ -27,7 +27,8 @@ QString str(const QVariant &value)
 
 TEST(SidebarModules, ProviderListsTheSixModulesInSidebarOrder)
 {
-    const auto modules = sidebarModulesProvider();
+    ProviderContainer container;
+    const auto modules = container.read(sidebarModulesProvider);
     QStringList ids;
     for (const auto &m : modules)
         ids << m.id;
@@ -330,6 +331,17 @@ TEST_F(RouterFixture, StartsAtTheLocationOfTheSignedInFlagAndStartsOverWhenItTur
     EXPECT_EQ(router.depth(), 1);
     // Showing the sign-in page clears the history.
     EXPECT_TRUE(history.state().isEmpty());
+}
+
+TEST_F(RouterFixture, ContainerWiresTheRouterToItsHistoryAndObserver)
+{
+    ProviderContainer container(
+        {overrideWithValue(isAuthenticatedProvider, std::make_shared<bool>(true))});
+    AppRouter &router = container.read(appRouterProvider);
+    EXPECT_EQ(router.location(), "/ai");
+    EXPECT_EQ(router.history(), &container.read(navigationHistoryProvider));
+    EXPECT_EQ(router.routeTracking(), &container.read(routeTrackingObserverProvider));
+    EXPECT_EQ(container.read(navigationHistoryProvider).state().locations, QStringList({"/ai"}));
 }
 
 TEST_F(RouterFixture, PushAndPopKeepTheStackAndNeverPopTheLastPage)
