@@ -163,6 +163,11 @@ QCoro::Task<> SecureStorageService::clearTokens()
     Q_EMIT authStateChanged(false);
 }
 
+bool SecureStorageService::sessionFlagOf(const QJsonObject &localState)
+{
+    return sessionFlagIn(localState);
+}
+
 bool SecureStorageService::hasSessionFlag() const
 {
     return sessionFlagIn(readLocalState());

@@ -64,6 +64,8 @@ public:
     // The signed-in flag as "local_state.json" holds it now (never memory): the flag when it
     // is a bool, else whether a cached user is present.
     bool hasSessionFlag() const;
+    // The same rule applied to a local state object already read.
+    static bool sessionFlagOf(const QJsonObject &localState);
     // The start-up check: a session exists when the flag says so and an access token can be
     // read, or when protected storage still holds an access token.
     QCoro::Task<bool> hasAuthenticatedSession();

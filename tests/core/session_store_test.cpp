@@ -306,3 +306,66 @@ TEST_F(SessionWatchTest, OwnWritesEmitNothing)
 }
 
 } // namespace
+
+#include "core/cross_process_session_watcher.h"
+
+namespace {
+
+class SessionWatcherTest : public SessionWatchTest
+{
+protected:
+    bool signedIn = true;
+    int signOuts = 0;
+    CrossProcessSessionWatcher watcher{&service,
+                                       {[this] { return signedIn; },
+                                        [this] {
+                                            ++signOuts;
+                                            signedIn = false;
+                                        }}};
+
+    bool logged(const QString &source) const
+    {
+        for (const LogRecord &r : LogFacility::instance().history())
+            if (r.message == "Cross-process logout detected via " + source +
+                                 ". Synchronizing session termination.")
+                return true;
+        return false;
+    }
+};
+
+TEST_F(SessionWatcherTest, SignOutElsewhereSignsThisProcessOutOnce)
+{
+    watcher.start();
+    runTask(otherProcess()->clearTokens());
+    ASSERT_TRUE(test::waitUntil([&] { return signOuts == 1; }));
+    EXPECT_TRUE(logged("file_watcher"));
+    watcher.onWindowFocus(); // already signed out: nothing more
+    test::spin(std::chrono::milliseconds(150));
+    EXPECT_EQ(signOuts, 1);
+}
+
+TEST_F(SessionWatcherTest, OwnSignOutIsNotAnExternalOne)
+{
+    watcher.start();
+    signedIn = false; // the sign-in state drops first when this process signs out
+    runTask(service.clearTokens());
+    test::spin(std::chrono::milliseconds(150));
+    EXPECT_EQ(signOuts, 0);
+}
+
+TEST_F(SessionWatcherTest, FocusCatchesAMissedSignOutButNotAnUnreadableFile)
+{
+    // The watcher is not following the store here: only focus can notice.
+    writeRawState("{\"vesk_has_authenticated_session\": tr");
+    watcher.onWindowFocus();
+    QFile::remove(localStateFile());
+    watcher.onWindowFocus();
+    EXPECT_EQ(signOuts, 0);
+
+    writeRawState(R"({"vesk_has_authenticated_session": false})");
+    watcher.onWindowFocus();
+    EXPECT_EQ(signOuts, 1);
+    EXPECT_TRUE(logged("window_focus"));
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWindow;
+
+namespace vesk {
+
+class SecureStorageService;
+
+// Keeps this process's sign-in in step with the other processes of the same user: a sign-out
+// written to "local_state.json" by another process (seen through the session store's file
+// watch, or on the next window focus when a file event was missed) signs this process out
+// locally; the other process has already told the server.
+class CrossProcessSessionWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Hooks
+    {
+        // Whether this process still shows a signed-in user.
+        std::function<bool()> isSignedIn;
+        // Ends this process's session without a server round trip.
+        std::function<void()> signOutLocally;
+    };
+
+    CrossProcessSessionWatcher(SecureStorageService *store, Hooks hooks, QObject *parent = nullptr);
+
+    // Starts the file watch, follows the store's sign-in changes and, outside test mode,
+    // re-checks the stored flag whenever `window` becomes active.
+    void start(QWindow *window = nullptr);
+
+    void onWindowFocus();
+    // source names the detector in the log: "file_watcher" or "window_focus".
+    void handleExternalLogout(const QString &source);
+
+private:
+    SecureStorageService *store_;
+    Hooks hooks_;
+    QPointer<QWindow> window_;
+    bool started_ = false;
+};
+
+} // namespace vesk
