@@ -36,7 +36,7 @@ class AppRouter : public QObject
     Q_PROPERTY(QVariantMap arguments READ arguments NOTIFY currentChanged)
     Q_PROPERTY(int depth READ depth NOTIFY currentChanged)
     Q_PROPERTY(bool canPop READ canPop NOTIFY currentChanged)
-    Q_PROPERTY(bool signedIn READ isSignedIn WRITE setSignedIn NOTIFY signedInChanged)
+    Q_PROPERTY(bool signedIn READ isSignedIn NOTIFY signedInChanged)
     Q_PROPERTY(int generation READ generation NOTIFY rebuilt)
     Q_PROPERTY(vesk::NavigationHistoryViewModel *history READ history CONSTANT)
     Q_PROPERTY(vesk::RouteTrackingObserver *routeTracking READ routeTracking CONSTANT)
@@ -84,6 +84,7 @@ public:
     const QList<RouteMatch> &stack() const { return stack_; }
 
     bool isSignedIn() const { return signedIn_; }
+    // Follows the sign-in state (never set from QML): a turn starts the router over.
     void setSignedIn(bool signedIn);
     int generation() const { return generation_; }
 

@@ -57,7 +57,9 @@ void RouteTrackingObserver::untrack(ObservedRoute *route)
 
 void RouteTrackingObserver::routePushed(ObservedRoute *route, ObservedRoute *)
 {
-    if (disposed_ || !isTracked(route))
+    const bool known = std::any_of(tracked_.cbegin(), tracked_.cend(),
+                                   [route](const Tracking &t) { return t.key == route; });
+    if (disposed_ || known || !isTracked(route))
         return;
     track(route);
     notifyChanged();
