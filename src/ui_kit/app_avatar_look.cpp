@@ -1,0 +1,95 @@
+#include "app_avatar_look.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vesk {
+
+ColorGroup AppAvatarLook::groupForName(const QString &name)
+{
+    QString n = name.trimmed().toLower();
+    // Joiners and vowel marks carry no letter of their own.
+    n.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x200C || u == 0x200D || (u >= 0x064B && u <= 0x065F);
+    });
+    if (n.isEmpty())
+        return ColorGroup::text;
+    const char32_t first = n.toUcs4().first();
+    const QString letter = QString::fromUcs4(&first, 1);
+    static const std::pair<QString, ColorGroup> groups[] = {
+        {QStringLiteral("منmn"), ColorGroup::error},
+        {QStringLiteral("حخهیheixy"), ColorGroup::success},
+        {QStringLiteral("اآأإبپabpo"), ColorGroup::info},
+        {QStringLiteral("سشصثفsfc"), ColorGroup::primary},
+        {QStringLiteral("دذضطظتزژdtz"), ColorGroup::warning},
+        {QStringLiteral("عغقکگجچرلوkqgjrlvuw"), ColorGroup::accent},
+    };
+    for (const auto &[letters, group] : groups) {
+        if (letters.contains(letter))
+            return group;
+    }
+    static const ColorGroup cycle[] = {ColorGroup::error,   ColorGroup::success,
+                                       ColorGroup::info,    ColorGroup::primary,
+                                       ColorGroup::warning, ColorGroup::accent};
+    return cycle[first % 6];
+}
+
+QString AppAvatarLook::initialOf(const QString &name, const QString &fallback)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return fallback;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, trimmed);
+    const qsizetype end = finder.toNextBoundary();
+    return end > 0 ? trimmed.left(end) : trimmed.left(1);
+}
+
+QColor AppAvatarLook::colorForName(const AppColors &palette, const QString &name) const
+{
+    return palette.tone(groupForName(name), 100);
+}
+
+QVariantMap AppAvatarLook::gradientForName(const AppColors &palette, const QString &name) const
+{
+    const ColorGroup group = groupForName(name);
+    // The neutral group's 60 % field is text60, so one rule covers the empty name too.
+    return {{QStringLiteral("top"), palette.tone(group, 60)},
+            {QStringLiteral("bottom"), palette.tone(group, 100)}};
+}
+
+QString AppAvatarLook::initial(const QString &name) const
+{
+    return initialOf(name, qtTrId("shell.initial_avatar_letter"));
+}
+
+double AppAvatarLook::letterFontSize(double size) const
+{
+    if (size > 24)
+        return std::clamp(0.45 * size, 12.0, 24.0);
+    return std::clamp(0.58 * size, 8.0, 14.0);
+}
+
+bool AppAvatarLook::isCircle(double size, double radius, bool circle) const
+{
+    return circle || radius >= size / 2 || radius >= 999;
+}
+
+int AppAvatarLook::decodeSize(double size) const
+{
+    return std::clamp(int(std::lround(2.5 * size)), 48, 256);
+}
+
+double AppAvatarLook::onlineDotSize(double size) const
+{
+    return std::clamp(0.28 * size, 8.0, 12.0);
+}
+
+double AppAvatarLook::onlineBorderWidth(double size) const
+{
+    return std::clamp(0.05 * size, 1.5, 2.0);
+}
+
+} // namespace vesk

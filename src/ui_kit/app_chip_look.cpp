@@ -1,0 +1,55 @@
+#include "app_chip_look.h"
+
+#include "app_button_look.h"
+
+#include <algorithm>
+
+namespace vesk {
+
+QVariantMap AppChipLook::look(const AppColors &p, int variant, bool selected, bool hovered,
+                              const QVariant &background, const QVariant &foreground,
+                              const QVariant &border) const
+{
+    struct Row
+    {
+        QColor b, f, l;
+    };
+    const Row selectedPrimary{p.primary12, p.primary, p.primary};
+    Row row;
+    switch (std::clamp(variant, 0, 7)) {
+    case Surface:
+        row = selected ? selectedPrimary : Row{p.text8, p.text, p.border};
+        break;
+    case Primary:
+        row = selected ? selectedPrimary : Row{p.primary12, p.primary, p.primarySoft};
+        break;
+    case Accent:
+        row = {p.accent12, p.accent, p.accentSoft};
+        break;
+    case Info:
+        row = {p.info12, p.info, p.infoSoft};
+        break;
+    case Success:
+        row = {p.success12, p.success, p.successSoft};
+        break;
+    case Warning:
+        row = {p.warning12, p.warning, p.warningSoft};
+        break;
+    case Error:
+        row = {p.error12, p.error, p.errorSoft};
+        break;
+    case Secondary:
+        row = selected ? selectedPrimary : Row{p.card, p.text, p.border};
+        break;
+    }
+    const QColor b = optionalColor(background).value_or(row.b);
+    const QColor f = optionalColor(foreground).value_or(row.f);
+    QColor l = optionalColor(border).value_or(row.l);
+    if (hovered)
+        l = colorWithTone(f, 40);
+    return {{QStringLiteral("background"), b},
+            {QStringLiteral("foreground"), f},
+            {QStringLiteral("border"), l}};
+}
+
+} // namespace vesk

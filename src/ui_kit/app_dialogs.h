@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QHash>
+#include <QJSValue>
+#include <QObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+namespace vesk {
+
+// Modal dialogs opened under an identifier, at most one per identifier at a time: a double
+// click, a shortcut pressed while the dialog is up, or a menu entry and a shortcut at once
+// never stack two copies. The identifier is taken before anything else happens and is given
+// back when the dialog's result arrives, whatever the way it closed.
+class AppDialogs : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit AppDialogs(QObject *parent = nullptr) : QObject(parent) {}
+    static AppDialogs *create(QQmlEngine *, QJSEngine *) { return new AppDialogs(); }
+
+    // Process-wide, insertion-ordered.
+    static QStringList openDialogIds();
+    // Takes the identifier; false when a dialog under it is already open.
+    static bool claim(const QString &id);
+    static void release(const QString &id);
+
+    Q_INVOKABLE bool isOpen(const QString &id) const { return openDialogIds().contains(id); }
+
+    // Creates `component` (an AppDialog) in the window of `context` with `properties`, opens
+    // it and calls `onResult` with its result (null when it was closed another way). A second
+    // request under an open identifier opens nothing and gets null at once. Returns the
+    // dialog, or null when none was opened.
+    Q_INVOKABLE QObject *showUniqueDialog(QQmlComponent *component, QQuickItem *context,
+                                          const QString &id, bool barrierDismissible = true,
+                                          const QVariantMap &properties = {},
+                                          const QJSValue &onResult = QJSValue());
+    // The same from C++, with a C++ callback.
+    QObject *open(QQmlComponent *component, QQuickItem *context, const QString &id,
+                  bool barrierDismissible, const QVariantMap &properties,
+                  std::function<void(const QVariant &)> onResult);
+    // Called by AppDialog when it has closed: frees its identifier, hands its `result` to the
+    // caller and deletes it.
+    Q_INVOKABLE void dialogClosed(QObject *dialog);
+
+private:
+    struct Pending
+    {
+        QString id;
+        std::function<void(const QVariant &)> onResult;
+    };
+    void finish(QObject *dialog, const QVariant &result);
+    QHash<QObject *, Pending> pending_;
+};
+
+} // namespace vesk

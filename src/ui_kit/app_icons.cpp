@@ -1,0 +1,176 @@
+#include "app_icons.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <utility>
+
+namespace vesk {
+
+namespace {
+
+// Design asset path -> file of the shipped set. Bold design icons are the set's filled
+// weight, outline icons its regular weight.
+const QHash<QString, QString> &iconFiles()
+{
+    static const QHash<QString, QString> files{
+        {"assets/icons/common/widget_4_bold.svg", "squares-four-fill"},
+        {"assets/icons/common/pc_bold.svg", "desktop-tower-fill"},
+        {"assets/icons/modules/stars_2_bold.svg", "sparkle-fill"},
+        {"assets/icons/modules/clipboard_check_bold.svg", "clipboard-text-fill"},
+        {"assets/icons/modules/cloud_bold.svg", "cloud-fill"},
+        {"assets/icons/common/calendar_bold.svg", "calendar-blank-fill"},
+        {"assets/icons/common/star_5_bold.svg", "star-fill"},
+        {"assets/icons/common/home_bold.svg", "house-fill"},
+        {"assets/icons/modules/message_bold.svg", "chat-text-fill"},
+        {"assets/icons/modules/circle_messages_3_bold.svg", "chats-circle-fill"},
+        {"assets/icons/common/activity_bold.svg", "pulse-fill"},
+        {"assets/icons/common/bulleted_list_bold.svg", "list-bullets-fill"},
+        {"assets/icons/common/thumb_like_bold.svg", "thumbs-up-fill"},
+        {"assets/icons/common/document_zip_bold.svg", "file-zip-fill"},
+        {"assets/icons/common/wallet_bold.svg", "wallet-fill"},
+        {"assets/icons/common/users_bold.svg", "users-fill"},
+        {"assets/icons/common/ticket_star_bold.svg", "ticket-fill"},
+        {"assets/icons/common/speaker_megaphone_bold.svg", "megaphone-fill"},
+        {"assets/icons/common/setting_bold.svg", "gear-fill"},
+        {"assets/icons/common/user_circle_bold.svg", "user-circle-fill"},
+        {"assets/icons/common/sun_bold.svg", "sun-fill"},
+        {"assets/icons/common/moon_bold.svg", "moon-fill"},
+        {"assets/icons/common/imac_bold.svg", "desktop-fill"},
+        {"assets/icons/common/image_2_bold.svg", "image-fill"},
+        {"assets/icons/common/video_bold.svg", "video-camera-fill"},
+        {"assets/icons/common/pin-bold.svg", "push-pin-fill"},
+        {"assets/icons/common/grid_interface_bold.svg", "grid-four-fill"},
+        {"assets/icons/common/copy_1_bold.svg", "copy-fill"},
+        {"assets/icons/common/user_bold.svg", "user-fill"},
+        {"assets/icons/common/folder_file_bold.svg", "folder-fill"},
+        {"assets/icons/common/folder_file_outline.svg", "folder"},
+        {"assets/icons/common/refresh_right_outline.svg", "arrow-clockwise"},
+        {"assets/icons/common/calendar_outline.svg", "calendar-blank"},
+        {"assets/icons/common/info_square_outline.svg", "info"},
+        {"assets/icons/common/checkmark_outline.svg", "check"},
+        {"assets/icons/common/close_remove_outline.svg", "x"},
+        {"assets/icons/common/share_outline.svg", "share-network"},
+        {"assets/icons/common/delete_outline.svg", "trash"},
+        {"assets/icons/common/circle_message_2_line_outline.svg", "chat-circle-text"},
+        {"assets/icons/common/link_outline.svg", "link"},
+        {"assets/icons/common/enlarge_outline.svg", "arrows-out-simple"},
+        {"assets/icons/common/shrink_outline.svg", "arrows-in-simple"},
+        {"assets/icons/common/plus_outline.svg", "plus"},
+        {"assets/icons/common/minus_outline.svg", "minus"},
+        {"assets/icons/common/microphone_outline.svg", "microphone"},
+        {"assets/icons/flags/ir_flag.png", "flags/ir"},
+        {"assets/icons/flags/sa_flag.png", "flags/sa"},
+        {"assets/icons/flags/gb_flag.png", "flags/gb"},
+    };
+    return files;
+}
+
+// First matching substring wins, in this order ("stars" before "star", "users" before
+// "user", "circle_user" before "user").
+const std::vector<std::pair<QStringList, QString>> &iconNameRules()
+{
+    static const std::vector<std::pair<QStringList, QString>> rules{
+        {{"widget"}, "widget"},
+        {{"stars"}, "stars"},
+        {{"clipboard"}, "clipboard"},
+        {{"cloud"}, "cloud"},
+        {{"calendar"}, "calendar"},
+        {{"chat", "circle_message", "circlemessages"}, "chat"},
+        {{"message"}, "message"},
+        {{"star"}, "star"},
+        {{"home"}, "home"},
+        {{"imac", "desktop", "mac"}, "imac"},
+        {{"pc", "computer"}, "pc"},
+        {{"activity", "pulse"}, "activity"},
+        {{"list", "bullet"}, "list"},
+        {{"like", "thumb"}, "like"},
+        {{"archive", "zip", "document", "doc", "pdf"}, "archive"},
+        {{"wallet"}, "wallet"},
+        {{"users", "team", "group"}, "users"},
+        {{"ticket"}, "ticket"},
+        {{"speaker", "megaphone"}, "speaker"},
+        {{"setting", "gear", "lock"}, "setting"},
+        {{"contact", "circle_user", "user_circle"}, "contact"},
+        {{"sun"}, "sun"},
+        {{"moon"}, "moon"},
+        {{"image", "photo", "picture"}, "image"},
+        {{"video", "film"}, "video"},
+        {{"pin"}, "pin"},
+        {{"grid"}, "grid"},
+        {{"copy"}, "copy"},
+        {{"profile", "user"}, "profile"},
+    };
+    return rules;
+}
+
+} // namespace
+
+QUrl AppIcons::urlFor(const QString &assetPath)
+{
+    const QString file = iconFiles().value(assetPath);
+    if (file.isEmpty())
+        return {};
+    return QUrl(QStringLiteral("qrc:/Vesk/UiKit/icons/%1.svg").arg(file));
+}
+
+QString AppIcons::normalizeIconName(const QString &name)
+{
+    QString n = name.trimmed().toLower();
+    if (n.isEmpty())
+        return QStringLiteral("folder");
+    n = n.section(QLatin1Char('?'), 0, 0);
+    n = n.section(QLatin1Char('#'), 0, 0);
+    n = n.section(QLatin1Char('/'), -1);
+    n = n.section(QLatin1Char('\\'), -1);
+    static const QRegularExpression extension(
+        QStringLiteral("\\.(svg|png|jpg|jpeg|webp|gif|ico)$"));
+    n.remove(extension);
+    n.replace(QLatin1Char('-'), QLatin1Char('_')).replace(QLatin1Char(' '), QLatin1Char('_'));
+    for (const auto &[needles, canonical] : iconNameRules()) {
+        for (const QString &needle : needles) {
+            if (n.contains(needle))
+                return canonical;
+        }
+    }
+    return QStringLiteral("folder");
+}
+
+QString AppIcons::iconAssetForName(const QString &name)
+{
+    static const QHash<QString, QString> assets{
+        {"widget", "assets/icons/common/widget_4_bold.svg"},
+        {"pc", "assets/icons/common/pc_bold.svg"},
+        {"stars", "assets/icons/modules/stars_2_bold.svg"},
+        {"clipboard", "assets/icons/modules/clipboard_check_bold.svg"},
+        {"cloud", "assets/icons/modules/cloud_bold.svg"},
+        {"calendar", "assets/icons/common/calendar_bold.svg"},
+        {"star", "assets/icons/common/star_5_bold.svg"},
+        {"home", "assets/icons/common/home_bold.svg"},
+        {"message", "assets/icons/modules/message_bold.svg"},
+        {"chat", "assets/icons/modules/circle_messages_3_bold.svg"},
+        {"activity", "assets/icons/common/activity_bold.svg"},
+        {"list", "assets/icons/common/bulleted_list_bold.svg"},
+        {"like", "assets/icons/common/thumb_like_bold.svg"},
+        {"archive", "assets/icons/common/document_zip_bold.svg"},
+        {"wallet", "assets/icons/common/wallet_bold.svg"},
+        {"users", "assets/icons/common/users_bold.svg"},
+        {"ticket", "assets/icons/common/ticket_star_bold.svg"},
+        {"speaker", "assets/icons/common/speaker_megaphone_bold.svg"},
+        {"setting", "assets/icons/common/setting_bold.svg"},
+        {"contact", "assets/icons/common/user_circle_bold.svg"},
+        {"sun", "assets/icons/common/sun_bold.svg"},
+        {"moon", "assets/icons/common/moon_bold.svg"},
+        {"imac", "assets/icons/common/imac_bold.svg"},
+        {"image", "assets/icons/common/image_2_bold.svg"},
+        {"video", "assets/icons/common/video_bold.svg"},
+        {"pin", "assets/icons/common/pin-bold.svg"},
+        {"grid", "assets/icons/common/grid_interface_bold.svg"},
+        {"copy", "assets/icons/common/copy_1_bold.svg"},
+        {"profile", "assets/icons/common/user_bold.svg"},
+    };
+    return assets.value(normalizeIconName(name),
+                        QStringLiteral("assets/icons/common/folder_file_bold.svg"));
+}
+
+} // namespace vesk

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QUrl>
+
+namespace vesk {
+
+// The icons of the kit. Screens name an icon by its design asset path
+// ("assets/icons/common/close_remove_outline.svg"); this one table maps those paths to the
+// files we ship (an open icon set, compiled into the kit's resources), so a change of icon
+// set touches nothing else.
+class AppIcons : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    static AppIcons *create(QQmlEngine *, QJSEngine *) { return new AppIcons(); }
+
+    // The shipped picture of a design asset path, or an empty URL for an unknown one.
+    Q_INVOKABLE QUrl url(const QString &assetPath) const { return urlFor(assetPath); }
+    // Any icon name or path reduced to one of the known names ("folder" when nothing fits).
+    Q_INVOKABLE QString normalize(const QString &name) const { return normalizeIconName(name); }
+    // The design asset of an icon name chosen on the server or by a user.
+    Q_INVOKABLE QString assetForName(const QString &name) const { return iconAssetForName(name); }
+
+    static QUrl urlFor(const QString &assetPath);
+    static QString normalizeIconName(const QString &name);
+    static QString iconAssetForName(const QString &name);
+};
+
+} // namespace vesk

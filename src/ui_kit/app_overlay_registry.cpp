@@ -1,0 +1,84 @@
+#include "app_overlay_registry.h"
+
+#include <QDebug>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <exception>
+
+namespace vesk {
+
+AppOverlayRegistry &AppOverlayRegistry::instance()
+{
+    static AppOverlayRegistry registry;
+    return registry;
+}
+
+AppOverlayRegistry *AppOverlayRegistry::create(QQmlEngine *, QJSEngine *engine)
+{
+    // One set for the whole process, shared by every engine; no engine may delete it.
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    Q_UNUSED(engine);
+    return &instance();
+}
+
+bool AppOverlayRegistry::contains(QObject *owner) const
+{
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [owner](const Entry &e) { return e.key == owner; });
+}
+
+void AppOverlayRegistry::registerOverlay(QObject *owner, std::function<void()> close)
+{
+    if (!owner || contains(owner))
+        return;
+    entries_.push_back({owner, owner, std::move(close)});
+    connect(
+        owner, &QObject::destroyed, this, [this, owner] { unregisterOverlay(owner); },
+        Qt::UniqueConnection);
+}
+
+void AppOverlayRegistry::registerOverlay(QObject *owner)
+{
+    if (!owner)
+        return;
+    QPointer<QObject> guard(owner);
+    registerOverlay(owner, [guard] {
+        if (!guard)
+            return;
+        if (!QMetaObject::invokeMethod(guard, "close"))
+            throw std::runtime_error("the pop-up has no close()");
+    });
+}
+
+void AppOverlayRegistry::unregisterOverlay(QObject *owner)
+{
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [owner](const Entry &e) { return e.key == owner; }),
+                   entries_.end());
+}
+
+void AppOverlayRegistry::dismissOtherOverlays(QObject *except)
+{
+    const std::vector<Entry> copy = entries_;
+    for (const Entry &entry : copy) {
+        if (entry.key == except)
+            continue;
+        try {
+            if (entry.close)
+                entry.close();
+        } catch (const std::exception &e) {
+            qDebug().noquote() << "Error dismissing overlay: " + QString::fromUtf8(e.what());
+        } catch (...) {
+            qDebug().noquote() << "Error dismissing overlay: unknown error";
+        }
+    }
+}
+
+void AppOverlayRegistry::opened(QObject *owner)
+{
+    dismissOtherOverlays(owner);
+    registerOverlay(owner);
+}
+
+} // namespace vesk

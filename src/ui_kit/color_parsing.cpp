@@ -1,0 +1,171 @@
+#include "color_parsing.h"
+
+#include <QHash>
+
+namespace vesk {
+
+namespace {
+
+// The fixed light-set bases: palette names always mean these, whatever the theme.
+constexpr QRgb kNeutral = 0xFF3D4351;
+constexpr QRgb kPrimary = 0xFFB84279;
+constexpr QRgb kAccent = 0xFFF78154;
+constexpr QRgb kInfo = 0xFF2590B8;
+constexpr QRgb kSuccess = 0xFF41A375;
+constexpr QRgb kWarning = 0xFFB88C49;
+constexpr QRgb kError = 0xFFB84242;
+
+std::optional<QColor> paletteColor(const QString &lowered)
+{
+    static const QHash<QString, QRgb> names{
+        {QStringLiteral("neutral"), kNeutral},  {QStringLiteral("primary"), kPrimary},
+        {QStringLiteral("secondary"), kAccent}, {QStringLiteral("info"), kInfo},
+        {QStringLiteral("success"), kSuccess},  {QStringLiteral("warning"), kWarning},
+        {QStringLiteral("error"), kError},
+    };
+    const auto it = names.constFind(lowered);
+    if (it == names.constEnd())
+        return std::nullopt;
+    return QColor::fromRgba(*it);
+}
+
+std::optional<QColor> parseArgbHex(const QString &digits)
+{
+    bool ok = false;
+    const uint value = digits.toUInt(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return QColor::fromRgba(value);
+}
+
+bool isHexText(const QString &text)
+{
+    for (QChar c : text)
+        if (!c.isDigit() && !(c >= u'a' && c <= u'f') && !(c >= u'A' && c <= u'F'))
+            return false;
+    return !text.isEmpty();
+}
+
+} // namespace
+
+std::optional<QColor> parseColorValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    if (value.metaType().id() == QMetaType::QColor)
+        return value.value<QColor>();
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return QColor::fromRgba(QRgb(value.toULongLong() & 0xFFFFFFFFu));
+    default:
+        break;
+    }
+    if (value.metaType().id() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (const auto named = paletteColor(text.toLower()))
+        return named;
+
+    QString digits = text;
+    digits.remove(u'#');
+    digits.remove(QStringLiteral("0x"));
+    // toUInt would accept signs and blanks; only plain hexadecimal digits are a colour.
+    if (!isHexText(digits))
+        return std::nullopt;
+    if (digits.size() == 3) {
+        QString doubled;
+        for (QChar c : digits)
+            doubled.append(c).append(c);
+        return parseArgbHex(QStringLiteral("FF") + doubled);
+    }
+    if (digits.size() == 6)
+        return parseArgbHex(QStringLiteral("FF") + digits);
+    if (digits.size() == 8)
+        return parseArgbHex(digits);
+    return std::nullopt;
+}
+
+QColor parseLabelColor(const QString &label)
+{
+    if (const auto parsed = parseColorValue(QVariant(label)))
+        return *parsed;
+    QString digits = label;
+    digits.remove(u'#');
+    digits = digits.trimmed();
+    if (digits.size() == 6)
+        digits.prepend(QStringLiteral("FF"));
+    if (digits.size() == 8 && isHexText(digits))
+        if (const auto parsed = parseArgbHex(digits))
+            return *parsed;
+    return QColor::fromRgba(kInfo);
+}
+
+bool sameRgb(const QColor &a, const std::optional<QColor> &b)
+{
+    return b && (a.rgba() & 0xFFFFFF) == (b->rgba() & 0xFFFFFF);
+}
+
+bool isDefaultColor(const std::optional<QColor> &color)
+{
+    return !color || sameRgb(QColor::fromRgba(kNeutral), color);
+}
+
+AccentColorSet accentColorSet(const AppColors &colors, const std::optional<QColor> &color)
+{
+    if (!color || color->rgba() == kNeutral)
+        return {colors.text, colors.text8, colors.border};
+    const QRgb argb = color->rgba();
+    if (argb == kPrimary)
+        return {colors.primary, colors.primary12, colors.primarySoft};
+    if (argb == kAccent)
+        return {colors.accent, colors.accent12, colors.accentSoft};
+    if (argb == kInfo)
+        return {colors.info, colors.info12, colors.infoSoft};
+    if (argb == kSuccess)
+        return {colors.success, colors.success12, colors.successSoft};
+    if (argb == kWarning)
+        return {colors.warning, colors.warning12, colors.warningSoft};
+    if (argb == kError)
+        return {colors.error, colors.error12, colors.errorSoft};
+    return {*color, colorWithTone(*color, 12), colorWithTone(*color, 24)};
+}
+
+TagColorSet tagColorSet(const AppColors &colors, const std::optional<QColor> &color)
+{
+    const auto any = [&color](std::initializer_list<QRgb> candidates) {
+        for (QRgb candidate : candidates)
+            if (sameRgb(QColor::fromRgba(candidate), color))
+                return true;
+        return false;
+    };
+    if (isDefaultColor(color) || any({0xFF8E8E93}))
+        return {colors.text, colors.text8, colors.text60, colors.border};
+    if (any({kPrimary, 0xFFAF52DE, 0xFF5856D6}))
+        return {colors.primary, colors.primary12, colors.primary60, colors.primarySoft};
+    if (any({kAccent, 0xFFFF9500}))
+        return {colors.accent, colors.accent12, colors.accent60, colors.accentSoft};
+    if (any({kInfo, 0xFF007AFF}))
+        return {colors.info, colors.info12, colors.info60, colors.infoSoft};
+    if (any({kSuccess, 0xFF34C759}))
+        return {colors.success, colors.success12, colors.success60, colors.successSoft};
+    if (any({kWarning}))
+        return {colors.warning, colors.warning12, colors.warning60, colors.warningSoft};
+    if (any({kError, 0xFFFF3B30}))
+        return {colors.error, colors.error12, colors.error60, colors.errorSoft};
+    return {*color, colorWithTone(*color, 12), colorWithTone(*color, 36),
+            colorWithTone(*color, 24)};
+}
+
+TagColorSet resolveLabelColor(const AppColors &colors, const QString &label)
+{
+    return tagColorSet(colors, parseLabelColor(label));
+}
+
+} // namespace vesk

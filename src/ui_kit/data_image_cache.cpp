@@ -1,0 +1,77 @@
+#include "data_image_cache.h"
+
+namespace vesk {
+
+namespace {
+
+constexpr qsizetype kSharedBudget = 32 * 1024 * 1024;
+
+} // namespace
+
+std::optional<QByteArray> DataImageCache::get(const QString &address)
+{
+    const auto it = entries_.find(address);
+    if (it == entries_.end())
+        return std::nullopt;
+    order_.splice(order_.begin(), order_, it->order);
+    return it->bytes;
+}
+
+void DataImageCache::put(const QString &address, const QByteArray &bytes)
+{
+    const qsizetype size = cost(address, bytes);
+    if (const auto it = entries_.find(address); it != entries_.end()) {
+        used_ -= cost(address, it->bytes);
+        order_.erase(it->order);
+        entries_.erase(it);
+    }
+    if (size > budget_)
+        return;
+    evictTo(budget_ - size);
+    order_.push_front(address);
+    entries_.insert(address, Entry{bytes, order_.begin()});
+    used_ += size;
+}
+
+void DataImageCache::clear()
+{
+    entries_.clear();
+    order_.clear();
+    used_ = 0;
+}
+
+void DataImageCache::evictTo(qsizetype limit)
+{
+    while (used_ > limit && !order_.empty()) {
+        const QString oldest = order_.back();
+        order_.pop_back();
+        const auto it = entries_.find(oldest);
+        used_ -= cost(oldest, it->bytes);
+        entries_.erase(it);
+    }
+}
+
+DataImageCache &DataImageCache::shared()
+{
+    static DataImageCache cache(kSharedBudget);
+    return cache;
+}
+
+std::optional<QByteArray> decodeDataImageUri(const std::optional<QString> &address)
+{
+    if (!address || !address->startsWith(QLatin1String("data:image")))
+        return std::nullopt;
+    DataImageCache &cache = DataImageCache::shared();
+    if (auto cached = cache.get(*address))
+        return cached;
+    const qsizetype comma = address->indexOf(u',');
+    const QString payload = comma < 0 ? *address : address->mid(comma + 1);
+    const auto decoded = QByteArray::fromBase64Encoding(payload.trimmed().toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok)
+        return std::nullopt;
+    cache.put(*address, decoded.decoded);
+    return decoded.decoded;
+}
+
+} // namespace vesk

@@ -1,0 +1,402 @@
+#include "kit_helper.h"
+
+#include "calendars.h"
+#include "clock_dial_geometry.h"
+#include "color_parsing.h"
+#include "context_menu_placement.h"
+#include "core/app_fonts.h"
+#include "date_formatting.h"
+#include "header_slot_layout.h"
+#include "holiday_lookup.h"
+#include "loading_format.h"
+#include "persian_digits.h"
+#include "text_direction.h"
+#include "text_input_formatters.h"
+#include "typography.h"
+
+#include <algorithm>
+
+namespace vesk {
+
+namespace {
+
+AppCalendarSystem toCalendar(int calendar)
+{
+    switch (calendar) {
+    case KitHelper::Gregorian:
+        return AppCalendarSystem::gregorian;
+    case KitHelper::Lunar:
+        return AppCalendarSystem::lunar;
+    default:
+        return AppCalendarSystem::shamsi;
+    }
+}
+
+std::optional<QColor> optionalColor(const QVariant &value)
+{
+    return parseColorValue(value);
+}
+
+QVariantMap tagMap(const TagColorSet &set)
+{
+    return {{QStringLiteral("foreground"), set.foreground},
+            {QStringLiteral("background"), set.background},
+            {QStringLiteral("emphasis"), set.emphasis},
+            {QStringLiteral("soft"), set.soft}};
+}
+
+std::optional<QSizeF> sizeOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    if (value.canConvert<QSizeF>() && value.metaType().id() != QMetaType::QVariantMap)
+        return value.toSizeF();
+    const QVariantMap map = value.toMap();
+    return QSizeF(map.value(QStringLiteral("width")).toDouble(),
+                  map.value(QStringLiteral("height")).toDouble());
+}
+
+SlotMeasure fixedChild(const std::optional<QSizeF> &size)
+{
+    if (!size)
+        return {};
+    return [wanted = *size](const QSizeF &) { return wanted; };
+}
+
+QVariantMap rectsMap(const HeaderSlotRects &rects)
+{
+    QVariantMap map;
+    if (rects.start)
+        map.insert(QStringLiteral("start"), *rects.start);
+    if (rects.center)
+        map.insert(QStringLiteral("center"), *rects.center);
+    if (rects.end)
+        map.insert(QStringLiteral("end"), *rects.end);
+    return map;
+}
+
+QString kindName(AvatarImage::Kind kind)
+{
+    switch (kind) {
+    case AvatarImage::Kind::svgDocument:
+        return QStringLiteral("svgDocument");
+    case AvatarImage::Kind::rasterBytes:
+        return QStringLiteral("rasterBytes");
+    case AvatarImage::Kind::svgFile:
+        return QStringLiteral("svgFile");
+    case AvatarImage::Kind::rasterFile:
+        return QStringLiteral("rasterFile");
+    case AvatarImage::Kind::svgAsset:
+        return QStringLiteral("svgAsset");
+    case AvatarImage::Kind::rasterAsset:
+        return QStringLiteral("rasterAsset");
+    case AvatarImage::Kind::networkSvg:
+        return QStringLiteral("networkSvg");
+    case AvatarImage::Kind::networkRaster:
+        return QStringLiteral("networkRaster");
+    case AvatarImage::Kind::fallback:
+        break;
+    }
+    return QStringLiteral("fallback");
+}
+
+} // namespace
+
+KitHelper::KitHelper(QObject *parent) : QObject(parent), colors_(AppColors::light()) {}
+
+KitHelper *KitHelper::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new KitHelper(engine);
+}
+
+void KitHelper::setThemeBlend(double blend)
+{
+    blend = std::clamp(blend, 0.0, 1.0);
+    if (blend == themeBlend_)
+        return;
+    themeBlend_ = blend;
+    colors_ = blend <= 0   ? AppColors::light()
+              : blend >= 1 ? AppColors::dark()
+                           : AppColors::light().lerp(&AppColors::dark(), blend);
+    Q_EMIT colorsChanged();
+}
+
+QColor KitHelper::tone(int group, int toneValue) const
+{
+    return colors_.tone(vesk::ColorGroup(std::clamp(group, 0, 7)), toneValue);
+}
+
+QColor KitHelper::colorWithTone(const QColor &color, double toneValue) const
+{
+    return vesk::colorWithTone(color, toneValue);
+}
+
+QVariantMap KitHelper::cardShadow() const
+{
+    const BoxShadow shadow = vesk::cardShadow(darkTheme());
+    return {{QStringLiteral("color"), shadow.color},
+            {QStringLiteral("offsetX"), shadow.offset.x()},
+            {QStringLiteral("offsetY"), shadow.offset.y()},
+            {QStringLiteral("blurRadius"), shadow.blurRadius},
+            {QStringLiteral("spreadRadius"), shadow.spreadRadius}};
+}
+
+QVariant KitHelper::parseColor(const QVariant &value) const
+{
+    const auto color = parseColorValue(value);
+    return color ? QVariant(*color) : QVariant();
+}
+
+bool KitHelper::isDefaultColor(const QVariant &value) const
+{
+    return vesk::isDefaultColor(optionalColor(value));
+}
+
+QVariantMap KitHelper::accentColors(const QVariant &value) const
+{
+    const AccentColorSet set = accentColorSet(colors_, optionalColor(value));
+    return {{QStringLiteral("foreground"), set.foreground},
+            {QStringLiteral("background"), set.background},
+            {QStringLiteral("border"), set.border}};
+}
+
+QVariantMap KitHelper::tagColors(const QVariant &value) const
+{
+    return tagMap(tagColorSet(colors_, optionalColor(value)));
+}
+
+QVariantMap KitHelper::labelColors(const QString &label) const
+{
+    return tagMap(resolveLabelColor(colors_, label));
+}
+
+QVariantMap KitHelper::textStyle(double size, int weight, const QString &language) const
+{
+    const AppTextStyle style = withLocaleFont(withFontWeight(textStyleForSize(size), weight),
+                                              language.isEmpty() ? QStringLiteral("fa") : language);
+    return {{QStringLiteral("family"), AppFonts::familyFor(style.family)},
+            {QStringLiteral("pixelSize"), style.fontSize},
+            {QStringLiteral("lineHeight"), style.lineHeight()},
+            {QStringLiteral("weight"), styleWeight(style)}};
+}
+
+QString KitHelper::toPersianDigits(const QString &text) const
+{
+    return vesk::toPersianDigits(text);
+}
+
+QString KitHelper::toLatinDigits(const QString &text) const
+{
+    return vesk::toLatinDigits(text);
+}
+
+QString KitHelper::formatGroupedDigits(const QString &text) const
+{
+    return vesk::formatGroupedDigits(text);
+}
+
+QString KitHelper::normalizeMessageText(const QString &text) const
+{
+    return vesk::normalizeMessageText(text);
+}
+
+QVariantMap KitHelper::formatInput(const QString &kind, const QString &oldText, int oldCursor,
+                                   const QString &newText, int newCursor) const
+{
+    const TextEditingValue before = TextEditingValue::withCaret(oldText, oldCursor);
+    const TextEditingValue after = TextEditingValue::withCaret(newText, newCursor);
+    TextEditingValue result = after;
+    if (kind == QLatin1String("phone"))
+        result = PhoneNumberInputFormatter::formatEditUpdate(before, after);
+    else if (kind == QLatin1String("groupedDigits"))
+        result = GroupedDigitsInputFormatter::formatEditUpdate(before, after);
+    else if (kind == QLatin1String("latinDigits"))
+        result = LatinDigitsInputFormatter::formatEditUpdate(before, after);
+    else if (kind == QLatin1String("invisibleSeparator"))
+        result = InvisibleSeparatorInputFormatter::formatEditUpdate(before, after);
+    else if (kind == QLatin1String("messageText"))
+        result = MessageTextInputFormatter::formatEditUpdate(before, after);
+    return {{QStringLiteral("text"), result.text},
+            {QStringLiteral("cursorPosition"), result.selectionExtent}};
+}
+
+int KitHelper::textDirection(const QString &text, bool fallbackRightToLeft) const
+{
+    return detectTextDirection(text, fallbackRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+QVariantMap KitHelper::dateInCalendar(const QDateTime &date, int calendar) const
+{
+    const CalendarDate day = vesk::dateInCalendar(date, toCalendar(calendar));
+    return {{QStringLiteral("year"), qint64(day.year)},
+            {QStringLiteral("month"), qint64(day.month)},
+            {QStringLiteral("day"), qint64(day.day)}};
+}
+
+QDateTime KitHelper::calendarDateToGregorian(int year, int month, int day, int calendar) const
+{
+    return vesk::calendarDateToGregorian(year, month, day, toCalendar(calendar));
+}
+
+int KitHelper::daysInCalendarMonth(int year, int month, int calendar) const
+{
+    return vesk::daysInCalendarMonth(year, month, toCalendar(calendar));
+}
+
+QStringList KitHelper::calendarMonthNames(int calendar, const QString &language) const
+{
+    return vesk::calendarMonthNames(toCalendar(calendar), language);
+}
+
+QStringList KitHelper::weekdayInitials(const QString &language) const
+{
+    return vesk::weekdayInitials(language);
+}
+
+QString KitHelper::formatAppDate(const QDateTime &date, const QString &language, int calendar,
+                                 bool withYear, bool relative) const
+{
+    return vesk::formatAppDate(date, {language, toCalendar(calendar), withYear, relative});
+}
+
+QString KitHelper::relativeDayLabel(const QDateTime &date, const QString &language) const
+{
+    return vesk::relativeDayLabel(date, language).value_or(QString());
+}
+
+QVariant KitHelper::holidayForDay(int calendar, const QDateTime &date,
+                                  const QString &language) const
+{
+    const auto holiday = vesk::holidayForDay(toCalendar(calendar), date.date(), language);
+    if (!holiday)
+        return {};
+    return QVariantMap{{QStringLiteral("title"), holiday->title},
+                       {QStringLiteral("isWeekend"), holiday->isWeekend},
+                       {QStringLiteral("isCustom"), holiday->isCustom}};
+}
+
+QVariantMap KitHelper::layoutTopBar(double width, double height, bool rightToLeft,
+                                    double sidebarWidth, const QVariant &startSize,
+                                    const QVariant &centerSize, const QVariant &endSize) const
+{
+    const TopBarLayoutDelegate layout(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight,
+                                      sidebarWidth);
+    return rectsMap(layout.layout({width, height},
+                                  {fixedChild(sizeOf(startSize)), fixedChild(sizeOf(centerSize)),
+                                   fixedChild(sizeOf(endSize))}));
+}
+
+QVariantMap KitHelper::layoutAppHeader(double width, double height, bool rightToLeft,
+                                       const QVariant &startSize, const QVariant &centerSize,
+                                       const QVariant &endSize) const
+{
+    const AppHeaderLayoutDelegate layout(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    return rectsMap(layout.layout({width, height},
+                                  {fixedChild(sizeOf(startSize)), fixedChild(sizeOf(centerSize)),
+                                   fixedChild(sizeOf(endSize))}));
+}
+
+int KitHelper::dialHourAt(double x, double y) const
+{
+    return ClockDialGeometry::hourAt({x, y});
+}
+
+int KitHelper::dialMinuteAt(double x, double y) const
+{
+    return ClockDialGeometry::minuteAt({x, y});
+}
+
+QPointF KitHelper::dialHourHandEnd(int hour) const
+{
+    return ClockDialGeometry::hourHandEnd(hour);
+}
+
+QPointF KitHelper::dialMinuteHandEnd(int minute) const
+{
+    return ClockDialGeometry::minuteHandEnd(minute);
+}
+
+QPointF KitHelper::dialPoint(int step, int steps, double radius) const
+{
+    return ClockDialGeometry::pointOnRing(step, steps, radius);
+}
+
+QString KitHelper::dialHourLabel(int hour, bool persianDigits) const
+{
+    return ClockDialGeometry::hourLabel(hour, persianDigits);
+}
+
+QString KitHelper::dialMinuteLabel(int minute, bool persianDigits) const
+{
+    return ClockDialGeometry::minuteLabel(minute, persianDigits);
+}
+
+QVariantMap KitHelper::placeContextMenu(double overlayWidth, double overlayHeight, double x,
+                                        double y, const QVariant &anchorRect, bool allowOpenAbove,
+                                        double estimatedHeight, double menuWidth,
+                                        bool rightToLeft) const
+{
+    ContextMenuRequest request{{x, y}, std::nullopt, allowOpenAbove, estimatedHeight, menuWidth};
+    if (anchorRect.isValid() && !anchorRect.isNull())
+        request.anchorRect = anchorRect.toRectF();
+    const ContextMenuPlacement placement = vesk::placeContextMenu(
+        {overlayWidth, overlayHeight}, request, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QVariantMap map{{QStringLiteral("originX"), placement.scaleOrigin.x()},
+                    {QStringLiteral("originY"), placement.scaleOrigin.y()}};
+    if (placement.left)
+        map.insert(QStringLiteral("left"), *placement.left);
+    if (placement.right)
+        map.insert(QStringLiteral("right"), *placement.right);
+    if (placement.top)
+        map.insert(QStringLiteral("top"), *placement.top);
+    if (placement.bottom)
+        map.insert(QStringLiteral("bottom"), *placement.bottom);
+    return map;
+}
+
+QString KitHelper::formatByteSize(const QVariant &bytes) const
+{
+    if (!bytes.isValid() || bytes.isNull())
+        return vesk::formatByteSize(std::nullopt);
+    return vesk::formatByteSize(bytes.toLongLong());
+}
+
+QString KitHelper::fileExtension(const QString &fileName) const
+{
+    return vesk::fileExtension(fileName);
+}
+
+int KitHelper::skeletonGridColumns(double width) const
+{
+    return vesk::skeletonGridColumns(width);
+}
+
+QString KitHelper::loadingProgressText(const QString &label, const QVariant &progress) const
+{
+    if (!progress.isValid() || progress.isNull())
+        return vesk::loadingProgressText(label, std::nullopt);
+    return vesk::loadingProgressText(label, progress.toDouble());
+}
+
+QString KitHelper::loadingProgressBytes(qint64 receivedBytes, qint64 totalBytes) const
+{
+    return vesk::loadingProgressBytes(receivedBytes, totalBytes);
+}
+
+QVariantMap KitHelper::avatarImage(const QString &source, double size, bool staged) const
+{
+    const AvatarImage image = decideAvatarImage(
+        source, size, staged ? AvatarSourceOrigin::staged : AvatarSourceOrigin::remote, resolver_);
+    QString location = image.location;
+    // A decoded data address is shown from the address itself; the bytes were only checked.
+    if (image.kind == AvatarImage::Kind::rasterBytes)
+        location = source.trimmed();
+    return {{QStringLiteral("kind"), kindName(image.kind)},
+            {QStringLiteral("svg"), image.svg},
+            {QStringLiteral("location"), location},
+            {QStringLiteral("drawSize"), image.drawSize},
+            {QStringLiteral("decodeSize"), image.decodeSize},
+            {QStringLiteral("tinted"), image.tinted}};
+}
+
+} // namespace vesk

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "app_colors.h"
+#include "avatar_image_source.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace vesk {
+
+// The kit's logic as QML reaches it: the colour palette of the current theme, text styles,
+// digits and input formatting, text direction, calendars and dates, holidays, and the pure
+// placement and formatting rules that views would otherwise re-implement in JavaScript.
+class KitHelper : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(UiKit)
+    QML_SINGLETON
+    // 0 = the light set, 1 = the dark set; a theme change animates this so that every colour
+    // cross-fades together.
+    Q_PROPERTY(double themeBlend READ themeBlend WRITE setThemeBlend NOTIFY colorsChanged)
+    Q_PROPERTY(bool darkTheme READ darkTheme WRITE setDarkTheme NOTIFY colorsChanged)
+    Q_PROPERTY(vesk::AppColors colors READ colors NOTIFY colorsChanged)
+
+public:
+    enum CalendarSystem
+    {
+        Shamsi,
+        Gregorian,
+        Lunar
+    };
+    Q_ENUM(CalendarSystem)
+    enum ColorGroup
+    {
+        Text,
+        Primary,
+        Accent,
+        Info,
+        Success,
+        Warning,
+        Error,
+        Surface
+    };
+    Q_ENUM(ColorGroup)
+
+    explicit KitHelper(QObject *parent = nullptr);
+    static KitHelper *create(QQmlEngine *engine, QJSEngine *);
+
+    double themeBlend() const { return themeBlend_; }
+    void setThemeBlend(double blend);
+    bool darkTheme() const { return themeBlend_ >= 0.5; }
+    void setDarkTheme(bool dark) { setThemeBlend(dark ? 1.0 : 0.0); }
+    const AppColors &colors() const { return colors_; }
+
+    // Server-relative media paths are completed by the app's media resolver.
+    void setMediaUrlResolver(MediaUrlResolver resolver) { resolver_ = std::move(resolver); }
+
+    // Colours
+    Q_INVOKABLE QColor tone(int group, int tone = 100) const;
+    Q_INVOKABLE QColor colorWithTone(const QColor &color, double tone) const;
+    Q_INVOKABLE QVariantMap cardShadow() const;
+    Q_INVOKABLE QVariant parseColor(const QVariant &value) const;
+    Q_INVOKABLE bool isDefaultColor(const QVariant &value) const;
+    Q_INVOKABLE QVariantMap accentColors(const QVariant &value) const;
+    Q_INVOKABLE QVariantMap tagColors(const QVariant &value) const;
+    Q_INVOKABLE QVariantMap labelColors(const QString &label) const;
+
+    // Typography: family (the bundled face), pixelSize, lineHeight (pixels) and weight.
+    Q_INVOKABLE QVariantMap textStyle(double size, int weight, const QString &language) const;
+
+    // Digits, input and direction
+    Q_INVOKABLE QString toPersianDigits(const QString &text) const;
+    Q_INVOKABLE QString toLatinDigits(const QString &text) const;
+    Q_INVOKABLE QString formatGroupedDigits(const QString &text) const;
+    Q_INVOKABLE QString normalizeMessageText(const QString &text) const;
+    // kind: "phone", "groupedDigits", "latinDigits", "invisibleSeparator" or "messageText";
+    // gives {text, cursorPosition}.
+    Q_INVOKABLE QVariantMap formatInput(const QString &kind, const QString &oldText, int oldCursor,
+                                        const QString &newText, int newCursor) const;
+    Q_INVOKABLE int textDirection(const QString &text, bool fallbackRightToLeft = false) const;
+
+    // Calendars and dates
+    Q_INVOKABLE QVariantMap dateInCalendar(const QDateTime &date, int calendar) const;
+    Q_INVOKABLE QDateTime calendarDateToGregorian(int year, int month, int day, int calendar) const;
+    Q_INVOKABLE int daysInCalendarMonth(int year, int month, int calendar) const;
+    Q_INVOKABLE QStringList calendarMonthNames(int calendar, const QString &language) const;
+    Q_INVOKABLE QStringList weekdayInitials(const QString &language) const;
+    Q_INVOKABLE QString formatAppDate(const QDateTime &date, const QString &language = "fa",
+                                      int calendar = Shamsi, bool withYear = false,
+                                      bool relative = true) const;
+    Q_INVOKABLE QString relativeDayLabel(const QDateTime &date, const QString &language) const;
+    // {title, isWeekend, isCustom} or null.
+    Q_INVOKABLE QVariant holidayForDay(int calendar, const QDateTime &date,
+                                       const QString &language) const;
+
+    // Header bars: {start, center, end} rectangles for children of the given sizes.
+    Q_INVOKABLE QVariantMap layoutTopBar(double width, double height, bool rightToLeft,
+                                         double sidebarWidth, const QVariant &startSize,
+                                         const QVariant &centerSize, const QVariant &endSize) const;
+    Q_INVOKABLE QVariantMap layoutAppHeader(double width, double height, bool rightToLeft,
+                                            const QVariant &startSize, const QVariant &centerSize,
+                                            const QVariant &endSize) const;
+
+    // Clock dial
+    Q_INVOKABLE int dialHourAt(double x, double y) const;
+    Q_INVOKABLE int dialMinuteAt(double x, double y) const;
+    Q_INVOKABLE QPointF dialHourHandEnd(int hour) const;
+    Q_INVOKABLE QPointF dialMinuteHandEnd(int minute) const;
+    Q_INVOKABLE QPointF dialPoint(int step, int steps, double radius) const;
+    Q_INVOKABLE QString dialHourLabel(int hour, bool persianDigits) const;
+    Q_INVOKABLE QString dialMinuteLabel(int minute, bool persianDigits) const;
+
+    // Context menus: {left|right, top|bottom, originX, originY}. anchorRect may be null.
+    Q_INVOKABLE QVariantMap placeContextMenu(double overlayWidth, double overlayHeight, double x,
+                                             double y, const QVariant &anchorRect,
+                                             bool allowOpenAbove, double estimatedHeight,
+                                             double menuWidth, bool rightToLeft) const;
+
+    // Loading and files
+    Q_INVOKABLE QString formatByteSize(const QVariant &bytes) const;
+    Q_INVOKABLE QString fileExtension(const QString &fileName) const;
+    Q_INVOKABLE int skeletonGridColumns(double width) const;
+    Q_INVOKABLE QString loadingProgressText(const QString &label, const QVariant &progress) const;
+    Q_INVOKABLE QString loadingProgressBytes(qint64 receivedBytes, qint64 totalBytes) const;
+
+    // Avatars: {kind, svg, location, drawSize, decodeSize, tinted}. `staged` is true only for
+    // files the user picked or cropped in this client.
+    Q_INVOKABLE QVariantMap avatarImage(const QString &source, double size,
+                                        bool staged = false) const;
+
+Q_SIGNALS:
+    void colorsChanged();
+
+private:
+    double themeBlend_ = 0;
+    AppColors colors_;
+    MediaUrlResolver resolver_;
+};
+
+} // namespace vesk

@@ -1,0 +1,84 @@
+import QtQuick
+import Vesk.UiKit
+
+// A row of overlapping avatars with a "+N" bubble for the people that do not fit. Give the
+// avatars as a model (names and optional picture addresses); later avatars lie above earlier
+// ones.
+Item {
+    id: root
+
+    // [{ name, imageUrl }]
+    property var people: []
+    property int totalCount: -1
+    property real size: 24
+    property int maxVisible: 3
+    property real overlap: 8
+    property var overflowBorderColor: undefined
+    property var overflowAction: null
+
+    readonly property alias visibleCount: stack.visibleCount
+    readonly property alias hiddenCount: stack.hiddenCount
+    readonly property alias bubbleText: stack.bubbleText
+
+    signal overflowClicked
+
+    AppAvatarStackLayout {
+        id: stack
+        childCount: root.people.length
+        totalCount: root.totalCount
+        maxVisible: root.maxVisible
+        size: root.size
+        overlap: root.overlap
+    }
+
+    visible: stack.shown
+    implicitWidth: stack.width
+    implicitHeight: stack.shown ? root.size : 0
+
+    Repeater {
+        model: stack.visibleCount
+        UserAvatarView {
+            required property int index
+            x: root.LayoutMirroring.enabled ? root.width - root.size - stack.step * index : stack.step * index
+            z: index
+            size: root.size
+            name: root.people[index].name || ""
+            imageUrl: root.people[index].imageUrl || ""
+            borderWidth: 1
+            borderColor: AppColors.card
+        }
+    }
+
+    Rectangle {
+        id: bubble
+        visible: stack.hiddenCount > 0
+        x: root.LayoutMirroring.enabled ? root.width - root.size - stack.bubbleOffset : stack.bubbleOffset
+        z: stack.visibleCount + 1
+        width: root.size
+        height: root.size
+        radius: root.size / 2
+        color: AppColors.composite(AppColors.text8, AppColors.card)
+        border.width: 1
+        border.color: root.overflowBorderColor !== undefined ? root.overflowBorderColor : AppColors.card
+
+        AppText {
+            anchors.centerIn: parent
+            text: stack.bubbleText
+            fontSize: root.size >= 20 ? 10 : 8
+            lineHeightPx: 14
+            weight: 700
+            language: "en"
+            LayoutMirroring.enabled: false
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            enabled: typeof root.overflowAction === "function"
+            cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+            onClicked: {
+                root.overflowAction()
+                root.overflowClicked()
+            }
+        }
+    }
+}

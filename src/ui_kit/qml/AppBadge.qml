@@ -1,0 +1,60 @@
+import QtQuick
+import Vesk.UiKit
+
+// The kit's small pill: a counter (capped at "999+"), a role or plan label, a status. It
+// takes no space when there is nothing to show: a count of zero or less, or an empty text
+// without a leading mark.
+Rectangle {
+    id: root
+
+    // Optional: leave undefined when not given.
+    property var label: undefined
+    property var count: undefined
+    property int variant: AppBadgeLook.Neutral
+    property int badgeStyle: AppBadgeLook.Soft
+    property int size: AppBadgeLook.Xs
+    property var backgroundColor: undefined
+    property var foregroundColor: undefined
+    property var borderColor: undefined
+    // A mark shown before the label (an AppLetterAvatar or an icon).
+    property Component leading: null
+
+    readonly property string shownText: AppBadgeLook.badgeText(label, count)
+    readonly property bool shown: AppBadgeLook.isVisible(label, count, leading !== null)
+    readonly property var metrics: AppBadgeLook.sizeMetrics(size)
+    readonly property var look: AppBadgeLook.look(UiKit.colors, UiKit.darkTheme, variant, badgeStyle,
+                                                  backgroundColor, foregroundColor, borderColor)
+
+    visible: shown
+    implicitHeight: shown ? metrics.height : 0
+    implicitWidth: shown ? Math.max(metrics.height, content.implicitWidth + 2 * metrics.padding) : 0
+    radius: height / 2
+    color: badgeStyle !== AppBadgeLook.Soft && backgroundColor !== undefined ? backgroundColor : look.background
+    border.width: look.hasBorder ? 1 : 0
+    border.color: look.border
+
+    Row {
+        id: content
+        anchors.centerIn: parent
+        spacing: root.metrics.gap
+
+        Loader {
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: root.leading
+            active: root.leading !== null
+            visible: active
+        }
+
+        AppText {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.shownText !== ""
+            leftPadding: 2
+            rightPadding: 2
+            text: root.shownText
+            fontSize: 10
+            weight: 600
+            color: root.look.foreground
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+}

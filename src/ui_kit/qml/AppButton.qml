@@ -1,0 +1,121 @@
+import QtQuick
+import Vesk.UiKit
+
+// Every push button of the client. Without a press action, or while loading, it is disabled:
+// it keeps the disabled colours, ignores hover and press and shows the plain arrow.
+Rectangle {
+    id: root
+
+    property string label: ""
+    // Replaces the whole content (label, icons, spinner).
+    property Component child: null
+    // Design asset paths of icons drawn in the foreground colour.
+    property string leading: ""
+    property string trailing: ""
+    // The press action; none makes the button disabled.
+    property var pressAction: null
+    property int variant: AppButtonLook.Primary
+    property int size: AppButtonLook.Md
+    property var borderRadius: undefined
+    property bool isLoading: false
+    property string tooltip: ""
+    property var foregroundColor: undefined
+    property var borderColor: undefined
+    // A fixed width drops the size's padding and centres the content.
+    property var fixedWidth: undefined
+    property var fixedHeight: undefined
+    property var horizontalPadding: undefined
+    property real labelFontSize: metrics.fontSize
+
+    readonly property bool interactive: typeof pressAction === "function" && !isLoading
+    readonly property bool hovered: interactive && mouse.containsMouse
+    readonly property bool pressed: interactive && mouse.pressed
+    readonly property var metrics: AppButtonLook.sizeMetrics(size)
+    readonly property var look: AppButtonLook.look(UiKit.colors, UiKit.darkTheme, variant, interactive,
+                                                   hovered, pressed, foregroundColor, borderColor)
+    readonly property real sidePadding: fixedWidth !== undefined ? 0
+                                        : horizontalPadding !== undefined ? horizontalPadding
+                                        : metrics.padding
+
+    signal clicked
+
+    implicitHeight: fixedHeight !== undefined ? fixedHeight : metrics.height
+    implicitWidth: fixedWidth !== undefined ? fixedWidth
+                   : (child !== null ? custom.implicitWidth : row.implicitWidth) + 2 * sidePadding
+    radius: Math.min(AppButtonLook.cornerRadius(variant, borderRadius), height / 2)
+    color: look.background
+    border.width: look.hasBorder ? 1 : 0
+    border.color: look.border
+
+    Behavior on color {
+        ColorAnimation { duration: AppMotion.hover }
+    }
+    Behavior on border.color {
+        ColorAnimation { duration: AppMotion.hover }
+    }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        visible: root.child === null
+        spacing: root.metrics.gap
+
+        AppSpinner {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.isLoading
+            size: root.metrics.iconSize
+            color: root.look.foreground
+        }
+        AppIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !root.isLoading && root.leading !== ""
+            asset: root.leading
+            size: root.metrics.iconSize
+            color: root.look.foreground
+        }
+        AppText {
+            id: caption
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.label !== ""
+            text: root.label
+            fontSize: root.labelFontSize
+            weight: 600
+            color: root.look.foreground
+            horizontalAlignment: Text.AlignHCenter
+            // Shrinks with an ellipsis when the button is narrower than its content.
+            width: Math.min(implicitWidth, Math.max(0, root.width - 2 * root.sidePadding
+                                                       - (row.implicitWidth - implicitWidth)))
+        }
+        AppIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.trailing !== ""
+            asset: root.trailing
+            size: root.metrics.iconSize
+            color: root.look.foreground
+        }
+    }
+
+    Loader {
+        id: custom
+        anchors.centerIn: parent
+        sourceComponent: root.child
+        active: root.child !== null
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        enabled: root.interactive
+        hoverEnabled: true
+        cursorShape: root.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: {
+            root.pressAction()
+            root.clicked()
+        }
+    }
+
+    AppShortcutTooltip {
+        message: root.tooltip
+        shown: mouse.containsMouse
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vesk.UiKit
+
+// The base of the kit's modal dialogs: a centred card over a dimmed window. Closing with
+// finish(value) hands the value to whoever opened it; any other close gives null.
+Popup {
+    id: root
+
+    property bool barrierDismissible: true
+    property var result: null
+
+    function finish(value) {
+        result = value
+        close()
+    }
+
+    anchors.centerIn: Overlay.overlay
+    modal: true
+    dim: true
+    focus: true
+    padding: 24
+    closePolicy: barrierDismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
+
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.4)
+    }
+
+    background: Rectangle {
+        radius: 16
+        color: AppColors.card
+        border.width: 1
+        border.color: AppColors.border
+    }
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 140; easing.type: Easing.BezierSpline; easing.bezierCurve: AppMotion.easeOut }
+        NumberAnimation { property: "scale"; from: 0.94; to: 1; duration: 140; easing.type: Easing.BezierSpline; easing.bezierCurve: AppMotion.easeOutCubic }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100; easing.type: Easing.BezierSpline; easing.bezierCurve: AppMotion.easeInQuad }
+    }
+
+    onClosed: AppDialogs.dialogClosed(root)
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import Vesk.UiKit
+
+// The round initial a badge can carry in front of its label.
+Rectangle {
+    id: root
+
+    property string text: ""
+    property real size: 10
+
+    implicitWidth: size
+    implicitHeight: size
+    radius: size / 2
+    color: AppColors.textTone(24)
+
+    AppText {
+        anchors.centerIn: parent
+        width: root.size
+        text: root.text
+        fontSize: AppBadgeLook.letterFontSize(root.size)
+        lineHeightPx: fontSize
+        weight: 600
+        language: AppBadgeLook.startsLatin(root.text) ? "en" : ""
+        horizontalAlignment: Text.AlignHCenter
+    }
+}

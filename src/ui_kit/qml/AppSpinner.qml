@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Shapes
+import Vesk.UiKit
+
+// The kit's circular indeterminate spinner.
+Item {
+    id: root
+
+    property real size: 14
+    property real strokeWidth: 2
+    property color color: AppColors.primary
+
+    implicitWidth: size
+    implicitHeight: size
+
+    Shape {
+        id: arc
+        anchors.fill: parent
+        layer.enabled: true
+        layer.samples: 4
+
+        ShapePath {
+            strokeColor: root.color
+            strokeWidth: root.strokeWidth
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+            PathAngleArc {
+                centerX: root.size / 2
+                centerY: root.size / 2
+                radiusX: (root.size - root.strokeWidth) / 2
+                radiusY: (root.size - root.strokeWidth) / 2
+                startAngle: 0
+                sweepAngle: 270
+            }
+        }
+
+        RotationAnimator on rotation {
+            from: 0
+            to: 360
+            duration: 900
+            loops: Animation.Infinite
+            running: root.visible
+        }
+    }
+}

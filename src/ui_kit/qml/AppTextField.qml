@@ -1,0 +1,343 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Vesk.Core
+import Vesk.UiKit
+
+// The kit's labelled text input: its own bordered box around a borderless editor, with an
+// optional prefix and suffix, a caption above and an error line below. The phone mode turns
+// it into an Iranian mobile-number entry ("+98" prefix, digits only, no leading zero).
+Item {
+    id: root
+
+    enum Size { Sm, Md }
+
+    property string label: ""
+    property Component labelTrailing: null
+    property string text: ""
+    property string hint: ""
+    property var tapAction: null
+    property bool readOnly: false
+    property bool pill: false
+    property var borderRadius: undefined
+    property int size: AppTextField.Sm
+    property int maxLines: 1
+    property int minLines: 1
+    // 0: no limit. No counter is ever shown.
+    property int maxLength: 0
+    property Component prefix: null
+    property Component suffix: null
+    property bool autofocus: false
+    property string tooltip: ""
+    property var borderColor: undefined
+    // -1: the surrounding direction; else Qt.LeftToRight or Qt.RightToLeft.
+    property int textDirection: -1
+    property bool isPhone: false
+    property string errorText: ""
+    // The multi-line box was enlarged by the user.
+    property bool expanded: false
+
+    readonly property bool multiLine: maxLines > 1
+    readonly property bool hasError: errorText !== ""
+    readonly property bool clickMode: enabled && readOnly && typeof tapAction === "function"
+    readonly property bool focused: editorItem !== null && editorItem.editorFocused
+    readonly property bool hovered: hover.hovered
+    readonly property Item editorItem: editorLoader.item
+    readonly property var metrics: size === AppTextField.Md ? { height: 40, padding: 12, radius: 10 }
+                                                            : { height: 32, padding: 10, radius: 8 }
+    readonly property real textSize: size <= AppTextField.Md ? 12 : 14
+    readonly property var textStyle: UiKit.textStyle(textSize, 500, I18n.language !== "" ? I18n.language : "fa")
+    readonly property bool showsPrefix: prefix !== null || isPhone
+    readonly property int visibleLines: expanded ? Math.max(maxLines, 10) : maxLines
+    readonly property int leastLines: expanded ? Math.max(maxLines, 10) : minLines
+
+    signal edited(string text)
+    signal submitted(string text)
+    signal tapped
+
+    function forceEditorFocus() {
+        if (editorItem)
+            editorItem.focusEditor()
+    }
+
+    implicitWidth: 240
+    implicitHeight: column.implicitHeight
+    LayoutMirroring.enabled: isPhone ? false
+                             : textDirection === Qt.RightToLeft ? true
+                             : textDirection === Qt.LeftToRight ? false
+                             : I18n.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: root.label !== "" ? 6 : 4
+
+        Item {
+            width: parent.width
+            height: caption.height
+            visible: root.label !== ""
+            AppText {
+                id: caption
+                anchors.left: parent.left
+                anchors.right: trailingLoader.left
+                text: root.label
+                fontSize: 12
+                weight: 600
+            }
+            Loader {
+                id: trailingLoader
+                anchors.right: parent.right
+                anchors.verticalCenter: caption.verticalCenter
+                sourceComponent: root.labelTrailing
+            }
+        }
+
+        Rectangle {
+            id: box
+            objectName: "box"
+            width: parent.width
+            height: root.multiLine ? editorLoader.height + 16 : root.metrics.height
+            radius: root.pill ? height / 2 : root.borderRadius !== undefined ? root.borderRadius : root.metrics.radius
+            color: root.enabled ? AppColors.card : AppColors.withTone(AppColors.card, 40)
+            border.width: 1
+            border.color: AppTextFieldRules.borderColor(UiKit.colors, root.borderColor, root.hasError,
+                                                        root.enabled, root.focused, root.hovered)
+            Behavior on color {
+                ColorAnimation { duration: 150 }
+            }
+            Behavior on border.color {
+                ColorAnimation { duration: 150 }
+            }
+
+            HoverHandler {
+                id: hover
+                enabled: root.enabled
+                cursorShape: root.clickMode ? Qt.PointingHandCursor : Qt.IBeamCursor
+            }
+
+            TapHandler {
+                enabled: root.enabled
+                onTapped: {
+                    if (root.clickMode) {
+                        if (typeof root.tapAction === "function")
+                            root.tapAction()
+                        root.tapped()
+                    } else if (!root.readOnly && !root.focused) {
+                        root.forceEditorFocus()
+                    }
+                }
+            }
+
+            Loader {
+                id: prefixLoader
+                anchors.left: parent.left
+                anchors.leftMargin: 8
+                anchors.verticalCenter: root.multiLine ? undefined : parent.verticalCenter
+                anchors.top: root.multiLine ? parent.top : undefined
+                anchors.topMargin: 8
+                active: root.showsPrefix
+                sourceComponent: root.prefix !== null ? root.prefix : phonePrefix
+            }
+
+            Loader {
+                id: suffixLoader
+                anchors.right: parent.right
+                anchors.rightMargin: 4
+                anchors.verticalCenter: root.multiLine ? undefined : parent.verticalCenter
+                anchors.top: root.multiLine ? parent.top : undefined
+                anchors.topMargin: 8
+                sourceComponent: root.suffix
+            }
+
+            Loader {
+                id: editorLoader
+                anchors.left: prefixLoader.active ? prefixLoader.right : parent.left
+                anchors.leftMargin: prefixLoader.active ? 6 : root.metrics.padding
+                anchors.right: suffixLoader.item ? suffixLoader.left : parent.right
+                anchors.rightMargin: suffixLoader.item ? 6 : root.metrics.padding
+                anchors.verticalCenter: root.multiLine ? undefined : parent.verticalCenter
+                anchors.top: root.multiLine ? parent.top : undefined
+                anchors.topMargin: 8
+                sourceComponent: root.multiLine ? multiLineEditor : singleLineEditor
+            }
+
+            AppIcon {
+                objectName: "resizeControl"
+                visible: root.multiLine && root.enabled && !root.readOnly
+                anchors.right: parent.right
+                anchors.rightMargin: 6
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 4
+                asset: root.expanded ? "assets/icons/common/shrink_outline.svg" : "assets/icons/common/enlarge_outline.svg"
+                size: 14
+                color: AppColors.text60
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.expanded = !root.expanded
+                }
+            }
+
+            AppShortcutTooltip {
+                message: root.tooltip
+                shown: hover.hovered
+            }
+        }
+
+        AppText {
+            objectName: "errorLine"
+            visible: root.hasError
+            x: root.pill ? 10 : 4
+            width: parent.width - 2 * x
+            text: root.errorText
+            fontSize: 10
+            color: AppColors.error
+        }
+    }
+
+    Text {
+        id: placeholder
+        parent: root.editorItem
+        anchors.fill: parent ? parent : undefined
+        anchors.topMargin: root.multiLine ? 6 : 0
+        visible: root.text === "" && root.hint !== ""
+        text: root.hint
+        font.family: root.textStyle.family
+        font.pixelSize: root.textStyle.pixelSize
+        font.weight: Font.Normal
+        color: AppColors.text40
+        verticalAlignment: root.multiLine ? Text.AlignTop : Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    Component {
+        id: phonePrefix
+        Row {
+            spacing: 0
+            Image {
+                id: flag
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 20
+                source: AppIcons.url("assets/icons/flags/ir_flag.png")
+                sourceSize: Qt.size(60, 60)
+                visible: false
+            }
+            Item {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 20
+                Rectangle {
+                    id: flagMask
+                    anchors.fill: parent
+                    radius: 3
+                    visible: false
+                }
+                OpacityMask {
+                    anchors.fill: parent
+                    source: flag
+                    maskSource: flagMask
+                }
+            }
+            Item { width: 6; height: 1 }
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "+98"
+                fontSize: 12
+                weight: 600
+                language: "en"
+                color: AppColors.text60
+            }
+            Item { width: 12; height: 1 }
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 1
+                height: 16
+                color: AppColors.border
+            }
+        }
+    }
+
+    Component {
+        id: singleLineEditor
+        TextInput {
+            readonly property bool editorFocused: activeFocus
+            function focusEditor() { forceActiveFocus() }
+            objectName: "editor"
+            height: root.metrics.height - 12
+            text: root.text
+            readOnly: root.readOnly
+            enabled: root.enabled && !root.clickMode
+            focus: root.autofocus
+            maximumLength: root.maxLength > 0 && !root.isPhone ? root.maxLength : 32767
+            inputMethodHints: root.isPhone ? Qt.ImhDialableCharactersOnly : Qt.ImhNone
+            font.family: root.textStyle.family
+            font.pixelSize: root.textStyle.pixelSize
+            font.weight: 500
+            color: root.enabled ? AppColors.text : AppColors.text60
+            selectionColor: AppColors.text8
+            selectedTextColor: AppColors.text
+            verticalAlignment: TextInput.AlignVCenter
+            clip: true
+            cursorDelegate: Rectangle {
+                width: 2
+                height: 14
+                color: AppColors.text
+                visible: parent.activeFocus && parent.cursorVisible
+            }
+            onTextEdited: {
+                let value = text
+                if (root.isPhone) {
+                    value = AppTextFieldRules.formatPhone(root.text, text, root.maxLength)
+                    if (value !== text) {
+                        text = value
+                        cursorPosition = value.length
+                    }
+                }
+                root.text = value
+                root.edited(value)
+            }
+            onAccepted: root.submitted(text)
+            Component.onCompleted: if (root.autofocus) forceActiveFocus()
+        }
+    }
+
+    Component {
+        id: multiLineEditor
+        Flickable {
+            readonly property bool editorFocused: edit.activeFocus
+            function focusEditor() { edit.forceActiveFocus() }
+            readonly property real lineHeight: edit.font.pixelSize * 1.2857
+            height: Math.max(root.leastLines * lineHeight,
+                             Math.min(root.visibleLines * lineHeight, edit.contentHeight)) + 6 + 24
+            contentHeight: edit.contentHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            TextEdit {
+                id: edit
+                objectName: "editor"
+                width: parent.width
+                topPadding: 6
+                text: root.text
+                readOnly: root.readOnly
+                enabled: root.enabled && !root.clickMode
+                wrapMode: TextEdit.Wrap
+                font.family: root.textStyle.family
+                font.pixelSize: root.textStyle.pixelSize
+                font.weight: 500
+                color: root.enabled ? AppColors.text : AppColors.text60
+                selectionColor: AppColors.text8
+                selectedTextColor: AppColors.text
+                onTextChanged: {
+                    if (root.maxLength > 0 && text.length > root.maxLength)
+                        remove(root.maxLength, text.length)
+                    if (root.text !== text) {
+                        root.text = text
+                        root.edited(text)
+                    }
+                }
+                Component.onCompleted: if (root.autofocus) forceActiveFocus()
+            }
+        }
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Vesk.UiKit
+
+// The date between messages and activities, in Persian words and digits ("امروز" for today)
+// whatever the interface language.
+Item {
+    id: root
+
+    property date date: new Date()
+
+    implicitWidth: pill.width
+    implicitHeight: pill.height + 12
+
+    Rectangle {
+        id: pill
+        anchors.centerIn: parent
+        width: row.implicitWidth + 20
+        height: row.implicitHeight + 8
+        radius: height / 2
+        color: UiKit.darkTheme ? AppColors.surface40 : AppColors.card
+        border.width: 0.8
+        border.color: AppColors.border
+
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 6
+
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                asset: "assets/icons/common/calendar_outline.svg"
+                size: 12
+                color: AppColors.text80
+            }
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: UiKit.formatAppDate(root.date, "fa", UiKit.Shamsi, false, true)
+                fontSize: 10
+                weight: 600
+                language: "fa"
+                color: AppColors.text80
+            }
+        }
+    }
+}

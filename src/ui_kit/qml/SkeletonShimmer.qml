@@ -1,0 +1,26 @@
+import QtQuick
+import Vesk.Core
+import Vesk.UiKit
+
+// The one sweep every bone below it shares: a value running from 0 to 1 every 1.5 s, and the
+// base and highlight colours of the theme. With motion switched off nothing animates.
+Item {
+    id: root
+
+    // The kit's motion switch (reduced motion turns it off).
+    property bool motionEnabled: true
+    property real phase: 0
+    readonly property color baseColor: UiKit.darkTheme ? "#26252C" : "#E8E8EE"
+    readonly property color highlightColor: UiKit.darkTheme ? "#3B3A44" : "#F7F7FB"
+    readonly property bool rightToLeft: LayoutMirroring.enabled
+    readonly property bool animating: sweep.running
+
+    NumberAnimation on phase {
+        id: sweep
+        from: 0
+        to: 1
+        duration: 1500
+        loops: Animation.Infinite
+        running: root.motionEnabled && root.visible
+    }
+}
