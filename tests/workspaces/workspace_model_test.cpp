@@ -1,0 +1,106 @@
+#include "workspace_model.h"
+
+#include "core/json_fields.h"
+#include "core/record_read_hooks.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+WorkspaceModel read(const char *text)
+{
+    return WorkspaceModel::fromJson(QJsonDocument::fromJson(text).object());
+}
+
+TEST(WorkspaceModelTest, MinimalMapTakesEveryDefault)
+{
+    const auto w = read(R"({"id": "  w1 ", "title": "Team"})");
+    EXPECT_EQ(w.id, "w1");
+    EXPECT_EQ(w.name, "Team");
+    EXPECT_EQ(w.plan, "پایه");
+    EXPECT_EQ(w.status, "active");
+    EXPECT_TRUE(w.isActivated);
+    EXPECT_EQ(w.membersCount, std::nullopt);
+    EXPECT_FALSE(w.permissions.canManage);
+    EXPECT_FALSE(w.isManager);
+    EXPECT_EQ(w.permissions, WorkspacePermissions{});
+}
+
+TEST(WorkspaceModelTest, SynonymsRolesAndManagerFlag)
+{
+    struct Case
+    {
+        const char *json;
+        bool canManage;
+        bool isManager;
+        bool canManageMembers;
+    } cases[] = {
+        {R"({"role": "owner"})", true, true, true},
+        {R"({"role": "manager"})", false, false, false},
+        {R"({"can_manage": true, "is_manager": false})", true, false, true},
+        {R"({"is_manager": false})", false, false, false},
+        {R"({"can_manage": false, "permissions": {"can_manage": true, "can_manage_members": true}})",
+         false, false, true},
+        {R"({"isManager": true})", true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto w = read(c.json);
+        EXPECT_EQ(w.permissions.canManage, c.canManage);
+        EXPECT_EQ(w.isManager, c.isManager);
+        EXPECT_EQ(w.permissions.canManageMembers, c.canManageMembers);
+    }
+    const auto camel = read(
+        R"({"name": "  ", "title": "T", "membersCount": 4, "userRole": "مالک", "isPinned": true,
+            "isDefault": true, "isActivated": false, "systemPrompt": "p", "conversationCount": 2})");
+    EXPECT_EQ(camel.name, "T");
+    EXPECT_EQ(camel.membersCount, 4);
+    EXPECT_TRUE(camel.isOwner());
+    EXPECT_TRUE(camel.isPinned && camel.isDefault && !camel.isActivated);
+    EXPECT_EQ(camel.systemPrompt, "p");
+    EXPECT_EQ(camel.conversationCount, 2);
+    // With neither user_role nor userRole, the role stands in.
+    EXPECT_EQ(read(R"({"role": "admin"})").userRole, "admin");
+}
+
+TEST(WorkspaceModelTest, WrongKindsFailTheReadExceptForNameAndAvatar)
+{
+    EXPECT_THROW(read(R"({"member_count": "3"})"), JsonTypeError);
+    EXPECT_THROW(read(R"({"permissions": []})"), JsonTypeError);
+    EXPECT_THROW(read(R"({"is_pinned": "true"})"), JsonTypeError);
+    EXPECT_EQ(read(R"({"name": 5, "title": "x", "avatar_url": 3})").name, "x");
+}
+
+TEST(WorkspaceModelTest, AvatarsAreResolvedAndTheCacheFormRoundTrips)
+{
+    recordReadHooks().resolveMediaUrl = [](const QString &p) {
+        return p.startsWith("http") ? p : "https://api.example.org" + p;
+    };
+    const auto w = read(R"({"id": "w", "avatar_url": "", "avatar": "/media/a.png", "role": "Owner",
+        "plan": "pro", "member_count": 3, "created_at": "2024-05-01T10:20:30.123Z", "is_pinned": true})");
+    recordReadHooks().resolveMediaUrl = nullptr;
+    EXPECT_EQ(w.avatarUrl, "https://api.example.org/media/a.png");
+    EXPECT_FALSE(w.isBasePlan());
+
+    const QJsonObject json = w.toJson();
+    EXPECT_EQ(json["title"], json["name"]);
+    EXPECT_EQ(json["img"], json["avatar_url"]);
+    EXPECT_TRUE(json["instructions"].isNull());
+    const auto back = WorkspaceModel::fromJson(json);
+    EXPECT_EQ(back.toJson(), json);
+    EXPECT_EQ(back.createdAt, w.createdAt);
+}
+
+TEST(WorkspaceModelTest, EqualityIsIdAndPin)
+{
+    const auto w = read(R"({"id": "w", "name": "A"})");
+    EXPECT_EQ(w, read(R"({"id": "w", "name": "B"})"));
+    EXPECT_NE(w, w.copyWith({.isPinned = true}));
+    EXPECT_EQ(w.copyWith({.plan = QString("basic ")}).isBasePlan(), true);
+}
+
+} // namespace
