@@ -1,3 +1,4 @@
+#include "core/core_providers.h"
 #include "core/provider_container.h"
 
 #include <QStringList>
@@ -120,6 +121,19 @@ TEST_F(ProviderContainerTest, InvalidateDisposesOneAndTheNextReadRebuilds)
     EXPECT_EQ(disposed, QStringList{"base"});
     container.read(baseProvider);
     EXPECT_EQ(creations, 2);
+}
+
+TEST_F(ProviderContainerTest, StartupOverridesFixTheStartsValues)
+{
+    auto logger = AppLogger::instance();
+    ProviderContainer window(startupOverrides(logger, true, UserProfile{.id = "u1"}));
+    EXPECT_EQ(window.readShared(appLoggerProvider), logger);
+    EXPECT_TRUE(window.read(initialAuthStatusProvider));
+    EXPECT_EQ(window.read(initialUserProfileProvider)->id, "u1");
+
+    ProviderContainer bare;
+    EXPECT_FALSE(bare.read(initialAuthStatusProvider));
+    EXPECT_FALSE(bare.read(initialUserProfileProvider).has_value());
 }
 
 } // namespace
