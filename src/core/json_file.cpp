@@ -6,6 +6,8 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace vesk::JsonFile {
 
 namespace {
@@ -23,7 +25,9 @@ std::optional<QByteArray> readBytes(const QString &path)
 std::optional<QJsonDocument> readDocument(const QString &path)
 {
     const auto bytes = readBytes(path);
-    if (!bytes || bytes->trimmed().isEmpty())
+    // A blank file is "nothing", not a parse error; checked without copying the whole file.
+    if (!bytes || std::all_of(bytes->cbegin(), bytes->cend(),
+                              [](char c) { return QChar::isSpace(uchar(c)); }))
         return std::nullopt;
     QJsonParseError error;
     QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
