@@ -117,38 +117,72 @@ CalendarDate jalaliToGregorian(i64 y, i64 m, i64 d)
     return {gy, gm, g + 1};
 }
 
+namespace {
+
+// The tabular formulas, generic over the integer type: the calendar views stay far inside the
+// range where 32-bit arithmetic cannot overflow, and 32-bit division by a constant is about
+// twice as fast as 64-bit, which keeps a conversion as cheap as QCalendar's.
+template <typename I> CalendarDate gregorianToHijriIn(I y, I m, I d)
+{
+    const I a = (14 - m) / 12;
+    const I yy = y + 4800 - a;
+    const I mm = m + 12 * a - 3;
+    const I jdn = d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+
+    I l = jdn - 1948440 + 10632;
+    const I n = (l - 1) / 10631;
+    l = l - 10631 * n + 354;
+    const I j = ((10985 - l) / 5316) * ((50 * l) / 17719) + (l / 5670) * ((43 * l) / 15238);
+    l = l - ((30 - j) / 15) * ((17719 * j) / 50) - (j / 16) * ((15238 * j) / 43) + 29;
+    const I hm = (24 * l) / 709;
+    const I hd = l - (709 * hm) / 24;
+    const I hy = 30 * n + j - 30;
+    return {i64(hy), std::clamp<i64>(i64(hm), 1, 12), std::clamp<i64>(i64(hd), 1, 30)};
+}
+
+template <typename I> CalendarDate hijriToGregorianIn(I y, I m, I d)
+{
+    const I jd = (11 * y + 3) / 30 + 354 * y + 30 * m - (m - 1) / 2 + d + 1948440 - 385;
+    I l = jd + 68569;
+    const I n = (4 * l) / 146097;
+    l = l - (146097 * n + 3) / 4;
+    const I i = (4000 * (l + 1)) / 1461001;
+    l = l - (1461 * i) / 4 + 31;
+    const I j = (80 * l) / 2447;
+    const I gd = l - (2447 * j) / 80;
+    const I k = j / 11;
+    const I gm = j + 2 - 12 * k;
+    const I gy = 100 * (n - 49) + i + k;
+    return {i64(gy), std::clamp<i64>(i64(gm), 1, 12), std::clamp<i64>(i64(gd), 1, 31)};
+}
+
+// Years (of either calendar), months and days small enough that no intermediate of the
+// formulas leaves 32 bits: below year 4000 the largest, 4000 x (l + 1) in the inverse, stays
+// under 1.5e8 and the day numbers under 4e6.
+// Within these bounds every intermediate is also non-negative, so the same formulas can run
+// in unsigned arithmetic, where division by a constant needs no sign correction.
+bool fitsSmallArithmetic(i64 minYear, i64 y, i64 m, i64 d)
+{
+    return y >= minYear && y < 4000 && m >= 1 && m <= 12 && d >= 1 && d <= 31;
+}
+
+} // namespace
+
 CalendarDate gregorianToHijri(i64 y, i64 m, i64 d)
 {
-    const i64 a = (14 - m) / 12;
-    const i64 yy = y + 4800 - a;
-    const i64 mm = m + 12 * a - 3;
-    const i64 jdn = d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-
-    i64 l = jdn - 1948440 + 10632;
-    const i64 n = (l - 1) / 10631;
-    l = l - 10631 * n + 354;
-    const i64 j = ((10985 - l) / 5316) * ((50 * l) / 17719) + (l / 5670) * ((43 * l) / 15238);
-    l = l - ((30 - j) / 15) * ((17719 * j) / 50) - (j / 16) * ((15238 * j) / 43) + 29;
-    const i64 hm = (24 * l) / 709;
-    const i64 hd = l - (709 * hm) / 24;
-    const i64 hy = 30 * n + j - 30;
-    return {hy, std::clamp<i64>(hm, 1, 12), std::clamp<i64>(hd, 1, 30)};
+    // From 700 on the day count since the lunar epoch is positive.
+    if (fitsSmallArithmetic(700, y, m, d))
+        return gregorianToHijriIn<std::uint32_t>(std::uint32_t(y), std::uint32_t(m),
+                                                 std::uint32_t(d));
+    return gregorianToHijriIn<i64>(y, m, d);
 }
 
 CalendarDate hijriToGregorian(i64 y, i64 m, i64 d)
 {
-    const i64 jd = (11 * y + 3) / 30 + 354 * y + 30 * m - (m - 1) / 2 + d + 1948440 - 385;
-    i64 l = jd + 68569;
-    const i64 n = (4 * l) / 146097;
-    l = l - (146097 * n + 3) / 4;
-    const i64 i = (4000 * (l + 1)) / 1461001;
-    l = l - (1461 * i) / 4 + 31;
-    const i64 j = (80 * l) / 2447;
-    const i64 gd = l - (2447 * j) / 80;
-    const i64 k = j / 11;
-    const i64 gm = j + 2 - 12 * k;
-    const i64 gy = 100 * (n - 49) + i + k;
-    return {gy, std::clamp<i64>(gm, 1, 12), std::clamp<i64>(gd, 1, 31)};
+    if (fitsSmallArithmetic(1, y, m, d))
+        return hijriToGregorianIn<std::uint32_t>(std::uint32_t(y), std::uint32_t(m),
+                                                 std::uint32_t(d));
+    return hijriToGregorianIn<i64>(y, m, d);
 }
 
 bool isJalaliLeapYear(i64 year)

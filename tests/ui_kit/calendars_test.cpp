@@ -127,6 +127,21 @@ TEST(Calendars, AgreesWithQCalendar)
                             jalali.partsFromDate(QDate(1898, 3, 20)).day}));
 
     const QCalendar islamic(QCalendar::System::IslamicCivil);
+    // Years near the lunar epoch and far in the future take the wide-integer path.
+    for (QDate d(650, 1, 1); d <= QDate(750, 12, 31); d = d.addDays(1)) {
+        const auto lunar = islamic.partsFromDate(d);
+        const CalendarDate h = gregorianToHijri(d.year(), d.month(), d.day());
+        ASSERT_EQ(h, (CalendarDate{lunar.year, lunar.month, lunar.day}))
+            << d.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(hijriToGregorian(h.year, h.month, h.day),
+                  (CalendarDate{d.year(), d.month(), d.day()}));
+    }
+    for (QDate d(3990, 1, 1); d <= QDate(4010, 12, 31); d = d.addDays(1)) {
+        const auto lunar = islamic.partsFromDate(d);
+        ASSERT_EQ(gregorianToHijri(d.year(), d.month(), d.day()),
+                  (CalendarDate{lunar.year, lunar.month, lunar.day}))
+            << d.toString(Qt::ISODate).toStdString();
+    }
     for (QDate d(1700, 1, 1); d <= QDate(2400, 12, 31); d = d.addDays(1)) {
         const auto lunar = islamic.partsFromDate(d);
         ASSERT_EQ(gregorianToHijri(d.year(), d.month(), d.day()),
