@@ -1,5 +1,7 @@
 #include "crash_report_client.h"
 
+#include "log_redaction.h"
+
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -189,6 +191,12 @@ QString CrashReportClient::send(CrashReportEvent event)
     event.tags = tags;
     if (event.kind == QLatin1String("event"))
         event.breadcrumbs = QList<CrashReportBreadcrumb>(breadcrumbs_.begin(), breadcrumbs_.end());
+    // Error texts can echo an address with a token in it (Qt's network errors do).
+    event.message = LogRedaction::maskText(event.message);
+    for (CrashReportException &exception : event.exceptions) {
+        exception.value = LogRedaction::maskText(exception.value);
+        exception.stackTrace = LogRedaction::maskText(exception.stackTrace);
+    }
     if (options_.beforeSend) {
         auto kept = options_.beforeSend(std::move(event));
         if (!kept)

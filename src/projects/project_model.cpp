@@ -2,6 +2,7 @@
 
 #include "core/color_hex.h"
 #include "core/json_fields.h"
+#include "core/local_cache_service.h"
 #include "core/record_read_hooks.h"
 
 #include <QJsonArray>
@@ -142,6 +143,31 @@ ProjectModel ProjectModel::copyWith(const Changes &c) const
     if (c.sections && *c.sections)
         copy.sections = *c.sections;
     return copy;
+}
+
+std::optional<QList<ProjectModel>> cachedProjectModels(LocalCacheService &cache,
+                                                       const QString &workspaceId)
+{
+    const auto objects = cache.getCachedProjects(workspaceId);
+    if (!objects)
+        return std::nullopt;
+    QList<ProjectModel> list;
+    try {
+        for (const QJsonObject &object : *objects)
+            list.append(ProjectModel::fromJson(object, workspaceId.trimmed()));
+    } catch (const JsonTypeError &) {
+        return std::nullopt;
+    }
+    return list;
+}
+
+void saveProjectModels(LocalCacheService &cache, const QString &workspaceId,
+                       const QList<ProjectModel> &projects)
+{
+    QList<QJsonObject> objects;
+    for (const ProjectModel &project : projects)
+        objects.append(project.toJson());
+    cache.saveProjects(workspaceId, objects);
 }
 
 } // namespace vesk

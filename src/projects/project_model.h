@@ -115,6 +115,15 @@ struct ProjectModel
     }
 };
 
+class LocalCacheService;
+
+// A workspace's cached projects as records (read with the workspace as fall-back); none when the
+// cache has none or the file no longer reads.
+std::optional<QList<ProjectModel>> cachedProjectModels(LocalCacheService &cache,
+                                                       const QString &workspaceId);
+void saveProjectModels(LocalCacheService &cache, const QString &workspaceId,
+                       const QList<ProjectModel> &projects);
+
 } // namespace vesk
 
 Q_DECLARE_METATYPE(vesk::ProjectModel)

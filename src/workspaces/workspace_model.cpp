@@ -1,6 +1,7 @@
 #include "workspace_model.h"
 
 #include "core/json_fields.h"
+#include "core/local_cache_service.h"
 #include "core/record_read_hooks.h"
 
 namespace vesk {
@@ -127,6 +128,50 @@ bool WorkspaceModel::isBasePlan() const
     const QString p = plan.trimmed().toLower();
     return p.isEmpty() || p == QStringLiteral("پایه") || p == QLatin1String("base") ||
            p == QLatin1String("basic");
+}
+
+bool isDefaultWorkspaceJson(const QJsonObject &workspace)
+{
+    return workspace.value(QStringLiteral("is_default")) == QJsonValue(true);
+}
+
+QList<WorkspaceModel> workspacesWithDefault(const QList<QJsonObject> &objects)
+{
+    QList<WorkspaceModel> list;
+    bool anyDefault = false;
+    for (const QJsonObject &object : objects) {
+        anyDefault = anyDefault || isDefaultWorkspaceJson(object);
+        list.append(WorkspaceModel::fromJson(object));
+    }
+    if (!anyDefault && !list.isEmpty())
+        list.first() = list.first().copyWith({.isDefault = true});
+    return list;
+}
+
+std::optional<QList<WorkspaceModel>> cachedWorkspaceModels(LocalCacheService &cache)
+{
+    const auto objects = cache.cachedWorkspaces();
+    if (!objects)
+        return std::nullopt;
+    QList<WorkspaceModel> list;
+    for (const QJsonObject &object : *objects) {
+        try {
+            list.append(WorkspaceModel::fromJson(object));
+        } catch (const JsonTypeError &) {
+            // A damaged entry is dropped; the server's answer will replace the list anyway.
+        }
+    }
+    if (list.isEmpty())
+        return std::nullopt;
+    return list;
+}
+
+void saveWorkspaceModels(LocalCacheService &cache, const QList<WorkspaceModel> &workspaces)
+{
+    QList<QJsonObject> objects;
+    for (const WorkspaceModel &workspace : workspaces)
+        objects.append(workspace.toJson());
+    cache.saveWorkspaces(objects);
 }
 
 } // namespace vesk

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -60,6 +61,18 @@ struct WorkspaceModel
         return qHashMulti(seed, w.id, w.isPinned);
     }
 };
+
+class LocalCacheService;
+
+// A workspace object counts as the default one only when "is_default" is the JSON value true.
+bool isDefaultWorkspaceJson(const QJsonObject &workspace);
+// The user's workspace list as read from the server: when no object of it is the default one,
+// the first workspace becomes the default; otherwise every workspace keeps its own flag.
+QList<WorkspaceModel> workspacesWithDefault(const QList<QJsonObject> &objects);
+
+// The cached workspace list as records; entries that no longer read are skipped.
+std::optional<QList<WorkspaceModel>> cachedWorkspaceModels(LocalCacheService &cache);
+void saveWorkspaceModels(LocalCacheService &cache, const QList<WorkspaceModel> &workspaces);
 
 } // namespace vesk
 

@@ -113,7 +113,8 @@ TEST_F(CrashReportingTest, ExceptionsCarryReleaseTagsAndMaskedBreadcrumbs)
     AppLogger::instance()->info("GET https://api.example.org/x?token=abc123secret");
     LogFacility::instance().removeSink(handle);
 
-    captureCrashReportException("boom", "#0 main()", {{"provider", "shellViewModelProvider"}});
+    captureCrashReportException("boom at https://api.example.org/a?access_token=tok987secret",
+                                "#0 main()", {{"provider", "shellViewModelProvider"}});
     ASSERT_TRUE(
         test::waitUntil([&] { return received().size() == 1 && client->pendingSends() == 0; }));
 
@@ -126,6 +127,7 @@ TEST_F(CrashReportingTest, ExceptionsCarryReleaseTagsAndMaskedBreadcrumbs)
     const QByteArray body = QJsonDocument(event).toJson();
     EXPECT_TRUE(body.contains("api.example.org"));
     EXPECT_FALSE(body.contains("abc123secret"));
+    EXPECT_FALSE(body.contains("tok987secret"));
 }
 
 TEST_F(CrashReportingTest, AppHangEventsAreDropped)

@@ -104,3 +104,43 @@ TEST(WorkspaceModelTest, EqualityIsIdAndPin)
 }
 
 } // namespace
+
+#include "core/local_cache_service.h"
+#include "support/temp_home.h"
+
+namespace {
+
+TEST(WorkspaceListTest, FirstWorkspaceBecomesDefaultOnlyWhenNoneIs)
+{
+    const auto objects = [](const char *text) {
+        QList<QJsonObject> list;
+        for (const QJsonValue &v : QJsonDocument::fromJson(text).array())
+            list.append(v.toObject());
+        return list;
+    };
+    auto none =
+        workspacesWithDefault(objects(R"([{"id": "a", "is_default": false}, {"id": "b"}])"));
+    EXPECT_TRUE(none[0].isDefault);
+    EXPECT_FALSE(none[1].isDefault);
+    auto third = workspacesWithDefault(objects(
+        R"([{"id": "a"}, {"id": "b", "is_default": null}, {"id": "c", "is_default": true}])"));
+    EXPECT_FALSE(third[0].isDefault);
+    EXPECT_TRUE(third[2].isDefault);
+
+    // Only the JSON value true counts.
+    for (const char *text : {R"({"is_default": "true"})", R"({"is_default": 1})", R"({})"})
+        EXPECT_FALSE(isDefaultWorkspaceJson(QJsonDocument::fromJson(text).object())) << text;
+}
+
+TEST(WorkspaceListTest, CachedListReadsBackAsRecords)
+{
+    test::TempHome home;
+    LocalCacheService cache(nullptr);
+    saveWorkspaceModels(cache, {read(R"({"id": "w1", "is_pinned": true})")});
+    LocalCacheService restarted(nullptr);
+    const auto list = cachedWorkspaceModels(restarted);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->first(), read(R"({"id": "w1", "is_pinned": true})"));
+}
+
+} // namespace
