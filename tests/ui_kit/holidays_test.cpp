@@ -146,6 +146,21 @@ TEST(ShippedHolidays, EveryYearFileLoadsWithItsKnownDays)
     EXPECT_FALSE(store.holiday(1404, 12, 30)); // 1404 has no 30 Esfand
 }
 
+// The start-up seam: the years are read in the background from the shipped assets.
+TEST(ShippedHolidays, PreloadFillsTheProcessStore)
+{
+    preloadShamsiHolidays({1403, 1404, 1405, 1406, 1407});
+    auto &store = ShamsiHolidayStore::instance();
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (int year = 1403; year <= 1407; ++year)
+            if (!store.hasYear(year))
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(holidayForDay(AppCalendarSystem::shamsi, fromJalali(1406, 1, 14), "fa")->title,
+              u8("شهادت امام جعفر صادق (ع)"));
+}
+
 TEST_F(HolidayStoreTest, LookupOrderStoreThenTablesThenFriday)
 {
     writeYear(
