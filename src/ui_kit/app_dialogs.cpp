@@ -100,6 +100,15 @@ QObject *AppDialogs::open(QQmlComponent *component, QQuickItem *context, const Q
     return dialog;
 }
 
+QObject *AppDialogs::dialogFor(const QString &id) const
+{
+    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it) {
+        if (it.value().id == id)
+            return it.key();
+    }
+    return nullptr;
+}
+
 void AppDialogs::dialogClosed(QObject *dialog)
 {
     if (!dialog || !pending_.contains(dialog))

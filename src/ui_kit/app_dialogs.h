@@ -33,6 +33,8 @@ public:
     static void release(const QString &id);
 
     Q_INVOKABLE bool isOpen(const QString &id) const { return openDialogIds().contains(id); }
+    // The dialog this window opened under the identifier, or null.
+    Q_INVOKABLE QObject *dialogFor(const QString &id) const;
 
     // Creates `component` (an AppDialog) in the window of `context` with `properties`, opens
     // it and calls `onResult` with its result (null when it was closed another way). A second

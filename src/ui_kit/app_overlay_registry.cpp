@@ -33,9 +33,9 @@ void AppOverlayRegistry::registerOverlay(QObject *owner, std::function<void()> c
     if (!owner || contains(owner))
         return;
     entries_.push_back({owner, owner, std::move(close)});
-    connect(
-        owner, &QObject::destroyed, this, [this, owner] { unregisterOverlay(owner); },
-        Qt::UniqueConnection);
+    // A pop-up destroyed while open drops out by itself (a second connection after a
+    // re-registration is harmless: removing twice removes nothing).
+    connect(owner, &QObject::destroyed, this, [this, owner] { unregisterOverlay(owner); });
 }
 
 void AppOverlayRegistry::registerOverlay(QObject *owner)

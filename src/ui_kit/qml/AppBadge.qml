@@ -27,7 +27,10 @@ Rectangle {
 
     visible: shown
     implicitHeight: shown ? metrics.height : 0
-    implicitWidth: shown ? Math.max(metrics.height, content.implicitWidth + 2 * metrics.padding) : 0
+    // A content that fits inside the height (one digit) makes a circle rather than a pill.
+    implicitWidth: !shown ? 0
+                   : content.implicitWidth <= metrics.height - 4 ? metrics.height
+                   : Math.max(metrics.height, content.implicitWidth + 2 * metrics.padding)
     radius: height / 2
     color: badgeStyle !== AppBadgeLook.Soft && backgroundColor !== undefined ? backgroundColor : look.background
     border.width: look.hasBorder ? 1 : 0

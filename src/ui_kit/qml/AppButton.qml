@@ -37,6 +37,10 @@ Rectangle {
                                         : horizontalPadding !== undefined ? horizontalPadding
                                         : metrics.padding
 
+    // What the icons beside the label take of the row.
+    readonly property real iconsWidth: (isLoading || leading !== "" ? metrics.iconSize + metrics.gap : 0)
+                                       + (trailing !== "" ? metrics.iconSize + metrics.gap : 0)
+
     signal clicked
 
     implicitHeight: fixedHeight !== undefined ? fixedHeight : metrics.height
@@ -83,8 +87,7 @@ Rectangle {
             color: root.look.foreground
             horizontalAlignment: Text.AlignHCenter
             // Shrinks with an ellipsis when the button is narrower than its content.
-            width: Math.min(implicitWidth, Math.max(0, root.width - 2 * root.sidePadding
-                                                       - (row.implicitWidth - implicitWidth)))
+            width: Math.min(implicitWidth, Math.max(0, root.width - 2 * root.sidePadding - root.iconsWidth))
         }
         AppIcon {
             anchors.verticalCenter: parent.verticalCenter

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Vesk.UiKit
 
 // The base of the kit's modal dialogs: a centred card over a dimmed window. Closing with
@@ -15,14 +16,14 @@ Popup {
         close()
     }
 
-    anchors.centerIn: Overlay.overlay
+    anchors.centerIn: T.Overlay.overlay
     modal: true
     dim: true
     focus: true
     padding: 24
     closePolicy: barrierDismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
 
-    Overlay.modal: Rectangle {
+    T.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.4)
     }
 

@@ -18,6 +18,7 @@ Item {
     readonly property real bottomDistance: AppToasts.bottomDistance(parent ? parent.width : 0)
     readonly property bool fromBottom: bottomDistance >= 0
     property bool leaving: false
+    readonly property alias card: card
 
     anchors.left: parent ? parent.left : undefined
     anchors.right: parent ? parent.right : undefined

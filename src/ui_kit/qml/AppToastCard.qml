@@ -90,6 +90,7 @@ Item {
 
         AppButton {
             id: action
+            objectName: "toastAction"
             anchors.right: close.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
