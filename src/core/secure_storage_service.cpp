@@ -93,12 +93,13 @@ void SecureStorageService::setInstance(SecureStorageService *service)
     g_override = service;
 }
 
-QCoro::Task<> SecureStorageService::storeWrite(const char *name, QString value)
+QCoro::Task<bool> SecureStorageService::storeWrite(const char *name, QString value)
 {
     const bool stored = co_await store_->write(key(name), value);
     if (!stored)
         AppLogger::instance()->warning(
             QStringLiteral("Protected storage could not store %1").arg(key(name)));
+    co_return stored;
 }
 
 QCoro::Task<> SecureStorageService::storeRemove(const char *name)
@@ -145,8 +146,10 @@ QCoro::Task<> SecureStorageService::saveTokens(QString accessToken,
         refreshToken_ = refreshToken;
     sessionFlag_ = true;
     writeLocalState(key(SessionKeys::kHasAuthenticatedSession), true);
-    co_await storeWrite(SessionKeys::kAccessToken, accessToken);
-    if (hasRefresh)
+    // When the storage refuses the access token it will refuse the refresh token too; one
+    // warning is enough.
+    const bool stored = co_await storeWrite(SessionKeys::kAccessToken, accessToken);
+    if (stored && hasRefresh)
         co_await storeWrite(SessionKeys::kRefreshToken, *refreshToken);
     Q_EMIT authStateChanged(true);
 }

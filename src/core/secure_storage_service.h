@@ -110,7 +110,7 @@ private:
     void recheckSessionFlag();
     void forgetSessionValues();
     void rewatchFile();
-    QCoro::Task<> storeWrite(const char *key, QString value);
+    QCoro::Task<bool> storeWrite(const char *key, QString value);
     QCoro::Task<> storeRemove(const char *key);
     QCoro::Task<std::optional<QString>> readToken(const char *key, std::optional<QString> &memory);
 

@@ -226,7 +226,7 @@ TEST_F(SessionStoreTest, FailedStorageWritesAreWarnedAboutWithoutTheValue)
         EXPECT_FALSE(record.rendered().contains("very-secret"));
         warnings += record.level == LogLevel::Warning;
     }
-    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(warnings, 1);
 }
 
 class SessionWatchTest : public SessionStoreTest
