@@ -369,3 +369,35 @@ TEST_F(SessionWatcherTest, FocusCatchesAMissedSignOutButNotAnUnreadableFile)
 }
 
 } // namespace
+
+#include <QCoreApplication>
+#include <QProcess>
+
+namespace {
+
+// A real second process writes the shared file; this one must follow.
+int runOtherProcess(const QString &command)
+{
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationDirPath() + "/session_store_helper");
+    process.setArguments({command});
+    process.start();
+    if (!process.waitForFinished(20000))
+        return -1;
+    return process.exitCode();
+}
+
+TEST_F(SessionWatchTest, AnotherProcessSigningOutAndInIsFollowed)
+{
+    QSignalSpy spy(&service, &SecureStorageService::authStateChanged);
+    ASSERT_EQ(runOtherProcess("sign-out"), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return spy.count() == 1; }));
+    EXPECT_FALSE(spy.at(0).at(0).toBool());
+    EXPECT_FALSE(service.hasSessionFlag());
+
+    ASSERT_EQ(runOtherProcess("sign-in"), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return spy.count() == 2; }));
+    EXPECT_TRUE(spy.at(1).at(0).toBool());
+}
+
+} // namespace
