@@ -1,5 +1,6 @@
 #include "devserver/dev_server.h"
 #include "devserver/crash_report_routes.h"
+#include "devserver/auth_routes.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -55,6 +56,7 @@ DevServer::DevServer(QObject *parent) : QAbstractHttpServer(parent)
 {
     addHealthRoute();
     addCrashReportRoutes(*this);
+    addAuthRoutes(*this);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &DevServer::acceptSockets);
 }
 
@@ -132,6 +134,10 @@ bool DevServer::match(const RouteEntry &route, const QStringList &segments,
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     const QString fullPath = request.url().path(QUrl::FullyEncoded);
+    // Qt 6.4 upgrades a WebSocket request only when this handler claims it.
+    if (fullPath.startsWith(QLatin1String("/ws/"))
+        && request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return true;
     if (!fullPath.startsWith(kApiPrefix))
         return false;
 

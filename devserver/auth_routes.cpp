@@ -1,0 +1,173 @@
+// Sign-in area of the stand-in backend: one-time codes, token pairs, refresh, logout, the
+// signed-in user, and an authorised socket that checks the access token.
+
+#include "devserver/auth_routes.h"
+#include "devserver/dev_server.h"
+
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrlQuery>
+#include <QUuid>
+#include <QWebSocket>
+
+#include <memory>
+
+namespace vesk::dev {
+
+namespace {
+
+struct AuthData
+{
+    QHash<QString, QString> challenges;    // challenge id -> phone
+    QHash<QString, QString> accessTokens;  // access token -> phone
+    QHash<QString, QString> refreshTokens; // refresh token -> phone
+};
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString normalisedPhone(QString phone)
+{
+    phone.remove(QRegularExpression(QStringLiteral(R"([\s-])")));
+    if (!phone.startsWith(QLatin1Char('0')))
+        phone.prepend(QLatin1Char('0'));
+    return phone;
+}
+
+QJsonObject userFor(const QString &phone)
+{
+    const bool demo = phone == QLatin1String(DevServer::kDemoPhone);
+    QJsonObject user{
+        {QStringLiteral("id"), demo ? QStringLiteral("7d0c3c52-1f5e-4d43-9a8c-2a1c0f1e9b01")
+                                    : QStringLiteral("user-") + phone},
+        {QStringLiteral("phone"), phone},
+        {QStringLiteral("profile_complete"), demo}};
+    if (demo) {
+        user.insert(QStringLiteral("first_name"), QStringLiteral("سارا"));
+        user.insert(QStringLiteral("last_name"), QStringLiteral("احمدی"));
+        user.insert(QStringLiteral("username_handle"), QStringLiteral("sara"));
+        user.insert(QStringLiteral("email"), QStringLiteral("sara@example.com"));
+        user.insert(QStringLiteral("job_title"), QStringLiteral("Product designer"));
+        user.insert(QStringLiteral("birth_date"), QStringLiteral("1990-03-21"));
+    }
+    return user;
+}
+
+QJsonObject issuePair(AuthData &data, const QString &phone)
+{
+    const QString access = QStringLiteral("acc-") + newId();
+    const QString refresh = QStringLiteral("ref-") + newId();
+    data.accessTokens.insert(access, phone);
+    data.refreshTokens.insert(refresh, phone);
+    return {{QStringLiteral("access_token"), access}, {QStringLiteral("refresh_token"), refresh}};
+}
+
+} // namespace
+
+void addAuthRoutes(DevServer &server)
+{
+    auto data = std::make_shared<AuthData>();
+
+    server.route(
+        QStringLiteral("POST"), QStringLiteral("auth/request-otp/"),
+        [data](const DevRequest &request) {
+            const QString phone =
+                normalisedPhone(request.json().value(QLatin1String("phone")).toString());
+            static const QRegularExpression mobile(QStringLiteral(R"(^09\d{9}$)"));
+            if (!mobile.match(phone).hasMatch())
+                return DevResponse::error(400, QStringLiteral("شماره موبایل معتبر نیست."));
+            const QString challenge = newId();
+            data->challenges.insert(challenge, phone);
+            return DevResponse::json(
+                {{QStringLiteral("ok"), true},
+                 {QStringLiteral("is_new_user"), phone != QLatin1String(DevServer::kDemoPhone)},
+                 {QStringLiteral("challenge_id"), challenge},
+                 {QStringLiteral("expires_in"), 120},
+                 {QStringLiteral("dev_code"), QString::fromLatin1(DevServer::kDemoCode)}});
+        });
+
+    server.route(QStringLiteral("POST"), QStringLiteral("auth/mobile/verify-otp/"),
+                 [data](const DevRequest &request) {
+                     const QJsonObject body = request.json();
+                     const QString phone =
+                         normalisedPhone(body.value(QLatin1String("phone")).toString());
+                     const QString challenge = body.value(QLatin1String("challenge_id")).toString();
+                     if (data->challenges.value(challenge) != phone ||
+                         body.value(QLatin1String("otp_code")).toString() !=
+                             QLatin1String(DevServer::kDemoCode))
+                         return DevResponse::error(400, QStringLiteral("کد تأیید نادرست است."));
+                     data->challenges.remove(challenge);
+                     QJsonObject answer = issuePair(*data, phone);
+                     answer.insert(QStringLiteral("ok"), true);
+                     answer.insert(QStringLiteral("token_type"), QStringLiteral("Bearer"));
+                     answer.insert(QStringLiteral("access_expires_in"), 900);
+                     answer.insert(QStringLiteral("is_new_user"),
+                                   phone != QLatin1String(DevServer::kDemoPhone));
+                     answer.insert(QStringLiteral("user"), userFor(phone));
+                     return DevResponse::json(answer);
+                 });
+
+    server.route(QStringLiteral("POST"), QStringLiteral("auth/mobile/refresh/"),
+                 [data](const DevRequest &request) {
+                     const QString refresh =
+                         request.json().value(QLatin1String("refresh_token")).toString();
+                     if (!data->refreshTokens.contains(refresh))
+                         return DevResponse::json({{QStringLiteral("detail"),
+                                                    QStringLiteral("Token is invalid or expired")}},
+                                                  401);
+                     // Rotation: the old refresh token is spent.
+                     const QString phone = data->refreshTokens.take(refresh);
+                     return DevResponse::json(issuePair(*data, phone));
+                 });
+
+    server.route(QStringLiteral("POST"), QStringLiteral("auth/mobile/logout/"),
+                 [data](const DevRequest &request) {
+                     const QString refresh =
+                         request.json().value(QLatin1String("refresh_token")).toString();
+                     const QString phone = data->refreshTokens.take(refresh);
+                     if (!phone.isEmpty()) {
+                         for (auto it = data->accessTokens.begin(); it != data->accessTokens.end();)
+                             it =
+                                 it.value() == phone ? data->accessTokens.erase(it) : std::next(it);
+                     }
+                     return DevResponse::json({{QStringLiteral("ok"), true}});
+                 });
+
+    server.route(QStringLiteral("GET"), QStringLiteral("auth/profile/"),
+                 [data](const DevRequest &request) {
+                     const QString phone = data->accessTokens.value(request.bearerToken());
+                     if (phone.isEmpty())
+                         return DevResponse::json(
+                             {{QStringLiteral("detail"),
+                               QStringLiteral("Authentication credentials were not provided.")}},
+                             401);
+                     return DevResponse::json({{QStringLiteral("user"), userFor(phone)}});
+                 });
+
+    // The notifications socket: the token comes in the header or, as older clients send it,
+    // in the query; without a valid one the socket is closed with 4401.
+    server.onSocket(QStringLiteral("/ws/notifications/"), [data](std::shared_ptr<QWebSocket> socket,
+                                                                 const QString &) {
+        QString token;
+        const QByteArray header = socket->request().rawHeader("Authorization");
+        if (header.startsWith("Bearer "))
+            token = QString::fromUtf8(header.mid(7));
+        if (token.isEmpty())
+            token = QUrlQuery(socket->requestUrl()).queryItemValue(QStringLiteral("token"));
+        if (!data->accessTokens.contains(token)) {
+            socket->close(QWebSocketProtocol::CloseCode(4401), QStringLiteral("unauthorised"));
+            return;
+        }
+        socket->sendTextMessage(QStringLiteral(
+            R"({"type":"notification.snapshot","notifications":[],"unread_count":0})"));
+        QWebSocket *raw = socket.get();
+        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [raw](const QString &message) {
+            if (message.contains(QLatin1String("\"ping\"")))
+                raw->sendTextMessage(QStringLiteral(R"({"type":"pong"})"));
+        });
+    });
+}
+
+} // namespace vesk::dev

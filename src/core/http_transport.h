@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/api_error.h"
+#include "core/api_request.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+
+#include <chrono>
+#include <coroutine>
+#include <deque>
+
+class QNetworkAccessManager;
+
+namespace vesk {
+
+struct TransportSettings
+{
+    // Until the request is on the wire (TCP connect and TLS handshake).
+    std::chrono::milliseconds connectTimeout = std::chrono::seconds(30);
+    // Silence after the request was sent; any received (or uploaded) data restarts it.
+    std::chrono::milliseconds receiveTimeout = std::chrono::seconds(30);
+    int maxConnectionsPerHost = 4;
+    int idleTimeoutSeconds = 60;
+};
+
+// Sends one request over Qt's network stack and reports the outcome as the client's own
+// types. Qt 6.4 has a single transfer timer, so the connect and receive time-outs are timed
+// here; Qt would open six connections per host, so requests beyond the limit wait here, in
+// order, for a free one.
+class HttpTransport : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HttpTransport(TransportSettings settings = {}, QObject *parent = nullptr);
+    ~HttpTransport() override;
+
+    // Statuses 200 to 299 come back as the response; anything else throws ApiError.
+    QCoro::Task<ApiResponse> execute(ApiRequest request);
+
+    const TransportSettings &settings() const { return settings_; }
+    int activeRequests(const QUrl &url) const;
+
+private:
+    struct HostSlots
+    {
+        int active = 0;
+        std::deque<std::coroutine_handle<>> waiting;
+    };
+    class SlotAwaiter;
+
+    SlotAwaiter acquire(const QString &host);
+    void release(const QString &host);
+    static QString hostKey(const QUrl &url);
+
+    TransportSettings settings_;
+    QNetworkAccessManager *manager_;
+    QHash<QString, HostSlots> hosts_;
+};
+
+} // namespace vesk

@@ -1,0 +1,125 @@
+#include "core/log_redaction.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+namespace vesk::LogRedaction {
+
+namespace {
+
+const QStringList &secretKeys()
+{
+    static const QStringList keys{QStringLiteral("access_token"), QStringLiteral("refresh_token"),
+                                  QStringLiteral("otp_code"), QStringLiteral("token")};
+    return keys;
+}
+
+bool isSecretKey(const QString &key)
+{
+    return secretKeys().contains(key, Qt::CaseInsensitive);
+}
+
+QJsonValue redactValue(const QJsonValue &value)
+{
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (isSecretKey(it.key()))
+                it.value() = QString::fromLatin1(kMask);
+            else
+                it.value() = redactValue(it.value());
+        }
+        return object;
+    }
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (auto it = array.begin(); it != array.end(); ++it)
+            *it = redactValue(*it);
+        return array;
+    }
+    return value;
+}
+
+QString maskPatterns(QString text)
+{
+    static const QRegularExpression bearer(QStringLiteral(R"((Bearer)\s+[^\s"',;]+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression keyValue(
+        QString::fromUtf8(
+            R"re(((?:access_token|refresh_token|otp_code|token)"?\s*[=:]\s*"?)[^\s"&,;}]+)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(bearer, QStringLiteral("\\1 ") + QLatin1String(kMask));
+    text.replace(keyValue, QStringLiteral("\\1") + QLatin1String(kMask));
+    return text;
+}
+
+} // namespace
+
+bool isSensitiveHeader(const QByteArray &name)
+{
+    static const QList<QByteArray> names{"authorization", "proxy-authorization", "cookie",
+                                         "set-cookie", "x-api-key"};
+    return names.contains(name.toLower());
+}
+
+QList<QPair<QByteArray, QByteArray>>
+maskHeaders(const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    QList<QPair<QByteArray, QByteArray>> masked;
+    masked.reserve(headers.size());
+    for (const auto &[name, value] : headers)
+        masked.append({name, isSensitiveHeader(name) ? QByteArray(kMask) : value});
+    return masked;
+}
+
+QString maskUrl(const QUrl &url)
+{
+    QUrl copy = url;
+    copy.setUserInfo({});
+    if (copy.hasQuery()) {
+        QUrlQuery query(copy);
+        QList<QPair<QString, QString>> items = query.queryItems(QUrl::FullyEncoded);
+        for (auto &[key, value] : items)
+            if (isSecretKey(key) || key.contains(QLatin1String("token"), Qt::CaseInsensitive))
+                value = QString::fromLatin1(kMask);
+        query.setQueryItems(items);
+        copy.setQuery(query);
+    }
+    return copy.toString(QUrl::FullyEncoded);
+}
+
+QString redactBody(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error == QJsonParseError::NoError && (document.isObject() || document.isArray())) {
+        const QJsonValue redacted = redactValue(document.isObject() ? QJsonValue(document.object())
+                                                                    : QJsonValue(document.array()));
+        return QString::fromUtf8(
+            redacted.isObject() ? QJsonDocument(redacted.toObject()).toJson(QJsonDocument::Compact)
+                                : QJsonDocument(redacted.toArray()).toJson(QJsonDocument::Compact));
+    }
+    return maskPatterns(QString::fromUtf8(body));
+}
+
+QString maskText(const QString &text)
+{
+    static const QRegularExpression address(
+        QStringLiteral(R"(\b[A-Za-z][A-Za-z0-9+.-]*://[^\s"'<>]+)"));
+    QString result;
+    qsizetype last = 0;
+    auto it = address.globalMatch(text);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        result += text.mid(last, match.capturedStart() - last);
+        result += maskUrl(QUrl(match.captured()));
+        last = match.capturedEnd();
+    }
+    result += text.mid(last);
+    return maskPatterns(result);
+}
+
+} // namespace vesk::LogRedaction

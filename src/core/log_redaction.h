@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+namespace vesk {
+
+// The one place that keeps secrets out of logs, crash breadcrumbs and texts shown to users:
+// header values, token fields of bodies, token-bearing query items and bearer tokens inside
+// free text (Qt's error strings can echo an address).
+namespace LogRedaction {
+
+inline constexpr auto kMask = "*****";
+
+bool isSensitiveHeader(const QByteArray &name);
+QList<QPair<QByteArray, QByteArray>>
+maskHeaders(const QList<QPair<QByteArray, QByteArray>> &headers);
+// An address with its token-bearing query values and user information masked.
+QString maskUrl(const QUrl &url);
+// A JSON body with "access_token", "refresh_token", "otp_code" and "token" masked wherever
+// they occur; a body that is not JSON is masked by pattern.
+QString redactBody(const QByteArray &body);
+// Free text (an error string, a log message) with addresses and bearer tokens masked.
+QString maskText(const QString &text);
+
+} // namespace LogRedaction
+
+} // namespace vesk

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/api_interceptor.h"
+
+namespace vesk {
+
+// The request logger of the shared client: debug records titled "http-request",
+// "http-response" and "http-error". Secret headers are masked, bodies of sign-in paths are
+// never written and token fields of other bodies are masked.
+class RequestLogInterceptor : public ApiInterceptor
+{
+public:
+    QString name() const override { return QStringLiteral("RequestLogInterceptor"); }
+    QCoro::Task<> onRequest(ApiRequest &request) override;
+    QCoro::Task<> onResponse(ApiResponse &response) override;
+    QCoro::Task<std::optional<ApiResponse>> onError(ApiError &error) override;
+
+    static QString describeRequest(const ApiRequest &request);
+    static QString describeBody(const ApiRequest &request, const QByteArray &body);
+};
+
+} // namespace vesk

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "core/api_client.h"
+#include "core/app_logger.h"
+#include "core/connectivity_service.h"
+#include "core/release_gate.h"
+#include "devserver/dev_server.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTimer>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace vesk::test {
+
+// Keeps every log record of the process while alive.
+struct CapturedLog : LogSink
+{
+    std::mutex mutex;
+    std::vector<LogRecord> records;
+    void onRecord(const LogRecord &record) override
+    {
+        std::lock_guard lock(mutex);
+        records.push_back(record);
+    }
+    bool contains(const QString &text)
+    {
+        std::lock_guard lock(mutex);
+        for (const LogRecord &record : records)
+            if (record.message.contains(text) || record.error.contains(text) ||
+                record.title.contains(text))
+                return true;
+        return false;
+    }
+    int count(const QString &text)
+    {
+        std::lock_guard lock(mutex);
+        int found = 0;
+        for (const LogRecord &record : records)
+            found += record.message.contains(text) ? 1 : 0;
+        return found;
+    }
+};
+
+// Tokens held in memory, with an optional delay on reading the refresh token so that
+// concurrent 401s reliably meet one refresh in flight.
+struct TokenBox
+{
+    std::optional<QString> access;
+    std::optional<QString> refresh;
+    int expiredCalls = 0;
+    int refreshReadDelayMs = 0;
+
+    AuthActions actions()
+    {
+        AuthActions actions;
+        // Copies on purpose: QCoro's co_return moves from an lvalue it is given.
+        actions.readAccessToken = [this]() -> QCoro::Task<std::optional<QString>> {
+            co_return std::optional<QString>(access);
+        };
+        actions.readRefreshToken = [this]() -> QCoro::Task<std::optional<QString>> {
+            if (refreshReadDelayMs > 0) {
+                QTimer timer;
+                timer.setSingleShot(true);
+                timer.start(refreshReadDelayMs);
+                co_await timer;
+            }
+            co_return std::optional<QString>(refresh);
+        };
+        actions.saveTokens = [this](QString newAccess,
+                                    std::optional<QString> newRefresh) -> QCoro::Task<> {
+            access = newAccess;
+            if (newRefresh && !newRefresh->isEmpty())
+                refresh = newRefresh;
+            co_return;
+        };
+        actions.onSessionExpired = [this] { ++expiredCalls; };
+        return actions;
+    }
+};
+
+// The stand-in backend on a free loopback port and a client wired to it, with an approved
+// gate and a monitor that runs no timer.
+class NetworkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("VESK_TEST_MODE", "1");
+        LogFacility::instance().setPrinting(false);
+        log = std::make_shared<CapturedLog>();
+        logHandle = LogFacility::instance().addSink(log);
+        ASSERT_NE(server.listenLocal(0), 0);
+        gate.approve();
+        connectivity = std::make_unique<ConnectivityService>(QUrl(server.baseAddress()));
+        client = makeClient({});
+    }
+
+    void TearDown() override
+    {
+        LogFacility::instance().removeSink(logHandle);
+        LogFacility::instance().setPrinting(true);
+    }
+
+    std::unique_ptr<ApiClient> makeClient(TransportSettings settings)
+    {
+        return std::make_unique<ApiClient>(apiBaseUrlFor(server.baseAddress()), gate, *connectivity,
+                                           settings);
+    }
+
+    // Signs in with the demo account against the stand-in and returns the token pair.
+    std::pair<QString, QString> signInDemo()
+    {
+        ApiRequest request = ApiRequest::post(
+            QStringLiteral("auth/request-otp/"),
+            {{QStringLiteral("phone"), QString::fromLatin1(dev::DevServer::kDemoPhone)}});
+        request.extra.insert(QStringLiteral("requiresAuth"), false);
+        const ApiResponse challenge = runTask(client->send(request));
+        ApiRequest verify = ApiRequest::post(
+            QStringLiteral("auth/mobile/verify-otp/"),
+            {{QStringLiteral("phone"), QString::fromLatin1(dev::DevServer::kDemoPhone)},
+             {QStringLiteral("challenge_id"),
+              challenge.data[QLatin1String("challenge_id")].toString()},
+             {QStringLiteral("otp_code"), QString::fromLatin1(dev::DevServer::kDemoCode)}});
+        verify.extra.insert(QStringLiteral("requiresAuth"), false);
+        const QJsonObject session = runTask(client->send(verify)).data.toObject();
+        return {session[QLatin1String("access_token")].toString(),
+                session[QLatin1String("refresh_token")].toString()};
+    }
+
+    dev::DevServer server;
+    ReleaseGate gate;
+    std::unique_ptr<ConnectivityService> connectivity;
+    std::unique_ptr<ApiClient> client;
+    std::shared_ptr<CapturedLog> log;
+    int logHandle = 0;
+};
+
+// Runs a task and hands back the ApiError it threw; fails the test when it did not throw one.
+template <typename T>
+ApiError expectFailure(QCoro::Task<T> task,
+                       std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    try {
+        runTask(std::move(task), limit);
+    } catch (const ApiError &error) {
+        return error;
+    }
+    ADD_FAILURE() << "the request did not fail";
+    return ApiError(ApiErrorType::unknown, {}, {});
+}
+
+// Accepts TCP connections and never says a word.
+struct SilentListener
+{
+    QTcpServer server;
+    std::vector<QTcpSocket *> held;
+    SilentListener()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            while (QTcpSocket *socket = server.nextPendingConnection())
+                held.push_back(socket);
+        });
+    }
+    quint16 port() const { return server.serverPort(); }
+};
+
+} // namespace vesk::test
