@@ -56,7 +56,14 @@ LocalCacheService::LocalCacheService(SecureStorageService *sessionStore, QObject
     : QObject(parent), sessionStore_(sessionStore)
 {}
 
-LocalCacheService::~LocalCacheService() = default;
+LocalCacheService::~LocalCacheService()
+{
+    // A clean-up still walking the folder must not outlive the service that started it.
+    if (cleanupWorker_) {
+        cleanupWorker_->wait();
+        delete cleanupWorker_;
+    }
+}
 
 LocalCacheService *LocalCacheService::instance()
 {
@@ -108,6 +115,7 @@ void LocalCacheService::maybeStartCleanup()
             clear();
         worker->deleteLater();
     });
+    cleanupWorker_ = worker;
     worker->start();
 }
 

@@ -6,7 +6,9 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QThread>
 
 #include <functional>
 #include <optional>
@@ -102,6 +104,7 @@ private:
     QHash<QString, QJsonObject> resources_;
 
     QString memoryOwner_;
+    QPointer<QThread> cleanupWorker_;
     bool cleanupRunning_ = false;
     std::optional<QDateTime> lastCleanupStart_;
 };
