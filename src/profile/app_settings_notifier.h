@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app_settings.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <functional>
+
+namespace vesk {
+
+// Holds one window's application settings and writes them back to "settings.json". This first
+// part carries the state, loading and saving, and the start-up check that brings the
+// notifications setting into line with what the platform allows; the setters arrive with the
+// settings screens.
+class AppSettingsNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Answers whether desktop notifications are available (the notification service's
+    // initialisation).
+    using EnsureNotifications = std::function<QCoro::Task<bool>()>;
+
+    explicit AppSettingsNotifier(EnsureNotifications ensureNotifications,
+                                 QObject *parent = nullptr);
+    ~AppSettingsNotifier() override;
+
+    const AppSettings &state() const { return state_; }
+    void setState(const AppSettings &state);
+
+    // Merges the record's keys over the file's current object, keeping every other key.
+    void saveSettings();
+
+    // Raised by every notifications toggle; a permission answer applies only while unchanged.
+    int notificationToggleGeneration() const { return toggleGeneration_; }
+    bool isNotificationToggleInProgress() const { return toggleInProgress_; }
+    // For the toggle (and tests): marks a toggle as started or finished.
+    void beginNotificationToggle();
+    void endNotificationToggle();
+
+    // Run at start, on resume and on window focus: when the user wishes notifications on,
+    // asks whether they are available and corrects the stored setting. Never asks for the
+    // permission itself.
+    QCoro::Task<> syncNotificationPermission();
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    static AppSettings build();
+
+    AppSettings state_;
+    EnsureNotifications ensureNotifications_;
+    int toggleGeneration_ = 0;
+    bool toggleInProgress_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace vesk

@@ -1,0 +1,113 @@
+#include "app_settings_notifier.h"
+
+#include "core/app_settings_file.h"
+#include "support/run_task.h"
+#include "support/temp_home.h"
+
+#include <QCoro/QCoroTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using vesk::test::runTask;
+
+namespace {
+
+// A notification service that answers after a short while, so that a toggle can start
+// meanwhile.
+struct FakeNotifications
+{
+    bool available = false;
+    int calls = 0;
+    std::function<void()> whileWaiting;
+
+    AppSettingsNotifier::EnsureNotifications hook()
+    {
+        return [this]() -> QCoro::Task<bool> {
+            ++calls;
+            if (whileWaiting)
+                whileWaiting();
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(10);
+            co_await timer;
+            co_return available;
+        };
+    }
+};
+
+class AppSettingsNotifierTest : public ::testing::Test
+{
+protected:
+    test::TempHome home;
+    FakeNotifications notifications;
+};
+
+TEST_F(AppSettingsNotifierTest, SavingKeepsOtherWritersKeys)
+{
+    writeAppSettingsFile(QJsonObject{{"projects_view_mode", "grid"}, {"themeMode", "light"}});
+    AppSettingsNotifier notifier(notifications.hook());
+    EXPECT_EQ(notifier.state().themeMode, AppThemeMode::light);
+    notifier.setState(notifier.state().copyWith({.themeMode = AppThemeMode::dark}));
+    notifier.saveSettings();
+    const QJsonObject file = readAppSettingsFile();
+    EXPECT_EQ(file["projects_view_mode"], "grid");
+    EXPECT_EQ(file["themeMode"], "dark");
+    EXPECT_EQ(file.size(), 6);
+}
+
+TEST_F(AppSettingsNotifierTest, SyncFollowsTheWishAndTheAnswer)
+{
+    struct Case
+    {
+        const char *name;
+        QJsonObject file;
+        bool available;
+        bool expectedEnabled;
+        int expectedCalls;
+    } cases[] = {
+        {"wish off: nothing asked",
+         {{"notificationsEnabled", true}, {"notificationsRequestedEnabled", false}},
+         false,
+         true,
+         0},
+        {"no stored wish, record on, unavailable: switched off",
+         {{"notificationsEnabled", true}},
+         false,
+         false,
+         1},
+        {"wish on, available: switched on",
+         {{"notificationsEnabled", false}, {"notificationsRequestedEnabled", true}},
+         true,
+         true,
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAppSettingsFile(c.file);
+        notifications = FakeNotifications{c.available};
+        AppSettingsNotifier notifier(notifications.hook());
+        runTask(notifier.syncNotificationPermission());
+        EXPECT_EQ(notifier.state().notificationsEnabled, c.expectedEnabled);
+        EXPECT_EQ(readAppSettingsFile()["notificationsEnabled"].toBool(), c.expectedEnabled);
+        EXPECT_EQ(notifications.calls, c.expectedCalls);
+    }
+}
+
+TEST_F(AppSettingsNotifierTest, AToggleStartedMeanwhileWins)
+{
+    writeAppSettingsFile(QJsonObject{{"notificationsEnabled", true}});
+    AppSettingsNotifier notifier(notifications.hook());
+    notifications.whileWaiting = [&] { notifier.beginNotificationToggle(); };
+    runTask(notifier.syncNotificationPermission());
+    EXPECT_TRUE(notifier.state().notificationsEnabled);
+    EXPECT_TRUE(readAppSettingsFile()["notificationsEnabled"].toBool());
+
+    // While a toggle waits for the system, the check stays out entirely.
+    notifications.whileWaiting = nullptr;
+    runTask(notifier.syncNotificationPermission());
+    EXPECT_EQ(notifications.calls, 1);
+}
+
+} // namespace
