@@ -11,6 +11,7 @@
 #include "plugins/plugin_registrar.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"
+#include "ui_kit/shamsi_holiday_store.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -19,6 +20,7 @@
 #include <QUrl>
 
 extern void qml_register_types_Vesk_Core();
+extern void qml_register_types_Vesk_UiKit();
 
 namespace vesk {
 
@@ -32,6 +34,7 @@ void prepareEngine(QQuickView *window)
     static bool registered = false;
     if (!registered) {
         qml_register_types_Vesk_Core();
+        qml_register_types_Vesk_UiKit();
         AppFonts::loadBundled();
         registered = true;
     }
@@ -83,11 +86,18 @@ void showView(QQuickView *window, const QUrl &url, const QVariantMap &properties
 // screen.
 void logFirstFrame(QQuickView *window)
 {
+    // frameSwapped comes from the render thread: several may be queued before the first
+    // one is handled here, so a flag rather than the disconnect makes the line appear once.
+    auto logged = std::make_shared<bool>(false);
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection] {
-        QObject::disconnect(*connection);
-        AppLogger::instance()->debug(QStringLiteral("Main window first frame"));
-    });
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                   [connection, logged] {
+                                       QObject::disconnect(*connection);
+                                       if (std::exchange(*logged, true))
+                                           return;
+                                       AppLogger::instance()->debug(
+                                           QStringLiteral("Main window first frame"));
+                                   });
 }
 
 // The main instance was asked to come forward by another start.
@@ -114,6 +124,7 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
     auto windowService = windowServiceFor(window);
     BootstrapServices services;
     services.window = windowService;
+    services.preloadHolidays = [](const QList<int> &years) { preloadShamsiHolidays(years); };
     services.runRootView = [window, environment](const StartupState &) {
         showView(window, kAppRootUrl,
                  {{QStringLiteral("isSecondaryWindow"), false},
