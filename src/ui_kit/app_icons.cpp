@@ -1,7 +1,10 @@
 #include "app_icons.h"
 
+#include "app_icon_provider.h"
+
 #include <QHash>
 #include <QRegularExpression>
+#include <QUrlQuery>
 
 #include <utility>
 
@@ -105,6 +108,47 @@ const std::vector<std::pair<QStringList, QString>> &iconNameRules()
 }
 
 } // namespace
+
+namespace {
+
+void ensureProvider(QQmlEngine *engine)
+{
+    if (engine && !engine->imageProvider(QLatin1String(AppIconProvider::kName)))
+        engine->addImageProvider(QLatin1String(AppIconProvider::kName), new AppIconProvider());
+}
+
+} // namespace
+
+AppIcons *AppIcons::create(QQmlEngine *engine, QJSEngine *)
+{
+    ensureProvider(engine);
+    return new AppIcons();
+}
+
+QUrl AppIcons::image(const QString &assetPath, const QColor &color, bool circle, double radius,
+                     double width, bool cover) const
+{
+    // An engine that dropped its providers (a test harness reusing it) gets it back.
+    ensureProvider(qmlEngine(this));
+    const QString file = iconFiles().value(assetPath);
+    if (file.isEmpty())
+        return {};
+    QUrlQuery query;
+    if (color.isValid() && color.alpha() > 0)
+        query.addQueryItem(QStringLiteral("color"), color.name(QColor::HexArgb).mid(1));
+    if (circle)
+        query.addQueryItem(QStringLiteral("circle"), QStringLiteral("1"));
+    if (radius > 0) {
+        query.addQueryItem(QStringLiteral("radius"), QString::number(radius));
+        query.addQueryItem(QStringLiteral("w"), QString::number(width));
+    }
+    if (cover)
+        query.addQueryItem(QStringLiteral("cover"), QStringLiteral("1"));
+    QString id = file;
+    if (!query.isEmpty())
+        id += QLatin1Char('?') + query.toString(QUrl::FullyEncoded);
+    return QUrl(QStringLiteral("image://%1/%2").arg(QLatin1String(AppIconProvider::kName), id));
+}
 
 QUrl AppIcons::urlFor(const QString &assetPath)
 {

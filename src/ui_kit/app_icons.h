@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -19,10 +20,17 @@ class AppIcons : public QObject
 
 public:
     using QObject::QObject;
-    static AppIcons *create(QQmlEngine *, QJSEngine *) { return new AppIcons(); }
+    // Also installs the engine's icon image provider.
+    static AppIcons *create(QQmlEngine *engine, QJSEngine *);
 
     // The shipped picture of a design asset path, or an empty URL for an unknown one.
     Q_INVOKABLE QUrl url(const QString &assetPath) const { return urlFor(assetPath); }
+    // The picture drawn by the icon provider: tinted with `color` (none when transparent or
+    // invalid), cut to a circle or to `radius` at `width` logical pixels, covering its box
+    // when `cover` (flags), else contained.
+    Q_INVOKABLE QUrl image(const QString &assetPath, const QColor &color = QColor(),
+                           bool circle = false, double radius = 0, double width = 0,
+                           bool cover = false) const;
     // Any icon name or path reduced to one of the known names ("folder" when nothing fits).
     Q_INVOKABLE QString normalize(const QString &name) const { return normalizeIconName(name); }
     // The design asset of an icon name chosen on the server or by a user.

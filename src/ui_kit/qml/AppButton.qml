@@ -44,8 +44,13 @@ Rectangle {
     signal clicked
 
     implicitHeight: fixedHeight !== undefined ? fixedHeight : metrics.height
+    // From the parts' own sizes, never from the laid-out row, so that a label squeezed by a
+    // narrow parent does not feed back into the button's own width.
     implicitWidth: fixedWidth !== undefined ? fixedWidth
-                   : (child !== null ? custom.implicitWidth : row.implicitWidth) + 2 * sidePadding
+                   : (child !== null ? custom.implicitWidth
+                                     : iconsWidth + (label !== "" ? caption.implicitWidth
+                                                                  : -Math.min(iconsWidth, metrics.gap)))
+                     + 2 * sidePadding
     radius: Math.min(AppButtonLook.cornerRadius(variant, borderRadius), height / 2)
     color: look.background
     border.width: look.hasBorder ? 1 : 0

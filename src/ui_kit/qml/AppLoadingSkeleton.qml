@@ -20,7 +20,7 @@ Item {
     Accessible.name: qsTrId("loading.content")
 
     SkeletonShimmer {
-        id: shimmer
+        id: sharedSweep
         motionEnabled: root.motionEnabled
     }
 
@@ -29,7 +29,7 @@ Item {
         implicitHeight: 36 + 16
         SkeletonBone {
             id: avatar
-            shimmer: shimmer
+            shimmer: sharedSweep
             circle: true
             width: 36
             height: 36
@@ -43,12 +43,12 @@ Item {
             anchors.rightMargin: trailing.visible ? 12 : 0
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
-            SkeletonBone { shimmer: shimmer; height: 14; borderRadius: 4; width: parent.width * 0.6 }
-            SkeletonBone { shimmer: shimmer; height: 10; borderRadius: 4; width: parent.width * 0.85 }
+            SkeletonBone { shimmer: sharedSweep; height: 14; borderRadius: 4; width: parent.width * 0.6 }
+            SkeletonBone { shimmer: sharedSweep; height: 10; borderRadius: 4; width: parent.width * 0.85 }
         }
         SkeletonBone {
             id: trailing
-            shimmer: shimmer
+            shimmer: sharedSweep
             visible: root.w >= 260
             width: 32
             height: 10
@@ -70,9 +70,9 @@ Item {
             anchors.fill: parent
             anchors.margins: 16
             spacing: 14
-            SkeletonBone { shimmer: shimmer; height: 16; borderRadius: 4; width: parent.width * 0.7 }
-            SkeletonBone { shimmer: shimmer; height: 12; borderRadius: 4; width: parent.width }
-            SkeletonBone { shimmer: shimmer; height: 10; borderRadius: 4; width: parent.width * 0.4 }
+            SkeletonBone { shimmer: sharedSweep; height: 16; borderRadius: 4; width: parent.width * 0.7 }
+            SkeletonBone { shimmer: sharedSweep; height: 12; borderRadius: 4; width: parent.width }
+            SkeletonBone { shimmer: sharedSweep; height: 10; borderRadius: 4; width: parent.width * 0.4 }
         }
     }
 
@@ -93,17 +93,17 @@ Item {
             Item {
                 width: parent.width
                 height: 18
-                SkeletonBone { shimmer: shimmer; width: taskCard.taskIndex % 2 === 1 ? 42 : 56; height: 18; borderRadius: 4 }
-                SkeletonBone { shimmer: shimmer; circle: true; width: 16; height: 16; anchors.right: parent.right }
+                SkeletonBone { shimmer: sharedSweep; width: taskCard.taskIndex % 2 === 1 ? 42 : 56; height: 18; borderRadius: 4 }
+                SkeletonBone { shimmer: sharedSweep; circle: true; width: 16; height: 16; anchors.right: parent.right }
             }
             Row {
                 spacing: 8
                 width: parent.width
-                SkeletonBone { shimmer: shimmer; width: 16; height: 16; borderRadius: 4 }
-                SkeletonBone { shimmer: shimmer; width: parent.width - 24; height: 12; borderRadius: 4 }
+                SkeletonBone { shimmer: sharedSweep; width: 16; height: 16; borderRadius: 4 }
+                SkeletonBone { shimmer: sharedSweep; width: parent.width - 24; height: 12; borderRadius: 4 }
             }
             SkeletonBone {
-                shimmer: shimmer
+                shimmer: sharedSweep
                 visible: taskCard.taskIndex !== 1
                 width: taskCard.taskIndex === 0 ? 100 : 70
                 height: 10
@@ -112,8 +112,8 @@ Item {
             Item {
                 width: parent.width
                 height: 20
-                SkeletonBone { shimmer: shimmer; circle: true; width: 20; height: 20 }
-                SkeletonBone { shimmer: shimmer; width: 44; height: 10; borderRadius: 4; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter }
+                SkeletonBone { shimmer: sharedSweep; circle: true; width: 20; height: 20 }
+                SkeletonBone { shimmer: sharedSweep; width: 44; height: 10; borderRadius: 4; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter }
             }
         }
     }
@@ -142,17 +142,17 @@ Item {
                     Row {
                         spacing: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        SkeletonBone { shimmer: shimmer; circle: true; width: 20; height: 20 }
-                        SkeletonBone { shimmer: shimmer; width: [75, 60, 85, 70][boardCard.columnIndex]; height: 14; borderRadius: 4; anchors.verticalCenter: parent.verticalCenter }
+                        SkeletonBone { shimmer: sharedSweep; circle: true; width: 20; height: 20 }
+                        SkeletonBone { shimmer: sharedSweep; width: [75, 60, 85, 70][boardCard.columnIndex]; height: 14; borderRadius: 4; anchors.verticalCenter: parent.verticalCenter }
                     }
                     Row {
                         spacing: 6
                         anchors.right: parent.right
-                        SkeletonBone { shimmer: shimmer; circle: true; width: 22; height: 22 }
-                        SkeletonBone { shimmer: shimmer; circle: true; width: 22; height: 22 }
+                        SkeletonBone { shimmer: sharedSweep; circle: true; width: 22; height: 22 }
+                        SkeletonBone { shimmer: sharedSweep; circle: true; width: 22; height: 22 }
                     }
                 }
-                SkeletonBone { shimmer: shimmer; width: parent.width - 16; height: 4; borderRadius: 2 }
+                SkeletonBone { shimmer: sharedSweep; width: parent.width - 16; height: 4; borderRadius: 2 }
             }
             Repeater {
                 model: boardCard.columnIndex % 2 === 1 ? 2 : 3
@@ -229,7 +229,7 @@ Item {
         id: details
         Column {
             spacing: 20
-            SkeletonBone { shimmer: shimmer; height: 24; borderRadius: 8; width: root.w * 0.6 }
+            SkeletonBone { shimmer: sharedSweep; height: 24; borderRadius: 8; width: root.w * 0.6 }
             InfoRow {}
             Column {
                 width: root.w
@@ -238,7 +238,7 @@ Item {
                     model: [0.95, 0.95, 0.95, 0.55]
                     SkeletonBone {
                         required property real modelData
-                        shimmer: shimmer
+                        shimmer: sharedSweep
                         height: 14
                         borderRadius: 4
                         width: root.w * modelData

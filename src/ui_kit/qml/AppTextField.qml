@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Vesk.Core
 import Vesk.UiKit
 
@@ -215,29 +214,11 @@ Item {
         Row {
             spacing: 0
             Image {
-                id: flag
                 anchors.verticalCenter: parent.verticalCenter
                 width: 20
                 height: 20
-                source: AppIcons.url("assets/icons/flags/ir_flag.png")
+                source: AppIcons.image("assets/icons/flags/ir_flag.png", "transparent", false, 3, 20, true)
                 sourceSize: Qt.size(60, 60)
-                visible: false
-            }
-            Item {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 20
-                height: 20
-                Rectangle {
-                    id: flagMask
-                    anchors.fill: parent
-                    radius: 3
-                    visible: false
-                }
-                OpacityMask {
-                    anchors.fill: parent
-                    source: flag
-                    maskSource: flagMask
-                }
             }
             Item { width: 6; height: 1 }
             AppText {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Vesk.UiKit
 
 // The date between messages and activities, in Persian words and digits ("امروز" for today)

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Vesk.UiKit
 
 // One round flag of the language switch: full strength when chosen, dimmed otherwise.
@@ -18,25 +17,11 @@ Item {
     }
 
     Image {
-        id: picture
         anchors.centerIn: parent
         width: root.flagSize
         height: root.flagSize
-        source: AppIcons.url(root.flag)
+        source: AppIcons.image(root.flag, "transparent", true, 0, 0, true)
         sourceSize: Qt.size(root.flagSize * 3, root.flagSize * 3)
-        fillMode: Image.PreserveAspectCrop
-        visible: false
-    }
-    Rectangle {
-        id: mask
-        anchors.fill: picture
-        radius: width / 2
-        visible: false
-    }
-    OpacityMask {
-        anchors.fill: picture
-        source: picture
-        maskSource: mask
     }
 
     MouseArea {
