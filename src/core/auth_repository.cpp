@@ -1,0 +1,80 @@
+#include "core/auth_repository.h"
+
+#include "core/api_client.h"
+#include "core/api_exception.h"
+#include "core/error_mapping.h"
+#include "core/secure_storage_service.h"
+#include "core/translation_service.h"
+
+#include <QDebug>
+
+namespace vesk {
+
+namespace {
+
+RequestOptions signInOptions()
+{
+    RequestOptions options;
+    options.extra.insert(QString::fromLatin1(RequestExtras::kRequiresAuth), false);
+    return options;
+}
+
+} // namespace
+
+QCoro::Task<OtpChallenge> DioAuthRepository::requestOtp(QString phone)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("phone"), normalizePhone(phone));
+    std::optional<ApiResponse> response;
+    try {
+        response =
+            co_await client_.post(QStringLiteral("auth/request-otp/"), body, signInOptions());
+    } catch (const ApiError &error) {
+        throw ApiException(mapErrorToMessage(error));
+    }
+    co_return OtpChallenge::fromJson(response->data.toObject());
+}
+
+QCoro::Task<UserProfile> DioAuthRepository::verifyOtp(QString challengeId, QString code,
+                                                      QString phone)
+{
+    const QString normalized = normalizePhone(phone);
+    const DeviceInfo device = DeviceInfo::current(co_await storage_.getDeviceId());
+    QJsonObject body;
+    body.insert(QStringLiteral("phone"), normalized);
+    body.insert(QStringLiteral("challenge_id"), challengeId);
+    body.insert(QStringLiteral("otp_code"), code);
+    body.insert(QStringLiteral("device"), device.toJson());
+    std::optional<ApiResponse> response;
+    try {
+        response =
+            co_await client_.post(QStringLiteral("auth/mobile/verify-otp/"), body, signInOptions());
+    } catch (const ApiError &error) {
+        throw ApiException(mapErrorToMessage(error));
+    }
+    const AuthSession session = AuthSession::fromJson(response->data.toObject());
+    // A session without an access token would look signed in and fail every call.
+    if (session.accessToken.isEmpty())
+        throw ApiException(
+            TranslationService::instance().translate(QStringLiteral("common.unknown_error")));
+    co_await storage_.saveTokens(session.accessToken, session.refreshToken);
+    co_await storage_.saveCachedUser(session.user.toJson());
+    co_return session.user.toUserProfile();
+}
+
+QCoro::Task<> DioAuthRepository::logout()
+{
+    try {
+        const std::optional<QString> refresh = co_await storage_.getRefreshToken();
+        if (refresh && !refresh->isEmpty()) {
+            QJsonObject body;
+            body.insert(QStringLiteral("refresh_token"), *refresh);
+            co_await client_.post(QStringLiteral("auth/mobile/logout/"), body, signInOptions());
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("Logout request notice: ") + mapErrorToMessage(error);
+    }
+    co_await storage_.clearAll();
+}
+
+} // namespace vesk

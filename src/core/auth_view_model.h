@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/auth_repository.h"
+#include "core/auth_state.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <functional>
+
+class QTimer;
+
+namespace vesk {
+
+class SecureStorageService;
+
+// What the sign-in flow asks of the shell and the workspace heartbeat once they exist.
+struct AuthFlowHooks
+{
+    std::function<void(const UserProfile &)> updateCurrentUser;
+    std::function<void()> loadInitialData;
+    std::function<void()> stopHeartbeat;
+};
+
+// Carries the sign-in flow (phone, code, profile completion) and the sign-out.
+class AuthViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY stateChanged)
+    Q_PROPERTY(AuthFlowStep::AuthFlowStepModel step READ step NOTIFY stateChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+    Q_PROPERTY(QString otpCode READ otpCode WRITE setOtpCode NOTIFY stateChanged)
+    Q_PROPERTY(int resendCountdown READ resendCountdown NOTIFY stateChanged)
+    Q_PROPERTY(int otpExpiresIn READ otpExpiresIn NOTIFY stateChanged)
+    Q_PROPERTY(bool isAuthenticated READ isAuthenticated NOTIFY stateChanged)
+    Q_PROPERTY(bool isNewUser READ isNewUser NOTIFY stateChanged)
+    Q_PROPERTY(QString devCode READ devCode NOTIFY stateChanged)
+
+public:
+    AuthViewModel(AuthRepository &repository, SecureStorageService &storage, bool signedInAtStart,
+                  AuthFlowHooks hooks = {}, QObject *parent = nullptr);
+    ~AuthViewModel() override;
+
+    const AuthState &state() const { return state_; }
+
+    QString phone() const { return state_.phone; }
+    void setPhone(const QString &phone);
+    AuthFlowStepModel step() const { return state_.step; }
+    bool isLoading() const { return state_.isLoading; }
+    QString error() const { return state_.error.value_or(QString()); }
+    QString otpCode() const { return state_.otpCode; }
+    void setOtpCode(const QString &code);
+    int resendCountdown() const { return state_.resendCountdown; }
+    int otpExpiresIn() const { return state_.otpExpiresIn; }
+    bool isAuthenticated() const { return state_.isAuthenticated; }
+    bool isNewUser() const { return state_.isNewUser; }
+    QString devCode() const { return state_.devCode.value_or(QString()); }
+
+    QCoro::Task<bool> requestOtp();
+    QCoro::Task<bool> resendOtp();
+    QCoro::Task<bool> verifyOtp(QString code);
+    void startResendCountdown(int seconds);
+    void promptProfileCompletion(const UserProfile &user);
+    QCoro::Task<> signOut(bool localOnly = false);
+
+    // Trimmed, with Persian and Arabic-Indic digits turned into ASCII digits.
+    static QString normalizeCode(const QString &code);
+    static bool isValidMobile(const QString &phone);
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    void setState(AuthState state);
+    void cancelCountdown();
+    void failWith(const char *logLine, std::exception_ptr error);
+
+    AuthRepository &repository_;
+    SecureStorageService &storage_;
+    AuthFlowHooks hooks_;
+    AuthState state_;
+    QTimer *countdown_ = nullptr;
+};
+
+} // namespace vesk

@@ -1,0 +1,345 @@
+#include "network_fixture.h"
+
+#include "core/api_exception.h"
+#include "core/auth_repository.h"
+#include "core/auth_view_model.h"
+#include "core/secure_storage_service.h"
+#include "core/translation_service.h"
+#include "support/temp_home.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace vesk;
+using namespace vesk::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+QJsonObject parse(const char *json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+TEST(AuthRecords, ChallengeDefaults)
+{
+    const OtpChallenge bare = OtpChallenge::fromJson(parse(R"({"challenge_id":"c1","ok":true})"));
+    EXPECT_EQ(bare.expiresIn, 120);
+    EXPECT_FALSE(bare.isNewUser);
+    EXPECT_FALSE(bare.devOtp.has_value());
+    EXPECT_THROW(OtpChallenge::fromJson(parse(R"({"expires_in":"120"})")), AuthRecordError);
+}
+
+TEST(AuthRecords, PhoneNormalisation)
+{
+    for (const char *typed : {"9123456789", "0912 345 6789", "0912-345-6789", " 912 345-6789 "})
+        EXPECT_EQ(normalizePhone(QString::fromLatin1(typed)), "09123456789") << typed;
+}
+
+TEST(AuthRecords, UserReading)
+{
+    const AuthUser named = AuthUser::fromJson(parse(
+        R"({"id":"u1","first_name":"","last_name":"","full_name":"  Ali Reza Karimi ","phone":"0912"})"));
+    EXPECT_EQ(named.firstName, "Ali");
+    EXPECT_EQ(named.lastName, "Reza Karimi");
+
+    const AuthUser jalaliOnly = AuthUser::fromJson(parse(R"({"birth_date_jalali":"1369/1/1"})"));
+    ASSERT_TRUE(jalaliOnly.birthDate.has_value());
+    EXPECT_EQ(*jalaliOnly.birthDate, QDate(1990, 3, 21));
+
+    const AuthUser gregorianOnly = AuthUser::fromJson(parse(R"({"birth_date":"1990-03-21"})"));
+    EXPECT_EQ(gregorianOnly.birthDateJalali, QStringLiteral("1369/01/01"));
+
+    const AuthUser nameless = AuthUser::fromJson(parse(R"({"phone":"09120000000","bio":"b"})"));
+    const UserProfile profile = nameless.toUserProfile();
+    EXPECT_EQ(profile.displayName, "09120000000");
+    EXPECT_EQ(profile.bio, "b");
+    EXPECT_FALSE(profile.jobTitle.isEmpty());
+
+    EXPECT_THROW(AuthUser::fromJson(parse(R"({"phone":9120000000})")), AuthRecordError);
+    EXPECT_THROW(AuthUser::fromJson(parse(R"({"profile_complete":"yes"})")), AuthRecordError);
+}
+
+TEST(AuthRecords, WrittenUserReadsBackTheSame)
+{
+    const AuthUser user = AuthUser::fromJson(parse(
+        R"({"id":"u1","phone":"0912","first_name":"Sara","last_name":"A","username_handle":"sara",
+            "email":"s@x.io","job_title":"Designer","about_me":"Hi","birth_date":"1990-03-21",
+            "gender":"female","profile_complete":true})"));
+    EXPECT_EQ(AuthUser::fromJson(user.toJson()), user);
+}
+
+TEST(AuthRecords, SessionWithoutUserStillCarriesTokens)
+{
+    const AuthSession session =
+        AuthSession::fromJson(parse(R"({"access_token":"a","refresh_token":"r"})"));
+    EXPECT_EQ(session.accessToken, "a");
+    EXPECT_TRUE(session.user.id.isEmpty());
+    EXPECT_THROW(AuthSession::fromJson(parse(R"({"access_token":"a","access_expires_in":"soon"})")),
+                 AuthRecordError);
+}
+
+// The stand-in backend, the real client and a session store over in-memory protected storage.
+class SignInTest : public NetworkTest
+{
+protected:
+    void SetUp() override
+    {
+        NetworkTest::SetUp();
+        repository = std::make_unique<DioAuthRepository>(*client, storage);
+    }
+
+    TempHome home;
+    std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
+    SecureStorageService storage{store};
+    std::unique_ptr<DioAuthRepository> repository;
+};
+
+TEST_F(SignInTest, SignInThenConcurrent401sShareOneRefresh)
+{
+    AuthViewModel viewModel(*repository, storage, false);
+    // Bound as the root view binds it, with a slow read of the refresh token so that the
+    // three 401s surely meet one refresh in flight.
+    AuthActions actions;
+    actions.readAccessToken = [this] { return storage.getAccessToken(); };
+    actions.readRefreshToken = [this]() -> QCoro::Task<std::optional<QString>> {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(150);
+        co_await timer;
+        co_return co_await storage.getRefreshToken();
+    };
+    actions.saveTokens = [this](QString access, std::optional<QString> refresh) {
+        return storage.saveTokens(access, refresh);
+    };
+    int expired = 0;
+    actions.onSessionExpired = [&] {
+        ++expired;
+        viewModel.signOut(true);
+    };
+    client->configureAuth(actions);
+
+    viewModel.setPhone(QStringLiteral("912 000 0000"));
+    ASSERT_TRUE(runTask(viewModel.requestOtp()));
+    EXPECT_EQ(viewModel.step(), AuthFlowStepModel::otp);
+    EXPECT_EQ(viewModel.devCode(), QString::fromLatin1(dev::DevServer::kDemoCode));
+    ASSERT_TRUE(runTask(viewModel.verifyOtp(QStringLiteral("۱۲۳۴۵۶"))));
+    EXPECT_TRUE(viewModel.isAuthenticated());
+    // Read from protected storage itself: the store's own reads are what the interceptor uses.
+    const QString refresh = store->values().value(QString::fromLatin1(SessionKeys::kRefreshToken));
+    ASSERT_FALSE(refresh.isEmpty());
+    ASSERT_TRUE(storage.cachedUser().has_value());
+
+    const auto verify = server.requests().last();
+    EXPECT_FALSE(verify.hasAuthorization);
+    const QJsonObject sent = QJsonDocument::fromJson(verify.body).object();
+    EXPECT_EQ(sent[QLatin1String("otp_code")].toString(),
+              QString::fromLatin1(dev::DevServer::kDemoCode));
+    EXPECT_EQ(sent[QLatin1String("device")].toObject()[QLatin1String("platform")].toString(),
+              "windows");
+    EXPECT_FALSE(
+        sent[QLatin1String("device")].toObject()[QLatin1String("id")].toString().isEmpty());
+
+    // The access token expires on the server's side.
+    runTask(storage.saveTokens(QStringLiteral("expired-access")));
+    server.resetCounters();
+    std::vector<QCoro::Task<ApiResponse>> calls;
+    for (int i = 0; i < 3; ++i)
+        calls.push_back(client->get(QStringLiteral("auth/profile/")));
+    for (auto &call : calls)
+        EXPECT_EQ(runTask(std::move(call)).status, 200);
+    EXPECT_EQ(server.callCount(QStringLiteral("auth/mobile/refresh/")), 1);
+    const QString fresh = store->values().value(QString::fromLatin1(SessionKeys::kAccessToken));
+    int repeats = 0;
+    for (const auto &request : server.requests())
+        repeats +=
+            request.path == QLatin1String("auth/profile/") && request.bearerToken == fresh ? 1 : 0;
+    EXPECT_EQ(repeats, 3);
+
+    // Now the server refuses the refresh: the session ends, and stays ended.
+    runTask(storage.saveTokens(QStringLiteral("expired-again")));
+    server.script(QStringLiteral("auth/mobile/refresh/"),
+                  {.status = 401, .body = R"({"detail":"expired"})"});
+    EXPECT_EQ(expectFailure(client->get(QStringLiteral("auth/profile/"))).status(), 401);
+    ASSERT_TRUE(
+        waitUntil([&] { return !viewModel.isAuthenticated() && !storage.hasSessionFlag(); }));
+    EXPECT_EQ(expired, 1);
+    EXPECT_FALSE(store->values().contains(QString::fromLatin1(SessionKeys::kAccessToken)));
+    for (const QString &secret : {refresh, fresh})
+        EXPECT_FALSE(log->contains(secret));
+}
+
+TEST_F(SignInTest, AnswerWithoutAccessTokenIsAFailedSignIn)
+{
+    server.script(QStringLiteral("auth/mobile/verify-otp/"),
+                  {.status = 200, .body = R"({"refresh_token":"r","user":{"id":"u"}})"});
+    try {
+        runTask(repository->verifyOtp(QStringLiteral("c"), QStringLiteral("123456"),
+                                      QStringLiteral("09120000000")));
+        ADD_FAILURE() << "verification succeeded";
+    } catch (const ApiException &error) {
+        EXPECT_EQ(error.message(),
+                  TranslationService::instance().translate(QStringLiteral("common.unknown_error")));
+    }
+    EXPECT_FALSE(runTask(storage.getRefreshToken()).has_value());
+    EXPECT_FALSE(storage.cachedUser().has_value());
+}
+
+TEST_F(SignInTest, WrongCodeShowsTheServerMessageAndStoresNothing)
+{
+    const OtpChallenge challenge =
+        runTask(repository->requestOtp(QString::fromLatin1(dev::DevServer::kDemoPhone)));
+    try {
+        runTask(repository->verifyOtp(challenge.challengeId, QStringLiteral("000000"),
+                                      QString::fromLatin1(dev::DevServer::kDemoPhone)));
+        ADD_FAILURE() << "verification succeeded";
+    } catch (const ApiException &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("کد تأیید نادرست است."));
+    }
+    EXPECT_FALSE(runTask(storage.getAccessToken()).has_value());
+}
+
+TEST_F(SignInTest, LogoutTellsTheServerOnlyWithARefreshTokenAndAlwaysClears)
+{
+    runTask(repository->logout());
+    EXPECT_EQ(server.callCount(QStringLiteral("auth/mobile/logout/")), 0);
+
+    const auto [access, refresh] = signInDemo();
+    runTask(storage.saveTokens(access, refresh));
+    runTask(storage.saveCachedUser(QJsonObject{{QStringLiteral("id"), QStringLiteral("u")}}));
+    const QString device = runTask(storage.getDeviceId());
+    server.script(QStringLiteral("auth/mobile/logout/"), {.status = 500, .body = "{}"});
+    runTask(repository->logout());
+    EXPECT_EQ(server.callCount(QStringLiteral("auth/mobile/logout/")), 1);
+    EXPECT_FALSE(runTask(storage.getAccessToken()).has_value());
+    EXPECT_FALSE(storage.cachedUser().has_value());
+    EXPECT_EQ(runTask(storage.getDeviceId()), device);
+}
+
+// A repository that answers from the test, to drive the flow's edges.
+struct FakeAuthRepository : AuthRepository
+{
+    int requests = 0;
+    QString lastPhone;
+    QString lastCode;
+    OtpChallenge challenge;
+    UserProfile user;
+    std::optional<QString> failure;
+
+    QCoro::Task<OtpChallenge> requestOtp(QString phone) override
+    {
+        ++requests;
+        lastPhone = phone;
+        if (failure)
+            throw ApiException(*failure);
+        co_return OtpChallenge(challenge);
+    }
+    QCoro::Task<UserProfile> verifyOtp(QString, QString code, QString phone) override
+    {
+        lastCode = code;
+        lastPhone = phone;
+        if (failure)
+            throw ApiException(*failure);
+        co_return UserProfile(user);
+    }
+    QCoro::Task<> logout() override { co_return; }
+};
+
+class AuthFlowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { LogFacility::instance().setPrinting(false); }
+    void TearDown() override { LogFacility::instance().setPrinting(true); }
+
+    TempHome home;
+    std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
+    SecureStorageService storage{store};
+    FakeAuthRepository repository;
+    AuthViewModel viewModel{repository, storage, false};
+};
+
+TEST_F(AuthFlowTest, PhoneValidation)
+{
+    viewModel.setPhone(QStringLiteral("812 345 6789"));
+    EXPECT_FALSE(runTask(viewModel.requestOtp()));
+    EXPECT_EQ(viewModel.error(), "auth.invalid_phone_error");
+    EXPECT_EQ(repository.requests, 0);
+
+    viewModel.setPhone(QStringLiteral("912 345 6789"));
+    EXPECT_TRUE(runTask(viewModel.requestOtp()));
+    EXPECT_EQ(repository.lastPhone, "09123456789");
+    EXPECT_TRUE(viewModel.error().isEmpty());
+}
+
+TEST_F(AuthFlowTest, CountdownAndResend)
+{
+    repository.challenge.expiresIn = 0;
+    repository.challenge.devOtp = QStringLiteral("654321");
+    viewModel.setPhone(QStringLiteral("09123456789"));
+    ASSERT_TRUE(runTask(viewModel.requestOtp()));
+    EXPECT_EQ(viewModel.resendCountdown(), 60);
+    EXPECT_EQ(viewModel.otpExpiresIn(), 60);
+    EXPECT_EQ(viewModel.otpCode(), "654321");
+    EXPECT_FALSE(runTask(viewModel.resendOtp()));
+    EXPECT_EQ(repository.requests, 1);
+
+    repository.challenge.expiresIn = 2;
+    viewModel.startResendCountdown(2);
+    ASSERT_TRUE(waitUntil([&] { return viewModel.resendCountdown() == 0; }, 4s));
+    EXPECT_TRUE(runTask(viewModel.resendOtp()));
+    EXPECT_EQ(repository.requests, 2);
+    EXPECT_EQ(viewModel.resendCountdown(), 2);
+}
+
+TEST_F(AuthFlowTest, CodeValidationAndProfileCompletion)
+{
+    viewModel.setPhone(QStringLiteral("09123456789"));
+    repository.challenge.isNewUser = true;
+    ASSERT_TRUE(runTask(viewModel.requestOtp()));
+
+    EXPECT_FALSE(runTask(viewModel.verifyOtp(QStringLiteral("12345"))));
+    EXPECT_EQ(viewModel.error(), "auth.invalid_otp_error");
+
+    repository.user.isProfileComplete = true;
+    repository.user.phone = QStringLiteral("09120000001");
+    EXPECT_FALSE(runTask(viewModel.verifyOtp(QStringLiteral(" ١٢٣۴۵۶ "))));
+    EXPECT_EQ(repository.lastCode, "123456");
+    EXPECT_EQ(viewModel.step(), AuthFlowStepModel::completeProfile)
+        << "a new user completes the profile first";
+    EXPECT_EQ(viewModel.phone(), "09120000001");
+    EXPECT_FALSE(viewModel.isAuthenticated());
+}
+
+TEST_F(AuthFlowTest, FailuresStoreTheirTextWithoutThePrefixAndStopLoading)
+{
+    repository.failure = QStringLiteral("Exception: SMS gateway down");
+    viewModel.setPhone(QStringLiteral("09123456789"));
+    EXPECT_FALSE(runTask(viewModel.requestOtp()));
+    EXPECT_EQ(viewModel.error(), "SMS gateway down");
+    EXPECT_FALSE(viewModel.isLoading());
+    EXPECT_EQ(viewModel.step(), AuthFlowStepModel::phone);
+}
+
+TEST_F(AuthFlowTest, LocalSignOutClearsTheSessionAndKeepsTheDevice)
+{
+    const QString device = runTask(storage.getDeviceId());
+    runTask(storage.saveTokens(QStringLiteral("a"), QStringLiteral("r")));
+    runTask(storage.saveCachedUser(QJsonObject{{QStringLiteral("id"), QStringLiteral("u")}}));
+    runTask(
+        storage.saveCachedWorkspaces({QJsonObject{{QStringLiteral("id"), QStringLiteral("w")}}}));
+    runTask(storage.setLastActiveWorkspaceId(QStringLiteral("w")));
+    int stops = 0;
+    AuthViewModel signedIn(repository, storage, true, {.stopHeartbeat = [&] { ++stops; }});
+    runTask(signedIn.signOut(true));
+    runTask(signedIn.signOut(true));
+    EXPECT_FALSE(signedIn.isAuthenticated());
+    EXPECT_EQ(signedIn.step(), AuthFlowStepModel::phone);
+    EXPECT_EQ(stops, 2);
+    EXPECT_FALSE(runTask(storage.getAccessToken()).has_value());
+    EXPECT_FALSE(storage.cachedUser().has_value());
+    EXPECT_FALSE(storage.peekCachedWorkspaces().has_value());
+    EXPECT_FALSE(storage.lastActiveWorkspaceId().has_value());
+    EXPECT_EQ(runTask(storage.getDeviceId()), device);
+}
+
+} // namespace
