@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Vesk.UiKit
 
 // The round or rounded avatar of a person or workspace in rows, menus and switchers: the
@@ -13,6 +12,8 @@ Item {
     property real cornerRadius: 999
     property bool soft: false
     property bool circle: false
+    // The colour around the avatar, which rounds the picture's corners.
+    property color maskColor: AppColors.card
 
     readonly property bool isCircle: AppAvatarLook.isCircle(size, cornerRadius, circle)
     readonly property bool pictureShown: picture.status === Image.Ready
@@ -33,24 +34,29 @@ Item {
         id: picture
         anchors.fill: parent
         source: root.source
-        sourceSize: Qt.size(AppAvatarLook.decodeSize(root.size), AppAvatarLook.decodeSize(root.size))
+        sourceSize.width: AppAvatarLook.decodeSize(root.size)
+        sourceSize.height: AppAvatarLook.decodeSize(root.size)
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
-        visible: false
-    }
-
-    Rectangle {
-        id: mask
-        anchors.fill: parent
-        radius: frame.radius
-        visible: false
-    }
-
-    OpacityMask {
-        anchors.fill: parent
-        source: picture
-        maskSource: mask
         visible: root.pictureShown
+    }
+
+    AppRoundMask {
+        anchors.fill: parent
+        visible: root.pictureShown
+        color: root.maskColor
+        circle: root.isCircle
+        radius: root.cornerRadius
+    }
+
+    // The frame's ring above the picture.
+    Rectangle {
+        anchors.fill: parent
+        visible: root.pictureShown && !root.soft
+        radius: frame.radius
+        color: "transparent"
+        border.width: 1
+        border.color: AppColors.border
     }
 
     AppText {

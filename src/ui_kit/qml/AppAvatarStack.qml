@@ -35,15 +35,33 @@ Item {
     implicitWidth: stack.width
     implicitHeight: stack.shown ? root.size : 0
 
+    // What each visible avatar needs, so that the delegate reads only its own data.
+    readonly property var avatarSlots: {
+        const out = []
+        const mirrored = root.LayoutMirroring.enabled
+        for (let i = 0; i < stack.visibleCount; ++i) {
+            const person = root.people[i] || {}
+            const offset = stack.step * i
+            out.push({
+                name: person.name || "",
+                imageUrl: person.imageUrl || "",
+                x: mirrored ? root.width - root.size - offset : offset,
+                size: root.size
+            })
+        }
+        return out
+    }
+
     Repeater {
-        model: stack.visibleCount
+        model: root.avatarSlots
         UserAvatarView {
+            required property var modelData
             required property int index
-            x: root.LayoutMirroring.enabled ? root.width - root.size - stack.step * index : stack.step * index
+            x: modelData.x
             z: index
-            size: root.size
-            name: root.people[index].name || ""
-            imageUrl: root.people[index].imageUrl || ""
+            size: modelData.size
+            name: modelData.name
+            imageUrl: modelData.imageUrl
             borderWidth: 1
             borderColor: AppColors.card
         }
@@ -76,7 +94,7 @@ Item {
             enabled: typeof root.overflowAction === "function"
             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
             onClicked: {
-                root.overflowAction()
+                { const action = root.overflowAction; action() }
                 root.overflowClicked()
             }
         }

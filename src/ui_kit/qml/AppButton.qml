@@ -117,7 +117,7 @@ Rectangle {
         hoverEnabled: true
         cursorShape: root.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
-            root.pressAction()
+            { const action = root.pressAction; action() }
             root.clicked()
         }
     }

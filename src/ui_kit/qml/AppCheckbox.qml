@@ -37,6 +37,6 @@ Rectangle {
         anchors.fill: parent
         enabled: root.interactive
         cursorShape: root.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: root.changedAction(!root.value)
+        onClicked: { const action = root.changedAction; action(!root.value) }
     }
 }

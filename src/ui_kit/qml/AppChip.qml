@@ -46,7 +46,7 @@ Rectangle {
         cursorShape: root.tappable || root.removable ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
             if (root.tappable) {
-                root.tapAction()
+                { const action = root.tapAction; action() }
                 root.clicked()
             }
         }
@@ -89,7 +89,7 @@ Rectangle {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: root.removeAction()
+                onClicked: { const action = root.removeAction; action() }
             }
         }
     }

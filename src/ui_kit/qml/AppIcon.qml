@@ -14,7 +14,8 @@ Image {
     height: size
     source: asset === "" ? "" : AppIcons.image(asset, color)
     // Rendered at twice the size so that it stays sharp on high-density screens.
-    sourceSize: Qt.size(Math.ceil(width * 2), Math.ceil(height * 2))
+    sourceSize.width: Math.ceil(root.width * 2)
+    sourceSize.height: Math.ceil(root.height * 2)
     fillMode: Image.PreserveAspectFit
     smooth: true
     mirror: false

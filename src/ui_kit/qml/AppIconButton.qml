@@ -55,7 +55,7 @@ Item {
         hoverEnabled: true
         cursorShape: root.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
-            root.pressAction()
+            { const action = root.pressAction; action() }
             root.clicked()
         }
     }

@@ -34,7 +34,7 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onClicked: {
             if (typeof root.tapAction === "function")
-                root.tapAction()
+                { const action = root.tapAction; action() }
             root.clicked()
         }
     }

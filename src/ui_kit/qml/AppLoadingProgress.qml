@@ -91,20 +91,19 @@ Item {
             contentItem: Item {
                 implicitHeight: 4
                 clip: true
+                // The fill; while indeterminate a short band runs across.
                 Rectangle {
-                    id: fill
                     height: parent.height
                     radius: 2
                     color: AppColors.primary
                     width: bar.indeterminate ? parent.width * 0.3 : parent.width * bar.visualPosition
                     NumberAnimation on x {
                         running: bar.indeterminate && bar.visible
-                        from: -fill.width
+                        from: -bar.width * 0.3
                         to: bar.width
                         duration: 1200
                         loops: Animation.Infinite
                     }
-                    x: 0
                 }
             }
         }

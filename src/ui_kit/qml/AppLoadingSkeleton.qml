@@ -11,11 +11,15 @@ Item {
     property int itemCount: 3
     property bool motionEnabled: true
 
+    // Laid out as if 320 wide when the parent gives no width.
     readonly property real w: width > 0 ? width : 320
     readonly property int columns: UiKit.skeletonGridColumns(w)
+    readonly property real cellWidth: (w - (columns - 1) * 12) / columns
+    // Lists show at most eight placeholders; more would only run below the fold.
+    readonly property int shownCount: Math.max(0, Math.min(itemCount, 8))
 
     implicitWidth: 320
-    implicitHeight: content.implicitHeight
+    implicitHeight: [rows, cards, grid, board, details, conversation][layout].implicitHeight
     Accessible.role: Accessible.StaticText
     Accessible.name: qsTrId("loading.content")
 
@@ -24,247 +28,298 @@ Item {
         motionEnabled: root.motionEnabled
     }
 
-    component InfoRow: Item {
-        width: parent ? parent.width : root.w
-        implicitHeight: 36 + 16
-        SkeletonBone {
-            id: avatar
-            shimmer: sharedSweep
-            circle: true
-            width: 36
-            height: 36
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Column {
-            anchors.left: avatar.right
-            anchors.leftMargin: 12
-            anchors.right: trailing.visible ? trailing.left : parent.right
-            anchors.rightMargin: trailing.visible ? 12 : 0
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 10
-            SkeletonBone { shimmer: sharedSweep; height: 14; borderRadius: 4; width: parent.width * 0.6 }
-            SkeletonBone { shimmer: sharedSweep; height: 10; borderRadius: 4; width: parent.width * 0.85 }
-        }
-        SkeletonBone {
-            id: trailing
-            shimmer: sharedSweep
-            visible: root.w >= 260
-            width: 32
-            height: 10
-            borderRadius: 4
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-        }
-    }
-
-    component Card: Rectangle {
-        width: parent ? parent.width : root.w
-        implicitHeight: cardColumn.implicitHeight + 32
-        radius: 16
-        color: AppColors.surface
-        border.width: 1
-        border.color: AppColors.border
-        Column {
-            id: cardColumn
-            anchors.fill: parent
-            anchors.margins: 16
-            spacing: 14
-            SkeletonBone { shimmer: sharedSweep; height: 16; borderRadius: 4; width: parent.width * 0.7 }
-            SkeletonBone { shimmer: sharedSweep; height: 12; borderRadius: 4; width: parent.width }
-            SkeletonBone { shimmer: sharedSweep; height: 10; borderRadius: 4; width: parent.width * 0.4 }
-        }
-    }
-
-    component TaskCard: Rectangle {
-        id: taskCard
-        required property int taskIndex
-        width: parent ? parent.width : 236
-        implicitHeight: taskColumn.implicitHeight + 24
-        radius: 12
-        color: AppColors.surface
-        border.width: 1
-        border.color: AppColors.border
-        Column {
-            id: taskColumn
-            anchors.fill: parent
-            anchors.margins: 12
-            spacing: 10
-            Item {
-                width: parent.width
-                height: 18
-                SkeletonBone { shimmer: sharedSweep; width: taskCard.taskIndex % 2 === 1 ? 42 : 56; height: 18; borderRadius: 4 }
-                SkeletonBone { shimmer: sharedSweep; circle: true; width: 16; height: 16; anchors.right: parent.right }
-            }
-            Row {
-                spacing: 8
-                width: parent.width
-                SkeletonBone { shimmer: sharedSweep; width: 16; height: 16; borderRadius: 4 }
-                SkeletonBone { shimmer: sharedSweep; width: parent.width - 24; height: 12; borderRadius: 4 }
-            }
-            SkeletonBone {
-                shimmer: sharedSweep
-                visible: taskCard.taskIndex !== 1
-                width: taskCard.taskIndex === 0 ? 100 : 70
-                height: 10
-                borderRadius: 4
-            }
-            Item {
-                width: parent.width
-                height: 20
-                SkeletonBone { shimmer: sharedSweep; circle: true; width: 20; height: 20 }
-                SkeletonBone { shimmer: sharedSweep; width: 44; height: 10; borderRadius: 4; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter }
-            }
-        }
-    }
-
-    component BoardColumn: Rectangle {
-        id: boardCard
-        required property int columnIndex
-        width: 248
-        implicitHeight: boardColumn.implicitHeight + 12
-        radius: 16
-        color: AppColors.card
-        border.width: 1
-        border.color: AppColors.border
-        Column {
-            id: boardColumn
-            anchors.fill: parent
-            anchors.margins: 6
-            spacing: 8
-            Column {
-                width: parent.width
-                padding: 8
-                spacing: 12
-                Item {
-                    width: parent.width - 16
-                    height: 22
-                    Row {
-                        spacing: 8
-                        anchors.verticalCenter: parent.verticalCenter
-                        SkeletonBone { shimmer: sharedSweep; circle: true; width: 20; height: 20 }
-                        SkeletonBone { shimmer: sharedSweep; width: [75, 60, 85, 70][boardCard.columnIndex]; height: 14; borderRadius: 4; anchors.verticalCenter: parent.verticalCenter }
-                    }
-                    Row {
-                        spacing: 6
-                        anchors.right: parent.right
-                        SkeletonBone { shimmer: sharedSweep; circle: true; width: 22; height: 22 }
-                        SkeletonBone { shimmer: sharedSweep; circle: true; width: 22; height: 22 }
-                    }
-                }
-                SkeletonBone { shimmer: sharedSweep; width: parent.width - 16; height: 4; borderRadius: 2 }
-            }
-            Repeater {
-                model: boardCard.columnIndex % 2 === 1 ? 2 : 3
-                TaskCard {
-                    required property int index
-                    taskIndex: index
-                }
-            }
-        }
-    }
-
-    Loader {
-        id: content
-        width: root.w
-        sourceComponent: [rows, cards, grid, board, details, conversation][root.layout]
-    }
-
-    Component {
+    Column {
         id: rows
-        Column {
-            spacing: 12
-            Repeater {
-                model: root.itemCount
-                InfoRow {}
-            }
+        width: root.w
+        visible: root.layout === AppLoadingSkeleton.Rows
+        spacing: 12
+        SkeletonInfoRow {
+            visible: 0 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+            showTrailing: root.w >= 260
+        }
+        SkeletonInfoRow {
+            visible: 1 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+            showTrailing: root.w >= 260
+        }
+        SkeletonInfoRow {
+            visible: 2 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+            showTrailing: root.w >= 260
+        }
+        SkeletonInfoRow {
+            visible: 3 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+            showTrailing: root.w >= 260
+        }
+        SkeletonInfoRow {
+            visible: 4 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+            showTrailing: root.w >= 260
+        }
+        SkeletonInfoRow {
+            visible: 5 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+            showTrailing: root.w >= 260
+        }
+        SkeletonInfoRow {
+            visible: 6 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+            showTrailing: root.w >= 260
+        }
+        SkeletonInfoRow {
+            visible: 7 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+            showTrailing: root.w >= 260
         }
     }
-    Component {
+
+    Column {
         id: cards
-        Column {
-            spacing: 12
-            Repeater {
-                model: root.itemCount
-                Card {}
-            }
+        width: root.w
+        visible: root.layout === AppLoadingSkeleton.Cards
+        spacing: 12
+        SkeletonCard {
+            visible: 0 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+        }
+        SkeletonCard {
+            visible: 1 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+        }
+        SkeletonCard {
+            visible: 2 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+        }
+        SkeletonCard {
+            visible: 3 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+        }
+        SkeletonCard {
+            visible: 4 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+        }
+        SkeletonCard {
+            visible: 5 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+        }
+        SkeletonCard {
+            visible: 6 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
+        }
+        SkeletonCard {
+            visible: 7 < root.shownCount
+            width: root.w
+            shimmer: sharedSweep
         }
     }
-    Component {
+
+    Grid {
         id: grid
-        Grid {
-            columns: root.columns
-            columnSpacing: 12
-            rowSpacing: 12
-            Repeater {
-                model: root.itemCount
-                Card {
-                    width: (root.w - (root.columns - 1) * 12) / root.columns
-                    height: 124
-                }
-            }
+        objectName: "grid"
+        width: root.w
+        visible: root.layout === AppLoadingSkeleton.Grid
+        columns: root.columns
+        columnSpacing: 12
+        rowSpacing: 12
+        SkeletonCard {
+            visible: 0 < root.shownCount
+            width: root.cellWidth
+            height: 124
+            shimmer: sharedSweep
+        }
+        SkeletonCard {
+            visible: 1 < root.shownCount
+            width: root.cellWidth
+            height: 124
+            shimmer: sharedSweep
+        }
+        SkeletonCard {
+            visible: 2 < root.shownCount
+            width: root.cellWidth
+            height: 124
+            shimmer: sharedSweep
+        }
+        SkeletonCard {
+            visible: 3 < root.shownCount
+            width: root.cellWidth
+            height: 124
+            shimmer: sharedSweep
+        }
+        SkeletonCard {
+            visible: 4 < root.shownCount
+            width: root.cellWidth
+            height: 124
+            shimmer: sharedSweep
+        }
+        SkeletonCard {
+            visible: 5 < root.shownCount
+            width: root.cellWidth
+            height: 124
+            shimmer: sharedSweep
+        }
+        SkeletonCard {
+            visible: 6 < root.shownCount
+            width: root.cellWidth
+            height: 124
+            shimmer: sharedSweep
+        }
+        SkeletonCard {
+            visible: 7 < root.shownCount
+            width: root.cellWidth
+            height: 124
+            shimmer: sharedSweep
         }
     }
-    Component {
+
+    Flickable {
         id: board
-        Flickable {
-            height: boardRow.implicitHeight
-            contentWidth: boardRow.implicitWidth
-            flickableDirection: Flickable.HorizontalFlick
-            clip: true
-            Row {
-                id: boardRow
-                spacing: 12
-                Repeater {
-                    model: 4
-                    BoardColumn {
-                        required property int index
-                        columnIndex: index
-                    }
-                }
-            }
+        width: root.w
+        height: boardRow.implicitHeight
+        implicitHeight: boardRow.implicitHeight
+        visible: root.layout === AppLoadingSkeleton.Board
+        contentWidth: boardRow.implicitWidth
+        flickableDirection: Flickable.HorizontalFlick
+        clip: true
+        Row {
+            id: boardRow
+            spacing: 12
+            SkeletonBoardColumn { shimmer: sharedSweep; columnIndex: 0; visible: board.visible }
+            SkeletonBoardColumn { shimmer: sharedSweep; columnIndex: 1; visible: board.visible }
+            SkeletonBoardColumn { shimmer: sharedSweep; columnIndex: 2; visible: board.visible }
+            SkeletonBoardColumn { shimmer: sharedSweep; columnIndex: 3; visible: board.visible }
         }
     }
-    Component {
+
+    Column {
         id: details
-        Column {
-            spacing: 20
-            SkeletonBone { shimmer: sharedSweep; height: 24; borderRadius: 8; width: root.w * 0.6 }
-            InfoRow {}
-            Column {
-                width: root.w
-                spacing: 20
-                Repeater {
-                    model: [0.95, 0.95, 0.95, 0.55]
-                    SkeletonBone {
-                        required property real modelData
-                        shimmer: sharedSweep
-                        height: 14
-                        borderRadius: 4
-                        width: root.w * modelData
-                    }
-                }
-            }
-            Card {}
-        }
+        width: root.w
+        visible: root.layout === AppLoadingSkeleton.Details
+        spacing: 20
+        SkeletonBone { shimmer: sharedSweep; height: 24; borderRadius: 8; width: root.w * 0.6 }
+        SkeletonInfoRow { width: root.w; shimmer: sharedSweep; showTrailing: root.w >= 260 }
+        SkeletonBone { shimmer: sharedSweep; height: 14; borderRadius: 4; width: root.w * 0.95 }
+        SkeletonBone { shimmer: sharedSweep; height: 14; borderRadius: 4; width: root.w * 0.95 }
+        SkeletonBone { shimmer: sharedSweep; height: 14; borderRadius: 4; width: root.w * 0.95 }
+        SkeletonBone { shimmer: sharedSweep; height: 14; borderRadius: 4; width: root.w * 0.55 }
+        SkeletonCard { width: root.w; shimmer: sharedSweep }
     }
-    Component {
+
+    Column {
         id: conversation
-        Column {
-            spacing: 24
-            Repeater {
-                model: root.itemCount
-                Item {
-                    required property int index
-                    width: root.w
-                    height: bubble.height
-                    Card {
-                        id: bubble
-                        width: root.w * (index % 2 === 1 ? 0.48 : 0.68)
-                        anchors.left: index % 2 === 1 ? undefined : parent.left
-                        anchors.right: index % 2 === 1 ? parent.right : undefined
-                    }
-                }
+        width: root.w
+        visible: root.layout === AppLoadingSkeleton.Conversation
+        spacing: 24
+        Item {
+            visible: 0 < root.shownCount
+            width: root.w
+            height: turn0.height
+            // Alternating sides like a dialogue: odd items at the end, narrower.
+            SkeletonCard {
+                id: turn0
+                shimmer: sharedSweep
+                width: root.w * 0.68
+                anchors.left: parent.left
+            }
+        }
+        Item {
+            visible: 1 < root.shownCount
+            width: root.w
+            height: turn1.height
+            // Alternating sides like a dialogue: odd items at the end, narrower.
+            SkeletonCard {
+                id: turn1
+                shimmer: sharedSweep
+                width: root.w * 0.48
+                anchors.right: parent.right
+            }
+        }
+        Item {
+            visible: 2 < root.shownCount
+            width: root.w
+            height: turn2.height
+            // Alternating sides like a dialogue: odd items at the end, narrower.
+            SkeletonCard {
+                id: turn2
+                shimmer: sharedSweep
+                width: root.w * 0.68
+                anchors.left: parent.left
+            }
+        }
+        Item {
+            visible: 3 < root.shownCount
+            width: root.w
+            height: turn3.height
+            // Alternating sides like a dialogue: odd items at the end, narrower.
+            SkeletonCard {
+                id: turn3
+                shimmer: sharedSweep
+                width: root.w * 0.48
+                anchors.right: parent.right
+            }
+        }
+        Item {
+            visible: 4 < root.shownCount
+            width: root.w
+            height: turn4.height
+            // Alternating sides like a dialogue: odd items at the end, narrower.
+            SkeletonCard {
+                id: turn4
+                shimmer: sharedSweep
+                width: root.w * 0.68
+                anchors.left: parent.left
+            }
+        }
+        Item {
+            visible: 5 < root.shownCount
+            width: root.w
+            height: turn5.height
+            // Alternating sides like a dialogue: odd items at the end, narrower.
+            SkeletonCard {
+                id: turn5
+                shimmer: sharedSweep
+                width: root.w * 0.48
+                anchors.right: parent.right
+            }
+        }
+        Item {
+            visible: 6 < root.shownCount
+            width: root.w
+            height: turn6.height
+            // Alternating sides like a dialogue: odd items at the end, narrower.
+            SkeletonCard {
+                id: turn6
+                shimmer: sharedSweep
+                width: root.w * 0.68
+                anchors.left: parent.left
+            }
+        }
+        Item {
+            visible: 7 < root.shownCount
+            width: root.w
+            height: turn7.height
+            // Alternating sides like a dialogue: odd items at the end, narrower.
+            SkeletonCard {
+                id: turn7
+                shimmer: sharedSweep
+                width: root.w * 0.48
+                anchors.right: parent.right
             }
         }
     }

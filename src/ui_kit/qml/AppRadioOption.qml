@@ -59,7 +59,7 @@ Item {
         cursorShape: root.isEnabled ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
             if (typeof root.changedAction === "function")
-                root.changedAction(root.value)
+                { const action = root.changedAction; action(root.value) }
             root.changed(root.value)
         }
     }

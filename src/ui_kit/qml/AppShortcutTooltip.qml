@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Vesk.Core
 import Vesk.UiKit
 
@@ -47,16 +46,14 @@ ToolTip {
     y: openBelow ? (parent ? parent.height : 0) + verticalOffset : -implicitHeight - verticalOffset
 
     background: Item {
-        RectangularGlow {
-            anchors.fill: card
-            anchors.topMargin: 2
-            anchors.bottomMargin: -2
-            glowRadius: 4
-            cornerRadius: 6 + glowRadius
+        AppShadow {
+            anchors.fill: parent
+            radius: 6
+            blur: 8
+            offsetY: 2
             color: UiKit.darkTheme ? Qt.rgba(0x28 / 255, 0x28 / 255, 0x28 / 255, 0.36) : AppColors.text8
         }
         Rectangle {
-            id: card
             anchors.fill: parent
             radius: 6
             color: root.isError ? AppColors.error : AppColors.card

@@ -38,15 +38,13 @@ Item {
     readonly property bool multiLine: maxLines > 1
     readonly property bool hasError: errorText !== ""
     readonly property bool clickMode: enabled && readOnly && typeof tapAction === "function"
-    readonly property bool focused: editorItem !== null && editorItem.editorFocused
+    readonly property bool focused: multiLine ? edit.activeFocus : singleLineEditor.activeFocus
     readonly property bool hovered: hover.hovered
-    readonly property Item editorItem: editorLoader.item
     readonly property var metrics: size === AppTextField.Md ? { height: 40, padding: 12, radius: 10 }
                                                             : { height: 32, padding: 10, radius: 8 }
     readonly property real textSize: size <= AppTextField.Md ? 12 : 14
     readonly property var textStyle: UiKit.textStyle(textSize, 500, I18n.language !== "" ? I18n.language : "fa")
-    readonly property bool showsPrefix: prefix !== null || isPhone
-    readonly property int visibleLines: expanded ? Math.max(maxLines, 10) : maxLines
+        readonly property int visibleLines: expanded ? Math.max(maxLines, 10) : maxLines
     readonly property int leastLines: expanded ? Math.max(maxLines, 10) : minLines
 
     signal edited(string text)
@@ -54,8 +52,10 @@ Item {
     signal tapped
 
     function forceEditorFocus() {
-        if (editorItem)
-            editorItem.focusEditor()
+        if (multiLine)
+            edit.forceActiveFocus()
+        else
+            singleLineEditor.forceActiveFocus()
     }
 
     implicitWidth: 240
@@ -95,7 +95,7 @@ Item {
             id: box
             objectName: "box"
             width: parent.width
-            height: root.multiLine ? editorLoader.height + 16 : root.metrics.height
+            height: root.multiLine ? editorArea.height + 16 : root.metrics.height
             radius: root.pill ? height / 2 : root.borderRadius !== undefined ? root.borderRadius : root.metrics.radius
             color: root.enabled ? AppColors.card : AppColors.withTone(AppColors.card, 40)
             border.width: 1
@@ -119,7 +119,7 @@ Item {
                 onTapped: {
                     if (root.clickMode) {
                         if (typeof root.tapAction === "function")
-                            root.tapAction()
+                            { const action = root.tapAction; action() }
                         root.tapped()
                     } else if (!root.readOnly && !root.focused) {
                         root.forceEditorFocus()
@@ -134,8 +134,40 @@ Item {
                 anchors.verticalCenter: root.multiLine ? undefined : parent.verticalCenter
                 anchors.top: root.multiLine ? parent.top : undefined
                 anchors.topMargin: 8
-                active: root.showsPrefix
-                sourceComponent: root.prefix !== null ? root.prefix : phonePrefix
+                active: root.prefix !== null
+                sourceComponent: root.prefix
+            }
+
+            Row {
+                id: phonePrefix
+                visible: root.isPhone && root.prefix === null
+                anchors.left: parent.left
+                anchors.leftMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 20
+                    height: 20
+                    source: AppIcons.image("assets/icons/flags/ir_flag.png", "transparent", false, 3, 20, true)
+                    sourceSize.width: 60
+                    sourceSize.height: 60
+                }
+                Item { width: 6; height: 1 }
+                AppText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "+98"
+                    fontSize: 12
+                    weight: 600
+                    language: "en"
+                    color: AppColors.text60
+                }
+                Item { width: 12; height: 1 }
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 1
+                    height: 16
+                    color: AppColors.border
+                }
             }
 
             Loader {
@@ -148,16 +180,105 @@ Item {
                 sourceComponent: root.suffix
             }
 
-            Loader {
-                id: editorLoader
-                anchors.left: prefixLoader.active ? prefixLoader.right : parent.left
-                anchors.leftMargin: prefixLoader.active ? 6 : root.metrics.padding
+            Item {
+                id: editorArea
+                readonly property Item startItem: prefixLoader.active ? prefixLoader : phonePrefix.visible ? phonePrefix : null
+                anchors.left: startItem ? startItem.right : parent.left
+                anchors.leftMargin: startItem ? 6 : root.metrics.padding
                 anchors.right: suffixLoader.item ? suffixLoader.left : parent.right
                 anchors.rightMargin: suffixLoader.item ? 6 : root.metrics.padding
                 anchors.verticalCenter: root.multiLine ? undefined : parent.verticalCenter
                 anchors.top: root.multiLine ? parent.top : undefined
                 anchors.topMargin: 8
-                sourceComponent: root.multiLine ? multiLineEditor : singleLineEditor
+                height: root.multiLine ? multiLineEditor.height : singleLineEditor.height
+
+                TextInput {
+                    id: singleLineEditor
+                    objectName: root.multiLine ? "" : "editor"
+                    visible: !root.multiLine
+                    width: parent.width
+                    height: root.metrics.height - 12
+                    text: root.text
+                    readOnly: root.readOnly
+                    enabled: root.enabled && !root.clickMode && !root.multiLine
+                    maximumLength: root.maxLength > 0 && !root.isPhone ? root.maxLength : 32767
+                    inputMethodHints: root.isPhone ? Qt.ImhDialableCharactersOnly : Qt.ImhNone
+                    font.family: root.textStyle.family
+                    font.pixelSize: root.textStyle.pixelSize
+                    font.weight: 500
+                    color: root.enabled ? AppColors.text : AppColors.text60
+                    selectionColor: AppColors.text8
+                    selectedTextColor: AppColors.text
+                    verticalAlignment: TextInput.AlignVCenter
+                    clip: true
+                    cursorDelegate: Rectangle {
+                        width: 2
+                        height: 14
+                        color: AppColors.text
+                    }
+                    onTextEdited: {
+                        let value = singleLineEditor.text
+                        if (root.isPhone) {
+                            value = AppTextFieldRules.formatPhone(root.text, singleLineEditor.text, root.maxLength)
+                            if (value !== singleLineEditor.text) {
+                                singleLineEditor.text = value
+                                singleLineEditor.cursorPosition = value.length
+                            }
+                        }
+                        root.text = value
+                        root.edited(value)
+                    }
+                    onAccepted: root.submitted(singleLineEditor.text)
+                }
+
+                Flickable {
+                    id: multiLineEditor
+                    readonly property real lineHeight: edit.font.pixelSize * 1.2857
+                    visible: root.multiLine
+                    width: parent.width
+                    height: Math.max(root.leastLines * lineHeight,
+                                     Math.min(root.visibleLines * lineHeight, edit.contentHeight)) + 6 + 24
+                    contentHeight: edit.contentHeight
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    TextEdit {
+                        id: edit
+                        objectName: root.multiLine ? "editor" : ""
+                        width: multiLineEditor.width
+                        topPadding: 6
+                        text: root.text
+                        readOnly: root.readOnly
+                        enabled: root.enabled && !root.clickMode && root.multiLine
+                        wrapMode: TextEdit.Wrap
+                        font.family: root.textStyle.family
+                        font.pixelSize: root.textStyle.pixelSize
+                        font.weight: 500
+                        color: root.enabled ? AppColors.text : AppColors.text60
+                        selectionColor: AppColors.text8
+                        selectedTextColor: AppColors.text
+                        onTextChanged: {
+                            if (root.maxLength > 0 && edit.text.length > root.maxLength)
+                                edit.remove(root.maxLength, edit.text.length)
+                            if (root.text !== edit.text) {
+                                root.text = edit.text
+                                root.edited(edit.text)
+                            }
+                        }
+                    }
+                }
+
+                Text {
+                    anchors.fill: parent
+                    anchors.topMargin: root.multiLine ? 6 : 0
+                    visible: root.text === "" && root.hint !== ""
+                    text: root.hint
+                    font.family: root.textStyle.family
+                    font.pixelSize: root.textStyle.pixelSize
+                    font.weight: Font.Normal
+                    color: AppColors.text40
+                    verticalAlignment: root.multiLine ? Text.AlignTop : Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
             }
 
             AppIcon {
@@ -194,131 +315,8 @@ Item {
         }
     }
 
-    Text {
-        id: placeholder
-        parent: root.editorItem
-        anchors.fill: parent ? parent : undefined
-        anchors.topMargin: root.multiLine ? 6 : 0
-        visible: root.text === "" && root.hint !== ""
-        text: root.hint
-        font.family: root.textStyle.family
-        font.pixelSize: root.textStyle.pixelSize
-        font.weight: Font.Normal
-        color: AppColors.text40
-        verticalAlignment: root.multiLine ? Text.AlignTop : Text.AlignVCenter
-        elide: Text.ElideRight
-    }
-
-    Component {
-        id: phonePrefix
-        Row {
-            spacing: 0
-            Image {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 20
-                height: 20
-                source: AppIcons.image("assets/icons/flags/ir_flag.png", "transparent", false, 3, 20, true)
-                sourceSize: Qt.size(60, 60)
-            }
-            Item { width: 6; height: 1 }
-            AppText {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "+98"
-                fontSize: 12
-                weight: 600
-                language: "en"
-                color: AppColors.text60
-            }
-            Item { width: 12; height: 1 }
-            Rectangle {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 1
-                height: 16
-                color: AppColors.border
-            }
-        }
-    }
-
-    Component {
-        id: singleLineEditor
-        TextInput {
-            readonly property bool editorFocused: activeFocus
-            function focusEditor() { forceActiveFocus() }
-            objectName: "editor"
-            height: root.metrics.height - 12
-            text: root.text
-            readOnly: root.readOnly
-            enabled: root.enabled && !root.clickMode
-            focus: root.autofocus
-            maximumLength: root.maxLength > 0 && !root.isPhone ? root.maxLength : 32767
-            inputMethodHints: root.isPhone ? Qt.ImhDialableCharactersOnly : Qt.ImhNone
-            font.family: root.textStyle.family
-            font.pixelSize: root.textStyle.pixelSize
-            font.weight: 500
-            color: root.enabled ? AppColors.text : AppColors.text60
-            selectionColor: AppColors.text8
-            selectedTextColor: AppColors.text
-            verticalAlignment: TextInput.AlignVCenter
-            clip: true
-            cursorDelegate: Rectangle {
-                width: 2
-                height: 14
-                color: AppColors.text
-                visible: parent.activeFocus && parent.cursorVisible
-            }
-            onTextEdited: {
-                let value = text
-                if (root.isPhone) {
-                    value = AppTextFieldRules.formatPhone(root.text, text, root.maxLength)
-                    if (value !== text) {
-                        text = value
-                        cursorPosition = value.length
-                    }
-                }
-                root.text = value
-                root.edited(value)
-            }
-            onAccepted: root.submitted(text)
-            Component.onCompleted: if (root.autofocus) forceActiveFocus()
-        }
-    }
-
-    Component {
-        id: multiLineEditor
-        Flickable {
-            readonly property bool editorFocused: edit.activeFocus
-            function focusEditor() { edit.forceActiveFocus() }
-            readonly property real lineHeight: edit.font.pixelSize * 1.2857
-            height: Math.max(root.leastLines * lineHeight,
-                             Math.min(root.visibleLines * lineHeight, edit.contentHeight)) + 6 + 24
-            contentHeight: edit.contentHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            TextEdit {
-                id: edit
-                objectName: "editor"
-                width: parent.width
-                topPadding: 6
-                text: root.text
-                readOnly: root.readOnly
-                enabled: root.enabled && !root.clickMode
-                wrapMode: TextEdit.Wrap
-                font.family: root.textStyle.family
-                font.pixelSize: root.textStyle.pixelSize
-                font.weight: 500
-                color: root.enabled ? AppColors.text : AppColors.text60
-                selectionColor: AppColors.text8
-                selectedTextColor: AppColors.text
-                onTextChanged: {
-                    if (root.maxLength > 0 && text.length > root.maxLength)
-                        remove(root.maxLength, text.length)
-                    if (root.text !== text) {
-                        root.text = text
-                        root.edited(text)
-                    }
-                }
-                Component.onCompleted: if (root.autofocus) forceActiveFocus()
-            }
-        }
+    Component.onCompleted: {
+        if (root.autofocus)
+            root.forceEditorFocus()
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Vesk.Core
 import Vesk.UiKit
 
@@ -35,13 +34,13 @@ Item {
     implicitWidth: Math.max(200, Math.min(maxWidth, chromeWidth + text.implicitWidth))
     implicitHeight: Math.max(32, Math.max(text.height, showAction ? action.height : 16) + 12)
 
-    RectangularGlow {
+    AppShadow {
         readonly property var shadow: AppColors.cardShadow()
-        anchors.fill: card
-        anchors.topMargin: shadow.y
-        anchors.bottomMargin: -shadow.y
-        glowRadius: shadow.blur / 2
-        cornerRadius: card.radius + glowRadius
+        anchors.fill: parent
+        radius: 16
+        blur: shadow.blurRadius
+        offsetX: shadow.offsetX
+        offsetY: shadow.offsetY
         color: shadow.color
     }
 

@@ -6,8 +6,7 @@ import Vesk.UiKit
 Item {
     id: root
 
-    readonly property Item currentToast: current
-    property Item current: null
+    property AppToast current: null
 
     anchors.fill: parent
     z: 10000

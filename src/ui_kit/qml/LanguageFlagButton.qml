@@ -21,7 +21,8 @@ Item {
         width: root.flagSize
         height: root.flagSize
         source: AppIcons.image(root.flag, "transparent", true, 0, 0, true)
-        sourceSize: Qt.size(root.flagSize * 3, root.flagSize * 3)
+        sourceSize.width: root.flagSize * 3
+        sourceSize.height: root.flagSize * 3
     }
 
     MouseArea {

@@ -22,7 +22,7 @@ Rectangle {
             return
         I18n.setLocale(code)
         if (typeof changedAction === "function")
-            changedAction(code)
+            { const action = changedAction; action(code) }
         languageChosen(code)
     }
 
@@ -60,21 +60,29 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 2
 
-        Repeater {
-            model: [
-                { code: "fa", flag: "assets/icons/flags/ir_flag.png" },
-                { code: "ar", flag: "assets/icons/flags/sa_flag.png" },
-                { code: "en", flag: "assets/icons/flags/gb_flag.png" }
-            ]
-            LanguageFlagButton {
-                required property var modelData
-                objectName: "flag_" + modelData.code
-                width: root.cellWidth
-                height: 20
-                flag: modelData.flag
-                isSelected: root.currentLanguageCode === modelData.code
-                onTapped: root.choose(modelData.code)
-            }
+        LanguageFlagButton {
+            objectName: "flag_fa"
+            width: root.cellWidth
+            height: 20
+            flag: "assets/icons/flags/ir_flag.png"
+            isSelected: root.currentLanguageCode === "fa"
+            onTapped: root.choose("fa")
+        }
+        LanguageFlagButton {
+            objectName: "flag_ar"
+            width: root.cellWidth
+            height: 20
+            flag: "assets/icons/flags/sa_flag.png"
+            isSelected: root.currentLanguageCode === "ar"
+            onTapped: root.choose("ar")
+        }
+        LanguageFlagButton {
+            objectName: "flag_en"
+            width: root.cellWidth
+            height: 20
+            flag: "assets/icons/flags/gb_flag.png"
+            isSelected: root.currentLanguageCode === "en"
+            onTapped: root.choose("en")
         }
     }
 }

@@ -37,7 +37,7 @@ Rectangle {
         cursorShape: Qt.PointingHandCursor
         onClicked: {
             if (typeof root.tapAction === "function")
-                root.tapAction()
+                { const action = root.tapAction; action() }
             root.clicked()
         }
     }

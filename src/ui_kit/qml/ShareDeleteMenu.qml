@@ -26,7 +26,7 @@ Rectangle {
         property string icon
         property color tint
         property color labelColor: AppColors.text
-        property var action
+        signal chosen
         width: parent ? parent.width : 198
         height: 32
         radius: 8
@@ -58,10 +58,7 @@ Rectangle {
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
-            onClicked: {
-                root.closeRequested()
-                item.action()
-            }
+            onClicked: item.chosen()
         }
     }
 
@@ -76,7 +73,12 @@ Rectangle {
             label: qsTrId("common.share")
             icon: "assets/icons/common/share_outline.svg"
             tint: AppColors.text
-            action: root.shareAction
+            // The menu closes first, so that what the action opens lies above the screen.
+            onChosen: {
+                root.closeRequested()
+                const action = root.shareAction
+                action()
+            }
         }
         Rectangle {
             visible: root.canDelete
@@ -91,7 +93,11 @@ Rectangle {
             icon: "assets/icons/common/delete_outline.svg"
             tint: AppColors.error
             labelColor: AppColors.error
-            action: root.deleteAction
+            onChosen: {
+                root.closeRequested()
+                const action = root.deleteAction
+                action()
+            }
         }
     }
 }

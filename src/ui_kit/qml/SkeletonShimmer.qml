@@ -1,5 +1,4 @@
 import QtQuick
-import Vesk.Core
 import Vesk.UiKit
 
 // The one sweep every bone below it shares: a value running from 0 to 1 every 1.5 s, and the
@@ -9,7 +8,7 @@ Item {
 
     // The kit's motion switch (reduced motion turns it off).
     property bool motionEnabled: true
-    property real phase: 0
+    property real phase
     readonly property color baseColor: UiKit.darkTheme ? "#26252C" : "#E8E8EE"
     readonly property color highlightColor: UiKit.darkTheme ? "#3B3A44" : "#F7F7FB"
     readonly property bool rightToLeft: LayoutMirroring.enabled

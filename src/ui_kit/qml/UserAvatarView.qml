@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Vesk.UiKit
 
 // A person's round avatar: the picture when one is known, otherwise the first letter on the
@@ -14,6 +13,8 @@ Item {
     property color borderColor: AppColors.border
     property real borderWidth: 0
     property bool online: false
+    // The colour around the avatar, which rounds the picture.
+    property color maskColor: AppColors.card
     property string tooltip: ""
     property var tapAction: null
 
@@ -58,28 +59,20 @@ Item {
         id: picture
         anchors.fill: parent
         source: root.imageUrl
-        sourceSize: Qt.size(AppAvatarLook.decodeSize(root.size), AppAvatarLook.decodeSize(root.size))
+        sourceSize.width: AppAvatarLook.decodeSize(root.size)
+        sourceSize.height: AppAvatarLook.decodeSize(root.size)
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
-        visible: false
-    }
-
-    Rectangle {
-        id: mask
-        anchors.fill: parent
-        radius: width / 2
-        visible: false
-    }
-
-    OpacityMask {
-        anchors.fill: parent
-        source: picture
-        maskSource: mask
-        visible: root.pictureShown
         opacity: root.pictureShown ? 1 : 0
         Behavior on opacity {
             NumberAnimation { duration: 120 }
         }
+    }
+
+    AppRoundMask {
+        anchors.fill: parent
+        visible: root.pictureShown
+        color: root.maskColor
     }
 
     Rectangle {
@@ -112,7 +105,7 @@ Item {
         cursorShape: typeof root.tapAction === "function" ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
             if (typeof root.tapAction === "function") {
-                root.tapAction()
+                { const action = root.tapAction; action() }
                 root.clicked()
             }
         }

@@ -1,0 +1,50 @@
+import QtQuick
+import Vesk.UiKit
+
+// A column of the board skeleton: its header and two or three task cards.
+Rectangle {
+    id: root
+
+    property SkeletonShimmer shimmer: null
+    property int columnIndex: 0
+
+    width: 248
+    implicitHeight: content.implicitHeight + 12
+    radius: 16
+    color: AppColors.card
+    border.width: 1
+    border.color: AppColors.border
+
+    Column {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 6
+        spacing: 8
+
+        Column {
+            width: parent.width
+            padding: 8
+            spacing: 12
+            Item {
+                width: parent.width - 16
+                height: 22
+                Row {
+                    spacing: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    SkeletonBone { shimmer: root.shimmer; circle: true; width: 20; height: 20 }
+                    SkeletonBone { shimmer: root.shimmer; width: [75, 60, 85, 70][root.columnIndex % 4]; height: 14; borderRadius: 4; anchors.verticalCenter: parent.verticalCenter }
+                }
+                Row {
+                    spacing: 6
+                    anchors.right: parent.right
+                    SkeletonBone { shimmer: root.shimmer; circle: true; width: 22; height: 22 }
+                    SkeletonBone { shimmer: root.shimmer; circle: true; width: 22; height: 22 }
+                }
+            }
+            SkeletonBone { shimmer: root.shimmer; width: parent.width - 16; height: 4; borderRadius: 2 }
+        }
+        SkeletonTaskCard { shimmer: root.shimmer; taskIndex: 0; width: parent.width }
+        SkeletonTaskCard { shimmer: root.shimmer; taskIndex: 1; width: parent.width }
+        SkeletonTaskCard { shimmer: root.shimmer; taskIndex: 2; width: parent.width; visible: root.columnIndex % 2 === 0 }
+    }
+}
