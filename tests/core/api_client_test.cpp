@@ -4,7 +4,12 @@
 #include "core/translation_service.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTemporaryDir>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -409,6 +414,57 @@ TEST_F(TokenRefreshTest, NoTokenOrCodeReachesTheLog)
          {staleRefresh, *tokens.refresh, *tokens.access, QStringLiteral("expired-access"),
           QString::fromLatin1(dev::DevServer::kDemoCode)})
         EXPECT_FALSE(log->contains(secret)) << secret.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A TLS listener with a self-signed certificate, which the platform's rules reject.
+struct SelfSignedServer
+{
+    QTemporaryDir dir;
+    QSslServer server;
+    bool ready = false;
+
+    SelfSignedServer()
+    {
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                       QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"),
+                       dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                       dir.filePath(QStringLiteral("cert.pem"))});
+        if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
+            return;
+        QFile certFile(dir.filePath(QStringLiteral("cert.pem")));
+        QFile keyFile(dir.filePath(QStringLiteral("key.pem")));
+        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
+            return;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(QSslCertificate(certFile.readAll()));
+        configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        server.setSslConfiguration(configuration);
+        ready = server.listen(QHostAddress::LocalHost, 0);
+    }
+};
+
+TEST_F(NetworkTest, RejectedCertificateIsItsOwnFailureAndNotAnOutage)
+{
+    SelfSignedServer tls;
+    if (!tls.ready)
+        GTEST_SKIP() << "openssl could not make a test certificate";
+    const QString address = QStringLiteral("https://127.0.0.1:%1").arg(tls.server.serverPort());
+    const ApiError error = expectFailure(client->get(address + QStringLiteral("/api/v1/x/")));
+    EXPECT_EQ(error.type(), ApiErrorType::badCertificate);
+    EXPECT_EQ(error.message(), tr("errors.bad_certificate"));
+    EXPECT_FALSE(connectivity->isOffline());
+
+    // The probe validates the certificate the same way: a rejected one is a failed probe.
+    ConnectivityService probe{QUrl(address)};
+    EXPECT_FALSE(runTask(probe.checkNow(), 10s));
 }
 
 } // namespace
