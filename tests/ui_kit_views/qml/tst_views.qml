@@ -1,0 +1,123 @@
+import QtQuick
+import QtTest
+import Vesk.Core
+import Vesk.UiKit
+
+Item {
+    id: window
+    width: 600
+    height: 400
+
+    Component {
+        id: toggleComponent
+        LanguageToggle {}
+    }
+    Component {
+        id: emptyComponent
+        AppEmptyState {
+            maxContentWidth: 320
+            width: 400
+        }
+    }
+    Component {
+        id: kbdComponent
+        AppKbd {}
+    }
+
+    TestCase {
+        name: "Views"
+        when: windowShown
+
+        function cleanupTestCase() {
+            I18n.setLocale("fa")
+            AppColors.setDark(false, false)
+        }
+
+        function test_tapping_the_current_language_does_nothing() {
+            I18n.setLocale("fa")
+            const chosen = []
+            const toggle = createTemporaryObject(toggleComponent, window, {
+                currentLanguageCode: "fa", changedAction: code => chosen.push(code)
+            })
+            mouseClick(findChild(toggle, "flag_fa"))
+            compare(chosen, [])
+            compare(I18n.language, "fa")
+        }
+
+        function test_choosing_another_language_switches_the_application() {
+            I18n.setLocale("fa")
+            const chosen = []
+            const toggle = createTemporaryObject(toggleComponent, window, {
+                currentLanguageCode: "fa", changedAction: code => chosen.push(code)
+            })
+            mouseClick(findChild(toggle, "flag_en"))
+            compare(chosen, ["en"])
+            compare(I18n.language, "en")
+            verify(!I18n.rightToLeft)
+        }
+
+        function test_the_thumb_follows_the_language_and_the_direction_data() {
+            return [
+                { tag: "fa ltr", code: "fa", mirrored: false, atStart: true },
+                { tag: "en ltr", code: "en", mirrored: false, atStart: false },
+                { tag: "fa rtl", code: "fa", mirrored: true, atStart: true },
+                { tag: "unknown code", code: "de", mirrored: false, atStart: true }
+            ]
+        }
+
+        function test_the_thumb_follows_the_language_and_the_direction(data) {
+            const toggle = createTemporaryObject(toggleComponent, window, { currentLanguageCode: data.code })
+            toggle.LayoutMirroring.enabled = data.mirrored
+            const thumb = findChild(toggle, "thumb")
+            // The start side is the right in a right-to-left layout.
+            tryVerify(() => {
+                const atLeft = thumb.x < toggle.width / 3
+                return data.atStart === (data.mirrored ? !atLeft : atLeft)
+            })
+            if (data.code === "de") {
+                verify(findChild(toggle, "flag_fa").opacity < 1)
+                verify(findChild(toggle, "flag_en").opacity < 1)
+            }
+        }
+
+        function test_the_empty_state_fills_in_its_defaults_data() {
+            return [
+                { tag: "offline without a handler", offline: true, title: "common.offline_title",
+                  description: "common.offline_desc", action: "" },
+                { tag: "offline with a handler", offline: true, handler: true, title: "common.offline_title",
+                  description: "common.offline_desc", action: "common.retry" },
+                { tag: "plain", offline: false, title: "", description: "common.empty_desc", action: "" }
+            ]
+        }
+
+        function test_the_empty_state_fills_in_its_defaults(data) {
+            const props = { offline: data.offline }
+            if (data.handler)
+                props.actionHandler = function () {}
+            const view = createTemporaryObject(emptyComponent, window, props)
+            compare(view.shownTitle, data.title === "" ? "" : qsTrId(data.title))
+            compare(view.shownDescription, qsTrId(data.description))
+            compare(view.shownActionLabel, data.action === "" ? "" : qsTrId(data.action))
+        }
+
+        function test_an_empty_key_cap_takes_no_space() {
+            const kbd = createTemporaryObject(kbdComponent, window, { caption: "" })
+            compare(kbd.implicitWidth, 0)
+            compare(kbd.implicitHeight, 0)
+            kbd.caption = "Ctrl K"
+            verify(kbd.implicitWidth > 0)
+        }
+
+        function test_a_theme_switch_cross_fades_every_role() {
+            AppColors.setDark(false, false)
+            compare(AppColors.background, Qt.color("#FFFFFF"))
+            AppColors.setDark(true)
+            // Half way the set lies between the two.
+            tryVerify(() => UiKit.themeBlend > 0.2 && UiKit.themeBlend < 0.8, 1000)
+            verify(AppColors.background !== Qt.color("#FFFFFF"))
+            tryCompare(UiKit, "themeBlend", 1, 2000)
+            compare(AppColors.background, Qt.color("#16151A"))
+            compare(AppColors.text, Qt.color("#FFFFFF"))
+        }
+    }
+}
