@@ -218,3 +218,16 @@ QString AppIcons::iconAssetForName(const QString &name)
 }
 
 } // namespace vesk
+
+namespace vesk {
+
+QString AppIcons::itemIconAsset(const QString &iconName, bool defaultColor)
+{
+    if (normalizeIconName(iconName) == QLatin1String("folder")) {
+        return defaultColor ? QStringLiteral("assets/icons/common/folder_file_outline.svg")
+                            : QStringLiteral("assets/icons/common/folder_file_bold.svg");
+    }
+    return iconAssetForName(iconName);
+}
+
+} // namespace vesk

@@ -36,6 +36,14 @@ public:
     // The design asset of an icon name chosen on the server or by a user.
     Q_INVOKABLE QString assetForName(const QString &name) const { return iconAssetForName(name); }
 
+    // A project's icon: a project without an icon of its own shows the outline folder in the
+    // default colour and the bold folder in any other.
+    Q_INVOKABLE QString projectIconAsset(const QString &iconName, bool defaultColor) const
+    {
+        return itemIconAsset(iconName, defaultColor);
+    }
+
+    static QString itemIconAsset(const QString &iconName, bool defaultColor);
     static QUrl urlFor(const QString &assetPath);
     static QString normalizeIconName(const QString &name);
     static QString iconAssetForName(const QString &name);

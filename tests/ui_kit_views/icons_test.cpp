@@ -70,6 +70,13 @@ TEST(KitIcons, TheViewsIconsAndFlagsAreAllShipped)
     EXPECT_TRUE(AppIcons::urlFor("assets/icons/common/unknown.svg").isEmpty());
 }
 
+TEST(KitIcons, AProjectWithoutIconShowsTheFolderOfItsColour)
+{
+    EXPECT_EQ(AppIcons::itemIconAsset("", true), "assets/icons/common/folder_file_outline.svg");
+    EXPECT_EQ(AppIcons::itemIconAsset("", false), "assets/icons/common/folder_file_bold.svg");
+    EXPECT_EQ(AppIcons::itemIconAsset("wallet", true), "assets/icons/common/wallet_bold.svg");
+}
+
 TEST(KitAvatars, PicksTheRoleOfTheFirstLetter)
 {
     const std::pair<QString, ColorGroup> cases[] = {

@@ -138,6 +138,7 @@ Rectangle {
                 WindowCaptionDot { fillColor: "#FFC231"; borderColor: "#FFAF2D"; icon: "assets/icons/common/minus_outline.svg"; hovered: true }
                 WindowCaptionDot { fillColor: "#FF525A"; borderColor: "#FD1C2E"; icon: "assets/icons/common/close_remove_outline.svg"; hovered: true }
             }
+            WindowCaptionButtons {}
             AppIconToggle { isActive: true; activeIcon: "assets/icons/common/sun_bold.svg"; inactiveIcon: "assets/icons/common/sun_bold.svg" }
             AppIconToggle { isActive: false; activeIcon: "assets/icons/common/moon_bold.svg"; inactiveIcon: "assets/icons/common/moon_bold.svg" }
         }
@@ -255,6 +256,8 @@ Rectangle {
             AppCheckbox { value: true; changedAction: function () {} }
             AppCheckbox { value: false }
             TaskCountsPill { commentCount: 0; loadedComments: 3; attachmentCount: 2 }
+            AppProjectChip { name: root.sample; projectColor: "#3D4351" }
+            AppProjectChip { name: root.sample; iconName: "wallet"; projectColor: "#B84279" }
         }
 
         Section {
