@@ -2,11 +2,15 @@
 
 #include "core/connectivity_interceptor.h"
 #include "core/connectivity_service.h"
+#include "core/crash_report_client.h"
 #include "core/error_mapping_interceptor.h"
+#include "core/failed_request_capture_interceptor.h"
+#include "core/log_redaction.h"
 #include "core/release_gate.h"
 #include "core/release_gate_dio_interceptor.h"
 #include "core/request_log_interceptor.h"
 
+#include <QElapsedTimer>
 #include <QUuid>
 
 #ifndef VESK_DEFAULT_BACKEND_URL
@@ -75,6 +79,19 @@ ApiClient::ApiClient(QString apiBase, ReleaseGate &gate, ConnectivityService &co
     chain_.push_back(std::make_shared<ConnectivityInterceptor>(connectivity));
     chain_.push_back(std::make_shared<ErrorMappingInterceptor>());
     chain_.push_back(std::make_shared<RequestLogInterceptor>());
+    attachCrashReporting(CrashReportClient::current());
+}
+
+void ApiClient::attachCrashReporting(CrashReportClient *crashReports)
+{
+    if (!crashReports || !crashReports->isEnabled() || crashReports_)
+        return;
+    crashReports_ = crashReports;
+    auto position = chain_.begin();
+    while (position != chain_.end() &&
+           (*position == gateInterceptor_ || (authInterceptor_ && *position == authInterceptor_)))
+        ++position;
+    chain_.insert(position, std::make_shared<FailedRequestCaptureInterceptor>(*crashReports));
 }
 
 ApiClient::~ApiClient() = default;
@@ -136,7 +153,23 @@ QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request)
     try {
         for (const auto &interceptor : chain)
             co_await interceptor->onRequest(request);
-        ApiResponse response = co_await transport_->execute(request);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        std::optional<ApiResponse> answered;
+        try {
+            answered = co_await transport_->execute(request);
+        } catch (const ApiError &error) {
+            if (crashReports_)
+                crashReports_->traceRequest(QString::fromLatin1(request.method),
+                                            LogRedaction::maskUrl(request.url), error.status(),
+                                            elapsed.elapsed());
+            throw;
+        }
+        if (crashReports_)
+            crashReports_->traceRequest(QString::fromLatin1(request.method),
+                                        LogRedaction::maskUrl(request.url), answered->status,
+                                        elapsed.elapsed());
+        ApiResponse response = std::move(*answered);
         for (const auto &interceptor : chain)
             co_await interceptor->onResponse(response);
         co_return response;

@@ -14,6 +14,7 @@
 namespace vesk {
 
 class ConnectivityService;
+class CrashReportClient;
 class ReleaseGate;
 class ReleaseGateDioInterceptor;
 
@@ -41,6 +42,11 @@ public:
 
     // Replaces the authorisation interceptor; it always sits directly after the gate.
     void configureAuth(AuthActions actions);
+    // Crash reporting's HTTP integration: request traces around the transport and the capture
+    // of 5xx responses, placed after the gate and the authorisation. Does nothing for a
+    // client that is not enabled, or a second time. The constructor attaches the process's
+    // running client on its own.
+    void attachCrashReporting(CrashReportClient *crashReports);
 
     QCoro::Task<ApiResponse> send(ApiRequest request);
     QCoro::Task<ApiResponse> get(const QString &path, const RequestOptions &options = {});
@@ -64,6 +70,7 @@ private:
     HttpTransport *transport_;
     std::shared_ptr<ReleaseGateDioInterceptor> gateInterceptor_;
     std::shared_ptr<AuthInterceptor> authInterceptor_;
+    CrashReportClient *crashReports_ = nullptr;
     std::vector<std::shared_ptr<ApiInterceptor>> chain_;
 };
 

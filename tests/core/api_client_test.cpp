@@ -1,5 +1,6 @@
 #include "network_fixture.h"
 
+#include "core/crash_report_client.h"
 #include "core/error_mapping.h"
 #include "core/translation_service.h"
 
@@ -465,6 +466,40 @@ TEST_F(NetworkTest, RejectedCertificateIsItsOwnFailureAndNotAnOutage)
     // The probe validates the certificate the same way: a rejected one is a failed probe.
     ConnectivityService probe{QUrl(address)};
     EXPECT_FALSE(runTask(probe.checkNow(), 10s));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NetworkTest, ServerFailuresAreReportedToCrashReportingWithMaskedAddresses)
+{
+    CrashReportOptions options;
+    options.address = QStringLiteral("http://0123456789abcdef0123456789abcdef@127.0.0.1:%1/42")
+                          .arg(server.port());
+    options.traceSampleRate = 0.0;
+    CrashReportClient crashReports(options);
+    ASSERT_TRUE(crashReports.isEnabled());
+    client->attachCrashReporting(&crashReports);
+    TokenBox tokens;
+    client->configureAuth(tokens.actions());
+    EXPECT_EQ(client->interceptorNames().mid(0, 4),
+              QStringList({"ReleaseGateDioInterceptor", "AuthInterceptor",
+                           "FailedRequestCaptureInterceptor", "ContentTypeStep"}));
+
+    server.script(QStringLiteral("down/"), {.status = 503, .body = "{}"});
+    server.script(QStringLiteral("missing/"), {.status = 404, .body = "{}"});
+    expectFailure(client->get(QStringLiteral("down/?token=secret-in-query")));
+    expectFailure(client->get(QStringLiteral("missing/")));
+    ASSERT_TRUE(waitUntil([&] { return crashReports.pendingSends() == 0; }));
+
+    QList<QByteArray> reports;
+    for (const auto &request : server.requests())
+        if (request.path.startsWith(QLatin1String("crash-reports/42/events/")))
+            reports.append(request.body);
+    ASSERT_EQ(reports.size(), 1) << "only the 5xx answer is reported";
+    EXPECT_TRUE(reports[0].contains("503")) << reports[0].constData();
+    EXPECT_FALSE(reports[0].contains("secret-in-query"));
 }
 
 } // namespace
