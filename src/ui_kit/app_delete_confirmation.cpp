@@ -33,10 +33,11 @@ QString AppDeleteConfirmation::defaultTitle(const QString &subjectName)
     const QString plain = qtTrId("ai.delete_conversation");
     const QString name = subjectName.trimmed();
     // A new chat has no name of its own yet; quoting its placeholder would read oddly.
-    const QStringList untitled{QStringLiteral("گفتگوی جدید"),
-                               QStringLiteral("گفت‌وگوی جدید"),
-                               QStringLiteral("New Chat"), qtTrId("sidebar.cta.new_chat")};
-    if (name.isEmpty() || untitled.contains(subjectName))
+    // Written with and without the zero-width non-joiner, as both spellings reach us.
+    const QStringList untitled{QStringLiteral("گفتگوی جدید"), QStringLiteral("گفتوگوی جدید"),
+                               QStringLiteral("گفت\u200cوگوی جدید"), QStringLiteral("New Chat"),
+                               qtTrId("sidebar.cta.new_chat")};
+    if (name.isEmpty() || untitled.contains(name))
         return plain;
     return plain + QStringLiteral(" «") + subjectName + QStringLiteral("»");
 }

@@ -80,6 +80,8 @@ TEST(DeleteConfirmation, QuotesTheSubjectUnlessItIsAnUntitledChat)
               plain + QString::fromUtf8(" «Budget»"));
     EXPECT_EQ(AppDeleteConfirmation::defaultTitle("New Chat"), plain);
     EXPECT_EQ(AppDeleteConfirmation::defaultTitle(QString::fromUtf8("گفتگوی جدید")), plain);
+    EXPECT_EQ(AppDeleteConfirmation::defaultTitle(QString::fromUtf8("گفتوگوی جدید")), plain);
+    EXPECT_EQ(AppDeleteConfirmation::defaultTitle(QString::fromUtf8("گفت\u200cوگوی جدید")), plain);
     EXPECT_EQ(AppDeleteConfirmation::defaultTitle(""), plain);
     EXPECT_EQ(AppDeleteConfirmation::defaultTitle("  "), plain);
 }
