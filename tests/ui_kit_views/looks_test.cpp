@@ -1,3 +1,4 @@
+#include "ui_kit/app_attachment_layout.h"
 #include "ui_kit/app_avatar_stack_layout.h"
 #include "ui_kit/app_badge_look.h"
 #include "ui_kit/app_button_look.h"
@@ -200,6 +201,36 @@ TEST(KitTextField, TheBorderTakesTheFirstMatchingState)
     EXPECT_EQ(rules.borderColor(light, {}, false, true, false, true),
               colorWithTone(light.text, 24));
     EXPECT_EQ(rules.borderColor(light, {}, false, true, false, false), light.border);
+}
+
+TEST(KitAttachments, PicturesFillRowsOfOneTwoThenThree)
+{
+    EXPECT_EQ(AppAttachmentLayout::pictureRowSizes(1), QList<int>());
+    EXPECT_EQ(AppAttachmentLayout::pictureRowSizes(2), QList<int>({1, 1}));
+    EXPECT_EQ(AppAttachmentLayout::pictureRowSizes(3), QList<int>({1, 2}));
+    EXPECT_EQ(AppAttachmentLayout::pictureRowSizes(7), QList<int>({1, 2, 3, 1}));
+    EXPECT_EQ(AppAttachmentLayout::pictureRowSizes(9), QList<int>({1, 2, 3, 3}));
+}
+
+TEST(KitAttachments, SvgIsListedAsAFileAndOthersKeepTheirOrder)
+{
+    const QVariantList attachments{
+        QVariantMap{{"fileName", "a.PNG"}},
+        QVariantMap{{"fileName", "report.pdf"}},
+        QVariantMap{{"fileName", "logo.svg"}, {"kind", "image"}},
+        QVariantMap{{"mimeType", "image/heic"}, {"fileName", "b"}},
+    };
+    AppAttachmentLayout layout;
+    const QVariantMap arranged = layout.arrange(attachments);
+    EXPECT_EQ(arranged["single"].toInt(), -1);
+    EXPECT_EQ(arranged["rows"].toList().size(), 2);
+    EXPECT_EQ(arranged["rows"].toList().at(0).toList(), QVariantList({0}));
+    EXPECT_EQ(arranged["rows"].toList().at(1).toList(), QVariantList({3}));
+    EXPECT_EQ(arranged["others"].toList(), QVariantList({1, 2}));
+
+    const QVariantMap one = layout.arrange({QVariantMap{{"kind", "image"}}});
+    EXPECT_EQ(one["single"].toInt(), 0);
+    EXPECT_TRUE(one["rows"].toList().isEmpty());
 }
 
 } // namespace

@@ -20,6 +20,25 @@ Item {
         }
     }
     Component {
+        id: tileView
+        Rectangle {
+            property var attachment
+            property bool gridMode: false
+            property bool isOwn: false
+            property color contentColor: "black"
+            objectName: "tile"
+            implicitHeight: 20
+            color: "grey"
+        }
+    }
+    Component {
+        id: groupComponent
+        MessageAttachmentGroup {
+            width: 300
+            attachmentView: tileView
+        }
+    }
+    Component {
         id: kbdComponent
         AppKbd {}
     }
@@ -98,6 +117,42 @@ Item {
             compare(view.shownTitle, data.title === "" ? "" : qsTrId(data.title))
             compare(view.shownDescription, qsTrId(data.description))
             compare(view.shownActionLabel, data.action === "" ? "" : qsTrId(data.action))
+        }
+
+        function tiles(item, out) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.objectName === "tile")
+                    out.push(child)
+                tiles(child, out)
+            }
+            return out
+        }
+
+        function test_attachments_put_pictures_in_rows_and_files_after_them() {
+            const group = createTemporaryObject(groupComponent, window, {
+                isOwn: true,
+                attachments: [{ fileName: "a.png" }, { fileName: "b.jpg" }, { fileName: "c.pdf" }]
+            })
+            waitForRendering(group)
+            const shown = tiles(group, [])
+            compare(shown.length, 3)
+            const pictures = shown.filter(t => t.gridMode)
+            compare(pictures.length, 2)
+            // Each picture has a row of its own, full width, 1.5 times as wide as high.
+            compare(pictures[0].parent.width, 300)
+            compare(pictures[0].parent.height, 200)
+            const file = shown.filter(t => !t.gridMode)[0]
+            compare(file.attachment.fileName, "c.pdf")
+            verify(shown.every(t => t.isOwn))
+        }
+
+        function test_a_single_picture_is_not_a_grid() {
+            const group = createTemporaryObject(groupComponent, window, { attachments: [{ kind: "image" }] })
+            waitForRendering(group)
+            const shown = tiles(group, [])
+            compare(shown.length, 1)
+            verify(!shown[0].gridMode)
         }
 
         function test_an_empty_key_cap_takes_no_space() {
