@@ -21,7 +21,7 @@ Rectangle {
         default property alias content: body.data
         property string title
         width: 888
-        height: body.implicitHeight + 40
+        height: body.implicitHeight + 80
         color: AppColors.background
         AppText {
             x: 8
