@@ -22,6 +22,35 @@ Item {
         }
     }
 
+    AppOverlayPopup {
+        id: headerPanel
+        width: 100
+        height: 60
+    }
+    AppOverlayPopup {
+        id: promptMenu
+        width: 100
+        height: 60
+    }
+
+    TestCase {
+        name: "OverlayRegistry"
+        when: windowShown
+
+        function test_opening_a_pop_up_closes_the_other() {
+            headerPanel.open()
+            tryVerify(() => headerPanel.opened)
+            compare(AppOverlayRegistry.count(), 1)
+            promptMenu.open()
+            tryVerify(() => !headerPanel.visible)
+            verify(promptMenu.visible)
+            compare(AppOverlayRegistry.count(), 1)
+            promptMenu.close()
+            tryVerify(() => !promptMenu.visible)
+            compare(AppOverlayRegistry.count(), 0)
+        }
+    }
+
     TestCase {
         name: "UniqueDialogs"
         when: windowShown
