@@ -2,12 +2,27 @@
 
 #include "core/app_environment.h"
 #include "core/app_fonts.h"
+#include "core/api_client.h"
 #include "core/app_logger.h"
+#include "core/auth_records.h"
+#include "core/auth_repository.h"
+#include "core/auth_view_model.h"
 #include "core/bootstrap.h"
+#include "core/core_providers.h"
+#include "core/crash_report_client.h"
+#include "core/crash_report_log_bridge.h"
+#include "core/crash_report_provider_observer.h"
+#include "core/crash_reporting.h"
+#include "core/cross_process_session_watcher.h"
+#include "core/local_cache_service.h"
+#include "core/provider_container.h"
+#include "core/release_gate.h"
+#include "core/secure_storage_service.h"
 #include "core/process_mode.h"
 #include "core/translation_service.h"
 #include "desktop/desktop_window_service.h"
 #include "desktop/single_instance_service.h"
+#include "desktop/window_service_provider.h"
 #include "plugins/plugin_registrar.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"
@@ -25,6 +40,68 @@ extern void qml_register_types_Vesk_UiKit();
 namespace vesk {
 
 namespace {
+
+// What one full-app window owns for as long as it lives: its provider container, its sign-in
+// flow and its watch of the other processes' sign-outs.
+class WindowScope : public QObject
+{
+public:
+    WindowScope(QQuickView *window, std::vector<ProviderOverride> overrides,
+                std::vector<std::shared_ptr<ProviderObserver>> observers, bool signedIn)
+        : QObject(window), container(withWindow(window, std::move(overrides)), std::move(observers)),
+          repository(ApiClient::instance(), *SecureStorageService::instance()),
+          auth(repository, *SecureStorageService::instance(), signedIn, {}),
+          watcher(SecureStorageService::instance(),
+                  {[this] { return auth.state().isAuthenticated; },
+                   [this] { auth.signOut(true); }})
+    {
+        // A refused token refresh ends this window's session locally.
+        configureAuth([this] { auth.signOut(true); });
+        watcher.start(window);
+    }
+
+    static std::vector<ProviderOverride> withWindow(QQuickView *window,
+                                                    std::vector<ProviderOverride> overrides)
+    {
+        overrides.push_back(
+            bindWindowPlugins(plugins::PluginRegistrar::forEngine(window->engine())));
+        return overrides;
+    }
+
+    ProviderContainer container;
+    DioAuthRepository repository;
+    AuthViewModel auth;
+    CrossProcessSessionWatcher watcher;
+
+    // Binds the shared HTTP client to the session store; onSessionExpired runs when the
+    // server refuses a token refresh.
+    static void configureAuth(std::function<void()> onSessionExpired)
+    {
+        ApiClient::instance().configureAuth(
+            {[] { return SecureStorageService::instance()->getAccessToken(); },
+             [] { return SecureStorageService::instance()->getRefreshToken(); },
+             [](QString access, std::optional<QString> refresh) {
+                 return SecureStorageService::instance()->saveTokens(access, refresh);
+             },
+             std::move(onSessionExpired)});
+    }
+};
+
+// The cached user as a profile; throws when the cached record cannot be read.
+std::optional<PreloadedUser> toPreloadedUser(const std::optional<QJsonObject> &cached)
+{
+    if (!cached)
+        return std::nullopt;
+    const UserProfile profile = AuthUser::fromJson(*cached).toUserProfile();
+    return PreloadedUser{QVariant::fromValue(profile), profile.displayName};
+}
+
+std::optional<UserProfile> profileOf(const std::optional<PreloadedUser> &user)
+{
+    if (!user || !user->profile.canConvert<UserProfile>())
+        return std::nullopt;
+    return user->profile.value<UserProfile>();
+}
 
 const QUrl kAppRootUrl(QStringLiteral("qrc:/Vesk/Core/AppRoot.qml"));
 const QUrl kPendingViewUrl(QStringLiteral("qrc:/Vesk/Core/PendingView.qml"));
@@ -125,7 +202,36 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
     BootstrapServices services;
     services.window = windowService;
     services.preloadHolidays = [](const QList<int> &years) { preloadShamsiHolidays(years); };
-    services.runRootView = [window, environment](const StartupState &) {
+    services.isCrashReportingConfigured = [] { return isCrashReportingConfigured(); };
+    services.createCrashReportBridge = []() -> std::shared_ptr<LogSink> {
+        return std::make_shared<CrashReportLogBridge>(CrashReportClient::current());
+    };
+    services.captureException = [](const QString &error, const QString &stack) {
+        captureCrashReportException(error, stack);
+    };
+    services.hasAuthenticatedSession = [] {
+        return SecureStorageService::instance()->hasAuthenticatedSession();
+    };
+    services.loadCachedUser = []() -> QCoro::Task<std::optional<PreloadedUser>> {
+        std::optional<QJsonObject> cached = SecureStorageService::instance()->cachedUser();
+        if (!cached)
+            cached = co_await SecureStorageService::instance()->loadCachedUser();
+        co_return toPreloadedUser(cached);
+    };
+    services.configureAuth = [] {
+        WindowScope::configureAuth([] {});
+        // Until the start-up release check exists, the running build is approved at once.
+        ReleaseGate::instance().approve();
+    };
+    services.runRootView = [window, environment](const StartupState &state) {
+        std::vector<std::shared_ptr<ProviderObserver>> observers;
+        if (isCrashReportingConfigured())
+            observers.push_back(std::make_shared<CrashReportProviderObserver>(state.logger));
+        const std::optional<UserProfile> user = profileOf(state.user);
+        if (user)
+            LocalCacheService::instance()->claimForUser(user->id);
+        new WindowScope(window, startupOverrides(state.logger, state.signedIn, user),
+                        std::move(observers), state.signedIn);
         showView(window, kAppRootUrl,
                  {{QStringLiteral("isSecondaryWindow"), false},
                   {QStringLiteral("appName"), environment.appName}});
@@ -135,19 +241,45 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
     };
     TranslationService::instance().initialize(QStringLiteral("fa"));
     logFirstFrame(window);
-    co_await Bootstrap::run(environment, services, arguments);
+    auto runBootstrap = [environment, services, arguments]() -> QCoro::Task<> {
+        co_await Bootstrap::run(environment, services, arguments);
+    };
+    if (!environment.isTest && isCrashReportingConfigured())
+        co_await runWithCrashReporting(applySystemCrashReportOptions, runBootstrap);
+    else
+        co_await runBootstrap();
 }
 
 void startSecondaryWindow(QQuickView *window, const QString &windowArgument)
 {
     TranslationService::instance().initialize(QStringLiteral("fa"));
-    AppLogger::create();
+    auto logger = AppLogger::create();
     auto windowService = windowServiceFor(window);
     windowService->initialize(QStringLiteral("Vesk"));
     if (windowArgument.contains(QLatin1String("\"isRTL\":false")))
         windowService->setRtl(false);
     else if (windowArgument.contains(QLatin1String("\"isRTL\":true")))
         windowService->setRtl(true);
+
+    // The session as the local-state mirror has it, read without waiting; no token that
+    // can be read means no session here either.
+    SecureStorageService *storage = SecureStorageService::instance();
+    std::optional<UserProfile> user;
+    const bool signedIn = storage->hasSessionFlag();
+    if (signedIn) {
+        try {
+            user = profileOf(toPreloadedUser(storage->cachedUser()));
+        } catch (...) {
+            user.reset();
+        }
+    }
+    WindowScope::configureAuth([] {});
+    std::vector<ProviderOverride> overrides = startupOverrides(logger, signedIn, user);
+    // The container borrows the window service that this start set up (the window owns it).
+    overrides.push_back(overrideWithValue(
+        windowServiceProvider,
+        std::shared_ptr<WindowService>(windowService, [](WindowService *) {})));
+    new WindowScope(window, std::move(overrides), {}, signedIn);
 
     showView(window, kAppRootUrl,
              {{QStringLiteral("isSecondaryWindow"), true},

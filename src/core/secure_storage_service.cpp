@@ -113,15 +113,16 @@ QCoro::Task<> SecureStorageService::storeRemove(const char *name)
 QCoro::Task<std::optional<QString>> SecureStorageService::readToken(const char *name,
                                                                     std::optional<QString> &memory)
 {
+    // QCoro 0.8 moves a non-const lvalue out of co_return: hand it copies of what we keep.
     if (memory)
-        co_return memory;
+        co_return std::optional<QString>(memory);
     const ProtectedRead read = co_await store_->read(key(name));
     if (read.status == ProtectedRead::Status::Failed)
         AppLogger::instance()->warning(
             QStringLiteral("Protected storage could not read %1").arg(key(name)), read.error);
     if (read.found() && !read.value.isEmpty()) {
         memory = read.value;
-        co_return memory;
+        co_return std::optional<QString>(memory);
     }
     co_return std::nullopt;
 }
@@ -230,7 +231,7 @@ QCoro::Task<std::optional<QJsonObject>> SecureStorageService::loadCachedUser()
         co_return std::nullopt;
     cachedUser_ = doc.object();
     writeLocalState(key(SessionKeys::kCachedUser), *cachedUser_);
-    co_return cachedUser_;
+    co_return std::optional<QJsonObject>(cachedUser_);
 }
 
 QCoro::Task<> SecureStorageService::saveCachedUser(QJsonObject user)
@@ -268,7 +269,7 @@ QCoro::Task<std::optional<QString>> SecureStorageService::getLastActiveWorkspace
         co_return std::nullopt;
     lastActiveWorkspaceId_ = read.value;
     writeLocalState(key(SessionKeys::kLastActiveWorkspaceId), read.value);
-    co_return lastActiveWorkspaceId_;
+    co_return std::optional<QString>(lastActiveWorkspaceId_);
 }
 
 QCoro::Task<> SecureStorageService::setLastActiveWorkspaceId(QString workspaceId)
@@ -367,7 +368,7 @@ void SecureStorageService::setChatSidebarCollapsed(bool collapsed)
 QCoro::Task<QString> SecureStorageService::getDeviceId()
 {
     if (deviceId_ && !deviceId_->isEmpty())
-        co_return *deviceId_;
+        co_return QString(*deviceId_);
     std::optional<QString> id = nonEmptyText(readLocalState().value(key(SessionKeys::kDeviceId)));
     if (!id) {
         const ProtectedRead read = co_await store_->read(key(SessionKeys::kDeviceId));
@@ -376,7 +377,7 @@ QCoro::Task<QString> SecureStorageService::getDeviceId()
     }
     // Another task of this process may have settled the identifier while we awaited.
     if (deviceId_ && !deviceId_->isEmpty())
-        co_return *deviceId_;
+        co_return QString(*deviceId_);
     if (!id)
         id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     deviceId_ = id;
