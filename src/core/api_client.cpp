@@ -191,28 +191,33 @@ QCoro::Task<ApiResponse> ApiClient::get(const QString &path, const RequestOption
     co_return co_await send(std::move(request));
 }
 
+namespace {
+// The request is built here, outside any coroutine, so that the task owns everything it uses.
+ApiRequest jsonRequest(const char *method, const QString &path, const QJsonValue &body,
+                       const RequestOptions &options)
+{
+    ApiRequest request = ApiRequest::withJson(method, path, body);
+    request.apply(options);
+    return request;
+}
+} // namespace
+
 QCoro::Task<ApiResponse> ApiClient::post(const QString &path, const QJsonValue &body,
                                          const RequestOptions &options)
 {
-    ApiRequest request = ApiRequest::withJson("POST", path, body);
-    request.apply(options);
-    co_return co_await send(std::move(request));
+    return send(jsonRequest("POST", path, body, options));
 }
 
 QCoro::Task<ApiResponse> ApiClient::patch(const QString &path, const QJsonValue &body,
                                           const RequestOptions &options)
 {
-    ApiRequest request = ApiRequest::withJson("PATCH", path, body);
-    request.apply(options);
-    co_return co_await send(std::move(request));
+    return send(jsonRequest("PATCH", path, body, options));
 }
 
 QCoro::Task<ApiResponse> ApiClient::del(const QString &path, const QJsonValue &body,
                                         const RequestOptions &options)
 {
-    ApiRequest request = ApiRequest::withJson("DELETE", path, body);
-    request.apply(options);
-    co_return co_await send(std::move(request));
+    return send(jsonRequest("DELETE", path, body, options));
 }
 
 } // namespace vesk
