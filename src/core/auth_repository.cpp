@@ -1,4 +1,5 @@
 #include "core/auth_repository.h"
+#include "core/local_cache_service.h"
 
 #include "core/api_client.h"
 #include "core/api_exception.h"
@@ -57,6 +58,8 @@ QCoro::Task<UserProfile> DioAuthRepository::verifyOtp(QString challengeId, QStri
     if (session.accessToken.isEmpty())
         throw ApiException(
             TranslationService::instance().translate(QStringLiteral("common.unknown_error")));
+    // A cache filled for someone else is emptied before this user can see any of it.
+    LocalCacheService::instance()->claimForUser(session.user.id);
     co_await storage_.saveTokens(session.accessToken, session.refreshToken);
     co_await storage_.saveCachedUser(session.user.toJson());
     co_return session.user.toUserProfile();

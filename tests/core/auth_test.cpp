@@ -3,6 +3,7 @@
 #include "core/api_exception.h"
 #include "core/auth_repository.h"
 #include "core/auth_view_model.h"
+#include "core/local_cache_service.h"
 #include "core/secure_storage_service.h"
 #include "core/translation_service.h"
 #include "support/temp_home.h"
@@ -167,6 +168,20 @@ TEST_F(SignInTest, SignInThenConcurrent401sShareOneRefresh)
     EXPECT_FALSE(store->values().contains(QString::fromLatin1(SessionKeys::kAccessToken)));
     for (const QString &secret : {refresh, fresh})
         EXPECT_FALSE(log->contains(secret));
+}
+
+TEST_F(SignInTest, SigningInAsAnotherUserEmptiesTheirCacheFirst)
+{
+    LocalCacheService *cache = LocalCacheService::instance();
+    cache->claimForUser(QStringLiteral("previous-user"));
+    cache->saveResource(QStringLiteral("profile"), {{"name", "someone else"}});
+    ASSERT_FALSE(cache->loadResource(QStringLiteral("profile")).isEmpty());
+
+    AuthViewModel viewModel(*repository, storage, false);
+    viewModel.setPhone(QString::fromLatin1(dev::DevServer::kDemoPhone));
+    ASSERT_TRUE(runTask(viewModel.requestOtp()));
+    ASSERT_TRUE(runTask(viewModel.verifyOtp(QString::fromLatin1(dev::DevServer::kDemoCode))));
+    EXPECT_TRUE(cache->loadResource(QStringLiteral("profile")).isEmpty());
 }
 
 TEST_F(SignInTest, AnswerWithoutAccessTokenIsAFailedSignIn)
