@@ -1,6 +1,6 @@
 #include "devserver/dev_server.h"
-#include "devserver/crash_report_routes.h"
 #include "devserver/auth_routes.h"
+#include "devserver/crash_report_routes.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -135,8 +135,8 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
 {
     const QString fullPath = request.url().path(QUrl::FullyEncoded);
     // Qt 6.4 upgrades a WebSocket request only when this handler claims it.
-    if (fullPath.startsWith(QLatin1String("/ws/"))
-        && request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+    if (fullPath.startsWith(QLatin1String("/ws/")) &&
+        request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
         return true;
     if (!fullPath.startsWith(kApiPrefix))
         return false;
@@ -151,9 +151,8 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
 
     const QString key = segments.join(QLatin1Char('/'));
     calls_[key] += 1;
-    log_.append({devRequest.method, devRequest.path,
-                 !devRequest.header("Authorization").isEmpty(), devRequest.bearerToken(),
-                 devRequest.header("X-Business-Id"), devRequest.body});
+    log_.append({devRequest.method, devRequest.path, !devRequest.header("Authorization").isEmpty(),
+                 devRequest.bearerToken(), devRequest.header("X-Business-Id"), devRequest.body});
 
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     QPointer<QTcpSocket> guard(socket);

@@ -21,8 +21,7 @@ int ExtraWindowsPlugin::nextWindowId_ = 1;
 
 ExtraWindowsPlugin::ExtraWindowsPlugin(QObject *parent)
     : NativePlugin(QStringLiteral("extra_windows"), parent)
-{
-}
+{}
 
 void ExtraWindowsPlugin::setWindowCreatedHook(WindowCreatedHook hook)
 {
@@ -49,8 +48,8 @@ int ExtraWindowsPlugin::createWindow(const QString &jsonArgument)
     QObject::connect(view, SIGNAL(closing(QQuickCloseEvent *)), view, SLOT(deleteLater()));
     if (windowCreatedHook())
         windowCreatedHook()(view);
-    const int rc = entryPoint()(view, {QStringLiteral("multi_window"), QString::number(id),
-                                       jsonArgument});
+    const int rc =
+        entryPoint()(view, {QStringLiteral("multi_window"), QString::number(id), jsonArgument});
     if (rc != 0) {
         delete view;
         return -1;

@@ -5,19 +5,17 @@ namespace vesk::plugins {
 namespace {
 void notAvailable(const NativePlugin *plugin, const char *call)
 {
-    qCInfo(lcPlugins).noquote() << plugin->pluginName() + QLatin1String(": ")
-                                << call << "is not available in this build yet";
+    qCInfo(lcPlugins).noquote() << plugin->pluginName() + QLatin1String(": ") << call
+                                << "is not available in this build yet";
 }
 } // namespace
 
 FileDropPlugin::FileDropPlugin(QObject *parent) : NativePlugin(QStringLiteral("file_drop"), parent)
-{
-}
+{}
 
 FileDialogsPlugin::FileDialogsPlugin(QObject *parent)
     : NativePlugin(QStringLiteral("file_dialogs"), parent)
-{
-}
+{}
 
 QStringList FileDialogsPlugin::pickFiles(const QStringList &, bool)
 {
@@ -46,20 +44,17 @@ void HotkeysPlugin::unregisterHotkey(const QString &)
 
 MediaLibrariesPlugin::MediaLibrariesPlugin(QObject *parent)
     : NativePlugin(QStringLiteral("media_libraries"), parent)
-{
-}
+{}
 
 void MediaLibrariesPlugin::ensureInitialized() {}
 
 VideoOutputPlugin::VideoOutputPlugin(QObject *parent)
     : NativePlugin(QStringLiteral("video_output"), parent)
-{
-}
+{}
 
 ClipboardPlugin::ClipboardPlugin(QObject *parent)
     : NativePlugin(QStringLiteral("clipboard"), parent)
-{
-}
+{}
 
 bool ClipboardPlugin::copyFiles(const QStringList &)
 {
@@ -75,8 +70,7 @@ bool ClipboardPlugin::copyImage(const QString &)
 
 PermissionsPlugin::PermissionsPlugin(QObject *parent)
     : NativePlugin(QStringLiteral("permissions"), parent)
-{
-}
+{}
 
 bool PermissionsPlugin::isGranted(const QString &)
 {
@@ -85,8 +79,7 @@ bool PermissionsPlugin::isGranted(const QString &)
 }
 
 PrintingPlugin::PrintingPlugin(QObject *parent) : NativePlugin(QStringLiteral("printing"), parent)
-{
-}
+{}
 
 bool PrintingPlugin::printPdf(const QString &)
 {
@@ -96,8 +89,7 @@ bool PrintingPlugin::printPdf(const QString &)
 
 AudioRecorderPlugin::AudioRecorderPlugin(QObject *parent)
     : NativePlugin(QStringLiteral("audio_recorder"), parent)
-{
-}
+{}
 
 bool AudioRecorderPlugin::start(const QString &)
 {

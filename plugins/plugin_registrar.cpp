@@ -19,7 +19,7 @@ PluginRegistrar *PluginRegistrar::forEngine(QQmlEngine *engine)
     if (!engine)
         return nullptr;
     if (auto *existing = engine->findChild<PluginRegistrar *>(QString::fromLatin1(kRegistrarName),
-                                                               Qt::FindDirectChildrenOnly))
+                                                              Qt::FindDirectChildrenOnly))
         return existing;
     return new PluginRegistrar(engine);
 }

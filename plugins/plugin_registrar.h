@@ -29,8 +29,7 @@ public:
     void add(NativePlugin *plugin);
     QStringList names() const;
 
-    template<typename T>
-    T *plugin() const
+    template <typename T> T *plugin() const
     {
         for (NativePlugin *p : plugins_)
             if (auto *typed = qobject_cast<T *>(p))

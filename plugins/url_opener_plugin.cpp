@@ -6,8 +6,7 @@ namespace vesk::plugins {
 
 UrlOpenerPlugin::UrlOpenerPlugin(QObject *parent)
     : NativePlugin(QStringLiteral("url_opener"), parent)
-{
-}
+{}
 
 bool UrlOpenerPlugin::isOpenable(const QUrl &url)
 {

@@ -48,8 +48,8 @@ std::string Utf8FromUtf16(const char16_t *utf16)
         if (isHighSurrogate(unit)) {
             if (i + 1 >= length || !isLowSurrogate(utf16[i + 1]))
                 return {};
-            const char32_t cp = 0x10000 + ((char32_t(unit) - 0xD800) << 10) +
-                                (char32_t(utf16[i + 1]) - 0xDC00);
+            const char32_t cp =
+                0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(utf16[i + 1]) - 0xDC00);
             appendUtf8(out, cp);
             ++i;
         } else if (isLowSurrogate(unit)) {

@@ -3,10 +3,10 @@
 
 #include <QWindow>
 
-#include <windows.h>
-#include <dwmapi.h>
 #include <cstdio>
+#include <dwmapi.h>
 #include <io.h>
+#include <windows.h>
 
 #ifndef DWMWA_USE_IMMERSIVE_DARK_MODE
 #define DWMWA_USE_IMMERSIVE_DARK_MODE 20
@@ -69,8 +69,8 @@ void UpdateTheme(QWindow *window)
     if (status != ERROR_SUCCESS)
         return;
     const BOOL dark = light == 0 ? TRUE : FALSE;
-    ::DwmSetWindowAttribute(reinterpret_cast<HWND>(window->winId()),
-                            DWMWA_USE_IMMERSIVE_DARK_MODE, &dark, sizeof(dark));
+    ::DwmSetWindowAttribute(reinterpret_cast<HWND>(window->winId()), DWMWA_USE_IMMERSIVE_DARK_MODE,
+                            &dark, sizeof(dark));
 }
 
 } // namespace vesk::runner

@@ -4,7 +4,10 @@
 
 namespace vesk {
 
-enum class EnvironmentType { production };
+enum class EnvironmentType
+{
+    production
+};
 
 inline QString environmentTypeName(EnvironmentType type)
 {

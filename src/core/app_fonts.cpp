@@ -9,12 +9,13 @@ namespace vesk::AppFonts {
 
 int loadBundled()
 {
-    const QDir folder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/fonts")));
+    const QDir folder(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/fonts")));
     int loaded = 0;
-    const QStringList files = folder.entryList(
-        {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.woff2"),
-         QStringLiteral("*.woff")},
-        QDir::Files);
+    const QStringList files =
+        folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"),
+                          QStringLiteral("*.woff2"), QStringLiteral("*.woff")},
+                         QDir::Files);
     for (const QString &file : files)
         if (QFontDatabase::addApplicationFont(folder.filePath(file)) >= 0)
             ++loaded;

@@ -10,7 +10,14 @@
 
 namespace vesk {
 
-enum class LogLevel { Debug, Info, Warning, Error, Critical };
+enum class LogLevel
+{
+    Debug,
+    Info,
+    Warning,
+    Error,
+    Critical
+};
 
 QString logLevelName(LogLevel level);
 

@@ -78,9 +78,9 @@ QCoro::Task<StartupState> Bootstrap::run(AppEnvironment environment, BootstrapSe
 
     if (services.hasAuthenticatedSession)
         state.signedIn = co_await services.hasAuthenticatedSession();
-    logger->info(QStringLiteral("Initial authentication status: ") +
-                 (state.signedIn ? QStringLiteral("AUTHENTICATED")
-                                 : QStringLiteral("UNAUTHENTICATED")));
+    logger->info(
+        QStringLiteral("Initial authentication status: ") +
+        (state.signedIn ? QStringLiteral("AUTHENTICATED") : QStringLiteral("UNAUTHENTICATED")));
 
     if (state.signedIn && services.loadCachedUser) {
         try {

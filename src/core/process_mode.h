@@ -7,7 +7,13 @@
 
 namespace vesk {
 
-enum class ProcessMode { Primary, SecondaryWindow, QuickPromptSubWindow, QuickPromptWorker };
+enum class ProcessMode
+{
+    Primary,
+    SecondaryWindow,
+    QuickPromptSubWindow,
+    QuickPromptWorker
+};
 
 // What the command line asks this process to be, decided once at start.
 struct ProcessStart

@@ -65,8 +65,8 @@ void TranslationService::initialize(const QString &startLocale)
 void TranslationService::load(const QString &language)
 {
     language_ = language;
-    QFile file(QDir(AppPaths::assetsFolder())
-                   .filePath(QStringLiteral("l10n/%1.json").arg(language)));
+    QFile file(
+        QDir(AppPaths::assetsFolder()).filePath(QStringLiteral("l10n/%1.json").arg(language)));
     QJsonObject texts;
     if (file.open(QIODevice::ReadOnly))
         texts = QJsonDocument::fromJson(file.readAll()).object();

@@ -21,8 +21,7 @@ DesktopWindowService::DesktopWindowService(plugins::WindowManagerPlugin *window,
                                            plugins::ScreensPlugin *screens, bool rtl,
                                            QObject *parent)
     : QObject(parent), window_(window), screens_(screens), rtl_(rtl)
-{
-}
+{}
 
 void DesktopWindowService::initialize(const QString &title)
 {

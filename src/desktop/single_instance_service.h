@@ -49,9 +49,9 @@ public:
     // Sends one JSON command and returns the first reply line, trimmed; nullopt when nothing
     // usable came back in time. The per-user secret is added when one is readable. Never
     // throws.
-    static QCoro::Task<std::optional<QString>>
-    sendJsonCommand(QJsonObject command, std::chrono::milliseconds timeout,
-                    quint16 port = kMainPort);
+    static QCoro::Task<std::optional<QString>> sendJsonCommand(QJsonObject command,
+                                                               std::chrono::milliseconds timeout,
+                                                               quint16 port = kMainPort);
 
     // "<home>/.vesk/instance_token".
     static QString secretFilePath();

@@ -25,9 +25,9 @@ const Provider<WindowService> windowServiceProvider{
 ProviderOverride bindWindowPlugins(plugins::PluginRegistrar *registrar)
 {
     // The engine owns the registrar; the container only borrows it.
-    return overrideWithValue(windowPluginsProvider,
-                             std::shared_ptr<plugins::PluginRegistrar>(
-                                 registrar, [](plugins::PluginRegistrar *) {}));
+    return overrideWithValue(
+        windowPluginsProvider,
+        std::shared_ptr<plugins::PluginRegistrar>(registrar, [](plugins::PluginRegistrar *) {}));
 }
 
 } // namespace vesk

@@ -101,8 +101,8 @@ TEST_F(BootstrapTest, CorruptCachedUserStartsSignedInWithoutAUser)
     EXPECT_TRUE(viewSawSignedIn);
     const QStringList lines = log();
     EXPECT_TRUE(lines.contains("Initial authentication status: AUTHENTICATED"));
-    EXPECT_TRUE(lines.contains(
-        "Failed to parse cached user during bootstrap: FormatException: bad user"));
+    EXPECT_TRUE(
+        lines.contains("Failed to parse cached user during bootstrap: FormatException: bad user"));
 }
 
 TEST_F(BootstrapTest, PreloadedUserIsNamedInTheLog)

@@ -1,5 +1,5 @@
-#include "desktop/desktop_window_service.h"
 #include "core/app_logger.h"
+#include "desktop/desktop_window_service.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"
 #include "support/run_task.h"

@@ -1,5 +1,5 @@
-#include "desktop/single_instance_service.h"
 #include "core/app_logger.h"
+#include "desktop/single_instance_service.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
@@ -98,20 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"focus_with_blanks_and_crlf", "  FOCUS \r\n", "OK", false, 1},
                       LineCase{"focus_cr_only", "FOCUS\r", "OK", false, 1},
                       LineCase{"lower_case_focus", "focus\n", "OK", false, 0},
-                      LineCase{"json_focus", R"({"action":"FOCUS"})"
-                                             "\n",
+                      LineCase{"json_focus",
+                               R"({"action":"FOCUS"})"
+                               "\n",
                                "OK", false, 1},
                       LineCase{"array_is_not_json_by_first_char", "[1,2]\n", "OK", false, 0},
                       LineCase{"broken_json", "{1}\n", "ERROR: ", true, 0},
-                      LineCase{"non_string_action", R"({"action":5})"
-                                                    "\n",
+                      LineCase{"non_string_action",
+                               R"({"action":5})"
+                               "\n",
                                "ERROR: ", true, 0},
                       LineCase{"hello", "hello\n", "OK", false, 0},
                       LineCase{"empty_line_gets_nothing", "\n", std::nullopt, false, 0},
                       LineCase{"blank_then_focus", "\n  \nFOCUS\n", "OK", false, 1},
                       LineCase{"invalid_utf8_closes", "\xff\xfe\n", std::nullopt, false, 0},
-                      LineCase{"command_without_secret", R"({"action":"GET_METADATA"})"
-                                                         "\n",
+                      LineCase{"command_without_secret",
+                               R"({"action":"GET_METADATA"})"
+                               "\n",
                                "ERROR: unauthorised", false, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -165,9 +168,11 @@ TEST_F(SingleInstanceTest, SecondStartHandsOverFocusAndEnds)
 TEST_F(SingleInstanceTest, SendJsonCommandReturnsTheFirstReplyLine)
 {
     SingleInstanceService::commandHandler() =
-        [](QJsonObject) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("  X "); };
-    const auto reply = test::runTask(
-        SingleInstanceService::sendJsonCommand({{"action", "GET_METADATA"}}, 600ms, service.port()));
+        [](QJsonObject) -> QCoro::Task<std::optional<QString>> {
+        co_return QStringLiteral("  X ");
+    };
+    const auto reply = test::runTask(SingleInstanceService::sendJsonCommand(
+        {{"action", "GET_METADATA"}}, 600ms, service.port()));
     EXPECT_EQ(reply, QStringLiteral("X"));
 }
 

@@ -51,7 +51,8 @@ TEST_F(DevServerTest, HealthAnswersAndCallsAreCounted)
 TEST_F(DevServerTest, ScriptedRepliesComeFirstAndInOrder)
 {
     server.script("health/", {401, R"({"detail":"expired"})"});
-    server.script("health/", {502, "<!DOCTYPE html><html>bad gateway</html>", 0, false, "text/html"});
+    server.script("health/",
+                  {502, "<!DOCTYPE html><html>bad gateway</html>", 0, false, "text/html"});
     EXPECT_EQ(test::runTask(get(manager, url("health/"))).status, 401);
     const Answer html = test::runTask(get(manager, url("health/")));
     EXPECT_EQ(html.status, 502);

@@ -10,10 +10,10 @@
 
 namespace {
 
-const QStringList kOrder{"file_drop",      "extra_windows", "file_dialogs", "protected_storage",
-                         "hotkeys",        "media_libraries", "video_output", "clipboard",
-                         "permissions",    "printing",      "audio_recorder", "screens",
-                         "share",          "url_opener",    "window_manager"};
+const QStringList kOrder{"file_drop",   "extra_windows",   "file_dialogs",   "protected_storage",
+                         "hotkeys",     "media_libraries", "video_output",   "clipboard",
+                         "permissions", "printing",        "audio_recorder", "screens",
+                         "share",       "url_opener",      "window_manager"};
 
 TEST(PluginRegistration, EveryWindowGetsThePluginsInTheirOrder)
 {

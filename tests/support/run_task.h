@@ -13,7 +13,7 @@ namespace vesk::test {
 
 // Runs the event loop until the task finishes; throws when it takes longer than the limit.
 // An exception thrown by the task comes out of here.
-template<typename T>
+template <typename T>
 T runTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
     QEventLoop loop;
@@ -51,7 +51,7 @@ inline void runTask(QCoro::Task<> task, std::chrono::milliseconds limit = std::c
 }
 
 // Runs the event loop until the condition holds or the limit passes; returns the condition.
-template<typename Condition>
+template <typename Condition>
 bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
     QElapsedTimer timer;
