@@ -1,9 +1,10 @@
 #include "app/app_starts.h"
 
+#include "core/api_client.h"
 #include "core/app_environment.h"
 #include "core/app_fonts.h"
-#include "core/api_client.h"
 #include "core/app_logger.h"
+#include "core/app_router.h"
 #include "core/auth_records.h"
 #include "core/auth_repository.h"
 #include "core/auth_view_model.h"
@@ -15,10 +16,10 @@
 #include "core/crash_reporting.h"
 #include "core/cross_process_session_watcher.h"
 #include "core/local_cache_service.h"
+#include "core/process_mode.h"
 #include "core/provider_container.h"
 #include "core/release_gate.h"
 #include "core/secure_storage_service.h"
-#include "core/process_mode.h"
 #include "core/translation_service.h"
 #include "desktop/desktop_window_service.h"
 #include "desktop/single_instance_service.h"
@@ -36,6 +37,7 @@
 
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
+extern void qml_register_types_Vesk_AppViews();
 
 namespace vesk {
 
@@ -48,16 +50,33 @@ class WindowScope : public QObject
 public:
     WindowScope(QQuickView *window, std::vector<ProviderOverride> overrides,
                 std::vector<std::shared_ptr<ProviderObserver>> observers, bool signedIn)
-        : QObject(window), container(withWindow(window, std::move(overrides)), std::move(observers)),
+        : QObject(window),
+          container(withWindow(window, std::move(overrides)), std::move(observers)),
           repository(ApiClient::instance(), *SecureStorageService::instance()),
           auth(repository, *SecureStorageService::instance(), signedIn, {}),
           watcher(SecureStorageService::instance(),
-                  {[this] { return auth.state().isAuthenticated; },
-                   [this] { auth.signOut(true); }})
+                  {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }})
     {
         // A refused token refresh ends this window's session locally.
         configureAuth([this] { auth.signOut(true); });
         watcher.start(window);
+        // The router follows the sign-in flow: a finished sign-in starts it over at "/ai",
+        // a sign-out (here or in another process) at "/login".
+        router = &container.read(appRouterProvider);
+        router->setSignedIn(auth.isAuthenticated());
+        QObject::connect(&auth, &AuthViewModel::stateChanged, this,
+                         [this] { router->setSignedIn(auth.isAuthenticated()); });
+    }
+
+    // What the root view needs of this scope, beside the window's own settings.
+    QVariantMap rootProperties(bool isSecondaryWindow, const QString &appName) const
+    {
+        return {{QStringLiteral("isSecondaryWindow"), isSecondaryWindow},
+                {QStringLiteral("appName"), appName},
+                {QStringLiteral("testMode"), isTestMode()},
+                {QStringLiteral("router"), QVariant::fromValue<QObject *>(router)},
+                {QStringLiteral("auth"),
+                 QVariant::fromValue<QObject *>(const_cast<AuthViewModel *>(&auth))}};
     }
 
     static std::vector<ProviderOverride> withWindow(QQuickView *window,
@@ -72,6 +91,7 @@ public:
     DioAuthRepository repository;
     AuthViewModel auth;
     CrossProcessSessionWatcher watcher;
+    AppRouter *router = nullptr;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
     // server refuses a token refresh.
@@ -103,7 +123,7 @@ std::optional<UserProfile> profileOf(const std::optional<PreloadedUser> &user)
     return user->profile.value<UserProfile>();
 }
 
-const QUrl kAppRootUrl(QStringLiteral("qrc:/Vesk/Core/AppRoot.qml"));
+const QUrl kAppRootUrl(QStringLiteral("qrc:/Vesk/AppViews/AppRoot.qml"));
 const QUrl kPendingViewUrl(QStringLiteral("qrc:/Vesk/Core/PendingView.qml"));
 
 void prepareEngine(QQuickView *window)
@@ -112,6 +132,7 @@ void prepareEngine(QQuickView *window)
     if (!registered) {
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
+        qml_register_types_Vesk_AppViews();
         AppFonts::loadBundled();
         registered = true;
     }
@@ -167,14 +188,13 @@ void logFirstFrame(QQuickView *window)
     // one is handled here, so a flag rather than the disconnect makes the line appear once.
     auto logged = std::make_shared<bool>(false);
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
-                                   [connection, logged] {
-                                       QObject::disconnect(*connection);
-                                       if (std::exchange(*logged, true))
-                                           return;
-                                       AppLogger::instance()->debug(
-                                           QStringLiteral("Main window first frame"));
-                                   });
+    *connection =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection, logged] {
+            QObject::disconnect(*connection);
+            if (std::exchange(*logged, true))
+                return;
+            AppLogger::instance()->debug(QStringLiteral("Main window first frame"));
+        });
 }
 
 // The main instance was asked to come forward by another start.
@@ -230,11 +250,9 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
         const std::optional<UserProfile> user = profileOf(state.user);
         if (user)
             LocalCacheService::instance()->claimForUser(user->id);
-        new WindowScope(window, startupOverrides(state.logger, state.signedIn, user),
-                        std::move(observers), state.signedIn);
-        showView(window, kAppRootUrl,
-                 {{QStringLiteral("isSecondaryWindow"), false},
-                  {QStringLiteral("appName"), environment.appName}});
+        auto *scope = new WindowScope(window, startupOverrides(state.logger, state.signedIn, user),
+                                      std::move(observers), state.signedIn);
+        showView(window, kAppRootUrl, scope->rootProperties(false, environment.appName));
     };
     services.onFirstFrame = [window](std::function<void()> reveal) {
         whenViewReady(window, std::move(reveal));
@@ -276,14 +294,11 @@ void startSecondaryWindow(QQuickView *window, const QString &windowArgument)
     WindowScope::configureAuth([] {});
     std::vector<ProviderOverride> overrides = startupOverrides(logger, signedIn, user);
     // The container borrows the window service that this start set up (the window owns it).
-    overrides.push_back(overrideWithValue(
-        windowServiceProvider,
-        std::shared_ptr<WindowService>(windowService, [](WindowService *) {})));
-    new WindowScope(window, std::move(overrides), {}, signedIn);
-
-    showView(window, kAppRootUrl,
-             {{QStringLiteral("isSecondaryWindow"), true},
-              {QStringLiteral("appName"), QStringLiteral("Vesk")}});
+    overrides.push_back(
+        overrideWithValue(windowServiceProvider,
+                          std::shared_ptr<WindowService>(windowService, [](WindowService *) {})));
+    auto *scope = new WindowScope(window, std::move(overrides), {}, signedIn);
+    showView(window, kAppRootUrl, scope->rootProperties(true, QStringLiteral("Vesk")));
 
     // Revealed once: after the first frame plus 150 ms, or 400 ms after the start.
     auto reveal = std::make_shared<RevealOnce>([windowService] { windowService->revealWindow(); });

@@ -68,6 +68,23 @@ void AuthViewModel::setOtpCode(const QString &code)
     setState(state_.copyWith({.otpCode = code}));
 }
 
+void AuthViewModel::enterPhone(const QString &phone)
+{
+    setState(state_.copyWith({.phone = phone, .clearError = true}));
+}
+
+void AuthViewModel::enterOtpCode(const QString &code)
+{
+    setState(state_.copyWith({.otpCode = code, .clearError = true}));
+}
+
+void AuthViewModel::editPhone()
+{
+    cancelCountdown();
+    setState(state_.copyWith(
+        {.step = AuthFlowStepModel::phone, .otpCode = QString(), .clearError = true}));
+}
+
 QString AuthViewModel::normalizeCode(const QString &code)
 {
     QString result;

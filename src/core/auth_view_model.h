@@ -51,6 +51,13 @@ public:
     QString error() const { return state_.error.value_or(QString()); }
     QString otpCode() const { return state_.otpCode; }
     void setOtpCode(const QString &code);
+    // What the sign-in screens write as the user types: the field's text replaces the value
+    // and clears the error that the previous attempt left.
+    void enterPhone(const QString &phone);
+    void enterOtpCode(const QString &code);
+    // Back from the code to the phone step: the resend countdown stops and the typed code
+    // is forgotten; the phone stays.
+    void editPhone();
     int resendCountdown() const { return state_.resendCountdown; }
     int otpExpiresIn() const { return state_.otpExpiresIn; }
     bool isAuthenticated() const { return state_.isAuthenticated; }

@@ -1,0 +1,108 @@
+import QtQuick
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.AppViews
+
+// The profile step of a new user: first name, last name and user name. Completing the
+// profile belongs to the profile module; until it is wired the button says so, and the
+// sign-out row returns the flow to the phone step.
+Column {
+    id: root
+
+    property SignInActions actions: null
+    property AuthViewModel auth: null
+
+    readonly property bool loading: auth ? auth.isLoading : false
+    readonly property bool filled: firstName.text.trim() !== "" && lastName.text.trim() !== ""
+                                   && userName.text.trim() !== ""
+
+    spacing: 14
+
+    Rectangle {
+        width: parent.width
+        height: 36
+        radius: 18
+        color: AppColors.card
+        border.width: 1
+        border.color: AppColors.border
+        Row {
+            anchors.fill: parent
+            anchors.leftMargin: 14
+            anchors.rightMargin: 14
+            spacing: 8
+            LayoutMirroring.enabled: false
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: String(AppIcons.url(asset)) !== ""
+                asset: "assets/icons/common/call_phone_outline.svg"
+                size: 15
+                color: AppColors.text60
+            }
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.auth ? root.auth.phone.trim() : ""
+                fontSize: 12
+                lineHeightPx: 16
+                weight: 600
+                language: "en"
+                color: AppColors.text80
+            }
+        }
+    }
+
+    AppTextField {
+        id: firstName
+        objectName: "firstNameField"
+        width: parent.width
+        label: qsTrId("auth.first_name_label")
+        hint: qsTrId("auth.first_name_hint")
+        pill: true
+        Component.onCompleted: forceEditorFocus()
+        onSubmitted: lastName.forceEditorFocus()
+    }
+    AppTextField {
+        id: lastName
+        objectName: "lastNameField"
+        width: parent.width
+        label: qsTrId("auth.last_name_label")
+        hint: qsTrId("auth.last_name_hint")
+        pill: true
+        onSubmitted: userName.forceEditorFocus()
+    }
+    AppTextField {
+        id: userName
+        objectName: "userNameField"
+        width: parent.width
+        label: qsTrId("auth.username_label")
+        hint: qsTrId("auth.username_hint")
+        pill: true
+        textDirection: Qt.LeftToRight
+        onEdited: value => {
+            const kept = SignInFormat.filterUserName(value)
+            if (kept !== value)
+                text = kept
+        }
+    }
+
+    AppButton {
+        objectName: "completeProfileButton"
+        width: parent.width
+        label: qsTrId("auth.complete_profile_button")
+        variant: AppButtonLook.Primary
+        size: AppButtonLook.Md
+        borderRadius: 999
+        isLoading: root.loading
+        pressAction: root.filled && !root.loading
+                     ? function() { AppToasts.showInfo(qsTrId("sidebar.coming_soon")) } : null
+    }
+
+    AppButton {
+        objectName: "signOutRow"
+        width: parent.width
+        label: qsTrId("user_profile.logout")
+        variant: AppButtonLook.Ghost
+        size: AppButtonLook.Md
+        foregroundColor: AppColors.error
+        pressAction: root.loading ? null : function() { root.actions.signOut() }
+    }
+}

@@ -1,0 +1,97 @@
+import QtQuick
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.AppViews
+
+// The pill that resends the code: while counting down it shows the remaining time over a
+// fill of the elapsed part; once the countdown ends it resends on a tap.
+Rectangle {
+    id: root
+
+    property bool canResend: false
+    property bool loading: false
+    property int remaining: 0
+    property int total: 0
+
+    readonly property bool interactive: canResend && !loading
+    readonly property bool active: canResend || loading
+    readonly property bool countingDown: !canResend && !loading
+    readonly property real progress: SignInFormat.resendProgress(remaining, total)
+    readonly property bool hovered: interactive && mouse.containsMouse
+    readonly property bool pressed: interactive && mouse.pressed
+    readonly property bool fillFromLeft: I18n.language === "en" || !I18n.rightToLeft
+    readonly property color contentColor: countingDown ? AppColors.text60 : AppColors.surface
+
+    signal resendRequested
+
+    implicitHeight: 32
+    implicitWidth: content.implicitWidth + 32
+    height: 32
+    width: implicitWidth
+    radius: 16
+    clip: true
+    color: active ? (hovered && !pressed ? AppColors.text80 : AppColors.text) : AppColors.card
+    border.width: 1
+    border.color: active ? (hovered ? AppColors.text80 : AppColors.text) : AppColors.cardBorder
+    scale: pressed ? 0.98 : 1
+
+    Behavior on color { ColorAnimation { duration: 180 } }
+    Behavior on border.color { ColorAnimation { duration: 180 } }
+    Behavior on scale { NumberAnimation { duration: 100 } }
+
+    Rectangle {
+        objectName: "progressFill"
+        visible: root.countingDown
+        height: parent.height
+        radius: parent.radius
+        color: AppColors.textTone(36)
+        anchors.left: root.fillFromLeft ? parent.left : undefined
+        anchors.right: root.fillFromLeft ? undefined : parent.right
+        width: root.width * root.progress
+        Behavior on width {
+            enabled: root.progress > 0
+            NumberAnimation { duration: 1000 }
+        }
+    }
+
+    Row {
+        id: content
+        anchors.centerIn: parent
+        spacing: 6
+
+        AppSpinner {
+            visible: root.loading
+            anchors.verticalCenter: parent.verticalCenter
+            size: 14
+            strokeWidth: 2
+            color: root.contentColor
+        }
+        AppIcon {
+            visible: !root.loading && String(AppIcons.url(asset)) !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            size: 14
+            asset: root.countingDown ? "assets/icons/common/timer_outline.svg"
+                                     : "assets/icons/common/refresh_right_outline.svg"
+            color: root.contentColor
+        }
+        AppText {
+            objectName: "resendLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.countingDown
+                  ? I18n.fill(qsTrId("auth.resend_timer"), [SignInFormat.countdownText(root.remaining)])
+                  : qsTrId("auth.resend_code")
+            fontSize: 12
+            lineHeightPx: 16
+            weight: 600
+            color: root.contentColor
+        }
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: root.loading ? Qt.WaitCursor : root.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: if (root.interactive) root.resendRequested()
+    }
+}

@@ -1,0 +1,119 @@
+#include "sign_in_format.h"
+
+#include <QRegularExpression>
+
+namespace vesk {
+
+namespace {
+
+const char *const kStepKeys[] = {"phone_step", "otp_step", "complete_profile_step"};
+const char *const kTitleKeys[] = {"auth.login_title", "auth.otp_title",
+                                  "auth.complete_profile_title"};
+const char *const kSubtitleKeys[] = {"auth.login_subtitle", "auth.otp_subtitle",
+                                     "auth.complete_profile_subtitle"};
+
+int clampStep(int step)
+{
+    return step < 0 || step > 2 ? 0 : step;
+}
+
+} // namespace
+
+QString SignInFormat::normalizeDigits(const QString &text)
+{
+    QString result;
+    const QString trimmed = text.trimmed();
+    result.reserve(trimmed.size());
+    for (const QChar c : trimmed) {
+        const char16_t u = c.unicode();
+        if (u >= 0x06F0 && u <= 0x06F9)
+            result.append(QChar(u'0' + (u - 0x06F0)));
+        else if (u >= 0x0660 && u <= 0x0669)
+            result.append(QChar(u'0' + (u - 0x0660)));
+        else
+            result.append(c);
+    }
+    return result;
+}
+
+bool SignInFormat::isValidPhone(const QString &phone)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(?:0)?9\\d{9}$"));
+    QString compact = phone;
+    compact.remove(QRegularExpression(QStringLiteral("[\\s-]")));
+    // \d would also accept other scripts' digits; the number goes to the server as typed.
+    for (const QChar c : compact)
+        if (c.isDigit() && (c < u'0' || c > u'9'))
+            return false;
+    return pattern.match(compact).hasMatch();
+}
+
+QString SignInFormat::filterUserName(const QString &text)
+{
+    QString result;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+            u == '_' || u == '.')
+            result.append(c);
+    }
+    return result;
+}
+
+QString SignInFormat::filterOtpCode(const QString &text)
+{
+    QString result;
+    for (const QChar c : normalizeDigits(text)) {
+        if (c >= u'0' && c <= u'9')
+            result.append(c);
+        if (result.size() == 6)
+            break;
+    }
+    return result;
+}
+
+QString SignInFormat::countdownText(int remainingSeconds)
+{
+    const int seconds = std::max(0, remainingSeconds);
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+double SignInFormat::resendProgress(int remainingSeconds, int totalSeconds)
+{
+    if (totalSeconds < 1)
+        return 1.0;
+    const double progress = double(totalSeconds - remainingSeconds) / double(totalSeconds);
+    return std::clamp(progress, 0.0, 1.0);
+}
+
+QString SignInFormat::errorToastText(const QString &error)
+{
+    QString text = error.trimmed();
+    if (text.startsWith(QLatin1String("Exception: ")))
+        text = text.mid(int(qstrlen("Exception: "))).trimmed();
+    return text;
+}
+
+bool SignInFormat::isTranslationKey(const QString &text)
+{
+    return text.startsWith(QLatin1String("auth.")) || text.startsWith(QLatin1String("errors."));
+}
+
+QString SignInFormat::stepKey(int step)
+{
+    return QString::fromLatin1(kStepKeys[clampStep(step)]);
+}
+
+QString SignInFormat::stepTitleKey(int step)
+{
+    return QString::fromLatin1(kTitleKeys[clampStep(step)]);
+}
+
+QString SignInFormat::stepSubtitleKey(int step)
+{
+    return QString::fromLatin1(kSubtitleKeys[clampStep(step)]);
+}
+
+} // namespace vesk

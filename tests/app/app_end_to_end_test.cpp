@@ -1,0 +1,226 @@
+// The real client (the code image the runner loads) in this process, against the stand-in
+// backend on a loopback port: signed out on the sign-in page, through phone and code to
+// "/ai", restarted signed in, and signed out by a sign-out that another process wrote.
+
+#include "core/keychain_protected_store.h"
+#include "core/secure_storage_service.h"
+#include "devserver/dev_server.h"
+#include "runner/plugin_registration.h"
+#include "support/run_task.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using AppEntry = int (*)(QQuickView *, int, const char *const *);
+
+QObject *findNamed(QObject *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems())
+            if (QObject *found = findNamed(child, name))
+                return found;
+    }
+    for (QObject *child : root->children())
+        if (QObject *found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickItem *visibleNamed(QObject *root, const QString &name)
+{
+    auto *item = qobject_cast<QQuickItem *>(findNamed(root, name));
+    return item && item->isVisible() && item->width() > 0 ? item : nullptr;
+}
+
+// One start of the client in its own main window, as the runner does it.
+class RunningClient
+{
+public:
+    explicit RunningClient(AppEntry entry)
+    {
+        window = std::make_unique<QQuickView>();
+        window->setTitle(QStringLiteral("Vesk"));
+        window->setGeometry(10, 10, 1366, 768);
+        vesk::runner::RegisterPlugins(window.get());
+        const char *argv[] = {"vesk"};
+        EXPECT_EQ(entry(window.get(), 1, argv), 0);
+    }
+
+    QObject *root() const { return window->rootObject(); }
+    QObject *router() const
+    {
+        return root() ? root()->property("router").value<QObject *>() : nullptr;
+    }
+    QString location() const
+    {
+        return router() ? router()->property("location").toString() : QString();
+    }
+    bool waitForLocation(const QString &expected)
+    {
+        return vesk::test::waitUntil([&] { return location() == expected; }, 15s);
+    }
+
+    void setLanguage(const QString &language)
+    {
+        const int id = qmlTypeId("Vesk.Core", 1, 0, "I18n");
+        QObject *i18n = window->engine()->singletonInstance<QObject *>(id);
+        ASSERT_NE(i18n, nullptr);
+        QMetaObject::invokeMethod(i18n, "setLocale", Q_ARG(QString, language));
+        vesk::test::spin(400ms);
+    }
+
+    void screenshot(const QString &name)
+    {
+        QDir().mkpath(QStringLiteral(VESK_SCREENSHOT_DIR));
+        const QImage image = window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        ASSERT_TRUE(image.save(QStringLiteral(VESK_SCREENSHOT_DIR "/") + name + ".png"));
+    }
+
+    void click(QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    void type(QQuickItem *item, const QString &text)
+    {
+        item->forceActiveFocus();
+        for (const QChar c : text) {
+            const auto key =
+                c.isDigit() && c.unicode() < 128 ? Qt::Key(c.unicode()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Press, window.get(), key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, window.get(), key, QString(c), Qt::NoModifier);
+        }
+    }
+
+    std::unique_ptr<QQuickView> window;
+};
+
+class AppEndToEndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const quint16 port = server.listenLocal();
+        ASSERT_NE(port, 0);
+        qputenv("VESK_BACKEND_URL", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
+        library.setFileName(QDir(QStringLiteral("data")).absoluteFilePath(QStringLiteral("app")));
+        entry = reinterpret_cast<AppEntry>(library.resolve("vesk_app_main"));
+        ASSERT_NE(entry, nullptr) << qPrintable(library.errorString());
+    }
+
+    QJsonObject localState() const
+    {
+        QFile file(QDir::homePath() + QStringLiteral("/.vesk/local_state.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    vesk::test::TempHome home;
+    vesk::dev::DevServer server;
+    QLibrary library;
+    AppEntry entry = nullptr;
+};
+
+TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherProcessSignOut)
+{
+    auto client = std::make_unique<RunningClient>(entry);
+    ASSERT_TRUE(client->waitForLocation(QStringLiteral("/login")));
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return client->window->isExposed(); }, 5s));
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return visibleNamed(client->root(), "phoneField"); }));
+
+    // Signed out: the page fills the window under the minimal title bar.
+    auto *bar = visibleNamed(client->root(), "windowTitleBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->property("minimal").toBool());
+    EXPECT_TRUE(bar->property("floating").toBool());
+    EXPECT_EQ(visibleNamed(client->root(), "searchButton"), nullptr);
+
+    vesk::test::spin(500ms); // the step's entrance
+    client->screenshot(QStringLiteral("fa_sign_in_phone"));
+    client->setLanguage(QStringLiteral("en"));
+    client->screenshot(QStringLiteral("en_sign_in_phone"));
+    client->setLanguage(QStringLiteral("fa"));
+
+    // A number that cannot be a mobile number keeps the button away from the server.
+    auto *phoneEditor =
+        qobject_cast<QQuickItem *>(findNamed(findNamed(client->root(), "phoneField"), "editor"));
+    ASSERT_NE(phoneEditor, nullptr);
+    client->type(phoneEditor, QStringLiteral("812"));
+    client->click(visibleNamed(client->root(), "getOtpButton"));
+    vesk::test::spin(200ms);
+    EXPECT_EQ(server.callCount(QStringLiteral("auth/request-otp/")), 0);
+
+    // The demo number typed in Persian digits, without its leading zero.
+    phoneEditor->setProperty("text", QString());
+    client->type(phoneEditor, QStringLiteral("۹۱۲۰۰۰۰۰۰۰"));
+    client->click(visibleNamed(client->root(), "getOtpButton"));
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return visibleNamed(client->root(), "codeInput") != nullptr; }));
+    vesk::test::spin(400ms);
+    client->screenshot(QStringLiteral("fa_sign_in_code"));
+    client->setLanguage(QStringLiteral("en"));
+    client->screenshot(QStringLiteral("en_sign_in_code"));
+    client->setLanguage(QStringLiteral("fa"));
+
+    client->type(visibleNamed(client->root(), "codeInput"),
+                 QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
+    ASSERT_TRUE(client->waitForLocation(QStringLiteral("/ai")));
+
+    // Signed in: the bar sits above the page and offers the whole set of controls.
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        auto *title = visibleNamed(client->root(), "windowTitleBar");
+        return title && !title->property("floating").toBool();
+    }));
+    EXPECT_NE(visibleNamed(client->root(), "searchButton"), nullptr);
+    EXPECT_NE(visibleNamed(client->root(), "moduleHeader"), nullptr);
+    vesk::test::spin(500ms);
+    client->screenshot(QStringLiteral("fa_signed_in_frame"));
+    client->setLanguage(QStringLiteral("en"));
+    client->screenshot(QStringLiteral("en_signed_in_frame"));
+    client->setLanguage(QStringLiteral("fa"));
+
+    // The tokens went to protected storage, the flag to the local state file: a separate
+    // reader of both (as another process would be) sees the session.
+    vesk::SecureStorageService reader(std::make_shared<vesk::KeychainProtectedStore>());
+    EXPECT_TRUE(vesk::test::runTask(reader.getAccessToken()).has_value());
+    EXPECT_TRUE(vesk::test::runTask(reader.getRefreshToken()).has_value());
+    EXPECT_TRUE(vesk::SecureStorageService::sessionFlagOf(localState()))
+        << QJsonDocument(localState()).toJson().constData();
+
+    // A restart finds the session and opens the app signed in.
+    client.reset();
+    vesk::test::spin(300ms);
+    client = std::make_unique<RunningClient>(entry);
+    ASSERT_TRUE(client->waitForLocation(QStringLiteral("/ai")));
+
+    // Another process signs out: it clears the session and writes the local state.
+    vesk::test::runTask(reader.clearAll());
+    EXPECT_TRUE(client->waitForLocation(QStringLiteral("/login")));
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return visibleNamed(client->root(), "phoneField") != nullptr; }));
+}
+
+} // namespace
