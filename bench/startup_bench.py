@@ -2,9 +2,16 @@
 """Start-up benchmark of the vesk program.
 
 Starts build/bin/vesk several times under a fresh Xvfb display, each with its own empty home
-folder, and measures the time from process start to the main window's first frame (the
-"Main window first frame" log line) and the resident memory once it has settled. Prints the
-median of the runs.
+folder, against the stand-in backend, and measures the time from process start to the main
+window's first frame (the "Main window first frame" log line) and the resident memory once it
+has settled. Two kinds of start are measured:
+
+- signed out: the first frame is the sign-in page ("/login");
+- signed in: the home folder holds a session of the demo user (signed in beforehand by
+  bin/startup_seed_session), so the first frame is the "/ai" page.
+
+Protected storage needs a Secret Service: unless one is running, the benchmark runs itself
+again under dbus-run-session with a throwaway gnome-keyring. Prints the medians of the runs.
 
     bench/startup_bench.py [--runs 7] [--build build] [--software]
 """
@@ -12,11 +19,15 @@ median of the runs.
 import argparse
 import os
 import random
+import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+TARGETS = {"signed out": ("/login", 600), "signed in": ("/ai", 800)}
+MEMORY_TARGET_MB = 200
 
 
 def rss_kib(pid, field):
@@ -27,18 +38,33 @@ def rss_kib(pid, field):
     return 0
 
 
-def one_run(program, display, software):
+def environment(home, display, backend, software):
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config", DISPLAY=display,
+               VESK_BACKEND_URL=backend)
+    env.pop("QT_QPA_PLATFORM", None)
+    env.pop("VESK_TEST_MODE", None)
+    if software:
+        env["QT_QUICK_BACKEND"] = "software"
+    return env
+
+
+def one_run(bin_dir, display, backend, software, signed_in):
     with tempfile.TemporaryDirectory() as home:
-        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config", DISPLAY=display)
-        env.pop("QT_QPA_PLATFORM", None)
-        env.pop("VESK_TEST_MODE", None)
-        if software:
-            env["QT_QUICK_BACKEND"] = "software"
+        env = environment(home, display, backend, software)
+        if signed_in:
+            seeded = subprocess.run([os.path.join(bin_dir, "startup_seed_session")], env=env,
+                                    capture_output=True, text=True)
+            if seeded.returncode != 0:
+                raise RuntimeError("the demo sign-in failed:\n" + seeded.stderr)
         started = time.monotonic()
-        process = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True)
+        process = subprocess.Popen([os.path.join(bin_dir, "vesk")], env=env,
+                                   stderr=subprocess.PIPE, text=True)
         first_frame = None
+        routes = []
         try:
             for line in process.stderr:
+                if "Route pushed: " in line:
+                    routes.append(line.split("Route pushed: ", 1)[1].strip())
                 if "Main window first frame" in line:
                     first_frame = time.monotonic() - started
                     break
@@ -50,7 +76,28 @@ def one_run(program, display, software):
         finally:
             process.kill()
             process.wait()
-        return first_frame, rss, peak
+        return first_frame, rss, peak, routes[-1] if routes else ""
+
+
+def measure(kind, args, bin_dir, display, backend):
+    signed_in = kind == "signed in"
+    one_run(bin_dir, display, backend, args.software, signed_in)  # warm the file cache
+    results = [one_run(bin_dir, display, backend, args.software, signed_in)
+               for _ in range(args.runs)]
+    expected, target_ms = TARGETS[kind]
+    frames = [r[0] * 1000 for r in results]
+    rss = [r[1] / 1024 for r in results]
+    peak = [r[2] / 1024 for r in results]
+    pages = sorted(set(r[3] for r in results))
+    median_frame = statistics.median(frames)
+    median_rss = statistics.median(rss)
+    print(f"{kind}: first frame ({', '.join(pages) or 'no route logged'}; expected {expected}): "
+          f"median {median_frame:.0f} ms (min {min(frames):.0f}, max {max(frames):.0f}), "
+          f"target {target_ms} ms {'met' if median_frame <= target_ms else 'MISSED'}")
+    print(f"{kind}: resident memory after start: median {median_rss:.1f} MB, "
+          f"peak median {statistics.median(peak):.1f} MB, target < {MEMORY_TARGET_MB} MB "
+          f"{'met' if median_rss < MEMORY_TARGET_MB else 'MISSED'}")
+    return pages == [expected]
 
 
 def main():
@@ -60,26 +107,35 @@ def main():
     parser.add_argument("--software", action="store_true", help="QT_QUICK_BACKEND=software")
     args = parser.parse_args()
 
-    program = os.path.abspath(os.path.join(args.build, "bin", "vesk"))
+    if not os.environ.get("VESK_BENCH_KEYRING"):
+        # A throwaway Secret Service for the sessions the signed-in runs keep.
+        script = ('export XDG_DATA_HOME="$(mktemp -d)"; '
+                  'echo -n "vesk-bench" | gnome-keyring-daemon --replace --unlock '
+                  '--components=secrets --daemonize >/dev/null; exec "$@"')
+        env = dict(os.environ, VESK_BENCH_KEYRING="1")
+        return subprocess.call(["dbus-run-session", "--", "bash", "-c", script, "bash",
+                                sys.executable, os.path.abspath(__file__)] + sys.argv[1:], env=env)
+
+    bin_dir = os.path.abspath(os.path.join(args.build, "bin"))
     display = f":{random.randint(200, 400)}"
+    port = random.randint(20000, 40000)
+    backend = f"http://127.0.0.1:{port}"
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    server = subprocess.Popen([os.path.join(bin_dir, "vesk-devserver"), "--port", str(port)],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(0.5)
     try:
-        one_run(program, display, args.software)  # warm the file cache
-        results = [one_run(program, display, args.software) for _ in range(args.runs)]
+        renderer = "software" if args.software else "default"
+        print(f"renderer: {renderer}, runs: {args.runs}")
+        # Signed out first: a session the signed-in runs leave in protected storage would
+        # otherwise sign the later starts in.
+        ok = measure("signed out", args, bin_dir, display, backend)
+        ok = measure("signed in", args, bin_dir, display, backend) and ok
     finally:
+        server.kill()
         xvfb.kill()
-    frames = [r[0] * 1000 for r in results]
-    rss = [r[1] / 1024 for r in results]
-    peak = [r[2] / 1024 for r in results]
-    renderer = "software" if args.software else "default"
-    print(f"renderer: {renderer}, runs: {args.runs}")
-    print(f"first frame: median {statistics.median(frames):.0f} ms "
-          f"(min {min(frames):.0f}, max {max(frames):.0f})")
-    print(f"resident memory after start: median {statistics.median(rss):.1f} MB, "
-          f"peak median {statistics.median(peak):.1f} MB")
-    return 0
+    return 0 if ok else 1
 
 
 if __name__ == "__main__":

@@ -1,0 +1,49 @@
+// Signs the demo user in against the backend of VESK_BACKEND_URL, the way the sign-in screens
+// do, so that the next start of the client in the same home folder (and the same Secret
+// Service) starts signed in. Used by bench/startup_bench.py for its signed-in runs.
+
+#include "core/api_client.h"
+#include "core/auth_repository.h"
+#include "core/auth_view_model.h"
+#include "core/release_gate.h"
+#include "core/secure_storage_service.h"
+#include "devserver/dev_server.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QCoro::Task<> signIn(vesk::AuthViewModel *auth, int *code)
+{
+    auth->enterPhone(QString::fromLatin1(vesk::dev::DevServer::kDemoPhone));
+    const bool sent = co_await auth->requestOtp();
+    bool signedIn = false;
+    if (sent)
+        signedIn = co_await auth->verifyOtp(QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
+    *code = signedIn ? 0 : 1;
+    // Let the session's files and protected entries settle before the process ends.
+    QTimer::singleShot(300, qApp, &QCoreApplication::quit);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    // No release check runs here; the client's own start approves the build the same way.
+    vesk::ReleaseGate::instance().approve();
+    vesk::SecureStorageService &storage = *vesk::SecureStorageService::instance();
+    vesk::DioAuthRepository repository(vesk::ApiClient::instance(), storage);
+    vesk::AuthViewModel auth(repository, storage, false);
+    int code = 1;
+    signIn(&auth, &code);
+    QTimer::singleShot(20000, &application, &QCoreApplication::quit);
+    application.exec();
+    if (code != 0)
+        std::fprintf(stderr, "startup_seed_session: sign-in failed\n");
+    return code;
+}
