@@ -80,6 +80,14 @@ public:
         return vesk::test::waitUntil([&] { return location() == expected; }, 15s);
     }
 
+    QObject *auth() const { return root() ? root()->property("auth").value<QObject *>() : nullptr; }
+    QString toastMessage() const
+    {
+        QObject *host = findNamed(root(), QStringLiteral("toastHost"));
+        QObject *toast = host ? host->property("current").value<QObject *>() : nullptr;
+        return toast ? toast->property("message").toString() : QString();
+    }
+
     void setLanguage(const QString &language)
     {
         const int id = qmlTypeId("Vesk.Core", 1, 0, "I18n");
@@ -184,6 +192,29 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     client->setLanguage(QStringLiteral("en"));
     client->screenshot(QStringLiteral("en_sign_in_code"));
     client->setLanguage(QStringLiteral("fa"));
+
+    // A wrong code: one translated error toast, and the cells take their error look.
+    client->type(visibleNamed(client->root(), "codeInput"), QStringLiteral("000000"));
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return !client->toastMessage().isEmpty(); }));
+    const QString toast = client->toastMessage();
+    EXPECT_FALSE(toast.startsWith(QLatin1String("auth.")) ||
+                 toast.startsWith(QLatin1String("errors.")) ||
+                 toast.startsWith(QLatin1String("Exception")))
+        << qPrintable(toast);
+    EXPECT_EQ(client->auth()->property("otpCode").toString(), QStringLiteral("000000"));
+    EXPECT_FALSE(client->auth()->property("error").toString().isEmpty());
+
+    // Back to the phone step: the number is kept, the typed code is gone.
+    client->click(visibleNamed(client->root(), "editPhoneButton"));
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return visibleNamed(client->root(), "phoneField") != nullptr; }));
+    EXPECT_EQ(visibleNamed(client->root(), "phoneField")->property("text").toString(),
+              QStringLiteral("9120000000"));
+    EXPECT_TRUE(client->auth()->property("otpCode").toString().isEmpty());
+    vesk::test::spin(400ms);
+    client->click(visibleNamed(client->root(), "getOtpButton"));
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return visibleNamed(client->root(), "codeInput") != nullptr; }));
 
     client->type(visibleNamed(client->root(), "codeInput"),
                  QString::fromLatin1(vesk::dev::DevServer::kDemoCode));

@@ -37,5 +37,7 @@ Rectangle {
         }
     }
 
-    AppToastHost {}
+    AppToastHost {
+        objectName: "toastHost"
+    }
 }
