@@ -233,6 +233,19 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     client->screenshot(QStringLiteral("en_signed_in_frame"));
     client->setLanguage(QStringLiteral("fa"));
 
+    // Another module: its page slides in once the picture of the old one is taken.
+    const QString aiTitle =
+        visibleNamed(client->root(), "pendingPage")->property("title").toString();
+    QMetaObject::invokeMethod(client->router(), "go", Q_ARG(QString, QStringLiteral("/chat")));
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        auto *page = visibleNamed(client->root(), "pendingPage");
+        auto *slide = findNamed(client->root(), "outgoing_snapshot_transition");
+        return page && page->property("title").toString() != aiTitle && slide &&
+               !slide->property("visible").toBool();
+    }));
+    QMetaObject::invokeMethod(client->router(), "go", Q_ARG(QString, QStringLiteral("/ai")));
+    ASSERT_TRUE(client->waitForLocation(QStringLiteral("/ai")));
+
     // The tokens went to protected storage, the flag to the local state file: a separate
     // reader of both (as another process would be) sees the session.
     vesk::SecureStorageService reader(std::make_shared<vesk::KeychainProtectedStore>());

@@ -43,6 +43,17 @@ Item {
         onSearchRequested: AppToasts.showInfo(qsTrId("sidebar.coming_soon"))
     }
 
+    // The dimming of a dialog on the page, painted over the bar as well (the bar sits outside
+    // the page); it takes no input, so the caption buttons stay usable.
+    Rectangle {
+        objectName: "titleBarBarrier"
+        anchors.fill: bar
+        z: 3
+        visible: root.framed && !root.fullWindow && root.router !== null
+                 && root.router.routeTracking.hasTrackedRoutes
+        color: root.router ? root.router.routeTracking.barrierColor : "transparent"
+    }
+
     Item {
         id: page
         objectName: "framedPage"
