@@ -64,8 +64,11 @@ public:
         // a sign-out (here or in another process) at "/login".
         router = &container.read(appRouterProvider);
         router->setSignedIn(auth.isAuthenticated());
-        QObject::connect(&auth, &AuthViewModel::stateChanged, this,
-                         [this] { router->setSignedIn(auth.isAuthenticated()); });
+        // Queued: the sign-in page finishes its own success step (history reset, toast) while
+        // it is still shown, before the router's turn takes it away.
+        QObject::connect(
+            &auth, &AuthViewModel::stateChanged, this,
+            [this] { router->setSignedIn(auth.isAuthenticated()); }, Qt::QueuedConnection);
     }
 
     // What the root view needs of this scope, beside the window's own settings.

@@ -219,6 +219,11 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     client->type(visibleNamed(client->root(), "codeInput"),
                  QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
     ASSERT_TRUE(client->waitForLocation(QStringLiteral("/ai")));
+    // The page's own success step ran: its toast replaced the error's, and the history holds
+    // only "/ai".
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return client->toastMessage() != toast; }));
+    QObject *history = client->router()->property("history").value<QObject *>();
+    EXPECT_FALSE(history->property("canGoBack").toBool());
 
     // Signed in: the bar sits above the page and offers the whole set of controls.
     ASSERT_TRUE(vesk::test::waitUntil([&] {
