@@ -128,11 +128,23 @@ public:
 class AppEndToEndTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // One backend for the whole suite: the client's HTTP client is process-wide and keeps the
+    // backend address it first read.
+    static void SetUpTestSuite()
     {
-        const quint16 port = server.listenLocal();
+        server = new vesk::dev::DevServer;
+        const quint16 port = server->listenLocal();
         ASSERT_NE(port, 0);
         qputenv("VESK_BACKEND_URL", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
         library.setFileName(QDir(QStringLiteral("data")).absoluteFilePath(QStringLiteral("app")));
         entry = reinterpret_cast<AppEntry>(library.resolve("vesk_app_main"));
         ASSERT_NE(entry, nullptr) << qPrintable(library.errorString());
@@ -146,8 +158,8 @@ protected:
         return QJsonDocument::fromJson(file.readAll()).object();
     }
 
+    static inline vesk::dev::DevServer *server = nullptr;
     vesk::test::TempHome home;
-    vesk::dev::DevServer server;
     QLibrary library;
     AppEntry entry = nullptr;
 };
@@ -179,7 +191,7 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     client->type(phoneEditor, QStringLiteral("812"));
     client->click(visibleNamed(client->root(), "getOtpButton"));
     vesk::test::spin(200ms);
-    EXPECT_EQ(server.callCount(QStringLiteral("auth/request-otp/")), 0);
+    EXPECT_EQ(server->callCount(QStringLiteral("auth/request-otp/")), 0);
 
     // The demo number typed in Persian digits, without its leading zero.
     phoneEditor->setProperty("text", QString());
@@ -270,6 +282,41 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     EXPECT_TRUE(client->waitForLocation(QStringLiteral("/login")));
     EXPECT_TRUE(vesk::test::waitUntil(
         [&] { return visibleNamed(client->root(), "phoneField") != nullptr; }));
+}
+
+TEST_F(AppEndToEndTest, NewUserCompletesTheProfileStepOrSignsOutOfIt)
+{
+    RunningClient client(entry);
+    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/login")));
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return visibleNamed(client.root(), "phoneField"); }));
+    vesk::test::spin(400ms);
+
+    // A number the backend has not seen: after the code the flow asks for the profile.
+    auto *phoneEditor =
+        qobject_cast<QQuickItem *>(findNamed(findNamed(client.root(), "phoneField"), "editor"));
+    client.type(phoneEditor, QStringLiteral("9121111111"));
+    client.click(visibleNamed(client.root(), "getOtpButton"));
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return visibleNamed(client.root(), "codeInput") != nullptr; }));
+    client.type(visibleNamed(client.root(), "codeInput"),
+                QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return visibleNamed(client.root(), "userNameField"); }));
+    EXPECT_EQ(client.location(), QStringLiteral("/login"));
+
+    // Only the characters a user name may hold are kept as they are typed.
+    auto *userName = visibleNamed(client.root(), "userNameField");
+    client.type(qobject_cast<QQuickItem *>(findNamed(userName, "editor")),
+                QString::fromUtf8("sa-ra 9_.ب"));
+    EXPECT_EQ(userName->property("text").toString(), QStringLiteral("sara9_."));
+    vesk::test::spin(400ms);
+    client.screenshot(QStringLiteral("fa_sign_in_profile"));
+
+    // Signing out of the profile step returns to the phone step.
+    client.click(visibleNamed(client.root(), "signOutRow"));
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return visibleNamed(client.root(), "phoneField") != nullptr; }));
+    EXPECT_EQ(client.location(), QStringLiteral("/login"));
 }
 
 } // namespace
