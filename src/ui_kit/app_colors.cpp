@@ -26,14 +26,6 @@ void fillGroup(AppColors &c, std::size_t first, QColor base, QColor on, int tint
     c.*f[first + 7] = soft;
 }
 
-constexpr QRgb kNeutral = 0x3D4351;
-constexpr QRgb kPrimary = 0xB84279;
-constexpr QRgb kAccent = 0xF78154;
-constexpr QRgb kInfo = 0x2590B8;
-constexpr QRgb kSuccess = 0x41A375;
-constexpr QRgb kWarning = 0xB88C49;
-constexpr QRgb kError = 0xB84242;
-
 AppColors build(bool dark)
 {
     AppColors c;
@@ -42,8 +34,10 @@ AppColors build(bool dark)
     if (dark)
         fillGroup(c, 0, white, hex(0x16151A), 8, white, hex(0xFFFFFF, 8));
     else
-        fillGroup(c, 0, hex(kNeutral), white, 8, hex(kNeutral), hex(kNeutral, 12));
-    const QRgb roles[] = {kPrimary, kAccent, kInfo, kSuccess, kWarning, kError};
+        fillGroup(c, 0, hex(PaletteBase::neutral), white, 8, hex(PaletteBase::neutral),
+                  hex(PaletteBase::neutral, 12));
+    const QRgb roles[] = {PaletteBase::primary, PaletteBase::accent,  PaletteBase::info,
+                          PaletteBase::success, PaletteBase::warning, PaletteBase::error};
     for (std::size_t i = 0; i < 6; ++i) {
         const QColor base = hex(roles[i]);
         fillGroup(c, 8 * (i + 1), base, white, 12, dark ? white : base, hex(roles[i], softPercent));
@@ -54,7 +48,8 @@ AppColors build(bool dark)
         c.card = hex(0x16151A);
     } else {
         const QColor surface = hex(0xEFEFF3);
-        fillGroup(c, 56, surface, hex(kNeutral), 100, hex(kNeutral), hex(kNeutral, 12));
+        fillGroup(c, 56, surface, hex(PaletteBase::neutral), 100, hex(PaletteBase::neutral),
+                  hex(PaletteBase::neutral, 12));
         c.card = white;
     }
     return c;

@@ -15,6 +15,18 @@ namespace vesk {
 // as the tone says.
 QColor colorWithTone(const QColor &color, double tone);
 
+// The light theme's base colour of each role. Colour names that travel in records ("primary",
+// "info", ...) always mean these, whatever the theme.
+namespace PaletteBase {
+constexpr QRgb neutral = 0xFF3D4351;
+constexpr QRgb primary = 0xFFB84279;
+constexpr QRgb accent = 0xFFF78154;
+constexpr QRgb info = 0xFF2590B8;
+constexpr QRgb success = 0xFF41A375;
+constexpr QRgb warning = 0xFFB88C49;
+constexpr QRgb error = 0xFFB84242;
+} // namespace PaletteBase
+
 // One of the eight role groups of the palette.
 enum class ColorGroup
 {

@@ -6,22 +6,16 @@ namespace vesk {
 
 namespace {
 
-// The fixed light-set bases: palette names always mean these, whatever the theme.
-constexpr QRgb kNeutral = 0xFF3D4351;
-constexpr QRgb kPrimary = 0xFFB84279;
-constexpr QRgb kAccent = 0xFFF78154;
-constexpr QRgb kInfo = 0xFF2590B8;
-constexpr QRgb kSuccess = 0xFF41A375;
-constexpr QRgb kWarning = 0xFFB88C49;
-constexpr QRgb kError = 0xFFB84242;
-
 std::optional<QColor> paletteColor(const QString &lowered)
 {
     static const QHash<QString, QRgb> names{
-        {QStringLiteral("neutral"), kNeutral},  {QStringLiteral("primary"), kPrimary},
-        {QStringLiteral("secondary"), kAccent}, {QStringLiteral("info"), kInfo},
-        {QStringLiteral("success"), kSuccess},  {QStringLiteral("warning"), kWarning},
-        {QStringLiteral("error"), kError},
+        {QStringLiteral("neutral"), PaletteBase::neutral},
+        {QStringLiteral("primary"), PaletteBase::primary},
+        {QStringLiteral("secondary"), PaletteBase::accent},
+        {QStringLiteral("info"), PaletteBase::info},
+        {QStringLiteral("success"), PaletteBase::success},
+        {QStringLiteral("warning"), PaletteBase::warning},
+        {QStringLiteral("error"), PaletteBase::error},
     };
     const auto it = names.constFind(lowered);
     if (it == names.constEnd())
@@ -104,7 +98,7 @@ QColor parseLabelColor(const QString &label)
     if (digits.size() == 8 && isHexText(digits))
         if (const auto parsed = parseArgbHex(digits))
             return *parsed;
-    return QColor::fromRgba(kInfo);
+    return QColor::fromRgba(PaletteBase::info);
 }
 
 bool sameRgb(const QColor &a, const std::optional<QColor> &b)
@@ -114,25 +108,25 @@ bool sameRgb(const QColor &a, const std::optional<QColor> &b)
 
 bool isDefaultColor(const std::optional<QColor> &color)
 {
-    return !color || sameRgb(QColor::fromRgba(kNeutral), color);
+    return !color || sameRgb(QColor::fromRgba(PaletteBase::neutral), color);
 }
 
 AccentColorSet accentColorSet(const AppColors &colors, const std::optional<QColor> &color)
 {
-    if (!color || color->rgba() == kNeutral)
+    if (!color || color->rgba() == PaletteBase::neutral)
         return {colors.text, colors.text8, colors.border};
     const QRgb argb = color->rgba();
-    if (argb == kPrimary)
+    if (argb == PaletteBase::primary)
         return {colors.primary, colors.primary12, colors.primarySoft};
-    if (argb == kAccent)
+    if (argb == PaletteBase::accent)
         return {colors.accent, colors.accent12, colors.accentSoft};
-    if (argb == kInfo)
+    if (argb == PaletteBase::info)
         return {colors.info, colors.info12, colors.infoSoft};
-    if (argb == kSuccess)
+    if (argb == PaletteBase::success)
         return {colors.success, colors.success12, colors.successSoft};
-    if (argb == kWarning)
+    if (argb == PaletteBase::warning)
         return {colors.warning, colors.warning12, colors.warningSoft};
-    if (argb == kError)
+    if (argb == PaletteBase::error)
         return {colors.error, colors.error12, colors.errorSoft};
     return {*color, colorWithTone(*color, 12), colorWithTone(*color, 24)};
 }
@@ -147,17 +141,17 @@ TagColorSet tagColorSet(const AppColors &colors, const std::optional<QColor> &co
     };
     if (isDefaultColor(color) || any({0xFF8E8E93}))
         return {colors.text, colors.text8, colors.text60, colors.border};
-    if (any({kPrimary, 0xFFAF52DE, 0xFF5856D6}))
+    if (any({PaletteBase::primary, 0xFFAF52DE, 0xFF5856D6}))
         return {colors.primary, colors.primary12, colors.primary60, colors.primarySoft};
-    if (any({kAccent, 0xFFFF9500}))
+    if (any({PaletteBase::accent, 0xFFFF9500}))
         return {colors.accent, colors.accent12, colors.accent60, colors.accentSoft};
-    if (any({kInfo, 0xFF007AFF}))
+    if (any({PaletteBase::info, 0xFF007AFF}))
         return {colors.info, colors.info12, colors.info60, colors.infoSoft};
-    if (any({kSuccess, 0xFF34C759}))
+    if (any({PaletteBase::success, 0xFF34C759}))
         return {colors.success, colors.success12, colors.success60, colors.successSoft};
-    if (any({kWarning}))
+    if (any({PaletteBase::warning}))
         return {colors.warning, colors.warning12, colors.warning60, colors.warningSoft};
-    if (any({kError, 0xFFFF3B30}))
+    if (any({PaletteBase::error, 0xFFFF3B30}))
         return {colors.error, colors.error12, colors.error60, colors.errorSoft};
     return {*color, colorWithTone(*color, 12), colorWithTone(*color, 36),
             colorWithTone(*color, 24)};
