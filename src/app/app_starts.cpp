@@ -30,6 +30,7 @@
 #include "ui_kit/shamsi_holiday_store.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTimer>
@@ -57,8 +58,12 @@ public:
           watcher(SecureStorageService::instance(),
                   {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }})
     {
-        // A refused token refresh ends this window's session locally.
-        configureAuth([this] { auth.signOut(true); });
+        // A refused token refresh ends this window's session locally; the client outlives an
+        // extra window, so the action checks that this scope is still there.
+        configureAuth([self = QPointer<WindowScope>(this)] {
+            if (self)
+                self->auth.signOut(true);
+        });
         watcher.start(window);
         // The router follows the sign-in flow: a finished sign-in starts it over at "/ai",
         // a sign-out (here or in another process) at "/login".
