@@ -276,7 +276,7 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
         co_await runBootstrap();
 }
 
-void startSecondaryWindow(QQuickView *window, const QString &windowArgument)
+QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
 {
     TranslationService::instance().initialize(QStringLiteral("fa"));
     auto logger = AppLogger::create();
@@ -287,11 +287,15 @@ void startSecondaryWindow(QQuickView *window, const QString &windowArgument)
     else if (windowArgument.contains(QLatin1String("\"isRTL\":true")))
         windowService->setRtl(true);
 
-    // The session as the local-state mirror has it, read without waiting; no token that
-    // can be read means no session here either.
+    // The session as the local-state mirror has it; a flag without a token that can be read
+    // is no session, or the window would start signed in and fail every call.
     SecureStorageService *storage = SecureStorageService::instance();
     std::optional<UserProfile> user;
-    const bool signedIn = storage->hasSessionFlag();
+    bool signedIn = storage->hasSessionFlag();
+    if (signedIn) {
+        const std::optional<QString> token = co_await storage->getAccessToken();
+        signedIn = token && !token->isEmpty();
+    }
     if (signedIn) {
         try {
             user = profileOf(toPreloadedUser(storage->cachedUser()));
@@ -300,6 +304,7 @@ void startSecondaryWindow(QQuickView *window, const QString &windowArgument)
         }
     }
     WindowScope::configureAuth([] {});
+    ReleaseGate::instance().approve();
     std::vector<ProviderOverride> overrides = startupOverrides(logger, signedIn, user);
     // The container borrows the window service that this start set up (the window owns it).
     overrides.push_back(

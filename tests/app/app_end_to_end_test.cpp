@@ -56,14 +56,14 @@ QQuickItem *visibleNamed(QObject *root, const QString &name)
 class RunningClient
 {
 public:
-    explicit RunningClient(AppEntry entry)
+    // The arguments are those after the program name, as the runner hands them over.
+    explicit RunningClient(AppEntry entry, std::vector<const char *> arguments = {})
     {
         window = std::make_unique<QQuickView>();
         window->setTitle(QStringLiteral("Vesk"));
         window->setGeometry(10, 10, 1366, 768);
         vesk::runner::RegisterPlugins(window.get());
-        const char *argv[] = {"vesk"};
-        EXPECT_EQ(entry(window.get(), 1, argv), 0);
+        EXPECT_EQ(entry(window.get(), int(arguments.size()), arguments.data()), 0);
     }
 
     QObject *root() const { return window->rootObject(); }
@@ -163,6 +163,21 @@ protected:
     QLibrary library;
     AppEntry entry = nullptr;
 };
+
+TEST_F(AppEndToEndTest, SecondaryWindowWithoutAReadableTokenStartsSignedOut)
+{
+    // Another process left the signed-in flag behind, but protected storage holds no token.
+    vesk::SecureStorageService other(std::make_shared<vesk::KeychainProtectedStore>());
+    vesk::test::runTask(other.clearAll());
+    QDir().mkpath(QDir::homePath() + QStringLiteral("/.vesk"));
+    QFile file(QDir::homePath() + QStringLiteral("/.vesk/local_state.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"vesk_has_authenticated_session":true})");
+    file.close();
+
+    RunningClient client(entry, {"--mode=new_window", "--rtl=true"});
+    EXPECT_TRUE(client.waitForLocation(QStringLiteral("/login")));
+}
 
 TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherProcessSignOut)
 {
