@@ -153,29 +153,20 @@ QCoro::Task<bool> AuthViewModel::requestOtp()
     }
     const QString phone = normalizePhone(state_.phone);
     AppLogger::instance()->info(QStringLiteral("Requesting OTP for phone: ") + phone);
-    setState(state_.copyWith({.isLoading = true, .clearError = true}));
-    QPointer<AuthViewModel> self(this);
-    std::exception_ptr failure;
-    try {
-        const OtpChallenge challenge = co_await repository_.requestOtp(phone);
-        if (!self)
-            co_return false;
-        startResendCountdown(challenge.expiresIn);
-        setState(state_.copyWith({.step = AuthFlowStepModel::otp,
-                                  .isLoading = false,
-                                  .otpCode = challenge.devOtp.value_or(QString()),
-                                  .challengeId = challenge.challengeId,
-                                  .isNewUser = challenge.isNewUser,
-                                  .devCode = challenge.devCode}));
-        AppLogger::instance()->info(
-            QStringLiteral("OTP dispatched successfully, switched to OTP step."));
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        failWith("Failed to dispatch OTP", failure);
-    co_return false;
+    const std::optional<OtpChallenge> challenge =
+        co_await dispatchOtp(phone, "Failed to dispatch OTP");
+    if (!challenge)
+        co_return false;
+    startResendCountdown(challenge->expiresIn);
+    setState(state_.copyWith({.step = AuthFlowStepModel::otp,
+                              .isLoading = false,
+                              .otpCode = challenge->devOtp.value_or(QString()),
+                              .challengeId = challenge->challengeId,
+                              .isNewUser = challenge->isNewUser,
+                              .devCode = challenge->devCode}));
+    AppLogger::instance()->info(
+        QStringLiteral("OTP dispatched successfully, switched to OTP step."));
+    co_return true;
 }
 
 QCoro::Task<bool> AuthViewModel::resendOtp()
@@ -184,29 +175,40 @@ QCoro::Task<bool> AuthViewModel::resendOtp()
         co_return false;
     const QString phone = normalizePhone(state_.phone);
     AppLogger::instance()->info(QStringLiteral("Resending OTP to: ") + phone);
+    const std::optional<OtpChallenge> challenge =
+        co_await dispatchOtp(phone, "Failed to resend OTP");
+    if (!challenge)
+        co_return false;
+    cancelCountdown();
+    const int lifetime = lifetimeOrDefault(challenge->expiresIn);
+    setState(state_.copyWith({.isLoading = false,
+                              .resendCountdown = lifetime,
+                              .otpExpiresIn = lifetime,
+                              .challengeId = challenge->challengeId,
+                              .isNewUser = challenge->isNewUser,
+                              .devCode = challenge->devCode}));
+    startResendCountdown(lifetime);
+    co_return true;
+}
+
+QCoro::Task<std::optional<OtpChallenge>> AuthViewModel::dispatchOtp(QString phone,
+                                                                    const char *failureLog)
+{
     setState(state_.copyWith({.isLoading = true, .clearError = true}));
     QPointer<AuthViewModel> self(this);
     std::exception_ptr failure;
     try {
-        const OtpChallenge challenge = co_await repository_.requestOtp(phone);
+        OtpChallenge challenge = co_await repository_.requestOtp(phone);
+        // Gone while the server answered: nothing of this view model may be touched.
         if (!self)
-            co_return false;
-        cancelCountdown();
-        const int lifetime = lifetimeOrDefault(challenge.expiresIn);
-        setState(state_.copyWith({.isLoading = false,
-                                  .resendCountdown = lifetime,
-                                  .otpExpiresIn = lifetime,
-                                  .challengeId = challenge.challengeId,
-                                  .isNewUser = challenge.isNewUser,
-                                  .devCode = challenge.devCode}));
-        startResendCountdown(lifetime);
-        co_return true;
+            co_return std::nullopt;
+        co_return std::optional<OtpChallenge>(std::move(challenge));
     } catch (...) {
         failure = std::current_exception();
     }
     if (self)
-        failWith("Failed to resend OTP", failure);
-    co_return false;
+        failWith(failureLog, failure);
+    co_return std::nullopt;
 }
 
 QCoro::Task<bool> AuthViewModel::verifyOtp(QString code)

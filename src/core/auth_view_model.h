@@ -82,6 +82,9 @@ private:
     void setState(AuthState state);
     void cancelCountdown();
     void failWith(const char *logLine, std::exception_ptr error);
+    // Asks the server for a code for the phone: the challenge, or nothing after a failure
+    // (logged with failureLog and put into the state) or when this view model went away.
+    QCoro::Task<std::optional<OtpChallenge>> dispatchOtp(QString phone, const char *failureLog);
 
     AuthRepository &repository_;
     SecureStorageService &storage_;
