@@ -3,8 +3,8 @@
 #include "core/api_client.h"
 #include "core/app_environment.h"
 #include "core/app_logger.h"
+#include "core/socket_connect.h"
 
-#include <QCoro/QCoroAbstractSocket>
 #include <QCoro/QCoroSignal>
 #include <QNetworkInterface>
 #include <QPointer>
@@ -175,10 +175,9 @@ QCoro::Task<bool> ConnectivityService::probeBackend()
     }
 
     QTcpSocket socket;
-    socket.connectToHost(host, port);
-    const bool connected = co_await qCoro(socket).waitForConnected(kConnectTimeout);
+    const SocketConnectResult result = co_await connectSocket(socket, host, port, kConnectTimeout);
     socket.abort();
-    co_return connected;
+    co_return result.connected;
 }
 
 void ConnectivityService::markOffline(const QString &reason)

@@ -3,6 +3,7 @@
 #include "core/app_environment.h"
 #include "core/app_logger.h"
 #include "core/app_paths.h"
+#include "core/socket_connect.h"
 
 #include <QCoro/QCoroAbstractSocket>
 #include <QCoro/QCoroTimer>
@@ -12,7 +13,6 @@
 #include <QJsonParseError>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -22,45 +22,75 @@ namespace vesk {
 
 namespace {
 
-// Splits complete lines off the front of a buffer; a line ends at LF, CRLF or CR.
-// Returns false when no complete line is there yet.
-bool takeLine(QByteArray &buffer, QByteArray &line)
+// What one request line over a fresh connection brought back.
+struct LineExchange
 {
-    const qsizetype lf = buffer.indexOf('\n');
-    const qsizetype cr = buffer.indexOf('\r');
-    const qsizetype end = lf < 0 ? cr : cr < 0 ? lf : std::min(lf, cr);
-    if (end < 0)
-        return false;
-    line = buffer.left(end);
-    qsizetype skip = end + 1;
-    if (buffer.at(end) == '\r' && skip < buffer.size() && buffer.at(skip) == '\n')
-        ++skip;
-    buffer.remove(0, skip);
-    return true;
-}
+    bool sent = false; // connected, and the request was handed to the socket
+    QString error;
+    std::optional<QString> reply; // the first reply line, trimmed
+};
 
-// Strict UTF-8: invalid input is an error, never a replacement character.
-std::optional<QString> decodeUtf8(const QByteArray &bytes)
+// Connects, writes the request and reads the first reply line; connecting and waiting for
+// the reply get the time-out each.
+QCoro::Task<LineExchange> exchangeLine(quint16 port, QByteArray request,
+                                       std::chrono::milliseconds timeout)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    LineExchange result;
+    QTcpSocket socket;
+    const SocketConnectResult connection =
+        co_await connectSocket(socket, QHostAddress(QHostAddress::LocalHost), port, timeout);
+    if (!connection.connected) {
+        result.error = connection.error;
+        co_return result;
+    }
+    if (socket.write(request) < 0) {
+        result.error = socket.errorString();
+        socket.abort();
+        co_return result;
+    }
+    socket.flush();
+    result.sent = true;
+
+    // Whatever holds the port may answer with an endless line: read no more than a line.
+    socket.setReadBufferSize(LineReader::kMaxLineBytes);
+    LineReader reader;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(timeout);
+    for (;;) {
+        QByteArray line;
+        const LineReader::Status status = reader.next(line);
+        if (status == LineReader::Status::Line) {
+            if (const auto text = LineReader::decodeUtf8(line))
+                result.reply = text->trimmed();
+            break;
+        }
+        if (status == LineReader::Status::TooLong || !deadline.isActive())
+            break;
+        if (socket.bytesAvailable() > 0) {
+            reader.append(socket.read(LineReader::kMaxLineBytes));
+            continue;
+        }
+        if (socket.state() != QAbstractSocket::ConnectedState)
+            break;
+        const auto left = std::chrono::milliseconds(std::max(1, deadline.remainingTime()));
+        const bool readable = co_await qCoro(socket).waitForReadyRead(left);
+        if (!readable && socket.bytesAvailable() == 0)
+            break;
+    }
+    socket.abort();
+    co_return result;
 }
 
 } // namespace
 
 SingleInstanceService::SingleInstanceService(quint16 port, QObject *parent)
-    : QObject(parent), port_(port)
+    : QObject(parent), port_(port),
+      server_([this](QString line) { return handleLine(std::move(line)); })
 {
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = server_.nextPendingConnection())
-            serve(socket);
-    });
-    connect(&server_, &QTcpServer::acceptError, this, [this] {
+    connect(&server_, &LoopbackLineServer::serverError, this, [](const QString &error) {
         AppLogger::instance()->warning(QStringLiteral("SingleInstanceService server error: ") +
-                                       server_.errorString());
+                                       error);
     });
 }
 
@@ -72,9 +102,9 @@ SingleInstanceService::CommandHandler &SingleInstanceService::commandHandler()
 
 bool SingleInstanceService::listen()
 {
-    if (!server_.listen(QHostAddress::LocalHost, port_))
+    if (!server_.listen(port_))
         return false;
-    port_ = server_.serverPort();
+    port_ = server_.port();
     writeSecret();
     return true;
 }
@@ -87,72 +117,69 @@ QCoro::Task<bool> SingleInstanceService::ensureSingleInstance(std::function<void
     if (listen())
         co_return true;
 
-    // The port is taken, normally by the running main instance: ask it to come forward.
-    QTcpSocket probe;
-    probe.connectToHost(QHostAddress::LocalHost, port_);
-    const bool connected = co_await qCoro(probe).waitForConnected(kFocusTimeout);
-    if (!connected) {
+    // The port is taken, normally by a running main instance: ask it to come forward.
+    HandOver outcome = co_await handOverFocus();
+    if (outcome == HandOver::NoSecret) {
+        // The main instance writes its secret just after it binds, so a start racing it can
+        // find the port taken before the secret exists.
         co_await QCoro::sleepFor(kBindRetryDelay);
-        listen();
-        // With or without a server, this process goes on as a main instance.
-        co_return true;
+        if (listen())
+            co_return true;
+        outcome = co_await handOverFocus();
     }
-    probe.write("FOCUS\n");
-    probe.flush();
-    QByteArray buffer;
-    QByteArray line;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(kFocusTimeout);
-    while (!takeLine(buffer, line) && deadline.isActive()) {
-        const auto left = std::chrono::milliseconds(deadline.remainingTime());
-        if (!co_await qCoro(probe).waitForReadyRead(left))
-            break;
-        buffer += probe.readAll();
-    }
-    probe.abort();
-    if (line.trimmed() == "OK")
+    // In every case but an acknowledged FOCUS this process goes on as a main instance.
+    const QString port = QString::number(port_);
+    switch (outcome) {
+    case HandOver::Acknowledged:
         co_return false;
-    // Whatever holds the port did not answer as the main instance does: run on our own.
+    case HandOver::Unreachable:
+        co_await QCoro::sleepFor(kBindRetryDelay);
+        if (listen())
+            co_return true;
+        AppLogger::instance()->warning(
+            QStringLiteral("SingleInstanceService: port %1 is taken and no instance answers "
+                           "on it; running without the single-instance server")
+                .arg(port));
+        co_return true;
+    case HandOver::Refused:
+    case HandOver::NoSecret:
+        AppLogger::instance()->warning(
+            QStringLiteral("SingleInstanceService: port %1 is held by an instance of another "
+                           "user; running without the single-instance server")
+                .arg(port));
+        co_return true;
+    case HandOver::Unanswered:
+        break;
+    }
     AppLogger::instance()->warning(
         QStringLiteral("SingleInstanceService: port %1 is held by a program that does not "
                        "answer FOCUS; running without the single-instance server")
-            .arg(port_));
+            .arg(port));
     co_return true;
 }
 
-void SingleInstanceService::serve(QTcpSocket *socket)
+QCoro::Task<SingleInstanceService::HandOver> SingleInstanceService::handOverFocus()
 {
-    socket->setParent(this);
-    auto buffer = std::make_shared<QByteArray>();
-    auto answered = std::make_shared<bool>(false);
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QTcpSocket::errorOccurred, socket, [socket] { socket->abort(); });
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer, answered] {
-        *buffer += socket->readAll();
-        QByteArray bytes;
-        while (!*answered && takeLine(*buffer, bytes)) {
-            const auto line = decodeUtf8(bytes);
-            if (!line) {
-                socket->abort();
-                return;
-            }
-            if (line->trimmed().isEmpty())
-                continue;
-            *answered = true;
-            answer(socket, *line);
-        }
-    });
+    // Only this user's instance knows the secret; without one, none of ours can be running.
+    const QString secret = readSecret();
+    if (secret.isEmpty())
+        co_return HandOver::NoSecret;
+    const QJsonObject focus{{QStringLiteral("action"), QStringLiteral("FOCUS")},
+                            {QStringLiteral("token"), secret}};
+    const LineExchange exchange = co_await exchangeLine(
+        port_, QJsonDocument(focus).toJson(QJsonDocument::Compact) + '\n', kFocusTimeout);
+    if (!exchange.sent)
+        co_return HandOver::Unreachable;
+    if (exchange.reply == QLatin1String("OK"))
+        co_return HandOver::Acknowledged;
+    if (exchange.reply == QLatin1String("ERROR: unauthorised"))
+        co_return HandOver::Refused;
+    co_return HandOver::Unanswered;
 }
 
-QCoro::Task<> SingleInstanceService::answer(QPointer<QTcpSocket> socket, QString line)
+bool SingleInstanceService::authorised(const QJsonObject &command) const
 {
-    const std::optional<QString> reply = co_await handleLine(std::move(line));
-    if (!socket || !reply)
-        co_return;
-    socket->write(reply->toUtf8() + '\n');
-    socket->flush();
-    socket->disconnectFromHost();
+    return !secret_.isEmpty() && command.value(QLatin1String("token")).toString() == secret_;
 }
 
 QCoro::Task<std::optional<QString>> SingleInstanceService::handleLine(QString line)
@@ -184,12 +211,15 @@ QCoro::Task<std::optional<QString>> SingleInstanceService::handleLine(QString li
     if (!error.isEmpty())
         co_return QStringLiteral("ERROR: ") + error;
 
-    if (action.toString() == QLatin1String("FOCUS")) {
+    // A FOCUS that brings a token is judged by it: that is how another user's start learns
+    // that this instance is not its own. Without a token it only raises the window.
+    const bool hasToken = command.contains(QLatin1String("token"));
+    if (action.toString() == QLatin1String("FOCUS") && (!hasToken || authorised(command))) {
         if (onFocus_)
             onFocus_();
         co_return QStringLiteral("OK");
     }
-    if (secret_.isEmpty() || command.value(QLatin1String("token")).toString() != secret_)
+    if (!authorised(command))
         co_return QStringLiteral("ERROR: unauthorised");
     if (!commandHandler())
         co_return QStringLiteral("OK");
@@ -212,43 +242,14 @@ SingleInstanceService::sendJsonCommand(QJsonObject command, std::chrono::millise
         if (!secret.isEmpty())
             command.insert(QLatin1String("token"), secret);
     }
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!co_await qCoro(socket).waitForConnected(timeout)) {
+    const LineExchange exchange = co_await exchangeLine(
+        port, QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n', timeout);
+    if (!exchange.sent) {
         AppLogger::instance()->warning(
-            QStringLiteral("SingleInstanceService.sendJsonCommand failed: ") +
-            socket.errorString());
+            QStringLiteral("SingleInstanceService.sendJsonCommand failed: ") + exchange.error);
         co_return std::nullopt;
     }
-    if (socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n') < 0) {
-        AppLogger::instance()->warning(
-            QStringLiteral("SingleInstanceService.sendJsonCommand failed: ") +
-            socket.errorString());
-        co_return std::nullopt;
-    }
-    socket.flush();
-
-    std::optional<QString> result;
-    QByteArray buffer;
-    QByteArray line;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(timeout);
-    while (deadline.isActive()) {
-        if (takeLine(buffer, line)) {
-            if (auto text = decodeUtf8(line))
-                result = text->trimmed();
-            break;
-        }
-        if (socket.state() != QAbstractSocket::ConnectedState && socket.bytesAvailable() == 0)
-            break;
-        const auto left = std::chrono::milliseconds(std::max(1, deadline.remainingTime()));
-        if (!co_await qCoro(socket).waitForReadyRead(left) && socket.bytesAvailable() == 0)
-            break;
-        buffer += socket.readAll();
-    }
-    socket.abort();
-    co_return result;
+    co_return exchange.reply;
 }
 
 QString SingleInstanceService::secretFilePath()

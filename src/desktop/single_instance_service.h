@@ -1,25 +1,26 @@
 #pragma once
 
+#include "desktop/loopback_line_server.h"
+
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
-#include <QTcpServer>
 
 #include <chrono>
 #include <functional>
 #include <optional>
-
-class QTcpSocket;
 
 namespace vesk {
 
 // Keeps one main instance per user session and carries short line commands between the
 // program's processes over loopback TCP (127.0.0.1:58731 for the main instance).
 //
-// Commands other than FOCUS must carry the per-user secret under "token": the main
-// instance writes it to a file in the user's ".vesk" folder that only the user can read,
-// so that another account on the machine cannot drive this one's quick prompt.
+// The port is one for the whole machine, so the per-user secret decides whose instance
+// answers: the main instance writes it to a file in the user's ".vesk" folder that only the
+// user can read. Commands other than FOCUS must carry it under "token", so that another
+// account cannot drive this one's quick prompt; a second start sends it with its FOCUS, and
+// an instance that does not know it refuses, so that another user's start runs on its own
+// instead of ending. A FOCUS without a token only raises the window and is answered "OK".
 class SingleInstanceService : public QObject
 {
     Q_OBJECT
@@ -34,11 +35,13 @@ public:
 
     explicit SingleInstanceService(quint16 port = kMainPort, QObject *parent = nullptr);
 
-    // True when this process is to go on as the main instance; false when a running
-    // instance acknowledged FOCUS and this process is to end with exit code 0.
+    // True when this process is to go on as the main instance; false when this user's
+    // running instance acknowledged FOCUS and this process is to end with exit code 0.
     QCoro::Task<bool> ensureSingleInstance(std::function<void()> onFocus);
     bool isServing() const { return server_.isListening(); }
     quint16 port() const { return port_; }
+    const LoopbackLineServer &server() const { return server_; }
+    LoopbackLineServer &server() { return server_; }
 
     // The process-wide handler of JSON commands (set once by the quick prompt coordinator).
     static CommandHandler &commandHandler();
@@ -58,14 +61,22 @@ public:
     static QString readSecret();
 
 private:
+    enum class HandOver
+    {
+        Acknowledged, // this user's instance came forward
+        Refused,      // the instance on the port is not this user's
+        NoSecret,     // this user has no running instance to hand over to
+        Unreachable,  // nothing accepted the connection in time
+        Unanswered,   // connected, but no answer that a main instance gives
+    };
+
     bool listen();
-    void serve(QTcpSocket *socket);
-    QCoro::Task<> answer(QPointer<QTcpSocket> socket, QString line);
-    QCoro::Task<bool> handOverFocus();
+    QCoro::Task<HandOver> handOverFocus();
+    bool authorised(const QJsonObject &command) const;
     void writeSecret();
 
     quint16 port_;
-    QTcpServer server_;
+    LoopbackLineServer server_;
     std::function<void()> onFocus_;
     QString secret_;
 };

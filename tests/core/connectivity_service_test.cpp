@@ -1,5 +1,7 @@
 #include "network_fixture.h"
 
+#include <QElapsedTimer>
+
 using namespace vesk;
 using namespace vesk::test;
 using namespace std::chrono_literals;
@@ -47,10 +49,13 @@ TEST_F(ConnectivityTest, TwoFailedProbesGoOfflineAndOneSuccessComesBack)
         ++hookRuns;
         co_return;
     });
+    QElapsedTimer timer;
+    timer.start();
     EXPECT_FALSE(runTask(service.checkNow()));
     EXPECT_FALSE(service.isOffline()) << "one failed probe changes nothing";
     EXPECT_FALSE(runTask(service.checkNow()));
     EXPECT_TRUE(service.isOffline());
+    EXPECT_LT(timer.elapsed(), 1000) << "a refused probe fails at once, not at its time-out";
     EXPECT_TRUE(log->contains(QStringLiteral(
         "Backend server unreachable (2 consecutive probe failures). Transitioned to OFFLINE.")));
     EXPECT_FALSE(runTask(service.checkNow()));

@@ -3,18 +3,34 @@
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 using namespace vesk;
 using namespace std::chrono_literals;
 
 namespace {
+
+struct CapturedLog : LogSink
+{
+    QStringList messages;
+    void onRecord(const LogRecord &record) override { messages.append(record.message); }
+    bool contains(const QString &text) const
+    {
+        return std::any_of(messages.begin(), messages.end(),
+                           [&](const QString &message) { return message.contains(text); });
+    }
+};
 
 // Sends raw bytes over one connection; returns the reply line (without "\n"), or nullopt
 // when nothing came back within the wait.
@@ -112,6 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"empty_line_gets_nothing", "\n", std::nullopt, false, 0},
                       LineCase{"blank_then_focus", "\n  \nFOCUS\n", "OK", false, 1},
                       LineCase{"invalid_utf8_closes", "\xff\xfe\n", std::nullopt, false, 0},
+                      // Another user's start presents its own secret: it must learn that
+                      // this instance is not its own, and the window stays where it is.
+                      LineCase{"focus_with_a_foreign_secret",
+                               R"({"action":"FOCUS","token":"not-this-users"})"
+                               "\n",
+                               "ERROR: unauthorised", false, 0},
                       LineCase{"command_without_secret",
                                R"({"action":"GET_METADATA"})"
                                "\n",
@@ -163,6 +185,116 @@ TEST_F(SingleInstanceTest, SecondStartHandsOverFocusAndEnds)
     EXPECT_FALSE(goOn);
     EXPECT_EQ(focused, 1);
     EXPECT_FALSE(second.isServing());
+}
+
+// A second user of the machine finds the port held by the first user's instance: with no
+// secret of its own, or with one left from an earlier run, it must not end.
+class AnotherUserTest : public SingleInstanceTest, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(AnotherUserTest, StartOfAnotherUserRunsOnItsOwn)
+{
+    auto log = std::make_shared<CapturedLog>();
+    const int handle = LogFacility::instance().addSink(log);
+    test::TempHome otherUser;
+    if (GetParam()) {
+        QDir().mkpath(otherUser.filePath(".vesk"));
+        QFile stale(SingleInstanceService::secretFilePath());
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray(64, 'a'));
+    }
+    SingleInstanceService second(service.port());
+    EXPECT_TRUE(test::runTask(second.ensureSingleInstance([] {})));
+    EXPECT_FALSE(second.isServing());
+    EXPECT_EQ(focused, 0);
+    EXPECT_TRUE(log->contains("is held by an instance of another user"));
+    LogFacility::instance().removeSink(handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Secret, AnotherUserTest, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "stale_secret" : "no_secret");
+});
+
+TEST_F(SingleInstanceTest, StartRacingTheFirstWaitsForItsSecret)
+{
+    // The first instance has bound the port but not yet written its secret.
+    const QByteArray secret = SingleInstanceService::readSecret().toLatin1();
+    ASSERT_TRUE(QFile::remove(SingleInstanceService::secretFilePath()));
+    QTimer::singleShot(100ms, [secret] {
+        QFile file(SingleInstanceService::secretFilePath());
+        if (file.open(QIODevice::WriteOnly))
+            file.write(secret);
+    });
+    SingleInstanceService second(service.port());
+    EXPECT_FALSE(test::runTask(second.ensureSingleInstance([] {})));
+    EXPECT_EQ(focused, 1);
+}
+
+// Anyone on the machine can reach the port. Each attack below must leave FOCUS answered
+// and keep what the service holds bounded.
+TEST_F(SingleInstanceTest, FloodOfBlankLinesIsReadInOnePassAndFocusStillAnswers)
+{
+    const QByteArray flood(8 * 1024 * 1024, '\n');
+    EXPECT_EQ(exchange(service.port(), flood + "FOCUS\n", 10s), QByteArray("OK"));
+    EXPECT_EQ(focused, 1);
+    EXPECT_LE(service.server().peakBufferedBytes(), 2 * LineReader::kMaxLineBytes);
+}
+
+TEST_F(SingleInstanceTest, EndlessLineIsCutOffAtTheCap)
+{
+    QTcpSocket attacker;
+    attacker.connectToHost(QHostAddress::LocalHost, service.port());
+    ASSERT_TRUE(attacker.waitForConnected(2000));
+    const QByteArray piece(1024 * 1024, 'x');
+    for (int i = 0; i < 16 && attacker.state() == QAbstractSocket::ConnectedState; ++i) {
+        attacker.write(piece);
+        test::waitUntil([&] { return attacker.bytesToWrite() == 0; }, 2s);
+    }
+    EXPECT_TRUE(
+        test::waitUntil([&] { return attacker.state() == QAbstractSocket::UnconnectedState; }, 5s))
+        << "a line over the cap closes the connection";
+    EXPECT_LE(service.server().peakBufferedBytes(), 2 * LineReader::kMaxLineBytes);
+
+    EXPECT_EQ(exchange(service.port(), "FOCUS\n"), QByteArray("OK"));
+    // A command just under the cap still gets through.
+    const QByteArray padding(LineReader::kMaxLineBytes - 200, 'p');
+    EXPECT_EQ(
+        exchange(service.port(), withToken({{"action", "ON_HIDE"}, {"pad", QString(padding)}})),
+        QByteArray("OK"));
+}
+
+TEST_F(SingleInstanceTest, HeldConnectionsAreCappedAndFocusStillAnswers)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < 200; ++i) {
+        held.push_back(std::make_unique<QTcpSocket>());
+        held.back()->connectToHost(QHostAddress::LocalHost, service.port());
+        held.back()->write("x"); // a request that never ends
+    }
+    ASSERT_TRUE(test::waitUntil([&] {
+        return std::all_of(held.begin(), held.end(), [](const auto &socket) {
+            return socket->state() != QAbstractSocket::ConnectingState &&
+                   socket->bytesToWrite() == 0;
+        });
+    }));
+    test::spin(100ms);
+    EXPECT_EQ(service.server().connectionCount(), LoopbackLineServer::kMaxConnections);
+
+    EXPECT_EQ(exchange(service.port(), "FOCUS\n"), QByteArray("OK"));
+    EXPECT_EQ(focused, 1);
+    EXPECT_LE(service.server().peakConnectionCount(), LoopbackLineServer::kMaxConnections);
+}
+
+TEST_F(SingleInstanceTest, ConnectionWithoutARequestIsClosedAfterTheTimeOut)
+{
+    service.server().setRequestTimeout(300ms);
+    QTcpSocket idle;
+    idle.connectToHost(QHostAddress::LocalHost, service.port());
+    ASSERT_TRUE(idle.waitForConnected(2000));
+    idle.write("\n\n  \n"); // blank lines are no request
+    EXPECT_TRUE(
+        test::waitUntil([&] { return idle.state() == QAbstractSocket::UnconnectedState; }, 3s));
+    EXPECT_TRUE(test::waitUntil([&] { return service.server().connectionCount() == 0; }));
 }
 
 TEST_F(SingleInstanceTest, SendJsonCommandReturnsTheFirstReplyLine)

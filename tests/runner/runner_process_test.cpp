@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -68,6 +69,49 @@ TEST(RunnerProcess, SecondStartHandsOverToTheFirstAndExitsZero)
     first.kill();
     first.waitForFinished(5000);
 }
+
+// Two users of one machine share the loopback port: the second user's start must not hand
+// over to the first user's instance and end, whether it has no secret yet or a stale one.
+class AnotherUser : public ::testing::TestWithParam<bool>
+{};
+
+TEST_P(AnotherUser, StartsItsOwnWindowBesideTheFirstUsers)
+{
+    QTemporaryDir firstHome;
+    QProcess first;
+    first.setProcessEnvironment(environmentWithHome(firstHome.path()));
+    first.start(program(), {});
+    QByteArray firstLog;
+    ASSERT_TRUE(waitForOutput(first, "Window revealed and focused.", 15000, firstLog))
+        << firstLog.toStdString();
+
+    QTemporaryDir secondHome;
+    if (GetParam()) {
+        ASSERT_TRUE(QDir(secondHome.path()).mkpath(".vesk"));
+        QFile stale(secondHome.filePath(".vesk/instance_token"));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray(64, 'a'));
+        stale.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QProcess second;
+    second.setProcessEnvironment(environmentWithHome(secondHome.path()));
+    second.start(program(), {});
+    QByteArray secondLog;
+    EXPECT_TRUE(waitForOutput(second, "Window revealed and focused.", 15000, secondLog))
+        << secondLog.toStdString();
+    EXPECT_TRUE(secondLog.contains("is held by an instance of another user"));
+    EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    for (QProcess *p : {&second, &first}) {
+        p->kill();
+        p->waitForFinished(5000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Secret, AnotherUser, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "stale_secret" : "no_secret");
+});
 
 TEST(RunnerProcess, WindowsOtherThanTheMainOneNeverClaimThePort)
 {
