@@ -211,7 +211,14 @@ Item {
                     selectedTextColor: AppColors.text
                     verticalAlignment: TextInput.AlignVCenter
                     clip: true
+                    // Tab walks the window's fields in the order they are laid out.
+                    activeFocusOnTab: enabled && !root.readOnly
+                    // A delegate is drawn whether or not its field has focus: only the field
+                    // being typed into shows its cursor.
                     cursorDelegate: Rectangle {
+                        objectName: "editorCursor"
+                        visible: singleLineEditor.activeFocus && !root.readOnly
+                                 && singleLineEditor.selectionStart === singleLineEditor.selectionEnd
                         width: 2
                         height: 14
                         color: AppColors.text
