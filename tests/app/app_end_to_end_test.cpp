@@ -203,6 +203,9 @@ protected:
         ASSERT_NE(entry, nullptr) << qPrintable(library.errorString());
     }
 
+    // Later tests (and other test programs sharing the keyring) start signed out.
+    void TearDown() override { signOutEverywhere(); }
+
     // No session left by an earlier test.
     static void signOutEverywhere()
     {
@@ -254,6 +257,8 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     EXPECT_EQ(visibleNamed(client->root(), "searchButton"), nullptr);
 
     vesk::test::spin(500ms); // the step's entrance
+    EXPECT_EQ(findNamed(client->root(), "phonePrefix")->property("text").toString(),
+              QString::fromUtf8("+۹۸"));
     client->screenshot(QStringLiteral("fa_sign_in_phone"));
     client->setLanguage(QStringLiteral("en"));
     client->screenshot(QStringLiteral("en_sign_in_phone"));
@@ -356,9 +361,7 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     EXPECT_NE(visibleNamed(client->root(), "searchButton"), nullptr);
     EXPECT_NE(visibleNamed(client->root(), "moduleHeader"), nullptr);
     vesk::test::spin(500ms);
-    const QString persianWelcome = client->toastMessage();
-    EXPECT_TRUE(hasPersianDigit(persianWelcome) || persianWelcome.contains(QChar(0x0648)))
-        << qPrintable(persianWelcome);
+    EXPECT_EQ(client->toastMessage(), QString::fromUtf8("خوش آمدید! وارد شدید."));
     client->screenshot(QStringLiteral("fa_signed_in_frame"));
     client->setLanguage(QStringLiteral("en"));
     // The success toast still shown is now in English, like everything around it.

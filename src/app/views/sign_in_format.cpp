@@ -105,9 +105,7 @@ bool SignInFormat::isTranslationKey(const QString &text)
 
 QString SignInFormat::localDigits(const QString &text, const QString &language)
 {
-    if (language == QLatin1String("fa") || language == QLatin1String("ar"))
-        return toPersianDigits(text);
-    return toLatinDigits(text);
+    return vesk::localDigits(text, language);
 }
 
 QString SignInFormat::phoneEcho(const QString &phone, const QString &language, bool withPrefix)
