@@ -21,6 +21,7 @@ struct AuthData
     QHash<QString, QString> challenges;    // challenge id -> phone
     QHash<QString, QString> accessTokens;  // access token -> phone
     QHash<QString, QString> refreshTokens; // refresh token -> phone
+    QHash<QString, QJsonObject> profiles;  // phone -> fields the user saved
 };
 
 QString newId()
@@ -36,7 +37,15 @@ QString normalisedPhone(QString phone)
     return phone;
 }
 
-QJsonObject userFor(const QString &phone)
+bool isComplete(const QJsonObject &user)
+{
+    for (const char *key : {"first_name", "last_name", "username_handle"})
+        if (user.value(QLatin1String(key)).toString().isEmpty())
+            return false;
+    return true;
+}
+
+QJsonObject userFor(const AuthData &data, const QString &phone)
 {
     const bool demo = phone == QLatin1String(DevServer::kDemoPhone);
     QJsonObject user{
@@ -52,7 +61,46 @@ QJsonObject userFor(const QString &phone)
         user.insert(QStringLiteral("job_title"), QStringLiteral("Product designer"));
         user.insert(QStringLiteral("birth_date"), QStringLiteral("1990-03-21"));
     }
+    const QJsonObject saved = data.profiles.value(phone);
+    for (auto it = saved.begin(); it != saved.end(); ++it)
+        user.insert(it.key(), it.value());
+    user.insert(QStringLiteral("profile_complete"), isComplete(user));
     return user;
+}
+
+bool isNewUser(const AuthData &data, const QString &phone)
+{
+    return !isComplete(userFor(data, phone));
+}
+
+// The checks the server makes of a profile update: names, when sent, are non-blank texts; a
+// user name holds only Latin letters, digits, "_" and ".", and belongs to no one else.
+QString profileProblem(const AuthData &data, const QString &phone, const QJsonObject &body)
+{
+    for (const char *key : {"first_name", "last_name", "username_handle", "email", "about_me",
+                            "gender", "birth_date"}) {
+        const QJsonValue value = body.value(QLatin1String(key));
+        if (!value.isUndefined() && !value.isString())
+            return QStringLiteral("%1 must be text.").arg(QLatin1String(key));
+    }
+    for (const char *key : {"first_name", "last_name", "username_handle"}) {
+        const QJsonValue value = body.value(QLatin1String(key));
+        if (value.isString() && value.toString().trimmed().isEmpty())
+            return QStringLiteral("%1 may not be blank.").arg(QLatin1String(key));
+    }
+    static const QRegularExpression handle(QStringLiteral(R"(^[A-Za-z0-9_.]{3,32}$)"));
+    if (body.contains(QLatin1String("username_handle"))) {
+        const QString wanted = body.value(QLatin1String("username_handle")).toString();
+        if (!handle.match(wanted).hasMatch())
+            return QStringLiteral("نام کاربری معتبر نیست.");
+        for (auto it = data.profiles.begin(); it != data.profiles.end(); ++it)
+            if (it.key() != phone && it.value()
+                                             .value(QLatin1String("username_handle"))
+                                             .toString()
+                                             .compare(wanted, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("این نام کاربری قبلاً گرفته شده است.");
+    }
+    return {};
 }
 
 QJsonObject issuePair(AuthData &data, const QString &phone)
@@ -70,23 +118,22 @@ void addAuthRoutes(DevServer &server)
 {
     auto data = std::make_shared<AuthData>();
 
-    server.route(
-        QStringLiteral("POST"), QStringLiteral("auth/request-otp/"),
-        [data](const DevRequest &request) {
-            const QString phone =
-                normalisedPhone(request.json().value(QLatin1String("phone")).toString());
-            static const QRegularExpression mobile(QStringLiteral(R"(^09\d{9}$)"));
-            if (!mobile.match(phone).hasMatch())
-                return DevResponse::error(400, QStringLiteral("شماره موبایل معتبر نیست."));
-            const QString challenge = newId();
-            data->challenges.insert(challenge, phone);
-            return DevResponse::json(
-                {{QStringLiteral("ok"), true},
-                 {QStringLiteral("is_new_user"), phone != QLatin1String(DevServer::kDemoPhone)},
-                 {QStringLiteral("challenge_id"), challenge},
-                 {QStringLiteral("expires_in"), 120},
-                 {QStringLiteral("dev_code"), QString::fromLatin1(DevServer::kDemoCode)}});
-        });
+    server.route(QStringLiteral("POST"), QStringLiteral("auth/request-otp/"),
+                 [data](const DevRequest &request) {
+                     const QString phone =
+                         normalisedPhone(request.json().value(QLatin1String("phone")).toString());
+                     static const QRegularExpression mobile(QStringLiteral(R"(^09\d{9}$)"));
+                     if (!mobile.match(phone).hasMatch())
+                         return DevResponse::error(400, QStringLiteral("شماره موبایل معتبر نیست."));
+                     const QString challenge = newId();
+                     data->challenges.insert(challenge, phone);
+                     return DevResponse::json(
+                         {{QStringLiteral("ok"), true},
+                          {QStringLiteral("is_new_user"), isNewUser(*data, phone)},
+                          {QStringLiteral("challenge_id"), challenge},
+                          {QStringLiteral("expires_in"), 120},
+                          {QStringLiteral("dev_code"), QString::fromLatin1(DevServer::kDemoCode)}});
+                 });
 
     server.route(QStringLiteral("POST"), QStringLiteral("auth/mobile/verify-otp/"),
                  [data](const DevRequest &request) {
@@ -103,9 +150,8 @@ void addAuthRoutes(DevServer &server)
                      answer.insert(QStringLiteral("ok"), true);
                      answer.insert(QStringLiteral("token_type"), QStringLiteral("Bearer"));
                      answer.insert(QStringLiteral("access_expires_in"), 900);
-                     answer.insert(QStringLiteral("is_new_user"),
-                                   phone != QLatin1String(DevServer::kDemoPhone));
-                     answer.insert(QStringLiteral("user"), userFor(phone));
+                     answer.insert(QStringLiteral("is_new_user"), isNewUser(*data, phone));
+                     answer.insert(QStringLiteral("user"), userFor(*data, phone));
                      return DevResponse::json(answer);
                  });
 
@@ -143,8 +189,33 @@ void addAuthRoutes(DevServer &server)
                              {{QStringLiteral("detail"),
                                QStringLiteral("Authentication credentials were not provided.")}},
                              401);
-                     return DevResponse::json({{QStringLiteral("user"), userFor(phone)}});
+                     return DevResponse::json({{QStringLiteral("user"), userFor(*data, phone)}});
                  });
+
+    server.route(
+        QStringLiteral("PATCH"), QStringLiteral("auth/profile/"),
+        [data](const DevRequest &request) {
+            const QString phone = data->accessTokens.value(request.bearerToken());
+            if (phone.isEmpty())
+                return DevResponse::json(
+                    {{QStringLiteral("detail"),
+                      QStringLiteral("Authentication credentials were not provided.")}},
+                    401);
+            const QJsonObject body = request.json();
+            const QString problem = profileProblem(*data, phone, body);
+            if (!problem.isEmpty())
+                return DevResponse::error(400, problem);
+            QJsonObject &saved = data->profiles[phone];
+            for (auto it = body.begin(); it != body.end(); ++it) {
+                if (it.key() == QLatin1String("first_name") ||
+                    it.key() == QLatin1String("last_name") ||
+                    it.key() == QLatin1String("username_handle") ||
+                    it.key() == QLatin1String("email") || it.key() == QLatin1String("about_me") ||
+                    it.key() == QLatin1String("gender") || it.key() == QLatin1String("birth_date"))
+                    saved.insert(it.key(), it.value().toString().trimmed());
+            }
+            return DevResponse::json({{QStringLiteral("user"), userFor(*data, phone)}});
+        });
 
     // The notifications socket: the token comes in the header or, as older clients send it,
     // in the query; without a valid one the socket is closed with 4401.

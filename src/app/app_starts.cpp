@@ -142,6 +142,12 @@ void prepareEngine(QQuickView *window)
         qml_register_types_Vesk_UiKit();
         qml_register_types_Vesk_AppViews();
         AppFonts::loadBundled();
+        // Texts that name no family (and glyphs a face lacks) take the bundled faces, never
+        // whatever the system offers.
+        AppFonts::applyDefaultFont(TranslationService::instance().language());
+        QObject::connect(&TranslationService::instance(), &TranslationService::languageChanged, [] {
+            AppFonts::applyDefaultFont(TranslationService::instance().language());
+        });
         registered = true;
     }
     window->engine()->addImportPath(QStringLiteral("qrc:/"));

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 
 namespace vesk::AppFonts {
@@ -29,6 +31,23 @@ QString familyFor(const QString &designFamily)
         {QStringLiteral("Gilroy"), QStringLiteral("Inter")},
     };
     return families.value(designFamily, designFamily);
+}
+
+QString defaultFamilyFor(const QString &language)
+{
+    return language == QLatin1String("en") ? QStringLiteral("Inter") : QStringLiteral("Vazirmatn");
+}
+
+void applyDefaultFont(const QString &language)
+{
+    const QString inter = QStringLiteral("Inter");
+    const QString vazirmatn = QStringLiteral("Vazirmatn");
+    QFont::insertSubstitution(inter, vazirmatn);
+    QFont::insertSubstitution(vazirmatn, inter);
+    QFont font = QGuiApplication::font();
+    font.setFamilies(
+        {defaultFamilyFor(language), language == QLatin1String("en") ? vazirmatn : inter});
+    QGuiApplication::setFont(font);
 }
 
 } // namespace vesk::AppFonts

@@ -50,8 +50,10 @@ QCoro::Task<> AuthInterceptor::onRequest(ApiRequest &request)
     if (!isSameOrigin(request.url, apiBase_))
         co_return;
     try {
-        const std::optional<QString> token =
-            actions_.readAccessToken ? co_await actions_.readAccessToken() : std::nullopt;
+        // The await stands alone: GCC 12 frees its result twice inside a conditional.
+        std::optional<QString> token;
+        if (actions_.readAccessToken)
+            token = co_await actions_.readAccessToken();
         if (token && !token->isEmpty())
             request.setHeader("Authorization", "Bearer " + token->toUtf8());
     } catch (const std::exception &error) {

@@ -259,4 +259,36 @@ AuthSession AuthSession::fromJson(const QJsonObject &json)
     return session;
 }
 
+QJsonObject ProfileUpdate::toJson() const
+{
+    QJsonObject body;
+    auto insertFilled = [&body](const char *key, const std::optional<QString> &value) {
+        if (value && !value->trimmed().isEmpty())
+            body.insert(QLatin1String(key), value->trimmed());
+    };
+    insertFilled("first_name", firstName);
+    insertFilled("last_name", lastName);
+    insertFilled("username_handle", username);
+    insertFilled("email", email);
+    if (birthDate)
+        body.insert(QStringLiteral("birth_date"),
+                    QStringLiteral("%1-%2-%3")
+                        .arg(birthDate->year(), 4, 10, QLatin1Char('0'))
+                        .arg(birthDate->month(), 2, 10, QLatin1Char('0'))
+                        .arg(birthDate->day(), 2, 10, QLatin1Char('0')));
+    if (bio)
+        body.insert(QStringLiteral("about_me"), bio->trimmed());
+    if (gender)
+        body.insert(QStringLiteral("gender"), gender->trimmed());
+    return body;
+}
+
+QJsonObject profileUserObject(const QJsonObject &body)
+{
+    const QJsonValue user = body.value(QLatin1String("user"));
+    if (user.isObject())
+        return user.toObject();
+    return body.contains(QLatin1String("id")) ? body : QJsonObject();
+}
+
 } // namespace vesk

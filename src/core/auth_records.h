@@ -82,4 +82,24 @@ struct AuthSession
     static AuthSession fromJson(const QJsonObject &json);
 };
 
+// The changed fields of a profile update (PATCH "auth/profile/"); absent fields are not sent.
+struct ProfileUpdate
+{
+    std::optional<QString> firstName;
+    std::optional<QString> lastName;
+    std::optional<QString> username;
+    std::optional<QString> email;
+    std::optional<QDate> birthDate;
+    std::optional<QString> bio;
+    std::optional<QString> gender;
+
+    // Names and e-mail go trimmed and only when not blank; bio and gender whenever given,
+    // even empty, so that the user can clear them; the birth date as "yyyy-mm-dd".
+    QJsonObject toJson() const;
+};
+
+// The user object of a profile answer: "user" when it is an object, else the body itself when
+// it carries an "id", else an empty object.
+QJsonObject profileUserObject(const QJsonObject &body);
+
 } // namespace vesk

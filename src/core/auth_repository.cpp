@@ -80,4 +80,17 @@ QCoro::Task<> DioAuthRepository::logout()
     co_await storage_.clearAll();
 }
 
+QCoro::Task<UserProfile> DioAuthRepository::updateProfile(ProfileUpdate update)
+{
+    std::optional<ApiResponse> response;
+    try {
+        response = co_await client_.patch(QStringLiteral("auth/profile/"), update.toJson());
+    } catch (const ApiError &error) {
+        throw ApiException(mapErrorToMessage(error));
+    }
+    const AuthUser user = AuthUser::fromJson(profileUserObject(response->data.toObject()));
+    co_await storage_.saveCachedUser(user.toJson());
+    co_return user.toUserProfile();
+}
+
 } // namespace vesk

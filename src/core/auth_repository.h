@@ -22,6 +22,8 @@ public:
                                                QString phone) = 0;
     // Tells the server when a refresh token is stored, then clears the local session in every case.
     virtual QCoro::Task<> logout() = 0;
+    // Saves the changed fields and refreshes the cached user; returns the saved user.
+    virtual QCoro::Task<UserProfile> updateProfile(ProfileUpdate update) = 0;
 };
 
 class DioAuthRepository : public AuthRepository
@@ -34,6 +36,7 @@ public:
     QCoro::Task<OtpChallenge> requestOtp(QString phone) override;
     QCoro::Task<UserProfile> verifyOtp(QString challengeId, QString code, QString phone) override;
     QCoro::Task<> logout() override;
+    QCoro::Task<UserProfile> updateProfile(ProfileUpdate update) override;
 
 private:
     ApiClient &client_;

@@ -2,6 +2,7 @@
 
 #include "core/api_exception.h"
 #include "core/app_logger.h"
+#include "core/log_redaction.h"
 #include "core/secure_storage_service.h"
 
 #include <QPointer>
@@ -15,7 +16,7 @@ namespace {
 QString withoutExceptionPrefix(QString text)
 {
     static const QRegularExpression prefix(QStringLiteral(R"(^Exception:\s*)"));
-    return text.trimmed().remove(prefix);
+    return text.trimmed().remove(prefix).trimmed();
 }
 
 QString failureText(std::exception_ptr error)
@@ -152,7 +153,8 @@ QCoro::Task<bool> AuthViewModel::requestOtp()
         co_return false;
     }
     const QString phone = normalizePhone(state_.phone);
-    AppLogger::instance()->info(QStringLiteral("Requesting OTP for phone: ") + phone);
+    AppLogger::instance()->info(QStringLiteral("Requesting OTP for phone: ") +
+                                LogRedaction::maskPhone(phone));
     const std::optional<OtpChallenge> challenge =
         co_await dispatchOtp(phone, "Failed to dispatch OTP");
     if (!challenge)
@@ -174,7 +176,8 @@ QCoro::Task<bool> AuthViewModel::resendOtp()
     if (state_.isLoading || state_.resendCountdown >= 1)
         co_return false;
     const QString phone = normalizePhone(state_.phone);
-    AppLogger::instance()->info(QStringLiteral("Resending OTP to: ") + phone);
+    AppLogger::instance()->info(QStringLiteral("Resending OTP to: ") +
+                                LogRedaction::maskPhone(phone));
     const std::optional<OtpChallenge> challenge =
         co_await dispatchOtp(phone, "Failed to resend OTP");
     if (!challenge)
@@ -221,7 +224,8 @@ QCoro::Task<bool> AuthViewModel::verifyOtp(QString code)
         co_return false;
     }
     const QString phone = normalizePhone(state_.phone);
-    AppLogger::instance()->info(QStringLiteral("Verifying OTP code for: ") + phone);
+    AppLogger::instance()->info(QStringLiteral("Verifying OTP code for: ") +
+                                LogRedaction::maskPhone(phone));
     setState(state_.copyWith({.isLoading = true, .clearError = true}));
     QPointer<AuthViewModel> self(this);
     std::exception_ptr failure;
@@ -236,7 +240,7 @@ QCoro::Task<bool> AuthViewModel::verifyOtp(QString code)
         if (!state_.isNewUser && user.isProfileComplete) {
             setState(state_.copyWith({.isLoading = false, .isAuthenticated = true}));
             AppLogger::instance()->info(QStringLiteral("User successfully authenticated: ") +
-                                        user.displayName);
+                                        LogRedaction::maskName(user.displayName));
             if (hooks_.loadInitialData)
                 hooks_.loadInitialData();
             co_return true;
@@ -265,6 +269,51 @@ void AuthViewModel::promptProfileCompletion(const UserProfile &user)
     setState(state_.copyWith({.phone = user.phone,
                               .step = AuthFlowStepModel::completeProfile,
                               .isAuthenticated = false}));
+}
+
+QCoro::Task<bool> AuthViewModel::submitProfile(QString firstName, QString lastName,
+                                               QString username)
+{
+    if (state_.isLoading)
+        co_return false;
+    firstName = firstName.trimmed();
+    lastName = lastName.trimmed();
+    username = username.trimmed();
+    const char *missing = firstName.isEmpty()  ? "auth.first_name_required"
+                          : lastName.isEmpty() ? "auth.last_name_required"
+                          : username.isEmpty() ? "auth.username_required"
+                                               : nullptr;
+    if (missing) {
+        setState(state_.copyWith({.error = QString::fromLatin1(missing)}));
+        co_return false;
+    }
+    AppLogger::instance()->info(QStringLiteral("Submitting profile completion: %1 %2 (@%3)")
+                                    .arg(LogRedaction::maskName(firstName),
+                                         LogRedaction::maskName(lastName),
+                                         LogRedaction::maskName(username)));
+    setState(state_.copyWith({.isLoading = true, .clearError = true}));
+    QPointer<AuthViewModel> self(this);
+    std::exception_ptr failure;
+    try {
+        ProfileUpdate update{.firstName = firstName, .lastName = lastName, .username = username};
+        const UserProfile user = co_await repository_.updateProfile(std::move(update));
+        // Gone while the server answered: the cached user is saved, nothing else is left to do.
+        if (!self)
+            co_return false;
+        if (hooks_.updateCurrentUser)
+            hooks_.updateCurrentUser(user);
+        setState(state_.copyWith({.isLoading = false, .isAuthenticated = true}));
+        AppLogger::instance()->info(QStringLiteral("Profile successfully completed for: ") +
+                                    LogRedaction::maskName(user.displayName));
+        if (hooks_.loadInitialData)
+            hooks_.loadInitialData();
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        failWith("Failed to complete profile", failure);
+    co_return false;
 }
 
 QCoro::Task<> AuthViewModel::signOut(bool localOnly)

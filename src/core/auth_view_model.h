@@ -14,7 +14,8 @@ namespace vesk {
 
 class SecureStorageService;
 
-// What the sign-in flow asks of the shell and the workspace heartbeat once they exist.
+// What the sign-in flow asks of the shell and the workspace heartbeat. The shell does not exist
+// yet: the window's scope fills these at start-up once it does; empty ones are skipped.
 struct AuthFlowHooks
 {
     std::function<void(const UserProfile &)> updateCurrentUser;
@@ -69,6 +70,16 @@ public:
     QCoro::Task<bool> verifyOtp(QString code);
     void startResendCountdown(int seconds);
     void promptProfileCompletion(const UserProfile &user);
+    // The profile step: saves first name, last name and user name, hands the saved user to the
+    // shell, finishes the sign-in and starts the shell's initial load. False when a value is
+    // missing (its "auth.*_required" key becomes the error), while another request runs, or
+    // when the update failed; never throws.
+    QCoro::Task<bool> submitProfile(QString firstName, QString lastName, QString username);
+    // The profile step's name on the sign-in screens.
+    QCoro::Task<bool> completeProfile(QString firstName, QString lastName, QString username)
+    {
+        return submitProfile(std::move(firstName), std::move(lastName), std::move(username));
+    }
     QCoro::Task<> signOut(bool localOnly = false);
 
     // Trimmed, with Persian and Arabic-Indic digits turned into ASCII digits.

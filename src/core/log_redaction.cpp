@@ -122,4 +122,32 @@ QString maskText(const QString &text)
     return maskPatterns(result);
 }
 
+QString maskPhone(const QString &phone)
+{
+    // Four digits of a full mobile number, fewer of a short one, so that at least as many
+    // digits are hidden as shown.
+    int digits = 0;
+    for (const QChar c : phone)
+        digits += c.isDigit() ? 1 : 0;
+    const int kept = digits >= 8 ? 4 : digits / 2;
+    QString masked;
+    int seen = 0;
+    for (const QChar c : phone) {
+        if (!c.isDigit())
+            continue;
+        masked.append(seen++ < digits - kept ? QChar(u'*') : c);
+    }
+    return masked;
+}
+
+QString maskName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    // A whole character, even outside the basic plane.
+    const qsizetype first = trimmed.at(0).isHighSurrogate() && trimmed.size() > 1 ? 2 : 1;
+    return trimmed.left(first) + QLatin1String(kMask);
+}
+
 } // namespace vesk::LogRedaction

@@ -26,6 +26,11 @@ QString redactBody(const QByteArray &body);
 // Free text (an error string, a log message) with addresses and bearer tokens masked.
 QString maskText(const QString &text);
 
+// Personal values that log lines name: a phone number keeps only its last digits (enough to
+// tell two sign-ins apart), a person's name or user name only its first letter.
+QString maskPhone(const QString &phone);
+QString maskName(const QString &name);
+
 } // namespace LogRedaction
 
 } // namespace vesk

@@ -1,12 +1,22 @@
 #include "app_toasts.h"
 
 #include "core/error_mapping.h"
+#include "core/translation_service.h"
 
 #include <cmath>
 
 namespace vesk {
 
-AppToasts::AppToasts(QObject *parent) : QObject(parent) {}
+AppToasts::AppToasts(QObject *parent) : QObject(parent)
+{
+    // Same toast, new words: the id stays, so the host keeps the card and only its text changes.
+    connect(&TranslationService::instance(), &TranslationService::languageChanged, this, [this] {
+        if (id_ == 0 || messageKey_.isEmpty())
+            return;
+        message_ = TranslationService::instance().translate(messageKey_);
+        Q_EMIT currentChanged();
+    });
+}
 
 int AppToasts::durationFor(int givenMs, bool hasActionLabel)
 {
@@ -51,8 +61,16 @@ int AppToasts::show(const QString &message, int variant, int durationMs, const Q
     bottomOffset_ = bottomOffset;
     textDirection_ = textDirection;
     action_ = QJSValue();
+    messageKey_.clear();
     Q_EMIT currentChanged();
     return id_;
+}
+
+int AppToasts::showTranslated(const QString &key, int variant)
+{
+    const int id = show(TranslationService::instance().translate(key), variant);
+    messageKey_ = key;
+    return id;
 }
 
 int AppToasts::showInfo(const QString &message, int durationMs, const QString &actionLabel,

@@ -54,6 +54,9 @@ public:
                              const QString &actionLabel = {}, bool hasAction = false,
                              double bottomOffset = -1);
     Q_INVOKABLE int showSuccess(const QString &message);
+    // A toast whose text is a translation key: it is translated now and again on every
+    // language change while the toast is shown.
+    Q_INVOKABLE int showTranslated(const QString &key, int variant);
     Q_INVOKABLE int showWarning(const QString &message);
     // The error's text goes through the error mapping first, so technical texts and a leading
     // "Exception: " never reach the screen.
@@ -104,6 +107,8 @@ private:
     double bottomOffset_ = -1;
     int textDirection_ = -1;
     QJSValue action_;
+    // The key of a translated toast; empty for a toast given as text.
+    QString messageKey_;
 };
 
 } // namespace vesk

@@ -180,6 +180,11 @@ QVariantMap KitHelper::textStyle(double size, int weight, const QString &languag
             {QStringLiteral("weight"), styleWeight(style)}};
 }
 
+QString KitHelper::localDigits(const QString &text, const QString &language) const
+{
+    return vesk::localDigits(text, language);
+}
+
 QString KitHelper::toPersianDigits(const QString &text) const
 {
     return vesk::toPersianDigits(text);

@@ -74,6 +74,7 @@ public:
     // Digits, input and direction
     Q_INVOKABLE QString toPersianDigits(const QString &text) const;
     Q_INVOKABLE QString toLatinDigits(const QString &text) const;
+    Q_INVOKABLE QString localDigits(const QString &text, const QString &language) const;
     Q_INVOKABLE QString formatGroupedDigits(const QString &text) const;
     Q_INVOKABLE QString normalizeMessageText(const QString &text) const;
     // kind: "phone", "groupedDigits", "latinDigits", "invisibleSeparator" or "messageText";

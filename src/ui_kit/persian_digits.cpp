@@ -17,6 +17,13 @@ bool isSpaceOrTab(QChar c)
 
 } // namespace
 
+QString localDigits(const QString &text, const QString &language)
+{
+    if (language == QLatin1String("fa") || language == QLatin1String("ar"))
+        return toPersianDigits(text);
+    return toLatinDigits(text);
+}
+
 QString toPersianDigits(const QString &text)
 {
     QString result = text;

@@ -9,6 +9,9 @@ namespace vesk {
 QString toPersianDigits(const QString &text);
 // Every Persian and Arabic-Indic digit replaced by its Latin digit, before a number is parsed.
 QString toLatinDigits(const QString &text);
+// Numbers as the interface language writes them: Persian digits for "fa" and, as the kit's
+// dates do, for "ar"; Latin digits for any other language.
+QString localDigits(const QString &text, const QString &language);
 // The digits of an amount grouped by thousands ("1234567" -> "1,234,567"); any digit script
 // is accepted, everything else is dropped.
 QString formatGroupedDigits(const QString &text);

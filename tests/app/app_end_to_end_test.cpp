@@ -21,6 +21,7 @@
 #include <QQuickView>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -50,6 +51,29 @@ QQuickItem *visibleNamed(QObject *root, const QString &name)
 {
     auto *item = qobject_cast<QQuickItem *>(findNamed(root, name));
     return item && item->isVisible() && item->width() > 0 ? item : nullptr;
+}
+
+int countVisibleNamed(QObject *root, const QString &name)
+{
+    int count = 0;
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        if (item->objectName() == name && item->isVisible())
+            ++count;
+        for (QQuickItem *child : item->childItems())
+            count += countVisibleNamed(child, name);
+    }
+    return count;
+}
+
+bool hasLatinDigit(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool hasPersianDigit(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9; });
 }
 
 // One start of the client in its own main window, as the runner does it.
@@ -114,12 +138,41 @@ public:
     void type(QQuickItem *item, const QString &text)
     {
         item->forceActiveFocus();
+        typeIntoFocus(text);
+    }
+
+    // Keys to whatever has the keyboard focus.
+    void typeIntoFocus(const QString &text)
+    {
         for (const QChar c : text) {
             const auto key =
                 c.isDigit() && c.unicode() < 128 ? Qt::Key(c.unicode()) : Qt::Key_unknown;
             QTest::sendKeyEvent(QTest::Press, window.get(), key, QString(c), Qt::NoModifier);
             QTest::sendKeyEvent(QTest::Release, window.get(), key, QString(c), Qt::NoModifier);
         }
+    }
+
+    void press(Qt::Key key) { QTest::keyClick(window.get(), key); }
+
+    QQuickItem *focusedItem() const { return window->activeFocusItem(); }
+
+    // A number the backend has not seen, through code to the profile step.
+    void reachProfileStep(const QString &phone)
+    {
+        ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
+        ASSERT_TRUE(vesk::test::waitUntil([&] { return visibleNamed(root(), "phoneField"); }));
+        vesk::test::spin(400ms);
+        auto *phoneEditor =
+            qobject_cast<QQuickItem *>(findNamed(findNamed(root(), "phoneField"), "editor"));
+        phoneEditor->setProperty("text", QString());
+        type(phoneEditor, phone);
+        click(visibleNamed(root(), "getOtpButton"));
+        ASSERT_TRUE(
+            vesk::test::waitUntil([&] { return visibleNamed(root(), "codeInput") != nullptr; }));
+        type(visibleNamed(root(), "codeInput"),
+             QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
+        ASSERT_TRUE(vesk::test::waitUntil([&] { return visibleNamed(root(), "userNameField"); }));
+        vesk::test::spin(400ms); // the step's entrance
     }
 
     std::unique_ptr<QQuickView> window;
@@ -148,6 +201,16 @@ protected:
         library.setFileName(QDir(QStringLiteral("data")).absoluteFilePath(QStringLiteral("app")));
         entry = reinterpret_cast<AppEntry>(library.resolve("vesk_app_main"));
         ASSERT_NE(entry, nullptr) << qPrintable(library.errorString());
+    }
+
+    // Later tests (and other test programs sharing the keyring) start signed out.
+    void TearDown() override { signOutEverywhere(); }
+
+    // No session left by an earlier test.
+    static void signOutEverywhere()
+    {
+        vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>());
+        vesk::test::runTask(storage.clearAll());
     }
 
     QJsonObject localState() const
@@ -194,6 +257,8 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     EXPECT_EQ(visibleNamed(client->root(), "searchButton"), nullptr);
 
     vesk::test::spin(500ms); // the step's entrance
+    EXPECT_EQ(findNamed(client->root(), "phonePrefix")->property("text").toString(),
+              QString::fromUtf8("+۹۸"));
     client->screenshot(QStringLiteral("fa_sign_in_phone"));
     client->setLanguage(QStringLiteral("en"));
     client->screenshot(QStringLiteral("en_sign_in_phone"));
@@ -214,9 +279,40 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     client->click(visibleNamed(client->root(), "getOtpButton"));
     ASSERT_TRUE(vesk::test::waitUntil(
         [&] { return visibleNamed(client->root(), "codeInput") != nullptr; }));
-    vesk::test::spin(400ms);
+    // Two seconds of the countdown: its fill has started, from the side the language reads
+    // from, inside the pill; every number on the page is in the language's digits.
+    vesk::test::spin(2500ms);
+    auto *resend = visibleNamed(client->root(), "resendButton");
+    ASSERT_NE(resend, nullptr);
+    auto fillSide = [&] {
+        auto *fill = visibleNamed(resend, "progressFill");
+        if (!fill)
+            return QStringLiteral("none");
+        const QRectF button =
+            resend->mapRectToScene(QRectF(0, 0, resend->width(), resend->height()));
+        const QRectF shown = fill->mapRectToScene(QRectF(0, 0, fill->width(), fill->height()));
+        if (shown.width() >= button.width() / 2 || !button.contains(shown))
+            return QStringLiteral("misplaced");
+        return qAbs(shown.right() - button.right()) < 0.5 ? QStringLiteral("right")
+               : qAbs(shown.left() - button.left()) < 0.5 ? QStringLiteral("left")
+                                                          : QStringLiteral("misplaced");
+    };
+    auto numbersOnPage = [&] {
+        QStringList texts;
+        for (const char *name : {"resendLabel", "phoneEcho"})
+            texts << findNamed(client->root(), QLatin1String(name))->property("text").toString();
+        return texts;
+    };
+    EXPECT_EQ(fillSide(), "right");
+    for (const QString &text : numbersOnPage()) {
+        EXPECT_TRUE(hasPersianDigit(text) && !hasLatinDigit(text)) << qPrintable(text);
+    }
     client->screenshot(QStringLiteral("fa_sign_in_code"));
     client->setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(fillSide(), "left");
+    for (const QString &text : numbersOnPage()) {
+        EXPECT_TRUE(hasLatinDigit(text) && !hasPersianDigit(text)) << qPrintable(text);
+    }
     client->screenshot(QStringLiteral("en_sign_in_code"));
     client->setLanguage(QStringLiteral("fa"));
 
@@ -243,9 +339,14 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     ASSERT_TRUE(vesk::test::waitUntil(
         [&] { return visibleNamed(client->root(), "codeInput") != nullptr; }));
 
-    client->type(visibleNamed(client->root(), "codeInput"),
-                 QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
+    // A wrong code, then the right one typed straight over it: one request each.
+    server->resetCounters();
+    client->type(visibleNamed(client->root(), "codeInput"), QStringLiteral("000000"));
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return !client->auth()->property("error").toString().isEmpty(); }));
+    client->typeIntoFocus(QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
     ASSERT_TRUE(client->waitForLocation(QStringLiteral("/ai")));
+    EXPECT_EQ(server->callCount(QStringLiteral("auth/mobile/verify-otp/")), 2);
     // The page's own success step ran: its toast replaced the error's, and the history holds
     // only "/ai".
     EXPECT_TRUE(vesk::test::waitUntil([&] { return client->toastMessage() != toast; }));
@@ -260,8 +361,11 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     EXPECT_NE(visibleNamed(client->root(), "searchButton"), nullptr);
     EXPECT_NE(visibleNamed(client->root(), "moduleHeader"), nullptr);
     vesk::test::spin(500ms);
+    EXPECT_EQ(client->toastMessage(), QString::fromUtf8("خوش آمدید! وارد شدید."));
     client->screenshot(QStringLiteral("fa_signed_in_frame"));
     client->setLanguage(QStringLiteral("en"));
+    // The success toast still shown is now in English, like everything around it.
+    EXPECT_EQ(client->toastMessage(), QStringLiteral("Welcome! You are signed in."));
     client->screenshot(QStringLiteral("en_signed_in_frame"));
     client->setLanguage(QStringLiteral("fa"));
 
@@ -299,24 +403,12 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
         [&] { return visibleNamed(client->root(), "phoneField") != nullptr; }));
 }
 
-TEST_F(AppEndToEndTest, NewUserCompletesTheProfileStepOrSignsOutOfIt)
+TEST_F(AppEndToEndTest, NewUserSignsOutOfTheProfileStepOrCompletesIt)
 {
+    signOutEverywhere();
     RunningClient client(entry);
-    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/login")));
-    ASSERT_TRUE(vesk::test::waitUntil([&] { return visibleNamed(client.root(), "phoneField"); }));
-    vesk::test::spin(400ms);
-
-    // A number the backend has not seen: after the code the flow asks for the profile.
-    auto *phoneEditor =
-        qobject_cast<QQuickItem *>(findNamed(findNamed(client.root(), "phoneField"), "editor"));
-    client.type(phoneEditor, QStringLiteral("9121111111"));
-    client.click(visibleNamed(client.root(), "getOtpButton"));
-    ASSERT_TRUE(
-        vesk::test::waitUntil([&] { return visibleNamed(client.root(), "codeInput") != nullptr; }));
-    client.type(visibleNamed(client.root(), "codeInput"),
-                QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
-    ASSERT_TRUE(
-        vesk::test::waitUntil([&] { return visibleNamed(client.root(), "userNameField"); }));
+    const QString phone = QStringLiteral("9121111111");
+    client.reachProfileStep(phone);
     EXPECT_EQ(client.location(), QStringLiteral("/login"));
 
     // Only the characters a user name may hold are kept as they are typed.
@@ -324,14 +416,81 @@ TEST_F(AppEndToEndTest, NewUserCompletesTheProfileStepOrSignsOutOfIt)
     client.type(qobject_cast<QQuickItem *>(findNamed(userName, "editor")),
                 QString::fromUtf8("sa-ra 9_.ب"));
     EXPECT_EQ(userName->property("text").toString(), QStringLiteral("sara9_."));
-    vesk::test::spin(400ms);
-    client.screenshot(QStringLiteral("fa_sign_in_profile"));
 
     // Signing out of the profile step returns to the phone step.
     client.click(visibleNamed(client.root(), "signOutRow"));
     EXPECT_TRUE(vesk::test::waitUntil(
         [&] { return visibleNamed(client.root(), "phoneField") != nullptr; }));
     EXPECT_EQ(client.location(), QStringLiteral("/login"));
+
+    // The same number again: this time the profile is completed with the button.
+    client.reachProfileStep(phone);
+    for (const auto &[field, value] : {std::pair{"firstNameField", "Sara"},
+                                       {"lastNameField", "Ahmadi"},
+                                       {"userNameField", "sara_a"}})
+        client.type(
+            qobject_cast<QQuickItem *>(findNamed(visibleNamed(client.root(), field), "editor")),
+            QString::fromLatin1(value));
+    vesk::test::spin(300ms);
+    client.screenshot(QStringLiteral("fa_sign_in_profile"));
+    server->resetCounters();
+    client.click(visibleNamed(client.root(), "completeProfileButton"));
+    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
+    EXPECT_EQ(server->callCount(QStringLiteral("auth/profile/")), 1);
+    EXPECT_EQ(client.toastMessage(), QString::fromUtf8("خوش آمدید! وارد شدید."));
+    QObject *history = client.router()->property("history").value<QObject *>();
+    EXPECT_FALSE(history->property("canGoBack").toBool());
+
+    vesk::SecureStorageService reader(std::make_shared<vesk::KeychainProtectedStore>());
+    const std::optional<QJsonObject> cached = vesk::test::runTask(reader.loadCachedUser());
+    ASSERT_TRUE(cached.has_value());
+    EXPECT_EQ((*cached)[QLatin1String("first_name")].toString(), "Sara");
+    EXPECT_EQ((*cached)[QLatin1String("last_name")].toString(), "Ahmadi");
+    EXPECT_EQ((*cached)[QLatin1String("username_handle")].toString(), "sara_a");
+    EXPECT_TRUE((*cached)[QLatin1String("profile_complete")].toBool());
+}
+
+// The profile form by keyboard alone: Tab follows the form, only the field typed into shows a
+// cursor, and Enter in the user name sends the profile once all three are filled.
+TEST_F(AppEndToEndTest, ProfileFormWorksFromTheKeyboard)
+{
+    signOutEverywhere();
+    RunningClient client(entry);
+    client.reachProfileStep(QStringLiteral("9122222222"));
+    auto editorOf = [&](const char *field) {
+        return findNamed(visibleNamed(client.root(), field), "editor");
+    };
+    const char *fields[] = {"firstNameField", "lastNameField", "userNameField"};
+    const char *values[] = {"Reza", "Karimi", ""};
+
+    server->resetCounters();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(client.focusedItem(), editorOf(fields[i])) << fields[i];
+        EXPECT_EQ(countVisibleNamed(client.root(), "editorCursor"), 1) << fields[i];
+        client.typeIntoFocus(QString::fromLatin1(values[i]));
+        if (i < 2)
+            client.press(Qt::Key_Tab);
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(visibleNamed(client.root(), fields[i])->property("text").toString(),
+                  QString::fromLatin1(values[i]));
+
+    // Enter with the user name still empty sends nothing.
+    client.press(Qt::Key_Return);
+    vesk::test::spin(200ms);
+    EXPECT_EQ(server->callCount(QStringLiteral("auth/profile/")), 0);
+
+    // Filled: Tab reaches the button (and no field keeps a cursor), Shift+Tab comes back.
+    client.typeIntoFocus(QStringLiteral("reza"));
+    client.press(Qt::Key_Tab);
+    EXPECT_EQ(client.focusedItem(), visibleNamed(client.root(), "completeProfileButton"));
+    EXPECT_EQ(countVisibleNamed(client.root(), "editorCursor"), 0);
+    QTest::keyClick(client.window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(client.focusedItem(), editorOf("userNameField"));
+
+    client.press(Qt::Key_Return);
+    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
+    EXPECT_EQ(server->callCount(QStringLiteral("auth/profile/")), 1);
 }
 
 } // namespace

@@ -1,14 +1,178 @@
 // The decisions of the sign-in screens, the window frame and the module header.
 
 #include "app/views/app_frame_layout.h"
+#include "app/views/sign_in_actions.h"
 #include "app/views/sign_in_format.h"
+#include "core/api_exception.h"
+#include "core/app_fonts.h"
+#include "core/protected_store.h"
+#include "core/secure_storage_service.h"
+#include "support/temp_home.h"
 
 #include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QTextLayout>
 
 namespace {
 
 using vesk::AppFrameLayout;
+using vesk::SignInActions;
 using vesk::SignInFormat;
+
+// Every glyph of a text set in the default font, or in either bundled face, comes from a
+// bundled face: Persian words in English text and Latin ones in Persian text included.
+TEST(AppFontsTest, NoTextFallsBackToASystemFace)
+{
+    ASSERT_GT(vesk::AppFonts::loadBundled(), 0);
+    const QStringList bundled{QStringLiteral("Vazirmatn"), QStringLiteral("Inter")};
+    const QString mixed = QString::fromUtf8("Vesk وسک ۱۲۳ 123 ٤٥");
+    for (const char *language : {"fa", "ar", "en"}) {
+        vesk::AppFonts::applyDefaultFont(QString::fromLatin1(language));
+        const QFont application = QGuiApplication::font();
+        EXPECT_EQ(QFontInfo(application).family(),
+                  vesk::AppFonts::defaultFamilyFor(QString::fromLatin1(language)));
+        QFont inter(QStringLiteral("Inter"));
+        QFont vazirmatn(QStringLiteral("Vazirmatn"));
+        for (const QFont &font : {application, inter, vazirmatn}) {
+            QTextLayout layout(mixed, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            for (const QGlyphRun &run : layout.glyphRuns())
+                EXPECT_TRUE(bundled.contains(run.rawFont().familyName()))
+                    << language << " " << qPrintable(font.family()) << " drew with "
+                    << qPrintable(run.rawFont().familyName());
+        }
+    }
+}
+
+TEST(SignInCodeEntryTest, KeystrokesIntoTheCells)
+{
+    struct Case
+    {
+        const char *name;
+        const char *code;
+        const char *edited; // the hidden input after the keystroke or paste
+        int cursor;         // its cursor after it
+        const char *result;
+    };
+    const Case cases[] = {
+        {"typed at the end", "12", "123", 3, "123"},
+        {"full code: typing starts over at the first cell", "000000", "1000000", 1, "1"},
+        {"tapped cell: cells after it are dropped", "000000", "0001000", 4, "0001"},
+        {"a seventh digit at the end changes nothing", "123456", "1234567", 7, "123456"},
+        {"a letter changes nothing", "000000", "x000000", 1, "000000"},
+        {"Persian digits", "", "۱۲۳", 3, "123"},
+        {"paste into the first cell", "000000", "123456000000", 6, "123456"},
+        {"paste longer than the code", "", "12345678", 8, "123456"},
+        {"erased", "123", "12", 2, "12"},
+        {"everything selected and replaced", "000000", "5", 1, "5"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SignInActions::codeAfterEdit(QString::fromUtf8(c.code),
+                                               QString::fromUtf8(c.edited), c.cursor),
+                  QString::fromUtf8(c.result))
+            << c.name;
+
+    EXPECT_EQ(SignInActions::typingCell(""), 0);
+    EXPECT_EQ(SignInActions::typingCell("123"), 3);
+    EXPECT_EQ(SignInActions::typingCell("123456"), 0);
+    EXPECT_EQ(SignInActions::tappedCell("12", 5), 2);
+    EXPECT_EQ(SignInActions::tappedCell("123456", 3), 3);
+    EXPECT_EQ(SignInActions::tappedCell("123456", 9), 5);
+}
+
+// A server that accepts only "123456", answering at once.
+struct CodeCheckingRepository : vesk::AuthRepository
+{
+    QStringList checked;
+    QCoro::Task<vesk::OtpChallenge> requestOtp(QString) override
+    {
+        vesk::OtpChallenge challenge;
+        challenge.challengeId = QStringLiteral("c");
+        co_return challenge;
+    }
+    QCoro::Task<vesk::UserProfile> verifyOtp(QString, QString code, QString) override
+    {
+        checked << code;
+        if (code != QLatin1String("123456"))
+            throw vesk::ApiException(QStringLiteral("wrong code"));
+        vesk::UserProfile user;
+        user.isProfileComplete = true;
+        co_return user;
+    }
+    QCoro::Task<> logout() override { co_return; }
+    QCoro::Task<vesk::UserProfile> updateProfile(vesk::ProfileUpdate) override
+    {
+        co_return vesk::UserProfile{};
+    }
+};
+
+// Keystrokes as the code form sends them: digits and letters are typed at the typing cell,
+// "<" is Backspace, "\n" is Enter and "@n" taps cell n.
+TEST(SignInCodeEntryTest, AFailedCodeIsNeverSentAgainByKeystrokesThatDoNotChangeIt)
+{
+    struct Case
+    {
+        const char *name;
+        const char *keys;
+        QStringList checked;
+        const char *code;
+    };
+    const Case cases[] = {
+        {"a wrong code, then the right one", "000000123456", {"000000", "123456"}, "123456"},
+        {"Enter on the failed code", "000000\n\n", {"000000"}, "000000"},
+        {"a letter after a failure", "000000x", {"000000"}, "000000"},
+        {"a seventh keystroke starts the code over", "0000000", {"000000"}, "0"},
+        {"the same code typed again on purpose", "000000000000", {"000000", "000000"}, "000000"},
+        {"the last digit erased and retyped differently",
+         "000000<1",
+         {"000000", "000001"},
+         "000001"},
+        {"a tapped cell is retyped from there", "000000@3111", {"000000", "000111"}, "000111"},
+        {"Enter on a short code asks nothing", "12\n", {}, "12"},
+    };
+    for (const Case &c : cases) {
+        vesk::test::TempHome home;
+        vesk::SecureStorageService storage(std::make_shared<vesk::MemoryProtectedStore>());
+        CodeCheckingRepository repository;
+        vesk::AuthViewModel auth(repository, storage, false);
+        SignInActions actions;
+        actions.setAuth(&auth);
+        int verified = 0;
+        QObject::connect(&actions, &SignInActions::verified, [&] { ++verified; });
+
+        QString code;
+        int cell = 0;
+        const QString keys = QString::fromUtf8(c.keys);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QChar key = keys.at(i);
+            QVariantMap edit;
+            if (key == u'\n') {
+                actions.submitCode(code);
+                continue;
+            }
+            if (key == u'@') {
+                cell = SignInActions::tappedCell(code, keys.at(++i).digitValue());
+                continue;
+            }
+            if (key == u'<') {
+                edit = actions.eraseCode(code);
+            } else {
+                const QString edited = code.left(cell) + key + code.mid(cell);
+                edit = actions.editCode(code, edited, cell + 1);
+            }
+            code = edit.value(QStringLiteral("code")).toString();
+            cell = edit.value(QStringLiteral("cell")).toInt();
+        }
+        EXPECT_EQ(repository.checked, c.checked) << c.name;
+        EXPECT_EQ(code, QString::fromUtf8(c.code)) << c.name;
+        EXPECT_EQ(verified, c.checked.contains(QStringLiteral("123456")) ? 1 : 0) << c.name;
+    }
+}
 
 TEST(SignInFormatTest, PhoneValidityAfterDigitNormalisation)
 {

@@ -80,6 +80,33 @@ TEST(AuthRecords, SessionWithoutUserStillCarriesTokens)
                  AuthRecordError);
 }
 
+TEST(AuthRecords, ProfileUpdateBody)
+{
+    struct Case
+    {
+        const char *name;
+        ProfileUpdate update;
+        const char *body;
+    };
+    const Case cases[] = {
+        {"names trimmed",
+         {.firstName = " Sara ", .lastName = "Ahmadi", .username = "sara_a"},
+         R"({"first_name":"Sara","last_name":"Ahmadi","username_handle":"sara_a"})"},
+        {"blank names and e-mail left out",
+         {.firstName = "  ", .lastName = "", .email = " ", .bio = ""},
+         R"({"about_me":""})"},
+        {"bio and gender sent even empty",
+         {.bio = "  hi ", .gender = ""},
+         R"({"about_me":"hi","gender":""})"},
+        {"birth date padded",
+         {.email = " a@b.io ", .birthDate = QDate(987, 3, 9)},
+         R"({"email":"a@b.io","birth_date":"0987-03-09"})"},
+        {"nothing given", {}, "{}"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.update.toJson(), parse(c.body)) << c.name;
+}
+
 // The stand-in backend, the real client and a session store over in-memory protected storage.
 class SignInTest : public NetworkTest
 {
@@ -88,6 +115,19 @@ protected:
     {
         NetworkTest::SetUp();
         repository = std::make_unique<DioAuthRepository>(*client, storage);
+    }
+
+    // Requests that need the signed-in user carry the token of the session store.
+    void bindClientToStorage()
+    {
+        AuthActions actions;
+        actions.readAccessToken = [this] { return storage.getAccessToken(); };
+        actions.readRefreshToken = [this] { return storage.getRefreshToken(); };
+        actions.saveTokens = [this](QString access, std::optional<QString> refresh) {
+            return storage.saveTokens(access, refresh);
+        };
+        actions.onSessionExpired = [] {};
+        client->configureAuth(actions);
     }
 
     TempHome home;
@@ -231,6 +271,84 @@ TEST_F(SignInTest, LogoutTellsTheServerOnlyWithARefreshTokenAndAlwaysClears)
     EXPECT_EQ(runTask(storage.getDeviceId()), device);
 }
 
+TEST_F(SignInTest, NewUserCompletesTheProfileAndTheCachedUserFollows)
+{
+    bindClientToStorage();
+    QStringList calls;
+    AuthViewModel viewModel(
+        *repository, storage, false,
+        {.updateCurrentUser = [&](const UserProfile &user) { calls << "user:" + user.firstName; },
+         .loadInitialData = [&] { calls << QStringLiteral("load"); }});
+    const QString phone = QStringLiteral("09121234567");
+    viewModel.setPhone(phone);
+    ASSERT_TRUE(runTask(viewModel.requestOtp()));
+    EXPECT_FALSE(runTask(viewModel.verifyOtp(QString::fromLatin1(dev::DevServer::kDemoCode))));
+    ASSERT_EQ(viewModel.step(), AuthFlowStepModel::completeProfile);
+    calls.clear();
+
+    // The server refuses the user name: its text is the error, the step stays.
+    server.script(QStringLiteral("auth/profile/"),
+                  {.status = 400, .body = R"({"error":"Exception: username taken"})"});
+    EXPECT_FALSE(runTask(viewModel.completeProfile(QStringLiteral("Sara"), QStringLiteral("Ahmadi"),
+                                                   QStringLiteral("sara_a"))));
+    EXPECT_EQ(viewModel.error(), "username taken");
+    EXPECT_FALSE(viewModel.isLoading());
+    EXPECT_FALSE(viewModel.isAuthenticated());
+    EXPECT_TRUE(calls.isEmpty());
+
+    ASSERT_TRUE(runTask(viewModel.completeProfile(
+        QStringLiteral(" Sara "), QStringLiteral("Ahmadi "), QStringLiteral("sara_a"))));
+    EXPECT_TRUE(viewModel.isAuthenticated());
+    EXPECT_FALSE(viewModel.isLoading());
+    EXPECT_TRUE(viewModel.error().isEmpty());
+    EXPECT_EQ(calls, QStringList({QStringLiteral("user:Sara"), QStringLiteral("load")}));
+
+    const auto patch = server.requests().last();
+    EXPECT_EQ(patch.method, "PATCH");
+    EXPECT_TRUE(patch.hasAuthorization);
+    EXPECT_EQ(QJsonDocument::fromJson(patch.body).object(),
+              parse(R"({"first_name":"Sara","last_name":"Ahmadi","username_handle":"sara_a"})"));
+    const std::optional<QJsonObject> cached = storage.cachedUser();
+    ASSERT_TRUE(cached.has_value());
+    EXPECT_EQ((*cached)[QLatin1String("first_name")].toString(), "Sara");
+    EXPECT_EQ((*cached)[QLatin1String("username_handle")].toString(), "sara_a");
+    EXPECT_TRUE((*cached)[QLatin1String("profile_complete")].toBool());
+
+    // The phone and the names stay out of the log; the lines themselves are there.
+    EXPECT_EQ(log->count(QStringLiteral("Submitting profile completion: ")), 2);
+    EXPECT_EQ(log->count(QStringLiteral("Profile successfully completed for: ")), 1);
+    EXPECT_TRUE(log->contains(QStringLiteral("Failed to complete profile")));
+    for (const QString &personal : {phone, phone.mid(1), QStringLiteral("Sara"),
+                                    QStringLiteral("Ahmadi"), QStringLiteral("sara_a")})
+        EXPECT_FALSE(log->contains(personal)) << qPrintable(personal);
+}
+
+TEST_F(SignInTest, ProfileAnswerIsTheUserObjectOrTheBodyWithAnId)
+{
+    const auto [access, refresh] = signInDemo();
+    runTask(storage.saveTokens(access, refresh));
+    bindClientToStorage();
+    struct Case
+    {
+        const char *body;
+        const char *firstName;
+    };
+    const Case cases[] = {
+        {R"({"user":{"id":"u1","first_name":"Nested"}})", "Nested"},
+        {R"({"id":"u1","first_name":"Flat"})", "Flat"},
+        {R"({"first_name":"No id"})", ""},
+    };
+    for (const Case &c : cases) {
+        server.script(QStringLiteral("auth/profile/"), {.status = 200, .body = c.body});
+        const UserProfile user =
+            runTask(repository->updateProfile({.firstName = QStringLiteral("x")}));
+        EXPECT_EQ(user.firstName, QString::fromUtf8(c.firstName)) << c.body;
+        EXPECT_EQ(storage.cachedUser().value()[QLatin1String("first_name")].toString(),
+                  QString::fromUtf8(c.firstName))
+            << c.body;
+    }
+}
+
 // A repository that answers from the test, to drive the flow's edges.
 struct FakeAuthRepository : AuthRepository
 {
@@ -258,6 +376,24 @@ struct FakeAuthRepository : AuthRepository
         co_return UserProfile(user);
     }
     QCoro::Task<> logout() override { co_return; }
+
+    int updates = 0;
+    int updateDelayMs = 0;
+    QCoro::Task<UserProfile> updateProfile(ProfileUpdate update) override
+    {
+        ++updates;
+        if (updateDelayMs > 0) {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(updateDelayMs);
+            co_await timer;
+        }
+        if (failure)
+            throw ApiException(*failure);
+        UserProfile saved = user;
+        saved.firstName = update.firstName.value_or(QString());
+        co_return saved;
+    }
 };
 
 class AuthFlowTest : public ::testing::Test
@@ -325,6 +461,39 @@ TEST_F(AuthFlowTest, CodeValidationAndProfileCompletion)
     EXPECT_FALSE(viewModel.isAuthenticated());
 }
 
+TEST_F(AuthFlowTest, ProfileValuesAreCheckedInOrderBeforeAnyRequest)
+{
+    struct Case
+    {
+        const char *first, *last, *user, *error;
+    };
+    const Case cases[] = {
+        {"   ", "Ahmadi", "sara", "auth.first_name_required"},
+        {"Sara", "", "", "auth.last_name_required"},
+        {"Sara", "Ahmadi", " \t", "auth.username_required"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(runTask(viewModel.submitProfile(
+            QString::fromUtf8(c.first), QString::fromUtf8(c.last), QString::fromUtf8(c.user))));
+        EXPECT_EQ(viewModel.error(), QString::fromUtf8(c.error));
+        EXPECT_FALSE(viewModel.isLoading());
+    }
+    EXPECT_EQ(repository.updates, 0);
+}
+
+TEST_F(AuthFlowTest, ProfileSubmissionWhileOneRunsIsRefused)
+{
+    repository.updateDelayMs = 100;
+    auto first = viewModel.submitProfile(QStringLiteral("Sara"), QStringLiteral("Ahmadi"),
+                                         QStringLiteral("sara"));
+    ASSERT_TRUE(viewModel.isLoading());
+    EXPECT_FALSE(runTask(viewModel.submitProfile(QStringLiteral("Sara"), QStringLiteral("Ahmadi"),
+                                                 QStringLiteral("sara"))));
+    EXPECT_TRUE(runTask(std::move(first)));
+    EXPECT_EQ(repository.updates, 1);
+    EXPECT_TRUE(viewModel.isAuthenticated());
+}
+
 TEST_F(AuthFlowTest, FailuresStoreTheirTextWithoutThePrefixAndStopLoading)
 {
     repository.failure = QStringLiteral("Exception: SMS gateway down");
@@ -333,6 +502,13 @@ TEST_F(AuthFlowTest, FailuresStoreTheirTextWithoutThePrefixAndStopLoading)
     EXPECT_EQ(viewModel.error(), "SMS gateway down");
     EXPECT_FALSE(viewModel.isLoading());
     EXPECT_EQ(viewModel.step(), AuthFlowStepModel::phone);
+
+    repository.failure = QStringLiteral("  Exception:  username taken ");
+    EXPECT_FALSE(runTask(viewModel.submitProfile(QStringLiteral("Sara"), QStringLiteral("Ahmadi"),
+                                                 QStringLiteral("sara"))));
+    EXPECT_EQ(viewModel.error(), "username taken");
+    EXPECT_FALSE(viewModel.isLoading());
+    EXPECT_FALSE(viewModel.isAuthenticated());
 }
 
 TEST_F(AuthFlowTest, LocalSignOutClearsTheSessionAndKeepsTheDevice)

@@ -41,4 +41,30 @@ TEST(LogRedaction, BodiesAndHeaders)
             << name.constData();
 }
 
+TEST(LogRedaction, PersonalValues)
+{
+    struct Case
+    {
+        const char *value;
+        const char *phone;
+        const char *name;
+    };
+    const Case cases[] = {
+        {"09121234567", "*******4567", "0*****"},
+        {"+98 912 123-4567", "********4567", "+*****"},
+        {"۰۹۱۲۱۲۳۴۵۶۷", "*******۴۵۶۷", "۰*****"}, // Persian digits count as digits
+        {"0912", "**12", "0*****"},               // short: at least half stays hidden
+        {"7", "*", "7*****"},
+        {"", "", ""},
+        {"  Sara ", "", "S*****"},
+        {"سارا احمدی", "", "س*****"},
+        {"😀x", "", "😀*****"}, // a whole character, never half a surrogate pair
+    };
+    for (const Case &c : cases) {
+        const QString value = QString::fromUtf8(c.value);
+        EXPECT_EQ(LogRedaction::maskPhone(value), QString::fromUtf8(c.phone)) << c.value;
+        EXPECT_EQ(LogRedaction::maskName(value), QString::fromUtf8(c.name)) << c.value;
+    }
+}
+
 } // namespace

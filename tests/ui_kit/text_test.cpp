@@ -21,6 +21,13 @@ TEST(PersianDigits, ConvertsBothWaysKeepingEverythingElse)
     EXPECT_EQ(toLatinDigits(toPersianDigits("0123456789")), "0123456789");
 }
 
+TEST(PersianDigits, LocalDigitsFollowTheLanguage)
+{
+    EXPECT_EQ(localDigits("+98 02:05", "fa"), u8("+۹۸ ۰۲:۰۵"));
+    EXPECT_EQ(localDigits("+98 02:05", "ar"), u8("+۹۸ ۰۲:۰۵")); // the kit's rule for Arabic
+    EXPECT_EQ(localDigits(u8("+۹۸ ٠٢"), "en"), "+98 02");
+}
+
 TEST(PersianDigits, GroupsAmountsByThousands)
 {
     const std::pair<QString, QString> cases[] = {

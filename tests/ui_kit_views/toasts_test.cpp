@@ -1,3 +1,5 @@
+#include "core/translation_service.h"
+#include "support/temp_home.h"
 #include "ui_kit/app_toasts.h"
 
 #include <QSignalSpy>
@@ -25,6 +27,31 @@ TEST(KitToasts, ANewToastReplacesTheShownOneAndAnOldDismissCannotRemoveIt)
     EXPECT_EQ(toasts.currentId(), 0);
     toasts.dismiss(second); // twice is harmless
     EXPECT_EQ(toasts.currentId(), 0);
+}
+
+TEST(KitToasts, ATranslatedToastFollowsALanguageChange)
+{
+    test::TempHome home;
+    TranslationService &translations = TranslationService::instance();
+    translations.initialize(QStringLiteral("fa"));
+    translations.setLocale(QStringLiteral("fa"));
+    AppToasts toasts;
+    const QString key = QStringLiteral("auth.login_success");
+    const int id = toasts.showTranslated(key, AppToasts::Success);
+    const QString persian = toasts.message();
+    ASSERT_NE(persian, key);
+
+    QSignalSpy changed(&toasts, &AppToasts::currentChanged);
+    translations.setLocale(QStringLiteral("en"));
+    EXPECT_EQ(toasts.currentId(), id);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_NE(toasts.message(), persian);
+    EXPECT_EQ(toasts.message(), translations.translate(key));
+
+    // A toast given as text keeps its text.
+    toasts.showInfo(QStringLiteral("plain"));
+    translations.setLocale(QStringLiteral("fa"));
+    EXPECT_EQ(toasts.message(), "plain");
 }
 
 TEST(KitToasts, DurationsFollowTheActionLabel)

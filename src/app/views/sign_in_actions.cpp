@@ -7,9 +7,13 @@
 
 #include <QCoroTask>
 
+#include <algorithm>
+
 namespace vesk {
 
 namespace {
+
+constexpr int kCodeLength = 6;
 
 // The flow may outlive the form: both ends are held weakly across the wait.
 QCoro::Task<> verifyAndReport(QPointer<AuthViewModel> auth, QPointer<SignInActions> actions,
@@ -18,6 +22,14 @@ QCoro::Task<> verifyAndReport(QPointer<AuthViewModel> auth, QPointer<SignInActio
     const bool signedIn = co_await auth->verifyOtp(code);
     if (signedIn && actions)
         Q_EMIT actions->verified();
+}
+
+QCoro::Task<> completeAndReport(QPointer<AuthViewModel> auth, QPointer<SignInActions> actions,
+                                QString firstName, QString lastName, QString userName)
+{
+    const bool completed = co_await auth->completeProfile(firstName, lastName, userName);
+    if (completed && actions)
+        Q_EMIT actions->profileCompleted();
 }
 
 QCoro::Task<> run(QCoro::Task<bool> task)
@@ -95,19 +107,90 @@ bool SignInActions::submitCode(const QString &text)
     if (!auth_ || auth_->isLoading())
         return false;
     const QString code = SignInFormat::filterOtpCode(text);
+    if (code.size() == kCodeLength && code == lastSubmitted_)
+        return false;
+    if (code.size() == kCodeLength)
+        lastSubmitted_ = code;
     enterOtpCode(code);
     verifyAndReport(auth_, this, code);
     return true;
 }
 
+bool SignInActions::submitProfile(const QString &firstName, const QString &lastName,
+                                  const QString &userName)
+{
+    if (!auth_ || auth_->isLoading())
+        return false;
+    const QString first = firstName.trimmed();
+    const QString last = lastName.trimmed();
+    const QString user = userName.trimmed();
+    if (first.isEmpty() || last.isEmpty() || user.isEmpty())
+        return false;
+    completeAndReport(auth_, this, first, last, user);
+    return true;
+}
+
+QString SignInActions::typeIntoCode(const QString &code, int cell, const QString &typed)
+{
+    const QString digits = SignInFormat::filterOtpCode(typed);
+    if (digits.isEmpty())
+        return code;
+    const int from = std::clamp(cell, 0, int(code.size()));
+    return (code.left(from) + digits).left(kCodeLength);
+}
+
+QString SignInActions::codeAfterEdit(const QString &code, const QString &edited, int cursor)
+{
+    const int inserted = int(edited.size() - code.size());
+    if (inserted <= 0)
+        return SignInFormat::filterOtpCode(edited);
+    const int start = std::clamp(cursor - inserted, 0, int(code.size()));
+    return typeIntoCode(code, start, edited.mid(start, inserted));
+}
+
+int SignInActions::typingCell(const QString &code)
+{
+    return code.size() < kCodeLength ? int(code.size()) : 0;
+}
+
+int SignInActions::tappedCell(const QString &code, int cell)
+{
+    return std::clamp(cell, 0, std::min(int(code.size()), kCodeLength - 1));
+}
+
+QVariantMap SignInActions::editCode(const QString &code, const QString &edited, int cursor)
+{
+    return takeCode(codeAfterEdit(code, edited, cursor));
+}
+
+QVariantMap SignInActions::eraseCode(const QString &code)
+{
+    return takeCode(code.left(std::max(0, int(code.size()) - 1)));
+}
+
+QVariantMap SignInActions::takeCode(const QString &code)
+{
+    if (code != lastSubmitted_)
+        lastSubmitted_.clear();
+    // An unchanged code leaves the flow alone: its error stays on screen.
+    if (auth_ && code != auth_->otpCode())
+        enterOtpCode(code);
+    if (code.size() == kCodeLength)
+        submitCode(code);
+    return {{QStringLiteral("code"), code}, {QStringLiteral("cell"), typingCell(code)}};
+}
+
 void SignInActions::resend()
 {
-    if (auth_ && !auth_->isLoading() && auth_->resendCountdown() < 1)
+    if (auth_ && !auth_->isLoading() && auth_->resendCountdown() < 1) {
+        lastSubmitted_.clear();
         run(auth_->resendOtp());
+    }
 }
 
 void SignInActions::editPhone()
 {
+    lastSubmitted_.clear();
     if (auth_)
         auth_->editPhone();
 }

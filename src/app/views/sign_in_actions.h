@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QVariantMap>
 
 namespace vesk {
 
@@ -32,10 +33,32 @@ public:
 
     Q_INVOKABLE void enterPhone(const QString &text);
     Q_INVOKABLE void enterOtpCode(const QString &text);
+    // The code field's edits. Each gives {code, cell}: the code the six cells show and the
+    // cell the next keystroke goes into. A code that became full is checked unless it is the
+    // one checked last (a keystroke that changes nothing must not ask the server again).
+    // `edited` and `cursor` are the hidden input's text and cursor after a keystroke or paste.
+    Q_INVOKABLE QVariantMap editCode(const QString &code, const QString &edited, int cursor);
+    Q_INVOKABLE QVariantMap eraseCode(const QString &code);
+
+    // Typing into a cell keeps the cells before it, puts the typed digits there and drops
+    // the cells after it; a cell past the typed ones counts as the first empty one.
+    static QString typeIntoCode(const QString &code, int cell, const QString &typed);
+    // The code after the hidden input changed: what was inserted before the cursor is typed
+    // into the cell where the insertion began; any other change is taken as it stands.
+    static QString codeAfterEdit(const QString &code, const QString &edited, int cursor);
+    // The first empty cell, or the first cell of a full code, so that a failed code is
+    // retyped from the start without being cleared by hand.
+    Q_INVOKABLE static int typingCell(const QString &code);
+    // The cell a tap on cell `cell` types into: never past the first empty one.
+    Q_INVOKABLE static int tappedCell(const QString &code, int cell);
     // Sends the phone when it is valid and nothing runs; false when it was not sent.
     Q_INVOKABLE bool submitPhone(const QString &text);
     // Checks the code when nothing runs; `verified` follows a code that signed the user in.
     Q_INVOKABLE bool submitCode(const QString &text);
+    // Sends the three trimmed profile values when all are filled and nothing runs; false when
+    // nothing was sent. `profileCompleted` follows a saved profile.
+    Q_INVOKABLE bool submitProfile(const QString &firstName, const QString &lastName,
+                                   const QString &userName);
     Q_INVOKABLE void resend();
     Q_INVOKABLE void editPhone();
     Q_INVOKABLE void signOut();
@@ -47,12 +70,18 @@ Q_SIGNALS:
     void routerChanged();
     void stepChanged();
     void verified();
+    void profileCompleted();
 
 private:
     QPointer<AuthViewModel> auth_;
     QPointer<AppRouter> router_;
+    QVariantMap takeCode(const QString &code);
+
     QMetaObject::Connection stateConnection_;
     int step_ = 0;
+    // The full code sent last; cleared once the code changes, a new code is asked for or the
+    // phone is edited.
+    QString lastSubmitted_;
 };
 
 } // namespace vesk

@@ -1,5 +1,7 @@
 #include "sign_in_format.h"
 
+#include "ui_kit/persian_digits.h"
+
 #include <QRegularExpression>
 
 namespace vesk {
@@ -99,6 +101,20 @@ QString SignInFormat::errorToastText(const QString &error)
 bool SignInFormat::isTranslationKey(const QString &text)
 {
     return text.startsWith(QLatin1String("auth.")) || text.startsWith(QLatin1String("errors."));
+}
+
+QString SignInFormat::localDigits(const QString &text, const QString &language)
+{
+    return vesk::localDigits(text, language);
+}
+
+QString SignInFormat::phoneEcho(const QString &phone, const QString &language, bool withPrefix)
+{
+    const QString number = phone.trimmed();
+    if (number.isEmpty())
+        return {};
+    const QString shown = withPrefix ? QStringLiteral("+98 ") + number : number;
+    return QChar(0x2066) + localDigits(shown, language) + QChar(0x2069);
 }
 
 QString SignInFormat::stepKey(int step)

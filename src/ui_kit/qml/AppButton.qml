@@ -56,6 +56,16 @@ Rectangle {
     border.width: look.hasBorder ? 1 : 0
     border.color: look.border
 
+    // Buttons that take keyboard focus (activeFocusOnTab) press on Enter and Space.
+    Keys.onPressed: event => {
+        if (!root.interactive || (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter
+                                  && event.key !== Qt.Key_Space))
+            return
+        event.accepted = true
+        { const action = root.pressAction; action() }
+        root.clicked()
+    }
+
     Behavior on color {
         ColorAnimation { duration: AppMotion.hover }
     }
@@ -120,6 +130,18 @@ Rectangle {
             { const action = root.pressAction; action() }
             root.clicked()
         }
+    }
+
+    // The keyboard focus ring, just outside the button's own shape.
+    Rectangle {
+        objectName: "focusRing"
+        visible: root.activeFocus
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: root.radius + 3
+        color: "transparent"
+        border.width: 2
+        border.color: AppColors.text40
     }
 
     AppShortcutTooltip {

@@ -154,11 +154,11 @@ Item {
                 }
                 Item { width: 6; height: 1 }
                 AppText {
+                    objectName: "phonePrefix"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "+98"
+                    text: UiKit.localDigits("+98", I18n.language)
                     fontSize: 12
                     weight: 600
-                    language: "en"
                     color: AppColors.text60
                 }
                 Item { width: 12; height: 1 }
@@ -211,7 +211,13 @@ Item {
                     selectedTextColor: AppColors.text
                     verticalAlignment: TextInput.AlignVCenter
                     clip: true
+                    // Tab walks the window's fields in the order they are laid out.
+                    activeFocusOnTab: enabled && !root.readOnly
+                    // A delegate is drawn whether or not its field has focus: only the field
+                    // being typed into (its parent) shows its cursor.
                     cursorDelegate: Rectangle {
+                        objectName: "editorCursor"
+                        visible: parent ? parent.activeFocus : false
                         width: 2
                         height: 14
                         color: AppColors.text

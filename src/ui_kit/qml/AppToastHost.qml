@@ -33,6 +33,8 @@ Item {
         function onCurrentChanged() {
             if (!root.current || root.current.toastId !== AppToasts.currentId)
                 root.refresh()
+            else
+                root.current.message = AppToasts.message // re-translated
         }
     }
 

@@ -3,9 +3,9 @@ import Vesk.Core
 import Vesk.UiKit
 import Vesk.AppViews
 
-// The profile step of a new user: first name, last name and user name. Completing the
-// profile belongs to the profile module; until it is wired the button says so, and the
-// sign-out row returns the flow to the phone step.
+// The profile step of a new user: first name, last name and user name. Tab walks the fields
+// in this order and then the button; Enter moves to the next field and, in the user name,
+// submits. The sign-out row returns the flow to the phone step.
 Column {
     id: root
 
@@ -15,6 +15,12 @@ Column {
     readonly property bool loading: auth ? auth.isLoading : false
     readonly property bool filled: firstName.text.trim() !== "" && lastName.text.trim() !== ""
                                    && userName.text.trim() !== ""
+    readonly property bool canSubmit: filled && !loading
+
+    function submit() {
+        if (root.canSubmit)
+            root.actions.submitProfile(firstName.text, lastName.text, userName.text)
+    }
 
     spacing: 14
 
@@ -39,12 +45,12 @@ Column {
                 color: AppColors.text60
             }
             AppText {
+                objectName: "phoneEcho"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.auth ? root.auth.phone.trim() : ""
+                text: root.auth ? SignInFormat.phoneEcho(root.auth.phone, I18n.language, false) : ""
                 fontSize: 12
                 lineHeightPx: 16
                 weight: 600
-                language: "en"
                 color: AppColors.text80
             }
         }
@@ -82,6 +88,7 @@ Column {
             if (kept !== value)
                 text = kept
         }
+        onSubmitted: root.submit()
     }
 
     AppButton {
@@ -92,8 +99,9 @@ Column {
         size: AppButtonLook.Md
         borderRadius: 999
         isLoading: root.loading
-        pressAction: root.filled && !root.loading
-                     ? function() { AppToasts.showInfo(qsTrId("sidebar.coming_soon")) } : null
+        // Reached by Tab from the user name once there is something to send.
+        activeFocusOnTab: root.canSubmit
+        pressAction: root.canSubmit ? function() { root.submit() } : null
     }
 
     AppButton {

@@ -14,15 +14,26 @@ Column {
     readonly property bool loading: auth ? auth.isLoading : false
     readonly property bool hasError: auth ? auth.error !== "" : false
 
+    // The code the cells show and the cell the next keystroke goes into; both come from the
+    // actions, which decide what a keystroke does.
+    property string code: ""
+    property int typingCell: 0
+
     // What each of the six cells shows; the cells read only this.
     readonly property var cells: {
         const result = []
-        const code = input.text
-        const focusedIndex = input.activeFocus ? Math.min(code.length, 5) : -1
+        const focusedIndex = input.activeFocus ? root.typingCell : -1
         for (let i = 0; i < 6; ++i)
-            result.push({ digit: code.length > i ? code.charAt(i) : "", focused: focusedIndex === i,
-                          error: root.hasError })
+            result.push({ digit: root.code.length > i ? SignInFormat.localDigits(root.code.charAt(i), I18n.language) : "",
+                          focused: focusedIndex === i, error: root.hasError })
         return result
+    }
+
+    function take(edit) {
+        root.code = edit.code
+        root.typingCell = edit.cell
+        input.text = edit.code
+        input.cursorPosition = edit.cell
     }
 
     spacing: 12
@@ -55,10 +66,10 @@ Column {
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - (phoneIcon.visible ? phoneIcon.width + 8 : 0) - editButton.width - 8
-                text: root.auth ? "+98 " + root.auth.phone : ""
+                objectName: "phoneEcho"
+                text: root.auth ? SignInFormat.phoneEcho(root.auth.phone, I18n.language, true) : ""
                 fontSize: 12
                 lineHeightPx: 16
-                language: "en"
             }
             AppButton {
                 id: editButton
@@ -92,18 +103,19 @@ Column {
             inputMethodHints: Qt.ImhDigitsOnly
             cursorVisible: false
             Component.onCompleted: forceActiveFocus()
-            onTextEdited: {
-                const code = SignInFormat.filterOtpCode(text)
-                if (code !== text)
-                    text = code
-                root.actions.enterOtpCode(code)
-                if (code.length === 6 && !root.loading)
-                    root.actions.submitCode(code)
+            onTextEdited: root.take(root.actions.editCode(root.code, text, cursorPosition))
+            // Backspace always takes the last digit, wherever the typing cell is.
+            Keys.onPressed: event => {
+                if (event.key !== Qt.Key_Backspace)
+                    return
+                event.accepted = true
+                root.take(root.actions.eraseCode(root.code))
             }
-            onAccepted: if (!root.loading) root.actions.submitCode(text)
+            onAccepted: if (!root.loading) root.actions.submitCode(root.code)
         }
 
         Row {
+            id: cellRow
             anchors.centerIn: parent
             spacing: (codeField.width - 6 * 48) / 5
 
@@ -118,9 +130,16 @@ Column {
             }
         }
 
+        // A tap types into the tapped cell, never past the first empty one.
         MouseArea {
             anchors.fill: parent
-            onClicked: input.forceActiveFocus()
+            onClicked: mouse => {
+                const pitch = 48 + cellRow.spacing
+                const tapped = Math.floor((mouse.x - cellRow.x + cellRow.spacing / 2) / pitch)
+                root.typingCell = root.actions.tappedCell(root.code, tapped)
+                input.cursorPosition = root.typingCell
+                input.forceActiveFocus()
+            }
         }
     }
 

@@ -39,18 +39,28 @@ Rectangle {
     Behavior on border.color { ColorAnimation { duration: 180 } }
     Behavior on scale { NumberAnimation { duration: 100 } }
 
-    Rectangle {
+    // The elapsed part: the pill's own shape cut at the progress, so that even a sliver stays
+    // inside the rounded ends. Placed by x, which layout mirroring leaves alone, so that the
+    // side follows the language and nothing flips it back.
+    Item {
+        id: fill
         objectName: "progressFill"
-        visible: root.countingDown
-        height: parent.height
-        radius: parent.radius
-        color: AppColors.textTone(36)
-        anchors.left: root.fillFromLeft ? parent.left : undefined
-        anchors.right: root.fillFromLeft ? undefined : parent.right
+        visible: root.countingDown && width > 0
+        height: root.height
         width: root.width * root.progress
+        x: root.fillFromLeft ? 0 : root.width - width
+        clip: true
         Behavior on width {
             enabled: root.progress > 0
             NumberAnimation { duration: 1000 }
+        }
+
+        Rectangle {
+            x: root.fillFromLeft ? 0 : fill.width - root.width
+            width: root.width
+            height: root.height
+            radius: root.radius
+            color: AppColors.textTone(36)
         }
     }
 
@@ -78,7 +88,8 @@ Rectangle {
             objectName: "resendLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: root.countingDown
-                  ? I18n.fill(qsTrId("auth.resend_timer"), [SignInFormat.countdownText(root.remaining)])
+                  ? I18n.fill(qsTrId("auth.resend_timer"),
+                              [SignInFormat.localDigits(SignInFormat.countdownText(root.remaining), I18n.language)])
                   : qsTrId("auth.resend_code")
             fontSize: 12
             lineHeightPx: 16

@@ -31,7 +31,7 @@ Rectangle {
 
     function finishSignIn() {
         signInActions.openAi()
-        AppToasts.showSuccess(qsTrId("auth.login_success"))
+        AppToasts.showTranslated("auth.login_success", AppToasts.Success)
     }
 
     SignInActions {
@@ -45,10 +45,11 @@ Rectangle {
         function onStateChanged() { root.showErrorOf(root.auth.error) }
     }
 
-    // A code that signed the user in, while this page is still shown.
+    // A code that signed the user in, or a completed profile, while this page is still shown.
     Connections {
         target: signInActions
         function onVerified() { root.finishSignIn() }
+        function onProfileCompleted() { root.finishSignIn() }
     }
 
     AppPageBackdrop {
