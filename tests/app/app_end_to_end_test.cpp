@@ -150,6 +150,14 @@ protected:
         ASSERT_NE(entry, nullptr) << qPrintable(library.errorString());
     }
 
+    // A session a test leaves in the Secret Service (a sign-out whose removals were still on
+    // their way when the client went) would sign in the next program started in any home.
+    void TearDown() override
+    {
+        vesk::SecureStorageService cleaner(std::make_shared<vesk::KeychainProtectedStore>());
+        vesk::test::runTask(cleaner.clearAll());
+    }
+
     QJsonObject localState() const
     {
         QFile file(QDir::homePath() + QStringLiteral("/.vesk/local_state.json"));
