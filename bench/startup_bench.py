@@ -3,8 +3,9 @@
 
 Starts build/bin/vesk several times under a fresh Xvfb display, each with its own empty home
 folder, against the stand-in backend, and measures the time from process start to the main
-window's first frame (the "Main window first frame" log line) and the resident memory once it
-has settled. Two kinds of start are measured:
+window's first frame (the "Main window first frame" log line), the resident memory once it
+has settled and the processor time it uses at rest afterwards (user and system time from
+/proc/<pid>/stat, as a share of one core). Two kinds of start are measured:
 
 - signed out: the first frame is the sign-in page ("/login");
 - signed in: the home folder holds a session of the demo user (signed in beforehand by
@@ -13,7 +14,7 @@ has settled. Two kinds of start are measured:
 Protected storage needs a Secret Service: unless one is running, the benchmark runs itself
 again under dbus-run-session with a throwaway gnome-keyring. Prints the medians of the runs.
 
-    bench/startup_bench.py [--runs 7] [--build build] [--software]
+    bench/startup_bench.py [--runs 7] [--build build] [--software] [--idle-seconds 3]
 """
 
 import argparse
@@ -28,6 +29,7 @@ import time
 
 TARGETS = {"signed out": ("/login", 600), "signed in": ("/ai", 800)}
 MEMORY_TARGET_MB = 200
+IDLE_TARGET_PERCENT = 2.0
 
 
 def rss_kib(pid, field):
@@ -36,6 +38,13 @@ def rss_kib(pid, field):
             if line.startswith(field + ":"):
                 return int(line.split()[1])
     return 0
+
+
+def processor_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    # utime and stime are the 14th and 15th fields; the state (3rd) comes first here.
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def environment(home, display, backend, software):
@@ -48,7 +57,7 @@ def environment(home, display, backend, software):
     return env
 
 
-def one_run(bin_dir, display, backend, software, signed_in):
+def one_run(bin_dir, display, backend, software, signed_in, idle_seconds):
     with tempfile.TemporaryDirectory() as home:
         env = environment(home, display, backend, software)
         if signed_in:
@@ -73,22 +82,27 @@ def one_run(bin_dir, display, backend, software, signed_in):
             time.sleep(1.0)  # let start-up settle before reading memory
             rss = rss_kib(process.pid, "VmRSS")
             peak = rss_kib(process.pid, "VmHWM")
+            before = processor_seconds(process.pid)
+            time.sleep(idle_seconds)
+            idle = (processor_seconds(process.pid) - before) / idle_seconds * 100
         finally:
             process.kill()
             process.wait()
-        return first_frame, rss, peak, routes[-1] if routes else ""
+        return first_frame, rss, peak, routes[-1] if routes else "", idle
 
 
 def measure(kind, args, bin_dir, display, backend):
     signed_in = kind == "signed in"
-    one_run(bin_dir, display, backend, args.software, signed_in)  # warm the file cache
-    results = [one_run(bin_dir, display, backend, args.software, signed_in)
+    one_run(bin_dir, display, backend, args.software, signed_in, 0.1)  # warm the file cache
+    results = [one_run(bin_dir, display, backend, args.software, signed_in, args.idle_seconds)
                for _ in range(args.runs)]
     expected, target_ms = TARGETS[kind]
     frames = [r[0] * 1000 for r in results]
     rss = [r[1] / 1024 for r in results]
     peak = [r[2] / 1024 for r in results]
     pages = sorted(set(r[3] for r in results))
+    idle = [r[4] for r in results]
+    median_idle = statistics.median(idle)
     median_frame = statistics.median(frames)
     median_rss = statistics.median(rss)
     print(f"{kind}: first frame ({', '.join(pages) or 'no route logged'}; expected {expected}): "
@@ -97,6 +111,9 @@ def measure(kind, args, bin_dir, display, backend):
     print(f"{kind}: resident memory after start: median {median_rss:.1f} MB, "
           f"peak median {statistics.median(peak):.1f} MB, target < {MEMORY_TARGET_MB} MB "
           f"{'met' if median_rss < MEMORY_TARGET_MB else 'MISSED'}")
+    print(f"{kind}: processor at rest over {args.idle_seconds:g} s: median {median_idle:.1f} % "
+          f"of one core (max {max(idle):.1f} %), target < {IDLE_TARGET_PERCENT:g} % "
+          f"{'met' if median_idle < IDLE_TARGET_PERCENT else 'MISSED'}")
     return pages == [expected]
 
 
@@ -105,6 +122,8 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--build", default=os.path.join(os.path.dirname(__file__), "..", "build"))
     parser.add_argument("--software", action="store_true", help="QT_QUICK_BACKEND=software")
+    parser.add_argument("--idle-seconds", type=float, default=3.0,
+                        help="how long each run is watched at rest after start-up")
     args = parser.parse_args()
 
     if not os.environ.get("VESK_BENCH_KEYRING"):

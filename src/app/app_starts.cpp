@@ -22,16 +22,19 @@
 #include "core/secure_storage_service.h"
 #include "core/translation_service.h"
 #include "desktop/desktop_window_service.h"
+#include "desktop/main_window_close_handler.h"
 #include "desktop/single_instance_service.h"
 #include "desktop/window_service_provider.h"
 #include "plugins/plugin_registrar.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"
+#include "ui_kit/data_image_cache.h"
 #include "ui_kit/shamsi_holiday_store.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
 #include <QUrl>
@@ -211,6 +214,30 @@ void logFirstFrame(QQuickView *window)
         });
 }
 
+// Closing and quitting for a full-app window: Ctrl+Q everywhere, and in the main window the
+// intercepted close. No tray exists yet, so a close quits.
+MainWindowCloseHandler *handleClosing(QQuickView *window, DesktopWindowService *service)
+{
+    MainWindowCloseHandler::Hooks hooks;
+    hooks.flushPendingWrites = []() -> QCoro::Task<> {
+        co_await SecureStorageService::instance()->settleWrites(std::chrono::seconds(2));
+        LocalCacheService::instance()->waitForPendingWork();
+    };
+    auto *handler = new MainWindowCloseHandler(service, std::move(hooks), window);
+    handler->attach(plugins::PluginRegistrar::forEngine(window->engine())
+                        ->plugin<plugins::WindowManagerPlugin>());
+    return handler;
+}
+
+// The root view's quit shortcut goes to the window's quit sequence.
+void showRootView(QQuickView *window, const QVariantMap &properties,
+                  MainWindowCloseHandler *closing)
+{
+    showView(window, kAppRootUrl, properties);
+    if (QQuickItem *root = window->rootObject())
+        QObject::connect(root, SIGNAL(quitRequested()), closing, SLOT(requestQuit()));
+}
+
 // The main instance was asked to come forward by another start.
 void focusExistingWindow(QQuickView *window)
 {
@@ -233,8 +260,14 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
 
     const AppEnvironment environment;
     auto windowService = windowServiceFor(window);
+    MainWindowCloseHandler *closing = handleClosing(window, windowService);
     BootstrapServices services;
     services.window = windowService;
+    // Qt Quick's own pixmap cache has no public limits (it keeps only a small, fixed amount
+    // of unreferenced pixmaps); the image cache that is ours to bound is the kit's.
+    services.setImageCacheLimits = [](int maxEntries, qint64 maxBytes) {
+        DataImageCache::shared().setLimits(maxEntries, maxBytes);
+    };
     services.preloadHolidays = [](const QList<int> &years) { preloadShamsiHolidays(years); };
     services.isCrashReportingConfigured = [] { return isCrashReportingConfigured(); };
     services.createCrashReportBridge = []() -> std::shared_ptr<LogSink> {
@@ -257,7 +290,7 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
         // Until the start-up release check exists, the running build is approved at once.
         ReleaseGate::instance().approve();
     };
-    services.runRootView = [window, environment](const StartupState &state) {
+    services.runRootView = [window, environment, closing](const StartupState &state) {
         std::vector<std::shared_ptr<ProviderObserver>> observers;
         if (isCrashReportingConfigured())
             observers.push_back(std::make_shared<CrashReportProviderObserver>(state.logger));
@@ -266,7 +299,7 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
             LocalCacheService::instance()->claimForUser(user->id);
         auto *scope = new WindowScope(window, startupOverrides(state.logger, state.signedIn, user),
                                       std::move(observers), state.signedIn);
-        showView(window, kAppRootUrl, scope->rootProperties(false, environment.appName));
+        showRootView(window, scope->rootProperties(false, environment.appName), closing);
     };
     services.onFirstFrame = [window](std::function<void()> reveal) {
         whenViewReady(window, std::move(reveal));
@@ -288,6 +321,7 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
     auto logger = AppLogger::create();
     auto windowService = windowServiceFor(window);
     windowService->initialize(QStringLiteral("Vesk"));
+    MainWindowCloseHandler *closing = handleClosing(window, windowService);
     if (windowArgument.contains(QLatin1String("\"isRTL\":false")))
         windowService->setRtl(false);
     else if (windowArgument.contains(QLatin1String("\"isRTL\":true")))
@@ -317,7 +351,7 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
         overrideWithValue(windowServiceProvider,
                           std::shared_ptr<WindowService>(windowService, [](WindowService *) {})));
     auto *scope = new WindowScope(window, std::move(overrides), {}, signedIn);
-    showView(window, kAppRootUrl, scope->rootProperties(true, QStringLiteral("Vesk")));
+    showRootView(window, scope->rootProperties(true, QStringLiteral("Vesk")), closing);
 
     // Revealed once: after the first frame plus 150 ms, or 400 ms after the start.
     auto reveal = std::make_shared<RevealOnce>([windowService] { windowService->revealWindow(); });

@@ -1,9 +1,11 @@
 #include "core/app_paths.h"
 #include "core/app_environment.h"
+#include "core/app_logger.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace vesk {
 
@@ -13,6 +15,13 @@ bool isTestMode()
 }
 
 namespace AppPaths {
+
+namespace {
+constexpr QFileDevice::Permissions kPrivateFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+// The owner, group and other bits; the "user" bits only repeat the owner's for our own folder.
+constexpr QFileDevice::Permissions kModeBits = QFileDevice::Permissions(0x7077);
+} // namespace
 
 QString homeFolder()
 {
@@ -28,13 +37,31 @@ QString programFolder()
     return QDir(homeFolder()).filePath(QStringLiteral(".vesk"));
 }
 
+bool isSymbolicLink(const QString &path)
+{
+    return QFileInfo(path).isSymLink();
+}
+
 bool ensurePrivateFolder(const QString &path)
 {
-    QDir dir(path);
-    if (!dir.exists() && !QDir().mkpath(path))
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        AppLogger::instance()->warning(
+            QStringLiteral("Refusing a symbolic link in place of the folder ") + path);
         return false;
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner);
+    }
+    if (!info.exists()) {
+        if (!QDir().mkpath(info.absolutePath()))
+            return false;
+        // Created private, so its permissions never need a change afterwards; another
+        // process may have won the race to create it.
+        return QDir().mkdir(path, kPrivateFolder) || QFileInfo(path).isDir();
+    }
+    if (!info.isDir())
+        return false;
+    if ((info.permissions() & kModeBits) == kPrivateFolder)
+        return true;
+    return QFile::setPermissions(path, kPrivateFolder);
 }
 
 QString assetsFolder()

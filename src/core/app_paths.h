@@ -13,8 +13,14 @@ QString homeFolder();
 // "<home>/.vesk": local state, the cache and the per-user secret. Created readable only by
 // the user.
 QString programFolder();
-// Creates the folder (and its parents) with owner-only permissions. False when it cannot.
+// Makes sure the folder exists readable only by the user: a missing one is created so (its
+// parents as they come), an existing one has its permissions changed only when they differ,
+// because every change of the folder is an event to the processes that watch it. False when
+// it cannot, and when the folder is a symbolic link, which is never followed.
 bool ensurePrivateFolder(const QString &path);
+// Whether the path itself is a symbolic link (dangling or not). The client's own files and
+// folders never are; one found there was planted, and writers refuse it.
+bool isSymbolicLink(const QString &path);
 // The assets that ship beside the code image: "<program dir>/data/assets".
 QString assetsFolder();
 

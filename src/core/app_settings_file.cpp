@@ -5,6 +5,7 @@
 #include "json_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QStandardPaths>
 
@@ -25,10 +26,11 @@ std::optional<QString> appSettingsFile()
     if (base.isEmpty())
         return std::nullopt;
     const QString folder = QDir(base).filePath(QStringLiteral("vesk"));
-    if (!QDir().mkpath(folder))
+    // Best effort on permissions: a file system without owner-only permissions still keeps
+    // the settings. A folder that is a symbolic link is never used.
+    if (!AppPaths::ensurePrivateFolder(folder) &&
+        (AppPaths::isSymbolicLink(folder) || !QFileInfo(folder).isDir()))
         return std::nullopt;
-    // Best effort: a file system without owner-only permissions still keeps the settings.
-    AppPaths::ensurePrivateFolder(folder);
     return folder + QStringLiteral("/settings.json");
 }
 

@@ -1,5 +1,8 @@
 #include "json_file.h"
 
+#include "app_logger.h"
+#include "app_paths.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonParseError>
@@ -46,6 +49,13 @@ std::optional<QJsonObject> readObject(const QString &path)
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
+    // QSaveFile writes a link's target; a link where our file belongs was planted, and
+    // neither it nor what it points at is ever written.
+    if (AppPaths::isSymbolicLink(path)) {
+        AppLogger::instance()->warning(
+            QStringLiteral("Refusing to write through a symbolic link: ") + path);
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

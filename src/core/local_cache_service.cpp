@@ -65,6 +65,12 @@ LocalCacheService::~LocalCacheService()
     }
 }
 
+void LocalCacheService::waitForPendingWork()
+{
+    if (cleanupWorker_)
+        cleanupWorker_->wait();
+}
+
 LocalCacheService *LocalCacheService::instance()
 {
     static LocalCacheService *service = new LocalCacheService(SecureStorageService::instance());
@@ -84,10 +90,10 @@ QString LocalCacheService::projectsCacheFileName(const QString &workspaceId)
 
 std::optional<QString> LocalCacheService::cacheDirectory() const
 {
+    // Private like its parent; a folder on the way that is a symbolic link means no cache.
     const QString program = AppPaths::programFolder();
-    AppPaths::ensurePrivateFolder(program);
     const QString folder = program + QStringLiteral("/cache");
-    if (!QDir().mkpath(folder))
+    if (!AppPaths::ensurePrivateFolder(program) || !AppPaths::ensurePrivateFolder(folder))
         return std::nullopt;
     return folder;
 }
@@ -127,6 +133,9 @@ std::optional<QString> LocalCacheService::cacheFile(const QString &fileName)
         return std::nullopt;
     const QString path = *folder + QLatin1Char('/') + fileName;
     const QFileInfo info(path);
+    // A planted link is neither touched nor read through; writes refuse it as well.
+    if (info.isSymLink())
+        return std::nullopt;
     if (info.exists() && !isKeptForever(fileName)) {
         const QDateTime current = now();
         if (info.lastModified().addDays(kMaxAgeDays) >= current) {

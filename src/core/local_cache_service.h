@@ -50,6 +50,9 @@ public:
     // anything. Runs on the calling thread.
     void cleanup();
     bool isCleanupRunning() const { return cleanupRunning_; }
+    // Blocks until a background clean-up under way has ended; the quit sequence calls it so
+    // that the process never ends in the middle of the walk. Writes themselves are synchronous.
+    void waitForPendingWork();
     // Forgets every in-memory copy.
     void clear();
 

@@ -10,9 +10,7 @@ namespace vesk {
 
 QString localStateFile()
 {
-    const QString folder = AppPaths::programFolder();
-    AppPaths::ensurePrivateFolder(folder);
-    return folder + QStringLiteral("/local_state.json");
+    return AppPaths::programFolder() + QStringLiteral("/local_state.json");
 }
 
 QJsonObject readLocalState()
@@ -37,6 +35,8 @@ void removeLocalStateKey(const QString &key)
 
 void updateLocalState(const QJsonObject &set, const QStringList &remove)
 {
+    if (!AppPaths::ensurePrivateFolder(AppPaths::programFolder()))
+        return;
     JsonFile::update(localStateFile(), [&](QJsonObject &object) {
         for (auto it = set.begin(); it != set.end(); ++it)
             object.insert(it.key(), it.value());

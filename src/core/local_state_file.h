@@ -11,7 +11,8 @@ namespace vesk {
 // "local_state.json" in the user's ".vesk" folder: the non-secret session values that every
 // process of the program shares (never tokens).
 
-// The file's path; creates the private ".vesk" folder when it is missing.
+// The file's path. Only the writers below create the private ".vesk" folder, and they refuse
+// a folder that is a symbolic link.
 QString localStateFile();
 // The whole file as an object; empty when it is missing or unusable. Never fails.
 QJsonObject readLocalState();

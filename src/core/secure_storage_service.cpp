@@ -1,10 +1,12 @@
 #include "secure_storage_service.h"
 
 #include "app_logger.h"
+#include "app_paths.h"
 #include "json_file.h"
 #include "keychain_protected_store.h"
 #include "local_state_file.h"
 
+#include <QCoro/QCoroSignal>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -93,8 +95,37 @@ void SecureStorageService::setInstance(SecureStorageService *service)
     g_override = service;
 }
 
+// Counts a protected-storage write or removal as under way for as long as it lives.
+class SecureStorageService::PendingWrite
+{
+public:
+    explicit PendingWrite(SecureStorageService *service) : service_(service)
+    {
+        ++service_->pendingStoreWrites_;
+    }
+    ~PendingWrite()
+    {
+        if (service_ && --service_->pendingStoreWrites_ == 0)
+            Q_EMIT service_->storeWritesSettled();
+    }
+    PendingWrite(const PendingWrite &) = delete;
+    PendingWrite &operator=(const PendingWrite &) = delete;
+
+private:
+    QPointer<SecureStorageService> service_;
+};
+
+QCoro::Task<> SecureStorageService::settleWrites(std::chrono::milliseconds timeout)
+{
+    if (pendingStoreWrites_ == 0)
+        co_return;
+    const auto settled = co_await qCoro(this, &SecureStorageService::storeWritesSettled, timeout);
+    Q_UNUSED(settled);
+}
+
 QCoro::Task<bool> SecureStorageService::storeWrite(const char *name, QString value)
 {
+    const PendingWrite pending(this);
     const bool stored = co_await store_->write(key(name), value);
     if (!stored)
         AppLogger::instance()->warning(
@@ -104,6 +135,7 @@ QCoro::Task<bool> SecureStorageService::storeWrite(const char *name, QString val
 
 QCoro::Task<> SecureStorageService::storeRemove(const char *name)
 {
+    const PendingWrite pending(this);
     const bool removed = co_await store_->remove(key(name));
     if (!removed)
         AppLogger::instance()->warning(
@@ -189,6 +221,23 @@ QCoro::Task<bool> SecureStorageService::hasAuthenticatedSession()
             QStringLiteral("Session flag is set but no access token can be read"));
         co_return false;
     }
+    if (const QJsonValue flag = readLocalState().value(key(SessionKeys::kHasAuthenticatedSession));
+        flag.isBool()) {
+        // An explicit "signed out" wins over tokens still in protected storage: a sign-out
+        // that was cut off after writing the flag and before deleting them finishes here.
+        const ProtectedRead access = co_await store_->read(key(SessionKeys::kAccessToken));
+        const ProtectedRead refresh = co_await store_->read(key(SessionKeys::kRefreshToken));
+        if (access.found() || refresh.found()) {
+            AppLogger::instance()->info(
+                QStringLiteral("Removing tokens left behind by an interrupted sign-out"));
+            accessToken_.reset();
+            refreshToken_.reset();
+            co_await storeRemove(SessionKeys::kAccessToken);
+            co_await storeRemove(SessionKeys::kRefreshToken);
+        }
+        co_return false;
+    }
+    // No flag at all (a file from before the flag, or a lost file): protected storage decides.
     const ProtectedRead read = co_await store_->read(key(SessionKeys::kAccessToken));
     if (read.found() && !read.value.isEmpty()) {
         accessToken_ = read.value;
@@ -389,10 +438,10 @@ void SecureStorageService::watchLocalState()
 {
     if (watcher_)
         return;
-    const QString path = localStateFile();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo(folder).isDir())
+    const QString folder = AppPaths::programFolder();
+    if (!AppPaths::ensurePrivateFolder(folder))
         return;
+    const QString path = localStateFile();
     sessionFlag_ = hasSessionFlag();
     auto *watcher = new QFileSystemWatcher(this);
     if (!watcher->addPath(folder)) {
@@ -409,7 +458,8 @@ void SecureStorageService::watchLocalState()
 
     // A change of the file itself, or a change in the folder (an atomic replace renames a new
     // file over it) that left the file different: anything else in the folder (lock files,
-    // temporary files, other files) is not our business.
+    // temporary files, other files, the folder's own attributes) is not our business. Nothing
+    // here may change the folder, or every watcher of it, this one included, would fire again.
     auto onEvent = [this, path] {
         rewatchFile();
         const QString signature = fileSignature(path);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -67,7 +68,9 @@ public:
     // The same rule applied to a local state object already read.
     static bool sessionFlagOf(const QJsonObject &localState);
     // The start-up check: a session exists when the flag says so and an access token can be
-    // read, or when protected storage still holds an access token.
+    // read, or, when the file holds no flag at all, when protected storage still holds an
+    // access token. A flag that says "signed out" wins, and tokens still stored beside it
+    // (a sign-out cut off half-way) are deleted.
     QCoro::Task<bool> hasAuthenticatedSession();
     // Signs everything of the session out: tokens, user, workspaces, last workspace.
     QCoro::Task<> clearAll();
@@ -96,6 +99,12 @@ public:
     // The installation's identifier, a version-4 UUID; created once and kept across sign-outs.
     QCoro::Task<QString> getDeviceId();
 
+    // Completes once no write or removal of protected storage is on its way, or after
+    // `timeout`: the quit sequence waits here so that a token stored just before is not lost
+    // with the process. The local state file is written synchronously and needs no wait.
+    QCoro::Task<> settleWrites(std::chrono::milliseconds timeout);
+    int pendingStoreWrites() const { return pendingStoreWrites_; }
+
     // Starts watching "local_state.json" for sign-ins and sign-outs written by other processes
     // (once per process; later calls do nothing).
     void watchLocalState();
@@ -105,8 +114,11 @@ Q_SIGNALS:
     // true after saveTokens, false after clearTokens, and the changes of the signed-in flag
     // that another process wrote.
     void authStateChanged(bool signedIn);
+    // The last write or removal of protected storage that was under way has finished.
+    void storeWritesSettled();
 
 private:
+    class PendingWrite;
     void recheckSessionFlag();
     void forgetSessionValues();
     void rewatchFile();
@@ -125,6 +137,7 @@ private:
     std::optional<bool> sidebarExpanded_;
     std::optional<bool> chatSidebarCollapsed_;
     std::optional<bool> sessionFlag_;
+    int pendingStoreWrites_ = 0;
 
     QFileSystemWatcher *watcher_ = nullptr;
     QTimer *debounce_ = nullptr;

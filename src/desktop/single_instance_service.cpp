@@ -4,6 +4,7 @@
 #include "core/app_logger.h"
 #include "core/app_paths.h"
 #include "core/socket_connect.h"
+#include "core/json_file.h"
 
 #include <QCoro/QCoroAbstractSocket>
 #include <QCoro/QCoroTimer>
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -271,14 +271,8 @@ void SingleInstanceService::writeSecret()
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()),
                                           random.size() / int(sizeof(quint32)));
     secret_ = QString::fromLatin1(random.toHex());
-    if (!AppPaths::ensurePrivateFolder(AppPaths::programFolder()))
-        return;
-    QSaveFile file(secretFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(secret_.toLatin1());
-    if (!file.commit())
+    if (!AppPaths::ensurePrivateFolder(AppPaths::programFolder()) ||
+        !JsonFile::writeBytes(secretFilePath(), secret_.toLatin1()))
         AppLogger::instance()->warning(
             QStringLiteral("SingleInstanceService: could not write the instance secret"));
 }

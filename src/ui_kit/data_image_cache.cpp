@@ -25,9 +25,9 @@ void DataImageCache::put(const QString &address, const QByteArray &bytes)
         order_.erase(it->order);
         entries_.erase(it);
     }
-    if (size > budget_)
+    if (size > budget_ || maxEntries_ == 0)
         return;
-    evictTo(budget_ - size);
+    evictTo(budget_ - size, maxEntries_ < 0 ? -1 : maxEntries_ - 1);
     order_.push_front(address);
     entries_.insert(address, Entry{bytes, order_.begin()});
     used_ += size;
@@ -40,9 +40,17 @@ void DataImageCache::clear()
     used_ = 0;
 }
 
-void DataImageCache::evictTo(qsizetype limit)
+void DataImageCache::setLimits(qsizetype maxEntries, qsizetype budgetBytes)
 {
-    while (used_ > limit && !order_.empty()) {
+    maxEntries_ = maxEntries;
+    budget_ = budgetBytes;
+    evictTo(budget_, maxEntries_);
+}
+
+void DataImageCache::evictTo(qsizetype bytes, qsizetype entries)
+{
+    while ((used_ > bytes || (entries >= 0 && order_.size() > size_t(entries))) &&
+           !order_.empty()) {
         const QString oldest = order_.back();
         order_.pop_back();
         const auto it = entries_.find(oldest);

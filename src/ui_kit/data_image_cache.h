@@ -12,11 +12,18 @@ namespace vesk {
 // Decoded bytes of "data:image/..." addresses, so that message bubbles, comments and printed
 // letters decode each address once. Bounded by bytes (address and payload both count): the
 // least recently used entries go first, and a payload larger than the whole budget is never
-// kept, so that a long conversation full of inline pictures cannot grow without limit.
+// kept, so that a long conversation full of inline pictures cannot grow without limit. The
+// number of entries can be bounded too.
 class DataImageCache
 {
 public:
-    explicit DataImageCache(qsizetype budgetBytes) : budget_(budgetBytes) {}
+    explicit DataImageCache(qsizetype budgetBytes, qsizetype maxEntries = -1)
+        : budget_(budgetBytes), maxEntries_(maxEntries)
+    {}
+
+    // New bounds (a negative entry count means no bound on the count); what no longer fits
+    // goes at once, least recently used first.
+    void setLimits(qsizetype maxEntries, qsizetype budgetBytes);
 
     std::optional<QByteArray> get(const QString &address);
     void put(const QString &address, const QByteArray &bytes);
@@ -25,6 +32,7 @@ public:
     qsizetype usedBytes() const { return used_; }
     qsizetype budgetBytes() const { return budget_; }
     qsizetype count() const { return entries_.size(); }
+    qsizetype maxEntries() const { return maxEntries_; }
 
     // The cache of the process.
     static DataImageCache &shared();
@@ -39,9 +47,10 @@ private:
     {
         return address.size() * qsizetype(sizeof(QChar)) + bytes.size();
     }
-    void evictTo(qsizetype limit);
+    void evictTo(qsizetype bytes, qsizetype entries);
 
     qsizetype budget_;
+    qsizetype maxEntries_;
     qsizetype used_ = 0;
     QHash<QString, Entry> entries_;
     std::list<QString> order_; // most recently used first

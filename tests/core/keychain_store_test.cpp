@@ -2,6 +2,7 @@
 // D-Bus session).
 #include "core/app_logger.h"
 #include "core/keychain_protected_store.h"
+#include "core/local_state_file.h"
 #include "core/secure_storage_service.h"
 #include "plugins/protected_storage_plugin.h"
 
@@ -63,6 +64,33 @@ TEST_F(KeychainStoreTest, SessionSurvivesARestartThroughTheSecretService)
     SecureStorageService third(std::make_shared<KeychainProtectedStore>(&plugin));
     EXPECT_FALSE(runTask(third.hasAuthenticatedSession()));
     EXPECT_EQ(runTask(third.getRefreshToken()), std::nullopt);
+}
+
+TEST_F(KeychainStoreTest, AnInterruptedSignOutFinishesAtTheNextStart)
+{
+    test::TempHome home;
+    auto keychain = std::make_shared<KeychainProtectedStore>(&plugin);
+    {
+        SecureStorageService before(keychain);
+        runTask(before.saveTokens("acc-1", QString("ref-1")));
+    }
+    // The sign-out wrote its flag, then the process ended before the tokens were deleted.
+    writeLocalState("vesk_has_authenticated_session", false);
+
+    SecureStorageService next(keychain);
+    EXPECT_FALSE(runTask(next.hasAuthenticatedSession()));
+    EXPECT_EQ(runTask(keychain->read("vesk_access_token")).status, ProtectedRead::Status::NotFound);
+    EXPECT_EQ(runTask(keychain->read("vesk_refresh_token")).status,
+              ProtectedRead::Status::NotFound);
+    EXPECT_EQ(readLocalState().value("vesk_has_authenticated_session"), QJsonValue(false));
+
+    // A file without any flag (older, or lost) still lets stored tokens decide.
+    runTask(keychain->write("vesk_access_token", "acc-2"));
+    removeLocalStateKey("vesk_has_authenticated_session");
+    SecureStorageService migrated(keychain);
+    EXPECT_TRUE(runTask(migrated.hasAuthenticatedSession()));
+    EXPECT_EQ(readLocalState().value("vesk_has_authenticated_session"), QJsonValue(true));
+    runTask(migrated.clearTokens());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/app_logger.h"
+#include "core/app_paths.h"
 #include "core/json_file.h"
 #include "core/local_state_file.h"
 #include "core/secure_storage_service.h"
@@ -28,6 +29,7 @@ struct CapturingSink : LogSink
 
 void writeRawState(const QByteArray &bytes)
 {
+    ASSERT_TRUE(AppPaths::ensurePrivateFolder(AppPaths::programFolder()));
     ASSERT_TRUE(JsonFile::writeBytes(localStateFile(), bytes));
 }
 

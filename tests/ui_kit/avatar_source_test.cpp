@@ -141,6 +141,24 @@ TEST(DataImageCache, EvictsLeastRecentlyUsedByBytes)
     EXPECT_EQ(cache.usedBytes(), 2 + 10 + 2 + 400);
 }
 
+TEST(DataImageCache, EntryBoundEvictsLeastRecentlyUsedAndNewLimitsApplyAtOnce)
+{
+    DataImageCache cache(1000, 2);
+    cache.put("a", QByteArray(10, 'a'));
+    cache.put("b", QByteArray(10, 'b'));
+    ASSERT_TRUE(cache.get("a"));
+    cache.put("c", QByteArray(10, 'c'));
+    EXPECT_EQ(cache.count(), 2);
+    EXPECT_FALSE(cache.get("b"));
+
+    cache.setLimits(1, 1000); // tighter: the older entry goes now, not on the next put
+    EXPECT_EQ(cache.count(), 1);
+    EXPECT_TRUE(cache.get("c"));
+    cache.setLimits(-1, 10); // no count bound, but "c" (12 bytes) no longer fits
+    EXPECT_EQ(cache.count(), 0);
+    EXPECT_EQ(cache.usedBytes(), 0);
+}
+
 TEST(DataImageCache, DecodesDataAddressesOnce)
 {
     const QByteArray bytes = pngBytes();

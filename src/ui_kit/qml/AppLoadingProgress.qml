@@ -77,6 +77,7 @@ Item {
 
         ProgressBar {
             id: bar
+            readonly property bool shown: OnScreen.shown
             width: parent.width
             visible: root.showBar
             from: 0
@@ -98,7 +99,7 @@ Item {
                     color: AppColors.primary
                     width: bar.indeterminate ? parent.width * 0.3 : parent.width * bar.visualPosition
                     NumberAnimation on x {
-                        running: bar.indeterminate && bar.visible
+                        running: bar.indeterminate && bar.shown
                         from: -bar.width * 0.3
                         to: bar.width
                         duration: 1200

@@ -10,6 +10,10 @@ Item {
     property real strokeWidth: 2
     property color color: AppColors.primary
 
+    // Turning only while it can be seen.
+    readonly property bool shown: OnScreen.shown
+    readonly property bool animating: spin.running
+
     implicitWidth: size
     implicitHeight: size
 
@@ -35,11 +39,12 @@ Item {
         }
 
         RotationAnimator on rotation {
+            id: spin
             from: 0
             to: 360
             duration: 900
             loops: Animation.Infinite
-            running: root.visible
+            running: root.shown
         }
     }
 }

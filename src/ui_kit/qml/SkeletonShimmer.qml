@@ -2,7 +2,8 @@ import QtQuick
 import Vesk.UiKit
 
 // The one sweep every bone below it shares: a value running from 0 to 1 every 1.5 s, and the
-// base and highlight colours of the theme. With motion switched off nothing animates.
+// base and highlight colours of the theme. With motion switched off, or while nothing of it can
+// be seen, nothing animates.
 Item {
     id: root
 
@@ -12,6 +13,7 @@ Item {
     readonly property color baseColor: UiKit.darkTheme ? "#26252C" : "#E8E8EE"
     readonly property color highlightColor: UiKit.darkTheme ? "#3B3A44" : "#F7F7FB"
     readonly property bool rightToLeft: LayoutMirroring.enabled
+    readonly property bool shown: OnScreen.shown
     readonly property bool animating: sweep.running
 
     NumberAnimation on phase {
@@ -20,6 +22,6 @@ Item {
         to: 1
         duration: 1500
         loops: Animation.Infinite
-        running: root.motionEnabled && root.visible
+        running: root.motionEnabled && root.shown
     }
 }

@@ -43,6 +43,32 @@ Item {
         AppKbd {}
     }
 
+    Component {
+        id: loopingComponent
+        Item {
+            property alias spinner: spinner
+            property alias shimmer: shimmer
+            width: 40
+            height: 40
+            AppSpinner { id: spinner }
+            SkeletonShimmer { id: shimmer }
+        }
+    }
+    Component {
+        id: fadedComponent
+        Item { opacity: 0 }
+    }
+    Component {
+        id: separateWindowComponent
+        Window {
+            property alias spinner: spinner
+            visible: false
+            width: 40
+            height: 40
+            AppSpinner { id: spinner }
+        }
+    }
+
     TestCase {
         name: "Views"
         when: windowShown
@@ -50,6 +76,37 @@ Item {
         function cleanupTestCase() {
             I18n.setLocale("fa")
             AppColors.setDark(false, false)
+        }
+
+        // A spinner or a skeleton that cannot be seen must not keep the process busy: the
+        // idle client once burnt a processor on animations nobody saw.
+        function test_looping_animations_run_only_while_they_can_be_seen() {
+            const holder = createTemporaryObject(loopingComponent, window)
+            verify(holder.spinner.animating)
+            verify(holder.shimmer.animating)
+            holder.opacity = 0
+            verify(!holder.spinner.animating)
+            verify(!holder.shimmer.animating)
+            holder.opacity = 1
+            holder.visible = false
+            verify(!holder.spinner.animating)
+            holder.visible = true
+            verify(holder.spinner.animating)
+
+            // Moved under a faded-out item: the new chain above it counts.
+            const faded = createTemporaryObject(fadedComponent, window)
+            holder.spinner.parent = faded
+            verify(!holder.spinner.animating)
+            faded.opacity = 0.5
+            verify(holder.spinner.animating)
+
+            // A window that is not shown (closed into the tray) animates nothing.
+            const other = createTemporaryObject(separateWindowComponent, window)
+            verify(!other.spinner.animating)
+            other.show()
+            tryVerify(() => other.spinner.animating)
+            other.hide()
+            verify(!other.spinner.animating)
         }
 
         function test_tapping_the_current_language_does_nothing() {

@@ -18,6 +18,9 @@ Rectangle {
 
     readonly property bool rightToLeft: I18n.rightToLeft
 
+    // Ctrl+Q: the window's scope ends the process through its one quit sequence.
+    signal quitRequested
+
     objectName: "appRoot"
     color: AppColors.surface
     LayoutMirroring.enabled: root.rightToLeft
@@ -39,5 +42,10 @@ Rectangle {
 
     AppToastHost {
         objectName: "toastHost"
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: root.quitRequested()
     }
 }

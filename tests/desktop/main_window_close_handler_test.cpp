@@ -1,0 +1,81 @@
+#include "desktop/desktop_window_service.h"
+#include "desktop/main_window_close_handler.h"
+#include "plugins/window_manager_plugin.h"
+#include "support/run_task.h"
+
+#include <QCoro/QCoroTimer>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The main window as the bootstrap leaves it: shown, closing intercepted.
+class CloseHandlerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        service.initialize("Vesk");
+        service.setPreventClose(true);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // A handler whose flush takes a while and whose last step is recorded, not run.
+    std::unique_ptr<MainWindowCloseHandler> handler(bool tray)
+    {
+        MainWindowCloseHandler::Hooks hooks;
+        if (tray)
+            hooks.hasTray = [] { return true; };
+        hooks.flushPendingWrites = [this]() -> QCoro::Task<> {
+            steps << "flush started";
+            QTimer timer;
+            timer.start(50ms);
+            co_await timer;
+            steps << "flushed";
+        };
+        hooks.quit = [this] { steps << "quit"; };
+        auto result = std::make_unique<MainWindowCloseHandler>(&service, std::move(hooks));
+        result->attach(&manager);
+        return result;
+    }
+
+    QQuickWindow window;
+    plugins::WindowManagerPlugin manager{&window, nullptr};
+    DesktopWindowService service{&manager, nullptr};
+    QStringList steps;
+};
+
+TEST_F(CloseHandlerTest, WithoutATrayAClosedWindowFlushesThenQuitsOnce)
+{
+    auto closing = handler(false);
+    service.close(); // the caption button, Alt+F4 and the window manager all end here
+    service.close(); // a second request while the first is flushing adds nothing
+    ASSERT_TRUE(test::waitUntil([&] { return steps.contains("quit"); }));
+    test::spin(100ms);
+    EXPECT_EQ(steps, QStringList({"flush started", "flushed", "quit"}));
+}
+
+TEST_F(CloseHandlerTest, WithATrayAClosedWindowOnlyHides)
+{
+    auto closing = handler(true);
+    service.close();
+    test::spin(100ms);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(steps.isEmpty());
+}
+
+TEST_F(CloseHandlerTest, TheQuitShortcutQuitsEvenWithATray)
+{
+    auto closing = handler(true);
+    closing->requestQuit();
+    ASSERT_TRUE(test::waitUntil([&] { return steps.contains("quit"); }));
+    EXPECT_EQ(steps, QStringList({"flush started", "flushed", "quit"}));
+}
+
+} // namespace

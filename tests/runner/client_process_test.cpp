@@ -1,0 +1,362 @@
+// The real program at rest and at its end: started with its own home folder, it must use no
+// processor while nothing happens (signed out on the sign-in page, and signed in on "/ai"),
+// and it must end with exit code 0 when its window is closed the way a window manager closes
+// it, and on Ctrl+Q. Closing and keys go through a private Xvfb display, so that they take the
+// path of a real desktop.
+
+#include "core/api_client.h"
+#include "core/auth_repository.h"
+#include "core/auth_view_model.h"
+#include "core/keychain_protected_store.h"
+#include "core/release_gate.h"
+#include "core/secure_storage_service.h"
+#include "devserver/dev_server.h"
+
+#include "support/run_task.h"
+#include "support/temp_home.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// At rest the client may use at most this share of one processor.
+constexpr double kIdleBudget = 0.02;
+constexpr auto kSettle = 3s;
+constexpr auto kMeasured = 5s;
+
+QString program()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath("vesk");
+}
+
+// Processor time (user and system) the process has used so far, in seconds.
+double processorSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // Fields after the command name, which may itself hold blanks: state is the first.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// A loopback port that nobody listens on.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// A display of its own, with no window manager.
+class PrivateDisplay
+{
+public:
+    bool start()
+    {
+        server_.start(QStringLiteral("Xvfb"),
+                      {"-displayfd", "1", "-screen", "0", "1600x900x24", "-nolisten", "tcp"});
+        if (!server_.waitForStarted(5000))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!server_.canReadLine() && timer.elapsed() < 10000)
+            server_.waitForReadyRead(100);
+        const QByteArray number = server_.readLine().trimmed();
+        if (number.isEmpty())
+            return false;
+        name_ = QStringLiteral(":") + QString::fromLatin1(number);
+        connection_ = xcb_connect(name_.toLatin1().constData(), nullptr);
+        return connection_ && !xcb_connection_has_error(connection_);
+    }
+    ~PrivateDisplay()
+    {
+        if (connection_)
+            xcb_disconnect(connection_);
+        server_.kill();
+        server_.waitForFinished(5000);
+    }
+
+    QString name() const { return name_; }
+
+    // The shown top-level window with this title, or none.
+    xcb_window_t findWindow(const QByteArray &title)
+    {
+        const xcb_window_t root = screen()->root;
+        xcb_query_tree_reply_t *tree =
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root), nullptr);
+        if (!tree)
+            return XCB_NONE;
+        xcb_window_t found = XCB_NONE;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+            xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+                connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
+            const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            free(attributes);
+            if (viewable && property(children[i], XCB_ATOM_WM_NAME) == title)
+                found = children[i];
+        }
+        free(tree);
+        return found;
+    }
+
+    // What a window manager sends for its close button and Alt+F4.
+    void sendDeleteWindow(xcb_window_t window)
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, false, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char *>(&event));
+        xcb_flush(connection_);
+    }
+
+    // Ctrl and the key that types "q", pressed and released in the focused window.
+    void sendCtrlQ(xcb_window_t window)
+    {
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        const xcb_keycode_t code = keycodeOf(0x71 /* XK_q */);
+        for (const uint8_t type : {XCB_KEY_PRESS, XCB_KEY_RELEASE}) {
+            xcb_key_press_event_t event{};
+            event.response_type = type;
+            event.detail = code;
+            event.time = XCB_CURRENT_TIME;
+            event.root = screen()->root;
+            event.event = window;
+            event.child = XCB_NONE;
+            event.event_x = event.event_y = event.root_x = event.root_y = 20;
+            event.state = XCB_MOD_MASK_CONTROL;
+            event.same_screen = 1;
+            xcb_send_event(connection_, true, window,
+                           type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS
+                                                 : XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char *>(&event));
+        }
+        xcb_flush(connection_);
+    }
+
+private:
+    xcb_screen_t *screen() { return xcb_setup_roots_iterator(xcb_get_setup(connection_)).data; }
+
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, false, uint16_t(strlen(name)), name),
+            nullptr);
+        const xcb_atom_t result = reply ? reply->atom : XCB_NONE;
+        free(reply);
+        return result;
+    }
+
+    QByteArray property(xcb_window_t window, xcb_atom_t name)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, false, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+            nullptr);
+        QByteArray value;
+        if (reply)
+            value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        free(reply);
+        return value;
+    }
+
+    xcb_keycode_t keycodeOf(xcb_keysym_t keysym)
+    {
+        const xcb_setup_t *setup = xcb_get_setup(connection_);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t *mapping = xcb_get_keyboard_mapping_reply(
+            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, uint8_t(count)),
+            nullptr);
+        xcb_keycode_t code = 0;
+        if (mapping) {
+            const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+            for (int i = 0; i < count * mapping->keysyms_per_keycode && !code; ++i) {
+                if (symbols[i] == keysym)
+                    code = xcb_keycode_t(setup->min_keycode + i / mapping->keysyms_per_keycode);
+            }
+        }
+        free(mapping);
+        return code;
+    }
+
+    QProcess server_;
+    QString name_;
+    xcb_connection_t *connection_ = nullptr;
+};
+
+class ClientProcessTest : public ::testing::Test
+{
+protected:
+    // No session of an earlier test may sign these starts in.
+    void SetUp() override
+    {
+        vesk::SecureStorageService cleaner(std::make_shared<vesk::KeychainProtectedStore>());
+        vesk::test::runTask(cleaner.clearAll());
+    }
+
+    void TearDown() override
+    {
+        if (client.state() != QProcess::NotRunning) {
+            client.kill();
+            client.waitForFinished(5000);
+        }
+    }
+
+    // Starts the program in this test's home; an empty display means offscreen.
+    void start(const QString &backend, const QString &display = {})
+    {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+        env.insert("VESK_BACKEND_URL", backend);
+        env.remove("VESK_TEST_MODE");
+        if (display.isEmpty()) {
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            env.insert("QT_QPA_PLATFORM", "xcb");
+            env.insert("DISPLAY", display);
+        }
+        client.setProcessEnvironment(env);
+        client.start(program(), {});
+        ASSERT_TRUE(client.waitForStarted(5000));
+    }
+
+    // Serves this process's events (the stand-in backend lives here) until the client's log
+    // holds the text.
+    bool waitForLog(const QByteArray &text, std::chrono::milliseconds limit = 20s)
+    {
+        return vesk::test::waitUntil(
+                   [&] {
+                       log += client.readAllStandardError();
+                       return log.contains(text) || client.state() == QProcess::NotRunning;
+                   },
+                   limit) &&
+               log.contains(text);
+    }
+
+    // The share of one processor the client used while at rest.
+    double idleShare()
+    {
+        vesk::test::spin(kSettle);
+        const double before = processorSeconds(client.processId());
+        vesk::test::spin(kMeasured);
+        const double after = processorSeconds(client.processId());
+        EXPECT_GE(before, 0);
+        return (after - before) / std::chrono::duration<double>(kMeasured).count();
+    }
+
+    // Waits for the end of the client and gives its exit code (-1: still running or crashed).
+    int exitCode(std::chrono::milliseconds limit = 10s)
+    {
+        vesk::test::waitUntil([&] { return client.state() == QProcess::NotRunning; }, limit);
+        log += client.readAllStandardError();
+        if (client.state() != QProcess::NotRunning || client.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return client.exitCode();
+    }
+
+    std::string logText() const { return log.right(4000).toStdString(); }
+
+    vesk::test::TempHome home;
+    QProcess client;
+    QByteArray log;
+};
+
+TEST_F(ClientProcessTest, SignedOutAtRestUsesNoProcessor)
+{
+    start(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+    ASSERT_TRUE(waitForLog("Window revealed and focused.")) << logText();
+    EXPECT_LT(idleShare(), kIdleBudget) << logText();
+}
+
+TEST_F(ClientProcessTest, ClosingTheWindowEndsTheProcessWithZero)
+{
+    PrivateDisplay display;
+    ASSERT_TRUE(display.start());
+    start(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()), display.name());
+    ASSERT_TRUE(waitForLog("Window revealed and focused.")) << logText();
+    xcb_window_t window = XCB_NONE;
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return (window = display.findWindow("Vesk")); }));
+    // On a real display too, the client rests.
+    EXPECT_LT(idleShare(), kIdleBudget) << logText();
+
+    display.sendDeleteWindow(window);
+    EXPECT_EQ(exitCode(), 0) << logText();
+}
+
+TEST_F(ClientProcessTest, CtrlQEndsTheProcessWithZero)
+{
+    PrivateDisplay display;
+    ASSERT_TRUE(display.start());
+    start(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()), display.name());
+    ASSERT_TRUE(waitForLog("Window revealed and focused.")) << logText();
+    xcb_window_t window = XCB_NONE;
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return (window = display.findWindow("Vesk")); }));
+    vesk::test::spin(300ms);
+    display.sendCtrlQ(window);
+    EXPECT_EQ(exitCode(), 0) << logText();
+}
+
+// Signed in as the demo user against the stand-in backend in this process: the "/ai" page at
+// rest, then Ctrl+Q.
+TEST_F(ClientProcessTest, SignedInAtRestUsesNoProcessorAndCtrlQEndsIt)
+{
+    vesk::dev::DevServer server;
+    const quint16 port = server.listenLocal();
+    ASSERT_NE(port, 0);
+    const QString backend = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    // The shared HTTP client reads the address once; this is the only test that uses it.
+    qputenv("VESK_BACKEND_URL", backend.toUtf8());
+    vesk::ReleaseGate::instance().approve();
+    vesk::SecureStorageService &storage = *vesk::SecureStorageService::instance();
+    {
+        vesk::DioAuthRepository repository(vesk::ApiClient::instance(), storage);
+        vesk::AuthViewModel auth(repository, storage, false);
+        auth.enterPhone(QString::fromLatin1(vesk::dev::DevServer::kDemoPhone));
+        ASSERT_TRUE(vesk::test::runTask(auth.requestOtp()));
+        ASSERT_TRUE(vesk::test::runTask(
+            auth.verifyOtp(QString::fromLatin1(vesk::dev::DevServer::kDemoCode))));
+    }
+
+    PrivateDisplay display;
+    ASSERT_TRUE(display.start());
+    start(backend, display.name());
+    ASSERT_TRUE(waitForLog("Route pushed: /ai")) << logText();
+    ASSERT_TRUE(waitForLog("Window revealed and focused.")) << logText();
+    EXPECT_LT(idleShare(), kIdleBudget) << logText();
+
+    xcb_window_t window = display.findWindow("Vesk");
+    ASSERT_NE(window, XCB_NONE);
+    display.sendCtrlQ(window);
+    EXPECT_EQ(exitCode(), 0) << logText();
+
+    // The Secret Service outlives this test: leave no session behind for the next start.
+    vesk::test::runTask(storage.clearAll());
+}
+
+} // namespace
