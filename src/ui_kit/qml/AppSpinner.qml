@@ -9,6 +9,8 @@ Item {
     property real size: 14
     property real strokeWidth: 2
     property color color: AppColors.primary
+    // The kit's motion switch (reduced motion, screenshots): off, the arc stands still.
+    property bool motionEnabled: true
 
     implicitWidth: size
     implicitHeight: size
@@ -39,7 +41,7 @@ Item {
             to: 360
             duration: 900
             loops: Animation.Infinite
-            running: root.visible
+            running: root.visible && root.motionEnabled
         }
     }
 }
