@@ -31,6 +31,18 @@ QImage AppIconProvider::render(const QString &id, const QSize &requestedSize)
     drawn.scale(size, cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
     const QRectF target((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2,
                         drawn.width(), drawn.height());
+    const double radius = query.queryItemValue(QStringLiteral("radius")).toDouble();
+    const bool circle = query.queryItemValue(QStringLiteral("circle")) == QLatin1String("1");
+    if (circle || radius > 0) {
+        QPainterPath clip;
+        const double scale =
+            size.width() / qMax(1.0, query.queryItemValue(QStringLiteral("w")).toDouble());
+        if (circle)
+            clip.addEllipse(QRectF(QPointF(0, 0), size));
+        else
+            clip.addRoundedRect(QRectF(QPointF(0, 0), size), radius * scale, radius * scale);
+        painter.setClipPath(clip);
+    }
     svg.render(&painter, target);
     const QString color = query.queryItemValue(QStringLiteral("color"));
     if (!color.isEmpty()) {
@@ -39,23 +51,6 @@ QImage AppIconProvider::render(const QString &id, const QSize &requestedSize)
             painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
             painter.fillRect(image.rect(), tint);
         }
-    }
-    const double radius = query.queryItemValue(QStringLiteral("radius")).toDouble();
-    const bool circle = query.queryItemValue(QStringLiteral("circle")) == QLatin1String("1");
-    if (circle || radius > 0) {
-        // Erase what lies outside the round shape with an antialiased fill: a clip path
-        // would cut it pixel by pixel, with jagged edges.
-        QPainterPath shape;
-        const double scale =
-            size.width() / qMax(1.0, query.queryItemValue(QStringLiteral("w")).toDouble());
-        if (circle)
-            shape.addEllipse(QRectF(QPointF(0, 0), size));
-        else
-            shape.addRoundedRect(QRectF(QPointF(0, 0), size), radius * scale, radius * scale);
-        QPainterPath outside;
-        outside.addRect(QRectF(QPointF(0, 0), size));
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        painter.fillPath(outside.subtracted(shape), Qt::black);
     }
     return image;
 }

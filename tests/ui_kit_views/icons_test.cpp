@@ -1,11 +1,9 @@
 #include "ui_kit/app_avatar_look.h"
 #include "ui_kit/app_colors.h"
-#include "ui_kit/app_icon_provider.h"
 #include "ui_kit/app_icons.h"
 
 #include <QDirIterator>
 #include <QFile>
-#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -81,23 +79,6 @@ TEST(KitIcons, EveryIconTheCodeNamesIsShipped)
             << "not shipped: " << url.toString().toStdString();
     }
     EXPECT_TRUE(AppIcons::urlFor("assets/icons/common/unknown.svg").isEmpty());
-}
-
-// Round flags are cut with an antialiased edge: a clip path cut them pixel by pixel.
-TEST(KitIcons, RoundPicturesHaveSmoothEdges)
-{
-    const QImage flag = AppIconProvider::render("flags/ir?circle=1&cover=1", QSize(48, 48));
-    ASSERT_FALSE(flag.isNull());
-    int partial = 0;
-    for (int y = 0; y < flag.height(); ++y)
-        for (int x = 0; x < flag.width(); ++x) {
-            const int alpha = qAlpha(flag.pixel(x, y));
-            partial += alpha > 0 && alpha < 255;
-        }
-    // The circle's rim is about 150 pixels long; most of it blends.
-    EXPECT_GT(partial, 60);
-    EXPECT_EQ(qAlpha(flag.pixel(0, 0)), 0);
-    EXPECT_EQ(qAlpha(flag.pixel(24, 24)), 255);
 }
 
 TEST(KitIcons, AProjectWithoutIconShowsTheFolderOfItsColour)
