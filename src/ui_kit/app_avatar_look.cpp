@@ -52,12 +52,15 @@ QColor AppAvatarLook::colorForName(const AppColors &palette, const QString &name
     return palette.tone(groupForName(name), 100);
 }
 
-QVariantMap AppAvatarLook::gradientForName(const AppColors &palette, const QString &name) const
+QVariantMap AppAvatarLook::gradientForName(const QString &name) const
 {
-    const ColorGroup group = groupForName(name);
-    // The neutral group's 60 % field is text60, so one rule covers the empty name too.
-    return {{QStringLiteral("top"), palette.tone(group, 60)},
-            {QStringLiteral("bottom"), palette.tone(group, 100)}};
+    // A name's colour is the same in both themes (the dark set's neutral base is white, which
+    // would swallow the white letter): from the light set's base down to its darker soft
+    // content, both dark enough for the letter.
+    const AppColors &light = AppColors::light();
+    const std::size_t first = 8 * std::size_t(groupForName(name));
+    return {{QStringLiteral("top"), light.*AppColors::fields()[first]},
+            {QStringLiteral("bottom"), light.*AppColors::fields()[first + 6]}};
 }
 
 QString AppAvatarLook::initial(const QString &name) const

@@ -28,8 +28,7 @@ public:
 
     Q_INVOKABLE QColor colorForName(const vesk::AppColors &palette, const QString &name) const;
     // Top and bottom of the name's vertical gradient.
-    Q_INVOKABLE QVariantMap gradientForName(const vesk::AppColors &palette,
-                                            const QString &name) const;
+    Q_INVOKABLE QVariantMap gradientForName(const QString &name) const;
     Q_INVOKABLE QString initial(const QString &name) const;
     // The letter of AppAvatar: 0.45 x size within 12..24 above 24, else 0.58 x size within 8..14.
     Q_INVOKABLE double letterFontSize(double size) const;

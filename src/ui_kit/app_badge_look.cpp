@@ -52,7 +52,8 @@ AppBadgeLook::Colors AppBadgeLook::colors(const AppColors &p, bool dark, Variant
                                           std::optional<QColor> foreground,
                                           std::optional<QColor> border)
 {
-    // Per variant: soft background, soft/outline foreground, filled background.
+    // Per variant: soft background, soft/outline foreground (the role's soft content, which
+    // reads on the tint and on the card alike), filled background.
     struct Row
     {
         QColor softBackground;
@@ -60,10 +61,14 @@ AppBadgeLook::Colors AppBadgeLook::colors(const AppColors &p, bool dark, Variant
         QColor filled;
     };
     const Row rows[] = {
-        {p.text8, p.text, p.text},           {p.primary12, p.primary, p.primary},
-        {p.accent12, p.accent, p.accent},    {p.info12, p.info, p.info},
-        {p.success12, p.success, p.success}, {p.warning12, p.warning, p.warning},
-        {p.error12, p.error, p.error},       {p.text8, p.text60, p.text40},
+        {p.text8, p.text, p.text},
+        {p.primary12, p.primarySoftContent, p.primary},
+        {p.accent12, p.accentSoftContent, p.accent},
+        {p.info12, p.infoSoftContent, p.info},
+        {p.success12, p.successSoftContent, p.success},
+        {p.warning12, p.warningSoftContent, p.warning},
+        {p.error12, p.errorSoftContent, p.error},
+        {p.text8, p.text80, p.text40},
     };
     const Row &row = rows[std::clamp(int(variant), 0, 7)];
     Colors c;
@@ -88,6 +93,8 @@ AppBadgeLook::Colors AppBadgeLook::colors(const AppColors &p, bool dark, Variant
             c.foreground = *foreground;
         else if (variant == Neutral && !background)
             c.foreground = dark ? p.background : p.card;
+        else if (variant == Secondary && !background)
+            c.foreground = p.text; // white would not read on the light grey
         else
             c.foreground = dark ? p.text : p.card;
         break;

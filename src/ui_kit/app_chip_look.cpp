@@ -14,29 +14,30 @@ QVariantMap AppChipLook::look(const AppColors &p, int variant, bool selected, bo
     {
         QColor b, f, l;
     };
-    const Row selectedPrimary{p.primary12, p.primary, p.primary};
+    // The foreground is the role's soft content: the colour that reads on its tint.
+    const Row selectedPrimary{p.primary12, p.primarySoftContent, p.primary};
     Row row;
     switch (std::clamp(variant, 0, 7)) {
     case Surface:
         row = selected ? selectedPrimary : Row{p.text8, p.text, p.border};
         break;
     case Primary:
-        row = selected ? selectedPrimary : Row{p.primary12, p.primary, p.primarySoft};
+        row = selected ? selectedPrimary : Row{p.primary12, p.primarySoftContent, p.primarySoft};
         break;
     case Accent:
-        row = {p.accent12, p.accent, p.accentSoft};
+        row = {p.accent12, p.accentSoftContent, p.accentSoft};
         break;
     case Info:
-        row = {p.info12, p.info, p.infoSoft};
+        row = {p.info12, p.infoSoftContent, p.infoSoft};
         break;
     case Success:
-        row = {p.success12, p.success, p.successSoft};
+        row = {p.success12, p.successSoftContent, p.successSoft};
         break;
     case Warning:
-        row = {p.warning12, p.warning, p.warningSoft};
+        row = {p.warning12, p.warningSoftContent, p.warningSoft};
         break;
     case Error:
-        row = {p.error12, p.error, p.errorSoft};
+        row = {p.error12, p.errorSoftContent, p.errorSoft};
         break;
     case Secondary:
         row = selected ? selectedPrimary : Row{p.card, p.text, p.border};

@@ -1,6 +1,8 @@
 #include "app_colors.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace vesk {
 
@@ -26,6 +28,25 @@ void fillGroup(AppColors &c, std::size_t first, QColor base, QColor on, int tint
     c.*f[first + 7] = soft;
 }
 
+// The kit's coloured roles. The bases carry white content (filled buttons and badges), so
+// each is dark enough for white text at 4.5:1; the soft content is the same hue at the
+// lightness that reads on the role's soft tint: darker in the light set, lighter in the dark.
+struct RoleColors
+{
+    QRgb base;
+    QRgb lightSoftContent;
+    QRgb darkSoftContent;
+};
+
+constexpr RoleColors kRoles[] = {
+    {0xFFB84279, 0xFFB03F74, 0xFFDA99B7}, // primary
+    {0xFFD3410A, 0xFFBF3B09, 0xFFF8926A}, // accent
+    {0xFF207EA1, 0xFF1D7393, 0xFF5CBBDE}, // info
+    {0xFF34835E, 0xFF307756, 0xFF65C296}, // success
+    {0xFF926F39, 0xFF866534, 0xFFCBAB79}, // warning
+    {0xFFB84242, 0xFFB64141, 0xFFDB9A9A}, // error
+};
+
 AppColors build(bool dark)
 {
     AppColors c;
@@ -36,11 +57,11 @@ AppColors build(bool dark)
     else
         fillGroup(c, 0, hex(PaletteBase::neutral), white, 8, hex(PaletteBase::neutral),
                   hex(PaletteBase::neutral, 12));
-    const QRgb roles[] = {PaletteBase::primary, PaletteBase::accent,  PaletteBase::info,
-                          PaletteBase::success, PaletteBase::warning, PaletteBase::error};
-    for (std::size_t i = 0; i < 6; ++i) {
-        const QColor base = hex(roles[i]);
-        fillGroup(c, 8 * (i + 1), base, white, 12, dark ? white : base, hex(roles[i], softPercent));
+    for (std::size_t i = 0; i < std::size(kRoles); ++i) {
+        const RoleColors &role = kRoles[i];
+        fillGroup(c, 8 * (i + 1), hex(role.base), white, 12,
+                  hex(dark ? role.darkSoftContent : role.lightSoftContent),
+                  hex(role.base, softPercent));
     }
     if (dark) {
         const QColor surface = hex(0x1C1B21);
@@ -53,6 +74,11 @@ AppColors build(bool dark)
         c.card = white;
     }
     return c;
+}
+
+double linearChannel(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
 } // namespace
@@ -186,6 +212,94 @@ bool AppColors::operator==(const AppColors &other) const
         if (this->*field != other.*field)
             return false;
     return true;
+}
+
+QColor compositeOver(const QColor &top, const QColor &bottom)
+{
+    const double a = top.alphaF();
+    const double b = bottom.alphaF() * (1 - a);
+    const double alpha = a + b;
+    if (alpha <= 0)
+        return QColor(Qt::transparent);
+    const auto mix = [&](double t, double u) { return (t * a + u * b) / alpha; };
+    return QColor::fromRgbF(float(mix(top.redF(), bottom.redF())),
+                            float(mix(top.greenF(), bottom.greenF())),
+                            float(mix(top.blueF(), bottom.blueF())), float(alpha));
+}
+
+double relativeLuminance(const QColor &color)
+{
+    const QColor c = color.toRgb();
+    return 0.2126 * linearChannel(c.redF()) + 0.7152 * linearChannel(c.greenF()) +
+           0.0722 * linearChannel(c.blueF());
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double ContrastPair::ratio(const AppColors &set) const
+{
+    const QColor ground = compositeOver(set.*background, set.*base);
+    return contrastRatio(compositeOver(set.*foreground, ground), ground);
+}
+
+const std::vector<ContrastPair> &kitContrastPairs()
+{
+    using C = AppColors;
+    constexpr double text = 4.5;
+    constexpr double control = 3.0;
+    static const std::vector<ContrastPair> pairs{
+        // Neutral text: content and secondary text (captions, hints, counts, progress labels).
+        // text60 and text40 are never text: they fail 4.5:1 on light surfaces.
+        {"text on the page", &C::text, &C::background, &C::background, text},
+        {"text on cards", &C::text, &C::card, &C::card, text},
+        {"text on surfaces", &C::text, &C::surface, &C::background, text},
+        {"secondary text on the page", &C::text80, &C::background, &C::background, text},
+        {"secondary text on cards", &C::text80, &C::card, &C::card, text},
+        {"secondary text on surfaces", &C::text80, &C::surface, &C::background, text},
+        {"secondary text on a hovered row", &C::text80, &C::text8, &C::card, text},
+        // Icons, unchecked boxes, unselected radios and toggles.
+        {"icons and control borders on the page", &C::text60, &C::background, &C::background,
+         control},
+        {"icons and control borders on cards", &C::text60, &C::card, &C::card, control},
+        {"icons and control borders on surfaces", &C::text60, &C::surface, &C::background, control},
+        // The letter of a badge's small initial (drawn in the page colour on text80).
+        {"badge initial", &C::background, &C::text80, &C::card, text},
+        // Filled buttons and badges: white on the role.
+        {"on primary", &C::onPrimary, &C::primary, &C::card, text},
+        {"on accent", &C::onAccent, &C::accent, &C::card, text},
+        {"on info", &C::onInfo, &C::info, &C::card, text},
+        {"on success", &C::onSuccess, &C::success, &C::card, text},
+        {"on warning", &C::onWarning, &C::warning, &C::card, text},
+        {"on error", &C::onError, &C::error, &C::card, text},
+        {"neutral filled badge", &C::background, &C::text, &C::card, text},
+        // Soft badges, chips and toasts: the soft content on the role's 12 % tint.
+        {"primary soft", &C::primarySoftContent, &C::primary12, &C::card, text},
+        {"accent soft", &C::accentSoftContent, &C::accent12, &C::card, text},
+        {"info soft", &C::infoSoftContent, &C::info12, &C::card, text},
+        {"success soft", &C::successSoftContent, &C::success12, &C::card, text},
+        {"warning soft", &C::warningSoftContent, &C::warning12, &C::card, text},
+        {"error soft", &C::errorSoftContent, &C::error12, &C::card, text},
+        {"neutral soft", &C::text, &C::text8, &C::card, text},
+        // The same content without a tint: outline badges, error texts, the delete item.
+        {"primary outline", &C::primarySoftContent, &C::card, &C::card, text},
+        {"accent outline", &C::accentSoftContent, &C::card, &C::card, text},
+        {"info outline", &C::infoSoftContent, &C::card, &C::card, text},
+        {"success outline", &C::successSoftContent, &C::card, &C::card, text},
+        {"warning outline", &C::warningSoftContent, &C::card, &C::card, text},
+        {"error text", &C::errorSoftContent, &C::background, &C::background, text},
+        // Marks that carry a state: progress fill on its track, spinner, checked box, the
+        // language switch's thumb ring, the check mark.
+        {"progress fill on its track", &C::primary, &C::primary12, &C::background, control},
+        {"spinner and selection ring", &C::primary, &C::card, &C::card, control},
+        {"checked box", &C::success, &C::background, &C::background, control},
+        {"check mark", &C::onSuccess, &C::success, &C::background, control},
+    };
+    return pairs;
 }
 
 BoxShadow cardShadow(bool darkTheme)

@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 
 #include <array>
+#include <vector>
 
 namespace vesk {
 
@@ -209,5 +210,28 @@ struct BoxShadow
 };
 
 BoxShadow cardShadow(bool darkTheme);
+
+// `top` laid over `bottom` (source-over), as the scene graph blends a translucent fill.
+QColor compositeOver(const QColor &top, const QColor &bottom);
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double relativeLuminance(const QColor &color);
+double contrastRatio(const QColor &a, const QColor &b);
+
+// A foreground role drawn on a background role, itself laid over an opaque base (a tint
+// over a card, say), and the least contrast the pair must keep.
+struct ContrastPair
+{
+    const char *use;
+    QColor AppColors::*foreground;
+    QColor AppColors::*background;
+    QColor AppColors::*base;
+    double minimum;
+
+    double ratio(const AppColors &set) const;
+};
+
+// Every foreground/background pair the kit's components draw, for both sets: text at 4.5:1,
+// marks and control borders at 3:1. A component that pairs roles differently is a fault.
+const std::vector<ContrastPair> &kitContrastPairs();
 
 } // namespace vesk

@@ -28,13 +28,13 @@ TEST(AppColors, SetsHoldTheTableValues)
         {&AppColors::border, "#1F3D4351", "#14FFFFFF"},
         {&AppColors::primary, "#FFB84279", "#FFB84279"},
         {&AppColors::primary12, "#1FB84279", "#1FB84279"},
-        {&AppColors::primarySoftContent, "#FFB84279", "#FFFFFFFF"},
+        {&AppColors::primarySoftContent, "#FFB03F74", "#FFDA99B7"},
         {&AppColors::primarySoft, "#1FB84279", "#3DB84279"},
-        {&AppColors::accent40, "#66F78154", "#66F78154"},
-        {&AppColors::infoSoft, "#1F2590B8", "#3D2590B8"},
+        {&AppColors::accent40, "#66D3410A", "#66D3410A"},
+        {&AppColors::infoSoft, "#1F207EA1", "#3D207EA1"},
         {&AppColors::onSuccess, "#FFFFFFFF", "#FFFFFFFF"},
-        {&AppColors::warning80, "#CCB88C49", "#CCB88C49"},
-        {&AppColors::errorSoftContent, "#FFB84242", "#FFFFFFFF"},
+        {&AppColors::warning80, "#CC926F39", "#CC926F39"},
+        {&AppColors::errorSoftContent, "#FFB64141", "#FFDB9A9A"},
         {&AppColors::surface, "#FFEFEFF3", "#FF1C1B21"},
         {&AppColors::onSurface, "#FF3D4351", "#FFFFFFFF"},
         {&AppColors::surface80, "#CCEFEFF3", "#CC1C1B21"},
@@ -87,6 +87,30 @@ TEST(AppColors, LerpInterpolatesEveryFieldIndependently)
     for (std::size_t i = 0; i < fields.size(); ++i)
         for (std::size_t j = i + 1; j < fields.size(); ++j)
             EXPECT_NE(fields[i], fields[j]) << i << " " << j;
+}
+
+// Every pair of roles the kit draws keeps the accessibility guidelines' contrast (AA) in both
+// sets: text 4.5:1, marks and control borders 3:1.
+TEST(AppColors, KitPairsKeepTheirContrastInBothSets)
+{
+    for (const bool dark : {false, true}) {
+        const AppColors &set = AppColors::forTheme(dark);
+        for (const ContrastPair &pair : kitContrastPairs())
+            EXPECT_GE(pair.ratio(set), pair.minimum) << (dark ? "dark: " : "light: ") << pair.use;
+    }
+}
+
+TEST(AppColors, ContrastFollowsTheGuidelinesFormula)
+{
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(Qt::white, Qt::white), 1.0, 1e-9);
+    // #767676 is the lightest grey that passes 4.5:1 on white.
+    EXPECT_NEAR(contrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.01);
+    // A translucent colour counts as what it shows over its ground.
+    EXPECT_EQ(compositeOver(QColor::fromRgba(0x80000000), Qt::white).name(), "#7f7f7f");
+    const ContrastPair hint{"hint", &AppColors::text40, &AppColors::background,
+                            &AppColors::background, 4.5};
+    EXPECT_LT(hint.ratio(AppColors::light()), 2.5);
 }
 
 TEST(AppColors, CardShadowByTheme)

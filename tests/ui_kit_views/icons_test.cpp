@@ -1,7 +1,11 @@
 #include "ui_kit/app_avatar_look.h"
+#include "ui_kit/app_colors.h"
 #include "ui_kit/app_icons.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -48,25 +52,32 @@ TEST(KitIcons, EveryCanonicalNameHasAShippedPicture)
     EXPECT_EQ(AppIcons::iconAssetForName("pin"), "assets/icons/common/pin-bold.svg");
 }
 
-TEST(KitIcons, TheViewsIconsAndFlagsAreAllShipped)
+// Every icon the code names (views, the module catalogue, the kit) is shipped: an unshipped
+// one is silently hidden by the views that check for it, and drawn as nothing by the others.
+TEST(KitIcons, EveryIconTheCodeNamesIsShipped)
 {
-    const QStringList assets{"assets/icons/common/close_remove_outline.svg",
-                             "assets/icons/common/checkmark_outline.svg",
-                             "assets/icons/common/info_square_outline.svg",
-                             "assets/icons/common/refresh_right_outline.svg",
-                             "assets/icons/common/calendar_outline.svg",
-                             "assets/icons/common/share_outline.svg",
-                             "assets/icons/common/delete_outline.svg",
-                             "assets/icons/common/link_outline.svg",
-                             "assets/icons/common/circle_message_2_line_outline.svg",
-                             "assets/icons/common/folder_file_outline.svg",
-                             "assets/icons/common/enlarge_outline.svg",
-                             "assets/icons/common/shrink_outline.svg",
-                             "assets/icons/flags/ir_flag.png",
-                             "assets/icons/flags/sa_flag.png",
-                             "assets/icons/flags/gb_flag.png"};
-    for (const QString &asset : assets)
-        EXPECT_TRUE(QFile::exists(":" + AppIcons::urlFor(asset).path())) << asset.toStdString();
+    static const QRegularExpression assetPath(
+        QStringLiteral(R"(assets/icons/[A-Za-z0-9_/.\-]+\.(?:svg|png))"));
+    QSet<QString> named;
+    QDirIterator files(QStringLiteral(VESK_SOURCE_DIR "/src"),
+                       {QStringLiteral("*.qml"), QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const auto &match : assetPath.globalMatch(text))
+            named.insert(match.captured(0));
+    }
+    // The module catalogue and the sign-in screens are among them.
+    ASSERT_TRUE(named.contains("assets/icons/modules/cloud_outline.svg"));
+    ASSERT_TRUE(named.contains("assets/icons/common/timer_outline.svg"));
+    for (const QString &asset : named) {
+        const QUrl url = AppIcons::urlFor(asset);
+        EXPECT_FALSE(url.isEmpty()) << "not mapped: " << asset.toStdString();
+        EXPECT_TRUE(url.isEmpty() || QFile::exists(":" + url.path()))
+            << "not shipped: " << url.toString().toStdString();
+    }
     EXPECT_TRUE(AppIcons::urlFor("assets/icons/common/unknown.svg").isEmpty());
 }
 
@@ -95,6 +106,22 @@ TEST(KitAvatars, PicksTheRoleOfTheFirstLetter)
     // accent.
     EXPECT_EQ(AppAvatarLook::groupForName("7 team"), ColorGroup::success); // 55 % 6 = 1
     EXPECT_EQ(AppAvatarLook::groupForName("0"), ColorGroup::error);        // 48 % 6 = 0
+}
+
+// The white initial must read on both ends of the gradient, whatever the name's colour; the
+// dark theme once took its white neutral base and the letter vanished.
+TEST(KitAvatars, TheWhiteInitialReadsOnTheWholeGradient)
+{
+    AppAvatarLook look;
+    QStringList names{""};
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        names << QString(QChar(letter)); // the letters reach every role
+    for (const QString &name : names) {
+        const QVariantMap gradient = look.gradientForName(name);
+        for (const char *stop : {"top", "bottom"})
+            EXPECT_GE(contrastRatio(Qt::white, gradient.value(stop).value<QColor>()), 4.5)
+                << name.toStdString() << " " << stop;
+    }
 }
 
 TEST(KitAvatars, TakesAWholeCharacterAsTheInitial)

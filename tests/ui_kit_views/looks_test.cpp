@@ -55,8 +55,8 @@ TEST(KitBadge, ColoursFollowVariantStyleAndOverrides)
 
     auto outline =
         AppBadgeLook::colors(light, false, AppBadgeLook::Secondary, AppBadgeLook::Outline);
-    EXPECT_EQ(outline.foreground, light.text60);
-    EXPECT_EQ(*outline.border, colorWithTone(light.text60, 30));
+    EXPECT_EQ(outline.foreground, light.text80);
+    EXPECT_EQ(*outline.border, colorWithTone(light.text80, 30));
     EXPECT_EQ(outline.background.alpha(), 0);
 
     EXPECT_EQ(
@@ -71,6 +71,35 @@ TEST(KitBadge, ColoursFollowVariantStyleAndOverrides)
     EXPECT_EQ(AppBadgeLook::colors(light, false, AppBadgeLook::Secondary, AppBadgeLook::Filled)
                   .background,
               light.text40);
+}
+
+// Every variant and style of badge, and every chip, keeps its label at 4.5:1 on what it
+// shows in both themes (soft labels once took the role's base and were unreadable).
+TEST(KitBadge, EveryVariantAndStyleReadsInBothThemes)
+{
+    for (const bool isDark : {false, true}) {
+        const AppColors &p = AppColors::forTheme(isDark);
+        for (int variant = AppBadgeLook::Neutral; variant <= AppBadgeLook::Secondary; ++variant) {
+            for (int style = AppBadgeLook::Soft; style <= AppBadgeLook::Filled; ++style) {
+                const auto c = AppBadgeLook::colors(p, isDark, AppBadgeLook::Variant(variant),
+                                                    AppBadgeLook::Style(style));
+                const QColor ground = compositeOver(c.background, p.card);
+                EXPECT_GE(contrastRatio(compositeOver(c.foreground, ground), ground), 4.5)
+                    << (isDark ? "dark" : "light") << " variant " << variant << " style " << style;
+            }
+        }
+        AppChipLook chips;
+        for (int variant = AppChipLook::Surface; variant <= AppChipLook::Secondary; ++variant) {
+            for (const bool selected : {false, true}) {
+                const QVariantMap look = chips.look(p, variant, selected, false);
+                const QColor ground =
+                    compositeOver(look["background"].value<QColor>(), p.background);
+                const QColor text = compositeOver(look["foreground"].value<QColor>(), ground);
+                EXPECT_GE(contrastRatio(text, ground), 4.5)
+                    << (isDark ? "dark" : "light") << " chip " << variant << " " << selected;
+            }
+        }
+    }
 }
 
 TEST(KitAvatarStack, ShowsTheFirstAvatarsAndCountsTheRest)

@@ -17,7 +17,7 @@ Rectangle {
     radius: 4
     color: value ? active : "transparent"
     border.width: 1
-    border.color: value ? active : AppColors.border
+    border.color: value ? active : AppColors.text60
     Behavior on color {
         ColorAnimation { duration: 150 }
     }

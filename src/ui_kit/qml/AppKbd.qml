@@ -30,7 +30,7 @@ Rectangle {
         fontSize: 10
         weight: 600
         language: "en"
-        color: AppColors.text60
+        color: AppColors.text80
         horizontalAlignment: Text.AlignHCenter
     }
 }

@@ -11,7 +11,9 @@ Rectangle {
     implicitWidth: size
     implicitHeight: size
     radius: size / 2
-    color: AppColors.textTone(24)
+    // Dark on light in the light theme and the reverse in the dark one, so the letter reads
+    // on whatever badge it sits in.
+    color: AppColors.text80
 
     AppText {
         anchors.centerIn: parent
@@ -20,6 +22,7 @@ Rectangle {
         fontSize: AppBadgeLook.letterFontSize(root.size)
         lineHeightPx: fontSize
         weight: 600
+        color: AppColors.background
         language: AppBadgeLook.startsLatin(root.text) ? "en" : ""
         horizontalAlignment: Text.AlignHCenter
     }

@@ -14,6 +14,8 @@ Item {
     property real receivedBytes: 0
     property real totalBytes: 0
     property var cancelAction: null
+    // The kit's motion switch: off, the spinner and the running band stand still.
+    property bool motionEnabled: true
 
     readonly property bool known: progress !== undefined && progress !== null
     readonly property real clamped: known ? Math.max(0, Math.min(1, progress)) : 0
@@ -40,6 +42,7 @@ Item {
                 visible: !root.showBar
                 size: 14
                 color: AppColors.primary
+                motionEnabled: root.motionEnabled
             }
             AppText {
                 id: caption
@@ -71,7 +74,7 @@ Item {
             text: UiKit.loadingProgressBytes(root.receivedBytes, root.totalBytes)
             fontSize: 10
             color: AppColors.text80
-            LayoutMirroring.enabled: false
+            // The counts read left to right but sit at the start edge, under the label.
             horizontalAlignment: Text.AlignLeft
         }
 
@@ -92,14 +95,18 @@ Item {
             contentItem: Item {
                 implicitHeight: 4
                 clip: true
-                // The fill; while indeterminate a short band runs across.
+                // The fill grows from the start edge (the right one in a right-to-left layout);
+                // while indeterminate a short band runs towards the end edge.
                 Rectangle {
+                    readonly property bool mirrored: root.LayoutMirroring.enabled
+                    property real travel
                     height: parent.height
                     radius: 2
                     color: AppColors.primary
-                    width: bar.indeterminate ? parent.width * 0.3 : parent.width * bar.visualPosition
-                    NumberAnimation on x {
-                        running: bar.indeterminate && bar.shown
+                    width: bar.indeterminate ? parent.width * 0.3 : parent.width * bar.position
+                    x: mirrored ? parent.width - width - travel : travel
+                    NumberAnimation on travel {
+                        running: bar.indeterminate && bar.shown && root.motionEnabled
                         from: -bar.width * 0.3
                         to: bar.width
                         duration: 1200

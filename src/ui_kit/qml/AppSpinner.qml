@@ -9,6 +9,8 @@ Item {
     property real size: 14
     property real strokeWidth: 2
     property color color: AppColors.primary
+    // The kit's motion switch (reduced motion, screenshots): off, the arc stands still.
+    property bool motionEnabled: true
 
     // Turning only while it can be seen.
     readonly property bool shown: OnScreen.shown
@@ -44,7 +46,7 @@ Item {
             to: 360
             duration: 900
             loops: Animation.Infinite
-            running: root.shown
+            running: root.shown && root.motionEnabled
         }
     }
 }

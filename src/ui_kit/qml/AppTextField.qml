@@ -159,7 +159,7 @@ Item {
                     text: UiKit.localDigits("+98", I18n.language)
                     fontSize: 12
                     weight: 600
-                    color: AppColors.text60
+                    color: AppColors.text80
                 }
                 Item { width: 12; height: 1 }
                 Rectangle {
@@ -281,7 +281,7 @@ Item {
                     font.family: root.textStyle.family
                     font.pixelSize: root.textStyle.pixelSize
                     font.weight: Font.Normal
-                    color: AppColors.text40
+                    color: AppColors.text80
                     verticalAlignment: root.multiLine ? Text.AlignTop : Text.AlignVCenter
                     elide: Text.ElideRight
                 }
@@ -317,7 +317,7 @@ Item {
             width: parent.width - 2 * x
             text: root.errorText
             fontSize: 10
-            color: AppColors.error
+            color: AppColors.errorSoftContent
         }
     }
 

@@ -29,6 +29,8 @@ Item {
         text: root.label
         fontSize: 12
         weight: 600
+        // Beside the icon, at the start edge, whatever the label's own direction.
+        horizontalAlignment: Text.AlignLeft
     }
     Loader {
         id: trail

@@ -1,7 +1,9 @@
 import QtQuick
 import Vesk.UiKit
 
-// One round flag of the language switch: full strength when chosen, dimmed otherwise.
+// One round flag of the language switch: full strength when chosen, slightly dimmed
+// otherwise (the thumb's ring marks the choice; a deeper dimming sank the flags into the
+// dark theme's pill).
 Item {
     id: root
 
@@ -11,7 +13,7 @@ Item {
 
     signal tapped
 
-    opacity: isSelected ? 1 : 0.45
+    opacity: isSelected ? 1 : 0.8
     Behavior on opacity {
         NumberAnimation { duration: 150 }
     }

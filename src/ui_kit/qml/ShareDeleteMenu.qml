@@ -92,7 +92,7 @@ Rectangle {
             label: qsTrId("common.delete")
             icon: "assets/icons/common/delete_outline.svg"
             tint: AppColors.error
-            labelColor: AppColors.error
+            labelColor: AppColors.errorSoftContent
             onChosen: {
                 root.closeRequested()
                 const action = root.deleteAction

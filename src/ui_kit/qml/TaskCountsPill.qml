@@ -38,7 +38,7 @@ Rectangle {
             text: root.comments
             fontSize: 10
             weight: 600
-            color: AppColors.text60
+            color: AppColors.text80
         }
         Rectangle {
             anchors.verticalCenter: parent.verticalCenter
@@ -60,7 +60,7 @@ Rectangle {
             text: root.attachments
             fontSize: 10
             weight: 600
-            color: AppColors.text60
+            color: AppColors.text80
         }
     }
 }

@@ -19,7 +19,7 @@ Item {
     property var tapAction: null
 
     readonly property string seed: name.trim() !== "" ? name : fallbackName.trim()
-    readonly property var gradientColors: AppAvatarLook.gradientForName(UiKit.colors, seed)
+    readonly property var gradientColors: AppAvatarLook.gradientForName(seed)
     readonly property bool pictureShown: picture.status === Image.Ready
 
     signal clicked

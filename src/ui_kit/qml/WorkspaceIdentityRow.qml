@@ -31,15 +31,19 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
 
+        // Both hug the start edge, beside the avatar, in either direction (a Column places
+        // its children at its left edge unless they are anchored).
         AppText {
             id: title
-            width: parent.width
+            anchors.left: parent.left
+            width: Math.min(implicitWidth, parent.width)
             text: root.name
             fontSize: 14
             weight: 700
         }
         Loader {
             id: badgeLoader
+            anchors.left: parent.left
             sourceComponent: root.badge
             active: root.badge !== null
             visible: active

@@ -34,9 +34,10 @@ Rectangle {
         }
         Flow {
             id: body
-            x: 8
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: 8
             y: 30
-            width: parent.width - 16
             spacing: 12
         }
     }
@@ -120,7 +121,7 @@ Rectangle {
                 AppButton { label: root.sample; variant: AppButtonLook.Ghost; size: AppButtonLook.Xs; pressAction: function () {} }
                 AppButton { label: root.sample; variant: AppButtonLook.Neutral; size: AppButtonLook.Xs; pressAction: function () {} }
             }
-            DateSeparatorChip { date: new Date() }
+            DateSeparatorChip { date: new Date(2024, 2, 19) }
             WorkspaceIdentityRow {
                 width: 220
                 name: root.sample
@@ -177,7 +178,7 @@ Rectangle {
             AppLoadingSkeleton { width: 280; layout: AppLoadingSkeleton.Rows; itemCount: 3; motionEnabled: false }
             AppLoadingSkeleton { width: 280; layout: AppLoadingSkeleton.Details; motionEnabled: false }
             AppLoadingSkeleton { width: 280; layout: AppLoadingSkeleton.Conversation; itemCount: 3; motionEnabled: false }
-            AppLoadingProgress { width: 260; label: root.sample; progress: 0.42 }
+            AppLoadingProgress { width: 260; label: root.sample; progress: 0.42; motionEnabled: false }
             AppLoadingProgress { width: 260; label: root.sample; progress: 0.999; showBar: true; receivedBytes: 1048576; totalBytes: 3145728; cancelAction: function () {} }
         }
 

@@ -4,7 +4,9 @@ import Vesk.Core
 import Vesk.UiKit
 
 // Renders every view of the kit in light and dark, left to right and right to left, to PNG
-// files under <build>/screenshots/ui_kit, for a person to look at.
+// files under <build>/screenshots/ui_kit: the gallery's sections for a person to look at, and
+// each component on its own tile ("component_<name>_<theme>_<direction>.png"), compared with
+// the references under tests/ui_kit_views/references.
 Item {
     id: window
     width: 960
@@ -13,6 +15,11 @@ Item {
     Component {
         id: galleryComponent
         Gallery {}
+    }
+
+    Component {
+        id: casesComponent
+        Cases {}
     }
 
     TestCase {
@@ -45,6 +52,42 @@ Item {
                 image.save(screenshotDir + "/" + section.objectName + "_" + data.tag + ".png")
             }
             grabImage(gallery).save(screenshotDir + "/gallery_" + data.tag + ".png")
+        }
+
+        function tilesOf(item, found) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.caseName !== undefined)
+                    found.push(child)
+                else
+                    tilesOf(child, found)
+            }
+            return found
+        }
+
+        function test_components_data() {
+            return test_gallery_data()
+        }
+
+        function test_components(data) {
+            AppColors.setDark(data.dark, false)
+            I18n.setLocale(data.rtl ? "fa" : "en")
+            const cases = createTemporaryObject(casesComponent, window, { rightToLeft: data.rtl })
+            waitForRendering(cases)
+            // Pictures load off the GUI thread and fade in over 120 ms.
+            wait(400)
+            const tiles = tilesOf(cases, [])
+            verify(tiles.length > 20)
+            const failures = []
+            for (const tile of tiles) {
+                verify(tile.y + tile.height <= window.height, tile.caseName + " lies outside the window")
+                const path = screenshotDir + "/component_" + tile.caseName + "_" + data.tag + ".png"
+                grabImage(tile).save(path)
+                const result = screenshotReferences.compare(path)
+                if (!result.ok)
+                    failures.push(result.message)
+            }
+            verify(failures.length === 0, failures.join("\n"))
         }
 
         function test_overlays_data() {

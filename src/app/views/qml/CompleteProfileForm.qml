@@ -62,6 +62,9 @@ Column {
         width: parent.width
         label: qsTrId("auth.first_name_label")
         hint: qsTrId("auth.first_name_hint")
+        prefix: Component {
+            AppIcon { asset: "assets/icons/common/user_outline.svg"; size: 15; color: AppColors.text60 }
+        }
         pill: true
         Component.onCompleted: forceEditorFocus()
         onSubmitted: lastName.forceEditorFocus()
@@ -72,6 +75,9 @@ Column {
         width: parent.width
         label: qsTrId("auth.last_name_label")
         hint: qsTrId("auth.last_name_hint")
+        prefix: Component {
+            AppIcon { asset: "assets/icons/common/id_badge_outline.svg"; size: 15; color: AppColors.text60 }
+        }
         pill: true
         onSubmitted: userName.forceEditorFocus()
     }
@@ -81,6 +87,9 @@ Column {
         width: parent.width
         label: qsTrId("auth.username_label")
         hint: qsTrId("auth.username_hint")
+        prefix: Component {
+            AppIcon { asset: "assets/icons/common/mention_outline.svg"; size: 15; color: AppColors.text60 }
+        }
         pill: true
         textDirection: Qt.LeftToRight
         onEdited: value => {

@@ -1,0 +1,302 @@
+import QtQuick
+import Vesk.Core
+import Vesk.UiKit
+
+// The kit's components one by one, each on its own small tile, for the screenshot test to
+// compare with the stored references in both themes and both directions. Every component
+// with a direction has a tile; nothing here moves (motion is off, dates are fixed).
+Flow {
+    id: root
+
+    property bool rightToLeft: false
+    readonly property string sample: rightToLeft ? "طرح جدید" : "New design"
+    readonly property string picture: "qrc:/Vesk/UiKit/icons/flags/ir.svg"
+
+    width: 940
+    spacing: 4
+    LayoutMirroring.enabled: rightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    component Case: Rectangle {
+        default property alias content: body.data
+        // Tiles are found by this name; it names their screenshots too.
+        property string caseName
+        color: AppColors.background
+        Item {
+            id: body
+            anchors.fill: parent
+            anchors.margins: 8
+        }
+    }
+
+    Case {
+        caseName: "progress_bar"
+        width: 280
+        height: 72
+        AppLoadingProgress {
+            anchors.fill: parent
+            label: root.sample
+            progress: 0.99
+            showBar: true
+            receivedBytes: 3114270
+            totalBytes: 3145728
+            cancelAction: function () {}
+        }
+    }
+    Case {
+        caseName: "progress_spinner"
+        width: 280
+        height: 44
+        AppLoadingProgress {
+            anchors.fill: parent
+            label: root.sample
+            progress: 0.42
+            motionEnabled: false
+        }
+    }
+    Case {
+        caseName: "progress_indeterminate"
+        width: 280
+        height: 44
+        AppLoadingProgress {
+            anchors.fill: parent
+            label: root.sample
+            showBar: true
+            motionEnabled: false
+        }
+    }
+    Case {
+        caseName: "workspace_row"
+        width: 240
+        height: 60
+        WorkspaceIdentityRow {
+            anchors.fill: parent
+            name: root.sample
+            badge: Component { AppBadge { label: "Pro"; variant: AppBadgeLook.Primary } }
+        }
+    }
+    Case {
+        caseName: "invitation_row"
+        width: 240
+        height: 40
+        InvitationDetailRow {
+            anchors.fill: parent
+            label: root.sample
+            leading: Component { AppIcon { asset: "assets/icons/common/calendar_outline.svg"; size: 14; color: AppColors.text60 } }
+            trailing: Component { AppBadge { count: 3; variant: AppBadgeLook.Info } }
+        }
+    }
+    Case {
+        caseName: "toasts"
+        width: 300
+        height: 168
+        Column {
+            anchors.left: parent.left
+            spacing: 8
+            Repeater {
+                model: 4
+                AppToastCard {
+                    required property int index
+                    width: implicitWidth
+                    height: implicitHeight
+                    variant: index
+                    message: root.rightToLeft ? "تغییرات ذخیره شد" : "Changes saved"
+                    rightToLeft: root.rightToLeft
+                }
+            }
+        }
+    }
+    Case {
+        caseName: "toast_action"
+        width: 420
+        height: 56
+        AppToastCard {
+            width: implicitWidth
+            height: implicitHeight
+            variant: AppToasts.Error
+            message: qsTrId("workspace.management.insufficient_wallet_balance")
+            actionLabel: qsTrId("workspace.management.charge_wallet_button")
+            hasAction: true
+            rightToLeft: root.rightToLeft
+        }
+    }
+    Case {
+        caseName: "chips"
+        width: 420
+        height: 100
+        Flow {
+            anchors.fill: parent
+            spacing: 6
+            Repeater {
+                model: 8
+                AppChip {
+                    required property int index
+                    label: root.sample
+                    variant: index
+                    tapAction: function () {}
+                }
+            }
+            AppChip { label: root.sample; variant: AppChipLook.Secondary; isSelected: true; removeAction: function () {} }
+        }
+    }
+    Case {
+        caseName: "project_chips"
+        width: 300
+        height: 40
+        Row {
+            spacing: 6
+            AppProjectChip { name: root.sample; projectColor: "#3D4351" }
+            AppProjectChip { name: root.sample; iconName: "wallet"; projectColor: "#B84279" }
+        }
+    }
+    Case {
+        caseName: "badges"
+        width: 560
+        height: 84
+        Row {
+            spacing: 6
+            Repeater {
+                model: 8
+                Column {
+                    required property int index
+                    spacing: 4
+                    AppBadge { label: "Soft"; variant: parent.index; badgeStyle: AppBadgeLook.Soft }
+                    AppBadge { label: "Outline"; variant: parent.index; badgeStyle: AppBadgeLook.Outline }
+                    AppBadge { label: "Filled"; variant: parent.index; badgeStyle: AppBadgeLook.Filled }
+                }
+            }
+        }
+    }
+    Case {
+        caseName: "badge_leading"
+        width: 200
+        height: 36
+        Row {
+            spacing: 6
+            AppBadge {
+                label: root.sample
+                variant: AppBadgeLook.Primary
+                leading: Component { AppLetterAvatar { text: "V"; size: 10 } }
+            }
+            AppBadge { count: 1200; variant: AppBadgeLook.Error; badgeStyle: AppBadgeLook.Filled }
+        }
+    }
+    Case {
+        caseName: "avatars"
+        width: 330
+        height: 56
+        Row {
+            spacing: 8
+            AppAvatar { anchors.verticalCenter: parent.verticalCenter; name: "Mina"; size: 40; cornerRadius: 12; soft: true }
+            AppAvatar { anchors.verticalCenter: parent.verticalCenter; name: "Mina"; size: 40; cornerRadius: 12; source: root.picture }
+            AppAvatar { anchors.verticalCenter: parent.verticalCenter; name: "سارا"; size: 40 }
+            UserAvatarView { anchors.verticalCenter: parent.verticalCenter; name: "Reza"; size: 40; online: true }
+            UserAvatarView { anchors.verticalCenter: parent.verticalCenter; name: ""; size: 32 }
+            UserAvatarView { anchors.verticalCenter: parent.verticalCenter; name: "Ali"; size: 40; imageUrl: root.picture; online: true }
+            AppLetterAvatar { anchors.verticalCenter: parent.verticalCenter; text: "V"; size: 18 }
+        }
+    }
+    Case {
+        caseName: "avatar_stack"
+        width: 160
+        height: 40
+        Row {
+            spacing: 12
+            AppAvatarStack {
+                people: [{ name: "Ali" }, { name: "Sara" }, { name: "Mina", imageUrl: root.picture }, { name: "Reza" }, { name: "Omid" }]
+                maxVisible: 3
+                size: 24
+                overlap: 8
+            }
+            AppAvatarStack { people: []; totalCount: 4; size: 24 }
+        }
+    }
+    Case {
+        caseName: "selection_controls"
+        width: 300
+        height: 40
+        Row {
+            spacing: 10
+            AppRadioOption { value: 1; groupValue: 1; label: root.sample }
+            AppRadioOption { value: 2; groupValue: 1; label: root.sample }
+            AppCheckbox { value: true; changedAction: function () {} }
+            AppCheckbox { value: false; changedAction: function () {} }
+        }
+    }
+    Case {
+        caseName: "language_toggle"
+        width: 170
+        height: 40
+        Row {
+            spacing: 10
+            LanguageToggle { currentLanguageCode: "fa" }
+            LanguageToggle { currentLanguageCode: "en" }
+        }
+    }
+    Case {
+        caseName: "share_menu"
+        width: 230
+        height: 96
+        ShareDeleteMenu { shareAction: function () {}; deleteAction: function () {} }
+    }
+    Case {
+        caseName: "caption_buttons"
+        width: 160
+        height: 40
+        Row {
+            spacing: 12
+            WindowCaptionButtons {}
+            AppIconToggle { isActive: true; activeIcon: "assets/icons/common/sun_bold.svg"; inactiveIcon: "assets/icons/common/sun_bold.svg" }
+            AppIconToggle { isActive: false; activeIcon: "assets/icons/common/moon_bold.svg"; inactiveIcon: "assets/icons/common/moon_bold.svg" }
+        }
+    }
+    Case {
+        caseName: "text_fields"
+        width: 280
+        height: 290
+        Column {
+            width: parent.width
+            spacing: 8
+            AppTextField { width: parent.width; label: root.sample; hint: root.sample }
+            AppTextField { width: parent.width; label: root.sample; text: root.sample; errorText: root.sample; pill: true; size: AppTextField.Md }
+            AppTextField { width: parent.width; isPhone: true; text: "9123456789"; size: AppTextField.Md; pill: true }
+            AppTextField { width: parent.width; maxLines: 3; text: root.sample }
+        }
+    }
+    Case {
+        caseName: "buttons"
+        width: 300
+        height: 44
+        Row {
+            spacing: 8
+            AppButton { label: root.sample; leading: "assets/icons/common/plus_outline.svg"; pressAction: function () {} }
+            AppButton { label: root.sample; variant: AppButtonLook.Outline; leading: "assets/icons/common/share_outline.svg"; pressAction: function () {} }
+        }
+    }
+    Case {
+        caseName: "small_views"
+        width: 360
+        height: 44
+        Row {
+            spacing: 8
+            PillGroup {
+                AppButton { label: root.sample; variant: AppButtonLook.Ghost; size: AppButtonLook.Xs; pressAction: function () {} }
+                AppButton { label: root.sample; variant: AppButtonLook.Neutral; size: AppButtonLook.Xs; pressAction: function () {} }
+            }
+            DateSeparatorChip { date: new Date(2024, 2, 19) }
+            TaskCountsPill { commentCount: 0; loadedComments: 3; attachmentCount: 2 }
+        }
+    }
+    Case {
+        caseName: "skeleton_rows"
+        width: 300
+        height: 150
+        AppLoadingSkeleton { width: 280; layout: AppLoadingSkeleton.Rows; itemCount: 2; motionEnabled: false }
+    }
+    Case {
+        caseName: "skeleton_conversation"
+        width: 300
+        height: 230
+        AppLoadingSkeleton { width: 280; layout: AppLoadingSkeleton.Conversation; itemCount: 2; motionEnabled: false }
+    }
+}
