@@ -3,8 +3,8 @@
 #include "core/app_environment.h"
 #include "core/app_logger.h"
 #include "core/app_paths.h"
-#include "core/socket_connect.h"
 #include "core/json_file.h"
+#include "core/socket_connect.h"
 
 #include <QCoro/QCoroAbstractSocket>
 #include <QCoro/QCoroTimer>

@@ -1,5 +1,4 @@
 import QtQuick
-import Vesk.Core
 import Vesk.UiKit
 
 // The toast's card: the variant's icon, the message (at most two lines), an optional action
