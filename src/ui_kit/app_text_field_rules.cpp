@@ -1,6 +1,7 @@
 #include "app_text_field_rules.h"
 
 #include "app_button_look.h"
+#include "persian_digits.h"
 #include "text_input_formatters.h"
 
 namespace vesk {
@@ -32,7 +33,7 @@ QString AppTextFieldRules::phoneText(const QString &oldText, const QString &newT
     text = stripPrefixAndZeros(oldText, text);
     if (maxLength > 0 && text.size() > maxLength)
         text.truncate(maxLength);
-    return text;
+    return toLatinDigits(text);
 }
 
 QColor AppTextFieldRules::borderColor(const AppColors &p, const QVariant &given, bool hasError,

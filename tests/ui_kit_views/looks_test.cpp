@@ -208,7 +208,9 @@ TEST(KitTextField, PhoneModeKeepsTheNationalDigitsOnly)
         {QString::fromUtf8("٠٠"), 10, ""},
         {"+98 912 345 6789", 10, "9123456789"},
         {"0098 9123456789", 10, "9123456789"},
-        {QString::fromUtf8("+98 ۹۱۲۳۴۵۶۷۸۹"), 10, QString::fromUtf8("۹۱۲۳۴۵۶۷۸۹")},
+        // Kept in Latin digits whatever was typed; the field shows the language's digits.
+        {QString::fromUtf8("+98 ۹۱۲۳۴۵۶۷۸۹"), 10, "9123456789"},
+        {QString::fromUtf8("٠٩١٢٣٤٥٦٧٨٩"), 10, "9123456789"},
         {"+98 0912 345 6789", 0, "9123456789"},
         {"09123456789", 10, "9123456789"},
         {"912abc 34", 10, "91234"},

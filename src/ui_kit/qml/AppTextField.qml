@@ -30,6 +30,7 @@ Item {
     property var borderColor: undefined
     // -1: the surrounding direction; else Qt.LeftToRight or Qt.RightToLeft.
     property int textDirection: -1
+    // The phone mode keeps `text` in Latin digits and shows it in the language's digits.
     property bool isPhone: false
     property string errorText: ""
     // The multi-line box was enlarged by the user.
@@ -198,7 +199,6 @@ Item {
                     visible: !root.multiLine
                     width: parent.width
                     height: root.metrics.height - 12
-                    text: root.text
                     readOnly: root.readOnly
                     enabled: root.enabled && !root.clickMode && !root.multiLine
                     maximumLength: root.maxLength > 0 && !root.isPhone ? root.maxLength : 32767
@@ -226,15 +226,23 @@ Item {
                         let value = singleLineEditor.text
                         if (root.isPhone) {
                             value = AppTextFieldRules.formatPhone(root.text, singleLineEditor.text, root.maxLength)
-                            if (value !== singleLineEditor.text) {
-                                singleLineEditor.text = value
-                                singleLineEditor.cursorPosition = value.length
+                            const shown = UiKit.localDigits(value, I18n.language)
+                            if (shown !== singleLineEditor.text) {
+                                singleLineEditor.text = shown
+                                singleLineEditor.cursorPosition = shown.length
                             }
                         }
                         root.text = value
                         root.edited(value)
                     }
-                    onAccepted: root.submitted(singleLineEditor.text)
+                    onAccepted: root.submitted(root.text)
+                }
+                // A Binding rather than a plain binding: the phone mode's own writes above must
+                // not cut the field off from later changes of its text.
+                Binding {
+                    target: singleLineEditor
+                    property: "text"
+                    value: root.isPhone ? UiKit.localDigits(root.text, I18n.language) : root.text
                 }
 
                 Flickable {

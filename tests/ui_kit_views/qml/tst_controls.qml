@@ -178,6 +178,28 @@ Item {
             compare(field.text, "9123456789")
         }
 
+        function test_phone_mode_shows_the_language_digits_and_keeps_latin_ones_data() {
+            return [
+                { tag: "Persian, typed in Latin", locale: "fa", keys: "0912", shown: "۹۱۲" },
+                { tag: "English, typed in Latin", locale: "en", keys: "912", shown: "912" }
+            ]
+        }
+
+        function test_phone_mode_shows_the_language_digits_and_keeps_latin_ones(data) {
+            I18n.setLocale(data.locale)
+            const field = createTemporaryObject(fieldComponent, window, { isPhone: true, maxLength: 10 })
+            const editor = findChild(field, "editor")
+            editor.forceActiveFocus()
+            for (const key of data.keys)
+                keyClick(key)
+            compare(field.text, "912")
+            compare(editor.text, data.shown)
+            // A change from outside still reaches the field after its own writes.
+            field.text = "9876"
+            compare(editor.text, UiKit.localDigits("9876", data.locale))
+            I18n.setLocale("fa")
+        }
+
         function test_phone_mode_reads_left_to_right_in_a_right_to_left_window() {
             const holder = createTemporaryObject(mirroredFieldComponent, window)
             verify(!findChild(holder.field, "box").LayoutMirroring.enabled)
