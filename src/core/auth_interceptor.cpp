@@ -50,8 +50,9 @@ QCoro::Task<> AuthInterceptor::onRequest(ApiRequest &request)
     if (!isSameOrigin(request.url, apiBase_))
         co_return;
     try {
-        const std::optional<QString> token =
-            actions_.readAccessToken ? co_await actions_.readAccessToken() : std::nullopt;
+        std::optional<QString> token;
+        if (actions_.readAccessToken)
+            token = co_await actions_.readAccessToken();
         if (token && !token->isEmpty())
             request.setHeader("Authorization", "Bearer " + token->toUtf8());
     } catch (const std::exception &error) {

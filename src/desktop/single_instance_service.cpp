@@ -106,7 +106,8 @@ QCoro::Task<bool> SingleInstanceService::ensureSingleInstance(std::function<void
     deadline.start(kFocusTimeout);
     while (!takeLine(buffer, line) && deadline.isActive()) {
         const auto left = std::chrono::milliseconds(deadline.remainingTime());
-        if (!co_await qCoro(probe).waitForReadyRead(left))
+        const bool readable = co_await qCoro(probe).waitForReadyRead(left);
+        if (!readable)
             break;
         buffer += probe.readAll();
     }
@@ -214,7 +215,8 @@ SingleInstanceService::sendJsonCommand(QJsonObject command, std::chrono::millise
     }
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!co_await qCoro(socket).waitForConnected(timeout)) {
+    const bool connected = co_await qCoro(socket).waitForConnected(timeout);
+    if (!connected) {
         AppLogger::instance()->warning(
             QStringLiteral("SingleInstanceService.sendJsonCommand failed: ") +
             socket.errorString());
@@ -243,7 +245,8 @@ SingleInstanceService::sendJsonCommand(QJsonObject command, std::chrono::millise
         if (socket.state() != QAbstractSocket::ConnectedState && socket.bytesAvailable() == 0)
             break;
         const auto left = std::chrono::milliseconds(std::max(1, deadline.remainingTime()));
-        if (!co_await qCoro(socket).waitForReadyRead(left) && socket.bytesAvailable() == 0)
+        const bool readable = co_await qCoro(socket).waitForReadyRead(left);
+        if (!readable && socket.bytesAvailable() == 0)
             break;
         buffer += socket.readAll();
     }

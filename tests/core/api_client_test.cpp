@@ -77,6 +77,25 @@ TEST_F(NetworkTest, HeadersReachTheServerAsAsked)
     EXPECT_FALSE(seen[3].hasAuthorization) << "an empty stored token";
 }
 
+// The token read for a request once lived in a coroutine frame that freed it twice: the second
+// or third request crashed and later ones carried freed bytes as their token.
+TEST_F(NetworkTest, FiftyAuthenticatedRequestsInARowCarryTheStoredToken)
+{
+    const auto [access, refresh] = signInDemo();
+    TokenBox tokens;
+    tokens.access = access;
+    tokens.refresh = refresh;
+    client->configureAuth(tokens.actions());
+    server.resetCounters();
+
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(runTask(client->get(QStringLiteral("auth/profile/"))).status, 200) << i;
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 50);
+    for (const auto &request : seen)
+        ASSERT_EQ(request.bearerToken, access);
+}
+
 TEST_F(NetworkTest, AnotherOriginGetsNoCredentialsAndNoRefresh)
 {
     dev::DevServer other;
