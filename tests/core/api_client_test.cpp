@@ -318,6 +318,25 @@ TEST_F(TokenRefreshTest, ConcurrentUnauthorisedRequestsShareOneRefreshAndRepeatW
     EXPECT_EQ(tokens.expiredCalls, 0);
 }
 
+// Twenty requests fill the four connections five times over, so most of their 401s come back
+// after the refresh finished; each of those repeats with the token the refresh stored.
+TEST_F(TokenRefreshTest, TwentyParallelUnauthorisedRequestsCauseOneRefresh)
+{
+    tokens.refreshReadDelayMs = 0;
+    std::vector<QCoro::Task<ApiResponse>> calls;
+    for (int i = 0; i < 20; ++i)
+        calls.push_back(client->get(QStringLiteral("auth/profile/")));
+    for (auto &call : calls)
+        EXPECT_EQ(runTask(std::move(call)).status, 200);
+    EXPECT_EQ(server.callCount(QStringLiteral("auth/mobile/refresh/")), 1);
+    int withNewToken = 0;
+    for (const auto &request : server.requests())
+        if (request.path == QLatin1String("auth/profile/") && request.bearerToken == *tokens.access)
+            ++withNewToken;
+    EXPECT_EQ(withNewToken, 20);
+    EXPECT_EQ(tokens.expiredCalls, 0);
+}
+
 TEST_F(TokenRefreshTest, RefusedRefreshEndsTheSessionForEveryWaitingRequest)
 {
     server.script(QStringLiteral("auth/mobile/refresh/"),
