@@ -96,6 +96,32 @@ TEST_F(NetworkTest, FiftyAuthenticatedRequestsInARowCarryTheStoredToken)
         ASSERT_EQ(request.bearerToken, access);
 }
 
+TEST_F(NetworkTest, TheLogKeepsAShortPrefixOfBodiesAndNoSignInFailureText)
+{
+    const QByteArray big = "{\"items\":\"" + QByteArray(100 * 1024, 'z') + "\"}";
+    server.script(QStringLiteral("big/"), {.status = 200, .body = big});
+    EXPECT_EQ(runTask(client->get(QStringLiteral("big/"))).body, big);
+    {
+        std::lock_guard lock(log->mutex);
+        const auto response =
+            std::find_if(log->records.begin(), log->records.end(),
+                         [](const LogRecord &r) { return r.title == "http-response"; });
+        ASSERT_NE(response, log->records.end());
+        EXPECT_LT(response->message.size(), 2400);
+        EXPECT_TRUE(response->message.contains(QString::number(big.size())));
+    }
+
+    server.script(QStringLiteral("auth/mobile/verify-otp/"),
+                  {.status = 400, .body = R"({"otp_code":["Code 654321 is not valid"]})"});
+    ApiRequest verify = ApiRequest::post(QStringLiteral("auth/mobile/verify-otp/"),
+                                         {{QStringLiteral("otp_code"), QStringLiteral("654321")}});
+    verify.extra.insert(QStringLiteral("requiresAuth"), false);
+    EXPECT_TRUE(expectFailure(client->send(verify)).message().contains(QStringLiteral("654321")))
+        << "the user still sees the server's text";
+    ASSERT_TRUE(log->contains(QStringLiteral("http-error")));
+    EXPECT_FALSE(log->contains(QStringLiteral("654321")));
+}
+
 TEST_F(NetworkTest, AnotherOriginGetsNoCredentialsAndNoRefresh)
 {
     dev::DevServer other;
