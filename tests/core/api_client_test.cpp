@@ -1,16 +1,13 @@
 #include "network_fixture.h"
+#include "raw_http_server.h"
 
 #include "core/crash_report_client.h"
 #include "core/error_mapping.h"
 #include "core/translation_service.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QSslKey>
 #include <QSslServer>
-#include <QTemporaryDir>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -488,30 +485,15 @@ namespace {
 // A TLS listener with a self-signed certificate, which the platform's rules reject.
 struct SelfSignedServer
 {
-    QTemporaryDir dir;
+    TestCertificate certificate;
     QSslServer server;
     bool ready = false;
 
     SelfSignedServer()
     {
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                       QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"),
-                       dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
-                       dir.filePath(QStringLiteral("cert.pem"))});
-        if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
+        if (!certificate.ready)
             return;
-        QFile certFile(dir.filePath(QStringLiteral("cert.pem")));
-        QFile keyFile(dir.filePath(QStringLiteral("key.pem")));
-        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
-            return;
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.setLocalCertificate(QSslCertificate(certFile.readAll()));
-        configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
-        server.setSslConfiguration(configuration);
+        server.setSslConfiguration(certificate.serverConfiguration());
         ready = server.listen(QHostAddress::LocalHost, 0);
     }
 };
