@@ -71,8 +71,13 @@ QJsonValue redactValue(const QJsonValue &value)
     }
     // A text may carry a secret under another name: "Bearer …", an address with a token, a
     // message quoting "otp_code: …".
-    if (value.isString())
-        return maskText(value.toString());
+    if (value.isString()) {
+        const QString text = value.toString();
+        // Every such pattern needs one of these; most values have none and skip the scans.
+        if (text.contains(QLatin1Char(':')) || text.contains(QLatin1Char('=')) ||
+            text.contains(QLatin1String("bearer"), Qt::CaseInsensitive))
+            return maskText(text);
+    }
     return value;
 }
 
