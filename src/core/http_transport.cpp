@@ -221,6 +221,7 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
         bool certificateRejected = false;
         bool tooLarge = false;
         bool fileFailed = false;
+        qint64 received = 0;
         QByteArray body;
         std::unique_ptr<QSaveFile> file;
     } exchange;
@@ -287,6 +288,7 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
         if (exchange.tooLarge || exchange.fileFailed)
             return;
         const QByteArray piece = reply->readAll();
+        exchange.received += piece.size();
         if (exchange.file) {
             if (exchange.file->write(piece) != piece.size()) {
                 exchange.fileFailed = true;
@@ -322,8 +324,20 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
 
     take();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError code = reply->error();
-    const QString errorText = reply->errorString();
+    QNetworkReply::NetworkError code = reply->error();
+    QString errorText = reply->errorString();
+    // Qt 6.4 can declare a body complete when the connection closes, however many bytes were
+    // announced (its reader takes a close in the middle of the body for the end of a body
+    // without a length). Qt drops the length of a body it decompresses, so the count below
+    // always compares like with like. A chunked body cut off that way cannot be told from
+    // outside Qt.
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const int status = statusAttribute.toInt();
+    if (isWholeAnswer(code) && announced.isValid() && request.method != "HEAD" && status != 204 &&
+        status != 304 && exchange.received < announced.toLongLong()) {
+        code = QNetworkReply::RemoteHostClosedError;
+        errorText = QStringLiteral("the connection closed before the reply was complete");
+    }
     const QList<QPair<QByteArray, QByteArray>> headers = reply->rawHeaderPairs();
     reply->disconnect();
     reply->deleteLater();
