@@ -19,6 +19,8 @@ QString apiErrorTypeName(ApiErrorType type)
         return QStringLiteral("request cancelled");
     case ApiErrorType::connectionError:
         return QStringLiteral("connection error");
+    case ApiErrorType::responseTooLarge:
+        return QStringLiteral("response too large");
     case ApiErrorType::unknown:
         return QStringLiteral("unknown");
     }

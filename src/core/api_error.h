@@ -19,6 +19,8 @@ enum class ApiErrorType
     badResponse,
     cancelled,
     connectionError,
+    // The reply is larger than the client keeps in memory (TransportSettings::maxReplyBytes).
+    responseTooLarge,
     unknown,
 };
 

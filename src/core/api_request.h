@@ -10,6 +10,7 @@
 #include <QUrlQuery>
 #include <QVariantMap>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -68,6 +69,12 @@ struct ApiRequest
     std::shared_ptr<QIODevice> stream;
     QVariantMap extra;
     ResponseKind responseKind = ResponseKind::Json;
+    // This request's overall deadline instead of the transport's; zero means none (a stream
+    // that may run for long), the receive time-out still applies.
+    std::optional<std::chrono::milliseconds> totalTimeout;
+    // A download: a successful body is written to this file, whole (QSaveFile) and only when
+    // it arrived whole, instead of being kept in memory; the reply size limit does not apply.
+    QString saveTo;
     // The full address, filled in by the client before the chain runs.
     QUrl url;
 

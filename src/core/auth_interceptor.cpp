@@ -50,7 +50,6 @@ QCoro::Task<> AuthInterceptor::onRequest(ApiRequest &request)
     if (!isSameOrigin(request.url, apiBase_))
         co_return;
     try {
-        // The await stands alone: GCC 12 frees its result twice inside a conditional.
         std::optional<QString> token;
         if (actions_.readAccessToken)
             token = co_await actions_.readAccessToken();
@@ -76,8 +75,12 @@ QCoro::Task<RefreshOutcome> AuthInterceptor::refresh()
     if (!refreshToken || refreshToken->isEmpty())
         co_return RefreshOutcome{std::nullopt, true};
 
-    // A bare client: no gate, no logging, no interceptors at all.
-    HttpTransport bare(settings_);
+    // A bare client: no gate, no logging, no interceptors at all. It belongs to the
+    // interceptor rather than to this frame: the frame ends inside whatever resumed it last
+    // (the keychain's completion, once the new pair is saved), and a network manager must not
+    // be torn down there.
+    if (!refreshTransport_)
+        refreshTransport_ = std::make_unique<HttpTransport>(settings_);
     ApiRequest request =
         ApiRequest::post(QStringLiteral("auth/mobile/refresh/"),
                          QJsonObject{{QStringLiteral("refresh_token"), *refreshToken}});
@@ -87,7 +90,7 @@ QCoro::Task<RefreshOutcome> AuthInterceptor::refresh()
     std::optional<ApiResponse> response;
     int failedStatus = 0;
     try {
-        response = co_await bare.execute(request);
+        response = co_await refreshTransport_->execute(request);
     } catch (const ApiError &error) {
         failedStatus = error.status();
     } catch (...) {
@@ -147,23 +150,56 @@ QCoro::Task<std::optional<ApiResponse>> AuthInterceptor::onError(ApiError &error
     if (!isSameOrigin(failed.url, apiBase_) || !failed.isReplayable())
         co_return std::nullopt;
 
+    // A request that went out with an older token than the one stored now met an expiry that
+    // a refresh has already repaired (it waited for a connection while the refresh ran): it is
+    // repeated with the stored token, so that one expiry costs one refresh.
+    if (!inFlight_) {
+        const std::optional<QString> current = co_await readStoredAccessToken();
+        if (current && !current->isEmpty() &&
+            failed.header("Authorization") != "Bearer " + current->toUtf8()) {
+            std::optional<ApiResponse> repeated = co_await repeatWithToken(error, *current);
+            co_return repeated;
+        }
+    }
+
     const RefreshOutcome outcome = co_await awaitSharedRefresh();
     if (outcome.accessToken) {
-        ApiRequest repeat = failed;
-        repeat.setHeader("Authorization", "Bearer " + outcome.accessToken->toUtf8());
-        if (!repeatTransport_)
-            repeatTransport_ = std::make_unique<HttpTransport>(settings_);
-        try {
-            co_return co_await repeatTransport_->execute(repeat);
-        } catch (const ApiError &repeated) {
-            error = repeated;
-        } catch (const std::exception &other) {
-            error = ApiError(ApiErrorType::unknown, failed, QString::fromUtf8(other.what()));
-        }
-        co_return std::nullopt;
+        std::optional<ApiResponse> repeated = co_await repeatWithToken(error, *outcome.accessToken);
+        co_return repeated;
     }
     if (outcome.shouldLogout && actions_.onSessionExpired)
         actions_.onSessionExpired();
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AuthInterceptor::readStoredAccessToken()
+{
+    if (!actions_.readAccessToken)
+        co_return std::nullopt;
+    try {
+        std::optional<QString> token = co_await actions_.readAccessToken();
+        co_return token;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<ApiResponse>> AuthInterceptor::repeatWithToken(ApiError &error,
+                                                                         QString accessToken)
+{
+    const ApiRequest failed = error.request();
+    ApiRequest repeat = failed;
+    repeat.setHeader("Authorization", "Bearer " + accessToken.toUtf8());
+    if (!repeatTransport_)
+        repeatTransport_ = std::make_unique<HttpTransport>(settings_);
+    try {
+        ApiResponse response = co_await repeatTransport_->execute(repeat);
+        co_return response;
+    } catch (const ApiError &repeated) {
+        error = repeated;
+    } catch (const std::exception &other) {
+        error = ApiError(ApiErrorType::unknown, failed, QString::fromUtf8(other.what()));
+    }
     co_return std::nullopt;
 }
 

@@ -42,7 +42,8 @@ Q_SIGNALS:
 
 // Puts the access token on requests to the backend's own origin and, on a 401, exchanges the
 // refresh token for a new pair once (one refresh per process at a time) and repeats the
-// request with the new token.
+// request with the new token. A 401 for a request sent with an older token than the stored
+// one is repeated with the stored token without a refresh: one refresh per expiry.
 class AuthInterceptor : public ApiInterceptor
 {
 public:
@@ -61,10 +62,14 @@ public:
 private:
     QCoro::Task<RefreshOutcome> refresh();
     QCoro::Task<RefreshOutcome> awaitSharedRefresh();
+    QCoro::Task<std::optional<QString>> readStoredAccessToken();
+    // Sends the failed request again with the token; on failure, error becomes the new one.
+    QCoro::Task<std::optional<ApiResponse>> repeatWithToken(ApiError &error, QString accessToken);
 
     AuthActions actions_;
     QUrl apiBase_;
     TransportSettings settings_;
+    std::unique_ptr<HttpTransport> refreshTransport_;
     std::unique_ptr<HttpTransport> repeatTransport_;
 
     static std::shared_ptr<TokenRefreshFlight> inFlight_;

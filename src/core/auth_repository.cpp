@@ -40,7 +40,8 @@ QCoro::Task<UserProfile> DioAuthRepository::verifyOtp(QString challengeId, QStri
                                                       QString phone)
 {
     const QString normalized = normalizePhone(phone);
-    const DeviceInfo device = DeviceInfo::current(co_await storage_.getDeviceId());
+    const QString deviceId = co_await storage_.getDeviceId();
+    const DeviceInfo device = DeviceInfo::current(deviceId);
     QJsonObject body;
     body.insert(QStringLiteral("phone"), normalized);
     body.insert(QStringLiteral("challenge_id"), challengeId);

@@ -153,12 +153,15 @@ QJsonObject CrashReportClient::toJson(const CrashReportEvent &event) const
                                       {QStringLiteral("value"), e.value},
                                       {QStringLiteral("stacktrace"), e.stackTrace}});
     QJsonArray breadcrumbs;
-    for (const CrashReportBreadcrumb &b : event.breadcrumbs)
-        breadcrumbs.append(
-            QJsonObject{{QStringLiteral("timestamp"), b.time.toString(Qt::ISODateWithMs)},
-                        {QStringLiteral("level"), b.level},
-                        {QStringLiteral("category"), b.category},
-                        {QStringLiteral("message"), b.message}});
+    for (const CrashReportBreadcrumb &b : event.breadcrumbs) {
+        QJsonObject breadcrumb{{QStringLiteral("timestamp"), b.time.toString(Qt::ISODateWithMs)},
+                               {QStringLiteral("level"), b.level},
+                               {QStringLiteral("category"), b.category},
+                               {QStringLiteral("message"), b.message}};
+        if (!b.data.isEmpty())
+            breadcrumb.insert(QStringLiteral("data"), b.data);
+        breadcrumbs.append(breadcrumb);
+    }
     QJsonObject tags;
     for (auto it = event.tags.begin(); it != event.tags.end(); ++it)
         tags.insert(it.key(), it.value());

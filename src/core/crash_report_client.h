@@ -29,6 +29,8 @@ struct CrashReportBreadcrumb
     QString level;
     QString category;
     QString message;
+    // Sent only when not empty.
+    QJsonObject data;
 };
 
 // One report: an error, a failed request or a finished trace.

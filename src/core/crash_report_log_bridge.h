@@ -16,6 +16,9 @@ public:
     explicit CrashReportLogBridge(CrashReportClient *client);
     void onRecord(const LogRecord &record) override;
 
+    // The breadcrumb level of a record: its level's name, "fatal" for critical records.
+    static QString breadcrumbLevel(LogLevel level);
+
 private:
     QPointer<CrashReportClient> client_;
 };

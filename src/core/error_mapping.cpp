@@ -214,6 +214,8 @@ QString httpErrorMessage(const ApiError &error)
         break;
     case ApiErrorType::cancelled:
         return tr("errors.operation_cancelled");
+    case ApiErrorType::responseTooLarge:
+        return tr("errors.response_too_large");
     case ApiErrorType::unknown: {
         QString text = error.underlying().describe();
         if (text.isEmpty())

@@ -11,9 +11,17 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSaveFile>
 #include <QTimer>
 
 namespace vesk {
+
+qint64 defaultMaxReplyBytes()
+{
+    bool ok = false;
+    const qint64 configured = qEnvironmentVariable("VESK_MAX_REPLY_BYTES").toLongLong(&ok);
+    return ok && configured > 0 ? configured : qint64(32) * 1024 * 1024;
+}
 
 class HttpTransport::SlotAwaiter
 {
@@ -49,8 +57,30 @@ enum class TimedOut
 {
     None,
     Connect,
-    Receive
+    Receive,
+    Deadline
 };
+
+// Whether a reply that has a status also arrived whole. Qt reports the failures of the
+// status itself (4xx, 5xx, refused redirects) only once the body is complete; any other
+// error means the connection broke off mid-reply (before the announced length, inside a
+// chunk, TLS cut), and the status line alone proves nothing.
+bool isWholeAnswer(QNetworkReply::NetworkError code)
+{
+    switch (code) {
+    case QNetworkReply::NoError:
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return true;
+    default:
+        return (code >= QNetworkReply::ContentAccessDenied &&
+                code <= QNetworkReply::UnknownContentError) ||
+               (code >= QNetworkReply::InternalServerError &&
+                code <= QNetworkReply::UnknownServerError);
+    }
+}
 
 QHttpMultiPart *buildMultipart(const QList<MultipartField> &fields, const QByteArray &boundary)
 {
@@ -182,22 +212,47 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
         reply = manager_->sendCustomRequest(networkRequest, request.method);
     }
 
-    TimedOut timedOut = TimedOut::None;
-    bool certificateRejected = false;
+    // Everything the reply's handlers record; the handlers die with the reply, before this
+    // frame does.
+    struct Exchange
+    {
+        TimedOut timedOut = TimedOut::None;
+        bool sent = false;
+        bool certificateRejected = false;
+        bool tooLarge = false;
+        bool fileFailed = false;
+        qint64 received = 0;
+        QByteArray body;
+        std::unique_ptr<QSaveFile> file;
+    } exchange;
+    const qint64 limit = settings_.maxReplyBytes;
+    // Stopping from inside one of the reply's own signals would finish the request inside
+    // it; the abort waits for the event loop instead.
+    auto stop = [reply] {
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+
     auto *connectTimer = new QTimer(reply);
     auto *receiveTimer = new QTimer(reply);
+    auto *deadlineTimer = new QTimer(reply);
     connectTimer->setSingleShot(true);
     receiveTimer->setSingleShot(true);
+    deadlineTimer->setSingleShot(true);
     receiveTimer->setInterval(settings_.receiveTimeout);
-    connect(connectTimer, &QTimer::timeout, reply, [&timedOut, reply] {
-        timedOut = TimedOut::Connect;
+    connect(connectTimer, &QTimer::timeout, reply, [&exchange, reply] {
+        exchange.timedOut = TimedOut::Connect;
         reply->abort();
     });
-    connect(receiveTimer, &QTimer::timeout, reply, [&timedOut, reply] {
-        timedOut = TimedOut::Receive;
+    connect(receiveTimer, &QTimer::timeout, reply, [&exchange, reply] {
+        exchange.timedOut = TimedOut::Receive;
         reply->abort();
     });
-    connect(reply, &QNetworkReply::requestSent, reply, [connectTimer, receiveTimer] {
+    connect(deadlineTimer, &QTimer::timeout, reply, [&exchange, reply] {
+        exchange.timedOut = exchange.sent ? TimedOut::Deadline : TimedOut::Connect;
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::requestSent, reply, [&exchange, connectTimer, receiveTimer] {
+        exchange.sent = true;
         connectTimer->stop();
         receiveTimer->start();
     });
@@ -205,32 +260,105 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
         if (receiveTimer->isActive())
             receiveTimer->start();
     };
-    connect(reply, &QNetworkReply::metaDataChanged, reply, activity);
+    connect(reply, &QNetworkReply::metaDataChanged, reply,
+            [&exchange, &request, reply, limit, activity, stop] {
+                activity();
+                const int status =
+                    reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                if (!request.saveTo.isEmpty() && status >= 200 && status <= 299) {
+                    if (!exchange.file) {
+                        exchange.file = std::make_unique<QSaveFile>(request.saveTo);
+                        if (!exchange.file->open(QIODevice::WriteOnly)) {
+                            exchange.fileFailed = true;
+                            stop();
+                        }
+                    }
+                    return;
+                }
+                // The announced length tells early; a body that comes without one is counted
+                // as it arrives.
+                const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+                if (limit > 0 && length.isValid() && length.toLongLong() > limit) {
+                    exchange.tooLarge = true;
+                    stop();
+                }
+            });
+    // The body is taken as it arrives, so that Qt never holds more than one piece of it.
+    auto take = [&exchange, reply, limit, stop] {
+        if (exchange.tooLarge || exchange.fileFailed)
+            return;
+        const QByteArray piece = reply->readAll();
+        exchange.received += piece.size();
+        if (exchange.file) {
+            if (exchange.file->write(piece) != piece.size()) {
+                exchange.fileFailed = true;
+                stop();
+            }
+            return;
+        }
+        if (limit > 0 && exchange.body.size() + piece.size() > limit) {
+            exchange.tooLarge = true;
+            exchange.body.clear();
+            stop();
+            return;
+        }
+        exchange.body += piece;
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, take);
     connect(reply, &QNetworkReply::downloadProgress, reply, activity);
     connect(reply, &QNetworkReply::uploadProgress, reply, activity);
     connect(reply, &QNetworkReply::sslErrors, reply,
-            [&certificateRejected](const QList<QSslError> &) { certificateRejected = true; });
+            [&exchange](const QList<QSslError> &) { exchange.certificateRejected = true; });
     connectTimer->start(settings_.connectTimeout);
+    // Counted from the moment the request has its connection slot: time spent waiting for one
+    // is bounded by the deadlines of the requests ahead.
+    const std::chrono::milliseconds total = request.totalTimeout.value_or(settings_.totalTimeout);
+    if (total.count() > 0)
+        deadlineTimer->start(total);
 
     co_await qCoro(reply).waitForFinished();
     connectTimer->stop();
     receiveTimer->stop();
+    deadlineTimer->stop();
     release(host);
 
-    const QByteArray body = reply->readAll();
+    take();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError code = reply->error();
-    const QString errorText = reply->errorString();
+    QNetworkReply::NetworkError code = reply->error();
+    QString errorText = reply->errorString();
+    // Qt 6.4 can declare a body complete when the connection closes, however many bytes were
+    // announced (its reader takes a close in the middle of the body for the end of a body
+    // without a length). Qt drops the length of a body it decompresses, so the count below
+    // always compares like with like. A chunked body cut off that way cannot be told from
+    // outside Qt.
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const int status = statusAttribute.toInt();
+    if (isWholeAnswer(code) && announced.isValid() && request.method != "HEAD" && status != 204 &&
+        status != 304 && exchange.received < announced.toLongLong()) {
+        code = QNetworkReply::RemoteHostClosedError;
+        errorText = QStringLiteral("the connection closed before the reply was complete");
+    }
     const QList<QPair<QByteArray, QByteArray>> headers = reply->rawHeaderPairs();
+    reply->disconnect();
     reply->deleteLater();
 
-    if (statusAttribute.isValid() && timedOut == TimedOut::None &&
-        code != QNetworkReply::OperationCanceledError) {
+    if (statusAttribute.isValid() && exchange.timedOut == TimedOut::None && !exchange.tooLarge &&
+        !exchange.fileFailed && isWholeAnswer(code)) {
         ApiResponse response;
         response.status = statusAttribute.toInt();
         response.headers = headers;
-        response.body = body;
         response.request = request;
+        if (exchange.file) {
+            if (!exchange.file->commit())
+                throw ApiError(
+                    ApiErrorType::unknown, request,
+                    ApiError::technicalMessage(ApiErrorType::unknown, 0,
+                                               QStringLiteral("the download could not be saved")),
+                    std::nullopt, {UnderlyingError::Kind::Other, code, {}});
+            co_return response;
+        }
+        response.body = std::move(exchange.body);
+        const QByteArray &body = response.body;
         if (request.responseKind == ResponseKind::Json && !body.trimmed().isEmpty()) {
             QJsonParseError parseError;
             const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
@@ -247,18 +375,31 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
                        response);
     }
 
+    if (exchange.tooLarge) {
+        const QString detail =
+            QStringLiteral("the reply is larger than the limit of %1 bytes").arg(limit);
+        throw ApiError(ApiErrorType::responseTooLarge, request,
+                       ApiError::technicalMessage(ApiErrorType::responseTooLarge, 0, detail));
+    }
+    if (exchange.fileFailed)
+        throw ApiError(ApiErrorType::unknown, request,
+                       ApiError::technicalMessage(ApiErrorType::unknown, 0,
+                                                  QStringLiteral("the download could not be "
+                                                                 "written")),
+                       std::nullopt, {UnderlyingError::Kind::Other, code, {}});
+
     UnderlyingError underlying = underlyingFor(code, errorText);
     ApiErrorType type = ApiErrorType::unknown;
-    if (timedOut == TimedOut::Connect) {
+    if (exchange.timedOut == TimedOut::Connect) {
         type = ApiErrorType::connectionTimeout;
         underlying.kind = UnderlyingError::Kind::None;
-    } else if (timedOut == TimedOut::Receive) {
+    } else if (exchange.timedOut == TimedOut::Receive || exchange.timedOut == TimedOut::Deadline) {
         type = ApiErrorType::receiveTimeout;
         underlying.kind = UnderlyingError::Kind::None;
     } else if (code == QNetworkReply::OperationCanceledError) {
         type = ApiErrorType::cancelled;
         underlying.kind = UnderlyingError::Kind::None;
-    } else if (code == QNetworkReply::SslHandshakeFailedError && certificateRejected) {
+    } else if (code == QNetworkReply::SslHandshakeFailedError && exchange.certificateRejected) {
         type = ApiErrorType::badCertificate;
         // A certificate failure alone is not a sign that the backend is unreachable.
         underlying.kind = UnderlyingError::Kind::None;
@@ -267,10 +408,12 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
         type = ApiErrorType::connectionError;
     }
     QString detail = underlying.text;
-    if (timedOut == TimedOut::Connect)
+    if (exchange.timedOut == TimedOut::Connect)
         detail = QStringLiteral("the connection was not established in time");
-    else if (timedOut == TimedOut::Receive)
+    else if (exchange.timedOut == TimedOut::Receive)
         detail = QStringLiteral("no data was received in time");
+    else if (exchange.timedOut == TimedOut::Deadline)
+        detail = QStringLiteral("the reply did not complete in time");
     throw ApiError(type, request, ApiError::technicalMessage(type, 0, detail), std::nullopt,
                    underlying);
 }

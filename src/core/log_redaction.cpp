@@ -17,9 +17,38 @@ const QStringList &secretKeys()
     return keys;
 }
 
+// Credentials under the names servers give them, compared without case, "_" or "-", so
+// that "apiKey", "api_key" and "API-KEY" are one name.
+bool isCredentialKey(const QString &key)
+{
+    static const QStringList names{QStringLiteral("apikey"), QStringLiteral("password"),
+                                   QStringLiteral("sessionid")};
+    QString folded = key.toLower();
+    folded.remove(QLatin1Char('_'));
+    folded.remove(QLatin1Char('-'));
+    return names.contains(folded);
+}
+
 bool isSecretKey(const QString &key)
 {
-    return secretKeys().contains(key, Qt::CaseInsensitive);
+    return secretKeys().contains(key, Qt::CaseInsensitive) || isCredentialKey(key);
+}
+
+// "password": "two words", api_key=…, sessionId: … inside text: a quoted value is masked
+// whole, up to its closing quote, an unquoted one up to the next separator.
+QString maskCredentialPatterns(QString text)
+{
+    static const QString names = QStringLiteral(
+        R"((?:api[_-]?key|password|session[_-]?id|access[_-]?token|refresh[_-]?token|otp[_-]?code))");
+    static const QRegularExpression quoted(
+        QStringLiteral(R"re((%1"?\s*[=:]\s*)"(?:[^"\\]|\\.)*"?)re").arg(names),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bare(
+        QStringLiteral(R"re((%1"?\s*[=:]\s*)(?!["\s])[^\s"&,;}]+)re").arg(names),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(quoted, QStringLiteral("\\1\"") + QLatin1String(kMask) + QLatin1Char('"'));
+    text.replace(bare, QStringLiteral("\\1") + QLatin1String(kMask));
+    return text;
 }
 
 QJsonValue redactValue(const QJsonValue &value)
@@ -40,6 +69,15 @@ QJsonValue redactValue(const QJsonValue &value)
             *it = redactValue(*it);
         return array;
     }
+    // A text may carry a secret under another name: "Bearer …", an address with a token, a
+    // message quoting "otp_code: …".
+    if (value.isString()) {
+        const QString text = value.toString();
+        // Every such pattern needs one of these; most values have none and skip the scans.
+        if (text.contains(QLatin1Char(':')) || text.contains(QLatin1Char('=')) ||
+            text.contains(QLatin1String("bearer"), Qt::CaseInsensitive))
+            return maskText(text);
+    }
     return value;
 }
 
@@ -51,6 +89,7 @@ QString maskPatterns(QString text)
         QString::fromUtf8(
             R"re(((?:access_token|refresh_token|otp_code|token)"?\s*[=:]\s*"?)[^\s"&,;}]+)re"),
         QRegularExpression::CaseInsensitiveOption);
+    text = maskCredentialPatterns(std::move(text));
     text.replace(bearer, QStringLiteral("\\1 ") + QLatin1String(kMask));
     text.replace(keyValue, QStringLiteral("\\1") + QLatin1String(kMask));
     return text;

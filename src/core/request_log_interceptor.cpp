@@ -6,6 +6,10 @@
 namespace vesk {
 
 namespace {
+// A body is logged up to this many bytes: replies run to megabytes, and a whole one would be
+// copied several times over for a line nobody reads to the end.
+constexpr qsizetype kLoggedBodyBytes = 2048;
+
 bool isAuthPath(const ApiRequest &request)
 {
     const QString path = request.url.isValid() ? request.url.path() : request.path;
@@ -19,7 +23,16 @@ QString RequestLogInterceptor::describeBody(const ApiRequest &request, const QBy
         return {};
     if (isAuthPath(request))
         return QStringLiteral("<omitted>");
-    return LogRedaction::redactBody(body);
+    if (body.size() <= kLoggedBodyBytes)
+        return LogRedaction::redactBody(body);
+    QByteArray prefix = body.left(kLoggedBodyBytes);
+    // Never end inside a UTF-8 sequence.
+    while (!prefix.isEmpty() && (uchar(prefix.back()) & 0xC0) == 0x80)
+        prefix.chop(1);
+    if (!prefix.isEmpty() && uchar(prefix.back()) >= 0xC0)
+        prefix.chop(1);
+    return LogRedaction::redactBody(prefix) +
+           QStringLiteral("… (%1 bytes in all)").arg(body.size());
 }
 
 QString RequestLogInterceptor::describeRequest(const ApiRequest &request)
@@ -67,8 +80,12 @@ QCoro::Task<std::optional<ApiResponse>> RequestLogInterceptor::onError(ApiError 
             message +=
                 QStringLiteral("\nbody: ") + describeBody(error.request(), error.response()->body);
     }
-    AppLogger::instance()->log(LogLevel::Debug, QStringLiteral("http-error"), message,
-                               LogRedaction::maskText(error.message()));
+    // The message of a sign-in failure is the server's text from its body, which can repeat
+    // what was sent (the code, the phone number); it stays out of the log like the body.
+    const QString errorText = error.response() && isAuthPath(error.request())
+                                  ? QStringLiteral("<omitted>")
+                                  : LogRedaction::maskText(error.message());
+    AppLogger::instance()->log(LogLevel::Debug, QStringLiteral("http-error"), message, errorText);
     co_return std::nullopt;
 }
 

@@ -5,8 +5,9 @@
 namespace vesk {
 
 // The request logger of the shared client: debug records titled "http-request",
-// "http-response" and "http-error". Secret headers are masked, bodies of sign-in paths are
-// never written and token fields of other bodies are masked.
+// "http-response" and "http-error". Secret headers are masked, bodies of sign-in paths and the
+// server's messages about them are never written, other bodies are written up to 2 KiB (with
+// their whole size) with their secrets masked.
 class RequestLogInterceptor : public ApiInterceptor
 {
 public:

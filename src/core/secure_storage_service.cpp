@@ -287,8 +287,8 @@ QCoro::Task<> SecureStorageService::saveCachedUser(QJsonObject user)
 {
     cachedUser_ = user;
     writeLocalState(key(SessionKeys::kCachedUser), user);
-    co_await storeWrite(SessionKeys::kCachedUser,
-                        QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact)));
+    const QString text = QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact));
+    co_await storeWrite(SessionKeys::kCachedUser, text);
 }
 
 QCoro::Task<> SecureStorageService::clearCachedUser()
@@ -369,8 +369,8 @@ QCoro::Task<> SecureStorageService::saveCachedWorkspaces(QList<QJsonObject> work
     cachedWorkspaces_ = workspaces;
     const QJsonArray array = toArray(workspaces);
     writeLocalState(key(SessionKeys::kCachedWorkspaces), array);
-    co_await storeWrite(SessionKeys::kCachedWorkspaces,
-                        QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
+    const QString text = QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    co_await storeWrite(SessionKeys::kCachedWorkspaces, text);
 }
 
 QCoro::Task<> SecureStorageService::clearCachedWorkspaces()

@@ -193,8 +193,10 @@ TEST(SignInFormatTest, PhoneValidityAfterDigitNormalisation)
         const QString normalised = SignInFormat::normalizeDigits(QString::fromUtf8(c.typed));
         EXPECT_EQ(SignInFormat::isValidPhone(normalised), c.valid) << c.typed;
     }
-    // Other scripts' digits are not taken as a number without normalisation.
-    EXPECT_FALSE(SignInFormat::isValidPhone(QString::fromUtf8("۹۱۲۳۴۵۶۷۸۹")));
+    // QRegularExpression's \d (PCRE2 without UCP) matches ASCII digits only: other scripts'
+    // digits are not taken as a number without normalisation.
+    for (const char *raw : {"۹۱۲۳۴۵۶۷۸۹", "٩١٢٣٤٥٦٧٨٩", "0۹۱۲۳۴۵۶۷۸۹"})
+        EXPECT_FALSE(SignInFormat::isValidPhone(QString::fromUtf8(raw))) << raw;
     EXPECT_EQ(SignInFormat::normalizeDigits(QString::fromUtf8("  ۰۹۱٢ ")), QStringLiteral("0912"));
 }
 

@@ -1,16 +1,13 @@
 #include "network_fixture.h"
+#include "raw_http_server.h"
 
 #include "core/crash_report_client.h"
 #include "core/error_mapping.h"
 #include "core/translation_service.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QSslKey>
 #include <QSslServer>
-#include <QTemporaryDir>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -75,6 +72,51 @@ TEST_F(NetworkTest, HeadersReachTheServerAsAsked)
     EXPECT_EQ(seen[1].businessIdHeader, "ws-7");
     EXPECT_FALSE(seen[2].hasAuthorization) << "requiresAuth false";
     EXPECT_FALSE(seen[3].hasAuthorization) << "an empty stored token";
+}
+
+// The token read for a request once lived in a coroutine frame that freed it twice: the second
+// or third request crashed and later ones carried freed bytes as their token.
+TEST_F(NetworkTest, FiftyAuthenticatedRequestsInARowCarryTheStoredToken)
+{
+    const auto [access, refresh] = signInDemo();
+    TokenBox tokens;
+    tokens.access = access;
+    tokens.refresh = refresh;
+    client->configureAuth(tokens.actions());
+    server.resetCounters();
+
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(runTask(client->get(QStringLiteral("auth/profile/"))).status, 200) << i;
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 50);
+    for (const auto &request : seen)
+        ASSERT_EQ(request.bearerToken, access);
+}
+
+TEST_F(NetworkTest, TheLogKeepsAShortPrefixOfBodiesAndNoSignInFailureText)
+{
+    const QByteArray big = "{\"items\":\"" + QByteArray(100 * 1024, 'z') + "\"}";
+    server.script(QStringLiteral("big/"), {.status = 200, .body = big});
+    EXPECT_EQ(runTask(client->get(QStringLiteral("big/"))).body, big);
+    {
+        std::lock_guard lock(log->mutex);
+        const auto response =
+            std::find_if(log->records.begin(), log->records.end(),
+                         [](const LogRecord &r) { return r.title == "http-response"; });
+        ASSERT_NE(response, log->records.end());
+        EXPECT_LT(response->message.size(), 2400);
+        EXPECT_TRUE(response->message.contains(QString::number(big.size())));
+    }
+
+    server.script(QStringLiteral("auth/mobile/verify-otp/"),
+                  {.status = 400, .body = R"({"otp_code":["Code 654321 is not valid"]})"});
+    ApiRequest verify = ApiRequest::post(QStringLiteral("auth/mobile/verify-otp/"),
+                                         {{QStringLiteral("otp_code"), QStringLiteral("654321")}});
+    verify.extra.insert(QStringLiteral("requiresAuth"), false);
+    EXPECT_TRUE(expectFailure(client->send(verify)).message().contains(QStringLiteral("654321")))
+        << "the user still sees the server's text";
+    ASSERT_TRUE(log->contains(QStringLiteral("http-error")));
+    EXPECT_FALSE(log->contains(QStringLiteral("654321")));
 }
 
 TEST_F(NetworkTest, AnotherOriginGetsNoCredentialsAndNoRefresh)
@@ -299,6 +341,25 @@ TEST_F(TokenRefreshTest, ConcurrentUnauthorisedRequestsShareOneRefreshAndRepeatW
     EXPECT_EQ(tokens.expiredCalls, 0);
 }
 
+// Twenty requests fill the four connections five times over, so most of their 401s come back
+// after the refresh finished; each of those repeats with the token the refresh stored.
+TEST_F(TokenRefreshTest, TwentyParallelUnauthorisedRequestsCauseOneRefresh)
+{
+    tokens.refreshReadDelayMs = 0;
+    std::vector<QCoro::Task<ApiResponse>> calls;
+    for (int i = 0; i < 20; ++i)
+        calls.push_back(client->get(QStringLiteral("auth/profile/")));
+    for (auto &call : calls)
+        EXPECT_EQ(runTask(std::move(call)).status, 200);
+    EXPECT_EQ(server.callCount(QStringLiteral("auth/mobile/refresh/")), 1);
+    int withNewToken = 0;
+    for (const auto &request : server.requests())
+        if (request.path == QLatin1String("auth/profile/") && request.bearerToken == *tokens.access)
+            ++withNewToken;
+    EXPECT_EQ(withNewToken, 20);
+    EXPECT_EQ(tokens.expiredCalls, 0);
+}
+
 TEST_F(TokenRefreshTest, RefusedRefreshEndsTheSessionForEveryWaitingRequest)
 {
     server.script(QStringLiteral("auth/mobile/refresh/"),
@@ -424,30 +485,15 @@ namespace {
 // A TLS listener with a self-signed certificate, which the platform's rules reject.
 struct SelfSignedServer
 {
-    QTemporaryDir dir;
+    TestCertificate certificate;
     QSslServer server;
     bool ready = false;
 
     SelfSignedServer()
     {
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                       QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"),
-                       dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
-                       dir.filePath(QStringLiteral("cert.pem"))});
-        if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
+        if (!certificate.ready)
             return;
-        QFile certFile(dir.filePath(QStringLiteral("cert.pem")));
-        QFile keyFile(dir.filePath(QStringLiteral("key.pem")));
-        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
-            return;
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.setLocalCertificate(QSslCertificate(certFile.readAll()));
-        configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
-        server.setSslConfiguration(configuration);
+        server.setSslConfiguration(certificate.serverConfiguration());
         ready = server.listen(QHostAddress::LocalHost, 0);
     }
 };

@@ -1,4 +1,5 @@
 #include "network_fixture.h"
+#include "raw_http_server.h"
 
 #include "core/api_exception.h"
 #include "core/auth_repository.h"
@@ -252,6 +253,25 @@ TEST_F(SignInTest, WrongCodeShowsTheServerMessageAndStoresNothing)
         EXPECT_EQ(error.message(), QStringLiteral("کد تأیید نادرست است."));
     }
     EXPECT_FALSE(runTask(storage.getAccessToken()).has_value());
+}
+
+// A verification reply whose connection closed before its announced end once counted as a
+// success, and the part that had arrived signed the user in.
+TEST_F(SignInTest, AVerificationReplyCutOffSignsNobodyIn)
+{
+    const QByteArray session =
+        R"({"access_token":"cut-access","refresh_token":"cut-refresh","user":{"id":"u"}})";
+    RawHttpServer raw(RawHttpServer::replyThenClose(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n" +
+        session));
+    ApiClient cutClient(apiBaseUrlFor(raw.baseAddress()), gate, *connectivity);
+    DioAuthRepository cutRepository(cutClient, storage);
+    EXPECT_THROW(runTask(cutRepository.verifyOtp(QStringLiteral("c"), QStringLiteral("123456"),
+                                                 QString::fromLatin1(dev::DevServer::kDemoPhone))),
+                 ApiException);
+    EXPECT_EQ(raw.requestsSeen(), 1);
+    EXPECT_FALSE(runTask(storage.getAccessToken()).has_value());
+    EXPECT_FALSE(storage.hasSessionFlag());
 }
 
 TEST_F(SignInTest, LogoutTellsTheServerOnlyWithARefreshTokenAndAlwaysClears)

@@ -130,6 +130,44 @@ TEST_F(CrashReportingTest, ExceptionsCarryReleaseTagsAndMaskedBreadcrumbs)
     EXPECT_FALSE(body.contains("tok987secret"));
 }
 
+TEST_F(CrashReportingTest, LogRecordsBecomeBreadcrumbsWithTheirLevelAndData)
+{
+    auto client = startClient();
+    auto bridge = std::make_shared<CrashReportLogBridge>(client.get());
+    const int handle = LogFacility::instance().addSink(bridge);
+    const struct
+    {
+        LogLevel level;
+        const char *title;
+        const char *key;
+        const char *expectedLevel;
+    } rows[] = {
+        {LogLevel::Debug, "debug", "", "debug"},
+        {LogLevel::Warning, "http-error", "", "warning"},
+        {LogLevel::Error, "error", "", "error"},
+        {LogLevel::Critical, "qt.scenegraph", "render-loop", "fatal"},
+    };
+    for (const auto &row : rows)
+        LogFacility::instance().write({row.level, row.title, "line", {}, {}, row.key, {}});
+    LogFacility::instance().removeSink(handle);
+    client->captureException({"StateError", "after the lines", {}});
+    ASSERT_TRUE(
+        test::waitUntil([&] { return received().size() == 1 && client->pendingSends() == 0; }));
+
+    const QJsonArray breadcrumbs = received().first()["breadcrumbs"].toArray();
+    ASSERT_EQ(breadcrumbs.size(), std::size(rows));
+    for (qsizetype i = 0; i < breadcrumbs.size(); ++i) {
+        const QJsonObject crumb = breadcrumbs[i].toObject();
+        SCOPED_TRACE(rows[i].title);
+        EXPECT_EQ(crumb["level"], rows[i].expectedLevel);
+        EXPECT_EQ(crumb["category"], rows[i].title);
+        QJsonObject data{{"title", rows[i].title}};
+        if (*rows[i].key)
+            data.insert("key", rows[i].key);
+        EXPECT_EQ(crumb["data"].toObject(), data);
+    }
+}
+
 TEST_F(CrashReportingTest, AppHangEventsAreDropped)
 {
     auto client = startClient();

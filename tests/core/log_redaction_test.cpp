@@ -67,4 +67,43 @@ TEST(LogRedaction, PersonalValues)
     }
 }
 
+// Secrets under other names, or inside the text of a JSON value, that bodies and log lines
+// once carried unmasked.
+TEST(LogRedaction, SecretsUnderOtherNamesAndInsideTexts)
+{
+    struct Row
+    {
+        const char *input;
+        const char *secret;
+        const char *kept;
+    };
+    const Row bodies[] = {
+        {R"({"message":"sent with Bearer eyJ0eXAi.abc.def","id":7})", "eyJ0eXAi", "sent with"},
+        {R"({"next":"https://b.example/cb?access_token=tok-55&page=2"})", "tok-55", "page=2"},
+        {R"({"detail":"otp_code: 482913 expired"})", "482913", "expired"},
+        {R"({"apiKey":"k-1","name":"n"})", "k-1", "\"name\":\"n\""},
+        {R"({"api_key":"k-2"})", "k-2", "api_key"},
+        {R"({"password":"two words"})", "two words", "password"},
+        {R"({"session_id":"s-3","items":[{"sessionId":"s-4"}]})", "s-", "items"},
+        // Not JSON (a cut prefix): the same names by pattern, quoted values whole.
+        {R"({"password":"two words","x":{"api_key":"k-5)", "two words", "\"x\""},
+        {R"({"x":1,"api_key":"k-5)", "k-5", "\"x\":1"},
+        {"session_id=s-6&lang=fa", "s-6", "lang=fa"},
+    };
+    for (const Row &row : bodies) {
+        const QString redacted = LogRedaction::redactBody(row.input);
+        EXPECT_FALSE(redacted.contains(QLatin1String(row.secret))) << redacted.toStdString();
+        EXPECT_TRUE(redacted.contains(QLatin1String(row.kept))) << redacted.toStdString();
+    }
+    const Row texts[] = {
+        {"login failed, password: hunter2 rejected", "hunter2", "rejected"},
+        {R"(payload {"apiKey": "k 7"})", "k 7", "payload"},
+    };
+    for (const Row &row : texts) {
+        const QString masked = LogRedaction::maskText(QString::fromLatin1(row.input));
+        EXPECT_FALSE(masked.contains(QLatin1String(row.secret))) << masked.toStdString();
+        EXPECT_TRUE(masked.contains(QLatin1String(row.kept))) << masked.toStdString();
+    }
+}
+
 } // namespace

@@ -22,7 +22,8 @@ T runTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::se
     std::exception_ptr error;
     auto waiter = [&]() -> QCoro::Task<> {
         try {
-            value.emplace(co_await std::move(task));
+            T result = co_await std::move(task);
+            value.emplace(std::move(result));
         } catch (...) {
             error = std::current_exception();
         }

@@ -40,13 +40,11 @@ QString SignInFormat::normalizeDigits(const QString &text)
 
 bool SignInFormat::isValidPhone(const QString &phone)
 {
+    // Without UseUnicodePropertiesOption, \d matches the ASCII digits only, so a number in
+    // another script must be normalised first (it goes to the server as typed).
     static const QRegularExpression pattern(QStringLiteral("^(?:0)?9\\d{9}$"));
     QString compact = phone;
     compact.remove(QRegularExpression(QStringLiteral("[\\s-]")));
-    // \d would also accept other scripts' digits; the number goes to the server as typed.
-    for (const QChar c : compact)
-        if (c.isDigit() && (c < u'0' || c > u'9'))
-            return false;
     return pattern.match(compact).hasMatch();
 }
 
