@@ -1,4 +1,5 @@
 #include "core/bootstrap.h"
+#include "core/log_redaction.h"
 #include "core/process_mode.h"
 #include "core/translation_service.h"
 #include "core/window_service.h"
@@ -87,7 +88,7 @@ QCoro::Task<StartupState> Bootstrap::run(AppEnvironment environment, BootstrapSe
             state.user = co_await services.loadCachedUser();
             if (state.user)
                 logger->info(QStringLiteral("Preloaded cached user at bootstrap: \"") +
-                             state.user->displayName + QLatin1Char('"'));
+                             LogRedaction::maskName(state.user->displayName) + QLatin1Char('"'));
         } catch (...) {
             state.user.reset();
             logger->warning(QStringLiteral("Failed to parse cached user during bootstrap: ") +

@@ -105,14 +105,16 @@ TEST_F(BootstrapTest, CorruptCachedUserStartsSignedInWithoutAUser)
         lines.contains("Failed to parse cached user during bootstrap: FormatException: bad user"));
 }
 
-TEST_F(BootstrapTest, PreloadedUserIsNamedInTheLog)
+TEST_F(BootstrapTest, PreloadedUserIsLoggedWithTheNameMasked)
 {
     services.hasAuthenticatedSession = []() -> QCoro::Task<bool> { co_return true; };
     services.loadCachedUser = []() -> QCoro::Task<std::optional<PreloadedUser>> {
-        co_return PreloadedUser{QVariant(), QString::fromUtf8("سارا")};
+        co_return PreloadedUser{QVariant(), QString::fromUtf8("سارا احمدی")};
     };
     test::runTask(Bootstrap::run({}, services, {}));
-    EXPECT_TRUE(log().contains(QString::fromUtf8("Preloaded cached user at bootstrap: \"سارا\"")));
+    EXPECT_TRUE(
+        log().contains(QString::fromUtf8("Preloaded cached user at bootstrap: \"س*****\"")));
+    EXPECT_FALSE(log().join('\n').contains(QString::fromUtf8("احمدی")));
 }
 
 TEST_F(BootstrapTest, RevealsOnceWhenBothTriggersFire)
