@@ -210,6 +210,9 @@ Item {
                     selectionColor: AppColors.text8
                     selectedTextColor: AppColors.text
                     verticalAlignment: TextInput.AlignVCenter
+                    // An empty field would otherwise put its cursor on the keyboard's side, away
+                    // from the hint; typed text then aligns by its own direction.
+                    horizontalAlignment: root.text === "" ? TextInput.AlignLeft : undefined
                     clip: true
                     // Tab walks the window's fields in the order they are laid out.
                     activeFocusOnTab: enabled && !root.readOnly
@@ -264,6 +267,7 @@ Item {
                         readOnly: root.readOnly
                         enabled: root.enabled && !root.clickMode && root.multiLine
                         wrapMode: TextEdit.Wrap
+                        horizontalAlignment: root.text === "" ? TextEdit.AlignLeft : undefined
                         font.family: root.textStyle.family
                         font.pixelSize: root.textStyle.pixelSize
                         font.weight: 500

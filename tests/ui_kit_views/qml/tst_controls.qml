@@ -200,6 +200,16 @@ Item {
             I18n.setLocale("fa")
         }
 
+        function test_an_empty_field_keeps_its_cursor_on_the_reading_side() {
+            const field = createTemporaryObject(fieldComponent, window, { textDirection: Qt.RightToLeft })
+            const editor = findChild(field, "editor")
+            compare(editor.effectiveHorizontalAlignment, TextInput.AlignRight)
+            field.text = "sara"
+            compare(editor.effectiveHorizontalAlignment, TextInput.AlignLeft)
+            field.text = "سارا"
+            compare(editor.effectiveHorizontalAlignment, TextInput.AlignRight)
+        }
+
         function test_phone_mode_reads_left_to_right_in_a_right_to_left_window() {
             const holder = createTemporaryObject(mirroredFieldComponent, window)
             verify(!findChild(holder.field, "box").LayoutMirroring.enabled)
