@@ -150,6 +150,22 @@ protected:
         ASSERT_NE(entry, nullptr) << qPrintable(library.errorString());
     }
 
+    // Protected storage is shared by every start in this keyring, whatever its home folder: a
+    // session a test leaves behind (a failed step, a sign-out still in flight) would sign the
+    // next start in.
+    void TearDown() override
+    {
+        vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>());
+        vesk::test::runTask(storage.clearAll());
+    }
+
+    static bool holdsAccessToken()
+    {
+        vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>());
+        const std::optional<QString> token = vesk::test::runTask(storage.getAccessToken());
+        return token.has_value();
+    }
+
     QJsonObject localState() const
     {
         QFile file(QDir::homePath() + QStringLiteral("/.vesk/local_state.json"));
@@ -332,6 +348,9 @@ TEST_F(AppEndToEndTest, NewUserCompletesTheProfileStepOrSignsOutOfIt)
     EXPECT_TRUE(vesk::test::waitUntil(
         [&] { return visibleNamed(client.root(), "phoneField") != nullptr; }));
     EXPECT_EQ(client.location(), QStringLiteral("/login"));
+    // The screen changes at once; the session leaves protected storage once the backend has
+    // heard of the sign-out.
+    EXPECT_TRUE(vesk::test::waitUntil([] { return !holdsAccessToken(); }));
 }
 
 } // namespace
