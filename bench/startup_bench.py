@@ -11,8 +11,8 @@ has settled and the processor time it uses at rest afterwards (user and system t
 - signed in: the home folder holds a session of the demo user (signed in beforehand by
   bin/startup_seed_session), so the first frame is the "/ai" page.
 
-Protected storage needs a Secret Service: unless one is running, the benchmark runs itself
-again under dbus-run-session with a throwaway gnome-keyring. Prints the medians of the runs.
+Protected storage needs a Secret Service: the benchmark runs itself again under
+scripts/with-keyring (a D-Bus session of its own with a throwaway gnome-keyring). Prints the medians of the runs.
 
     bench/startup_bench.py [--runs 7] [--build build] [--software] [--idle-seconds 3]
 """
@@ -45,6 +45,16 @@ def processor_seconds(pid):
         fields = stat.read().rsplit(")", 1)[1].split()
     # utime and stime are the 14th and 15th fields; the state (3rd) comes first here.
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def free_display():
+    """A display number that no X server holds (no lock file, no socket)."""
+    numbers = list(range(200, 400))
+    random.shuffle(numbers)
+    for n in numbers:
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            return f":{n}"
+    raise RuntimeError("no free X display number between :200 and :399")
 
 
 def environment(home, display, backend, software):
@@ -128,15 +138,14 @@ def main():
 
     if not os.environ.get("VESK_BENCH_KEYRING"):
         # A throwaway Secret Service for the sessions the signed-in runs keep.
-        script = ('export XDG_DATA_HOME="$(mktemp -d)"; '
-                  'echo -n "vesk-bench" | gnome-keyring-daemon --replace --unlock '
-                  '--components=secrets --daemonize >/dev/null; exec "$@"')
+        with_keyring = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts",
+                                    "with-keyring")
         env = dict(os.environ, VESK_BENCH_KEYRING="1")
-        return subprocess.call(["dbus-run-session", "--", "bash", "-c", script, "bash",
-                                sys.executable, os.path.abspath(__file__)] + sys.argv[1:], env=env)
+        return subprocess.call([with_keyring, sys.executable, os.path.abspath(__file__)] +
+                               sys.argv[1:], env=env)
 
     bin_dir = os.path.abspath(os.path.join(args.build, "bin"))
-    display = f":{random.randint(200, 400)}"
+    display = free_display()
     port = random.randint(20000, 40000)
     backend = f"http://127.0.0.1:{port}"
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x900x24", "-nolisten", "tcp"],

@@ -147,7 +147,9 @@ QRect WindowManagerPlugin::bounds() const
 
 bool WindowManagerPlugin::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window_ && event->type() == QEvent::Close && preventClose_) {
+    // The event type first: a window being destroyed still passes events through here while
+    // it is only a QWindow, and reading the QPointer<QQuickWindow> then is an invalid downcast.
+    if (event->type() == QEvent::Close && preventClose_ && watched == window_) {
         event->ignore();
         Q_EMIT closeRequested();
         return true;

@@ -203,7 +203,9 @@ protected:
         ASSERT_NE(entry, nullptr) << qPrintable(library.errorString());
     }
 
-    // Later tests (and other test programs sharing the keyring) start signed out.
+    // Protected storage is shared by every start in this keyring, whatever its home folder: a
+    // session a test leaves behind (a failed step, a sign-out still in flight) would sign the
+    // next start in.
     void TearDown() override { signOutEverywhere(); }
 
     // No session left by an earlier test.
@@ -211,6 +213,13 @@ protected:
     {
         vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>());
         vesk::test::runTask(storage.clearAll());
+    }
+
+    static bool holdsAccessToken()
+    {
+        vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>());
+        const std::optional<QString> token = vesk::test::runTask(storage.getAccessToken());
+        return token.has_value();
     }
 
     QJsonObject localState() const
@@ -422,6 +431,10 @@ TEST_F(AppEndToEndTest, NewUserSignsOutOfTheProfileStepOrCompletesIt)
     EXPECT_TRUE(vesk::test::waitUntil(
         [&] { return visibleNamed(client.root(), "phoneField") != nullptr; }));
     EXPECT_EQ(client.location(), QStringLiteral("/login"));
+
+    // The screen changes at once; the session leaves protected storage once the backend has
+    // heard of the sign-out.
+    EXPECT_TRUE(vesk::test::waitUntil([] { return !holdsAccessToken(); }));
 
     // The same number again: this time the profile is completed with the button.
     client.reachProfileStep(phone);

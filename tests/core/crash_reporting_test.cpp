@@ -45,7 +45,8 @@ protected:
     }
     void TearDown() override
     {
-        CrashReportClient::setCurrent(nullptr);
+        // The process's client from runWithCrashReporting; its end also clears "current".
+        delete CrashReportClient::current();
         LogFacility::instance().setPrinting(true);
     }
 

@@ -5,6 +5,9 @@
 #include "plugins/window_manager_plugin.h"
 
 #include <QQuickView>
+#include <QQuickWindow>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,19 @@ TEST(PluginRegistration, EveryWindowGetsThePluginsInTheirOrder)
     EXPECT_EQ(vesk::plugins::PluginRegistrar::forEngine(extra.engine())->names(), kOrder);
     // Each engine has its own plug-ins.
     EXPECT_NE(vesk::plugins::PluginRegistrar::forEngine(extra.engine()), registrar);
+}
+
+TEST(WindowManager, OutlivesItsWindow)
+{
+    // A shown window that is destroyed sends its last events through the plug-in's filter
+    // while it is only a QWindow any more.
+    auto window = std::make_unique<QQuickWindow>();
+    vesk::plugins::WindowManagerPlugin plugin(window.get(), nullptr);
+    plugin.setPreventClose(true);
+    window->show();
+    window.reset();
+    EXPECT_EQ(plugin.window(), nullptr);
+    EXPECT_FALSE(plugin.isMaximized());
 }
 
 TEST(UrlOpener, OnlyWebAddressesAreOpened)
