@@ -68,17 +68,19 @@ QCoro::Task<UserProfile> DioAuthRepository::verifyOtp(QString challengeId, QStri
 
 QCoro::Task<> DioAuthRepository::logout()
 {
+    // The session leaves this machine before the backend is told: a client that quits while
+    // the request is on its way must not start signed in again.
+    const std::optional<QString> refresh = co_await storage_.getRefreshToken();
+    co_await storage_.clearAll();
+    if (!refresh || refresh->isEmpty())
+        co_return;
     try {
-        const std::optional<QString> refresh = co_await storage_.getRefreshToken();
-        if (refresh && !refresh->isEmpty()) {
-            QJsonObject body;
-            body.insert(QStringLiteral("refresh_token"), *refresh);
-            co_await client_.post(QStringLiteral("auth/mobile/logout/"), body, signInOptions());
-        }
+        QJsonObject body;
+        body.insert(QStringLiteral("refresh_token"), *refresh);
+        co_await client_.post(QStringLiteral("auth/mobile/logout/"), body, signInOptions());
     } catch (const std::exception &error) {
         qDebug().noquote() << QStringLiteral("Logout request notice: ") + mapErrorToMessage(error);
     }
-    co_await storage_.clearAll();
 }
 
 QCoro::Task<UserProfile> DioAuthRepository::updateProfile(ProfileUpdate update)

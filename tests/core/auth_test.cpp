@@ -291,6 +291,27 @@ TEST_F(SignInTest, LogoutTellsTheServerOnlyWithARefreshTokenAndAlwaysClears)
     EXPECT_EQ(runTask(storage.getDeviceId()), device);
 }
 
+// A client that quits while the logout request is on its way must not start signed in again.
+TEST_F(SignInTest, LogoutEndsTheLocalSessionBeforeTheServerAnswers)
+{
+    const auto [access, refresh] = signInDemo();
+    runTask(storage.saveTokens(access, refresh));
+    server.script(QStringLiteral("auth/mobile/logout/"),
+                  {.status = 200, .body = "{}", .delayMs = 3000});
+    auto pending = repository->logout();
+    ASSERT_TRUE(
+        waitUntil([&] { return server.callCount(QStringLiteral("auth/mobile/logout/")) == 1; }));
+
+    // What a fresh start would read: the flag in the local state and the protected store.
+    SecureStorageService restarted(store);
+    EXPECT_FALSE(restarted.hasSessionFlag());
+    EXPECT_FALSE(runTask(restarted.hasAuthenticatedSession()));
+    EXPECT_FALSE(runTask(restarted.getRefreshToken()).has_value());
+    runTask(std::move(pending));
+    const QJsonObject sent = QJsonDocument::fromJson(server.requests().last().body).object();
+    EXPECT_EQ(sent.value(QStringLiteral("refresh_token")).toString(), refresh);
+}
+
 TEST_F(SignInTest, NewUserCompletesTheProfileAndTheCachedUserFollows)
 {
     bindClientToStorage();
