@@ -45,6 +45,13 @@ bool isComplete(const QJsonObject &user)
     return true;
 }
 
+DevResponse notSignedIn()
+{
+    return DevResponse::json({{QStringLiteral("detail"),
+                               QStringLiteral("Authentication credentials were not provided.")}},
+                             401);
+}
+
 QJsonObject userFor(const AuthData &data, const QString &phone)
 {
     const bool demo = phone == QLatin1String(DevServer::kDemoPhone);
@@ -185,10 +192,7 @@ void addAuthRoutes(DevServer &server)
                  [data](const DevRequest &request) {
                      const QString phone = data->accessTokens.value(request.bearerToken());
                      if (phone.isEmpty())
-                         return DevResponse::json(
-                             {{QStringLiteral("detail"),
-                               QStringLiteral("Authentication credentials were not provided.")}},
-                             401);
+                         return notSignedIn();
                      return DevResponse::json({{QStringLiteral("user"), userFor(*data, phone)}});
                  });
 
@@ -197,10 +201,7 @@ void addAuthRoutes(DevServer &server)
         [data](const DevRequest &request) {
             const QString phone = data->accessTokens.value(request.bearerToken());
             if (phone.isEmpty())
-                return DevResponse::json(
-                    {{QStringLiteral("detail"),
-                      QStringLiteral("Authentication credentials were not provided.")}},
-                    401);
+                return notSignedIn();
             const QJsonObject body = request.json();
             const QString problem = profileProblem(*data, phone, body);
             if (!problem.isEmpty())
