@@ -1,4 +1,5 @@
 import QtQuick
+import Vesk.Core
 import Vesk.UiKit
 
 // The kit's small pill: a counter (capped at "999+"), a role or plan label, a status. It
@@ -19,7 +20,8 @@ Rectangle {
     // A mark shown before the label (an AppLetterAvatar or an icon).
     property Component leading: null
 
-    readonly property string shownText: AppBadgeLook.badgeText(label, count)
+    // Counts are written in the language's digits, like every number on the screen.
+    readonly property string shownText: UiKit.localDigits(AppBadgeLook.badgeText(label, count), I18n.language)
     readonly property bool shown: AppBadgeLook.isVisible(label, count, leading !== null)
     readonly property var metrics: AppBadgeLook.sizeMetrics(size)
     readonly property var look: AppBadgeLook.look(UiKit.colors, UiKit.darkTheme, variant, badgeStyle,

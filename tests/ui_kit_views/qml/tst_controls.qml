@@ -66,6 +66,7 @@ Item {
         }
 
         function test_badge_limits(data) {
+            I18n.setLocale("en")
             const props = { leading: data.leading ? letterComponent : null }
             if (data.count !== undefined)
                 props.count = data.count
@@ -79,6 +80,17 @@ Item {
                 compare(badge.implicitWidth, 0)
                 compare(badge.implicitHeight, 0)
             }
+        }
+
+        function test_counts_are_written_in_the_language_digits() {
+            I18n.setLocale("fa")
+            const badge = createTemporaryObject(badgeComponent, window, { count: 1200 })
+            compare(badge.shownText, "۹۹۹+")
+            badge.count = 12
+            compare(badge.shownText, "۱۲")
+            I18n.setLocale("en")
+            compare(badge.shownText, "12")
+            I18n.setLocale("fa")
         }
 
         function test_a_one_digit_badge_is_a_circle() {
