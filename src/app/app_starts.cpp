@@ -1,4 +1,5 @@
 #include "app/app_starts.h"
+#include "app/record_read_wiring.h"
 
 #include "core/api_client.h"
 #include "core/app_environment.h"
@@ -377,6 +378,7 @@ int startProcess(QQuickView *window, const QStringList &arguments)
 {
     if (!window)
         return 1;
+    wireRecordReadHooks(backendBaseUrl());
     prepareEngine(window);
     const ProcessStart start = selectProcessMode(arguments);
     switch (start.mode) {
