@@ -57,8 +57,10 @@ public:
                 std::vector<std::shared_ptr<ProviderObserver>> observers, bool signedIn)
         : QObject(window),
           container(withWindow(window, std::move(overrides)), std::move(observers)),
-          repository(ApiClient::instance(), *SecureStorageService::instance()),
-          auth(repository, *SecureStorageService::instance(), signedIn, {}),
+          repository(ApiClient::instance(), *SecureStorageService::instance(),
+                     *LocalCacheService::instance(), TranslationService::instance()),
+          auth(repository, *SecureStorageService::instance(), container.read(appLoggerProvider),
+               signedIn, {}),
           watcher(SecureStorageService::instance(),
                   {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }})
     {
@@ -124,7 +126,8 @@ std::optional<PreloadedUser> toPreloadedUser(const std::optional<QJsonObject> &c
 {
     if (!cached)
         return std::nullopt;
-    const UserProfile profile = AuthUser::fromJson(*cached).toUserProfile();
+    const UserProfile profile =
+        AuthUser::fromJson(*cached).toUserProfile(TranslationService::instance());
     return PreloadedUser{QVariant::fromValue(profile), profile.displayName};
 }
 
