@@ -3,10 +3,13 @@
 // Service) starts signed in. Used by bench/startup_bench.py for its signed-in runs.
 
 #include "core/api_client.h"
+#include "core/app_logger.h"
 #include "core/auth_repository.h"
 #include "core/auth_view_model.h"
+#include "core/local_cache_service.h"
 #include "core/release_gate.h"
 #include "core/secure_storage_service.h"
+#include "core/translation_service.h"
 #include "devserver/dev_server.h"
 
 #include <QCoreApplication>
@@ -37,8 +40,11 @@ int main(int argc, char **argv)
     // No release check runs here; the client's own start approves the build the same way.
     vesk::ReleaseGate::instance().approve();
     vesk::SecureStorageService &storage = *vesk::SecureStorageService::instance();
-    vesk::DioAuthRepository repository(vesk::ApiClient::instance(), storage);
-    vesk::AuthViewModel auth(repository, storage, false);
+    vesk::DioAuthRepository repository(vesk::ApiClient::instance(), storage,
+                                       *vesk::LocalCacheService::instance(),
+                                       vesk::TranslationService::instance());
+    const auto logger = vesk::AppLogger::create();
+    vesk::AuthViewModel auth(repository, storage, *logger, false);
     int code = 1;
     signIn(&auth, &code);
     QTimer::singleShot(20000, &application, &QCoreApplication::quit);

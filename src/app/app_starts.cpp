@@ -1,4 +1,5 @@
 #include "app/app_starts.h"
+#include "app/record_read_wiring.h"
 
 #include "core/api_client.h"
 #include "core/app_environment.h"
@@ -56,8 +57,10 @@ public:
                 std::vector<std::shared_ptr<ProviderObserver>> observers, bool signedIn)
         : QObject(window),
           container(withWindow(window, std::move(overrides)), std::move(observers)),
-          repository(ApiClient::instance(), *SecureStorageService::instance()),
-          auth(repository, *SecureStorageService::instance(), signedIn, {}),
+          repository(ApiClient::instance(), *SecureStorageService::instance(),
+                     *LocalCacheService::instance(), TranslationService::instance()),
+          auth(repository, *SecureStorageService::instance(), container.read(appLoggerProvider),
+               signedIn, {}),
           watcher(SecureStorageService::instance(),
                   {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }})
     {
@@ -123,7 +126,8 @@ std::optional<PreloadedUser> toPreloadedUser(const std::optional<QJsonObject> &c
 {
     if (!cached)
         return std::nullopt;
-    const UserProfile profile = AuthUser::fromJson(*cached).toUserProfile();
+    const UserProfile profile =
+        AuthUser::fromJson(*cached).toUserProfile(TranslationService::instance());
     return PreloadedUser{QVariant::fromValue(profile), profile.displayName};
 }
 
@@ -377,6 +381,7 @@ int startProcess(QQuickView *window, const QStringList &arguments)
 {
     if (!window)
         return 1;
+    wireRecordReadHooks(backendBaseUrl());
     prepareEngine(window);
     const ProcessStart start = selectProcessMode(arguments);
     switch (start.mode) {

@@ -78,7 +78,9 @@ private:
 };
 
 // The one logger of a process. Creating one makes it the process-wide logger; reading the
-// process-wide logger before any was created creates a default one without a bridge.
+// process-wide logger before any was created creates a default one without a bridge. Classes
+// receive it from their constructor or the provider container; a test may hand them a logger
+// of its own that overrides `log`.
 class AppLogger
 {
 public:
@@ -87,20 +89,21 @@ public:
     static std::shared_ptr<AppLogger> create(std::shared_ptr<LogSink> crashBridge = nullptr);
     static std::shared_ptr<AppLogger> instance();
 
-    ~AppLogger();
+    virtual ~AppLogger();
 
     void debug(const QString &message);
     void info(const QString &message);
     void warning(const QString &message, const QString &error = {}, const QString &stack = {});
     void error(const QString &message, const QString &error = {}, const QString &stack = {});
-    void log(LogLevel level, const QString &title, const QString &message,
-             const QString &error = {}, const QString &stack = {});
+    virtual void log(LogLevel level, const QString &title, const QString &message,
+                     const QString &error = {}, const QString &stack = {});
 
     bool hasCrashBridge() const { return bridgeHandle_ != 0; }
 
-private:
-    explicit AppLogger(std::shared_ptr<LogSink> crashBridge);
+protected:
+    explicit AppLogger(std::shared_ptr<LogSink> crashBridge = nullptr);
 
+private:
     int bridgeHandle_ = 0;
 };
 

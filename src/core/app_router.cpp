@@ -1,6 +1,7 @@
 #include "app_router.h"
 
 #include "app_logger.h"
+#include "core_providers.h"
 
 #include <QTimer>
 
@@ -23,11 +24,12 @@ RouteMatch unmatchedPage(const QString &location)
 } // namespace
 
 AppRouter::AppRouter(bool signedIn, NavigationHistoryViewModel *history,
-                     RouteTrackingObserver *routeTracking, QObject *parent)
+                     RouteTrackingObserver *routeTracking, std::shared_ptr<AppLogger> logger,
+                     QObject *parent)
     : QObject(parent), signedIn_(signedIn),
       history_(history ? history : new NavigationHistoryViewModel(this)),
       routeTracking_(routeTracking ? routeTracking : new RouteTrackingObserver(this)),
-      logger_(AppLogger::instance())
+      logger_(std::move(logger))
 {
     navigate(initialLocation(signedIn_), Mode::Replace);
 }
@@ -156,9 +158,9 @@ const Provider<bool> isAuthenticatedProvider{
 
 const Provider<AppRouter> appRouterProvider{
     QStringLiteral("appRouterProvider"), [](ProviderContainer &c) {
-        return std::make_shared<AppRouter>(c.read(isAuthenticatedProvider),
-                                           &c.read(navigationHistoryProvider),
-                                           &c.read(routeTrackingObserverProvider));
+        return std::make_shared<AppRouter>(
+            c.read(isAuthenticatedProvider), &c.read(navigationHistoryProvider),
+            &c.read(routeTrackingObserverProvider), c.readShared(appLoggerProvider));
     }};
 
 } // namespace vesk

@@ -49,13 +49,14 @@ public:
     static constexpr auto kUnmatchedPage = "UnmatchedLocationPage";
 
     // history and routeTracking belong to the provider container so that they survive the
-    // signed-in flag's turns; when null the router makes its own.
+    // signed-in flag's turns; when null the router makes its own. Without a logger the router
+    // logs nothing.
     explicit AppRouter(bool signedIn, NavigationHistoryViewModel *history = nullptr,
-                       RouteTrackingObserver *routeTracking = nullptr, QObject *parent = nullptr);
+                       RouteTrackingObserver *routeTracking = nullptr,
+                       std::shared_ptr<AppLogger> logger = nullptr, QObject *parent = nullptr);
     ~AppRouter() override;
 
     void setGuards(NavigationGuards guards) { guards_ = std::move(guards); }
-    void setLogger(std::shared_ptr<AppLogger> logger) { logger_ = std::move(logger); }
 
     static QString initialLocation(bool signedIn);
 

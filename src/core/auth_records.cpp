@@ -203,7 +203,7 @@ QJsonObject AuthUser::toJson() const
             {QStringLiteral("profile_complete"), profileComplete}};
 }
 
-UserProfile AuthUser::toUserProfile() const
+UserProfile AuthUser::toUserProfile(const TranslationService &translations) const
 {
     UserProfile profile;
     profile.id = id;
@@ -218,9 +218,8 @@ UserProfile AuthUser::toUserProfile() const
         profile.jobTitle = title;
     } else {
         const QString key = QStringLiteral("workspace.members_tab.default_job_title");
-        profile.jobTitle = TranslationService::instance().hasKey(key)
-                               ? TranslationService::instance().translate(key)
-                               : QStringLiteral("عضو تیم");
+        profile.jobTitle =
+            translations.hasKey(key) ? translations.translate(key) : QStringLiteral("عضو تیم");
     }
     profile.firstName = firstName;
     profile.lastName = lastName;

@@ -11,6 +11,8 @@
 
 namespace vesk {
 
+class TranslationService;
+
 // A sign-in answer of the wrong shape: a value of the wrong JSON kind.
 class AuthRecordError : public std::runtime_error
 {
@@ -66,7 +68,8 @@ struct AuthUser
     // Throws AuthRecordError for a value of the wrong kind.
     static AuthUser fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
-    UserProfile toUserProfile() const;
+    // translations give the default job title of a user who has none.
+    UserProfile toUserProfile(const TranslationService &translations) const;
 
     friend bool operator==(const AuthUser &, const AuthUser &) = default;
 };

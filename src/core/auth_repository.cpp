@@ -57,13 +57,12 @@ QCoro::Task<UserProfile> DioAuthRepository::verifyOtp(QString challengeId, QStri
     const AuthSession session = AuthSession::fromJson(response->data.toObject());
     // A session without an access token would look signed in and fail every call.
     if (session.accessToken.isEmpty())
-        throw ApiException(
-            TranslationService::instance().translate(QStringLiteral("common.unknown_error")));
+        throw ApiException(translations_.translate(QStringLiteral("common.unknown_error")));
     // A cache filled for someone else is emptied before this user can see any of it.
-    LocalCacheService::instance()->claimForUser(session.user.id);
+    cache_.claimForUser(session.user.id);
     co_await storage_.saveTokens(session.accessToken, session.refreshToken);
     co_await storage_.saveCachedUser(session.user.toJson());
-    co_return session.user.toUserProfile();
+    co_return session.user.toUserProfile(translations_);
 }
 
 QCoro::Task<> DioAuthRepository::logout()
@@ -93,7 +92,7 @@ QCoro::Task<UserProfile> DioAuthRepository::updateProfile(ProfileUpdate update)
     }
     const AuthUser user = AuthUser::fromJson(profileUserObject(response->data.toObject()));
     co_await storage_.saveCachedUser(user.toJson());
-    co_return user.toUserProfile();
+    co_return user.toUserProfile(translations_);
 }
 
 } // namespace vesk

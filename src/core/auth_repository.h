@@ -8,7 +8,9 @@
 namespace vesk {
 
 class ApiClient;
+class LocalCacheService;
 class SecureStorageService;
+class TranslationService;
 
 // The sign-in calls. None of them carries a token or is ever refreshed.
 class AuthRepository
@@ -29,8 +31,11 @@ public:
 class DioAuthRepository : public AuthRepository
 {
 public:
-    DioAuthRepository(ApiClient &client, SecureStorageService &storage)
-        : client_(client), storage_(storage)
+    // cache is claimed for the user who signs in; translations give the texts the records
+    // and failures need.
+    DioAuthRepository(ApiClient &client, SecureStorageService &storage, LocalCacheService &cache,
+                      const TranslationService &translations)
+        : client_(client), storage_(storage), cache_(cache), translations_(translations)
     {}
 
     QCoro::Task<OtpChallenge> requestOtp(QString phone) override;
@@ -41,6 +46,8 @@ public:
 private:
     ApiClient &client_;
     SecureStorageService &storage_;
+    LocalCacheService &cache_;
+    const TranslationService &translations_;
 };
 
 } // namespace vesk

@@ -40,8 +40,10 @@ int lifetimeOrDefault(int seconds)
 } // namespace
 
 AuthViewModel::AuthViewModel(AuthRepository &repository, SecureStorageService &storage,
-                             bool signedInAtStart, AuthFlowHooks hooks, QObject *parent)
-    : QObject(parent), repository_(repository), storage_(storage), hooks_(std::move(hooks))
+                             AppLogger &logger, bool signedInAtStart, AuthFlowHooks hooks,
+                             QObject *parent)
+    : QObject(parent), repository_(repository), storage_(storage), logger_(logger),
+      hooks_(std::move(hooks))
 {
     state_.isAuthenticated = signedInAtStart;
 }
@@ -140,7 +142,7 @@ void AuthViewModel::startResendCountdown(int seconds)
 void AuthViewModel::failWith(const char *logLine, std::exception_ptr error)
 {
     const QString text = failureText(error);
-    AppLogger::instance()->error(QString::fromLatin1(logLine), text);
+    logger_.error(QString::fromLatin1(logLine), text);
     setState(state_.copyWith({.isLoading = false, .error = text}));
 }
 
@@ -153,8 +155,7 @@ QCoro::Task<bool> AuthViewModel::requestOtp()
         co_return false;
     }
     const QString phone = normalizePhone(state_.phone);
-    AppLogger::instance()->info(QStringLiteral("Requesting OTP for phone: ") +
-                                LogRedaction::maskPhone(phone));
+    logger_.info(QStringLiteral("Requesting OTP for phone: ") + LogRedaction::maskPhone(phone));
     const std::optional<OtpChallenge> challenge =
         co_await dispatchOtp(phone, "Failed to dispatch OTP");
     if (!challenge)
@@ -166,8 +167,7 @@ QCoro::Task<bool> AuthViewModel::requestOtp()
                               .challengeId = challenge->challengeId,
                               .isNewUser = challenge->isNewUser,
                               .devCode = challenge->devCode}));
-    AppLogger::instance()->info(
-        QStringLiteral("OTP dispatched successfully, switched to OTP step."));
+    logger_.info(QStringLiteral("OTP dispatched successfully, switched to OTP step."));
     co_return true;
 }
 
@@ -176,8 +176,7 @@ QCoro::Task<bool> AuthViewModel::resendOtp()
     if (state_.isLoading || state_.resendCountdown >= 1)
         co_return false;
     const QString phone = normalizePhone(state_.phone);
-    AppLogger::instance()->info(QStringLiteral("Resending OTP to: ") +
-                                LogRedaction::maskPhone(phone));
+    logger_.info(QStringLiteral("Resending OTP to: ") + LogRedaction::maskPhone(phone));
     const std::optional<OtpChallenge> challenge =
         co_await dispatchOtp(phone, "Failed to resend OTP");
     if (!challenge)
@@ -224,8 +223,7 @@ QCoro::Task<bool> AuthViewModel::verifyOtp(QString code)
         co_return false;
     }
     const QString phone = normalizePhone(state_.phone);
-    AppLogger::instance()->info(QStringLiteral("Verifying OTP code for: ") +
-                                LogRedaction::maskPhone(phone));
+    logger_.info(QStringLiteral("Verifying OTP code for: ") + LogRedaction::maskPhone(phone));
     setState(state_.copyWith({.isLoading = true, .clearError = true}));
     QPointer<AuthViewModel> self(this);
     std::exception_ptr failure;
@@ -239,8 +237,8 @@ QCoro::Task<bool> AuthViewModel::verifyOtp(QString code)
         cancelCountdown();
         if (!state_.isNewUser && user.isProfileComplete) {
             setState(state_.copyWith({.isLoading = false, .isAuthenticated = true}));
-            AppLogger::instance()->info(QStringLiteral("User successfully authenticated: ") +
-                                        LogRedaction::maskName(user.displayName));
+            logger_.info(QStringLiteral("User successfully authenticated: ") +
+                         LogRedaction::maskName(user.displayName));
             if (hooks_.loadInitialData)
                 hooks_.loadInitialData();
             co_return true;
@@ -249,7 +247,7 @@ QCoro::Task<bool> AuthViewModel::verifyOtp(QString code)
                                   .step = AuthFlowStepModel::completeProfile,
                                   .isLoading = false,
                                   .isAuthenticated = false}));
-        AppLogger::instance()->info(QStringLiteral(
+        logger_.info(QStringLiteral(
             "User requires profile completion, transitioned to completeProfile step."));
         co_return false;
     } catch (...) {
@@ -264,8 +262,7 @@ void AuthViewModel::promptProfileCompletion(const UserProfile &user)
 {
     if (user.isProfileComplete)
         return;
-    AppLogger::instance()->info(
-        QStringLiteral("Startup profile is incomplete, prompting profile completion."));
+    logger_.info(QStringLiteral("Startup profile is incomplete, prompting profile completion."));
     setState(state_.copyWith({.phone = user.phone,
                               .step = AuthFlowStepModel::completeProfile,
                               .isAuthenticated = false}));
@@ -287,10 +284,9 @@ QCoro::Task<bool> AuthViewModel::submitProfile(QString firstName, QString lastNa
         setState(state_.copyWith({.error = QString::fromLatin1(missing)}));
         co_return false;
     }
-    AppLogger::instance()->info(QStringLiteral("Submitting profile completion: %1 %2 (@%3)")
-                                    .arg(LogRedaction::maskName(firstName),
-                                         LogRedaction::maskName(lastName),
-                                         LogRedaction::maskName(username)));
+    logger_.info(QStringLiteral("Submitting profile completion: %1 %2 (@%3)")
+                     .arg(LogRedaction::maskName(firstName), LogRedaction::maskName(lastName),
+                          LogRedaction::maskName(username)));
     setState(state_.copyWith({.isLoading = true, .clearError = true}));
     QPointer<AuthViewModel> self(this);
     std::exception_ptr failure;
@@ -303,8 +299,8 @@ QCoro::Task<bool> AuthViewModel::submitProfile(QString firstName, QString lastNa
         if (hooks_.updateCurrentUser)
             hooks_.updateCurrentUser(user);
         setState(state_.copyWith({.isLoading = false, .isAuthenticated = true}));
-        AppLogger::instance()->info(QStringLiteral("Profile successfully completed for: ") +
-                                    LogRedaction::maskName(user.displayName));
+        logger_.info(QStringLiteral("Profile successfully completed for: ") +
+                     LogRedaction::maskName(user.displayName));
         if (hooks_.loadInitialData)
             hooks_.loadInitialData();
         co_return true;
@@ -318,9 +314,8 @@ QCoro::Task<bool> AuthViewModel::submitProfile(QString firstName, QString lastNa
 
 QCoro::Task<> AuthViewModel::signOut(bool localOnly)
 {
-    AppLogger::instance()->info(
-        QStringLiteral("Signing user out and resetting auth state (localOnly: %1).")
-            .arg(localOnly ? QStringLiteral("true") : QStringLiteral("false")));
+    logger_.info(QStringLiteral("Signing user out and resetting auth state (localOnly: %1).")
+                     .arg(localOnly ? QStringLiteral("true") : QStringLiteral("false")));
     cancelCountdown();
     if (hooks_.stopHeartbeat)
         hooks_.stopHeartbeat();
@@ -332,8 +327,8 @@ QCoro::Task<> AuthViewModel::signOut(bool localOnly)
     try {
         co_await repository_.logout();
     } catch (const std::exception &error) {
-        AppLogger::instance()->warning(QStringLiteral("Teardown warning during logout: ") +
-                                       QString::fromUtf8(error.what()));
+        logger_.warning(QStringLiteral("Teardown warning during logout: ") +
+                        QString::fromUtf8(error.what()));
     }
 }
 

@@ -12,6 +12,7 @@ class QTimer;
 
 namespace vesk {
 
+class AppLogger;
 class SecureStorageService;
 
 // What the sign-in flow asks of the shell and the workspace heartbeat. The shell does not exist
@@ -39,8 +40,8 @@ class AuthViewModel : public QObject
     Q_PROPERTY(QString devCode READ devCode NOTIFY stateChanged)
 
 public:
-    AuthViewModel(AuthRepository &repository, SecureStorageService &storage, bool signedInAtStart,
-                  AuthFlowHooks hooks = {}, QObject *parent = nullptr);
+    AuthViewModel(AuthRepository &repository, SecureStorageService &storage, AppLogger &logger,
+                  bool signedInAtStart, AuthFlowHooks hooks = {}, QObject *parent = nullptr);
     ~AuthViewModel() override;
 
     const AuthState &state() const { return state_; }
@@ -99,6 +100,7 @@ private:
 
     AuthRepository &repository_;
     SecureStorageService &storage_;
+    AppLogger &logger_;
     AuthFlowHooks hooks_;
     AuthState state_;
     QTimer *countdown_ = nullptr;

@@ -7,6 +7,7 @@
 #include "core/app_fonts.h"
 #include "core/protected_store.h"
 #include "core/secure_storage_service.h"
+#include "support/recording_logger.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +140,8 @@ TEST(SignInCodeEntryTest, AFailedCodeIsNeverSentAgainByKeystrokesThatDoNotChange
         vesk::test::TempHome home;
         vesk::SecureStorageService storage(std::make_shared<vesk::MemoryProtectedStore>());
         CodeCheckingRepository repository;
-        vesk::AuthViewModel auth(repository, storage, false);
+        vesk::test::RecordingLogger logger;
+        vesk::AuthViewModel auth(repository, storage, logger, false);
         SignInActions actions;
         actions.setAuth(&auth);
         int verified = 0;

@@ -5,8 +5,10 @@
 #include "core/auth_repository.h"
 #include "core/auth_view_model.h"
 #include "core/local_cache_service.h"
+#include "core/log_redaction.h"
 #include "core/secure_storage_service.h"
 #include "core/translation_service.h"
+#include "support/recording_logger.h"
 #include "support/temp_home.h"
 
 #include <QJsonArray>
@@ -53,7 +55,7 @@ TEST(AuthRecords, UserReading)
     EXPECT_EQ(gregorianOnly.birthDateJalali, QStringLiteral("1369/01/01"));
 
     const AuthUser nameless = AuthUser::fromJson(parse(R"({"phone":"09120000000","bio":"b"})"));
-    const UserProfile profile = nameless.toUserProfile();
+    const UserProfile profile = nameless.toUserProfile(TranslationService::instance());
     EXPECT_EQ(profile.displayName, "09120000000");
     EXPECT_EQ(profile.bio, "b");
     EXPECT_FALSE(profile.jobTitle.isEmpty());
@@ -115,7 +117,8 @@ protected:
     void SetUp() override
     {
         NetworkTest::SetUp();
-        repository = std::make_unique<DioAuthRepository>(*client, storage);
+        repository = std::make_unique<DioAuthRepository>(*client, storage, cache,
+                                                         TranslationService::instance());
     }
 
     // Requests that need the signed-in user carry the token of the session store.
@@ -134,12 +137,17 @@ protected:
     TempHome home;
     std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
     SecureStorageService storage{store};
+    LocalCacheService cache{&storage};
+    // These tests read the whole process's log (requests included), so the view models write
+    // where the rest of the process writes.
+    std::shared_ptr<AppLogger> processLogger = AppLogger::instance();
+    AppLogger &logger = *processLogger;
     std::unique_ptr<DioAuthRepository> repository;
 };
 
 TEST_F(SignInTest, SignInThenConcurrent401sShareOneRefresh)
 {
-    AuthViewModel viewModel(*repository, storage, false);
+    AuthViewModel viewModel(*repository, storage, logger, false);
     // Bound as the root view binds it, with a slow read of the refresh token so that the
     // three 401s surely meet one refresh in flight.
     AuthActions actions;
@@ -213,16 +221,15 @@ TEST_F(SignInTest, SignInThenConcurrent401sShareOneRefresh)
 
 TEST_F(SignInTest, SigningInAsAnotherUserEmptiesTheirCacheFirst)
 {
-    LocalCacheService *cache = LocalCacheService::instance();
-    cache->claimForUser(QStringLiteral("previous-user"));
-    cache->saveResource(QStringLiteral("profile"), {{"name", "someone else"}});
-    ASSERT_FALSE(cache->loadResource(QStringLiteral("profile")).isEmpty());
+    cache.claimForUser(QStringLiteral("previous-user"));
+    cache.saveResource(QStringLiteral("profile"), {{"name", "someone else"}});
+    ASSERT_FALSE(cache.loadResource(QStringLiteral("profile")).isEmpty());
 
-    AuthViewModel viewModel(*repository, storage, false);
+    AuthViewModel viewModel(*repository, storage, logger, false);
     viewModel.setPhone(QString::fromLatin1(dev::DevServer::kDemoPhone));
     ASSERT_TRUE(runTask(viewModel.requestOtp()));
     ASSERT_TRUE(runTask(viewModel.verifyOtp(QString::fromLatin1(dev::DevServer::kDemoCode))));
-    EXPECT_TRUE(cache->loadResource(QStringLiteral("profile")).isEmpty());
+    EXPECT_TRUE(cache.loadResource(QStringLiteral("profile")).isEmpty());
 }
 
 TEST_F(SignInTest, AnswerWithoutAccessTokenIsAFailedSignIn)
@@ -265,7 +272,7 @@ TEST_F(SignInTest, AVerificationReplyCutOffSignsNobodyIn)
         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n" +
         session));
     ApiClient cutClient(apiBaseUrlFor(raw.baseAddress()), gate, *connectivity);
-    DioAuthRepository cutRepository(cutClient, storage);
+    DioAuthRepository cutRepository(cutClient, storage, cache, TranslationService::instance());
     EXPECT_THROW(runTask(cutRepository.verifyOtp(QStringLiteral("c"), QStringLiteral("123456"),
                                                  QString::fromLatin1(dev::DevServer::kDemoPhone))),
                  ApiException);
@@ -317,7 +324,7 @@ TEST_F(SignInTest, NewUserCompletesTheProfileAndTheCachedUserFollows)
     bindClientToStorage();
     QStringList calls;
     AuthViewModel viewModel(
-        *repository, storage, false,
+        *repository, storage, logger, false,
         {.updateCurrentUser = [&](const UserProfile &user) { calls << "user:" + user.firstName; },
          .loadInitialData = [&] { calls << QStringLiteral("load"); }});
     const QString phone = QStringLiteral("09121234567");
@@ -447,7 +454,8 @@ protected:
     std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
     SecureStorageService storage{store};
     FakeAuthRepository repository;
-    AuthViewModel viewModel{repository, storage, false};
+    RecordingLogger logger;
+    AuthViewModel viewModel{repository, storage, logger, false};
 };
 
 TEST_F(AuthFlowTest, PhoneValidation)
@@ -461,6 +469,29 @@ TEST_F(AuthFlowTest, PhoneValidation)
     EXPECT_TRUE(runTask(viewModel.requestOtp()));
     EXPECT_EQ(repository.lastPhone, "09123456789");
     EXPECT_TRUE(viewModel.error().isEmpty());
+}
+
+// The flow's log lines reach crash reports: the phone and the user's name appear only masked,
+// and a failure is logged as an error with the text the user sees.
+TEST_F(AuthFlowTest, LogLinesMaskThePersonAndCarryFailures)
+{
+    const QString phone = QStringLiteral("09123456789");
+    viewModel.setPhone(phone);
+    ASSERT_TRUE(runTask(viewModel.requestOtp()));
+    repository.failure = QStringLiteral("Exception: code expired");
+    EXPECT_FALSE(runTask(viewModel.verifyOtp(QStringLiteral("123456"))));
+    ASSERT_FALSE(logger.records.isEmpty());
+    EXPECT_EQ(logger.records.last().level, LogLevel::Error);
+    EXPECT_EQ(logger.records.last().error, "code expired");
+
+    repository.failure.reset();
+    repository.user.displayName = QStringLiteral("Sara Ahmadi");
+    repository.user.isProfileComplete = true;
+    ASSERT_TRUE(runTask(viewModel.verifyOtp(QStringLiteral("123456"))));
+    const QString logged = logger.allText();
+    EXPECT_TRUE(logged.contains(LogRedaction::maskPhone(phone)));
+    EXPECT_FALSE(logged.contains(phone));
+    EXPECT_FALSE(logged.contains(QStringLiteral("Ahmadi")));
 }
 
 TEST_F(AuthFlowTest, CountdownAndResend)
@@ -561,7 +592,7 @@ TEST_F(AuthFlowTest, LocalSignOutClearsTheSessionAndKeepsTheDevice)
         storage.saveCachedWorkspaces({QJsonObject{{QStringLiteral("id"), QStringLiteral("w")}}}));
     runTask(storage.setLastActiveWorkspaceId(QStringLiteral("w")));
     int stops = 0;
-    AuthViewModel signedIn(repository, storage, true, {.stopHeartbeat = [&] { ++stops; }});
+    AuthViewModel signedIn(repository, storage, logger, true, {.stopHeartbeat = [&] { ++stops; }});
     runTask(signedIn.signOut(true));
     runTask(signedIn.signOut(true));
     EXPECT_FALSE(signedIn.isAuthenticated());

@@ -5,11 +5,14 @@
 // path of a real desktop.
 
 #include "core/api_client.h"
+#include "core/app_logger.h"
 #include "core/auth_repository.h"
 #include "core/auth_view_model.h"
 #include "core/keychain_protected_store.h"
+#include "core/local_cache_service.h"
 #include "core/release_gate.h"
 #include "core/secure_storage_service.h"
+#include "core/translation_service.h"
 #include "devserver/dev_server.h"
 
 #include "support/run_task.h"
@@ -335,8 +338,10 @@ TEST_F(ClientProcessTest, SignedInAtRestUsesNoProcessorAndCtrlQEndsIt)
     vesk::ReleaseGate::instance().approve();
     vesk::SecureStorageService &storage = *vesk::SecureStorageService::instance();
     {
-        vesk::DioAuthRepository repository(vesk::ApiClient::instance(), storage);
-        vesk::AuthViewModel auth(repository, storage, false);
+        vesk::DioAuthRepository repository(vesk::ApiClient::instance(), storage,
+                                           *vesk::LocalCacheService::instance(),
+                                           vesk::TranslationService::instance());
+        vesk::AuthViewModel auth(repository, storage, *vesk::AppLogger::instance(), false);
         auth.enterPhone(QString::fromLatin1(vesk::dev::DevServer::kDemoPhone));
         ASSERT_TRUE(vesk::test::runTask(auth.requestOtp()));
         ASSERT_TRUE(vesk::test::runTask(

@@ -1,0 +1,22 @@
+#include "app/record_read_wiring.h"
+
+#include "core/api_client.h"
+#include "core/record_read_hooks.h"
+#include "ui_kit/app_icons.h"
+#include "ui_kit/color_parsing.h"
+
+namespace vesk {
+
+void wireRecordReadHooks(const QString &backendAddress)
+{
+    RecordReadHooks &hooks = recordReadHooks();
+    hooks.resolveMediaUrl = [backendAddress](const QString &path) {
+        return mediaUrlFor(backendAddress, path);
+    };
+    hooks.normalizeIconName = [](const QString &name) { return AppIcons::normalizeIconName(name); };
+    hooks.parseColorValue = [](const QJsonValue &value) {
+        return parseColorValue(value.toVariant());
+    };
+}
+
+} // namespace vesk
