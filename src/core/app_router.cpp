@@ -13,7 +13,8 @@ RouteMatch unmatchedPage(const QString &location)
 {
     RouteMatch m;
     m.name = QString::fromLatin1(AppRouter::kUnmatchedRouteName);
-    m.page = QString::fromLatin1(AppRouter::kUnmatchedPage);
+    m.pageKind = AppRouter::kUnmatchedPage;
+    m.page = RoutePage::name(m.pageKind);
     m.location = location;
     m.path = RouteTable::pathOf(location);
     m.pageKey = m.path;

@@ -29,6 +29,7 @@ class AppRouter : public QObject
     Q_PROPERTY(QString path READ path NOTIFY currentChanged)
     Q_PROPERTY(QString routeName READ routeName NOTIFY currentChanged)
     Q_PROPERTY(QString page READ page NOTIFY currentChanged)
+    Q_PROPERTY(vesk::RoutePage::Kind pageKind READ pageKind NOTIFY currentChanged)
     Q_PROPERTY(QString pageKey READ pageKey NOTIFY currentChanged)
     Q_PROPERTY(bool inShell READ inShell NOTIFY currentChanged)
     Q_PROPERTY(QVariantMap params READ params NOTIFY currentChanged)
@@ -46,7 +47,7 @@ public:
     static constexpr int kRedirectLimit = 5;
     // Route name and page of a location that matches no route: a spinner that moves on.
     static constexpr auto kUnmatchedRouteName = "unmatched";
-    static constexpr auto kUnmatchedPage = "UnmatchedLocationPage";
+    static constexpr auto kUnmatchedPage = RoutePage::UnmatchedLocationPage;
 
     // history and routeTracking belong to the provider container so that they survive the
     // signed-in flag's turns; when null the router makes its own. Without a logger the router
@@ -75,6 +76,7 @@ public:
     QString path() const { return current().path; }
     QString routeName() const { return current().name; }
     QString page() const { return current().page; }
+    RoutePage::Kind pageKind() const { return current().pageKind; }
     QString pageKey() const { return current().pageKey; }
     bool inShell() const { return current().inShell; }
     QVariantMap params() const { return current().params; }

@@ -2,13 +2,16 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 namespace vesk {
 
+// The sign-in screen picks each step's form by this value.
 namespace AuthFlowStep {
 Q_NAMESPACE
+QML_ELEMENT
 enum class AuthFlowStepModel
 {
     phone,

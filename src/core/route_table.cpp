@@ -1,9 +1,17 @@
 #include "route_table.h"
 
+#include <QMetaEnum>
 #include <QUrl>
 #include <QUrlQuery>
 
 namespace vesk {
+
+QString RoutePage::name(Kind kind)
+{
+    if (kind == None)
+        return {};
+    return QString::fromLatin1(QMetaEnum::fromType<Kind>().valueToKey(kind));
+}
 
 namespace {
 
@@ -62,33 +70,34 @@ QVariantMap argumentsFor(const QString &name, const QVariantMap &params, const Q
 const QList<RouteTable::Route> &RouteTable::routes()
 {
     static const QList<Route> table = {
-        {"login", "/login", "SignInScreen", false},
-        {"root", "/", "", true},
-        {"projects", "/projects", "ProjectsPage"},
-        {"project", "/projects/:projectId", "ProjectAiChatPage"},
-        {"ai", "/ai", "ProjectAiChatPage"},
-        {"aiConversation", "/ai/conversation/:conversationId", "AiChatPage"},
-        {"projectAi", "/projects/:projectId/ai", "ProjectAiChatPage"},
+        {"login", "/login", RoutePage::SignInScreen, false},
+        {"root", "/", RoutePage::None, true},
+        {"projects", "/projects", RoutePage::ProjectsPage},
+        {"project", "/projects/:projectId", RoutePage::ProjectAiChatPage},
+        {"ai", "/ai", RoutePage::ProjectAiChatPage},
+        {"aiConversation", "/ai/conversation/:conversationId", RoutePage::AiChatPage},
+        {"projectAi", "/projects/:projectId/ai", RoutePage::ProjectAiChatPage},
         {"projectAiConversation", "/projects/:projectId/ai/conversation/:conversationId",
-         "AiChatPage"},
-        {"chat", "/chat", "ChatPage"},
-        {"projectChat", "/projects/:projectId/chat", "ChatPage"},
-        {"tasks", "/tasks", "TasksPage"},
-        {"projectTasks", "/projects/:projectId/tasks", "TasksPage"},
+         RoutePage::AiChatPage},
+        {"chat", "/chat", RoutePage::ChatPage},
+        {"projectChat", "/projects/:projectId/chat", RoutePage::ChatPage},
+        {"tasks", "/tasks", RoutePage::TasksPage},
+        {"projectTasks", "/projects/:projectId/tasks", RoutePage::TasksPage},
         // Never shown: its own redirect always answers.
-        {"board", "/board", "TaskBoardScreen"},
-        {"projectBoard", "/projects/:projectId/board", "TaskBoardScreen"},
-        {"projectCalendar", "/projects/:projectId/calendar", "ProjectCalendarPlaceholderPage"},
-        {"mail", "/mail", "MailPage"},
-        {"cloud", "/cloud", "CloudPlaceholderPage"},
-        {"profile", "/profile", "ProfilePage"},
-        {"search", "/search", ""},
-        {"roomLink", "/businesses/:businessId/zozizoro/rooms/:roomId", ""},
+        {"board", "/board", RoutePage::TaskBoardScreen},
+        {"projectBoard", "/projects/:projectId/board", RoutePage::TaskBoardScreen},
+        {"projectCalendar", "/projects/:projectId/calendar",
+         RoutePage::ProjectCalendarPlaceholderPage},
+        {"mail", "/mail", RoutePage::MailPage},
+        {"cloud", "/cloud", RoutePage::CloudPlaceholderPage},
+        {"profile", "/profile", RoutePage::ProfilePage},
+        {"search", "/search", RoutePage::None},
+        {"roomLink", "/businesses/:businessId/zozizoro/rooms/:roomId", RoutePage::None},
         {"roomMessageLink", "/businesses/:businessId/zozizoro/rooms/:roomId/messages/:messageId",
-         ""},
-        {"taskLink", "/businesses/:businessId/tasks/items/:taskId", ""},
-        {"letterLink", "/businesses/:businessId/letters/:letterId", ""},
-        {"projectLink", "/businesses/:businessId/projects/:projectId", ""},
+         RoutePage::None},
+        {"taskLink", "/businesses/:businessId/tasks/items/:taskId", RoutePage::None},
+        {"letterLink", "/businesses/:businessId/letters/:letterId", RoutePage::None},
+        {"projectLink", "/businesses/:businessId/projects/:projectId", RoutePage::None},
     };
     return table;
 }
@@ -160,14 +169,15 @@ std::optional<RouteMatch> RouteTable::match(const QString &location)
         RouteMatch m;
         m.name = route.name;
         m.pattern = route.pattern;
-        m.page = route.page;
+        m.pageKind = route.page;
+        m.page = RoutePage::name(route.page);
         m.path = path;
         m.location = full;
         m.inShell = route.inShell;
         m.params = params;
         m.query = query;
         m.arguments = argumentsFor(route.name, params, query);
-        m.pageKey = route.page == QLatin1String("AiChatPage")
+        m.pageKey = route.page == RoutePage::AiChatPage
                         ? QString::fromLatin1(kAiConversationPageKey)
                         : path;
         return m;

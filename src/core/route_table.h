@@ -1,13 +1,44 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 namespace vesk {
+
+// The screens a route can show. The root view picks a page's component by this value; each
+// value's name is the screen's name in the route table and the logs.
+namespace RoutePage {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind
+{
+    // A redirect-only route shows nothing of its own.
+    None,
+    SignInScreen,
+    ProjectsPage,
+    ProjectAiChatPage,
+    AiChatPage,
+    ChatPage,
+    TasksPage,
+    TaskBoardScreen,
+    ProjectCalendarPlaceholderPage,
+    MailPage,
+    CloudPlaceholderPage,
+    ProfilePage,
+    // A location that matches no route: a spinner that moves on.
+    UnmatchedLocationPage
+};
+Q_ENUM_NS(Kind)
+
+// The screen's name ("SignInScreen"); empty for None.
+QString name(Kind kind);
+} // namespace RoutePage
 
 // What a location resolves to: the route, the screen it shows and the screen's arguments.
 struct RouteMatch
@@ -16,7 +47,8 @@ struct RouteMatch
     QString name;
     // The route's path pattern, e.g. "/projects/:projectId/chat".
     QString pattern;
-    // The screen component the route shows; empty for redirect-only routes.
+    // The screen the route shows, and its name (empty for redirect-only routes).
+    RoutePage::Kind pageKind = RoutePage::None;
     QString page;
     // The matched path without the query, percent-encoded as it came.
     QString path;
@@ -45,7 +77,7 @@ public:
     {
         QString name;
         QString pattern;
-        QString page;
+        RoutePage::Kind page = RoutePage::None;
         bool inShell = true;
     };
 

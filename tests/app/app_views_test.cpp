@@ -86,12 +86,70 @@ TEST(SignInCodeEntryTest, KeystrokesIntoTheCells)
     EXPECT_EQ(SignInActions::tappedCell("123456", 9), 5);
 }
 
+// A tap anywhere on the code field lands in a cell; what the cells show follows the code,
+// the typing cell and the focus.
+TEST(SignInCodeEntryTest, TapsLandInCellsAndCellsShowTheCode)
+{
+    struct Tap
+    {
+        double x;
+        int cell;
+    };
+    // Cells 48 wide, 10 apart: cell 1 spans 58..106, the gap before it 48..58.
+    const Tap taps[] = {{0, 0}, {47, 0}, {52.9, 0}, {53, 1}, {106, 1}, {-30, 0}, {400, 5}};
+    for (const Tap &t : taps)
+        EXPECT_EQ(SignInActions::cellAt(t.x, 48, 10), t.cell) << t.x;
+    EXPECT_EQ(SignInActions::cellAt(100, 0, 0), 0); // a row not laid out yet
+
+    struct Case
+    {
+        const char *name;
+        const char *code;
+        int typingCell;
+        bool hasFocus;
+        const char *language;
+        QStringList digits;
+        int focused; // -1: none
+    };
+    const Case cases[] = {
+        {"Persian digits, cursor after them", "12", 2, true, "fa", {"۱", "۲", "", "", "", ""}, 2},
+        {"Latin digits in English", "12", 2, true, "en", {"1", "2", "", "", "", ""}, 2},
+        {"no cursor without the focus", "12", 2, false, "en", {"1", "2", "", "", "", ""}, -1},
+        {"a full code is typed over from the first cell",
+         "123456",
+         0,
+         true,
+         "en",
+         {"1", "2", "3", "4", "5", "6"},
+         0},
+    };
+    for (const Case &c : cases) {
+        const QVariantList cells = SignInActions::codeCells(
+            QString::fromUtf8(c.code), c.typingCell, c.hasFocus, QString::fromLatin1(c.language));
+        ASSERT_EQ(cells.size(), 6) << c.name;
+        QStringList digits;
+        int focused = -1;
+        for (int i = 0; i < cells.size(); ++i) {
+            const QVariantMap cell = cells.at(i).toMap();
+            digits << cell.value(QStringLiteral("digit")).toString();
+            if (cell.value(QStringLiteral("focused")).toBool()) {
+                EXPECT_EQ(focused, -1) << c.name << ": two cells with the cursor";
+                focused = i;
+            }
+        }
+        EXPECT_EQ(digits, c.digits) << c.name;
+        EXPECT_EQ(focused, c.focused) << c.name;
+    }
+}
+
 // A server that accepts only "123456", answering at once.
 struct CodeCheckingRepository : vesk::AuthRepository
 {
     QStringList checked;
+    int requested = 0;
     QCoro::Task<vesk::OtpChallenge> requestOtp(QString) override
     {
+        ++requested;
         vesk::OtpChallenge challenge;
         challenge.challengeId = QStringLiteral("c");
         co_return challenge;
@@ -176,6 +234,95 @@ TEST(SignInCodeEntryTest, AFailedCodeIsNeverSentAgainByKeystrokesThatDoNotChange
     }
 }
 
+// Fresh flow and actions for each case of a table.
+struct SignInFixture
+{
+    vesk::test::TempHome home;
+    vesk::SecureStorageService storage{std::make_shared<vesk::MemoryProtectedStore>()};
+    CodeCheckingRepository repository;
+    vesk::AuthViewModel auth{repository, storage, false};
+    SignInActions actions;
+    QStringList toasts;
+
+    SignInFixture()
+    {
+        actions.setAuth(&auth);
+        QObject::connect(&actions, &SignInActions::errorToast,
+                         [this](const QString &text) { toasts << text; });
+    }
+};
+
+// Enter and the button send only a valid phone; a refused one is not entered either, so
+// the flow keeps what it had (its error included).
+TEST(SignInActionsTest, OnlyAValidPhoneIsSent)
+{
+    struct Case
+    {
+        const char *typed;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"9123456789", true},
+        {"۰۹۱۲۳۴۵۶۷۸۹", true},
+        {"912345678", false},
+        {"", false},
+    };
+    for (const Case &c : cases) {
+        SignInFixture f;
+        f.auth.enterPhone(QStringLiteral("91"));
+        EXPECT_FALSE(f.actions.canSubmitPhone()) << c.typed;
+        f.actions.enterPhone(QString::fromUtf8(c.typed));
+        EXPECT_EQ(f.actions.canSubmitPhone(), c.sent) << c.typed;
+        EXPECT_EQ(f.actions.submitPhone(QString::fromUtf8(c.typed)), c.sent) << c.typed;
+        EXPECT_EQ(f.repository.requested, c.sent ? 1 : 0) << c.typed;
+        if (c.sent)
+            EXPECT_EQ(f.actions.step(), vesk::AuthFlowStepModel::otp) << c.typed;
+    }
+
+    SignInFixture f;
+    f.auth.enterPhone(QStringLiteral("91"));
+    f.actions.submitPhone(QStringLiteral("912"));
+    EXPECT_EQ(f.auth.phone(), "91");
+}
+
+// Every new error of the flow is one toast; a state change that keeps the error (the resend
+// countdown ticks every second) does not repeat it, and the same error after another attempt
+// is new again.
+TEST(SignInActionsTest, EachNewErrorOfTheFlowIsToastedOnce)
+{
+    SignInFixture f;
+    f.actions.submitPhone(QStringLiteral("9123456789"));
+    f.actions.editCode({}, QStringLiteral("000000"), 6);
+    EXPECT_EQ(f.toasts, QStringList({"wrong code"}));
+    f.auth.startResendCountdown(30);
+    EXPECT_EQ(f.toasts.size(), 1);
+
+    // Erasing a digit clears the error; the same wrong code again fails again.
+    f.actions.eraseCode(QStringLiteral("000000"));
+    f.actions.editCode(QStringLiteral("00000"), QStringLiteral("000000"), 6);
+    EXPECT_EQ(f.toasts, QStringList({"wrong code", "wrong code"}));
+
+    struct Case
+    {
+        const char *error;
+        const char *toast; // "" for none
+    };
+    // One sequence of errors as the flow reports them, in order.
+    const Case sequence[] = {
+        {"", ""},
+        {"Exception: errors.network", "errors.network"}, // a key, shown translated
+        {"Exception: errors.network", ""},
+        {"", ""},
+        {"Exception: errors.network", "errors.network"},
+        {"Exception: Connection refused", "Connection refused"},
+        {"  ", ""},
+    };
+    SignInActions actions;
+    for (const Case &c : sequence)
+        EXPECT_EQ(actions.takeErrorToast(QString::fromUtf8(c.error)), QString::fromUtf8(c.toast))
+            << c.error;
+}
+
 TEST(SignInFormatTest, PhoneValidityAfterDigitNormalisation)
 {
     struct Case
@@ -200,6 +347,28 @@ TEST(SignInFormatTest, PhoneValidityAfterDigitNormalisation)
     for (const char *raw : {"۹۱۲۳۴۵۶۷۸۹", "٩١٢٣٤٥٦٧٨٩", "0۹۱۲۳۴۵۶۷۸۹"})
         EXPECT_FALSE(SignInFormat::isValidPhone(QString::fromUtf8(raw))) << raw;
     EXPECT_EQ(SignInFormat::normalizeDigits(QString::fromUtf8("  ۰۹۱٢ ")), QStringLiteral("0912"));
+}
+
+TEST(SignInFormatTest, ProfileIsFilledWhenNoFieldIsBlank)
+{
+    struct Case
+    {
+        const char *first;
+        const char *last;
+        const char *user;
+        bool filled;
+    };
+    const Case cases[] = {
+        {"Sara", "Ahmadi", "sara_a", true}, {"سارا", " احمدی ", "s", true},
+        {"", "Ahmadi", "sara_a", false},    {"Sara", " \t", "sara_a", false},
+        {"Sara", "Ahmadi", "   ", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SignInFormat::isProfileFilled(QString::fromUtf8(c.first),
+                                                QString::fromUtf8(c.last),
+                                                QString::fromUtf8(c.user)),
+                  c.filled)
+            << c.first << "|" << c.last << "|" << c.user;
 }
 
 TEST(SignInFormatTest, CodeAndUserNameFilters)

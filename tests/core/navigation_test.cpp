@@ -130,6 +130,7 @@ TEST(RouteTable, LocationsResolveToTheirScreensAndArguments)
         ASSERT_TRUE(match.has_value());
         EXPECT_EQ(match->name, c.route);
         EXPECT_EQ(match->page, c.page);
+        EXPECT_EQ(RoutePage::name(match->pageKind), c.page);
         QStringList arguments;
         for (auto it = match->arguments.cbegin(); it != match->arguments.cend(); ++it)
             arguments << it.key() + "=" + str(*it);
@@ -307,6 +308,7 @@ TEST_F(RouterFixture, StartsAtTheLocationOfTheSignedInFlagAndStartsOverWhenItTur
     AppRouter router(false, &history);
     EXPECT_EQ(router.location(), "/login");
     EXPECT_EQ(router.page(), "SignInScreen");
+    EXPECT_EQ(router.pageKind(), RoutePage::SignInScreen);
     EXPECT_FALSE(router.inShell());
     EXPECT_TRUE(history.state().isEmpty());
 
@@ -351,6 +353,7 @@ TEST_F(RouterFixture, PushAndPopKeepTheStackAndNeverPopTheLastPage)
     EXPECT_EQ(router.depth(), 2);
     EXPECT_TRUE(router.canPop());
     EXPECT_EQ(router.page(), "ProfilePage");
+    EXPECT_EQ(router.pageKind(), RoutePage::ProfilePage);
     EXPECT_TRUE(router.pop());
     EXPECT_EQ(router.location(), "/ai");
     EXPECT_FALSE(router.pop());
@@ -367,6 +370,7 @@ TEST_F(RouterFixture, UnmatchedLocationShowsTheSpinnerThenMovesOnUnlessTheUserMo
     router.go("/old/mail/items/abc");
     EXPECT_EQ(router.routeName(), "unmatched");
     EXPECT_EQ(router.page(), "UnmatchedLocationPage");
+    EXPECT_EQ(router.pageKind(), RoutePage::UnmatchedLocationPage);
     ASSERT_TRUE(test::waitUntil([&] { return router.routeName() == "mail"; }, 2s));
     EXPECT_EQ(router.location(), "/mail?letter=abc");
     // The spinner never enters the history: back from the mail page must not bounce forward.

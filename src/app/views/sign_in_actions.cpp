@@ -8,6 +8,7 @@
 #include <QCoroTask>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vesk {
 
@@ -54,21 +55,45 @@ void SignInActions::setAuth(QObject *auth)
     QObject::disconnect(stateConnection_);
     auth_ = model;
     auto followStep = [this] {
-        const int step = auth_ ? int(auth_->step()) : 0;
+        const AuthFlowStepModel step = auth_ ? auth_->step() : AuthFlowStepModel::phone;
         if (step == step_)
             return;
         step_ = step;
         Q_EMIT stepChanged();
     };
+    auto followState = [this, followStep] {
+        followStep();
+        Q_EMIT flowChanged();
+        const QString toast = takeErrorToast(auth_->error());
+        if (!toast.isEmpty())
+            Q_EMIT errorToast(toast);
+    };
     if (auth_)
-        stateConnection_ = connect(auth_, &AuthViewModel::stateChanged, this, followStep);
+        stateConnection_ = connect(auth_, &AuthViewModel::stateChanged, this, followState);
     followStep();
+    Q_EMIT flowChanged();
     Q_EMIT authChanged();
 }
 
-int SignInActions::step() const
+AuthFlowStepModel SignInActions::step() const
 {
     return step_;
+}
+
+bool SignInActions::canSubmitPhone() const
+{
+    return auth_ && !auth_->isLoading() && SignInFormat::isValidPhone(auth_->phone());
+}
+
+QString SignInActions::takeErrorToast(const QString &error)
+{
+    if (error == lastError_)
+        return {};
+    lastError_ = error;
+    if (error.isEmpty())
+        return {};
+    const QString text = SignInFormat::errorToastText(error);
+    return SignInFormat::isTranslationKey(text) ? qtTrId(text.toUtf8().constData()) : text;
 }
 
 void SignInActions::setRouter(AppRouter *router)
@@ -93,11 +118,10 @@ void SignInActions::enterOtpCode(const QString &text)
 
 bool SignInActions::submitPhone(const QString &text)
 {
-    if (!auth_)
+    if (!auth_ || auth_->isLoading() ||
+        !SignInFormat::isValidPhone(SignInFormat::normalizeDigits(text)))
         return false;
     enterPhone(text);
-    if (auth_->isLoading() || !SignInFormat::isValidPhone(auth_->phone()))
-        return false;
     run(auth_->requestOtp());
     return true;
 }
@@ -121,12 +145,9 @@ bool SignInActions::submitProfile(const QString &firstName, const QString &lastN
 {
     if (!auth_ || auth_->isLoading())
         return false;
-    const QString first = firstName.trimmed();
-    const QString last = lastName.trimmed();
-    const QString user = userName.trimmed();
-    if (first.isEmpty() || last.isEmpty() || user.isEmpty())
+    if (!SignInFormat::isProfileFilled(firstName, lastName, userName))
         return false;
-    completeAndReport(auth_, this, first, last, user);
+    completeAndReport(auth_, this, firstName.trimmed(), lastName.trimmed(), userName.trimmed());
     return true;
 }
 
@@ -156,6 +177,28 @@ int SignInActions::typingCell(const QString &code)
 int SignInActions::tappedCell(const QString &code, int cell)
 {
     return std::clamp(cell, 0, std::min(int(code.size()), kCodeLength - 1));
+}
+
+int SignInActions::cellAt(double x, double cellSize, double spacing)
+{
+    const double pitch = cellSize + spacing;
+    if (pitch <= 0)
+        return 0;
+    const double cell = std::floor((x + spacing / 2) / pitch);
+    return int(std::clamp(cell, 0.0, double(kCodeLength - 1)));
+}
+
+QVariantList SignInActions::codeCells(const QString &code, int typingCell, bool hasFocus,
+                                      const QString &language)
+{
+    QVariantList cells;
+    for (int i = 0; i < kCodeLength; ++i) {
+        const QString digit =
+            i < code.size() ? SignInFormat::localDigits(code.mid(i, 1), language) : QString();
+        cells.append(QVariantMap{{QStringLiteral("digit"), digit},
+                                 {QStringLiteral("focused"), hasFocus && i == typingCell}});
+    }
+    return cells;
 }
 
 QVariantMap SignInActions::editCode(const QString &code, const QString &edited, int cursor)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QVariantList>
 #include <QVariantMap>
 
 namespace vesk {
@@ -19,8 +20,10 @@ class SignInActions : public QObject
     QML_ELEMENT
     Q_PROPERTY(QObject *auth READ auth WRITE setAuth NOTIFY authChanged)
     Q_PROPERTY(vesk::AppRouter *router READ router WRITE setRouter NOTIFY routerChanged)
-    // The flow's step as a number (0 phone, 1 code, 2 profile), for the page's step switch.
-    Q_PROPERTY(int step READ step NOTIFY stepChanged)
+    // The flow's step, by which the page picks the step's form.
+    Q_PROPERTY(vesk::AuthFlowStep::AuthFlowStepModel step READ step NOTIFY stepChanged)
+    // A valid phone while nothing runs: the phone step's button and Enter send it.
+    Q_PROPERTY(bool canSubmitPhone READ canSubmitPhone NOTIFY flowChanged)
 
 public:
     explicit SignInActions(QObject *parent = nullptr);
@@ -29,7 +32,8 @@ public:
     void setAuth(QObject *auth);
     AppRouter *router() const { return router_; }
     void setRouter(AppRouter *router);
-    int step() const;
+    AuthFlowStepModel step() const;
+    bool canSubmitPhone() const;
 
     Q_INVOKABLE void enterPhone(const QString &text);
     Q_INVOKABLE void enterOtpCode(const QString &text);
@@ -51,7 +55,20 @@ public:
     Q_INVOKABLE static int typingCell(const QString &code);
     // The cell a tap on cell `cell` types into: never past the first empty one.
     Q_INVOKABLE static int tappedCell(const QString &code, int cell);
-    // Sends the phone when it is valid and nothing runs; false when it was not sent.
+    // The cell under `x` in a row of cells `cellSize` wide, `spacing` apart, measured from
+    // the row's start: a tap in a gap goes to the nearer cell, and one before the first or
+    // after the last to that cell.
+    Q_INVOKABLE static int cellAt(double x, double cellSize, double spacing);
+    // What each of the six cells shows: {digit, focused}, the digit in the language's digits;
+    // the typing cell shows the cursor while the code field has the focus.
+    Q_INVOKABLE static QVariantList codeCells(const QString &code, int typingCell, bool hasFocus,
+                                              const QString &language);
+    // The toast text of a new error of the flow: empty when there is none, or when it is the
+    // one shown last (a state change that keeps the error must not repeat the toast).
+    // Translation keys come back translated.
+    QString takeErrorToast(const QString &error);
+    // Sends the phone when it is valid and nothing runs; false when it was not sent (an
+    // invalid phone is then not entered either, so the flow's error stays).
     Q_INVOKABLE bool submitPhone(const QString &text);
     // Checks the code when nothing runs; `verified` follows a code that signed the user in.
     Q_INVOKABLE bool submitCode(const QString &text);
@@ -69,6 +86,9 @@ Q_SIGNALS:
     void authChanged();
     void routerChanged();
     void stepChanged();
+    void flowChanged();
+    // A new error of the flow, as the toast shows it.
+    void errorToast(const QString &text);
     void verified();
     void profileCompleted();
 
@@ -78,7 +98,9 @@ private:
     QVariantMap takeCode(const QString &code);
 
     QMetaObject::Connection stateConnection_;
-    int step_ = 0;
+    AuthFlowStepModel step_ = AuthFlowStepModel::phone;
+    // The flow's error last seen, so that each error is shown once.
+    QString lastError_;
     // The full code sent last; cleared once the code changes, a new code is asked for or the
     // phone is edited.
     QString lastSubmitted_;

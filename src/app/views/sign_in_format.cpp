@@ -60,6 +60,13 @@ QString SignInFormat::filterUserName(const QString &text)
     return result;
 }
 
+bool SignInFormat::isProfileFilled(const QString &firstName, const QString &lastName,
+                                   const QString &userName)
+{
+    return !firstName.trimmed().isEmpty() && !lastName.trimmed().isEmpty() &&
+           !userName.trimmed().isEmpty();
+}
+
 QString SignInFormat::filterOtpCode(const QString &text)
 {
     QString result;

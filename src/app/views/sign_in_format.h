@@ -25,6 +25,9 @@ public:
     Q_INVOKABLE static bool isValidPhone(const QString &phone);
     // Only the characters a user name may hold survive ("[a-zA-Z0-9_.]").
     Q_INVOKABLE static QString filterUserName(const QString &text);
+    // The profile may be sent: first name, last name and user name each hold more than blanks.
+    Q_INVOKABLE static bool isProfileFilled(const QString &firstName, const QString &lastName,
+                                            const QString &userName);
     // Only ASCII digits of the code survive, at most six.
     Q_INVOKABLE static QString filterOtpCode(const QString &text);
     // "mm:ss" of the remaining seconds; negative counts as 0.

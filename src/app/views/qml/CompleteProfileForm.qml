@@ -13,13 +13,13 @@ Column {
     property AuthViewModel auth: null
 
     readonly property bool loading: auth ? auth.isLoading : false
-    readonly property bool filled: firstName.text.trim() !== "" && lastName.text.trim() !== ""
-                                   && userName.text.trim() !== ""
+    readonly property bool filled: SignInFormat.isProfileFilled(firstName.text, lastName.text,
+                                                                userName.text)
     readonly property bool canSubmit: filled && !loading
 
+    // The actions send nothing while the profile is incomplete or a request runs.
     function submit() {
-        if (root.canSubmit)
-            root.actions.submitProfile(firstName.text, lastName.text, userName.text)
+        root.actions.submitProfile(firstName.text, lastName.text, userName.text)
     }
 
     spacing: 14

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
@@ -20,14 +22,9 @@ Column {
     property int typingCell: 0
 
     // What each of the six cells shows; the cells read only this.
-    readonly property var cells: {
-        const result = []
-        const focusedIndex = input.activeFocus ? root.typingCell : -1
-        for (let i = 0; i < 6; ++i)
-            result.push({ digit: root.code.length > i ? SignInFormat.localDigits(root.code.charAt(i), I18n.language) : "",
-                          focused: focusedIndex === i, error: root.hasError })
-        return result
-    }
+    readonly property var cells: root.actions ? root.actions.codeCells(root.code, root.typingCell,
+                                                                       input.activeFocus,
+                                                                       I18n.language) : []
 
     function take(edit) {
         root.code = edit.code
@@ -111,7 +108,7 @@ Column {
                 event.accepted = true
                 root.take(root.actions.eraseCode(root.code))
             }
-            onAccepted: if (!root.loading) root.actions.submitCode(root.code)
+            onAccepted: root.actions.submitCode(root.code)
         }
 
         Row {
@@ -125,7 +122,7 @@ Column {
                     required property var modelData
                     digit: modelData.digit
                     focusedCell: modelData.focused
-                    hasError: modelData.error
+                    hasError: root.hasError
                 }
             }
         }
@@ -134,8 +131,7 @@ Column {
         MouseArea {
             anchors.fill: parent
             onClicked: mouse => {
-                const pitch = 48 + cellRow.spacing
-                const tapped = Math.floor((mouse.x - cellRow.x + cellRow.spacing / 2) / pitch)
+                const tapped = root.actions.cellAt(mouse.x - cellRow.x, 48, cellRow.spacing)
                 root.typingCell = root.actions.tappedCell(root.code, tapped)
                 input.cursorPosition = root.typingCell
                 input.forceActiveFocus()

@@ -12,7 +12,6 @@ Column {
     property AuthViewModel auth: null
 
     readonly property bool loading: auth ? auth.isLoading : false
-    readonly property bool phoneValid: auth ? SignInFormat.isValidPhone(auth.phone) : false
 
     spacing: 12
 
@@ -34,10 +33,7 @@ Column {
             forceEditorFocus()
         }
         onEdited: value => root.actions.enterPhone(value)
-        onSubmitted: value => {
-            if (root.phoneValid && !root.loading)
-                root.actions.submitPhone(value)
-        }
+        onSubmitted: value => root.actions.submitPhone(value)
     }
 
     AppButton {
@@ -48,7 +44,7 @@ Column {
         size: AppButtonLook.Md
         borderRadius: 999
         isLoading: root.loading
-        pressAction: root.phoneValid && !root.loading ? function() { root.actions.submitPhone(phoneField.text) } : null
+        pressAction: root.actions.canSubmitPhone ? function() { root.actions.submitPhone(phoneField.text) } : null
     }
 
     AppText {

@@ -12,24 +12,33 @@ Item {
     property AppRouter router: null
     property AuthViewModel auth: null
 
-    readonly property string page: router ? router.page : ""
+    readonly property int pageKind: router ? router.pageKind : RoutePage.None
     readonly property string location: router ? router.location : ""
-    readonly property bool signInPage: page === "SignInScreen"
 
     objectName: "routedPage"
 
-    // Made with their properties so that each page gets the window's router and flow.
-    Loader {
-        id: signIn
-        anchors.fill: parent
-        active: root.signInPage
-        Component.onCompleted: signIn.setSource("SignInScreen.qml", { router: root.router, auth: root.auth })
-    }
+    // Each page is made with the window's router (and the sign-in page with the flow). A
+    // page with no component of its own is a module not built yet: the shell's placeholder.
+    readonly property var pages: ({
+        [RoutePage.SignInScreen]: signInPage
+    })
 
     Loader {
-        id: shell
         anchors.fill: parent
-        active: !root.signInPage
-        Component.onCompleted: shell.setSource("ShellPlaceholderPage.qml", { router: root.router })
+        sourceComponent: root.pages[root.pageKind] ?? shellPage
     }
+
+    // The pages reach the window's objects by id: Qt 6.4's Loader refuses components bound
+    // to their file, the form that would let qmllint see those ids.
+    // qmllint disable unqualified
+    Component {
+        id: signInPage
+        SignInScreen { router: root.router; auth: root.auth }
+    }
+
+    Component {
+        id: shellPage
+        ShellPlaceholderPage { router: root.router }
+    }
+    // qmllint enable unqualified
 }

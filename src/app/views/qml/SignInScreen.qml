@@ -5,8 +5,8 @@ import Vesk.UiKit
 import Vesk.AppViews
 
 // The page of "/login": a card over the page backdrop that walks through the steps of the
-// sign-in flow. It only shows the flow's state and forwards the user's actions; each new
-// error of the flow becomes one error toast.
+// sign-in flow. It only shows the flow's state and forwards the user's actions; the actions
+// turn each new error of the flow into one error toast.
 Rectangle {
     id: root
 
@@ -14,20 +14,15 @@ Rectangle {
     property AuthViewModel auth: null
 
     readonly property int step: signInActions.step
-    property string lastError: ""
+    // The form of each step of the flow.
+    readonly property var forms: ({
+        [AuthFlowStep.AuthFlowStepModel.phone]: phoneForm,
+        [AuthFlowStep.AuthFlowStepModel.otp]: otpForm,
+        [AuthFlowStep.AuthFlowStepModel.completeProfile]: profileForm
+    })
 
     objectName: "signInScreen"
     color: AppColors.surface
-
-    function showErrorOf(error) {
-        if (error === root.lastError)
-            return
-        root.lastError = error
-        if (error === "")
-            return
-        const text = SignInFormat.errorToastText(error)
-        AppToasts.showError(SignInFormat.isTranslationKey(text) ? qsTrId(text) : text)
-    }
 
     function finishSignIn() {
         signInActions.openAi()
@@ -40,14 +35,11 @@ Rectangle {
         router: root.router
     }
 
-    Connections {
-        target: root.auth
-        function onStateChanged() { root.showErrorOf(root.auth.error) }
-    }
-
-    // A code that signed the user in, or a completed profile, while this page is still shown.
+    // A new error of the flow; a code that signed the user in, or a completed profile, while
+    // this page is still shown.
     Connections {
         target: signInActions
+        function onErrorToast(text) { AppToasts.showError(text) }
         function onVerified() { root.finishSignIn() }
         function onProfileCompleted() { root.finishSignIn() }
     }
@@ -122,10 +114,13 @@ Rectangle {
                         width: parent.width
                         height: stepLoader.implicitHeight
 
+                        // Each step's form is made afresh (and the previous one disposed)
+                        // with the flow and the actions.
                         Loader {
                             id: stepLoader
                             objectName: SignInFormat.stepKey(root.step)
                             width: parent.width
+                            sourceComponent: root.forms[root.step] ?? phoneForm
                             onLoaded: enter.restart()
                         }
 
@@ -149,13 +144,22 @@ Rectangle {
         }
     }
 
-    // Each step's form is made afresh (and the previous one disposed) with the flow and
-    // the actions.
-    function showStep() {
-        const forms = ["PhoneEntryForm.qml", "OtpEntryForm.qml", "CompleteProfileForm.qml"]
-        stepLoader.setSource(forms[root.step] || forms[0], { actions: signInActions, auth: root.auth })
+    // The forms reach the page's objects by id: Qt 6.4's Loader refuses components bound to
+    // their file, the form that would let qmllint see those ids.
+    // qmllint disable unqualified
+    Component {
+        id: phoneForm
+        PhoneEntryForm { actions: signInActions; auth: root.auth }
     }
 
-    onStepChanged: showStep()
-    Component.onCompleted: showStep()
+    Component {
+        id: otpForm
+        OtpEntryForm { actions: signInActions; auth: root.auth }
+    }
+
+    Component {
+        id: profileForm
+        CompleteProfileForm { actions: signInActions; auth: root.auth }
+    }
+    // qmllint enable unqualified
 }
