@@ -240,7 +240,8 @@ struct SignInFixture
     vesk::test::TempHome home;
     vesk::SecureStorageService storage{std::make_shared<vesk::MemoryProtectedStore>()};
     CodeCheckingRepository repository;
-    vesk::AuthViewModel auth{repository, storage, false};
+    vesk::test::RecordingLogger logger;
+    vesk::AuthViewModel auth{repository, storage, logger, false};
     SignInActions actions;
     QStringList toasts;
 

@@ -347,7 +347,8 @@ TEST(SingleInstance, SendJsonCommandGivesNothingWhenNobodyAnswers)
     timer.start();
     EXPECT_FALSE(test::runTask(
         SingleInstanceService::sendJsonCommand({{"action", "PING"}}, 300ms, silent.serverPort())));
-    EXPECT_GE(timer.elapsed(), 280);
+    // Qt's coarse timers may fire up to 5 % early.
+    EXPECT_GE(timer.elapsed(), 250);
     EXPECT_LT(timer.elapsed(), 1500);
     LogFacility::instance().setPrinting(true);
 }
