@@ -21,19 +21,22 @@ Column {
 
     // What each of the six cells shows; the cells read only this.
     readonly property var cells: {
-        const result = []
-        const focusedIndex = input.activeFocus ? root.typingCell : -1
+        const result = [];
+        const focusedIndex = input.activeFocus ? root.typingCell : -1;
         for (let i = 0; i < 6; ++i)
-            result.push({ digit: root.code.length > i ? SignInFormat.localDigits(root.code.charAt(i), I18n.language) : "",
-                          focused: focusedIndex === i, error: root.hasError })
-        return result
+            result.push({
+                    "digit": root.code.length > i ? SignInFormat.localDigits(root.code.charAt(i), I18n.language) : "",
+                    "focused": focusedIndex === i,
+                    "error": root.hasError
+                });
+        return result;
     }
 
     function take(edit) {
-        root.code = edit.code
-        root.typingCell = edit.cell
-        input.text = edit.code
-        input.cursorPosition = edit.cell
+        root.code = edit.code;
+        root.typingCell = edit.cell;
+        input.text = edit.code;
+        input.cursorPosition = edit.cell;
     }
 
     spacing: 12
@@ -81,7 +84,9 @@ Column {
                 borderRadius: 999
                 readonly property string pencil: "assets/icons/common/pencil_outline.svg"
                 leading: String(AppIcons.url(pencil)) !== "" ? pencil : ""
-                pressAction: function() { root.actions.editPhone() }
+                pressAction: function () {
+                    root.actions.editPhone();
+                }
             }
         }
     }
@@ -107,11 +112,12 @@ Column {
             // Backspace always takes the last digit, wherever the typing cell is.
             Keys.onPressed: event => {
                 if (event.key !== Qt.Key_Backspace)
-                    return
-                event.accepted = true
-                root.take(root.actions.eraseCode(root.code))
+                    return;
+                event.accepted = true;
+                root.take(root.actions.eraseCode(root.code));
             }
-            onAccepted: if (!root.loading) root.actions.submitCode(root.code)
+            onAccepted: if (!root.loading)
+                root.actions.submitCode(root.code)
         }
 
         Row {
@@ -134,11 +140,11 @@ Column {
         MouseArea {
             anchors.fill: parent
             onClicked: mouse => {
-                const pitch = 48 + cellRow.spacing
-                const tapped = Math.floor((mouse.x - cellRow.x + cellRow.spacing / 2) / pitch)
-                root.typingCell = root.actions.tappedCell(root.code, tapped)
-                input.cursorPosition = root.typingCell
-                input.forceActiveFocus()
+                const pitch = 48 + cellRow.spacing;
+                const tapped = Math.floor((mouse.x - cellRow.x + cellRow.spacing / 2) / pitch);
+                root.typingCell = root.actions.tappedCell(root.code, tapped);
+                input.cursorPosition = root.typingCell;
+                input.forceActiveFocus();
             }
         }
     }

@@ -30,13 +30,13 @@ Column {
         textDirection: Qt.LeftToRight
         borderColor: root.auth && root.auth.error !== "" ? AppColors.error : undefined
         Component.onCompleted: {
-            text = root.auth ? root.auth.phone : ""
-            forceEditorFocus()
+            text = root.auth ? root.auth.phone : "";
+            forceEditorFocus();
         }
         onEdited: value => root.actions.enterPhone(value)
         onSubmitted: value => {
             if (root.phoneValid && !root.loading)
-                root.actions.submitPhone(value)
+                root.actions.submitPhone(value);
         }
     }
 
@@ -48,7 +48,9 @@ Column {
         size: AppButtonLook.Md
         borderRadius: 999
         isLoading: root.loading
-        pressAction: root.phoneValid && !root.loading ? function() { root.actions.submitPhone(phoneField.text) } : null
+        pressAction: root.phoneValid && !root.loading ? function () {
+            root.actions.submitPhone(phoneField.text);
+        } : null
     }
 
     AppText {

@@ -23,13 +23,18 @@ Item {
         id: signIn
         anchors.fill: parent
         active: root.signInPage
-        Component.onCompleted: signIn.setSource("SignInScreen.qml", { router: root.router, auth: root.auth })
+        Component.onCompleted: signIn.setSource("SignInScreen.qml", {
+                "router": root.router,
+                "auth": root.auth
+            })
     }
 
     Loader {
         id: shell
         anchors.fill: parent
         active: !root.signInPage
-        Component.onCompleted: shell.setSource("ShellPlaceholderPage.qml", { router: root.router })
+        Component.onCompleted: shell.setSource("ShellPlaceholderPage.qml", {
+                "router": root.router
+            })
     }
 }

@@ -21,17 +21,17 @@ Rectangle {
 
     function showErrorOf(error) {
         if (error === root.lastError)
-            return
-        root.lastError = error
+            return;
+        root.lastError = error;
         if (error === "")
-            return
-        const text = SignInFormat.errorToastText(error)
-        AppToasts.showError(SignInFormat.isTranslationKey(text) ? qsTrId(text) : text)
+            return;
+        const text = SignInFormat.errorToastText(error);
+        AppToasts.showError(SignInFormat.isTranslationKey(text) ? qsTrId(text) : text);
     }
 
     function finishSignIn() {
-        signInActions.openAi()
-        AppToasts.showTranslated("auth.login_success", AppToasts.Success)
+        signInActions.openAi();
+        AppToasts.showTranslated("auth.login_success", AppToasts.Success);
     }
 
     SignInActions {
@@ -42,14 +42,20 @@ Rectangle {
 
     Connections {
         target: root.auth
-        function onStateChanged() { root.showErrorOf(root.auth.error) }
+        function onStateChanged() {
+            root.showErrorOf(root.auth.error);
+        }
     }
 
     // A code that signed the user in, or a completed profile, while this page is still shown.
     Connections {
         target: signInActions
-        function onVerified() { root.finishSignIn() }
-        function onProfileCompleted() { root.finishSignIn() }
+        function onVerified() {
+            root.finishSignIn();
+        }
+        function onProfileCompleted() {
+            root.finishSignIn();
+        }
     }
 
     AppPageBackdrop {
@@ -132,12 +138,19 @@ Rectangle {
                         ParallelAnimation {
                             id: enter
                             NumberAnimation {
-                                target: stepLoader; property: "opacity"; from: 0; to: 1; duration: 320
+                                target: stepLoader
+                                property: "opacity"
+                                from: 0
+                                to: 1
+                                duration: 320
                                 easing.type: Easing.BezierSpline
                                 easing.bezierCurve: [0.215, 0.61, 0.355, 1.0, 1.0, 1.0]
                             }
                             NumberAnimation {
-                                target: stepLoader; property: "x"; from: stepHolder.width * 0.04; to: 0
+                                target: stepLoader
+                                property: "x"
+                                from: stepHolder.width * 0.04
+                                to: 0
                                 duration: 320
                                 easing.type: Easing.BezierSpline
                                 easing.bezierCurve: [0.215, 0.61, 0.355, 1.0, 1.0, 1.0]
@@ -152,8 +165,11 @@ Rectangle {
     // Each step's form is made afresh (and the previous one disposed) with the flow and
     // the actions.
     function showStep() {
-        const forms = ["PhoneEntryForm.qml", "OtpEntryForm.qml", "CompleteProfileForm.qml"]
-        stepLoader.setSource(forms[root.step] || forms[0], { actions: signInActions, auth: root.auth })
+        const forms = ["PhoneEntryForm.qml", "OtpEntryForm.qml", "CompleteProfileForm.qml"];
+        stepLoader.setSource(forms[root.step] || forms[0], {
+                "actions": signInActions,
+                "auth": root.auth
+            });
     }
 
     onStepChanged: showStep()
