@@ -19,7 +19,7 @@ namespace vesk::dev {
 struct ScriptedReply
 {
     int status = 200;
-    QByteArray body;
+    QByteArray body{};
     int delayMs = 0;
     // Close the connection without answering.
     bool drop = false;

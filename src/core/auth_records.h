@@ -88,13 +88,13 @@ struct AuthSession
 // The changed fields of a profile update (PATCH "auth/profile/"); absent fields are not sent.
 struct ProfileUpdate
 {
-    std::optional<QString> firstName;
-    std::optional<QString> lastName;
-    std::optional<QString> username;
-    std::optional<QString> email;
-    std::optional<QDate> birthDate;
-    std::optional<QString> bio;
-    std::optional<QString> gender;
+    std::optional<QString> firstName{};
+    std::optional<QString> lastName{};
+    std::optional<QString> username{};
+    std::optional<QString> email{};
+    std::optional<QDate> birthDate{};
+    std::optional<QString> bio{};
+    std::optional<QString> gender{};
 
     // Names and e-mail go trimmed and only when not blank; bio and gender whenever given,
     // even empty, so that the user can clear them; the birth date as "yyyy-mm-dd".

@@ -19,9 +19,9 @@ class SecureStorageService;
 // yet: the window's scope fills these at start-up once it does; empty ones are skipped.
 struct AuthFlowHooks
 {
-    std::function<void(const UserProfile &)> updateCurrentUser;
-    std::function<void()> loadInitialData;
-    std::function<void()> stopHeartbeat;
+    std::function<void(const UserProfile &)> updateCurrentUser{};
+    std::function<void()> loadInitialData{};
+    std::function<void()> stopHeartbeat{};
 };
 
 // Carries the sign-in flow (phone, code, profile completion) and the sign-out.

@@ -30,21 +30,21 @@ struct UserProfile
     Q_PROPERTY(QString bio MEMBER bio)
 
 public:
-    QString id;
-    QString displayName;
-    QString email;
-    QString phone;
-    QString avatarUrl;
-    QString firstName;
-    QString lastName;
+    QString id{};
+    QString displayName{};
+    QString email{};
+    QString phone{};
+    QString avatarUrl{};
+    QString firstName{};
+    QString lastName{};
     bool isProfileComplete = false;
-    QString username;
-    QDate birthDate;
+    QString username{};
+    QDate birthDate{};
     // Year, month and day of the Solar Hijri calendar as "yyyy/mm/dd".
-    QString birthDateJalali;
-    QString gender;
-    QString jobTitle;
-    QString bio;
+    QString birthDateJalali{};
+    QString gender{};
+    QString jobTitle{};
+    QString bio{};
 
     friend bool operator==(const UserProfile &a, const UserProfile &b) { return a.id == b.id; }
     friend bool operator!=(const UserProfile &a, const UserProfile &b) { return !(a == b); }

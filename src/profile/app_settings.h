@@ -37,11 +37,11 @@ struct AppSettings
 
     struct Changes
     {
-        std::optional<AppThemeMode> themeMode;
-        std::optional<AppCalendarSystem> calendarSystem;
-        std::optional<bool> isLaunchAtStartupEnabled;
-        std::optional<bool> isStartInBackgroundEnabled;
-        std::optional<bool> notificationsEnabled;
+        std::optional<AppThemeMode> themeMode{};
+        std::optional<AppCalendarSystem> calendarSystem{};
+        std::optional<bool> isLaunchAtStartupEnabled{};
+        std::optional<bool> isStartInBackgroundEnabled{};
+        std::optional<bool> notificationsEnabled{};
     };
     AppSettings copyWith(const Changes &changes) const;
 };

@@ -33,12 +33,12 @@ struct ProjectWorkflow
 // A section of a project's settings with its workflows in display order; local to the client.
 struct ProjectSection
 {
-    QString id;
-    QString projectId;
-    QString name;
-    std::optional<QString> description;
-    QString icon;
-    QList<ProjectWorkflow> workflows;
+    QString id{};
+    QString projectId{};
+    QString name{};
+    std::optional<QString> description{};
+    QString icon{};
+    QList<ProjectWorkflow> workflows{};
 
     ProjectSection copyWith(std::optional<QString> name, std::optional<QString> description,
                             std::optional<QList<ProjectWorkflow>> workflows) const;
@@ -86,16 +86,16 @@ struct ProjectModel
 
     struct Changes
     {
-        std::optional<QString> name;
-        std::optional<QString> description;
-        std::optional<QString> systemPrompt;
-        std::optional<QString> icon;
-        std::optional<QColor> color;
-        std::optional<QString> status;
-        std::optional<bool> isPinned;
-        std::optional<bool> isFavorite;
-        std::optional<bool> sectionsAndWorkflowsEnabled;
-        std::optional<ProjectSectionList> sections;
+        std::optional<QString> name{};
+        std::optional<QString> description{};
+        std::optional<QString> systemPrompt{};
+        std::optional<QString> icon{};
+        std::optional<QColor> color{};
+        std::optional<QString> status{};
+        std::optional<bool> isPinned{};
+        std::optional<bool> isFavorite{};
+        std::optional<bool> sectionsAndWorkflowsEnabled{};
+        std::optional<ProjectSectionList> sections{};
     };
     // Fields not given keep their value; none of them can be cleared through a copy.
     ProjectModel copyWith(const Changes &changes) const;

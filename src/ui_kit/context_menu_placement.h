@@ -11,8 +11,8 @@ namespace vesk {
 
 struct ContextMenuRequest
 {
-    QPointF position;                 // where the menu was asked for, in overlay coordinates
-    std::optional<QRectF> anchorRect; // the control that opened it; decides when present
+    QPointF position{};                 // where the menu was asked for, in overlay coordinates
+    std::optional<QRectF> anchorRect{}; // the control that opened it; decides when present
     bool allowOpenAbove = false;
     double estimatedHeight = 120;
     double width = 210;

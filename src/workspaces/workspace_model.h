@@ -41,10 +41,10 @@ struct WorkspaceModel
 
     struct Changes
     {
-        std::optional<std::optional<QString>> avatarUrl;
-        std::optional<QString> plan;
-        std::optional<bool> isDefault;
-        std::optional<bool> isPinned;
+        std::optional<std::optional<QString>> avatarUrl{};
+        std::optional<QString> plan{};
+        std::optional<bool> isDefault{};
+        std::optional<bool> isPinned{};
     };
     WorkspaceModel copyWith(const Changes &changes) const;
 

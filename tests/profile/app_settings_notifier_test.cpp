@@ -20,7 +20,7 @@ struct FakeNotifications
 {
     bool available = false;
     int calls = 0;
-    std::function<void()> whileWaiting;
+    std::function<void()> whileWaiting{};
 
     AppSettingsNotifier::EnsureNotifications hook()
     {

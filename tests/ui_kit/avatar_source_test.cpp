@@ -64,8 +64,9 @@ TEST(AvatarImageSource, DecidesBySourceForm)
         const AvatarImage image =
             decideAvatarImage(c.source, 40, AvatarSourceOrigin::remote, resolveAgainstBackend);
         EXPECT_EQ(image.kind, c.kind) << c.source.left(60).toStdString();
-        if (!c.location.isEmpty())
+        if (!c.location.isEmpty()) {
             EXPECT_EQ(image.location, c.location);
+        }
     }
 
     const AvatarImage asset = decideAvatarImage("assets/icons/user.svg", 40);

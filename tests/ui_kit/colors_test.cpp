@@ -156,8 +156,9 @@ TEST(ColorParsing, ReadsNamesHexAndIntegers)
     for (const auto &c : cases) {
         const auto color = parseColorValue(c.input);
         ASSERT_EQ(color.has_value(), c.expected.has_value()) << c.input.toString().toStdString();
-        if (color)
+        if (color) {
             EXPECT_EQ(color->rgba(), *c.expected) << c.input.toString().toStdString();
+        }
     }
 }
 

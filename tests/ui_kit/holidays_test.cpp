@@ -29,6 +29,10 @@ QDate fromJalali(int year, int month, int day)
 class HolidayStoreTest : public ::testing::Test
 {
 protected:
+    // A lookup of a year not loaded yet starts its load; let it end while the store lives, so
+    // that its coroutine is not left suspended when the process ends after this test.
+    void TearDown() override { test::spin(std::chrono::milliseconds(50)); }
+
     void writeYear(int year, const QByteArray &json)
     {
         QFile file(QDir(folder.path()).filePath(QStringLiteral("%1.json").arg(year)));

@@ -131,8 +131,9 @@ TEST(KitAvatarStack, ShowsTheFirstAvatarsAndCountsTheRest)
         layout.setOverlap(c.overlap);
         EXPECT_EQ(layout.visibleCount(), c.visible);
         EXPECT_EQ(layout.shown(), c.shown);
-        if (layout.hiddenCount() > 0)
+        if (layout.hiddenCount() > 0) {
             EXPECT_EQ(layout.bubbleText(), c.bubble);
+        }
         EXPECT_DOUBLE_EQ(layout.width(), c.width) << c.children << " " << c.overlap;
     }
 }

@@ -37,19 +37,19 @@ Item {
 
     // What each visible avatar needs, so that the delegate reads only its own data.
     readonly property var avatarSlots: {
-        const out = []
-        const mirrored = root.LayoutMirroring.enabled
+        const out = [];
+        const mirrored = root.LayoutMirroring.enabled;
         for (let i = 0; i < stack.visibleCount; ++i) {
-            const person = root.people[i] || {}
-            const offset = stack.step * i
+            const person = root.people[i] || {};
+            const offset = stack.step * i;
             out.push({
-                name: person.name || "",
-                imageUrl: person.imageUrl || "",
-                x: mirrored ? root.width - root.size - offset : offset,
-                size: root.size
-            })
+                    "name": person.name || "",
+                    "imageUrl": person.imageUrl || "",
+                    "x": mirrored ? root.width - root.size - offset : offset,
+                    "size": root.size
+                });
         }
-        return out
+        return out;
     }
 
     Repeater {
@@ -94,8 +94,11 @@ Item {
             enabled: typeof root.overflowAction === "function"
             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
             onClicked: {
-                { const action = root.overflowAction; action() }
-                root.overflowClicked()
+                {
+                    const action = root.overflowAction;
+                    action();
+                }
+                root.overflowClicked();
             }
         }
     }

@@ -24,15 +24,12 @@ Rectangle {
     readonly property string shownText: UiKit.localDigits(AppBadgeLook.badgeText(label, count), I18n.language)
     readonly property bool shown: AppBadgeLook.isVisible(label, count, leading !== null)
     readonly property var metrics: AppBadgeLook.sizeMetrics(size)
-    readonly property var look: AppBadgeLook.look(UiKit.colors, UiKit.darkTheme, variant, badgeStyle,
-                                                  backgroundColor, foregroundColor, borderColor)
+    readonly property var look: AppBadgeLook.look(UiKit.colors, UiKit.darkTheme, variant, badgeStyle, backgroundColor, foregroundColor, borderColor)
 
     visible: shown
     implicitHeight: shown ? metrics.height : 0
     // A content that fits inside the height (one digit) makes a circle rather than a pill.
-    implicitWidth: !shown ? 0
-                   : content.implicitWidth <= metrics.height - 4 ? metrics.height
-                   : Math.max(metrics.height, content.implicitWidth + 2 * metrics.padding)
+    implicitWidth: !shown ? 0 : content.implicitWidth <= metrics.height - 4 ? metrics.height : Math.max(metrics.height, content.implicitWidth + 2 * metrics.padding)
     radius: height / 2
     color: badgeStyle !== AppBadgeLook.Soft && backgroundColor !== undefined ? backgroundColor : look.background
     border.width: look.hasBorder ? 1 : 0

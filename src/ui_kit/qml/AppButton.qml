@@ -31,26 +31,18 @@ Rectangle {
     readonly property bool hovered: interactive && mouse.containsMouse
     readonly property bool pressed: interactive && mouse.pressed
     readonly property var metrics: AppButtonLook.sizeMetrics(size)
-    readonly property var look: AppButtonLook.look(UiKit.colors, UiKit.darkTheme, variant, interactive,
-                                                   hovered, pressed, foregroundColor, borderColor)
-    readonly property real sidePadding: fixedWidth !== undefined ? 0
-                                        : horizontalPadding !== undefined ? horizontalPadding
-                                        : metrics.padding
+    readonly property var look: AppButtonLook.look(UiKit.colors, UiKit.darkTheme, variant, interactive, hovered, pressed, foregroundColor, borderColor)
+    readonly property real sidePadding: fixedWidth !== undefined ? 0 : horizontalPadding !== undefined ? horizontalPadding : metrics.padding
 
     // What the icons beside the label take of the row.
-    readonly property real iconsWidth: (isLoading || leading !== "" ? metrics.iconSize + metrics.gap : 0)
-                                       + (trailing !== "" ? metrics.iconSize + metrics.gap : 0)
+    readonly property real iconsWidth: (isLoading || leading !== "" ? metrics.iconSize + metrics.gap : 0) + (trailing !== "" ? metrics.iconSize + metrics.gap : 0)
 
     signal clicked
 
     implicitHeight: fixedHeight !== undefined ? fixedHeight : metrics.height
     // From the parts' own sizes, never from the laid-out row, so that a label squeezed by a
     // narrow parent does not feed back into the button's own width.
-    implicitWidth: fixedWidth !== undefined ? fixedWidth
-                   : (child !== null ? custom.implicitWidth
-                                     : iconsWidth + (label !== "" ? caption.implicitWidth
-                                                                  : -Math.min(iconsWidth, metrics.gap)))
-                     + 2 * sidePadding
+    implicitWidth: fixedWidth !== undefined ? fixedWidth : (child !== null ? custom.implicitWidth : iconsWidth + (label !== "" ? caption.implicitWidth : -Math.min(iconsWidth, metrics.gap))) + 2 * sidePadding
     radius: Math.min(AppButtonLook.cornerRadius(variant, borderRadius), height / 2)
     color: look.background
     border.width: look.hasBorder ? 1 : 0
@@ -58,19 +50,25 @@ Rectangle {
 
     // Buttons that take keyboard focus (activeFocusOnTab) press on Enter and Space.
     Keys.onPressed: event => {
-        if (!root.interactive || (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter
-                                  && event.key !== Qt.Key_Space))
-            return
-        event.accepted = true
-        { const action = root.pressAction; action() }
-        root.clicked()
+        if (!root.interactive || (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space))
+            return;
+        event.accepted = true;
+        {
+            const action = root.pressAction;
+            action();
+        }
+        root.clicked();
     }
 
-    Behavior on color {
-        ColorAnimation { duration: AppMotion.hover }
+    Behavior on color  {
+        ColorAnimation {
+            duration: AppMotion.hover
+        }
     }
-    Behavior on border.color {
-        ColorAnimation { duration: AppMotion.hover }
+    Behavior on border.color  {
+        ColorAnimation {
+            duration: AppMotion.hover
+        }
     }
 
     Row {
@@ -127,8 +125,11 @@ Rectangle {
         hoverEnabled: true
         cursorShape: root.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
-            { const action = root.pressAction; action() }
-            root.clicked()
+            {
+                const action = root.pressAction;
+                action();
+            }
+            root.clicked();
         }
     }
 

@@ -18,11 +18,15 @@ Rectangle {
     color: value ? active : "transparent"
     border.width: 1
     border.color: value ? active : AppColors.text60
-    Behavior on color {
-        ColorAnimation { duration: 150 }
+    Behavior on color  {
+        ColorAnimation {
+            duration: 150
+        }
     }
-    Behavior on border.color {
-        ColorAnimation { duration: 150 }
+    Behavior on border.color  {
+        ColorAnimation {
+            duration: 150
+        }
     }
 
     AppIcon {
@@ -37,6 +41,9 @@ Rectangle {
         anchors.fill: parent
         enabled: root.interactive
         cursorShape: root.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: { const action = root.changedAction; action(!root.value) }
+        onClicked: {
+            const action = root.changedAction;
+            action(!root.value);
+        }
     }
 }

@@ -21,8 +21,7 @@ Rectangle {
     readonly property bool tappable: typeof tapAction === "function"
     readonly property bool removable: typeof removeAction === "function"
     readonly property bool hovered: mouse.containsMouse
-    readonly property var look: AppChipLook.look(UiKit.colors, variant, isSelected, hovered,
-                                                 backgroundColor, foregroundColor, borderColor)
+    readonly property var look: AppChipLook.look(UiKit.colors, variant, isSelected, hovered, backgroundColor, foregroundColor, borderColor)
 
     signal clicked
 
@@ -32,11 +31,15 @@ Rectangle {
     color: look.background
     border.width: 1
     border.color: look.border
-    Behavior on color {
-        ColorAnimation { duration: AppMotion.hover }
+    Behavior on color  {
+        ColorAnimation {
+            duration: AppMotion.hover
+        }
     }
-    Behavior on border.color {
-        ColorAnimation { duration: AppMotion.hover }
+    Behavior on border.color  {
+        ColorAnimation {
+            duration: AppMotion.hover
+        }
     }
 
     MouseArea {
@@ -46,8 +49,11 @@ Rectangle {
         cursorShape: root.tappable || root.removable ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
             if (root.tappable) {
-                { const action = root.tapAction; action() }
-                root.clicked()
+                {
+                    const action = root.tapAction;
+                    action();
+                }
+                root.clicked();
             }
         }
     }
@@ -89,7 +95,10 @@ Rectangle {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: { const action = root.removeAction; action() }
+                onClicked: {
+                    const action = root.removeAction;
+                    action();
+                }
             }
         }
     }

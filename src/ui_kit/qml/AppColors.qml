@@ -75,13 +75,13 @@ QtObject {
     // Switches the theme; every role cross-fades over the theme animation unless asked
     // to jump (start-up, tests).
     function setDark(value, animated) {
-        blendAnimation.stop()
+        blendAnimation.stop();
         if (animated === false) {
-            UiKit.themeBlend = value ? 1 : 0
-            return
+            UiKit.themeBlend = value ? 1 : 0;
+            return;
         }
-        blendAnimation.to = value ? 1 : 0
-        blendAnimation.start()
+        blendAnimation.to = value ? 1 : 0;
+        blendAnimation.start();
     }
 
     property NumberAnimation blendAnimation: NumberAnimation {
@@ -92,16 +92,38 @@ QtObject {
     }
 
     // A role at any tone (tone 100 = the base; 80, 60 and 40 the stored tones).
-    function textTone(t) { return UiKit.tone(UiKit.Text, t) }
-    function primaryTone(t) { return UiKit.tone(UiKit.Primary, t) }
-    function accentTone(t) { return UiKit.tone(UiKit.Accent, t) }
-    function infoTone(t) { return UiKit.tone(UiKit.Info, t) }
-    function successTone(t) { return UiKit.tone(UiKit.Success, t) }
-    function warningTone(t) { return UiKit.tone(UiKit.Warning, t) }
-    function errorTone(t) { return UiKit.tone(UiKit.Error, t) }
-    function surfaceTone(t) { return UiKit.tone(UiKit.Surface, t) }
-    function withTone(c, t) { return UiKit.colorWithTone(c, t) }
+    function textTone(t) {
+        return UiKit.tone(UiKit.Text, t);
+    }
+    function primaryTone(t) {
+        return UiKit.tone(UiKit.Primary, t);
+    }
+    function accentTone(t) {
+        return UiKit.tone(UiKit.Accent, t);
+    }
+    function infoTone(t) {
+        return UiKit.tone(UiKit.Info, t);
+    }
+    function successTone(t) {
+        return UiKit.tone(UiKit.Success, t);
+    }
+    function warningTone(t) {
+        return UiKit.tone(UiKit.Warning, t);
+    }
+    function errorTone(t) {
+        return UiKit.tone(UiKit.Error, t);
+    }
+    function surfaceTone(t) {
+        return UiKit.tone(UiKit.Surface, t);
+    }
+    function withTone(c, t) {
+        return UiKit.colorWithTone(c, t);
+    }
     // `top` laid over `bottom`: the opaque colour a translucent tint shows on a card.
-    function composite(top, bottom) { return Qt.tint(bottom, top) }
-    function cardShadow() { return UiKit.cardShadow() }
+    function composite(top, bottom) {
+        return Qt.tint(bottom, top);
+    }
+    function cardShadow() {
+        return UiKit.cardShadow();
+    }
 }

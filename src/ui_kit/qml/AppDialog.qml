@@ -12,8 +12,8 @@ Popup {
     property var result: null
 
     function finish(value) {
-        result = value
-        close()
+        result = value;
+        close();
     }
 
     anchors.centerIn: T.Overlay.overlay
@@ -35,11 +35,32 @@ Popup {
     }
 
     enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 140; easing.type: Easing.BezierSpline; easing.bezierCurve: AppMotion.easeOut }
-        NumberAnimation { property: "scale"; from: 0.94; to: 1; duration: 140; easing.type: Easing.BezierSpline; easing.bezierCurve: AppMotion.easeOutCubic }
+        NumberAnimation {
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: 140
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: AppMotion.easeOut
+        }
+        NumberAnimation {
+            property: "scale"
+            from: 0.94
+            to: 1
+            duration: 140
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: AppMotion.easeOutCubic
+        }
     }
     exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100; easing.type: Easing.BezierSpline; easing.bezierCurve: AppMotion.easeInQuad }
+        NumberAnimation {
+            property: "opacity"
+            from: 1
+            to: 0
+            duration: 100
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: AppMotion.easeInQuad
+        }
     }
 
     onClosed: AppDialogs.dialogClosed(root)

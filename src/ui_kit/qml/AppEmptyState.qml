@@ -22,13 +22,9 @@ Item {
 
     readonly property bool hasHandler: typeof actionHandler === "function"
     readonly property string shownTitle: title !== "" ? title : offline ? qsTrId("common.offline_title") : ""
-    readonly property string shownDescription: description !== "" ? description
-                                               : offline ? qsTrId("common.offline_desc")
-                                               : qsTrId("common.empty_desc")
-    readonly property string shownActionLabel: actionLabel !== "" ? actionLabel
-                                               : offline && hasHandler ? qsTrId("common.retry") : ""
-    readonly property string shownActionIcon: actionIcon !== "" ? actionIcon
-                                              : offline && hasHandler ? "assets/icons/common/refresh_right_outline.svg" : ""
+    readonly property string shownDescription: description !== "" ? description : offline ? qsTrId("common.offline_desc") : qsTrId("common.empty_desc")
+    readonly property string shownActionLabel: actionLabel !== "" ? actionLabel : offline && hasHandler ? qsTrId("common.retry") : ""
+    readonly property string shownActionIcon: actionIcon !== "" ? actionIcon : offline && hasHandler ? "assets/icons/common/refresh_right_outline.svg" : ""
     readonly property real horizontalPadding: compact ? 16 : 24
     readonly property real verticalPadding: compact ? 24 : 48
 
@@ -53,12 +49,9 @@ Item {
 
             AppIcon {
                 anchors.centerIn: parent
-                asset: root.icon !== "" ? root.icon
-                       : root.offline ? "assets/icons/modules/cloud_bold.svg"
-                       : "assets/icons/common/folder_file_bold.svg"
+                asset: root.icon !== "" ? root.icon : root.offline ? "assets/icons/modules/cloud_bold.svg" : "assets/icons/common/folder_file_bold.svg"
                 size: root.iconSize !== undefined ? root.iconSize : root.compact ? 24 : 32
-                color: root.iconColor !== undefined ? root.iconColor
-                       : root.offline ? AppColors.warning : AppColors.text60
+                color: root.iconColor !== undefined ? root.iconColor : root.offline ? AppColors.warning : AppColors.text60
             }
         }
 

@@ -36,8 +36,10 @@ Item {
         height: root.innerSize
         radius: width / 2
         color: root.interactive && (mouse.containsMouse || mouse.pressed) ? AppColors.text8 : "transparent"
-        Behavior on color {
-            ColorAnimation { duration: AppMotion.hover }
+        Behavior on color  {
+            ColorAnimation {
+                duration: AppMotion.hover
+            }
         }
     }
 
@@ -55,8 +57,11 @@ Item {
         hoverEnabled: true
         cursorShape: root.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
-            { const action = root.pressAction; action() }
-            root.clicked()
+            {
+                const action = root.pressAction;
+                action();
+            }
+            root.clicked();
         }
     }
 

@@ -16,8 +16,10 @@ Item {
     implicitWidth: 12
     implicitHeight: 12
     opacity: isActive ? 1.0 : 0.45
-    Behavior on opacity {
-        NumberAnimation { duration: 150 }
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: 150
+        }
     }
 
     AppIcon {
@@ -33,9 +35,11 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: {
-            if (typeof root.tapAction === "function")
-                { const action = root.tapAction; action() }
-            root.clicked()
+            if (typeof root.tapAction === "function") {
+                const action = root.tapAction;
+                action();
+            }
+            root.clicked();
         }
     }
 

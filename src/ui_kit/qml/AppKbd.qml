@@ -6,7 +6,10 @@ import Vesk.UiKit
 Rectangle {
     id: root
 
-    enum Variant { Container, Standard }
+    enum Variant {
+        Container,
+        Standard
+    }
 
     property string caption: ""
     property int variant: AppKbd.Standard

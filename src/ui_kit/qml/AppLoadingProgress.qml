@@ -106,7 +106,7 @@ Item {
                     color: AppColors.primary
                     width: bar.indeterminate ? parent.width * 0.3 : parent.width * bar.position
                     x: mirrored ? parent.width - width - travel : travel
-                    NumberAnimation on travel {
+                    NumberAnimation on travel  {
                         running: bar.indeterminate && bar.shown && root.motionEnabled
                         from: -bar.width * 0.3
                         to: bar.width

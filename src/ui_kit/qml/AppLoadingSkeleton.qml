@@ -5,7 +5,14 @@ import Vesk.UiKit
 Item {
     id: root
 
-    enum Layout { Rows, Cards, Grid, Board, Details, Conversation }
+    enum Layout {
+        Rows,
+        Cards,
+        Grid,
+        Board,
+        Details,
+        Conversation
+    }
 
     property int layout: AppLoadingSkeleton.Rows
     property int itemCount: 3
@@ -200,10 +207,26 @@ Item {
         Row {
             id: boardRow
             spacing: 12
-            SkeletonBoardColumn { shimmer: sharedSweep; columnIndex: 0; visible: board.visible }
-            SkeletonBoardColumn { shimmer: sharedSweep; columnIndex: 1; visible: board.visible }
-            SkeletonBoardColumn { shimmer: sharedSweep; columnIndex: 2; visible: board.visible }
-            SkeletonBoardColumn { shimmer: sharedSweep; columnIndex: 3; visible: board.visible }
+            SkeletonBoardColumn {
+                shimmer: sharedSweep
+                columnIndex: 0
+                visible: board.visible
+            }
+            SkeletonBoardColumn {
+                shimmer: sharedSweep
+                columnIndex: 1
+                visible: board.visible
+            }
+            SkeletonBoardColumn {
+                shimmer: sharedSweep
+                columnIndex: 2
+                visible: board.visible
+            }
+            SkeletonBoardColumn {
+                shimmer: sharedSweep
+                columnIndex: 3
+                visible: board.visible
+            }
         }
     }
 
@@ -212,13 +235,45 @@ Item {
         width: root.w
         visible: root.layout === AppLoadingSkeleton.Details
         spacing: 20
-        SkeletonBone { shimmer: sharedSweep; height: 24; borderRadius: 8; width: root.w * 0.6 }
-        SkeletonInfoRow { width: root.w; shimmer: sharedSweep; showTrailing: root.w >= 260 }
-        SkeletonBone { shimmer: sharedSweep; height: 14; borderRadius: 4; width: root.w * 0.95 }
-        SkeletonBone { shimmer: sharedSweep; height: 14; borderRadius: 4; width: root.w * 0.95 }
-        SkeletonBone { shimmer: sharedSweep; height: 14; borderRadius: 4; width: root.w * 0.95 }
-        SkeletonBone { shimmer: sharedSweep; height: 14; borderRadius: 4; width: root.w * 0.55 }
-        SkeletonCard { width: root.w; shimmer: sharedSweep }
+        SkeletonBone {
+            shimmer: sharedSweep
+            height: 24
+            borderRadius: 8
+            width: root.w * 0.6
+        }
+        SkeletonInfoRow {
+            width: root.w
+            shimmer: sharedSweep
+            showTrailing: root.w >= 260
+        }
+        SkeletonBone {
+            shimmer: sharedSweep
+            height: 14
+            borderRadius: 4
+            width: root.w * 0.95
+        }
+        SkeletonBone {
+            shimmer: sharedSweep
+            height: 14
+            borderRadius: 4
+            width: root.w * 0.95
+        }
+        SkeletonBone {
+            shimmer: sharedSweep
+            height: 14
+            borderRadius: 4
+            width: root.w * 0.95
+        }
+        SkeletonBone {
+            shimmer: sharedSweep
+            height: 14
+            borderRadius: 4
+            width: root.w * 0.55
+        }
+        SkeletonCard {
+            width: root.w
+            shimmer: sharedSweep
+        }
     }
 
     Column {

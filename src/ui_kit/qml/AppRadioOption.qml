@@ -30,8 +30,10 @@ Item {
             color: "transparent"
             border.width: 1.5
             border.color: root.selected ? AppColors.text : AppColors.text60
-            Behavior on border.color {
-                ColorAnimation { duration: 150 }
+            Behavior on border.color  {
+                ColorAnimation {
+                    duration: 150
+                }
             }
             Rectangle {
                 anchors.centerIn: parent
@@ -40,8 +42,10 @@ Item {
                 radius: 4
                 color: AppColors.text
                 opacity: root.selected ? 1 : 0
-                Behavior on opacity {
-                    NumberAnimation { duration: 150 }
+                Behavior on opacity  {
+                    NumberAnimation {
+                        duration: 150
+                    }
                 }
             }
         }
@@ -58,9 +62,11 @@ Item {
         enabled: root.isEnabled
         cursorShape: root.isEnabled ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
-            if (typeof root.changedAction === "function")
-                { const action = root.changedAction; action(root.value) }
-            root.changed(root.value)
+            if (typeof root.changedAction === "function") {
+                const action = root.changedAction;
+                action(root.value);
+            }
+            root.changed(root.value);
         }
     }
 }

@@ -30,9 +30,9 @@ ToolTip {
     // Above the control when it fits, else below.
     readonly property bool openBelow: {
         if (preferBelow || !parent)
-            return true
-        const top = parent.mapToItem(null, 0, 0).y
-        return top - implicitHeight - verticalOffset < 0
+            return true;
+        const top = parent.mapToItem(null, 0, 0).y;
+        return top - implicitHeight - verticalOffset < 0;
     }
 
     visible: shown && hasContent
@@ -63,8 +63,7 @@ ToolTip {
     }
 
     contentItem: Row {
-        LayoutMirroring.enabled: root.textDirection === Qt.RightToLeft
-                                 || (root.textDirection === -1 && I18n.rightToLeft)
+        LayoutMirroring.enabled: root.textDirection === Qt.RightToLeft || (root.textDirection === -1 && I18n.rightToLeft)
         LayoutMirroring.childrenInherit: true
 
         AppText {

@@ -40,7 +40,7 @@ Item {
             }
         }
 
-        RotationAnimator on rotation {
+        RotationAnimator on rotation  {
             id: spin
             from: 0
             to: 360

@@ -16,8 +16,7 @@ Text {
     // Empty: the interface language.
     property string language: ""
 
-    readonly property string effectiveLanguage: language !== "" ? language
-                                                                : (I18n.language !== "" ? I18n.language : "fa")
+    readonly property string effectiveLanguage: language !== "" ? language : (I18n.language !== "" ? I18n.language : "fa")
     readonly property var resolvedStyle: UiKit.textStyle(fontSize, weight, effectiveLanguage)
 
     font.family: resolvedStyle.family

@@ -8,7 +8,10 @@ import Vesk.UiKit
 Item {
     id: root
 
-    enum Size { Sm, Md }
+    enum Size {
+        Sm,
+        Md
+    }
 
     property string label: ""
     property Component labelTrailing: null
@@ -41,11 +44,18 @@ Item {
     readonly property bool clickMode: enabled && readOnly && typeof tapAction === "function"
     readonly property bool focused: multiLine ? edit.activeFocus : singleLineEditor.activeFocus
     readonly property bool hovered: hover.hovered
-    readonly property var metrics: size === AppTextField.Md ? { height: 40, padding: 12, radius: 10 }
-                                                            : { height: 32, padding: 10, radius: 8 }
+    readonly property var metrics: size === AppTextField.Md ? {
+        "height": 40,
+        "padding": 12,
+        "radius": 10
+    } : {
+        "height": 32,
+        "padding": 10,
+        "radius": 8
+    }
     readonly property real textSize: size <= AppTextField.Md ? 12 : 14
     readonly property var textStyle: UiKit.textStyle(textSize, 500, I18n.language !== "" ? I18n.language : "fa")
-        readonly property int visibleLines: expanded ? Math.max(maxLines, 10) : maxLines
+    readonly property int visibleLines: expanded ? Math.max(maxLines, 10) : maxLines
     readonly property int leastLines: expanded ? Math.max(maxLines, 10) : minLines
 
     signal edited(string text)
@@ -54,17 +64,14 @@ Item {
 
     function forceEditorFocus() {
         if (multiLine)
-            edit.forceActiveFocus()
+            edit.forceActiveFocus();
         else
-            singleLineEditor.forceActiveFocus()
+            singleLineEditor.forceActiveFocus();
     }
 
     implicitWidth: 240
     implicitHeight: column.implicitHeight
-    LayoutMirroring.enabled: isPhone ? false
-                             : textDirection === Qt.RightToLeft ? true
-                             : textDirection === Qt.LeftToRight ? false
-                             : I18n.rightToLeft
+    LayoutMirroring.enabled: isPhone ? false : textDirection === Qt.RightToLeft ? true : textDirection === Qt.LeftToRight ? false : I18n.rightToLeft
     LayoutMirroring.childrenInherit: true
 
     Column {
@@ -100,13 +107,16 @@ Item {
             radius: root.pill ? height / 2 : root.borderRadius !== undefined ? root.borderRadius : root.metrics.radius
             color: root.enabled ? AppColors.card : AppColors.withTone(AppColors.card, 40)
             border.width: 1
-            border.color: AppTextFieldRules.borderColor(UiKit.colors, root.borderColor, root.hasError,
-                                                        root.enabled, root.focused, root.hovered)
-            Behavior on color {
-                ColorAnimation { duration: 150 }
+            border.color: AppTextFieldRules.borderColor(UiKit.colors, root.borderColor, root.hasError, root.enabled, root.focused, root.hovered)
+            Behavior on color  {
+                ColorAnimation {
+                    duration: 150
+                }
             }
-            Behavior on border.color {
-                ColorAnimation { duration: 150 }
+            Behavior on border.color  {
+                ColorAnimation {
+                    duration: 150
+                }
             }
 
             HoverHandler {
@@ -119,11 +129,13 @@ Item {
                 enabled: root.enabled
                 onTapped: {
                     if (root.clickMode) {
-                        if (typeof root.tapAction === "function")
-                            { const action = root.tapAction; action() }
-                        root.tapped()
+                        if (typeof root.tapAction === "function") {
+                            const action = root.tapAction;
+                            action();
+                        }
+                        root.tapped();
                     } else if (!root.readOnly && !root.focused) {
-                        root.forceEditorFocus()
+                        root.forceEditorFocus();
                     }
                 }
             }
@@ -153,7 +165,10 @@ Item {
                     sourceSize.width: 60
                     sourceSize.height: 60
                 }
-                Item { width: 6; height: 1 }
+                Item {
+                    width: 6
+                    height: 1
+                }
                 AppText {
                     objectName: "phonePrefix"
                     anchors.verticalCenter: parent.verticalCenter
@@ -162,7 +177,10 @@ Item {
                     weight: 600
                     color: AppColors.text80
                 }
-                Item { width: 12; height: 1 }
+                Item {
+                    width: 12
+                    height: 1
+                }
                 Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 1
@@ -226,17 +244,17 @@ Item {
                         color: AppColors.text
                     }
                     onTextEdited: {
-                        let value = singleLineEditor.text
+                        let value = singleLineEditor.text;
                         if (root.isPhone) {
-                            value = AppTextFieldRules.formatPhone(root.text, singleLineEditor.text, root.maxLength)
-                            const shown = UiKit.localDigits(value, I18n.language)
+                            value = AppTextFieldRules.formatPhone(root.text, singleLineEditor.text, root.maxLength);
+                            const shown = UiKit.localDigits(value, I18n.language);
                             if (shown !== singleLineEditor.text) {
-                                singleLineEditor.text = shown
-                                singleLineEditor.cursorPosition = shown.length
+                                singleLineEditor.text = shown;
+                                singleLineEditor.cursorPosition = shown.length;
                             }
                         }
-                        root.text = value
-                        root.edited(value)
+                        root.text = value;
+                        root.edited(value);
                     }
                     onAccepted: root.submitted(root.text)
                 }
@@ -253,8 +271,7 @@ Item {
                     readonly property real lineHeight: edit.font.pixelSize * 1.2857
                     visible: root.multiLine
                     width: parent.width
-                    height: Math.max(root.leastLines * lineHeight,
-                                     Math.min(root.visibleLines * lineHeight, edit.contentHeight)) + 6 + 24
+                    height: Math.max(root.leastLines * lineHeight, Math.min(root.visibleLines * lineHeight, edit.contentHeight)) + 6 + 24
                     contentHeight: edit.contentHeight
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
@@ -276,10 +293,10 @@ Item {
                         selectedTextColor: AppColors.text
                         onTextChanged: {
                             if (root.maxLength > 0 && edit.text.length > root.maxLength)
-                                edit.remove(root.maxLength, edit.text.length)
+                                edit.remove(root.maxLength, edit.text.length);
                             if (root.text !== edit.text) {
-                                root.text = edit.text
-                                root.edited(edit.text)
+                                root.text = edit.text;
+                                root.edited(edit.text);
                             }
                         }
                     }
@@ -335,6 +352,6 @@ Item {
 
     Component.onCompleted: {
         if (root.autofocus)
-            root.forceEditorFocus()
+            root.forceEditorFocus();
     }
 }

@@ -35,11 +35,11 @@ Item {
 
     function dismiss() {
         if (leaving)
-            return
-        leaving = true
-        timer.stop()
-        enter.stop()
-        exit.start()
+            return;
+        leaving = true;
+        timer.stop();
+        enter.stop();
+        exit.start();
     }
 
     AppToastCard {
@@ -55,8 +55,8 @@ Item {
         rightToLeft: AppToasts.cardRightToLeft(I18n.rightToLeft)
         onCloseRequested: root.dismiss()
         onActionRequested: {
-            root.dismiss()
-            AppToasts.runAction(root.toastId)
+            root.dismiss();
+            AppToasts.runAction(root.toastId);
         }
 
         // A tap anywhere on the card dismisses it; its own controls come first.

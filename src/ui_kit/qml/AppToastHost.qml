@@ -13,28 +13,28 @@ Item {
 
     function refresh() {
         if (current) {
-            current.destroy()
-            current = null
+            current.destroy();
+            current = null;
         }
         if (AppToasts.currentId === 0)
-            return
+            return;
         current = toastComponent.createObject(root, {
-            toastId: AppToasts.currentId,
-            message: AppToasts.message,
-            variant: AppToasts.variant,
-            duration: AppToasts.duration,
-            actionLabel: AppToasts.actionLabel,
-            hasAction: AppToasts.hasAction
-        })
+                "toastId": AppToasts.currentId,
+                "message": AppToasts.message,
+                "variant": AppToasts.variant,
+                "duration": AppToasts.duration,
+                "actionLabel": AppToasts.actionLabel,
+                "hasAction": AppToasts.hasAction
+            });
     }
 
     Connections {
         target: AppToasts
         function onCurrentChanged() {
             if (!root.current || root.current.toastId !== AppToasts.currentId)
-                root.refresh()
+                root.refresh();
             else
-                root.current.message = AppToasts.message // re-translated
+                root.current.message = AppToasts.message; // re-translated
         }
     }
 
@@ -42,6 +42,7 @@ Item {
 
     Component {
         id: toastComponent
-        AppToast {}
+        AppToast {
+        }
     }
 }

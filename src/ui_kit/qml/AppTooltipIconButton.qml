@@ -18,8 +18,10 @@ Rectangle {
     implicitHeight: 24
     radius: 12
     color: isActive || mouse.containsMouse ? AppColors.text8 : "transparent"
-    Behavior on color {
-        ColorAnimation { duration: AppMotion.hover }
+    Behavior on color  {
+        ColorAnimation {
+            duration: AppMotion.hover
+        }
     }
 
     AppIcon {
@@ -35,9 +37,11 @@ Rectangle {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: {
-            if (typeof root.tapAction === "function")
-                { const action = root.tapAction; action() }
-            root.clicked()
+            if (typeof root.tapAction === "function") {
+                const action = root.tapAction;
+                action();
+            }
+            root.clicked();
         }
     }
 

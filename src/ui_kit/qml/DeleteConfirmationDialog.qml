@@ -57,14 +57,18 @@ AppDialog {
                 width: (parent.width - 8) / 2
                 label: qsTrId("workspace.create_dialog.cancel_button")
                 variant: AppButtonLook.Outline
-                pressAction: function () { root.finish(false) }
+                pressAction: function () {
+                    root.finish(false);
+                }
             }
             AppButton {
                 objectName: "confirmButton"
                 width: (parent.width - 8) / 2
                 label: root.confirmLabel
                 variant: AppButtonLook.Error
-                pressAction: function () { root.finish(true) }
+                pressAction: function () {
+                    root.finish(true);
+                }
             }
         }
     }

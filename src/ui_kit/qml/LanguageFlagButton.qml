@@ -14,8 +14,10 @@ Item {
     signal tapped
 
     opacity: isSelected ? 1 : 0.8
-    Behavior on opacity {
-        NumberAnimation { duration: 150 }
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: 150
+        }
     }
 
     Image {

@@ -19,11 +19,13 @@ Rectangle {
 
     function choose(code) {
         if (code === currentLanguageCode)
-            return
-        I18n.setLocale(code)
-        if (typeof changedAction === "function")
-            { const action = changedAction; action(code) }
-        languageChosen(code)
+            return;
+        I18n.setLocale(code);
+        if (typeof changedAction === "function") {
+            const action = changedAction;
+            action(code);
+        }
+        languageChosen(code);
     }
 
     implicitWidth: 66
@@ -41,14 +43,14 @@ Rectangle {
         radius: 10
         y: 2
         x: {
-            const offset = 2 + root.thumbIndex * root.cellWidth + (root.cellWidth - width) / 2
-            return root.LayoutMirroring.enabled ? root.width - offset - width : offset
+            const offset = 2 + root.thumbIndex * root.cellWidth + (root.cellWidth - width) / 2;
+            return root.LayoutMirroring.enabled ? root.width - offset - width : offset;
         }
         color: AppColors.primary12
         // The ring is what marks the choice, so it keeps 3:1 against the pill.
         border.width: 1
         border.color: AppColors.primary
-        Behavior on x {
+        Behavior on x  {
             NumberAnimation {
                 duration: 200
                 easing.type: Easing.BezierSpline

@@ -18,30 +18,30 @@ Column {
 
     // Plain data for each row, so that the delegates need nothing from outside.
     readonly property var pictureRows: {
-        const out = []
+        const out = [];
         for (const row of arrangement.rows) {
             out.push(row.map(index => ({
-                attachment: root.attachments[index],
-                view: root.attachmentView,
-                isOwn: root.isOwn,
-                contentColor: root.contentColor,
-                count: row.length
-            })))
+                                "attachment": root.attachments[index],
+                                "view": root.attachmentView,
+                                "isOwn": root.isOwn,
+                                "contentColor": root.contentColor,
+                                "count": row.length
+                            })));
         }
-        return out
+        return out;
     }
     readonly property var listed: {
-        const out = []
+        const out = [];
         if (arrangement.single >= 0)
-            out.push(arrangement.single)
+            out.push(arrangement.single);
         for (const index of arrangement.others)
-            out.push(index)
+            out.push(index);
         return out.map(index => ({
-            attachment: root.attachments[index],
-            view: root.attachmentView,
-            isOwn: root.isOwn,
-            contentColor: root.contentColor
-        }))
+                        "attachment": root.attachments[index],
+                        "view": root.attachmentView,
+                        "isOwn": root.isOwn,
+                        "contentColor": root.contentColor
+                    }));
     }
 
     spacing: 2
@@ -61,11 +61,11 @@ Column {
                     height: width / 1.5
                     sourceComponent: modelData.view
                     onLoaded: {
-                        item.attachment = modelData.attachment
-                        item.gridMode = true
-                        item.isOwn = modelData.isOwn
+                        item.attachment = modelData.attachment;
+                        item.gridMode = true;
+                        item.isOwn = modelData.isOwn;
                         if (modelData.contentColor !== undefined)
-                            item.contentColor = modelData.contentColor
+                            item.contentColor = modelData.contentColor;
                     }
                 }
             }
@@ -79,11 +79,11 @@ Column {
             width: parent ? parent.width : 0
             sourceComponent: modelData.view
             onLoaded: {
-                item.attachment = modelData.attachment
-                item.gridMode = false
-                item.isOwn = modelData.isOwn
+                item.attachment = modelData.attachment;
+                item.gridMode = false;
+                item.isOwn = modelData.isOwn;
                 if (modelData.contentColor !== undefined)
-                    item.contentColor = modelData.contentColor
+                    item.contentColor = modelData.contentColor;
             }
         }
     }

@@ -19,8 +19,10 @@ Rectangle {
     implicitHeight: 28
     radius: 14
     color: mouse.containsMouse ? AppColors.textTone(6) : "transparent"
-    Behavior on color {
-        ColorAnimation { duration: AppMotion.hover }
+    Behavior on color  {
+        ColorAnimation {
+            duration: AppMotion.hover
+        }
     }
 
     AppIcon {
@@ -36,9 +38,11 @@ Rectangle {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: {
-            if (typeof root.tapAction === "function")
-                { const action = root.tapAction; action() }
-            root.clicked()
+            if (typeof root.tapAction === "function") {
+                const action = root.tapAction;
+                action();
+            }
+            root.clicked();
         }
     }
 

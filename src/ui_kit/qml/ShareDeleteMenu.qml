@@ -31,8 +31,10 @@ Rectangle {
         height: 32
         radius: 8
         color: mouse.containsMouse ? AppColors.text8 : "transparent"
-        Behavior on color {
-            ColorAnimation { duration: AppMotion.hover }
+        Behavior on color  {
+            ColorAnimation {
+                duration: AppMotion.hover
+            }
         }
         Row {
             anchors.left: parent.left
@@ -75,9 +77,9 @@ Rectangle {
             tint: AppColors.text
             // The menu closes first, so that what the action opens lies above the screen.
             onChosen: {
-                root.closeRequested()
-                const action = root.shareAction
-                action()
+                root.closeRequested();
+                const action = root.shareAction;
+                action();
             }
         }
         Rectangle {
@@ -94,9 +96,9 @@ Rectangle {
             tint: AppColors.error
             labelColor: AppColors.errorSoftContent
             onChosen: {
-                root.closeRequested()
-                const action = root.deleteAction
-                action()
+                root.closeRequested();
+                const action = root.deleteAction;
+                action();
             }
         }
     }

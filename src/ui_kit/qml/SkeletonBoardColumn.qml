@@ -31,20 +31,59 @@ Rectangle {
                 Row {
                     spacing: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    SkeletonBone { shimmer: root.shimmer; circle: true; width: 20; height: 20 }
-                    SkeletonBone { shimmer: root.shimmer; width: [75, 60, 85, 70][root.columnIndex % 4]; height: 14; borderRadius: 4; anchors.verticalCenter: parent.verticalCenter }
+                    SkeletonBone {
+                        shimmer: root.shimmer
+                        circle: true
+                        width: 20
+                        height: 20
+                    }
+                    SkeletonBone {
+                        shimmer: root.shimmer
+                        width: [75, 60, 85, 70][root.columnIndex % 4]
+                        height: 14
+                        borderRadius: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                 }
                 Row {
                     spacing: 6
                     anchors.right: parent.right
-                    SkeletonBone { shimmer: root.shimmer; circle: true; width: 22; height: 22 }
-                    SkeletonBone { shimmer: root.shimmer; circle: true; width: 22; height: 22 }
+                    SkeletonBone {
+                        shimmer: root.shimmer
+                        circle: true
+                        width: 22
+                        height: 22
+                    }
+                    SkeletonBone {
+                        shimmer: root.shimmer
+                        circle: true
+                        width: 22
+                        height: 22
+                    }
                 }
             }
-            SkeletonBone { shimmer: root.shimmer; width: parent.width - 16; height: 4; borderRadius: 2 }
+            SkeletonBone {
+                shimmer: root.shimmer
+                width: parent.width - 16
+                height: 4
+                borderRadius: 2
+            }
         }
-        SkeletonTaskCard { shimmer: root.shimmer; taskIndex: 0; width: parent.width }
-        SkeletonTaskCard { shimmer: root.shimmer; taskIndex: 1; width: parent.width }
-        SkeletonTaskCard { shimmer: root.shimmer; taskIndex: 2; width: parent.width; visible: root.columnIndex % 2 === 0 }
+        SkeletonTaskCard {
+            shimmer: root.shimmer
+            taskIndex: 0
+            width: parent.width
+        }
+        SkeletonTaskCard {
+            shimmer: root.shimmer
+            taskIndex: 1
+            width: parent.width
+        }
+        SkeletonTaskCard {
+            shimmer: root.shimmer
+            taskIndex: 2
+            width: parent.width
+            visible: root.columnIndex % 2 === 0
+        }
     }
 }

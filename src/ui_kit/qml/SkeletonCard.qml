@@ -18,8 +18,23 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 16
         spacing: 14
-        SkeletonBone { shimmer: root.shimmer; height: 16; borderRadius: 4; width: parent.width * 0.7 }
-        SkeletonBone { shimmer: root.shimmer; height: 12; borderRadius: 4; width: parent.width }
-        SkeletonBone { shimmer: root.shimmer; height: 10; borderRadius: 4; width: parent.width * 0.4 }
+        SkeletonBone {
+            shimmer: root.shimmer
+            height: 16
+            borderRadius: 4
+            width: parent.width * 0.7
+        }
+        SkeletonBone {
+            shimmer: root.shimmer
+            height: 12
+            borderRadius: 4
+            width: parent.width
+        }
+        SkeletonBone {
+            shimmer: root.shimmer
+            height: 10
+            borderRadius: 4
+            width: parent.width * 0.4
+        }
     }
 }

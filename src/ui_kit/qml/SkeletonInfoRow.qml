@@ -27,8 +27,18 @@ Item {
         anchors.rightMargin: trailing.visible ? 12 : 0
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
-        SkeletonBone { shimmer: root.shimmer; height: 14; borderRadius: 4; width: parent.width * 0.6 }
-        SkeletonBone { shimmer: root.shimmer; height: 10; borderRadius: 4; width: parent.width * 0.85 }
+        SkeletonBone {
+            shimmer: root.shimmer
+            height: 14
+            borderRadius: 4
+            width: parent.width * 0.6
+        }
+        SkeletonBone {
+            shimmer: root.shimmer
+            height: 10
+            borderRadius: 4
+            width: parent.width * 0.85
+        }
     }
     SkeletonBone {
         id: trailing

@@ -16,7 +16,7 @@ Item {
     readonly property bool shown: OnScreen.shown
     readonly property bool animating: sweep.running
 
-    NumberAnimation on phase {
+    NumberAnimation on phase  {
         id: sweep
         from: 0
         to: 1

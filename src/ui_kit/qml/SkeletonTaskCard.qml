@@ -22,14 +22,35 @@ Rectangle {
         Item {
             width: parent.width
             height: 18
-            SkeletonBone { shimmer: root.shimmer; width: root.taskIndex % 2 === 1 ? 42 : 56; height: 18; borderRadius: 4 }
-            SkeletonBone { shimmer: root.shimmer; circle: true; width: 16; height: 16; anchors.right: parent.right }
+            SkeletonBone {
+                shimmer: root.shimmer
+                width: root.taskIndex % 2 === 1 ? 42 : 56
+                height: 18
+                borderRadius: 4
+            }
+            SkeletonBone {
+                shimmer: root.shimmer
+                circle: true
+                width: 16
+                height: 16
+                anchors.right: parent.right
+            }
         }
         Row {
             spacing: 8
             width: parent.width
-            SkeletonBone { shimmer: root.shimmer; width: 16; height: 16; borderRadius: 4 }
-            SkeletonBone { shimmer: root.shimmer; width: parent.width - 24; height: 12; borderRadius: 4 }
+            SkeletonBone {
+                shimmer: root.shimmer
+                width: 16
+                height: 16
+                borderRadius: 4
+            }
+            SkeletonBone {
+                shimmer: root.shimmer
+                width: parent.width - 24
+                height: 12
+                borderRadius: 4
+            }
         }
         SkeletonBone {
             shimmer: root.shimmer
@@ -41,8 +62,20 @@ Rectangle {
         Item {
             width: parent.width
             height: 20
-            SkeletonBone { shimmer: root.shimmer; circle: true; width: 20; height: 20 }
-            SkeletonBone { shimmer: root.shimmer; width: 44; height: 10; borderRadius: 4; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter }
+            SkeletonBone {
+                shimmer: root.shimmer
+                circle: true
+                width: 20
+                height: 20
+            }
+            SkeletonBone {
+                shimmer: root.shimmer
+                width: 44
+                height: 10
+                borderRadius: 4
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
     }
 }

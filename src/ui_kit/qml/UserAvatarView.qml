@@ -39,8 +39,14 @@ Item {
         radius: width / 2
         visible: !root.pictureShown
         gradient: Gradient {
-            GradientStop { position: 0; color: root.gradientColors.top }
-            GradientStop { position: 1; color: root.gradientColors.bottom }
+            GradientStop {
+                position: 0
+                color: root.gradientColors.top
+            }
+            GradientStop {
+                position: 1
+                color: root.gradientColors.bottom
+            }
         }
     }
 
@@ -64,8 +70,10 @@ Item {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         opacity: root.pictureShown ? 1 : 0
-        Behavior on opacity {
-            NumberAnimation { duration: 120 }
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 120
+            }
         }
     }
 
@@ -105,8 +113,11 @@ Item {
         cursorShape: typeof root.tapAction === "function" ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
             if (typeof root.tapAction === "function") {
-                { const action = root.tapAction; action() }
-                root.clicked()
+                {
+                    const action = root.tapAction;
+                    action();
+                }
+                root.clicked();
             }
         }
     }

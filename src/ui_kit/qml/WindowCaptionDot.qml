@@ -33,9 +33,11 @@ Rectangle {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: {
-            if (typeof root.tapAction === "function")
-                { const action = root.tapAction; action() }
-            root.clicked()
+            if (typeof root.tapAction === "function") {
+                const action = root.tapAction;
+                action();
+            }
+            root.clicked();
         }
     }
 }

@@ -72,7 +72,12 @@ Flow {
         WorkspaceIdentityRow {
             anchors.fill: parent
             name: root.sample
-            badge: Component { AppBadge { label: "Pro"; variant: AppBadgeLook.Primary } }
+            badge: Component {
+                AppBadge {
+                    label: "Pro"
+                    variant: AppBadgeLook.Primary
+                }
+            }
         }
     }
     Case {
@@ -82,8 +87,19 @@ Flow {
         InvitationDetailRow {
             anchors.fill: parent
             label: root.sample
-            leading: Component { AppIcon { asset: "assets/icons/common/calendar_outline.svg"; size: 14; color: AppColors.text60 } }
-            trailing: Component { AppBadge { count: 3; variant: AppBadgeLook.Info } }
+            leading: Component {
+                AppIcon {
+                    asset: "assets/icons/common/calendar_outline.svg"
+                    size: 14
+                    color: AppColors.text60
+                }
+            }
+            trailing: Component {
+                AppBadge {
+                    count: 3
+                    variant: AppBadgeLook.Info
+                }
+            }
         }
     }
     Case {
@@ -136,7 +152,12 @@ Flow {
                     tapAction: function () {}
                 }
             }
-            AppChip { label: root.sample; variant: AppChipLook.Secondary; isSelected: true; removeAction: function () {} }
+            AppChip {
+                label: root.sample
+                variant: AppChipLook.Secondary
+                isSelected: true
+                removeAction: function () {}
+            }
         }
     }
     Case {
@@ -145,8 +166,15 @@ Flow {
         height: 40
         Row {
             spacing: 6
-            AppProjectChip { name: root.sample; projectColor: "#3D4351" }
-            AppProjectChip { name: root.sample; iconName: "wallet"; projectColor: "#B84279" }
+            AppProjectChip {
+                name: root.sample
+                projectColor: "#3D4351"
+            }
+            AppProjectChip {
+                name: root.sample
+                iconName: "wallet"
+                projectColor: "#B84279"
+            }
         }
     }
     Case {
@@ -160,9 +188,21 @@ Flow {
                 Column {
                     required property int index
                     spacing: 4
-                    AppBadge { label: "Soft"; variant: parent.index; badgeStyle: AppBadgeLook.Soft }
-                    AppBadge { label: "Outline"; variant: parent.index; badgeStyle: AppBadgeLook.Outline }
-                    AppBadge { label: "Filled"; variant: parent.index; badgeStyle: AppBadgeLook.Filled }
+                    AppBadge {
+                        label: "Soft"
+                        variant: parent.index
+                        badgeStyle: AppBadgeLook.Soft
+                    }
+                    AppBadge {
+                        label: "Outline"
+                        variant: parent.index
+                        badgeStyle: AppBadgeLook.Outline
+                    }
+                    AppBadge {
+                        label: "Filled"
+                        variant: parent.index
+                        badgeStyle: AppBadgeLook.Filled
+                    }
                 }
             }
         }
@@ -176,9 +216,18 @@ Flow {
             AppBadge {
                 label: root.sample
                 variant: AppBadgeLook.Primary
-                leading: Component { AppLetterAvatar { text: "V"; size: 10 } }
+                leading: Component {
+                    AppLetterAvatar {
+                        text: "V"
+                        size: 10
+                    }
+                }
             }
-            AppBadge { count: 1200; variant: AppBadgeLook.Error; badgeStyle: AppBadgeLook.Filled }
+            AppBadge {
+                count: 1200
+                variant: AppBadgeLook.Error
+                badgeStyle: AppBadgeLook.Filled
+            }
         }
     }
     Case {
@@ -187,13 +236,48 @@ Flow {
         height: 56
         Row {
             spacing: 8
-            AppAvatar { anchors.verticalCenter: parent.verticalCenter; name: "Mina"; size: 40; cornerRadius: 12; soft: true }
-            AppAvatar { anchors.verticalCenter: parent.verticalCenter; name: "Mina"; size: 40; cornerRadius: 12; source: root.picture }
-            AppAvatar { anchors.verticalCenter: parent.verticalCenter; name: "سارا"; size: 40 }
-            UserAvatarView { anchors.verticalCenter: parent.verticalCenter; name: "Reza"; size: 40; online: true }
-            UserAvatarView { anchors.verticalCenter: parent.verticalCenter; name: ""; size: 32 }
-            UserAvatarView { anchors.verticalCenter: parent.verticalCenter; name: "Ali"; size: 40; imageUrl: root.picture; online: true }
-            AppLetterAvatar { anchors.verticalCenter: parent.verticalCenter; text: "V"; size: 18 }
+            AppAvatar {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "Mina"
+                size: 40
+                cornerRadius: 12
+                soft: true
+            }
+            AppAvatar {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "Mina"
+                size: 40
+                cornerRadius: 12
+                source: root.picture
+            }
+            AppAvatar {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "سارا"
+                size: 40
+            }
+            UserAvatarView {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "Reza"
+                size: 40
+                online: true
+            }
+            UserAvatarView {
+                anchors.verticalCenter: parent.verticalCenter
+                name: ""
+                size: 32
+            }
+            UserAvatarView {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "Ali"
+                size: 40
+                imageUrl: root.picture
+                online: true
+            }
+            AppLetterAvatar {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "V"
+                size: 18
+            }
         }
     }
     Case {
@@ -203,12 +287,27 @@ Flow {
         Row {
             spacing: 12
             AppAvatarStack {
-                people: [{ name: "Ali" }, { name: "Sara" }, { name: "Mina", imageUrl: root.picture }, { name: "Reza" }, { name: "Omid" }]
+                people: [{
+                        "name": "Ali"
+                    }, {
+                        "name": "Sara"
+                    }, {
+                        "name": "Mina",
+                        "imageUrl": root.picture
+                    }, {
+                        "name": "Reza"
+                    }, {
+                        "name": "Omid"
+                    }]
                 maxVisible: 3
                 size: 24
                 overlap: 8
             }
-            AppAvatarStack { people: []; totalCount: 4; size: 24 }
+            AppAvatarStack {
+                people: []
+                totalCount: 4
+                size: 24
+            }
         }
     }
     Case {
@@ -217,10 +316,24 @@ Flow {
         height: 40
         Row {
             spacing: 10
-            AppRadioOption { value: 1; groupValue: 1; label: root.sample }
-            AppRadioOption { value: 2; groupValue: 1; label: root.sample }
-            AppCheckbox { value: true; changedAction: function () {} }
-            AppCheckbox { value: false; changedAction: function () {} }
+            AppRadioOption {
+                value: 1
+                groupValue: 1
+                label: root.sample
+            }
+            AppRadioOption {
+                value: 2
+                groupValue: 1
+                label: root.sample
+            }
+            AppCheckbox {
+                value: true
+                changedAction: function () {}
+            }
+            AppCheckbox {
+                value: false
+                changedAction: function () {}
+            }
         }
     }
     Case {
@@ -229,15 +342,22 @@ Flow {
         height: 40
         Row {
             spacing: 10
-            LanguageToggle { currentLanguageCode: "fa" }
-            LanguageToggle { currentLanguageCode: "en" }
+            LanguageToggle {
+                currentLanguageCode: "fa"
+            }
+            LanguageToggle {
+                currentLanguageCode: "en"
+            }
         }
     }
     Case {
         caseName: "share_menu"
         width: 230
         height: 96
-        ShareDeleteMenu { shareAction: function () {}; deleteAction: function () {} }
+        ShareDeleteMenu {
+            shareAction: function () {}
+            deleteAction: function () {}
+        }
     }
     Case {
         caseName: "caption_buttons"
@@ -245,9 +365,18 @@ Flow {
         height: 40
         Row {
             spacing: 12
-            WindowCaptionButtons {}
-            AppIconToggle { isActive: true; activeIcon: "assets/icons/common/sun_bold.svg"; inactiveIcon: "assets/icons/common/sun_bold.svg" }
-            AppIconToggle { isActive: false; activeIcon: "assets/icons/common/moon_bold.svg"; inactiveIcon: "assets/icons/common/moon_bold.svg" }
+            WindowCaptionButtons {
+            }
+            AppIconToggle {
+                isActive: true
+                activeIcon: "assets/icons/common/sun_bold.svg"
+                inactiveIcon: "assets/icons/common/sun_bold.svg"
+            }
+            AppIconToggle {
+                isActive: false
+                activeIcon: "assets/icons/common/moon_bold.svg"
+                inactiveIcon: "assets/icons/common/moon_bold.svg"
+            }
         }
     }
     Case {
@@ -257,10 +386,31 @@ Flow {
         Column {
             width: parent.width
             spacing: 8
-            AppTextField { width: parent.width; label: root.sample; hint: root.sample }
-            AppTextField { width: parent.width; label: root.sample; text: root.sample; errorText: root.sample; pill: true; size: AppTextField.Md }
-            AppTextField { width: parent.width; isPhone: true; text: "9123456789"; size: AppTextField.Md; pill: true }
-            AppTextField { width: parent.width; maxLines: 3; text: root.sample }
+            AppTextField {
+                width: parent.width
+                label: root.sample
+                hint: root.sample
+            }
+            AppTextField {
+                width: parent.width
+                label: root.sample
+                text: root.sample
+                errorText: root.sample
+                pill: true
+                size: AppTextField.Md
+            }
+            AppTextField {
+                width: parent.width
+                isPhone: true
+                text: "9123456789"
+                size: AppTextField.Md
+                pill: true
+            }
+            AppTextField {
+                width: parent.width
+                maxLines: 3
+                text: root.sample
+            }
         }
     }
     Case {
@@ -269,8 +419,17 @@ Flow {
         height: 44
         Row {
             spacing: 8
-            AppButton { label: root.sample; leading: "assets/icons/common/plus_outline.svg"; pressAction: function () {} }
-            AppButton { label: root.sample; variant: AppButtonLook.Outline; leading: "assets/icons/common/share_outline.svg"; pressAction: function () {} }
+            AppButton {
+                label: root.sample
+                leading: "assets/icons/common/plus_outline.svg"
+                pressAction: function () {}
+            }
+            AppButton {
+                label: root.sample
+                variant: AppButtonLook.Outline
+                leading: "assets/icons/common/share_outline.svg"
+                pressAction: function () {}
+            }
         }
     }
     Case {
@@ -280,23 +439,49 @@ Flow {
         Row {
             spacing: 8
             PillGroup {
-                AppButton { label: root.sample; variant: AppButtonLook.Ghost; size: AppButtonLook.Xs; pressAction: function () {} }
-                AppButton { label: root.sample; variant: AppButtonLook.Neutral; size: AppButtonLook.Xs; pressAction: function () {} }
+                AppButton {
+                    label: root.sample
+                    variant: AppButtonLook.Ghost
+                    size: AppButtonLook.Xs
+                    pressAction: function () {}
+                }
+                AppButton {
+                    label: root.sample
+                    variant: AppButtonLook.Neutral
+                    size: AppButtonLook.Xs
+                    pressAction: function () {}
+                }
             }
-            DateSeparatorChip { date: new Date(2024, 2, 19) }
-            TaskCountsPill { commentCount: 0; loadedComments: 3; attachmentCount: 2 }
+            DateSeparatorChip {
+                date: new Date(2024, 2, 19)
+            }
+            TaskCountsPill {
+                commentCount: 0
+                loadedComments: 3
+                attachmentCount: 2
+            }
         }
     }
     Case {
         caseName: "skeleton_rows"
         width: 300
         height: 150
-        AppLoadingSkeleton { width: 280; layout: AppLoadingSkeleton.Rows; itemCount: 2; motionEnabled: false }
+        AppLoadingSkeleton {
+            width: 280
+            layout: AppLoadingSkeleton.Rows
+            itemCount: 2
+            motionEnabled: false
+        }
     }
     Case {
         caseName: "skeleton_conversation"
         width: 300
         height: 230
-        AppLoadingSkeleton { width: 280; layout: AppLoadingSkeleton.Conversation; itemCount: 2; motionEnabled: false }
+        AppLoadingSkeleton {
+            width: 280
+            layout: AppLoadingSkeleton.Conversation
+            itemCount: 2
+            motionEnabled: false
+        }
     }
 }

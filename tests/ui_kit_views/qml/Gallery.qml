@@ -7,8 +7,7 @@ Rectangle {
     id: root
 
     property bool rightToLeft: false
-    readonly property var sections: [themeText, avatars, smallViews, toasts, loading, badges, buttons,
-        chips, fields, switches]
+    readonly property var sections: [themeText, avatars, smallViews, toasts, loading, badges, buttons, chips, fields, switches]
     readonly property string sample: rightToLeft ? "طرح جدید" : "New design"
 
     width: 920
@@ -53,10 +52,7 @@ Rectangle {
             objectName: "theme_text"
             title: "colour roles and type scale"
             Repeater {
-                model: ["text", "text80", "text60", "text40", "text8", "border", "background", "primary",
-                    "primary12", "primarySoft", "accent", "accent12", "info", "info12", "success",
-                    "success12", "warning", "warning12", "error", "error12", "surface", "surface40",
-                    "card", "cardBorder"]
+                model: ["text", "text80", "text60", "text40", "text8", "border", "background", "primary", "primary12", "primarySoft", "accent", "accent12", "info", "info12", "success", "success12", "warning", "warning12", "error", "error12", "surface", "surface40", "card", "cardBorder"]
                 Column {
                     required property string modelData
                     spacing: 2
@@ -100,48 +96,141 @@ Rectangle {
                     color: AppColors.text60
                 }
             }
-            AppAvatar { name: "Mina"; size: 40; cornerRadius: 12; soft: true }
-            AppAvatar { name: "سارا"; size: 40 }
-            AppAvatar { name: ""; size: 16; cornerRadius: 999 }
-            UserAvatarView { name: "Reza"; size: 40; online: true }
-            UserAvatarView { name: "علی"; size: 24; online: true }
-            UserAvatarView { name: ""; size: 32 }
-            AppLetterAvatar { text: "V"; size: 18 }
+            AppAvatar {
+                name: "Mina"
+                size: 40
+                cornerRadius: 12
+                soft: true
+            }
+            AppAvatar {
+                name: "سارا"
+                size: 40
+            }
+            AppAvatar {
+                name: ""
+                size: 16
+                cornerRadius: 999
+            }
+            UserAvatarView {
+                name: "Reza"
+                size: 40
+                online: true
+            }
+            UserAvatarView {
+                name: "علی"
+                size: 24
+                online: true
+            }
+            UserAvatarView {
+                name: ""
+                size: 32
+            }
+            AppLetterAvatar {
+                text: "V"
+                size: 18
+            }
         }
 
         Section {
             id: smallViews
             objectName: "small_views"
             title: "small shared views"
-            AppEmptyState { maxContentWidth: 220; compact: true; width: 240 }
-            AppEmptyState { maxContentWidth: 220; offline: true; actionHandler: function () {}; width: 260 }
-            AppKbd { caption: "Ctrl K"; variant: AppKbd.Container }
-            AppKbd { caption: "Ctrl K"; variant: AppKbd.Standard }
-            PillGroup {
-                AppButton { label: root.sample; variant: AppButtonLook.Ghost; size: AppButtonLook.Xs; pressAction: function () {} }
-                AppButton { label: root.sample; variant: AppButtonLook.Neutral; size: AppButtonLook.Xs; pressAction: function () {} }
+            AppEmptyState {
+                maxContentWidth: 220
+                compact: true
+                width: 240
             }
-            DateSeparatorChip { date: new Date(2024, 2, 19) }
+            AppEmptyState {
+                maxContentWidth: 220
+                offline: true
+                actionHandler: function () {}
+                width: 260
+            }
+            AppKbd {
+                caption: "Ctrl K"
+                variant: AppKbd.Container
+            }
+            AppKbd {
+                caption: "Ctrl K"
+                variant: AppKbd.Standard
+            }
+            PillGroup {
+                AppButton {
+                    label: root.sample
+                    variant: AppButtonLook.Ghost
+                    size: AppButtonLook.Xs
+                    pressAction: function () {}
+                }
+                AppButton {
+                    label: root.sample
+                    variant: AppButtonLook.Neutral
+                    size: AppButtonLook.Xs
+                    pressAction: function () {}
+                }
+            }
+            DateSeparatorChip {
+                date: new Date(2024, 2, 19)
+            }
             WorkspaceIdentityRow {
                 width: 220
                 name: root.sample
-                badge: Component { AppBadge { label: "Pro"; variant: AppBadgeLook.Primary } }
+                badge: Component {
+                    AppBadge {
+                        label: "Pro"
+                        variant: AppBadgeLook.Primary
+                    }
+                }
             }
             InvitationDetailRow {
                 width: 220
                 label: root.sample
-                leading: Component { AppIcon { asset: "assets/icons/common/calendar_outline.svg"; size: 14; color: AppColors.text60 } }
-                trailing: Component { AppBadge { count: 3; variant: AppBadgeLook.Info } }
+                leading: Component {
+                    AppIcon {
+                        asset: "assets/icons/common/calendar_outline.svg"
+                        size: 14
+                        color: AppColors.text60
+                    }
+                }
+                trailing: Component {
+                    AppBadge {
+                        count: 3
+                        variant: AppBadgeLook.Info
+                    }
+                }
             }
             Row {
                 spacing: 6
-                WindowCaptionDot { fillColor: "#00C057"; borderColor: "#00B033"; icon: "assets/icons/common/plus_outline.svg"; hovered: true }
-                WindowCaptionDot { fillColor: "#FFC231"; borderColor: "#FFAF2D"; icon: "assets/icons/common/minus_outline.svg"; hovered: true }
-                WindowCaptionDot { fillColor: "#FF525A"; borderColor: "#FD1C2E"; icon: "assets/icons/common/close_remove_outline.svg"; hovered: true }
+                WindowCaptionDot {
+                    fillColor: "#00C057"
+                    borderColor: "#00B033"
+                    icon: "assets/icons/common/plus_outline.svg"
+                    hovered: true
+                }
+                WindowCaptionDot {
+                    fillColor: "#FFC231"
+                    borderColor: "#FFAF2D"
+                    icon: "assets/icons/common/minus_outline.svg"
+                    hovered: true
+                }
+                WindowCaptionDot {
+                    fillColor: "#FF525A"
+                    borderColor: "#FD1C2E"
+                    icon: "assets/icons/common/close_remove_outline.svg"
+                    hovered: true
+                }
             }
-            WindowCaptionButtons {}
-            AppIconToggle { isActive: true; activeIcon: "assets/icons/common/sun_bold.svg"; inactiveIcon: "assets/icons/common/sun_bold.svg" }
-            AppIconToggle { isActive: false; activeIcon: "assets/icons/common/moon_bold.svg"; inactiveIcon: "assets/icons/common/moon_bold.svg" }
+            WindowCaptionButtons {
+            }
+            AppIconToggle {
+                isActive: true
+                activeIcon: "assets/icons/common/sun_bold.svg"
+                inactiveIcon: "assets/icons/common/sun_bold.svg"
+            }
+            AppIconToggle {
+                isActive: false
+                activeIcon: "assets/icons/common/moon_bold.svg"
+                inactiveIcon: "assets/icons/common/moon_bold.svg"
+            }
         }
 
         Section {
@@ -175,11 +264,38 @@ Rectangle {
             id: loading
             objectName: "loading"
             title: "skeletons and progress"
-            AppLoadingSkeleton { width: 280; layout: AppLoadingSkeleton.Rows; itemCount: 3; motionEnabled: false }
-            AppLoadingSkeleton { width: 280; layout: AppLoadingSkeleton.Details; motionEnabled: false }
-            AppLoadingSkeleton { width: 280; layout: AppLoadingSkeleton.Conversation; itemCount: 3; motionEnabled: false }
-            AppLoadingProgress { width: 260; label: root.sample; progress: 0.42; motionEnabled: false }
-            AppLoadingProgress { width: 260; label: root.sample; progress: 0.999; showBar: true; receivedBytes: 1048576; totalBytes: 3145728; cancelAction: function () {} }
+            AppLoadingSkeleton {
+                width: 280
+                layout: AppLoadingSkeleton.Rows
+                itemCount: 3
+                motionEnabled: false
+            }
+            AppLoadingSkeleton {
+                width: 280
+                layout: AppLoadingSkeleton.Details
+                motionEnabled: false
+            }
+            AppLoadingSkeleton {
+                width: 280
+                layout: AppLoadingSkeleton.Conversation
+                itemCount: 3
+                motionEnabled: false
+            }
+            AppLoadingProgress {
+                width: 260
+                label: root.sample
+                progress: 0.42
+                motionEnabled: false
+            }
+            AppLoadingProgress {
+                width: 260
+                label: root.sample
+                progress: 0.999
+                showBar: true
+                receivedBytes: 1048576
+                totalBytes: 3145728
+                cancelAction: function () {}
+            }
         }
 
         Section {
@@ -191,26 +307,69 @@ Rectangle {
                 Column {
                     required property int index
                     spacing: 4
-                    AppBadge { label: "Soft"; variant: parent.index; badgeStyle: AppBadgeLook.Soft }
-                    AppBadge { label: "Outline"; variant: parent.index; badgeStyle: AppBadgeLook.Outline }
-                    AppBadge { label: "Filled"; variant: parent.index; badgeStyle: AppBadgeLook.Filled }
+                    AppBadge {
+                        label: "Soft"
+                        variant: parent.index
+                        badgeStyle: AppBadgeLook.Soft
+                    }
+                    AppBadge {
+                        label: "Outline"
+                        variant: parent.index
+                        badgeStyle: AppBadgeLook.Outline
+                    }
+                    AppBadge {
+                        label: "Filled"
+                        variant: parent.index
+                        badgeStyle: AppBadgeLook.Filled
+                    }
                 }
             }
-            AppBadge { count: 7; variant: AppBadgeLook.Error; badgeStyle: AppBadgeLook.Filled }
-            AppBadge { count: 1200; variant: AppBadgeLook.Error; badgeStyle: AppBadgeLook.Filled }
-            AppBadge { count: 12; size: AppBadgeLook.Xxs; variant: AppBadgeLook.Primary }
+            AppBadge {
+                count: 7
+                variant: AppBadgeLook.Error
+                badgeStyle: AppBadgeLook.Filled
+            }
+            AppBadge {
+                count: 1200
+                variant: AppBadgeLook.Error
+                badgeStyle: AppBadgeLook.Filled
+            }
+            AppBadge {
+                count: 12
+                size: AppBadgeLook.Xxs
+                variant: AppBadgeLook.Primary
+            }
             AppBadge {
                 label: root.sample
                 variant: AppBadgeLook.Primary
-                leading: Component { AppLetterAvatar { text: "V"; size: 10 } }
+                leading: Component {
+                    AppLetterAvatar {
+                        text: "V"
+                        size: 10
+                    }
+                }
             }
             AppAvatarStack {
-                people: [{ name: "Ali" }, { name: "Sara" }, { name: "Mina" }, { name: "Reza" }, { name: "Omid" }]
+                people: [{
+                        "name": "Ali"
+                    }, {
+                        "name": "Sara"
+                    }, {
+                        "name": "Mina"
+                    }, {
+                        "name": "Reza"
+                    }, {
+                        "name": "Omid"
+                    }]
                 maxVisible: 3
                 size: 24
                 overlap: 8
             }
-            AppAvatarStack { people: []; totalCount: 4; size: 24 }
+            AppAvatarStack {
+                people: []
+                totalCount: 4
+                size: 24
+            }
         }
 
         Section {
@@ -227,15 +386,44 @@ Rectangle {
                     pressAction: function () {}
                 }
             }
-            AppButton { label: root.sample; size: AppButtonLook.Xs; pressAction: function () {} }
-            AppButton { label: root.sample; size: AppButtonLook.Sm; pressAction: function () {} }
-            AppButton { label: root.sample; isLoading: true; pressAction: function () {} }
-            AppButton { label: root.sample; variant: AppButtonLook.Outline }
-            AppButton { label: root.sample; fixedWidth: 200; pressAction: function () {} }
-            AppIconButton { size: 32; pressAction: function () {} }
-            AppIconButton { size: 24 }
-            AppTooltipIconButton { icon: "assets/icons/common/share_outline.svg"; isActive: true }
-            PromptIconButton { icon: "assets/icons/common/microphone_outline.svg" }
+            AppButton {
+                label: root.sample
+                size: AppButtonLook.Xs
+                pressAction: function () {}
+            }
+            AppButton {
+                label: root.sample
+                size: AppButtonLook.Sm
+                pressAction: function () {}
+            }
+            AppButton {
+                label: root.sample
+                isLoading: true
+                pressAction: function () {}
+            }
+            AppButton {
+                label: root.sample
+                variant: AppButtonLook.Outline
+            }
+            AppButton {
+                label: root.sample
+                fixedWidth: 200
+                pressAction: function () {}
+            }
+            AppIconButton {
+                size: 32
+                pressAction: function () {}
+            }
+            AppIconButton {
+                size: 24
+            }
+            AppTooltipIconButton {
+                icon: "assets/icons/common/share_outline.svg"
+                isActive: true
+            }
+            PromptIconButton {
+                icon: "assets/icons/common/microphone_outline.svg"
+            }
         }
 
         Section {
@@ -251,35 +439,98 @@ Rectangle {
                     tapAction: function () {}
                 }
             }
-            AppChip { label: root.sample; variant: AppChipLook.Secondary; isSelected: true; removeAction: function () {} }
-            AppRadioOption { value: 1; groupValue: 1; label: root.sample }
-            AppRadioOption { value: 2; groupValue: 1; label: root.sample }
-            AppCheckbox { value: true; changedAction: function () {} }
-            AppCheckbox { value: false }
-            TaskCountsPill { commentCount: 0; loadedComments: 3; attachmentCount: 2 }
-            AppProjectChip { name: root.sample; projectColor: "#3D4351" }
-            AppProjectChip { name: root.sample; iconName: "wallet"; projectColor: "#B84279" }
+            AppChip {
+                label: root.sample
+                variant: AppChipLook.Secondary
+                isSelected: true
+                removeAction: function () {}
+            }
+            AppRadioOption {
+                value: 1
+                groupValue: 1
+                label: root.sample
+            }
+            AppRadioOption {
+                value: 2
+                groupValue: 1
+                label: root.sample
+            }
+            AppCheckbox {
+                value: true
+                changedAction: function () {}
+            }
+            AppCheckbox {
+                value: false
+            }
+            TaskCountsPill {
+                commentCount: 0
+                loadedComments: 3
+                attachmentCount: 2
+            }
+            AppProjectChip {
+                name: root.sample
+                projectColor: "#3D4351"
+            }
+            AppProjectChip {
+                name: root.sample
+                iconName: "wallet"
+                projectColor: "#B84279"
+            }
         }
 
         Section {
             id: fields
             objectName: "text_fields"
             title: "text fields"
-            AppTextField { width: 260; label: root.sample; hint: root.sample }
-            AppTextField { width: 260; label: root.sample; text: root.sample; errorText: root.sample; pill: true; size: AppTextField.Md }
-            AppTextField { width: 260; text: root.sample; enabled: false }
-            AppTextField { width: 260; isPhone: true; text: "9123456789"; size: AppTextField.Md; pill: true }
-            AppTextField { width: 260; maxLines: 4; text: root.sample + "\n" + root.sample }
+            AppTextField {
+                width: 260
+                label: root.sample
+                hint: root.sample
+            }
+            AppTextField {
+                width: 260
+                label: root.sample
+                text: root.sample
+                errorText: root.sample
+                pill: true
+                size: AppTextField.Md
+            }
+            AppTextField {
+                width: 260
+                text: root.sample
+                enabled: false
+            }
+            AppTextField {
+                width: 260
+                isPhone: true
+                text: "9123456789"
+                size: AppTextField.Md
+                pill: true
+            }
+            AppTextField {
+                width: 260
+                maxLines: 4
+                text: root.sample + "\n" + root.sample
+            }
         }
 
         Section {
             id: switches
             objectName: "language_and_menus"
             title: "language toggle and share menu"
-            LanguageToggle { currentLanguageCode: root.rightToLeft ? "fa" : "en" }
-            LanguageToggle { currentLanguageCode: "ar" }
-            ShareDeleteMenu { shareAction: function () {}; deleteAction: function () {} }
-            ShareDeleteMenu { shareAction: function () {} }
+            LanguageToggle {
+                currentLanguageCode: root.rightToLeft ? "fa" : "en"
+            }
+            LanguageToggle {
+                currentLanguageCode: "ar"
+            }
+            ShareDeleteMenu {
+                shareAction: function () {}
+                deleteAction: function () {}
+            }
+            ShareDeleteMenu {
+                shareAction: function () {}
+            }
         }
     }
 }

@@ -10,11 +10,13 @@ Item {
 
     Component {
         id: badgeComponent
-        AppBadge {}
+        AppBadge {
+        }
     }
     Component {
         id: stackComponent
-        AppAvatarStack {}
+        AppAvatarStack {
+        }
     }
     Component {
         id: buttonComponent
@@ -42,7 +44,8 @@ Item {
     }
     Component {
         id: letterComponent
-        AppLetterAvatar {}
+        AppLetterAvatar {
+        }
     }
 
     TestCase {
@@ -50,192 +53,299 @@ Item {
         when: windowShown
 
         function init() {
-            AppColors.setDark(false, false)
+            AppColors.setDark(false, false);
         }
 
         function test_badge_limits_data() {
-            return [
-                { tag: "999", count: 999, text: "999", shown: true },
-                { tag: "1000", count: 1000, text: "999+", shown: true },
-                { tag: "250000", count: 250000, text: "999+", shown: true },
-                { tag: "zero", count: 0, shown: false },
-                { tag: "negative with a leading mark", count: -3, leading: true, shown: false },
-                { tag: "empty label", label: "", shown: false },
-                { tag: "empty label with a leading mark", label: "", leading: true, shown: true }
-            ]
+            return [{
+                    "tag": "999",
+                    "count": 999,
+                    "text": "999",
+                    "shown": true
+                }, {
+                    "tag": "1000",
+                    "count": 1000,
+                    "text": "999+",
+                    "shown": true
+                }, {
+                    "tag": "250000",
+                    "count": 250000,
+                    "text": "999+",
+                    "shown": true
+                }, {
+                    "tag": "zero",
+                    "count": 0,
+                    "shown": false
+                }, {
+                    "tag": "negative with a leading mark",
+                    "count": -3,
+                    "leading": true,
+                    "shown": false
+                }, {
+                    "tag": "empty label",
+                    "label": "",
+                    "shown": false
+                }, {
+                    "tag": "empty label with a leading mark",
+                    "label": "",
+                    "leading": true,
+                    "shown": true
+                }];
         }
 
         function test_badge_limits(data) {
-            I18n.setLocale("en")
-            const props = { leading: data.leading ? letterComponent : null }
+            I18n.setLocale("en");
+            const props = {
+                "leading": data.leading ? letterComponent : null
+            };
             if (data.count !== undefined)
-                props.count = data.count
+                props.count = data.count;
             if (data.label !== undefined)
-                props.label = data.label
-            const badge = createTemporaryObject(badgeComponent, window, props)
-            compare(badge.visible, data.shown)
+                props.label = data.label;
+            const badge = createTemporaryObject(badgeComponent, window, props);
+            compare(badge.visible, data.shown);
             if (data.shown && data.text !== undefined)
-                compare(badge.shownText, data.text)
+                compare(badge.shownText, data.text);
             if (!data.shown) {
-                compare(badge.implicitWidth, 0)
-                compare(badge.implicitHeight, 0)
+                compare(badge.implicitWidth, 0);
+                compare(badge.implicitHeight, 0);
             }
         }
 
         function test_counts_are_written_in_the_language_digits() {
-            I18n.setLocale("fa")
-            const badge = createTemporaryObject(badgeComponent, window, { count: 1200 })
-            compare(badge.shownText, "۹۹۹+")
-            badge.count = 12
-            compare(badge.shownText, "۱۲")
-            I18n.setLocale("en")
-            compare(badge.shownText, "12")
-            I18n.setLocale("fa")
+            I18n.setLocale("fa");
+            const badge = createTemporaryObject(badgeComponent, window, {
+                    "count": 1200
+                });
+            compare(badge.shownText, "۹۹۹+");
+            badge.count = 12;
+            compare(badge.shownText, "۱۲");
+            I18n.setLocale("en");
+            compare(badge.shownText, "12");
+            I18n.setLocale("fa");
         }
 
         function test_a_one_digit_badge_is_a_circle() {
-            const badge = createTemporaryObject(badgeComponent, window, { count: 7, size: AppBadgeLook.Xs })
-            compare(badge.height, 18)
-            compare(badge.width, 18)
+            const badge = createTemporaryObject(badgeComponent, window, {
+                    "count": 7,
+                    "size": AppBadgeLook.Xs
+                });
+            compare(badge.height, 18);
+            compare(badge.width, 18);
         }
 
         function test_avatar_stack_overflow_data() {
-            const five = [{ name: "Ali" }, { name: "Sara" }, { name: "Mina" }, { name: "Reza" }, { name: "Omid" }]
-            return [
-                { tag: "five of three", people: five, total: -1, width: 72, visible: 3, bubble: "+2" },
-                { tag: "total beyond the list", people: five, total: 12, width: 72, visible: 3, bubble: "+9" },
-                { tag: "only the bubble", people: [], total: 4, width: 24, visible: 0, bubble: "+4" },
-                { tag: "all fit", people: five.slice(0, 2), total: -1, width: 40, visible: 2, bubble: "" }
-            ]
+            const five = [{
+                    "name": "Ali"
+                }, {
+                    "name": "Sara"
+                }, {
+                    "name": "Mina"
+                }, {
+                    "name": "Reza"
+                }, {
+                    "name": "Omid"
+                }];
+            return [{
+                    "tag": "five of three",
+                    "people": five,
+                    "total": -1,
+                    "width": 72,
+                    "visible": 3,
+                    "bubble": "+2"
+                }, {
+                    "tag": "total beyond the list",
+                    "people": five,
+                    "total": 12,
+                    "width": 72,
+                    "visible": 3,
+                    "bubble": "+9"
+                }, {
+                    "tag": "only the bubble",
+                    "people": [],
+                    "total": 4,
+                    "width": 24,
+                    "visible": 0,
+                    "bubble": "+4"
+                }, {
+                    "tag": "all fit",
+                    "people": five.slice(0, 2),
+                    "total": -1,
+                    "width": 40,
+                    "visible": 2,
+                    "bubble": ""
+                }];
         }
 
         function test_avatar_stack_overflow(data) {
             const stack = createTemporaryObject(stackComponent, window, {
-                people: data.people, totalCount: data.total, maxVisible: 3, size: 24, overlap: 8
-            })
-            compare(stack.width, data.width)
-            compare(stack.visibleCount, data.visible)
+                    "people": data.people,
+                    "totalCount": data.total,
+                    "maxVisible": 3,
+                    "size": 24,
+                    "overlap": 8
+                });
+            compare(stack.width, data.width);
+            compare(stack.visibleCount, data.visible);
             if (data.bubble !== "")
-                compare(stack.bubbleText, data.bubble)
+                compare(stack.bubbleText, data.bubble);
             else
-                compare(stack.hiddenCount, 0)
+                compare(stack.hiddenCount, 0);
         }
 
         function test_a_button_without_action_is_disabled() {
-            const button = createTemporaryObject(buttonComponent, window)
-            verify(!button.interactive)
-            mouseMove(button, button.width / 2, button.height / 2)
-            verify(!button.hovered)
-            compare(button.color, AppColors.textTone(6))
+            const button = createTemporaryObject(buttonComponent, window);
+            verify(!button.interactive);
+            mouseMove(button, button.width / 2, button.height / 2);
+            verify(!button.hovered);
+            compare(button.color, AppColors.textTone(6));
         }
 
         function test_a_loading_button_ignores_taps() {
-            let presses = 0
+            let presses = 0;
             const button = createTemporaryObject(buttonComponent, window, {
-                pressAction: function () { ++presses }, isLoading: true
-            })
-            verify(!button.interactive)
-            mouseClick(button)
-            compare(presses, 0)
-            compare(button.look.foreground, AppColors.text40)
-            button.isLoading = false
-            mouseClick(button)
-            compare(presses, 1)
+                    "pressAction": function () {
+                        ++presses;
+                    },
+                    "isLoading": true
+                });
+            verify(!button.interactive);
+            mouseClick(button);
+            compare(presses, 0);
+            compare(button.look.foreground, AppColors.text40);
+            button.isLoading = false;
+            mouseClick(button);
+            compare(presses, 1);
         }
 
         function test_pressing_shows_the_pressed_fill() {
-            const button = createTemporaryObject(buttonComponent, window, { pressAction: function () {} })
-            mouseMove(button, button.width / 2, button.height / 2)
-            tryVerify(() => button.hovered)
-            compare(button.look.background, AppColors.withTone(AppColors.primary, 95))
-            mousePress(button)
-            compare(button.look.background, AppColors.withTone(AppColors.primary, 90))
-            mouseRelease(button)
-            compare(button.look.background, AppColors.withTone(AppColors.primary, 95))
+            const button = createTemporaryObject(buttonComponent, window, {
+                    "pressAction": function () {}
+                });
+            mouseMove(button, button.width / 2, button.height / 2);
+            tryVerify(() => button.hovered);
+            compare(button.look.background, AppColors.withTone(AppColors.primary, 95));
+            mousePress(button);
+            compare(button.look.background, AppColors.withTone(AppColors.primary, 90));
+            mouseRelease(button);
+            compare(button.look.background, AppColors.withTone(AppColors.primary, 95));
         }
 
         function test_a_fixed_width_button_centres_its_label() {
             const button = createTemporaryObject(buttonComponent, window, {
-                pressAction: function () {}, fixedWidth: 200, size: AppButtonLook.Md
-            })
-            compare(button.width, 200)
-            compare(button.height, 32)
+                    "pressAction": function () {},
+                    "fixedWidth": 200,
+                    "size": AppButtonLook.Md
+                });
+            compare(button.width, 200);
+            compare(button.height, 32);
         }
 
         function test_phone_mode_data() {
-            return [
-                { tag: "zeros only", keys: "000", text: "" },
-                { tag: "leading zero", keys: "09123456789", text: "9123456789" },
-                { tag: "letters and spaces", keys: "91a2 3", text: "9123" },
-                { tag: "at most ten digits", keys: "912345678901", text: "9123456789" }
-            ]
+            return [{
+                    "tag": "zeros only",
+                    "keys": "000",
+                    "text": ""
+                }, {
+                    "tag": "leading zero",
+                    "keys": "09123456789",
+                    "text": "9123456789"
+                }, {
+                    "tag": "letters and spaces",
+                    "keys": "91a2 3",
+                    "text": "9123"
+                }, {
+                    "tag": "at most ten digits",
+                    "keys": "912345678901",
+                    "text": "9123456789"
+                }];
         }
 
         function test_phone_mode(data) {
-            const field = createTemporaryObject(fieldComponent, window, { isPhone: true, maxLength: 10 })
-            const editor = findChild(field, "editor")
-            editor.forceActiveFocus()
+            const field = createTemporaryObject(fieldComponent, window, {
+                    "isPhone": true,
+                    "maxLength": 10
+                });
+            const editor = findChild(field, "editor");
+            editor.forceActiveFocus();
             for (const key of data.keys)
-                keyClick(key)
-            compare(field.text, data.text)
+                keyClick(key);
+            compare(field.text, data.text);
         }
 
         function test_phone_mode_takes_a_pasted_number_with_its_country_prefix() {
-            const field = createTemporaryObject(fieldComponent, window, { isPhone: true, maxLength: 10 })
-            const editor = findChild(field, "editor")
-            editor.forceActiveFocus()
+            const field = createTemporaryObject(fieldComponent, window, {
+                    "isPhone": true,
+                    "maxLength": 10
+                });
+            const editor = findChild(field, "editor");
+            editor.forceActiveFocus();
             // A paste arrives as one edit.
-            editor.insert(0, "+98 912 345 6789")
-            editor.textEdited()
-            compare(field.text, "9123456789")
+            editor.insert(0, "+98 912 345 6789");
+            editor.textEdited();
+            compare(field.text, "9123456789");
         }
 
         function test_phone_mode_shows_the_language_digits_and_keeps_latin_ones_data() {
-            return [
-                { tag: "Persian, typed in Latin", locale: "fa", keys: "0912", shown: "۹۱۲" },
-                { tag: "English, typed in Latin", locale: "en", keys: "912", shown: "912" }
-            ]
+            return [{
+                    "tag": "Persian, typed in Latin",
+                    "locale": "fa",
+                    "keys": "0912",
+                    "shown": "۹۱۲"
+                }, {
+                    "tag": "English, typed in Latin",
+                    "locale": "en",
+                    "keys": "912",
+                    "shown": "912"
+                }];
         }
 
         function test_phone_mode_shows_the_language_digits_and_keeps_latin_ones(data) {
-            I18n.setLocale(data.locale)
-            const field = createTemporaryObject(fieldComponent, window, { isPhone: true, maxLength: 10 })
-            const editor = findChild(field, "editor")
-            editor.forceActiveFocus()
+            I18n.setLocale(data.locale);
+            const field = createTemporaryObject(fieldComponent, window, {
+                    "isPhone": true,
+                    "maxLength": 10
+                });
+            const editor = findChild(field, "editor");
+            editor.forceActiveFocus();
             for (const key of data.keys)
-                keyClick(key)
-            compare(field.text, "912")
-            compare(editor.text, data.shown)
+                keyClick(key);
+            compare(field.text, "912");
+            compare(editor.text, data.shown);
             // A change from outside still reaches the field after its own writes.
-            field.text = "9876"
-            compare(editor.text, UiKit.localDigits("9876", data.locale))
-            I18n.setLocale("fa")
+            field.text = "9876";
+            compare(editor.text, UiKit.localDigits("9876", data.locale));
+            I18n.setLocale("fa");
         }
 
         function test_an_empty_field_keeps_its_cursor_on_the_reading_side() {
-            const field = createTemporaryObject(fieldComponent, window, { textDirection: Qt.RightToLeft })
-            const editor = findChild(field, "editor")
-            compare(editor.effectiveHorizontalAlignment, TextInput.AlignRight)
-            field.text = "sara"
-            compare(editor.effectiveHorizontalAlignment, TextInput.AlignLeft)
-            field.text = "سارا"
-            compare(editor.effectiveHorizontalAlignment, TextInput.AlignRight)
+            const field = createTemporaryObject(fieldComponent, window, {
+                    "textDirection": Qt.RightToLeft
+                });
+            const editor = findChild(field, "editor");
+            compare(editor.effectiveHorizontalAlignment, TextInput.AlignRight);
+            field.text = "sara";
+            compare(editor.effectiveHorizontalAlignment, TextInput.AlignLeft);
+            field.text = "سارا";
+            compare(editor.effectiveHorizontalAlignment, TextInput.AlignRight);
         }
 
         function test_phone_mode_reads_left_to_right_in_a_right_to_left_window() {
-            const holder = createTemporaryObject(mirroredFieldComponent, window)
-            verify(!findChild(holder.field, "box").LayoutMirroring.enabled)
-            holder.field.isPhone = false
-            verify(findChild(holder.field, "box").LayoutMirroring.enabled)
+            const holder = createTemporaryObject(mirroredFieldComponent, window);
+            verify(!findChild(holder.field, "box").LayoutMirroring.enabled);
+            holder.field.isPhone = false;
+            verify(findChild(holder.field, "box").LayoutMirroring.enabled);
         }
 
         function test_an_empty_error_text_shows_no_error() {
-            const field = createTemporaryObject(fieldComponent, window, { errorText: "" })
-            verify(!findChild(field, "errorLine").visible)
-            compare(findChild(field, "box").border.color, AppColors.border)
-            field.errorText = "Wrong"
-            verify(findChild(field, "errorLine").visible)
-            tryCompare(findChild(field, "box").border, "color", AppColors.error)
+            const field = createTemporaryObject(fieldComponent, window, {
+                    "errorText": ""
+                });
+            verify(!findChild(field, "errorLine").visible);
+            compare(findChild(field, "box").border.color, AppColors.border);
+            field.errorText = "Wrong";
+            verify(findChild(field, "errorLine").visible);
+            tryCompare(findChild(field, "box").border, "color", AppColors.error);
         }
     }
 }

@@ -38,16 +38,16 @@ Item {
         when: windowShown
 
         function test_opening_a_pop_up_closes_the_other() {
-            headerPanel.open()
-            tryVerify(() => headerPanel.opened)
-            compare(AppOverlayRegistry.count(), 1)
-            promptMenu.open()
-            tryVerify(() => !headerPanel.visible)
-            verify(promptMenu.visible)
-            compare(AppOverlayRegistry.count(), 1)
-            promptMenu.close()
-            tryVerify(() => !promptMenu.visible)
-            compare(AppOverlayRegistry.count(), 0)
+            headerPanel.open();
+            tryVerify(() => headerPanel.opened);
+            compare(AppOverlayRegistry.count(), 1);
+            promptMenu.open();
+            tryVerify(() => !headerPanel.visible);
+            verify(promptMenu.visible);
+            compare(AppOverlayRegistry.count(), 1);
+            promptMenu.close();
+            tryVerify(() => !promptMenu.visible);
+            compare(AppOverlayRegistry.count(), 0);
         }
     }
 
@@ -56,53 +56,48 @@ Item {
         when: windowShown
 
         function test_an_identifier_opens_one_dialog_at_a_time() {
-            const results = []
-            const first = AppDialogs.showUniqueDialog(simpleDialog, window, "task_detail_1", true, {},
-                                                      r => results.push(["first", r]))
-            const second = AppDialogs.showUniqueDialog(simpleDialog, window, "task_detail_1", true, {},
-                                                       r => results.push(["second", r]))
-            verify(first !== null)
-            compare(second, null)
+            const results = [];
+            const first = AppDialogs.showUniqueDialog(simpleDialog, window, "task_detail_1", true, {}, r => results.push(["first", r]));
+            const second = AppDialogs.showUniqueDialog(simpleDialog, window, "task_detail_1", true, {}, r => results.push(["second", r]));
+            verify(first !== null);
+            compare(second, null);
             // The refused request hears null at once.
-            compare(results, [["second", null]])
-            verify(AppDialogs.isOpen("task_detail_1"))
+            compare(results, [["second", null]]);
+            verify(AppDialogs.isOpen("task_detail_1"));
 
             // Another record's dialog may open beside it.
-            const other = AppDialogs.showUniqueDialog(simpleDialog, window, "task_detail_2", true, {},
-                                                      r => results.push(["other", r]))
-            verify(other !== null)
-
-            first.finish("done")
-            tryVerify(() => !AppDialogs.isOpen("task_detail_1"))
-            compare(results[1], ["first", "done"])
-            other.close()
-            tryVerify(() => !AppDialogs.isOpen("task_detail_2"))
-            compare(results[2], ["other", null])
+            const other = AppDialogs.showUniqueDialog(simpleDialog, window, "task_detail_2", true, {}, r => results.push(["other", r]));
+            verify(other !== null);
+            first.finish("done");
+            tryVerify(() => !AppDialogs.isOpen("task_detail_1"));
+            compare(results[1], ["first", "done"]);
+            other.close();
+            tryVerify(() => !AppDialogs.isOpen("task_detail_2"));
+            compare(results[2], ["other", null]);
 
             // Once closed, the identifier opens again.
-            const again = AppDialogs.showUniqueDialog(simpleDialog, window, "task_detail_1")
-            verify(again !== null)
-            again.close()
-            tryVerify(() => !AppDialogs.isOpen("task_detail_1"))
+            const again = AppDialogs.showUniqueDialog(simpleDialog, window, "task_detail_1");
+            verify(again !== null);
+            again.close();
+            tryVerify(() => !AppDialogs.isOpen("task_detail_1"));
         }
 
         function test_a_dialog_that_is_not_barrier_dismissible_stays_on_an_outside_click() {
-            const dialog = AppDialogs.showUniqueDialog(simpleDialog, window, "payment_verify", false)
-            tryVerify(() => dialog.opened)
-            mouseClick(window, 5, 5)
-            verify(AppDialogs.isOpen("payment_verify"))
-            dialog.close()
-            tryVerify(() => !AppDialogs.isOpen("payment_verify"))
+            const dialog = AppDialogs.showUniqueDialog(simpleDialog, window, "payment_verify", false);
+            tryVerify(() => dialog.opened);
+            mouseClick(window, 5, 5);
+            verify(AppDialogs.isOpen("payment_verify"));
+            dialog.close();
+            tryVerify(() => !AppDialogs.isOpen("payment_verify"));
         }
 
         function test_an_outside_click_closes_with_null() {
-            let result = "unset"
-            const dialog = AppDialogs.showUniqueDialog(simpleDialog, window, "image_preview", true, {},
-                                                       r => result = r)
-            tryVerify(() => dialog.opened)
-            mouseClick(window, 5, 5)
-            tryVerify(() => !AppDialogs.isOpen("image_preview"))
-            tryVerify(() => result === null)
+            let result = "unset";
+            const dialog = AppDialogs.showUniqueDialog(simpleDialog, window, "image_preview", true, {}, r => result = r);
+            tryVerify(() => dialog.opened);
+            mouseClick(window, 5, 5);
+            tryVerify(() => !AppDialogs.isOpen("image_preview"));
+            tryVerify(() => result === null);
         }
     }
 
@@ -111,53 +106,58 @@ Item {
         when: windowShown
 
         function cleanup() {
-            AppToasts.dismiss(AppToasts.currentId)
+            AppToasts.dismiss(AppToasts.currentId);
         }
 
-
         function test_confirming_runs_the_action_then_reports_success() {
-            let confirmed = 0
-            let result = "unset"
-            let second = "unset"
-            AppDeleteConfirmation.show(window, { subjectName: "Budget" }, () => ++confirmed, r => result = r)
-            AppDeleteConfirmation.show(window, {}, () => ++confirmed, r => second = r)
+            let confirmed = 0;
+            let result = "unset";
+            let second = "unset";
+            AppDeleteConfirmation.show(window, {
+                    "subjectName": "Budget"
+                }, () => ++confirmed, r => result = r);
+            AppDeleteConfirmation.show(window, {}, () => ++confirmed, r => second = r);
             // Same default identifier: the second request is refused at once.
-            compare(second, null)
-            const dialog = AppDialogs.dialogFor("delete_conversation")
-            verify(dialog !== null)
-            verify(dialog.title.endsWith("«Budget»"))
-            tryVerify(() => dialog.opened)
-            mouseClick(findChild(dialog.contentItem, "confirmButton"))
-            tryVerify(() => result === true)
-            compare(confirmed, 1)
-            compare(AppToasts.variant, AppToasts.Info)
-            compare(AppToasts.message, qsTrId("ai.conversation_deleted"))
+            compare(second, null);
+            const dialog = AppDialogs.dialogFor("delete_conversation");
+            verify(dialog !== null);
+            verify(dialog.title.endsWith("«Budget»"));
+            tryVerify(() => dialog.opened);
+            mouseClick(findChild(dialog.contentItem, "confirmButton"));
+            tryVerify(() => result === true);
+            compare(confirmed, 1);
+            compare(AppToasts.variant, AppToasts.Info);
+            compare(AppToasts.message, qsTrId("ai.conversation_deleted"));
         }
 
         function test_cancel_gives_false_and_no_toast() {
-            let result = "unset"
-            let confirmed = 0
-            AppDeleteConfirmation.show(window, { dialogId: "delete-task", notifySuccess: true },
-                                       () => ++confirmed, r => result = r)
-            const dialog = AppDialogs.dialogFor("delete-task")
-            tryVerify(() => dialog.opened)
-            mouseClick(findChild(dialog.contentItem, "cancelButton"))
-            tryVerify(() => result === false)
-            compare(confirmed, 0)
-            compare(AppToasts.currentId, 0)
+            let result = "unset";
+            let confirmed = 0;
+            AppDeleteConfirmation.show(window, {
+                    "dialogId": "delete-task",
+                    "notifySuccess": true
+                }, () => ++confirmed, r => result = r);
+            const dialog = AppDialogs.dialogFor("delete-task");
+            tryVerify(() => dialog.opened);
+            mouseClick(findChild(dialog.contentItem, "cancelButton"));
+            tryVerify(() => result === false);
+            compare(confirmed, 0);
+            compare(AppToasts.currentId, 0);
         }
 
         function test_without_success_notice_the_action_still_runs() {
-            let confirmed = 0
-            let result = "unset"
-            AppDeleteConfirmation.show(window, { dialogId: "chat-remove-member", notifySuccess: false },
-                                       () => ++confirmed, r => result = r)
-            const dialog = AppDialogs.dialogFor("chat-remove-member")
-            tryVerify(() => dialog.opened)
-            mouseClick(findChild(dialog.contentItem, "confirmButton"))
-            tryVerify(() => result === true)
-            compare(confirmed, 1)
-            compare(AppToasts.currentId, 0)
+            let confirmed = 0;
+            let result = "unset";
+            AppDeleteConfirmation.show(window, {
+                    "dialogId": "chat-remove-member",
+                    "notifySuccess": false
+                }, () => ++confirmed, r => result = r);
+            const dialog = AppDialogs.dialogFor("chat-remove-member");
+            tryVerify(() => dialog.opened);
+            mouseClick(findChild(dialog.contentItem, "confirmButton"));
+            tryVerify(() => result === true);
+            compare(confirmed, 1);
+            compare(AppToasts.currentId, 0);
         }
     }
 }

@@ -14,12 +14,14 @@ Item {
 
     Component {
         id: galleryComponent
-        Gallery {}
+        Gallery {
+        }
     }
 
     Component {
         id: casesComponent
-        Cases {}
+        Cases {
+        }
     }
 
     TestCase {
@@ -27,77 +29,92 @@ Item {
         when: windowShown
 
         function cleanupTestCase() {
-            AppColors.setDark(false, false)
-            I18n.setLocale("fa")
+            AppColors.setDark(false, false);
+            I18n.setLocale("fa");
         }
 
         function test_gallery_data() {
-            return [
-                { tag: "light_ltr", dark: false, rtl: false },
-                { tag: "light_rtl", dark: false, rtl: true },
-                { tag: "dark_ltr", dark: true, rtl: false },
-                { tag: "dark_rtl", dark: true, rtl: true }
-            ]
+            return [{
+                    "tag": "light_ltr",
+                    "dark": false,
+                    "rtl": false
+                }, {
+                    "tag": "light_rtl",
+                    "dark": false,
+                    "rtl": true
+                }, {
+                    "tag": "dark_ltr",
+                    "dark": true,
+                    "rtl": false
+                }, {
+                    "tag": "dark_rtl",
+                    "dark": true,
+                    "rtl": true
+                }];
         }
 
         function test_gallery(data) {
-            AppColors.setDark(data.dark, false)
-            I18n.setLocale(data.rtl ? "fa" : "en")
-            const gallery = createTemporaryObject(galleryComponent, window, { rightToLeft: data.rtl })
-            waitForRendering(gallery)
-            wait(50)
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.rtl ? "fa" : "en");
+            const gallery = createTemporaryObject(galleryComponent, window, {
+                    "rightToLeft": data.rtl
+                });
+            waitForRendering(gallery);
+            wait(50);
             for (const section of gallery.sections) {
-                const image = grabImage(section)
-                verify(image.width > 0 && image.height > 0)
-                image.save(screenshotDir + "/" + section.objectName + "_" + data.tag + ".png")
+                const image = grabImage(section);
+                verify(image.width > 0 && image.height > 0);
+                image.save(screenshotDir + "/" + section.objectName + "_" + data.tag + ".png");
             }
-            grabImage(gallery).save(screenshotDir + "/gallery_" + data.tag + ".png")
+            grabImage(gallery).save(screenshotDir + "/gallery_" + data.tag + ".png");
         }
 
         function tilesOf(item, found) {
             for (let i = 0; i < item.children.length; ++i) {
-                const child = item.children[i]
+                const child = item.children[i];
                 if (child.caseName !== undefined)
-                    found.push(child)
+                    found.push(child);
                 else
-                    tilesOf(child, found)
+                    tilesOf(child, found);
             }
-            return found
+            return found;
         }
 
         function test_components_data() {
-            return test_gallery_data()
+            return test_gallery_data();
         }
 
         function test_components(data) {
-            AppColors.setDark(data.dark, false)
-            I18n.setLocale(data.rtl ? "fa" : "en")
-            const cases = createTemporaryObject(casesComponent, window, { rightToLeft: data.rtl })
-            waitForRendering(cases)
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.rtl ? "fa" : "en");
+            const cases = createTemporaryObject(casesComponent, window, {
+                    "rightToLeft": data.rtl
+                });
+            waitForRendering(cases);
             // Pictures load off the GUI thread and fade in over 120 ms.
-            wait(400)
-            const tiles = tilesOf(cases, [])
-            verify(tiles.length > 20)
-            const failures = []
+            wait(400);
+            const tiles = tilesOf(cases, []);
+            verify(tiles.length > 20);
+            const failures = [];
             for (const tile of tiles) {
-                verify(tile.y + tile.height <= window.height, tile.caseName + " lies outside the window")
-                const path = screenshotDir + "/component_" + tile.caseName + "_" + data.tag + ".png"
-                grabImage(tile).save(path)
-                const result = screenshotReferences.compare(path)
+                verify(tile.y + tile.height <= window.height, tile.caseName + " lies outside the window");
+                const path = screenshotDir + "/component_" + tile.caseName + "_" + data.tag + ".png";
+                grabImage(tile).save(path);
+                const result = screenshotReferences.compare(path);
                 if (!result.ok)
-                    failures.push(result.message)
+                    failures.push(result.message);
             }
-            verify(failures.length === 0, failures.join("\n"))
+            verify(failures.length === 0, failures.join("\n"));
         }
 
         function test_overlays_data() {
-            return test_gallery_data()
+            return test_gallery_data();
         }
 
         // The tooltip and the confirmation dialog live in the window's overlay.
         function test_overlays(data) {
-            AppColors.setDark(data.dark, false)
-            I18n.setLocale(data.rtl ? "fa" : "en")
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.rtl ? "fa" : "en");
             const host = createTemporaryQmlObject(`
                 import QtQuick
                 import Vesk.UiKit
@@ -119,16 +136,18 @@ Item {
                             shortcut: "Ctrl K"
                         }
                     }
-                }`, window)
-            let result = "unset"
-            AppDeleteConfirmation.show(host, { subjectName: "Budget" }, null, r => result = r)
-            const dialog = AppDialogs.dialogFor("delete_conversation")
-            tryVerify(() => dialog.opened)
-            wait(400)
-            const image = grabImage(window.parent)
-            image.save(screenshotDir + "/overlays_" + data.tag + ".png")
-            dialog.finish(false)
-            tryVerify(() => result === false)
+                }`, window);
+            let result = "unset";
+            AppDeleteConfirmation.show(host, {
+                    "subjectName": "Budget"
+                }, null, r => result = r);
+            const dialog = AppDialogs.dialogFor("delete_conversation");
+            tryVerify(() => dialog.opened);
+            wait(400);
+            const image = grabImage(window.parent);
+            image.save(screenshotDir + "/overlays_" + data.tag + ".png");
+            dialog.finish(false);
+            tryVerify(() => result === false);
         }
     }
 }

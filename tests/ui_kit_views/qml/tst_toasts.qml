@@ -13,11 +13,11 @@ Item {
     }
 
     function toastsOnScreen() {
-        let n = 0
+        let n = 0;
         for (let i = 0; i < host.children.length; ++i)
             if (host.children[i].toastId !== undefined)
-                ++n
-        return n
+                ++n;
+        return n;
     }
 
     TestCase {
@@ -25,105 +25,126 @@ Item {
         when: windowShown
 
         function init() {
-            window.width = 800
+            window.width = 800;
         }
 
         function cleanup() {
-            AppToasts.dismiss(AppToasts.currentId)
-            tryCompare(host, "current", null)
+            AppToasts.dismiss(AppToasts.currentId);
+            tryCompare(host, "current", null);
         }
 
         function test_a_new_toast_replaces_the_shown_one_at_once() {
-            const first = AppToasts.showInfo("first", 300)
-            tryVerify(() => host.current !== null && host.current.opacity > 0.99)
-            const second = AppToasts.showWarning("second")
-            compare(host.current.toastId, second)
-            compare(host.current.message, "second")
-            wait(0)
-            compare(window.toastsOnScreen(), 1)
+            const first = AppToasts.showInfo("first", 300);
+            tryVerify(() => host.current !== null && host.current.opacity > 0.99);
+            const second = AppToasts.showWarning("second");
+            compare(host.current.toastId, second);
+            compare(host.current.message, "second");
+            wait(0);
+            compare(window.toastsOnScreen(), 1);
             // The first toast's 300 ms would be over by now; the second is still there.
-            wait(600)
-            compare(AppToasts.currentId, second)
-            verify(host.current !== null)
+            wait(600);
+            compare(AppToasts.currentId, second);
+            verify(host.current !== null);
         }
 
         function test_a_toast_leaves_by_itself_after_its_duration() {
-            AppToasts.showInfo("short", 250)
-            verify(host.current !== null)
-            wait(100)
-            verify(host.current !== null)
-            tryCompare(host, "current", null, 2000)
-            compare(AppToasts.currentId, 0)
+            AppToasts.showInfo("short", 250);
+            verify(host.current !== null);
+            wait(100);
+            verify(host.current !== null);
+            tryCompare(host, "current", null, 2000);
+            compare(AppToasts.currentId, 0);
         }
 
         function test_durations_data() {
-            return [
-                { tag: "success", show: () => AppToasts.showSuccess("ok"), duration: 3000 },
-                { tag: "warning", show: () => AppToasts.showWarning("hm"), duration: 3000 },
-                { tag: "label without action", show: () => AppToasts.showInfo("x", 0, "Retry", false), duration: 6000 },
-                { tag: "action", show: () => AppToasts.showWithAction("x", AppToasts.Error, "Charge", function () {}), duration: 6000 },
-                { tag: "press again to exit", show: () => AppToasts.showInfo("again", 2000), duration: 2000 }
-            ]
+            return [{
+                    "tag": "success",
+                    "show": () => AppToasts.showSuccess("ok"),
+                    "duration": 3000
+                }, {
+                    "tag": "warning",
+                    "show": () => AppToasts.showWarning("hm"),
+                    "duration": 3000
+                }, {
+                    "tag": "label without action",
+                    "show": () => AppToasts.showInfo("x", 0, "Retry", false),
+                    "duration": 6000
+                }, {
+                    "tag": "action",
+                    "show": () => AppToasts.showWithAction("x", AppToasts.Error, "Charge", function () {}),
+                    "duration": 6000
+                }, {
+                    "tag": "press again to exit",
+                    "show": () => AppToasts.showInfo("again", 2000),
+                    "duration": 2000
+                }];
         }
 
         function test_durations(data) {
-            data.show()
-            compare(host.current.duration, data.duration)
+            data.show();
+            compare(host.current.duration, data.duration);
         }
 
         function test_the_action_button_appears_only_with_an_action() {
-            AppToasts.showInfo("label only", 0, "Retry", false)
-            verify(!findChild(host.current, "toastAction").visible)
-            let called = 0
-            AppToasts.showWithAction("with action", AppToasts.Info, "Retry", function () { ++called })
-            const toast = host.current
-            const button = findChild(toast, "toastAction")
-            verify(button.visible)
-            tryVerify(() => toast.opacity > 0.99)
-            mouseClick(button)
-            compare(called, 1)
+            AppToasts.showInfo("label only", 0, "Retry", false);
+            verify(!findChild(host.current, "toastAction").visible);
+            let called = 0;
+            AppToasts.showWithAction("with action", AppToasts.Info, "Retry", function () {
+                    ++called;
+                });
+            const toast = host.current;
+            const button = findChild(toast, "toastAction");
+            verify(button.visible);
+            tryVerify(() => toast.opacity > 0.99);
+            mouseClick(button);
+            compare(called, 1);
             // Pressing the action dismisses the toast too.
-            tryCompare(AppToasts, "currentId", 0, 1000)
+            tryCompare(AppToasts, "currentId", 0, 1000);
         }
 
         function test_placement_by_width_data() {
-            return [
-                { tag: "wide window: top", width: 800, fromTop: 48 },
-                { tag: "narrow window: above the bottom", width: 500, fromBottom: 72 }
-            ]
+            return [{
+                    "tag": "wide window: top",
+                    "width": 800,
+                    "fromTop": 48
+                }, {
+                    "tag": "narrow window: above the bottom",
+                    "width": 500,
+                    "fromBottom": 72
+                }];
         }
 
         function test_placement_by_width(data) {
-            window.width = data.width
-            AppToasts.showInfo("placed")
-            const toast = host.current
-            tryVerify(() => toast.opacity > 0.99)
+            window.width = data.width;
+            AppToasts.showInfo("placed");
+            const toast = host.current;
+            tryVerify(() => toast.opacity > 0.99);
             if (data.fromTop !== undefined)
-                compare(toast.y, data.fromTop)
+                compare(toast.y, data.fromTop);
             else
-                compare(window.height - (toast.y + toast.height), data.fromBottom)
+                compare(window.height - (toast.y + toast.height), data.fromBottom);
             // 12 from both edges; the card at most 520 wide and centred.
-            compare(toast.x, 12)
-            compare(toast.width, window.width - 24)
+            compare(toast.x, 12);
+            compare(toast.width, window.width - 24);
         }
 
         function test_a_long_message_wraps_to_two_lines_in_at_most_520() {
-            AppToasts.showInfo("A long message ".repeat(30))
-            const toast = host.current
-            const card = toast.card
-            verify(card.width <= 520)
-            verify(card.width >= 200)
+            AppToasts.showInfo("A long message ".repeat(30));
+            const toast = host.current;
+            const card = toast.card;
+            verify(card.width <= 520);
+            verify(card.width >= 200);
             // Two lines of 16 at most (a third would add another 16).
-            verify(card.height < 16 * 3 + 12)
-            verify(card.height > 16 * 2)
+            verify(card.height < 16 * 3 + 12);
+            verify(card.height > 16 * 2);
         }
 
         function test_a_tap_on_the_card_dismisses_it() {
-            AppToasts.showInfo("tap me", 10000)
-            const toast = host.current
-            tryVerify(() => toast.opacity > 0.99)
-            mouseClick(toast, toast.width / 2, toast.height / 2)
-            tryCompare(AppToasts, "currentId", 0, 1000)
+            AppToasts.showInfo("tap me", 10000);
+            const toast = host.current;
+            tryVerify(() => toast.opacity > 0.99);
+            mouseClick(toast, toast.width / 2, toast.height / 2);
+            tryCompare(AppToasts, "currentId", 0, 1000);
         }
     }
 }

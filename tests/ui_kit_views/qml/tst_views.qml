@@ -10,7 +10,8 @@ Item {
 
     Component {
         id: toggleComponent
-        LanguageToggle {}
+        LanguageToggle {
+        }
     }
     Component {
         id: emptyComponent
@@ -40,7 +41,8 @@ Item {
     }
     Component {
         id: kbdComponent
-        AppKbd {}
+        AppKbd {
+        }
     }
 
     Component {
@@ -50,13 +52,19 @@ Item {
             property alias shimmer: shimmer
             width: 40
             height: 40
-            AppSpinner { id: spinner }
-            SkeletonShimmer { id: shimmer }
+            AppSpinner {
+                id: spinner
+            }
+            SkeletonShimmer {
+                id: shimmer
+            }
         }
     }
     Component {
         id: fadedComponent
-        Item { opacity: 0 }
+        Item {
+            opacity: 0
+        }
     }
     Component {
         id: separateWindowComponent
@@ -65,7 +73,9 @@ Item {
             visible: false
             width: 40
             height: 40
-            AppSpinner { id: spinner }
+            AppSpinner {
+                id: spinner
+            }
         }
     }
 
@@ -74,162 +84,208 @@ Item {
         when: windowShown
 
         function cleanupTestCase() {
-            I18n.setLocale("fa")
-            AppColors.setDark(false, false)
+            I18n.setLocale("fa");
+            AppColors.setDark(false, false);
         }
 
         // A spinner or a skeleton that cannot be seen must not keep the process busy: the
         // idle client once burnt a processor on animations nobody saw.
         function test_looping_animations_run_only_while_they_can_be_seen() {
-            const holder = createTemporaryObject(loopingComponent, window)
-            verify(holder.spinner.animating)
-            verify(holder.shimmer.animating)
-            holder.opacity = 0
-            verify(!holder.spinner.animating)
-            verify(!holder.shimmer.animating)
-            holder.opacity = 1
-            holder.visible = false
-            verify(!holder.spinner.animating)
-            holder.visible = true
-            verify(holder.spinner.animating)
+            const holder = createTemporaryObject(loopingComponent, window);
+            verify(holder.spinner.animating);
+            verify(holder.shimmer.animating);
+            holder.opacity = 0;
+            verify(!holder.spinner.animating);
+            verify(!holder.shimmer.animating);
+            holder.opacity = 1;
+            holder.visible = false;
+            verify(!holder.spinner.animating);
+            holder.visible = true;
+            verify(holder.spinner.animating);
 
             // Moved under a faded-out item: the new chain above it counts.
-            const faded = createTemporaryObject(fadedComponent, window)
-            holder.spinner.parent = faded
-            verify(!holder.spinner.animating)
-            faded.opacity = 0.5
-            verify(holder.spinner.animating)
+            const faded = createTemporaryObject(fadedComponent, window);
+            holder.spinner.parent = faded;
+            verify(!holder.spinner.animating);
+            faded.opacity = 0.5;
+            verify(holder.spinner.animating);
 
             // A window that is not shown (closed into the tray) animates nothing.
-            const other = createTemporaryObject(separateWindowComponent, window)
-            verify(!other.spinner.animating)
-            other.show()
-            tryVerify(() => other.spinner.animating)
-            other.hide()
-            verify(!other.spinner.animating)
+            const other = createTemporaryObject(separateWindowComponent, window);
+            verify(!other.spinner.animating);
+            other.show();
+            tryVerify(() => other.spinner.animating);
+            other.hide();
+            verify(!other.spinner.animating);
         }
 
         function test_tapping_the_current_language_does_nothing() {
-            I18n.setLocale("fa")
-            const chosen = []
+            I18n.setLocale("fa");
+            const chosen = [];
             const toggle = createTemporaryObject(toggleComponent, window, {
-                currentLanguageCode: "fa", changedAction: code => chosen.push(code)
-            })
-            mouseClick(findChild(toggle, "flag_fa"))
-            compare(chosen, [])
-            compare(I18n.language, "fa")
+                    "currentLanguageCode": "fa",
+                    "changedAction": code => chosen.push(code)
+                });
+            mouseClick(findChild(toggle, "flag_fa"));
+            compare(chosen, []);
+            compare(I18n.language, "fa");
         }
 
         function test_choosing_another_language_switches_the_application() {
-            I18n.setLocale("fa")
-            const chosen = []
+            I18n.setLocale("fa");
+            const chosen = [];
             const toggle = createTemporaryObject(toggleComponent, window, {
-                currentLanguageCode: "fa", changedAction: code => chosen.push(code)
-            })
-            mouseClick(findChild(toggle, "flag_en"))
-            compare(chosen, ["en"])
-            compare(I18n.language, "en")
-            verify(!I18n.rightToLeft)
+                    "currentLanguageCode": "fa",
+                    "changedAction": code => chosen.push(code)
+                });
+            mouseClick(findChild(toggle, "flag_en"));
+            compare(chosen, ["en"]);
+            compare(I18n.language, "en");
+            verify(!I18n.rightToLeft);
         }
 
         function test_the_thumb_follows_the_language_and_the_direction_data() {
-            return [
-                { tag: "fa ltr", code: "fa", mirrored: false, atStart: true },
-                { tag: "en ltr", code: "en", mirrored: false, atStart: false },
-                { tag: "fa rtl", code: "fa", mirrored: true, atStart: true },
-                { tag: "unknown code", code: "de", mirrored: false, atStart: true }
-            ]
+            return [{
+                    "tag": "fa ltr",
+                    "code": "fa",
+                    "mirrored": false,
+                    "atStart": true
+                }, {
+                    "tag": "en ltr",
+                    "code": "en",
+                    "mirrored": false,
+                    "atStart": false
+                }, {
+                    "tag": "fa rtl",
+                    "code": "fa",
+                    "mirrored": true,
+                    "atStart": true
+                }, {
+                    "tag": "unknown code",
+                    "code": "de",
+                    "mirrored": false,
+                    "atStart": true
+                }];
         }
 
         function test_the_thumb_follows_the_language_and_the_direction(data) {
-            const toggle = createTemporaryObject(toggleComponent, window, { currentLanguageCode: data.code })
-            toggle.LayoutMirroring.enabled = data.mirrored
-            const thumb = findChild(toggle, "thumb")
+            const toggle = createTemporaryObject(toggleComponent, window, {
+                    "currentLanguageCode": data.code
+                });
+            toggle.LayoutMirroring.enabled = data.mirrored;
+            const thumb = findChild(toggle, "thumb");
             // The start side is the right in a right-to-left layout.
             tryVerify(() => {
-                const atLeft = thumb.x < toggle.width / 3
-                return data.atStart === (data.mirrored ? !atLeft : atLeft)
-            })
+                    const atLeft = thumb.x < toggle.width / 3;
+                    return data.atStart === (data.mirrored ? !atLeft : atLeft);
+                });
             if (data.code === "de") {
-                verify(findChild(toggle, "flag_fa").opacity < 1)
-                verify(findChild(toggle, "flag_en").opacity < 1)
+                verify(findChild(toggle, "flag_fa").opacity < 1);
+                verify(findChild(toggle, "flag_en").opacity < 1);
             }
         }
 
         function test_the_empty_state_fills_in_its_defaults_data() {
-            return [
-                { tag: "offline without a handler", offline: true, title: "common.offline_title",
-                  description: "common.offline_desc", action: "" },
-                { tag: "offline with a handler", offline: true, handler: true, title: "common.offline_title",
-                  description: "common.offline_desc", action: "common.retry" },
-                { tag: "plain", offline: false, title: "", description: "common.empty_desc", action: "" }
-            ]
+            return [{
+                    "tag": "offline without a handler",
+                    "offline": true,
+                    "title": "common.offline_title",
+                    "description": "common.offline_desc",
+                    "action": ""
+                }, {
+                    "tag": "offline with a handler",
+                    "offline": true,
+                    "handler": true,
+                    "title": "common.offline_title",
+                    "description": "common.offline_desc",
+                    "action": "common.retry"
+                }, {
+                    "tag": "plain",
+                    "offline": false,
+                    "title": "",
+                    "description": "common.empty_desc",
+                    "action": ""
+                }];
         }
 
         function test_the_empty_state_fills_in_its_defaults(data) {
-            const props = { offline: data.offline }
+            const props = {
+                "offline": data.offline
+            };
             if (data.handler)
-                props.actionHandler = function () {}
-            const view = createTemporaryObject(emptyComponent, window, props)
-            compare(view.shownTitle, data.title === "" ? "" : qsTrId(data.title))
-            compare(view.shownDescription, qsTrId(data.description))
-            compare(view.shownActionLabel, data.action === "" ? "" : qsTrId(data.action))
+                props.actionHandler = function () {};
+            const view = createTemporaryObject(emptyComponent, window, props);
+            compare(view.shownTitle, data.title === "" ? "" : qsTrId(data.title));
+            compare(view.shownDescription, qsTrId(data.description));
+            compare(view.shownActionLabel, data.action === "" ? "" : qsTrId(data.action));
         }
 
         function tiles(item, out) {
             for (let i = 0; i < item.children.length; ++i) {
-                const child = item.children[i]
+                const child = item.children[i];
                 if (child.objectName === "tile")
-                    out.push(child)
-                tiles(child, out)
+                    out.push(child);
+                tiles(child, out);
             }
-            return out
+            return out;
         }
 
         function test_attachments_put_pictures_in_rows_and_files_after_them() {
             const group = createTemporaryObject(groupComponent, window, {
-                isOwn: true,
-                attachments: [{ fileName: "a.png" }, { fileName: "b.jpg" }, { fileName: "c.pdf" }]
-            })
-            waitForRendering(group)
-            const shown = tiles(group, [])
-            compare(shown.length, 3)
-            const pictures = shown.filter(t => t.gridMode)
-            compare(pictures.length, 2)
+                    "isOwn": true,
+                    "attachments": [{
+                            "fileName": "a.png"
+                        }, {
+                            "fileName": "b.jpg"
+                        }, {
+                            "fileName": "c.pdf"
+                        }]
+                });
+            waitForRendering(group);
+            const shown = tiles(group, []);
+            compare(shown.length, 3);
+            const pictures = shown.filter(t => t.gridMode);
+            compare(pictures.length, 2);
             // Each picture has a row of its own, full width, 1.5 times as wide as high.
-            compare(pictures[0].parent.width, 300)
-            compare(pictures[0].parent.height, 200)
-            const file = shown.filter(t => !t.gridMode)[0]
-            compare(file.attachment.fileName, "c.pdf")
-            verify(shown.every(t => t.isOwn))
+            compare(pictures[0].parent.width, 300);
+            compare(pictures[0].parent.height, 200);
+            const file = shown.filter(t => !t.gridMode)[0];
+            compare(file.attachment.fileName, "c.pdf");
+            verify(shown.every(t => t.isOwn));
         }
 
         function test_a_single_picture_is_not_a_grid() {
-            const group = createTemporaryObject(groupComponent, window, { attachments: [{ kind: "image" }] })
-            waitForRendering(group)
-            const shown = tiles(group, [])
-            compare(shown.length, 1)
-            verify(!shown[0].gridMode)
+            const group = createTemporaryObject(groupComponent, window, {
+                    "attachments": [{
+                            "kind": "image"
+                        }]
+                });
+            waitForRendering(group);
+            const shown = tiles(group, []);
+            compare(shown.length, 1);
+            verify(!shown[0].gridMode);
         }
 
         function test_an_empty_key_cap_takes_no_space() {
-            const kbd = createTemporaryObject(kbdComponent, window, { caption: "" })
-            compare(kbd.implicitWidth, 0)
-            compare(kbd.implicitHeight, 0)
-            kbd.caption = "Ctrl K"
-            verify(kbd.implicitWidth > 0)
+            const kbd = createTemporaryObject(kbdComponent, window, {
+                    "caption": ""
+                });
+            compare(kbd.implicitWidth, 0);
+            compare(kbd.implicitHeight, 0);
+            kbd.caption = "Ctrl K";
+            verify(kbd.implicitWidth > 0);
         }
 
         function test_a_theme_switch_cross_fades_every_role() {
-            AppColors.setDark(false, false)
-            compare(AppColors.background, Qt.color("#FFFFFF"))
-            AppColors.setDark(true)
+            AppColors.setDark(false, false);
+            compare(AppColors.background, Qt.color("#FFFFFF"));
+            AppColors.setDark(true);
             // Half way the set lies between the two.
-            tryVerify(() => UiKit.themeBlend > 0.2 && UiKit.themeBlend < 0.8, 1000)
-            verify(AppColors.background !== Qt.color("#FFFFFF"))
-            tryCompare(UiKit, "themeBlend", 1, 2000)
-            compare(AppColors.background, Qt.color("#16151A"))
-            compare(AppColors.text, Qt.color("#FFFFFF"))
+            tryVerify(() => UiKit.themeBlend > 0.2 && UiKit.themeBlend < 0.8, 1000);
+            verify(AppColors.background !== Qt.color("#FFFFFF"));
+            tryCompare(UiKit, "themeBlend", 1, 2000);
+            compare(AppColors.background, Qt.color("#16151A"));
+            compare(AppColors.text, Qt.color("#FFFFFF"));
         }
     }
 }

@@ -18,9 +18,18 @@ Rectangle {
         anchors.fill: parent
         gradient: Gradient {
             orientation: Gradient.Vertical
-            GradientStop { position: 0.0; color: AppColors.dark ? "#10131C" : "#2E3B63" }
-            GradientStop { position: 0.5; color: AppColors.dark ? "#1E2740" : "#6C80BC" }
-            GradientStop { position: 1.0; color: AppColors.dark ? "#2A2F3D" : "#C7D0EC" }
+            GradientStop {
+                position: 0.0
+                color: AppColors.dark ? "#10131C" : "#2E3B63"
+            }
+            GradientStop {
+                position: 0.5
+                color: AppColors.dark ? "#1E2740" : "#6C80BC"
+            }
+            GradientStop {
+                position: 1.0
+                color: AppColors.dark ? "#2A2F3D" : "#C7D0EC"
+            }
         }
     }
 

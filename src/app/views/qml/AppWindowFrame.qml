@@ -38,8 +38,10 @@ Item {
         controlColor: root.fullWindow ? "#FFFFFF" : "transparent"
         canGoBack: root.router && root.router.history ? root.router.history.canGoBack : false
         canGoForward: root.router && root.router.history ? root.router.history.canGoForward : false
-        onBackRequested: if (root.router) root.router.back()
-        onForwardRequested: if (root.router) root.router.forward()
+        onBackRequested: if (root.router)
+            root.router.back()
+        onForwardRequested: if (root.router)
+            root.router.forward()
         onSearchRequested: AppToasts.showInfo(qsTrId("sidebar.coming_soon"))
     }
 
@@ -49,8 +51,7 @@ Item {
         objectName: "titleBarBarrier"
         anchors.fill: bar
         z: 3
-        visible: root.framed && !root.fullWindow && root.router !== null
-                 && root.router.routeTracking.hasTrackedRoutes
+        visible: root.framed && !root.fullWindow && root.router !== null && root.router.routeTracking.hasTrackedRoutes
         color: root.router ? root.router.routeTracking.barrierColor : "transparent"
     }
 

@@ -13,13 +13,12 @@ Column {
     property AuthViewModel auth: null
 
     readonly property bool loading: auth ? auth.isLoading : false
-    readonly property bool filled: SignInFormat.isProfileFilled(firstName.text, lastName.text,
-                                                                userName.text)
+    readonly property bool filled: SignInFormat.isProfileFilled(firstName.text, lastName.text, userName.text)
     readonly property bool canSubmit: filled && !loading
 
     // The actions send nothing while the profile is incomplete or a request runs.
     function submit() {
-        root.actions.submitProfile(firstName.text, lastName.text, userName.text)
+        root.actions.submitProfile(firstName.text, lastName.text, userName.text);
     }
 
     spacing: 14
@@ -63,7 +62,11 @@ Column {
         label: qsTrId("auth.first_name_label")
         hint: qsTrId("auth.first_name_hint")
         prefix: Component {
-            AppIcon { asset: "assets/icons/common/user_outline.svg"; size: 15; color: AppColors.text60 }
+            AppIcon {
+                asset: "assets/icons/common/user_outline.svg"
+                size: 15
+                color: AppColors.text60
+            }
         }
         pill: true
         Component.onCompleted: forceEditorFocus()
@@ -76,7 +79,11 @@ Column {
         label: qsTrId("auth.last_name_label")
         hint: qsTrId("auth.last_name_hint")
         prefix: Component {
-            AppIcon { asset: "assets/icons/common/id_badge_outline.svg"; size: 15; color: AppColors.text60 }
+            AppIcon {
+                asset: "assets/icons/common/id_badge_outline.svg"
+                size: 15
+                color: AppColors.text60
+            }
         }
         pill: true
         onSubmitted: userName.forceEditorFocus()
@@ -88,14 +95,18 @@ Column {
         label: qsTrId("auth.username_label")
         hint: qsTrId("auth.username_hint")
         prefix: Component {
-            AppIcon { asset: "assets/icons/common/mention_outline.svg"; size: 15; color: AppColors.text60 }
+            AppIcon {
+                asset: "assets/icons/common/mention_outline.svg"
+                size: 15
+                color: AppColors.text60
+            }
         }
         pill: true
         textDirection: Qt.LeftToRight
         onEdited: value => {
-            const kept = SignInFormat.filterUserName(value)
+            const kept = SignInFormat.filterUserName(value);
             if (kept !== value)
-                text = kept
+                text = kept;
         }
         onSubmitted: root.submit()
     }
@@ -110,7 +121,9 @@ Column {
         isLoading: root.loading
         // Reached by Tab from the user name once there is something to send.
         activeFocusOnTab: root.canSubmit
-        pressAction: root.canSubmit ? function() { root.submit() } : null
+        pressAction: root.canSubmit ? function () {
+            root.submit();
+        } : null
     }
 
     AppButton {
@@ -120,6 +133,8 @@ Column {
         variant: AppButtonLook.Ghost
         size: AppButtonLook.Md
         foregroundColor: AppColors.error
-        pressAction: root.loading ? null : function() { root.actions.signOut() }
+        pressAction: root.loading ? null : function () {
+            root.actions.signOut();
+        }
     }
 }

@@ -35,9 +35,9 @@ Item {
             glyph: I18n.rightToLeft ? "\u203A" : "\u2039"
             onClicked: {
                 if (root.router && root.router.history && root.router.history.canGoBack)
-                    root.router.back()
+                    root.router.back();
                 else if (root.router)
-                    root.router.go("/projects")
+                    root.router.go("/projects");
             }
         }
         AppText {
@@ -65,7 +65,9 @@ Item {
             variant: AppButtonLook.Outline
             size: AppButtonLook.Sm
             borderRadius: 999
-            pressAction: function() { AppToasts.showInfo(qsTrId("sidebar.coming_soon")) }
+            pressAction: function () {
+                AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
+            }
         }
         AppButton {
             objectName: "assistantButton"
@@ -75,7 +77,9 @@ Item {
             variant: AppButtonLook.Neutral
             size: AppButtonLook.Sm
             borderRadius: 999
-            pressAction: function() { AppToasts.showInfo(qsTrId("sidebar.coming_soon")) }
+            pressAction: function () {
+                AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
+            }
         }
     }
 }

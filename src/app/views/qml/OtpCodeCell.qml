@@ -14,9 +14,7 @@ Rectangle {
     radius: 12
     color: root.hasError ? AppColors.error12 : AppColors.card
     border.width: root.hasError || root.focusedCell ? 2 : 1.5
-    border.color: root.hasError ? AppColors.error
-                : root.focusedCell ? AppColors.text
-                : root.digit !== "" ? AppColors.text40 : AppColors.border
+    border.color: root.hasError ? AppColors.error : root.focusedCell ? AppColors.text : root.digit !== "" ? AppColors.text40 : AppColors.border
 
     AppShadow {
         anchors.fill: parent
@@ -34,8 +32,9 @@ Rectangle {
         lineHeightPx: 22
         weight: 700
         horizontalAlignment: Text.AlignHCenter
-        onTextChanged: if (root.digit !== "") pop.restart()
-        NumberAnimation on scale {
+        onTextChanged: if (root.digit !== "")
+            pop.restart()
+        NumberAnimation on scale  {
             id: pop
             running: false
             from: 0.6

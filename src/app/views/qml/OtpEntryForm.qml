@@ -1,5 +1,4 @@
-pragma ComponentBehavior: Bound
-
+pragma ComponentBehavior
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
@@ -22,15 +21,13 @@ Column {
     property int typingCell: 0
 
     // What each of the six cells shows; the cells read only this.
-    readonly property var cells: root.actions ? root.actions.codeCells(root.code, root.typingCell,
-                                                                       input.activeFocus,
-                                                                       I18n.language) : []
+    readonly property var cells: root.actions ? root.actions.codeCells(root.code, root.typingCell, input.activeFocus, I18n.language) : []
 
     function take(edit) {
-        root.code = edit.code
-        root.typingCell = edit.cell
-        input.text = edit.code
-        input.cursorPosition = edit.cell
+        root.code = edit.code;
+        root.typingCell = edit.cell;
+        input.text = edit.code;
+        input.cursorPosition = edit.cell;
     }
 
     spacing: 12
@@ -78,7 +75,9 @@ Column {
                 borderRadius: 999
                 readonly property string pencil: "assets/icons/common/pencil_outline.svg"
                 leading: String(AppIcons.url(pencil)) !== "" ? pencil : ""
-                pressAction: function() { root.actions.editPhone() }
+                pressAction: function () {
+                    root.actions.editPhone();
+                }
             }
         }
     }
@@ -104,9 +103,9 @@ Column {
             // Backspace always takes the last digit, wherever the typing cell is.
             Keys.onPressed: event => {
                 if (event.key !== Qt.Key_Backspace)
-                    return
-                event.accepted = true
-                root.take(root.actions.eraseCode(root.code))
+                    return;
+                event.accepted = true;
+                root.take(root.actions.eraseCode(root.code));
             }
             onAccepted: root.actions.submitCode(root.code)
         }
@@ -131,10 +130,10 @@ Column {
         MouseArea {
             anchors.fill: parent
             onClicked: mouse => {
-                const tapped = root.actions.cellAt(mouse.x - cellRow.x, 48, cellRow.spacing)
-                root.typingCell = root.actions.tappedCell(root.code, tapped)
-                input.cursorPosition = root.typingCell
-                input.forceActiveFocus()
+                const tapped = root.actions.cellAt(mouse.x - cellRow.x, 48, cellRow.spacing);
+                root.typingCell = root.actions.tappedCell(root.code, tapped);
+                input.cursorPosition = root.typingCell;
+                input.forceActiveFocus();
             }
         }
     }

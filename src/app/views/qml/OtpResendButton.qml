@@ -35,9 +35,21 @@ Rectangle {
     border.color: active ? (hovered ? AppColors.text80 : AppColors.text) : AppColors.cardBorder
     scale: pressed ? 0.98 : 1
 
-    Behavior on color { ColorAnimation { duration: 180 } }
-    Behavior on border.color { ColorAnimation { duration: 180 } }
-    Behavior on scale { NumberAnimation { duration: 100 } }
+    Behavior on color  {
+        ColorAnimation {
+            duration: 180
+        }
+    }
+    Behavior on border.color  {
+        ColorAnimation {
+            duration: 180
+        }
+    }
+    Behavior on scale  {
+        NumberAnimation {
+            duration: 100
+        }
+    }
 
     // The elapsed part: the pill's own shape cut at the progress, so that even a sliver stays
     // inside the rounded ends. Placed by x, which layout mirroring leaves alone, so that the
@@ -50,9 +62,11 @@ Rectangle {
         width: root.width * root.progress
         x: root.fillFromLeft ? 0 : root.width - width
         clip: true
-        Behavior on width {
+        Behavior on width  {
             enabled: root.progress > 0
-            NumberAnimation { duration: 1000 }
+            NumberAnimation {
+                duration: 1000
+            }
         }
 
         Rectangle {
@@ -80,17 +94,13 @@ Rectangle {
             visible: !root.loading && String(AppIcons.url(asset)) !== ""
             anchors.verticalCenter: parent.verticalCenter
             size: 14
-            asset: root.countingDown ? "assets/icons/common/timer_outline.svg"
-                                     : "assets/icons/common/refresh_right_outline.svg"
+            asset: root.countingDown ? "assets/icons/common/timer_outline.svg" : "assets/icons/common/refresh_right_outline.svg"
             color: root.contentColor
         }
         AppText {
             objectName: "resendLabel"
             anchors.verticalCenter: parent.verticalCenter
-            text: root.countingDown
-                  ? I18n.fill(qsTrId("auth.resend_timer"),
-                              [SignInFormat.localDigits(SignInFormat.countdownText(root.remaining), I18n.language)])
-                  : qsTrId("auth.resend_code")
+            text: root.countingDown ? I18n.fill(qsTrId("auth.resend_timer"), [SignInFormat.localDigits(SignInFormat.countdownText(root.remaining), I18n.language)]) : qsTrId("auth.resend_code")
             fontSize: 12
             lineHeightPx: 16
             weight: 600
@@ -103,6 +113,7 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: root.loading ? Qt.WaitCursor : root.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: if (root.interactive) root.resendRequested()
+        onClicked: if (root.interactive)
+            root.resendRequested()
     }
 }

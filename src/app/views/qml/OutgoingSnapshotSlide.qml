@@ -21,30 +21,30 @@ Item {
     clip: true
 
     function startSlide(slide) {
-        root.forward = slide.forward
-        outgoing.x = 0
-        incoming.x = (slide.forward ? -1 : 1) * root.width
-        outgoingAnimation.to = (slide.forward ? 1 : -1) * root.width
-        root.showing = true
-        root.shownLocation = root.location
-        slideAnimation.restart()
+        root.forward = slide.forward;
+        outgoing.x = 0;
+        incoming.x = (slide.forward ? -1 : 1) * root.width;
+        outgoingAnimation.to = (slide.forward ? 1 : -1) * root.width;
+        root.showing = true;
+        root.shownLocation = root.location;
+        slideAnimation.restart();
     }
 
     onLocationChanged: {
-        const slide = PageTransitions.moduleSlideBetween(root.shownLocation, root.location)
+        const slide = PageTransitions.moduleSlideBetween(root.shownLocation, root.location);
         if (root.shownLocation === "" || !slide.slide || root.width <= 0 || root.height <= 0) {
-            root.shownLocation = root.location
-            return
+            root.shownLocation = root.location;
+            return;
         }
         // The picture arrives after the next frame; the page changes only then, so that the
         // picture shows the old page. A failed capture shows the new page at once.
-        const started = incoming.grabToImage(function(result) {
-            outgoing.source = result.url
-            root.startSlide(slide)
-        })
+        const started = incoming.grabToImage(function (result) {
+                outgoing.source = result.url;
+                root.startSlide(slide);
+            });
         if (!started) {
-            console.log("Snapshot capture failed: grab refused")
-            root.shownLocation = root.location
+            console.log("Snapshot capture failed: grab refused");
+            root.shownLocation = root.location;
         }
     }
 
@@ -69,16 +69,23 @@ Item {
         id: slideAnimation
         NumberAnimation {
             id: outgoingAnimation
-            target: outgoing; property: "x"; duration: PageTransitions.moduleSlideDuration
-            easing.type: Easing.BezierSpline; easing.bezierCurve: PageTransitions.moduleSlideCurve
+            target: outgoing
+            property: "x"
+            duration: PageTransitions.moduleSlideDuration
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: PageTransitions.moduleSlideCurve
         }
         NumberAnimation {
-            target: incoming; property: "x"; to: 0; duration: PageTransitions.moduleSlideDuration
-            easing.type: Easing.BezierSpline; easing.bezierCurve: PageTransitions.moduleSlideCurve
+            target: incoming
+            property: "x"
+            to: 0
+            duration: PageTransitions.moduleSlideDuration
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: PageTransitions.moduleSlideCurve
         }
         onFinished: {
-            root.showing = false
-            outgoing.source = ""
+            root.showing = false;
+            outgoing.source = "";
         }
     }
 }

@@ -29,8 +29,8 @@ Column {
         textDirection: Qt.LeftToRight
         borderColor: root.auth && root.auth.error !== "" ? AppColors.error : undefined
         Component.onCompleted: {
-            text = root.auth ? root.auth.phone : ""
-            forceEditorFocus()
+            text = root.auth ? root.auth.phone : "";
+            forceEditorFocus();
         }
         onEdited: value => root.actions.enterPhone(value)
         onSubmitted: value => root.actions.submitPhone(value)
@@ -44,7 +44,9 @@ Column {
         size: AppButtonLook.Md
         borderRadius: 999
         isLoading: root.loading
-        pressAction: root.actions.canSubmitPhone ? function() { root.actions.submitPhone(phoneField.text) } : null
+        pressAction: root.actions.canSubmitPhone ? function () {
+            root.actions.submitPhone(phoneField.text);
+        } : null
     }
 
     AppText {

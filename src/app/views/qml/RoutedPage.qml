@@ -20,8 +20,8 @@ Item {
     // Each page is made with the window's router (and the sign-in page with the flow). A
     // page with no component of its own is a module not built yet: the shell's placeholder.
     readonly property var pages: ({
-        [RoutePage.SignInScreen]: signInPage
-    })
+            [RoutePage.SignInScreen]: signInPage
+        })
 
     Loader {
         anchors.fill: parent
@@ -33,12 +33,17 @@ Item {
     // qmllint disable unqualified
     Component {
         id: signInPage
-        SignInScreen { router: root.router; auth: root.auth }
+        SignInScreen {
+            router: root.router
+            auth: root.auth
+        }
     }
 
     Component {
         id: shellPage
-        ShellPlaceholderPage { router: root.router }
+        ShellPlaceholderPage {
+            router: root.router
+        }
     }
     // qmllint enable unqualified
 }

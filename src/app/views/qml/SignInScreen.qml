@@ -16,17 +16,17 @@ Rectangle {
     readonly property int step: signInActions.step
     // The form of each step of the flow.
     readonly property var forms: ({
-        [AuthFlowStep.AuthFlowStepModel.phone]: phoneForm,
-        [AuthFlowStep.AuthFlowStepModel.otp]: otpForm,
-        [AuthFlowStep.AuthFlowStepModel.completeProfile]: profileForm
-    })
+            [AuthFlowStep.AuthFlowStepModel.phone]: phoneForm,
+            [AuthFlowStep.AuthFlowStepModel.otp]: otpForm,
+            [AuthFlowStep.AuthFlowStepModel.completeProfile]: profileForm
+        })
 
     objectName: "signInScreen"
     color: AppColors.surface
 
     function finishSignIn() {
-        signInActions.openAi()
-        AppToasts.showTranslated("auth.login_success", AppToasts.Success)
+        signInActions.openAi();
+        AppToasts.showTranslated("auth.login_success", AppToasts.Success);
     }
 
     SignInActions {
@@ -39,9 +39,15 @@ Rectangle {
     // this page is still shown.
     Connections {
         target: signInActions
-        function onErrorToast(text) { AppToasts.showError(text) }
-        function onVerified() { root.finishSignIn() }
-        function onProfileCompleted() { root.finishSignIn() }
+        function onErrorToast(text) {
+            AppToasts.showError(text);
+        }
+        function onVerified() {
+            root.finishSignIn();
+        }
+        function onProfileCompleted() {
+            root.finishSignIn();
+        }
     }
 
     AppPageBackdrop {
@@ -127,12 +133,19 @@ Rectangle {
                         ParallelAnimation {
                             id: enter
                             NumberAnimation {
-                                target: stepLoader; property: "opacity"; from: 0; to: 1; duration: 320
+                                target: stepLoader
+                                property: "opacity"
+                                from: 0
+                                to: 1
+                                duration: 320
                                 easing.type: Easing.BezierSpline
                                 easing.bezierCurve: [0.215, 0.61, 0.355, 1.0, 1.0, 1.0]
                             }
                             NumberAnimation {
-                                target: stepLoader; property: "x"; from: stepHolder.width * 0.04; to: 0
+                                target: stepLoader
+                                property: "x"
+                                from: stepHolder.width * 0.04
+                                to: 0
                                 duration: 320
                                 easing.type: Easing.BezierSpline
                                 easing.bezierCurve: [0.215, 0.61, 0.355, 1.0, 1.0, 1.0]
@@ -149,17 +162,26 @@ Rectangle {
     // qmllint disable unqualified
     Component {
         id: phoneForm
-        PhoneEntryForm { actions: signInActions; auth: root.auth }
+        PhoneEntryForm {
+            actions: signInActions
+            auth: root.auth
+        }
     }
 
     Component {
         id: otpForm
-        OtpEntryForm { actions: signInActions; auth: root.auth }
+        OtpEntryForm {
+            actions: signInActions
+            auth: root.auth
+        }
     }
 
     Component {
         id: profileForm
-        CompleteProfileForm { actions: signInActions; auth: root.auth }
+        CompleteProfileForm {
+            actions: signInActions
+            auth: root.auth
+        }
     }
     // qmllint enable unqualified
 }

@@ -16,8 +16,10 @@ Rectangle {
     color: mouse.containsMouse && root.enabled ? AppColors.text8 : "transparent"
     opacity: root.enabled ? 1 : 0.4
 
-    Behavior on color {
-        ColorAnimation { duration: AppMotion.hover }
+    Behavior on color  {
+        ColorAnimation {
+            duration: AppMotion.hover
+        }
     }
 
     Text {

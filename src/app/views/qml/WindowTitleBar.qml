@@ -36,15 +36,16 @@ Item {
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton
-        onPressed: if (root.Window.window) root.Window.window.startSystemMove()
+        onPressed: if (root.Window.window)
+            root.Window.window.startSystemMove()
         onDoubleClicked: {
-            const window = root.Window.window
+            const window = root.Window.window;
             if (!window)
-                return
+                return;
             if (window.visibility === Window.Maximized)
-                window.showNormal()
+                window.showNormal();
             else
-                window.showMaximized()
+                window.showMaximized();
         }
     }
 
@@ -60,11 +61,11 @@ Item {
             objectName: "captionButtons"
             isMaximized: root.Window.window ? root.Window.window.visibility === Window.Maximized : false
             onMaximizeToggleRequested: {
-                const window = root.Window.window
+                const window = root.Window.window;
                 if (window.visibility === Window.Maximized)
-                    window.showNormal()
+                    window.showNormal();
                 else
-                    window.showMaximized()
+                    window.showMaximized();
             }
             onMinimizeRequested: root.Window.window.showMinimized()
             onCloseRequested: root.Window.window.close()

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""The translation files against each other and against the code that reads them.
+
+Every language holds the same keys, and every key the sources name exists. A key is named
+by a string literal of the form "namespace.word[.word…]" whose namespace is one of the files'
+top-level names, or by the literal argument of qsTrId/translate/tr. A call whose argument is
+not a literal must be listed in DYNAMIC_USES with where its keys come from; key tables that
+the scan cannot see as whole literals are expanded by KEY_BUILDERS.
+
+Files are found by name anywhere under the source folders, so that moving a file between
+folders does not break the test.
+
+Usage: translation_keys_test.py <source root>
+"""
+
+import json
+import re
+import sys
+import unittest
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+LANGUAGES = ("fa", "ar", "en")
+SOURCE_FOLDERS = ("src", "runner", "plugins")
+
+# Calls whose argument is not a literal: (file name, argument as written) -> where its keys come
+# from. The sources named there hold their keys as literals, which the scan already reads.
+DYNAMIC_USES = {
+    ("ModuleHeader.qml", "AppFrameLayout.moduleTitleKey(root.location)"):
+        "sidebar.<module> for the modules AppFrameLayout knows (KEY_BUILDERS)",
+    ("ShellPlaceholderPage.qml", "AppFrameLayout.moduleTitleKey(slide.shownLocation)"):
+        "sidebar.<module> for the modules AppFrameLayout knows (KEY_BUILDERS)",
+    ("SignInScreen.qml", "text"):
+        "an error text that is a key only when SignInFormat.isTranslationKey says so; those keys "
+        "are the literals of the error mapping and the sign-in view model",
+    ("SignInScreen.qml", "SignInFormat.stepTitleKey(root.step)"):
+        "the literal table of step titles in sign_in_format.cpp",
+    ("SignInScreen.qml", "SignInFormat.stepSubtitleKey(root.step)"):
+        "the literal table of step subtitles in sign_in_format.cpp",
+    ("app_toasts.cpp", "messageKey_"):
+        "the key a caller gave showTranslated, written as a literal at the call",
+    ("app_toasts.cpp", "key"):
+        "showTranslated's argument, written as a literal at the call",
+    ("error_mapping.cpp", "QString::fromLatin1(key)"):
+        "the file's tr helper; its tr(\"…\") calls are literals",
+    ("app_project_member.cpp", "QString::fromLatin1(key)"):
+        "the file's tr helper; its tr(\"…\") calls are literals",
+    ("auth_records.cpp", "key"):
+        "a QStringLiteral key a line above",
+}
+
+# Keys put together from a prefix and a table of names: (file name, function, prefix). Every
+# other string literal in the function's body is one name of the table.
+KEY_BUILDERS = (("app_frame_layout.cpp", "AppFrameLayout::moduleTitleKey", "sidebar."),)
+
+# The translation machinery itself declares these functions; its arguments are not keys.
+MACHINERY = {"translation_service.h", "translation_service.cpp", "json_translator.h",
+             "json_translator.cpp"}
+
+KEY_SHAPE = re.compile(r"[a-z][a-z0-9_]*(?:\.[a-z0-9_]+)+")
+STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+CALL = re.compile(r"\b(qsTrId|translate|tr)\(")
+LITERAL_ARGUMENT = re.compile(
+    r'^(?:QStringLiteral\(|QLatin1String\(|QString::fromLatin1\(|QString::fromUtf8\()?"([^"]*)"\)?$')
+
+
+def flatten(tree, prefix=""):
+    for name, value in tree.items():
+        if isinstance(value, dict):
+            yield from flatten(value, f"{prefix}{name}.")
+        else:
+            yield f"{prefix}{name}", value
+
+
+def load_languages(root):
+    return {language: dict(flatten(json.loads(
+        (root / "assets" / "l10n" / f"{language}.json").read_text(encoding="utf-8"))))
+        for language in LANGUAGES}
+
+
+def strip_comments(text):
+    # Include lines name files ("core/user_profile.h"), which look like keys.
+    text = re.sub(r"^[ \t]*#[ \t]*include[^\n]*", "", text, flags=re.M)
+    # Line comments only where they cannot be inside a string ("https://…").
+    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
+    return re.sub(r'^((?:[^"\n/]|"(?:[^"\\\n]|\\.)*"|/(?!/))*)//[^\n]*', r"\1", text,
+                  flags=re.M)
+
+
+def source_files(root):
+    for folder in SOURCE_FOLDERS:
+        for path in sorted((root / folder).rglob("*")):
+            if path.suffix in (".cpp", ".h", ".qml") and path.is_file():
+                yield path, strip_comments(path.read_text(encoding="utf-8"))
+
+
+def call_argument(text, start):
+    """The text between the parenthesis at start and its partner."""
+    depth = 0
+    for i in range(start, len(text)):
+        if text[i] == "(":
+            depth += 1
+        elif text[i] == ")":
+            depth -= 1
+            if depth == 0:
+                return " ".join(text[start + 1:i].split())
+    return ""
+
+
+def scan(root, namespaces):
+    """Keys named in the sources (key -> first place) and the calls with a non-literal key."""
+    used, dynamic = {}, set()
+    for path, text in source_files(root):
+        where = path.relative_to(root)
+        for match in STRING.finditer(text):
+            literal = match.group(1)
+            if KEY_SHAPE.fullmatch(literal) and literal.split(".")[0] in namespaces:
+                used.setdefault(literal, f"{where}:{text.count(chr(10), 0, match.start()) + 1}")
+        if path.name in MACHINERY:
+            continue
+        for match in CALL.finditer(text):
+            argument = call_argument(text, match.end() - 1)
+            if argument.startswith("const "):
+                continue  # a declaration, not a call
+            literal = LITERAL_ARGUMENT.match(argument)
+            if literal:
+                line = text.count("\n", 0, match.start()) + 1
+                used.setdefault(literal.group(1), f"{where}:{line}")
+            else:
+                dynamic.add((path.name, argument))
+    return used, dynamic
+
+
+def built_keys(root):
+    keys = {}
+    for file_name, function, prefix in KEY_BUILDERS:
+        paths = [p for folder in SOURCE_FOLDERS for p in (root / folder).rglob(file_name)]
+        if len(paths) != 1:
+            raise AssertionError(f"{file_name}: expected one such file, found {len(paths)}")
+        text = strip_comments(paths[0].read_text(encoding="utf-8"))
+        head = re.search(re.escape(function) + r"\([^)]*\)\s*(?:const\s*)?\{", text)
+        if not head:
+            raise AssertionError(f"{file_name}: {function} not found")
+        body, depth = "", 0
+        for i in range(head.end() - 1, len(text)):
+            depth += {"{": 1, "}": -1}.get(text[i], 0)
+            if depth == 0:
+                body = text[head.end():i]
+                break
+        names = [name for name in STRING.findall(body) if name != prefix]
+        if prefix not in STRING.findall(body) or not names:
+            raise AssertionError(f"{file_name}: {function} no longer builds {prefix}<name>")
+        for name in names:
+            keys[prefix + name] = f"{paths[0].relative_to(root)} ({function})"
+    return keys
+
+
+class TranslationKeys(unittest.TestCase):
+    root = ROOT
+    maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.languages = load_languages(cls.root)
+        namespaces = {key.split(".")[0] for texts in cls.languages.values() for key in texts}
+        cls.used, cls.dynamic = scan(cls.root, namespaces)
+        cls.used.update(built_keys(cls.root))
+
+    def test_languages_hold_the_same_keys_with_texts(self):
+        every = set().union(*(texts.keys() for texts in self.languages.values()))
+        for language, texts in self.languages.items():
+            with self.subTest(language=language):
+                self.assertEqual(sorted(every - texts.keys()), [], "missing")
+                blank = [k for k, v in texts.items() if not isinstance(v, str) or not v.strip()]
+                self.assertEqual(blank, [], "not a text")
+
+    def test_every_key_the_code_names_exists(self):
+        for language, texts in self.languages.items():
+            with self.subTest(language=language):
+                missing = sorted(f"{key} ({where})" for key, where in self.used.items()
+                                 if key not in texts)
+                self.assertEqual(missing, [])
+
+    def test_every_computed_key_is_accounted_for(self):
+        unlisted = sorted(f"{name}: {argument}" for name, argument in self.dynamic
+                          if (name, argument) not in DYNAMIC_USES)
+        self.assertEqual(unlisted, [], "a call with a computed key: add it to DYNAMIC_USES "
+                         "with where its keys come from, or pass a literal")
+        stale = sorted(f"{name}: {argument}" for name, argument in DYNAMIC_USES
+                       if (name, argument) not in self.dynamic)
+        self.assertEqual(stale, [], "DYNAMIC_USES names calls that are gone")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 1:
+        TranslationKeys.root = Path(sys.argv.pop(1)).resolve()
+    unittest.main(verbosity=2)
