@@ -276,8 +276,9 @@ TEST(SignInActionsTest, OnlyAValidPhoneIsSent)
         EXPECT_EQ(f.actions.canSubmitPhone(), c.sent) << c.typed;
         EXPECT_EQ(f.actions.submitPhone(QString::fromUtf8(c.typed)), c.sent) << c.typed;
         EXPECT_EQ(f.repository.requested, c.sent ? 1 : 0) << c.typed;
-        if (c.sent)
+        if (c.sent) {
             EXPECT_EQ(f.actions.step(), vesk::AuthFlowStepModel::otp) << c.typed;
+        }
     }
 
     SignInFixture f;

@@ -3,7 +3,7 @@
 
 Every language holds the same keys, and every key the sources name exists. A key is named
 by a string literal of the form "namespace.word[.word…]" whose namespace is one of the files'
-top-level names, or by the literal argument of qsTrId/translate/tr. A call whose argument is
+top-level names, or by the literal argument of qsTrId/qtTrId/translate/tr. A call whose argument is
 not a literal must be listed in DYNAMIC_USES with where its keys come from; key tables that
 the scan cannot see as whole literals are expanded by KEY_BUILDERS.
 
@@ -30,13 +30,15 @@ DYNAMIC_USES = {
         "sidebar.<module> for the modules AppFrameLayout knows (KEY_BUILDERS)",
     ("ShellPlaceholderPage.qml", "AppFrameLayout.moduleTitleKey(slide.shownLocation)"):
         "sidebar.<module> for the modules AppFrameLayout knows (KEY_BUILDERS)",
-    ("SignInScreen.qml", "text"):
+    ("sign_in_actions.cpp", "text.toUtf8().constData()"):
         "an error text that is a key only when SignInFormat.isTranslationKey says so; those keys "
         "are the literals of the error mapping and the sign-in view model",
     ("SignInScreen.qml", "SignInFormat.stepTitleKey(root.step)"):
         "the literal table of step titles in sign_in_format.cpp",
     ("SignInScreen.qml", "SignInFormat.stepSubtitleKey(root.step)"):
         "the literal table of step subtitles in sign_in_format.cpp",
+    ("app_delete_confirmation.cpp", "translationKey"):
+        "the file's text helper; its callers pass the keys as literals",
     ("app_toasts.cpp", "messageKey_"):
         "the key a caller gave showTranslated, written as a literal at the call",
     ("app_toasts.cpp", "key"):
@@ -59,7 +61,7 @@ MACHINERY = {"translation_service.h", "translation_service.cpp", "json_translato
 
 KEY_SHAPE = re.compile(r"[a-z][a-z0-9_]*(?:\.[a-z0-9_]+)+")
 STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
-CALL = re.compile(r"\b(qsTrId|translate|tr)\(")
+CALL = re.compile(r"\b(qsTrId|qtTrId|translate|tr)\(")
 LITERAL_ARGUMENT = re.compile(
     r'^(?:QStringLiteral\(|QLatin1String\(|QString::fromLatin1\(|QString::fromUtf8\()?"([^"]*)"\)?$')
 
