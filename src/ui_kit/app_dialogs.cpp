@@ -1,6 +1,6 @@
 #include "app_dialogs.h"
 
-#include "core/app_logger.h"
+#include "core/logging/app_logger.h"
 
 #include <QPointer>
 #include <QQmlContext>

@@ -4,7 +4,7 @@
 #include "clock_dial_geometry.h"
 #include "color_parsing.h"
 #include "context_menu_placement.h"
-#include "core/app_fonts.h"
+#include "core/app/app_fonts.h"
 #include "date_formatting.h"
 #include "header_slot_layout.h"
 #include "holiday_lookup.h"

@@ -1,6 +1,6 @@
 #include "shamsi_holiday_store.h"
 
-#include "core/app_paths.h"
+#include "core/app/app_paths.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDir>

@@ -3,10 +3,10 @@
 #include "app/views/app_frame_layout.h"
 #include "app/views/sign_in_actions.h"
 #include "app/views/sign_in_format.h"
-#include "core/api_exception.h"
-#include "core/app_fonts.h"
-#include "core/protected_store.h"
-#include "core/secure_storage_service.h"
+#include "core/network/api_exception.h"
+#include "core/app/app_fonts.h"
+#include "core/storage/protected_store.h"
+#include "core/storage/secure_storage_service.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/app_logger.h"
+#include "core/logging/app_logger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "network_fixture.h"
 #include "raw_http_server.h"
 
-#include "core/api_exception.h"
-#include "core/auth_repository.h"
-#include "core/auth_view_model.h"
-#include "core/local_cache_service.h"
-#include "core/secure_storage_service.h"
-#include "core/translation_service.h"
+#include "core/network/api_exception.h"
+#include "core/auth/auth_repository.h"
+#include "core/auth/auth_view_model.h"
+#include "core/storage/local_cache_service.h"
+#include "core/storage/secure_storage_service.h"
+#include "core/i18n/translation_service.h"
 #include "support/temp_home.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "network_fixture.h"
 
-#include "core/authorized_socket.h"
+#include "core/network/authorized_socket.h"
 
 #include <QWebSocket>
 

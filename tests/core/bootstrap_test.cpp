@@ -1,5 +1,5 @@
-#include "core/bootstrap.h"
-#include "core/window_service.h"
+#include "core/app/bootstrap.h"
+#include "core/app/window_service.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 

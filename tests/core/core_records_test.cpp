@@ -1,7 +1,7 @@
-#include "core/color_hex.h"
-#include "core/json_fields.h"
-#include "core/user_profile.h"
-#include "core/workspace_permissions.h"
+#include "core/records/color_hex.h"
+#include "core/records/json_fields.h"
+#include "core/records/user_profile.h"
+#include "core/records/workspace_permissions.h"
 
 #include <QJsonDocument>
 

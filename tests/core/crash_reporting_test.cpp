@@ -1,7 +1,7 @@
-#include "core/app_logger.h"
-#include "core/crash_report_log_bridge.h"
-#include "core/crash_report_provider_observer.h"
-#include "core/crash_reporting.h"
+#include "core/logging/app_logger.h"
+#include "core/logging/crash_report_log_bridge.h"
+#include "core/logging/crash_report_provider_observer.h"
+#include "core/logging/crash_reporting.h"
 #include "devserver/dev_server.h"
 
 #include "support/run_task.h"

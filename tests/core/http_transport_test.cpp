@@ -3,7 +3,7 @@
 #include "network_fixture.h"
 #include "raw_http_server.h"
 
-#include "core/translation_service.h"
+#include "core/i18n/translation_service.h"
 
 #include <QFileInfo>
 

@@ -2,8 +2,8 @@
 // gnome-keyring under a private D-Bus session).
 #include "network_fixture.h"
 
-#include "core/keychain_protected_store.h"
-#include "core/secure_storage_service.h"
+#include "core/storage/keychain_protected_store.h"
+#include "core/storage/secure_storage_service.h"
 #include "plugins/protected_storage_plugin.h"
 #include "support/temp_home.h"
 

@@ -1,9 +1,9 @@
 // Runs against the real Secret Service (scripts/test starts gnome-keyring under a private
 // D-Bus session).
-#include "core/app_logger.h"
-#include "core/keychain_protected_store.h"
-#include "core/local_state_file.h"
-#include "core/secure_storage_service.h"
+#include "core/logging/app_logger.h"
+#include "core/storage/keychain_protected_store.h"
+#include "core/storage/local_state_file.h"
+#include "core/storage/secure_storage_service.h"
 #include "plugins/protected_storage_plugin.h"
 
 #include "support/run_task.h"

@@ -1,4 +1,4 @@
-#include "core/log_redaction.h"
+#include "core/logging/log_redaction.h"
 
 #include <gtest/gtest.h>
 

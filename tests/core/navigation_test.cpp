@@ -1,10 +1,10 @@
-#include "core/app_logger.h"
-#include "core/app_router.h"
-#include "core/navigation_history_view_model.h"
-#include "core/navigation_redirect.h"
-#include "core/page_transitions.h"
-#include "core/route_table.h"
-#include "core/sidebar_module_item.h"
+#include "core/logging/app_logger.h"
+#include "core/navigation/app_router.h"
+#include "core/navigation/navigation_history_view_model.h"
+#include "core/navigation/navigation_redirect.h"
+#include "core/navigation/page_transitions.h"
+#include "core/navigation/route_table.h"
+#include "core/navigation/sidebar_module_item.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The client's own files and folders under attack and at rest: planted symbolic links are
 // never written or changed through, and keeping the folders private never changes them again.
 
-#include "core/app_logger.h"
-#include "core/app_paths.h"
-#include "core/app_settings_file.h"
-#include "core/local_cache_service.h"
-#include "core/local_state_file.h"
-#include "core/secure_storage_service.h"
+#include "core/logging/app_logger.h"
+#include "core/app/app_paths.h"
+#include "core/storage/app_settings_file.h"
+#include "core/storage/local_cache_service.h"
+#include "core/storage/local_state_file.h"
+#include "core/storage/secure_storage_service.h"
 
 #include "support/run_task.h"
 #include "support/temp_home.h"

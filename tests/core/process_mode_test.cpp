@@ -1,4 +1,4 @@
-#include "core/process_mode.h"
+#include "core/app/process_mode.h"
 
 #include <gtest/gtest.h>
 

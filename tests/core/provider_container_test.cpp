@@ -1,5 +1,5 @@
-#include "core/core_providers.h"
-#include "core/provider_container.h"
+#include "core/providers/core_providers.h"
+#include "core/providers/provider_container.h"
 
 #include <QStringList>
 

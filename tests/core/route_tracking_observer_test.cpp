@@ -1,4 +1,4 @@
-#include "core/route_tracking_observer.h"
+#include "core/navigation/route_tracking_observer.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>

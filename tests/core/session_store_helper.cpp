@@ -2,7 +2,7 @@
 //   session_store_helper sign-out   signs out through its own SecureStorageService
 //   session_store_helper sign-in    saves tokens through it
 // HOME (set by the test) decides which local state file both processes share.
-#include "core/secure_storage_service.h"
+#include "core/storage/secure_storage_service.h"
 
 #include <QCoreApplication>
 #include <QTimer>

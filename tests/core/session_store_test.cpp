@@ -1,8 +1,8 @@
-#include "core/app_logger.h"
-#include "core/app_paths.h"
-#include "core/json_file.h"
-#include "core/local_state_file.h"
-#include "core/secure_storage_service.h"
+#include "core/logging/app_logger.h"
+#include "core/app/app_paths.h"
+#include "core/storage/json_file.h"
+#include "core/storage/local_state_file.h"
+#include "core/storage/secure_storage_service.h"
 
 #include "support/run_task.h"
 #include "support/temp_home.h"
@@ -309,7 +309,7 @@ TEST_F(SessionWatchTest, OwnWritesEmitNothing)
 
 } // namespace
 
-#include "core/cross_process_session_watcher.h"
+#include "core/storage/cross_process_session_watcher.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/socket_connect.h"
+#include "core/network/socket_connect.h"
 #include "support/run_task.h"
 
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "core/json_translator.h"
-#include "core/translation_service.h"
+#include "core/i18n/json_translator.h"
+#include "core/i18n/translation_service.h"
 #include "support/temp_home.h"
 
 #include <QCoreApplication>

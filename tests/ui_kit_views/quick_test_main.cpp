@@ -4,8 +4,8 @@
 // the stored reference pictures. VESK_UPDATE_SCREENSHOT_REFERENCES=1 rewrites the references
 // from the screenshots of this run instead of comparing.
 
-#include "core/app_fonts.h"
-#include "core/translation_service.h"
+#include "core/app/app_fonts.h"
+#include "core/i18n/translation_service.h"
 #include "screenshot_comparison.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/translation_service.h"
+#include "core/i18n/translation_service.h"
 #include "support/temp_home.h"
 #include "ui_kit/app_toasts.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/auth_view_model.h"
+#include "core/auth/auth_view_model.h"
 
 #include <QQmlEngine>
 

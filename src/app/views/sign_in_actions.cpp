@@ -1,8 +1,8 @@
 #include "sign_in_actions.h"
 
-#include "core/app_router.h"
-#include "core/auth_view_model.h"
-#include "core/navigation_history_view_model.h"
+#include "core/navigation/app_router.h"
+#include "core/auth/auth_view_model.h"
+#include "core/navigation/navigation_history_view_model.h"
 #include "sign_in_format.h"
 
 #include <QCoroTask>
