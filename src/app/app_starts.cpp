@@ -29,7 +29,7 @@
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"
 #include "ui_kit/data_image_cache.h"
-#include "ui_kit/shamsi_holiday_store.h"
+#include "core/locale/shamsi_holiday_store.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,18 +1,12 @@
 #include "app_text_field_rules.h"
 
 #include "app_button_look.h"
-#include "persian_digits.h"
+#include "core/locale/persian_digits.h"
 #include "text_input_formatters.h"
 
 namespace vesk {
 
 namespace {
-
-bool isDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 0x06F0 && u <= 0x06F9) || (u >= 0x0660 && u <= 0x0669);
-}
 
 QString stripPrefixAndZeros(const QString &oldText, const QString &text)
 {
@@ -29,7 +23,7 @@ QString AppTextFieldRules::phoneText(const QString &oldText, const QString &newT
     // The prefix is recognised before the digit filter (which would turn "+98" into "98"),
     // and the zeros once more after it, so that "+98 0912..." loses its zero too.
     QString text = stripPrefixAndZeros(oldText, newText);
-    text.removeIf([](QChar c) { return !isDigit(c); });
+    text.removeIf([](QChar c) { return digitValue(c) < 0; });
     text = stripPrefixAndZeros(oldText, text);
     if (maxLength > 0 && text.size() > maxLength)
         text.truncate(maxLength);

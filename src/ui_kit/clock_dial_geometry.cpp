@@ -1,6 +1,6 @@
 #include "clock_dial_geometry.h"
 
-#include "persian_digits.h"
+#include "core/locale/persian_digits.h"
 
 #include <cmath>
 #include <numbers>

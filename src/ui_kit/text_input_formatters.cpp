@@ -1,6 +1,6 @@
 #include "text_input_formatters.h"
 
-#include "persian_digits.h"
+#include "core/locale/persian_digits.h"
 
 #include <algorithm>
 
@@ -17,11 +17,6 @@ QString latinDigitsOnly(const QString &text)
     return digits;
 }
 
-bool isAnyZero(QChar c)
-{
-    return c == u'0' || c.unicode() == 0x06F0 || c.unicode() == 0x0660;
-}
-
 } // namespace
 
 TextEditingValue PhoneNumberInputFormatter::formatEditUpdate(const TextEditingValue &,
@@ -33,7 +28,7 @@ TextEditingValue PhoneNumberInputFormatter::formatEditUpdate(const TextEditingVa
     else if (text.startsWith(QLatin1String("0098")))
         text.remove(0, 4);
     qsizetype zeros = 0;
-    while (zeros < text.size() && isAnyZero(text.at(zeros)))
+    while (zeros < text.size() && digitValue(text.at(zeros)) == 0)
         ++zeros;
     text.remove(0, zeros);
     return TextEditingValue::withCaret(text, int(text.size()));

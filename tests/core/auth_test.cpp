@@ -52,6 +52,27 @@ TEST(AuthRecords, UserReading)
     const AuthUser gregorianOnly = AuthUser::fromJson(parse(R"({"birth_date":"1990-03-21"})"));
     EXPECT_EQ(gregorianOnly.birthDateJalali, QStringLiteral("1369/01/01"));
 
+    // Birth dates use the client's own calendar arithmetic, also where Qt's Jalali calendar
+    // spaces leap years differently (before 1898 and after 2058), and only real days count.
+    const struct
+    {
+        const char *jalali;
+        std::optional<QDate> gregorian;
+    } jalaliCases[] = {
+        {"1276/12/30", QDate(1898, 3, 20)},
+        {"1436/12/30", QDate(2058, 3, 20)},
+        {"1369/13/01", std::nullopt},
+        {"1369/07/31", std::nullopt},
+    };
+    for (const auto &c : jalaliCases) {
+        const QJsonObject json{{QStringLiteral("birth_date_jalali"), QString::fromLatin1(c.jalali)}};
+        EXPECT_EQ(AuthUser::fromJson(json).birthDate, c.gregorian) << c.jalali;
+        if (!c.gregorian)
+            continue;
+        const QJsonObject back{{QStringLiteral("birth_date"), c.gregorian->toString(Qt::ISODate)}};
+        EXPECT_EQ(AuthUser::fromJson(back).birthDateJalali, QString::fromLatin1(c.jalali));
+    }
+
     const AuthUser nameless = AuthUser::fromJson(parse(R"({"phone":"09120000000","bio":"b"})"));
     const UserProfile profile = nameless.toUserProfile();
     EXPECT_EQ(profile.displayName, "09120000000");

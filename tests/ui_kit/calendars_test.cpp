@@ -1,4 +1,4 @@
-#include "ui_kit/calendars.h"
+#include "core/locale/calendars.h"
 
 #include <QCalendar>
 #include <QTimeZone>

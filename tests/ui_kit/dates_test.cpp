@@ -1,5 +1,5 @@
-#include "ui_kit/date_formatting.h"
-#include "ui_kit/persian_digits.h"
+#include "core/locale/date_formatting.h"
+#include "core/locale/persian_digits.h"
 
 #include <gtest/gtest.h>
 

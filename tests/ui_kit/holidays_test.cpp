@@ -1,7 +1,7 @@
 #include "support/run_task.h"
-#include "ui_kit/calendars.h"
-#include "ui_kit/holiday_lookup.h"
-#include "ui_kit/shamsi_holiday_store.h"
+#include "core/locale/calendars.h"
+#include "core/locale/holiday_lookup.h"
+#include "core/locale/shamsi_holiday_store.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "ui_kit/persian_digits.h"
-#include "ui_kit/text_direction.h"
+#include "core/locale/persian_digits.h"
+#include "core/locale/text_direction.h"
 #include "ui_kit/text_input_formatters.h"
 
 #include <gtest/gtest.h>

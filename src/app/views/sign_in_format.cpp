@@ -1,8 +1,7 @@
 #include "sign_in_format.h"
 
-#include "ui_kit/persian_digits.h"
-
-#include <QRegularExpression>
+#include "core/locale/mobile_number.h"
+#include "core/locale/persian_digits.h"
 
 namespace vesk {
 
@@ -23,29 +22,12 @@ int clampStep(int step)
 
 QString SignInFormat::normalizeDigits(const QString &text)
 {
-    QString result;
-    const QString trimmed = text.trimmed();
-    result.reserve(trimmed.size());
-    for (const QChar c : trimmed) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            result.append(QChar(u'0' + (u - 0x06F0)));
-        else if (u >= 0x0660 && u <= 0x0669)
-            result.append(QChar(u'0' + (u - 0x0660)));
-        else
-            result.append(c);
-    }
-    return result;
+    return toLatinDigits(text.trimmed());
 }
 
 bool SignInFormat::isValidPhone(const QString &phone)
 {
-    // Without UseUnicodePropertiesOption, \d matches the ASCII digits only, so a number in
-    // another script must be normalised first (it goes to the server as typed).
-    static const QRegularExpression pattern(QStringLiteral("^(?:0)?9\\d{9}$"));
-    QString compact = phone;
-    compact.remove(QRegularExpression(QStringLiteral("[\\s-]")));
-    return pattern.match(compact).hasMatch();
+    return isMobileNumber(phone);
 }
 
 QString SignInFormat::filterUserName(const QString &text)

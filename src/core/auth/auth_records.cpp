@@ -1,9 +1,9 @@
 #include "core/auth/auth_records.h"
 
+#include "core/locale/calendars.h"
 #include "core/records/record_read_hooks.h"
 #include "core/i18n/translation_service.h"
 
-#include <QCalendar>
 #include <QJsonValue>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -69,8 +69,7 @@ std::optional<QString> trimmedOpt(const std::optional<QString> &value)
 
 QString jalaliText(const QDate &date)
 {
-    const QCalendar jalali(QCalendar::System::Jalali);
-    const QCalendar::YearMonthDay parts = jalali.partsFromDate(date);
+    const CalendarDate parts = dateInCalendar(date, AppCalendarSystem::shamsi);
     return QStringLiteral("%1/%2/%3")
         .arg(parts.year, 4, 10, QLatin1Char('0'))
         .arg(parts.month, 2, 10, QLatin1Char('0'))
@@ -89,7 +88,11 @@ std::optional<QDate> fromJalaliText(const QString &value)
     const int day = parts[2].trimmed().toInt(&okDay);
     if (!okYear || !okMonth || !okDay)
         return std::nullopt;
-    const QDate date = QCalendar(QCalendar::System::Jalali).dateFromParts(year, month, day);
+    if (month < 1 || month > 12 || day < 1 ||
+        day > daysInCalendarMonth(year, month, AppCalendarSystem::shamsi))
+        return std::nullopt;
+    const CalendarDate gregorian = jalaliToGregorian(year, month, day);
+    const QDate date(int(gregorian.year), int(gregorian.month), int(gregorian.day));
     if (!date.isValid())
         return std::nullopt;
     return date;

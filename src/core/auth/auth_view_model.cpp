@@ -1,5 +1,7 @@
 #include "core/auth/auth_view_model.h"
 
+#include "core/locale/mobile_number.h"
+#include "core/locale/persian_digits.h"
 #include "core/network/api_exception.h"
 #include "core/logging/app_logger.h"
 #include "core/logging/log_redaction.h"
@@ -86,30 +88,6 @@ void AuthViewModel::editPhone()
         {.step = AuthFlowStepModel::phone, .otpCode = QString(), .clearError = true}));
 }
 
-QString AuthViewModel::normalizeCode(const QString &code)
-{
-    QString result;
-    for (const QChar c : code.trimmed()) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            result.append(QChar(u - 0x06F0 + '0'));
-        else if (u >= 0x0660 && u <= 0x0669)
-            result.append(QChar(u - 0x0660 + '0'));
-        else
-            result.append(c);
-    }
-    return result;
-}
-
-bool AuthViewModel::isValidMobile(const QString &phone)
-{
-    static const QRegularExpression spacesAndDashes(QStringLiteral(R"([\s-])"));
-    static const QRegularExpression mobile(QStringLiteral(R"(^(?:0)?9\d{9}$)"));
-    QString compact = phone;
-    compact.remove(spacesAndDashes);
-    return mobile.match(compact).hasMatch();
-}
-
 void AuthViewModel::cancelCountdown()
 {
     if (countdown_) {
@@ -148,7 +126,7 @@ QCoro::Task<bool> AuthViewModel::requestOtp()
 {
     if (state_.isLoading)
         co_return false;
-    if (!isValidMobile(state_.phone)) {
+    if (!isMobileNumber(state_.phone)) {
         setState(state_.copyWith({.error = QStringLiteral("auth.invalid_phone_error")}));
         co_return false;
     }
@@ -218,7 +196,7 @@ QCoro::Task<bool> AuthViewModel::verifyOtp(QString code)
 {
     if (state_.isLoading)
         co_return false;
-    const QString normalizedCode = normalizeCode(code);
+    const QString normalizedCode = toLatinDigits(code.trimmed());
     if (normalizedCode.size() != 6) {
         setState(state_.copyWith({.error = QStringLiteral("auth.invalid_otp_error")}));
         co_return false;

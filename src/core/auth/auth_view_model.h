@@ -82,10 +82,6 @@ public:
     }
     QCoro::Task<> signOut(bool localOnly = false);
 
-    // Trimmed, with Persian and Arabic-Indic digits turned into ASCII digits.
-    static QString normalizeCode(const QString &code);
-    static bool isValidMobile(const QString &phone);
-
 Q_SIGNALS:
     void stateChanged();
 

@@ -33,16 +33,24 @@ QString toPersianDigits(const QString &text)
     return result;
 }
 
+int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= kPersianZero && u <= kPersianZero + 9)
+        return u - kPersianZero;
+    if (u >= kArabicIndicZero && u <= kArabicIndicZero + 9)
+        return u - kArabicIndicZero;
+    return -1;
+}
+
 QString toLatinDigits(const QString &text)
 {
     QString result = text;
-    for (QChar &c : result) {
-        const char16_t u = c.unicode();
-        if (u >= kPersianZero && u <= kPersianZero + 9)
-            c = QChar(char16_t(u'0' + (u - kPersianZero)));
-        else if (u >= kArabicIndicZero && u <= kArabicIndicZero + 9)
-            c = QChar(char16_t(u'0' + (u - kArabicIndicZero)));
-    }
+    for (QChar &c : result)
+        if (const int value = digitValue(c); value >= 0)
+            c = QChar(char16_t(u'0' + value));
     return result;
 }
 

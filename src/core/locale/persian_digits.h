@@ -7,6 +7,8 @@ namespace vesk {
 // Every Latin digit replaced by the Persian digit of the same value; nothing else changes,
 // and the length stays the same.
 QString toPersianDigits(const QString &text);
+// The value of a Latin, Persian or Arabic-Indic digit; -1 for any other character.
+int digitValue(QChar c);
 // Every Persian and Arabic-Indic digit replaced by its Latin digit, before a number is parsed.
 QString toLatinDigits(const QString &text);
 // Numbers as the interface language writes them: Persian digits for "fa" and, as the kit's
