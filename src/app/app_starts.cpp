@@ -41,7 +41,7 @@
 
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
-extern void qml_register_types_Vesk_AppViews();
+extern void qml_register_types_Vesk_Shell();
 
 namespace vesk {
 
@@ -134,7 +134,7 @@ std::optional<UserProfile> profileOf(const std::optional<PreloadedUser> &user)
     return user->profile.value<UserProfile>();
 }
 
-const QUrl kAppRootUrl(QStringLiteral("qrc:/Vesk/AppViews/AppRoot.qml"));
+const QUrl kAppRootUrl(QStringLiteral("qrc:/Vesk/Shell/AppRoot.qml"));
 const QUrl kPendingViewUrl(QStringLiteral("qrc:/Vesk/Core/PendingView.qml"));
 
 void prepareEngine(QQuickView *window)
@@ -143,7 +143,7 @@ void prepareEngine(QQuickView *window)
     if (!registered) {
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
-        qml_register_types_Vesk_AppViews();
+        qml_register_types_Vesk_Shell();
         AppFonts::loadBundled();
         // Texts that name no family (and glyphs a face lacks) take the bundled faces, never
         // whatever the system offers.

@@ -1,8 +1,8 @@
 // The decisions of the sign-in screens, the window frame and the module header.
 
-#include "app/views/app_frame_layout.h"
-#include "app/views/sign_in_actions.h"
-#include "app/views/sign_in_format.h"
+#include "shell/app_frame_layout.h"
+#include "shell/sign_in/sign_in_actions.h"
+#include "shell/sign_in/sign_in_format.h"
 #include "core/network/api_exception.h"
 #include "core/app/app_fonts.h"
 #include "core/storage/protected_store.h"

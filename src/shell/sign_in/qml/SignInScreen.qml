@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vesk.Core
 import Vesk.UiKit
-import Vesk.AppViews
+import Vesk.Shell
 
 // The page of "/login": a card over the page backdrop that walks through the steps of the
 // sign-in flow. It only shows the flow's state and forwards the user's actions; each new

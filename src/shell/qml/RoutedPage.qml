@@ -1,7 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
-import Vesk.AppViews
+import Vesk.Shell
 
 // The page of the router's current location: the sign-in screen, or inside the shell the
 // module header above the module's page. Pages of modules that are not built yet stand in

@@ -1,7 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
-import Vesk.AppViews
+import Vesk.Shell
 
 // The header row above every page of the shell: the module's title at the start and the
 // plan and assistant buttons at the end; in a compact window a back button leads the row

@@ -1,7 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
-import Vesk.AppViews
+import Vesk.Shell
 
 // The pill that resends the code: while counting down it shows the remaining time over a
 // fill of the elapsed part; once the countdown ends it resends on a tap.

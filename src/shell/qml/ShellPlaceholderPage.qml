@@ -1,7 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
-import Vesk.AppViews
+import Vesk.Shell
 
 // A page inside the shell whose module is not built yet: the module header above the
 // module's name and the notice that it is not ready. A change of module slides.

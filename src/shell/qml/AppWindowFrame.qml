@@ -1,7 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
-import Vesk.AppViews
+import Vesk.Shell
 
 // The main window's frame: the app's own title bar above the routed page. While nobody is
 // signed in (or the release service holds the app) the page fills the whole window and a

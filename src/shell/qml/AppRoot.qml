@@ -1,7 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
-import Vesk.AppViews
+import Vesk.Shell
 
 // Root view of every full-app window. It puts the routed screen into the window frame (the
 // app's own title bar) unless the process runs under the test-mode variable, mirrors the

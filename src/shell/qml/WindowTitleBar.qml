@@ -1,7 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
-import Vesk.AppViews
+import Vesk.Shell
 
 // The app's own title bar: it drags the window, double-click maximises, and it carries the
 // app-menu control and the caption buttons. The full bar adds back, forward and search;

@@ -1,7 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
-import Vesk.AppViews
+import Vesk.Shell
 
 // The code step: the phone with its edit button, six code cells (left to right in every
 // language) and the resend button with its countdown.

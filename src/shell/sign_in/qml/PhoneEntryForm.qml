@@ -1,7 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
-import Vesk.AppViews
+import Vesk.Shell
 
 // The phone step: the mobile number with the "+98" prefix, the button that asks for a code
 // and the terms notice.

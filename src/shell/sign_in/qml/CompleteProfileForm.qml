@@ -1,7 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
-import Vesk.AppViews
+import Vesk.Shell
 
 // The profile step of a new user: first name, last name and user name. Tab walks the fields
 // in this order and then the button; Enter moves to the next field and, in the user name,
