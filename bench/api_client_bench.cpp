@@ -3,8 +3,8 @@
 // backend, side by side with a bare QNetworkAccessManager sending the same GET. Both run on
 // the one event loop that also serves the stand-in, as in the tests. Log printing is off, so
 // that the terminal's speed is not measured.
-#include "core/network/api_client.h"
 #include "core/logging/app_logger.h"
+#include "core/network/api_client.h"
 #include "core/network/connectivity_service.h"
 #include "core/network/release_gate.h"
 #include "devserver/dev_server.h"

@@ -2,9 +2,9 @@
 // do, so that the next start of the client in the same home folder (and the same Secret
 // Service) starts signed in. Used by bench/startup_bench.py for its signed-in runs.
 
-#include "core/network/api_client.h"
 #include "core/auth/auth_repository.h"
 #include "core/auth/auth_view_model.h"
+#include "core/network/api_client.h"
 #include "core/network/release_gate.h"
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"

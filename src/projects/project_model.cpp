@@ -2,8 +2,8 @@
 
 #include "core/records/color_hex.h"
 #include "core/records/json_fields.h"
-#include "core/storage/local_cache_service.h"
 #include "core/records/record_read_hooks.h"
+#include "core/storage/local_cache_service.h"
 
 #include <QJsonArray>
 

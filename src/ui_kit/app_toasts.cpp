@@ -1,7 +1,7 @@
 #include "app_toasts.h"
 
-#include "core/network/error_mapping.h"
 #include "core/i18n/translation_service.h"
+#include "core/network/error_mapping.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 // The decisions of the sign-in screens, the window frame and the module header.
 
+#include "core/app/app_fonts.h"
+#include "core/network/api_exception.h"
+#include "core/storage/protected_store.h"
+#include "core/storage/secure_storage_service.h"
 #include "shell/app_frame_layout.h"
 #include "shell/sign_in/sign_in_actions.h"
 #include "shell/sign_in/sign_in_format.h"
-#include "core/network/api_exception.h"
-#include "core/app/app_fonts.h"
-#include "core/storage/protected_store.h"
-#include "core/storage/secure_storage_service.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "network_fixture.h"
 #include "raw_http_server.h"
 
+#include "core/i18n/translation_service.h"
 #include "core/logging/crash_report_client.h"
 #include "core/network/error_mapping.h"
-#include "core/i18n/translation_service.h"
 
 #include <QBuffer>
 #include <QJsonDocument>

@@ -1,12 +1,12 @@
 #include "network_fixture.h"
 #include "raw_http_server.h"
 
-#include "core/network/api_exception.h"
 #include "core/auth/auth_repository.h"
 #include "core/auth/auth_view_model.h"
+#include "core/i18n/translation_service.h"
+#include "core/network/api_exception.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/secure_storage_service.h"
-#include "core/i18n/translation_service.h"
 #include "support/temp_home.h"
 
 #include <QJsonArray>
@@ -65,7 +65,8 @@ TEST(AuthRecords, UserReading)
         {"1369/07/31", std::nullopt},
     };
     for (const auto &c : jalaliCases) {
-        const QJsonObject json{{QStringLiteral("birth_date_jalali"), QString::fromLatin1(c.jalali)}};
+        const QJsonObject json{
+            {QStringLiteral("birth_date_jalali"), QString::fromLatin1(c.jalali)}};
         EXPECT_EQ(AuthUser::fromJson(json).birthDate, c.gregorian) << c.jalali;
         if (!c.gregorian)
             continue;

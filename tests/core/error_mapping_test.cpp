@@ -1,6 +1,6 @@
+#include "core/i18n/translation_service.h"
 #include "core/network/api_exception.h"
 #include "core/network/error_mapping.h"
-#include "core/i18n/translation_service.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/network/api_client.h"
 #include "core/logging/app_logger.h"
+#include "core/network/api_client.h"
 #include "core/network/connectivity_service.h"
 #include "core/network/release_gate.h"
 #include "devserver/dev_server.h"

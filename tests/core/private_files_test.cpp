@@ -1,8 +1,8 @@
 // The client's own files and folders under attack and at rest: planted symbolic links are
 // never written or changed through, and keeping the folders private never changes them again.
 
-#include "core/logging/app_logger.h"
 #include "core/app/app_paths.h"
+#include "core/logging/app_logger.h"
 #include "core/storage/app_settings_file.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/local_state_file.h"

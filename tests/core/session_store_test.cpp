@@ -1,5 +1,5 @@
-#include "core/logging/app_logger.h"
 #include "core/app/app_paths.h"
+#include "core/logging/app_logger.h"
 #include "core/storage/json_file.h"
 #include "core/storage/local_state_file.h"
 #include "core/storage/secure_storage_service.h"

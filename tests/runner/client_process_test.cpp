@@ -4,11 +4,11 @@
 // it, and on Ctrl+Q. Closing and keys go through a private Xvfb display, so that they take the
 // path of a real desktop.
 
-#include "core/network/api_client.h"
 #include "core/auth/auth_repository.h"
 #include "core/auth/auth_view_model.h"
-#include "core/storage/keychain_protected_store.h"
+#include "core/network/api_client.h"
 #include "core/network/release_gate.h"
+#include "core/storage/keychain_protected_store.h"
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
 

@@ -1,7 +1,7 @@
-#include "support/run_task.h"
 #include "core/locale/calendars.h"
 #include "core/locale/holiday_lookup.h"
 #include "core/locale/shamsi_holiday_store.h"
+#include "support/run_task.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "core/app/bootstrap.h"
-#include "core/logging/log_redaction.h"
 #include "core/app/process_mode.h"
-#include "core/i18n/translation_service.h"
 #include "core/app/window_service.h"
+#include "core/i18n/translation_service.h"
+#include "core/logging/log_redaction.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 #include "core/auth/auth_records.h"
 
+#include "core/i18n/translation_service.h"
 #include "core/locale/calendars.h"
 #include "core/records/record_read_hooks.h"
-#include "core/i18n/translation_service.h"
 
 #include <QJsonValue>
 #include <QRegularExpression>

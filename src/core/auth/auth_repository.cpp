@@ -1,11 +1,11 @@
 #include "core/auth/auth_repository.h"
 #include "core/storage/local_cache_service.h"
 
+#include "core/i18n/translation_service.h"
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
 #include "core/network/error_mapping.h"
 #include "core/storage/secure_storage_service.h"
-#include "core/i18n/translation_service.h"
 
 #include <QDebug>
 

@@ -2,9 +2,9 @@
 
 #include "core/locale/mobile_number.h"
 #include "core/locale/persian_digits.h"
-#include "core/network/api_exception.h"
 #include "core/logging/app_logger.h"
 #include "core/logging/log_redaction.h"
+#include "core/network/api_exception.h"
 #include "core/storage/secure_storage_service.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "navigation_history_state.h"
 #include "core/providers/provider_container.h"
+#include "navigation_history_state.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

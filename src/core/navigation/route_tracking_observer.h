@@ -1,7 +1,7 @@
 #pragma once
 
-#include "observed_route.h"
 #include "core/providers/provider_container.h"
+#include "observed_route.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,14 +1,14 @@
 #include "core/network/api_client.h"
 
-#include "core/network/interceptors/connectivity_interceptor.h"
-#include "core/network/connectivity_service.h"
 #include "core/logging/crash_report_client.h"
+#include "core/logging/log_redaction.h"
+#include "core/network/connectivity_service.h"
+#include "core/network/interceptors/connectivity_interceptor.h"
 #include "core/network/interceptors/error_mapping_interceptor.h"
 #include "core/network/interceptors/failed_request_capture_interceptor.h"
-#include "core/logging/log_redaction.h"
-#include "core/network/release_gate.h"
 #include "core/network/interceptors/release_gate_dio_interceptor.h"
 #include "core/network/interceptors/request_log_interceptor.h"
+#include "core/network/release_gate.h"
 
 #include <QElapsedTimer>
 #include <QUuid>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/network/api_interceptor.h"
-#include "core/network/interceptors/auth_interceptor.h"
 #include "core/network/http_transport.h"
+#include "core/network/interceptors/auth_interceptor.h"
 
 #include <QJsonValue>
 #include <QObject>

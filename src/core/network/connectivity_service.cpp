@@ -1,8 +1,8 @@
 #include "core/network/connectivity_service.h"
 
-#include "core/network/api_client.h"
 #include "core/app/app_environment.h"
 #include "core/logging/app_logger.h"
+#include "core/network/api_client.h"
 #include "core/network/socket_connect.h"
 
 #include <QCoro/QCoroSignal>

@@ -1,7 +1,7 @@
 #include "core/network/error_mapping.h"
 
-#include "core/network/api_exception.h"
 #include "core/i18n/translation_service.h"
+#include "core/network/api_exception.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/logging/app_logger.h"
-#include "provider_container.h"
 #include "core/records/user_profile.h"
+#include "provider_container.h"
 
 #include <optional>
 

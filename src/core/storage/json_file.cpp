@@ -1,7 +1,7 @@
 #include "json_file.h"
 
-#include "core/logging/app_logger.h"
 #include "core/app/app_paths.h"
+#include "core/logging/app_logger.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "secure_storage_service.h"
 
-#include "core/logging/app_logger.h"
 #include "core/app/app_paths.h"
+#include "core/logging/app_logger.h"
 #include "json_file.h"
 #include "keychain_protected_store.h"
 #include "local_state_file.h"

@@ -1,7 +1,7 @@
 #include "sign_in_actions.h"
 
-#include "core/navigation/app_router.h"
 #include "core/auth/auth_view_model.h"
+#include "core/navigation/app_router.h"
 #include "core/navigation/navigation_history_view_model.h"
 #include "sign_in_format.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/navigation/app_router.h"
 #include "core/auth/auth_view_model.h"
+#include "core/navigation/app_router.h"
 
 #include <QObject>
 #include <QPointer>
