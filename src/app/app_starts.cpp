@@ -29,7 +29,7 @@
 #include "plugins/plugin_registrar.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"
-#include "ui_kit/data_image_cache.h"
+#include "ui_kit/images/data_image_cache.h"
 
 #include <QCoreApplication>
 #include <QPointer>

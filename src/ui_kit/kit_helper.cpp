@@ -1,18 +1,18 @@
 #include "kit_helper.h"
 
-#include "clock_dial_geometry.h"
-#include "color_parsing.h"
-#include "context_menu_placement.h"
 #include "core/app/app_fonts.h"
 #include "core/locale/calendars.h"
 #include "core/locale/date_formatting.h"
 #include "core/locale/holiday_lookup.h"
 #include "core/locale/persian_digits.h"
 #include "core/locale/text_direction.h"
-#include "header_slot_layout.h"
-#include "loading_format.h"
-#include "text_input_formatters.h"
-#include "typography.h"
+#include "ui_kit/input/text_input_formatters.h"
+#include "ui_kit/layout/clock_dial_geometry.h"
+#include "ui_kit/layout/context_menu_placement.h"
+#include "ui_kit/layout/header_slot_layout.h"
+#include "ui_kit/looks/loading_format.h"
+#include "ui_kit/theme/color_parsing.h"
+#include "ui_kit/theme/typography.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "ui_kit/avatar_image_source.h"
-#include "ui_kit/data_image_cache.h"
+#include "ui_kit/images/avatar_image_source.h"
+#include "ui_kit/images/data_image_cache.h"
 
 #include <QBuffer>
 #include <QFile>

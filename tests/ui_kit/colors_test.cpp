@@ -1,5 +1,5 @@
-#include "ui_kit/app_colors.h"
-#include "ui_kit/color_parsing.h"
+#include "ui_kit/theme/app_colors.h"
+#include "ui_kit/theme/color_parsing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ui_kit/clock_dial_geometry.h"
-#include "ui_kit/context_menu_placement.h"
-#include "ui_kit/header_slot_layout.h"
-#include "ui_kit/loading_format.h"
+#include "ui_kit/layout/clock_dial_geometry.h"
+#include "ui_kit/layout/context_menu_placement.h"
+#include "ui_kit/layout/header_slot_layout.h"
+#include "ui_kit/looks/loading_format.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,6 +1,6 @@
 #include "core/locale/persian_digits.h"
 #include "core/locale/text_direction.h"
-#include "ui_kit/text_input_formatters.h"
+#include "ui_kit/input/text_input_formatters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui_kit/typography.h"
+#include "ui_kit/theme/typography.h"
 
 #include <gtest/gtest.h>
 

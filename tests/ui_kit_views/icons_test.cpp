@@ -1,6 +1,6 @@
-#include "ui_kit/app_avatar_look.h"
-#include "ui_kit/app_colors.h"
-#include "ui_kit/app_icons.h"
+#include "ui_kit/images/app_icons.h"
+#include "ui_kit/looks/app_avatar_look.h"
+#include "ui_kit/theme/app_colors.h"
 
 #include <QDirIterator>
 #include <QFile>

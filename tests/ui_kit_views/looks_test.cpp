@@ -1,9 +1,9 @@
-#include "ui_kit/app_attachment_layout.h"
-#include "ui_kit/app_avatar_stack_layout.h"
-#include "ui_kit/app_badge_look.h"
-#include "ui_kit/app_button_look.h"
-#include "ui_kit/app_chip_look.h"
-#include "ui_kit/app_text_field_rules.h"
+#include "ui_kit/input/app_text_field_rules.h"
+#include "ui_kit/layout/app_attachment_layout.h"
+#include "ui_kit/layout/app_avatar_stack_layout.h"
+#include "ui_kit/looks/app_badge_look.h"
+#include "ui_kit/looks/app_button_look.h"
+#include "ui_kit/looks/app_chip_look.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ui_kit/app_delete_confirmation.h"
-#include "ui_kit/app_dialogs.h"
-#include "ui_kit/app_overlay_registry.h"
+#include "ui_kit/overlays/app_delete_confirmation.h"
+#include "ui_kit/overlays/app_dialogs.h"
+#include "ui_kit/overlays/app_overlay_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/i18n/translation_service.h"
 #include "support/temp_home.h"
-#include "ui_kit/app_toasts.h"
+#include "ui_kit/overlays/app_toasts.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_colors.h"
+#include "ui_kit/theme/app_colors.h"
 
 #include <QObject>
 #include <QQmlEngine>

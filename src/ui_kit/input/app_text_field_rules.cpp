@@ -1,8 +1,8 @@
 #include "app_text_field_rules.h"
 
-#include "app_button_look.h"
 #include "core/locale/persian_digits.h"
 #include "text_input_formatters.h"
+#include "ui_kit/looks/app_button_look.h"
 
 namespace vesk {
 
