@@ -1,4 +1,4 @@
-#include "network_fixture.h"
+#include "core/network_fixture.h"
 
 #include "core/network/authorized_socket.h"
 

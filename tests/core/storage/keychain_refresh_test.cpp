@@ -1,6 +1,6 @@
 // A token refresh whose tokens live in the real Secret Service (scripts/test starts
 // gnome-keyring under a private D-Bus session).
-#include "network_fixture.h"
+#include "core/network_fixture.h"
 
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/secure_storage_service.h"

@@ -1,5 +1,5 @@
-#include "network_fixture.h"
-#include "raw_http_server.h"
+#include "core/network_fixture.h"
+#include "core/raw_http_server.h"
 
 #include "core/i18n/translation_service.h"
 #include "core/logging/crash_report_client.h"

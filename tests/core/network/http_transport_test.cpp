@@ -1,7 +1,7 @@
 // Faults of the wire that the stand-in backend cannot make, served by a scripted loopback
 // server: replies cut off mid-body, oversize bodies, bodies that trickle.
-#include "network_fixture.h"
-#include "raw_http_server.h"
+#include "core/network_fixture.h"
+#include "core/raw_http_server.h"
 
 #include "core/i18n/translation_service.h"
 

@@ -1,5 +1,5 @@
-#include "network_fixture.h"
-#include "raw_http_server.h"
+#include "core/network_fixture.h"
+#include "core/raw_http_server.h"
 
 #include "core/auth/auth_repository.h"
 #include "core/auth/auth_view_model.h"
