@@ -17,7 +17,6 @@ function(vesk_qml_module target)
     DEPENDENCIES QtQuick ${ARG_DEPENDENCIES}
     NO_PLUGIN
   )
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   # Qt 6.4's generated type registration includes each QML-exposed header by its bare file
   # name; only that one generated file gets the module's header folders as include paths, so
   # that the module's own sources keep their module-qualified includes.

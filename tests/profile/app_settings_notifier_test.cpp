@@ -1,4 +1,4 @@
-#include "app_settings_notifier.h"
+#include "profile/app_settings_notifier.h"
 
 #include "core/storage/app_settings_file.h"
 #include "support/run_task.h"

@@ -1,4 +1,4 @@
-#include "project_model.h"
+#include "projects/project_model.h"
 
 #include "core/records/json_fields.h"
 

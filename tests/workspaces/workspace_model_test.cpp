@@ -1,4 +1,4 @@
-#include "workspace_model.h"
+#include "workspaces/workspace_model.h"
 
 #include "core/records/json_fields.h"
 #include "core/records/record_read_hooks.h"
