@@ -3,10 +3,10 @@
 // backend, side by side with a bare QNetworkAccessManager sending the same GET. Both run on
 // the one event loop that also serves the stand-in, as in the tests. Log printing is off, so
 // that the terminal's speed is not measured.
-#include "core/api_client.h"
-#include "core/app_logger.h"
-#include "core/connectivity_service.h"
-#include "core/release_gate.h"
+#include "core/logging/app_logger.h"
+#include "core/network/api_client.h"
+#include "core/network/connectivity_service.h"
+#include "core/network/release_gate.h"
 #include "devserver/dev_server.h"
 
 #include <QApplication>

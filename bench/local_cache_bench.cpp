@@ -2,7 +2,7 @@
 // read plus QJsonDocument parse of the same file. The service's reads go through cacheFile
 // (expiry check and age renewal) and its writes are atomic replacements; a resource read
 // always comes from disk here because the memory copy is dropped before each iteration.
-#include "core/local_cache_service.h"
+#include "core/storage/local_cache_service.h"
 
 #include <QCoreApplication>
 #include <QFile>

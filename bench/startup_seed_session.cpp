@@ -2,14 +2,14 @@
 // do, so that the next start of the client in the same home folder (and the same Secret
 // Service) starts signed in. Used by bench/startup_bench.py for its signed-in runs.
 
-#include "core/api_client.h"
-#include "core/app_logger.h"
-#include "core/auth_repository.h"
-#include "core/auth_view_model.h"
-#include "core/local_cache_service.h"
-#include "core/release_gate.h"
-#include "core/secure_storage_service.h"
-#include "core/translation_service.h"
+#include "core/auth/auth_repository.h"
+#include "core/auth/auth_view_model.h"
+#include "core/i18n/translation_service.h"
+#include "core/logging/app_logger.h"
+#include "core/network/api_client.h"
+#include "core/network/release_gate.h"
+#include "core/storage/local_cache_service.h"
+#include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
 
 #include <QCoreApplication>

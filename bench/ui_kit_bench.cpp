@@ -1,8 +1,8 @@
 // Date conversions and formatting of the UI kit against QCalendar on the same days.
 // The date picker converts every day cell afresh on each redraw, so these must stay cheap:
 // a conversion should cost no more than twice QCalendar's own.
-#include "ui_kit/calendars.h"
-#include "ui_kit/date_formatting.h"
+#include "core/locale/calendars.h"
+#include "core/locale/date_formatting.h"
 
 #include <QCalendar>
 #include <QDate>

@@ -17,5 +17,21 @@ function(vesk_qml_module target)
     DEPENDENCIES QtQuick ${ARG_DEPENDENCIES}
     NO_PLUGIN
   )
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  # Qt 6.4's generated type registration includes each QML-exposed header by its bare file
+  # name; only that one generated file gets the module's header folders as include paths, so
+  # that the module's own sources keep their module-qualified includes.
+  get_target_property(sources ${target} SOURCES)
+  set(header_dirs "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.h$")
+      get_filename_component(dir "${source}" DIRECTORY)
+      if(NOT IS_ABSOLUTE "${dir}")
+        set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+      endif()
+      list(APPEND header_dirs "${dir}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES header_dirs)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_qmltyperegistrations.cpp
+    PROPERTIES INCLUDE_DIRECTORIES "${header_dirs}")
 endfunction()

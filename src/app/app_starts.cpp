@@ -1,27 +1,28 @@
 #include "app/app_starts.h"
 #include "app/record_read_wiring.h"
 
-#include "core/api_client.h"
-#include "core/app_environment.h"
-#include "core/app_fonts.h"
-#include "core/app_logger.h"
-#include "core/app_router.h"
-#include "core/auth_records.h"
-#include "core/auth_repository.h"
-#include "core/auth_view_model.h"
-#include "core/bootstrap.h"
-#include "core/core_providers.h"
-#include "core/crash_report_client.h"
-#include "core/crash_report_log_bridge.h"
-#include "core/crash_report_provider_observer.h"
-#include "core/crash_reporting.h"
-#include "core/cross_process_session_watcher.h"
-#include "core/local_cache_service.h"
-#include "core/process_mode.h"
-#include "core/provider_container.h"
-#include "core/release_gate.h"
-#include "core/secure_storage_service.h"
-#include "core/translation_service.h"
+#include "core/app/app_environment.h"
+#include "core/app/app_fonts.h"
+#include "core/app/bootstrap.h"
+#include "core/app/process_mode.h"
+#include "core/auth/auth_records.h"
+#include "core/auth/auth_repository.h"
+#include "core/auth/auth_view_model.h"
+#include "core/i18n/translation_service.h"
+#include "core/locale/shamsi_holiday_store.h"
+#include "core/logging/app_logger.h"
+#include "core/logging/crash_report_client.h"
+#include "core/logging/crash_report_log_bridge.h"
+#include "core/logging/crash_report_provider_observer.h"
+#include "core/logging/crash_reporting.h"
+#include "core/navigation/app_router.h"
+#include "core/network/api_client.h"
+#include "core/network/release_gate.h"
+#include "core/providers/core_providers.h"
+#include "core/providers/provider_container.h"
+#include "core/storage/cross_process_session_watcher.h"
+#include "core/storage/local_cache_service.h"
+#include "core/storage/secure_storage_service.h"
 #include "desktop/desktop_window_service.h"
 #include "desktop/main_window_close_handler.h"
 #include "desktop/single_instance_service.h"
@@ -29,8 +30,7 @@
 #include "plugins/plugin_registrar.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"
-#include "ui_kit/data_image_cache.h"
-#include "ui_kit/shamsi_holiday_store.h"
+#include "ui_kit/images/data_image_cache.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -42,7 +42,7 @@
 
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
-extern void qml_register_types_Vesk_AppViews();
+extern void qml_register_types_Vesk_Shell();
 
 namespace vesk {
 
@@ -138,7 +138,7 @@ std::optional<UserProfile> profileOf(const std::optional<PreloadedUser> &user)
     return user->profile.value<UserProfile>();
 }
 
-const QUrl kAppRootUrl(QStringLiteral("qrc:/Vesk/AppViews/AppRoot.qml"));
+const QUrl kAppRootUrl(QStringLiteral("qrc:/Vesk/Shell/AppRoot.qml"));
 const QUrl kPendingViewUrl(QStringLiteral("qrc:/Vesk/Core/PendingView.qml"));
 
 void prepareEngine(QQuickView *window)
@@ -147,7 +147,7 @@ void prepareEngine(QQuickView *window)
     if (!registered) {
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
-        qml_register_types_Vesk_AppViews();
+        qml_register_types_Vesk_Shell();
         AppFonts::loadBundled();
         // Texts that name no family (and glyphs a face lacks) take the bundled faces, never
         // whatever the system offers.

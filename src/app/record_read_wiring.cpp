@@ -1,9 +1,9 @@
 #include "app/record_read_wiring.h"
 
-#include "core/api_client.h"
-#include "core/record_read_hooks.h"
-#include "ui_kit/app_icons.h"
-#include "ui_kit/color_parsing.h"
+#include "core/network/api_client.h"
+#include "core/records/record_read_hooks.h"
+#include "ui_kit/images/app_icons.h"
+#include "ui_kit/theme/color_parsing.h"
 
 namespace vesk {
 

@@ -1,7 +1,7 @@
 #include "desktop/desktop_window_service.h"
 
-#include "core/app_environment.h"
-#include "core/app_logger.h"
+#include "core/app/app_environment.h"
+#include "core/logging/app_logger.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/window_service.h"
+#include "core/app/window_service.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "desktop/main_window_close_handler.h"
 
-#include "core/window_service.h"
+#include "core/app/window_service.h"
 #include "desktop/desktop_window_service.h"
 #include "plugins/window_manager_plugin.h"
 

@@ -1,10 +1,10 @@
 #include "desktop/single_instance_service.h"
 
-#include "core/app_environment.h"
-#include "core/app_logger.h"
-#include "core/app_paths.h"
-#include "core/json_file.h"
-#include "core/socket_connect.h"
+#include "core/app/app_environment.h"
+#include "core/app/app_paths.h"
+#include "core/logging/app_logger.h"
+#include "core/network/socket_connect.h"
+#include "core/storage/json_file.h"
 
 #include <QCoro/QCoroAbstractSocket>
 #include <QCoro/QCoroTimer>

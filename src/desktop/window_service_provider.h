@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/provider_container.h"
-#include "core/window_service.h"
+#include "core/app/window_service.h"
+#include "core/providers/provider_container.h"
 #include "plugins/plugin_registrar.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui_kit/calendars.h"
+#include "core/locale/calendars.h"
 
 #include <QJsonObject>
 #include <QString>

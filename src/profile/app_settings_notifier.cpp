@@ -1,6 +1,6 @@
 #include "app_settings_notifier.h"
 
-#include "core/app_settings_file.h"
+#include "core/storage/app_settings_file.h"
 
 namespace vesk {
 

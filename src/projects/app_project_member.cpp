@@ -1,8 +1,8 @@
 #include "app_project_member.h"
 
-#include "core/json_fields.h"
-#include "core/record_read_hooks.h"
-#include "core/translation_service.h"
+#include "core/i18n/translation_service.h"
+#include "core/records/json_fields.h"
+#include "core/records/record_read_hooks.h"
 
 namespace vesk {
 

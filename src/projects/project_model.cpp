@@ -1,9 +1,9 @@
 #include "project_model.h"
 
-#include "core/color_hex.h"
-#include "core/json_fields.h"
-#include "core/local_cache_service.h"
-#include "core/record_read_hooks.h"
+#include "core/records/color_hex.h"
+#include "core/records/json_fields.h"
+#include "core/records/record_read_hooks.h"
+#include "core/storage/local_cache_service.h"
 
 #include <QJsonArray>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_colors.h"
-#include "avatar_image_source.h"
+#include "ui_kit/images/avatar_image_source.h"
+#include "ui_kit/theme/app_colors.h"
 
 #include <QDateTime>
 #include <QObject>

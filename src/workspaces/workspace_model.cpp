@@ -1,8 +1,8 @@
 #include "workspace_model.h"
 
-#include "core/json_fields.h"
-#include "core/local_cache_service.h"
-#include "core/record_read_hooks.h"
+#include "core/records/json_fields.h"
+#include "core/records/record_read_hooks.h"
+#include "core/storage/local_cache_service.h"
 
 namespace vesk {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/workspace_permissions.h"
+#include "core/records/workspace_permissions.h"
 
 #include <QDateTime>
 #include <QJsonObject>

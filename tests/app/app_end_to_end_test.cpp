@@ -2,8 +2,8 @@
 // backend on a loopback port: signed out on the sign-in page, through phone and code to
 // "/ai", restarted signed in, and signed out by a sign-out that another process wrote.
 
-#include "core/keychain_protected_store.h"
-#include "core/secure_storage_service.h"
+#include "core/storage/keychain_protected_store.h"
+#include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
 #include "runner/plugin_registration.h"
 #include "support/run_task.h"

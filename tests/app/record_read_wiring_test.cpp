@@ -1,9 +1,9 @@
 #include "app/record_read_wiring.h"
-#include "core/auth_records.h"
-#include "core/record_read_hooks.h"
-#include "project_model.h"
-#include "ui_kit/color_parsing.h"
-#include "workspace_model.h"
+#include "core/auth/auth_records.h"
+#include "core/records/record_read_hooks.h"
+#include "projects/project_model.h"
+#include "ui_kit/theme/color_parsing.h"
+#include "workspaces/workspace_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/api_client.h"
-#include "core/app_logger.h"
-#include "core/connectivity_service.h"
-#include "core/release_gate.h"
+#include "core/logging/app_logger.h"
+#include "core/network/api_client.h"
+#include "core/network/connectivity_service.h"
+#include "core/network/release_gate.h"
 #include "devserver/dev_server.h"
 #include "support/run_task.h"
 

@@ -1,4 +1,4 @@
-#include "core/app_logger.h"
+#include "core/logging/app_logger.h"
 #include "desktop/desktop_window_service.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"

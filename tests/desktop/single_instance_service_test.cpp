@@ -1,4 +1,4 @@
-#include "core/app_logger.h"
+#include "core/logging/app_logger.h"
 #include "desktop/single_instance_service.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"

@@ -1,4 +1,4 @@
-#include "app_settings.h"
+#include "profile/app_settings.h"
 
 #include <QJsonDocument>
 

@@ -1,6 +1,6 @@
-#include "project_model.h"
+#include "projects/project_model.h"
 
-#include "core/json_fields.h"
+#include "core/records/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

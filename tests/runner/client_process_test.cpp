@@ -4,15 +4,15 @@
 // it, and on Ctrl+Q. Closing and keys go through a private Xvfb display, so that they take the
 // path of a real desktop.
 
-#include "core/api_client.h"
-#include "core/app_logger.h"
-#include "core/auth_repository.h"
-#include "core/auth_view_model.h"
-#include "core/keychain_protected_store.h"
-#include "core/local_cache_service.h"
-#include "core/release_gate.h"
-#include "core/secure_storage_service.h"
-#include "core/translation_service.h"
+#include "core/auth/auth_repository.h"
+#include "core/auth/auth_view_model.h"
+#include "core/i18n/translation_service.h"
+#include "core/logging/app_logger.h"
+#include "core/network/api_client.h"
+#include "core/network/release_gate.h"
+#include "core/storage/keychain_protected_store.h"
+#include "core/storage/local_cache_service.h"
+#include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
 
 #include "support/run_task.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_logger.h"
+#include "core/logging/app_logger.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "workspace_model.h"
+#include "workspaces/workspace_model.h"
 
-#include "core/json_fields.h"
-#include "core/record_read_hooks.h"
+#include "core/records/json_fields.h"
+#include "core/records/record_read_hooks.h"
 
 #include <QJsonDocument>
 
@@ -105,7 +105,7 @@ TEST(WorkspaceModelTest, EqualityIsIdAndPin)
 
 } // namespace
 
-#include "core/local_cache_service.h"
+#include "core/storage/local_cache_service.h"
 #include "support/temp_home.h"
 
 namespace {

@@ -1,0 +1,132 @@
+#include "core/i18n/translation_service.h"
+#include "core/app/app_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <memory>
+
+namespace vesk {
+
+namespace {
+constexpr auto kLocaleKey = "locale";
+
+// The key-value preferences of the user (not the settings file): ~/.config/vesk on Linux.
+std::unique_ptr<QSettings> preferences()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("vesk"), QStringLiteral("preferences"));
+}
+} // namespace
+
+TranslationService &TranslationService::instance()
+{
+    static TranslationService service;
+    return service;
+}
+
+const QStringList &TranslationService::supportedLocales()
+{
+    static const QStringList locales{QStringLiteral("fa"), QStringLiteral("ar"),
+                                     QStringLiteral("en")};
+    return locales;
+}
+
+QString TranslationService::normalizeLocale(const QString &locale)
+{
+    // Language code only: regions are ignored, and "_" and "-" both separate them.
+    const QString language =
+        locale.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0).toLower();
+    return supportedLocales().contains(language) ? language : fallbackLocale();
+}
+
+QString TranslationService::rememberedLocale()
+{
+    return preferences()->value(QLatin1String(kLocaleKey)).toString();
+}
+
+void TranslationService::initialize(const QString &startLocale)
+{
+    const QString remembered = rememberedLocale();
+    load(normalizeLocale(remembered.isEmpty() ? startLocale : remembered));
+    if (!installed_ && QCoreApplication::instance()) {
+        QCoreApplication::installTranslator(&translator_);
+        installed_ = true;
+    }
+    initialized_ = true;
+}
+
+void TranslationService::load(const QString &language)
+{
+    language_ = language;
+    QFile file(
+        QDir(AppPaths::assetsFolder()).filePath(QStringLiteral("l10n/%1.json").arg(language)));
+    QJsonObject texts;
+    if (file.open(QIODevice::ReadOnly))
+        texts = QJsonDocument::fromJson(file.readAll()).object();
+    // A missing or malformed file leaves the language without texts: lookups yield keys.
+    translator_.setTexts(texts);
+}
+
+void TranslationService::setLocale(const QString &locale)
+{
+    const QString language = normalizeLocale(locale);
+    load(language);
+    const auto prefs = preferences();
+    prefs->setValue(QLatin1String(kLocaleKey), language);
+    prefs->sync();
+    for (const auto &engine : std::as_const(engines_))
+        if (engine)
+            engine->retranslate();
+    Q_EMIT languageChanged();
+}
+
+QString TranslationService::translate(const QString &key, const QStringList &positional,
+                                      const QVariantMap &named) const
+{
+    const QString text = translator_.lookup(key);
+    return text.isNull() ? key : fill(text, positional, named);
+}
+
+bool TranslationService::hasKey(const QString &key) const
+{
+    return !translator_.lookup(key).isNull();
+}
+
+void TranslationService::attachEngine(QQmlEngine *engine)
+{
+    engines_.removeAll(nullptr);
+    if (engine && !engines_.contains(engine))
+        engines_.append(engine);
+}
+
+QString TranslationService::fill(QString text, const QStringList &positional,
+                                 const QVariantMap &named)
+{
+    for (auto it = named.cbegin(); it != named.cend(); ++it)
+        text.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value().toString());
+    qsizetype from = 0;
+    for (const QString &value : positional) {
+        const qsizetype at = text.indexOf(QLatin1String("{}"), from);
+        if (at < 0)
+            break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+bool TranslationService::isRightToLeftLanguage(const QString &languageCode)
+{
+    // QLocale maps deprecated codes ("iw", "ji", ...) onto their current languages.
+    const QLocale locale(languageCode);
+    return locale.language() != QLocale::C && locale.textDirection() == Qt::RightToLeft;
+}
+
+} // namespace vesk

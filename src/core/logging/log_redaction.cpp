@@ -1,0 +1,192 @@
+#include "core/logging/log_redaction.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+namespace vesk::LogRedaction {
+
+namespace {
+
+const QStringList &secretKeys()
+{
+    static const QStringList keys{QStringLiteral("access_token"), QStringLiteral("refresh_token"),
+                                  QStringLiteral("otp_code"), QStringLiteral("token")};
+    return keys;
+}
+
+// Credentials under the names servers give them, compared without case, "_" or "-", so
+// that "apiKey", "api_key" and "API-KEY" are one name.
+bool isCredentialKey(const QString &key)
+{
+    static const QStringList names{QStringLiteral("apikey"), QStringLiteral("password"),
+                                   QStringLiteral("sessionid")};
+    QString folded = key.toLower();
+    folded.remove(QLatin1Char('_'));
+    folded.remove(QLatin1Char('-'));
+    return names.contains(folded);
+}
+
+bool isSecretKey(const QString &key)
+{
+    return secretKeys().contains(key, Qt::CaseInsensitive) || isCredentialKey(key);
+}
+
+// "password": "two words", api_key=…, sessionId: … inside text: a quoted value is masked
+// whole, up to its closing quote, an unquoted one up to the next separator.
+QString maskCredentialPatterns(QString text)
+{
+    static const QString names = QStringLiteral(
+        R"((?:api[_-]?key|password|session[_-]?id|access[_-]?token|refresh[_-]?token|otp[_-]?code))");
+    static const QRegularExpression quoted(
+        QStringLiteral(R"re((%1"?\s*[=:]\s*)"(?:[^"\\]|\\.)*"?)re").arg(names),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bare(
+        QStringLiteral(R"re((%1"?\s*[=:]\s*)(?!["\s])[^\s"&,;}]+)re").arg(names),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(quoted, QStringLiteral("\\1\"") + QLatin1String(kMask) + QLatin1Char('"'));
+    text.replace(bare, QStringLiteral("\\1") + QLatin1String(kMask));
+    return text;
+}
+
+QJsonValue redactValue(const QJsonValue &value)
+{
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (isSecretKey(it.key()))
+                it.value() = QString::fromLatin1(kMask);
+            else
+                it.value() = redactValue(it.value());
+        }
+        return object;
+    }
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (auto it = array.begin(); it != array.end(); ++it)
+            *it = redactValue(*it);
+        return array;
+    }
+    // A text may carry a secret under another name: "Bearer …", an address with a token, a
+    // message quoting "otp_code: …".
+    if (value.isString()) {
+        const QString text = value.toString();
+        // Every such pattern needs one of these; most values have none and skip the scans.
+        if (text.contains(QLatin1Char(':')) || text.contains(QLatin1Char('=')) ||
+            text.contains(QLatin1String("bearer"), Qt::CaseInsensitive))
+            return maskText(text);
+    }
+    return value;
+}
+
+QString maskPatterns(QString text)
+{
+    static const QRegularExpression bearer(QStringLiteral(R"((Bearer)\s+[^\s"',;]+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression keyValue(
+        QString::fromUtf8(
+            R"re(((?:access_token|refresh_token|otp_code|token)"?\s*[=:]\s*"?)[^\s"&,;}]+)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    text = maskCredentialPatterns(std::move(text));
+    text.replace(bearer, QStringLiteral("\\1 ") + QLatin1String(kMask));
+    text.replace(keyValue, QStringLiteral("\\1") + QLatin1String(kMask));
+    return text;
+}
+
+} // namespace
+
+bool isSensitiveHeader(const QByteArray &name)
+{
+    static const QList<QByteArray> names{"authorization", "proxy-authorization", "cookie",
+                                         "set-cookie", "x-api-key"};
+    return names.contains(name.toLower());
+}
+
+QList<QPair<QByteArray, QByteArray>>
+maskHeaders(const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    QList<QPair<QByteArray, QByteArray>> masked;
+    masked.reserve(headers.size());
+    for (const auto &[name, value] : headers)
+        masked.append({name, isSensitiveHeader(name) ? QByteArray(kMask) : value});
+    return masked;
+}
+
+QString maskUrl(const QUrl &url)
+{
+    QUrl copy = url;
+    copy.setUserInfo({});
+    if (copy.hasQuery()) {
+        QUrlQuery query(copy);
+        QList<QPair<QString, QString>> items = query.queryItems(QUrl::FullyEncoded);
+        for (auto &[key, value] : items)
+            if (isSecretKey(key) || key.contains(QLatin1String("token"), Qt::CaseInsensitive))
+                value = QString::fromLatin1(kMask);
+        query.setQueryItems(items);
+        copy.setQuery(query);
+    }
+    return copy.toString(QUrl::FullyEncoded);
+}
+
+QString redactBody(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error == QJsonParseError::NoError && (document.isObject() || document.isArray())) {
+        const QJsonValue redacted = redactValue(document.isObject() ? QJsonValue(document.object())
+                                                                    : QJsonValue(document.array()));
+        return QString::fromUtf8(
+            redacted.isObject() ? QJsonDocument(redacted.toObject()).toJson(QJsonDocument::Compact)
+                                : QJsonDocument(redacted.toArray()).toJson(QJsonDocument::Compact));
+    }
+    return maskPatterns(QString::fromUtf8(body));
+}
+
+QString maskText(const QString &text)
+{
+    static const QRegularExpression address(
+        QStringLiteral(R"(\b[A-Za-z][A-Za-z0-9+.-]*://[^\s"'<>]+)"));
+    QString result;
+    qsizetype last = 0;
+    auto it = address.globalMatch(text);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        result += text.mid(last, match.capturedStart() - last);
+        result += maskUrl(QUrl(match.captured()));
+        last = match.capturedEnd();
+    }
+    result += text.mid(last);
+    return maskPatterns(result);
+}
+
+QString maskPhone(const QString &phone)
+{
+    // Four digits of a full mobile number, fewer of a short one, so that at least as many
+    // digits are hidden as shown.
+    int digits = 0;
+    for (const QChar c : phone)
+        digits += c.isDigit() ? 1 : 0;
+    const int kept = digits >= 8 ? 4 : digits / 2;
+    QString masked;
+    int seen = 0;
+    for (const QChar c : phone) {
+        if (!c.isDigit())
+            continue;
+        masked.append(seen++ < digits - kept ? QChar(u'*') : c);
+    }
+    return masked;
+}
+
+QString maskName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    // A whole character, even outside the basic plane.
+    const qsizetype first = trimmed.at(0).isHighSurrogate() && trimmed.size() > 1 ? 2 : 1;
+    return trimmed.left(first) + QLatin1String(kMask);
+}
+
+} // namespace vesk::LogRedaction

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/network/api_interceptor.h"
+#include "core/network/http_transport.h"
+#include "core/network/interceptors/auth_interceptor.h"
+
+#include <QJsonValue>
+#include <QObject>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
+
+namespace vesk {
+
+class ConnectivityService;
+class CrashReportClient;
+class ReleaseGate;
+class ReleaseGateDioInterceptor;
+
+// The backend address setting: VESK_BACKEND_URL from the environment when set (scripts/run
+// points it at the stand-in), else the address the build was configured with.
+QString backendBaseUrl();
+// The backend address trimmed with one "/" added when missing, then "api/v1/".
+QString apiBaseUrlFor(const QString &backendAddress,
+                      const QString &apiPath = QStringLiteral("api/v1/"));
+QString apiBaseUrl();
+// A media path as the server writes it ("/media/a.png", "media/a.png") completed with the
+// backend address; anything with a scheme ("https:", "data:"), a bundled "assets/" path, an
+// inline picture, a protocol-relative or a local path is returned as it is.
+QString mediaUrlFor(const QString &backendAddress, const QString &path);
+
+// The one HTTP client of a process: base address, JSON headers, time-outs, the connection
+// limit and the interceptor chain every request, response and failure passes through.
+class ApiClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    ApiClient(QString apiBase, ReleaseGate &gate, ConnectivityService &connectivity,
+              TransportSettings settings = {}, QObject *parent = nullptr);
+    ~ApiClient() override;
+
+    // The process-wide client over apiBaseUrl(), the process-wide gate and monitor.
+    static ApiClient &instance();
+
+    // Replaces the authorisation interceptor; it always sits directly after the gate.
+    void configureAuth(AuthActions actions);
+    // Crash reporting's HTTP integration: request traces around the transport and the capture
+    // of 5xx responses, placed after the gate and the authorisation. Does nothing for a
+    // client that is not enabled, or a second time. The constructor attaches the process's
+    // running client on its own.
+    void attachCrashReporting(CrashReportClient *crashReports);
+
+    QCoro::Task<ApiResponse> send(ApiRequest request);
+    QCoro::Task<ApiResponse> get(const QString &path, const RequestOptions &options = {});
+    QCoro::Task<ApiResponse> post(const QString &path, const QJsonValue &body,
+                                  const RequestOptions &options = {});
+    QCoro::Task<ApiResponse> patch(const QString &path, const QJsonValue &body,
+                                   const RequestOptions &options = {});
+    QCoro::Task<ApiResponse> del(const QString &path, const QJsonValue &body = {},
+                                 const RequestOptions &options = {});
+
+    const QUrl &baseUrl() const { return base_; }
+    QUrl resolve(const QString &path) const;
+    QStringList interceptorNames() const;
+    HttpTransport &transport() { return *transport_; }
+
+private:
+    std::vector<std::shared_ptr<ApiInterceptor>> chainSnapshot() const;
+
+    QUrl base_;
+    TransportSettings settings_;
+    HttpTransport *transport_;
+    std::shared_ptr<ReleaseGateDioInterceptor> gateInterceptor_;
+    std::shared_ptr<AuthInterceptor> authInterceptor_;
+    CrashReportClient *crashReports_ = nullptr;
+    std::vector<std::shared_ptr<ApiInterceptor>> chain_;
+};
+
+} // namespace vesk

@@ -1,0 +1,421 @@
+#include "core/network/http_transport.h"
+
+#include "core/logging/log_redaction.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QHttpMultiPart>
+#include <QIODevice>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace vesk {
+
+qint64 defaultMaxReplyBytes()
+{
+    bool ok = false;
+    const qint64 configured = qEnvironmentVariable("VESK_MAX_REPLY_BYTES").toLongLong(&ok);
+    return ok && configured > 0 ? configured : qint64(32) * 1024 * 1024;
+}
+
+class HttpTransport::SlotAwaiter
+{
+public:
+    SlotAwaiter(HttpTransport *transport, QString host)
+        : transport_(transport), host_(std::move(host))
+    {}
+
+    bool await_ready()
+    {
+        HostSlots &entry = transport_->hosts_[host_];
+        if (entry.active < transport_->settings_.maxConnectionsPerHost) {
+            ++entry.active;
+            return true;
+        }
+        return false;
+    }
+    // The slot is handed over by release(), which resumes the waiter.
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        transport_->hosts_[host_].waiting.push_back(handle);
+    }
+    void await_resume() {}
+
+private:
+    HttpTransport *transport_;
+    QString host_;
+};
+
+namespace {
+
+enum class TimedOut
+{
+    None,
+    Connect,
+    Receive,
+    Deadline
+};
+
+// Whether a reply that has a status also arrived whole. Qt reports the failures of the
+// status itself (4xx, 5xx, refused redirects) only once the body is complete; any other
+// error means the connection broke off mid-reply (before the announced length, inside a
+// chunk, TLS cut), and the status line alone proves nothing.
+bool isWholeAnswer(QNetworkReply::NetworkError code)
+{
+    switch (code) {
+    case QNetworkReply::NoError:
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return true;
+    default:
+        return (code >= QNetworkReply::ContentAccessDenied &&
+                code <= QNetworkReply::UnknownContentError) ||
+               (code >= QNetworkReply::InternalServerError &&
+                code <= QNetworkReply::UnknownServerError);
+    }
+}
+
+QHttpMultiPart *buildMultipart(const QList<MultipartField> &fields, const QByteArray &boundary)
+{
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    if (!boundary.isEmpty())
+        multipart->setBoundary(boundary);
+    for (const MultipartField &field : fields) {
+        QHttpPart part;
+        QString disposition =
+            QStringLiteral("form-data; name=\"%1\"")
+                .arg(QString(field.name).replace(QLatin1Char('"'), QLatin1Char('_')));
+        if (!field.fileName.isEmpty())
+            disposition +=
+                QStringLiteral("; filename=\"%1\"")
+                    .arg(QString(field.fileName).replace(QLatin1Char('"'), QLatin1Char('_')));
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+        QByteArray type = field.contentType;
+        if (type.isEmpty())
+            type =
+                field.fileName.isEmpty() ? "text/plain; charset=utf-8" : "application/octet-stream";
+        part.setHeader(QNetworkRequest::ContentTypeHeader, type);
+        part.setBody(field.value);
+        multipart->append(part);
+    }
+    return multipart;
+}
+
+UnderlyingError underlyingFor(QNetworkReply::NetworkError code, const QString &text)
+{
+    UnderlyingError underlying;
+    underlying.code = code;
+    underlying.text = LogRedaction::maskText(text);
+    switch (code) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::TimeoutError:
+        underlying.kind = UnderlyingError::Kind::Socket;
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        underlying.kind = UnderlyingError::Kind::TlsHandshake;
+        break;
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        underlying.kind = UnderlyingError::Kind::HttpProtocol;
+        break;
+    default:
+        underlying.kind = UnderlyingError::Kind::Other;
+        break;
+    }
+    return underlying;
+}
+
+} // namespace
+
+HttpTransport::HttpTransport(TransportSettings settings, QObject *parent)
+    : QObject(parent), settings_(settings), manager_(new QNetworkAccessManager(this))
+{
+    // Credentials must never follow a redirect to another origin.
+    manager_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+HttpTransport::~HttpTransport() = default;
+
+QString HttpTransport::hostKey(const QUrl &url)
+{
+    const int fallback = url.scheme() == QLatin1String("https") ? 443 : 80;
+    return url.scheme() + QStringLiteral("://") + url.host() + QLatin1Char(':') +
+           QString::number(url.port(fallback));
+}
+
+int HttpTransport::activeRequests(const QUrl &url) const
+{
+    return hosts_.value(hostKey(url)).active;
+}
+
+HttpTransport::SlotAwaiter HttpTransport::acquire(const QString &host)
+{
+    return SlotAwaiter(this, host);
+}
+
+void HttpTransport::release(const QString &host)
+{
+    HostSlots &entry = hosts_[host];
+    if (!entry.waiting.empty()) {
+        // The slot passes straight to the longest waiter; it resumes from the event loop so
+        // that a finishing request never runs the next one inside its own stack.
+        const std::coroutine_handle<> next = entry.waiting.front();
+        entry.waiting.pop_front();
+        QMetaObject::invokeMethod(
+            this, [next] { next.resume(); }, Qt::QueuedConnection);
+        return;
+    }
+    entry.active = std::max(0, entry.active - 1);
+}
+
+QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
+{
+    const QString host = hostKey(request.url);
+    co_await acquire(host);
+
+    QNetworkRequest networkRequest(request.url);
+    for (const auto &[name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+    networkRequest.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute,
+                                settings_.idleTimeoutSeconds);
+    networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+
+    QNetworkReply *reply = nullptr;
+    if (request.multipart) {
+        QHttpMultiPart *multipart = buildMultipart(*request.multipart, request.multipartBoundary);
+        reply = manager_->sendCustomRequest(networkRequest, request.method, multipart);
+        multipart->setParent(reply);
+    } else if (request.stream) {
+        if (!request.stream->isSequential())
+            request.stream->seek(0);
+        reply = manager_->sendCustomRequest(networkRequest, request.method, request.stream.get());
+    } else if (request.body) {
+        reply = manager_->sendCustomRequest(networkRequest, request.method, *request.body);
+    } else {
+        reply = manager_->sendCustomRequest(networkRequest, request.method);
+    }
+
+    // Everything the reply's handlers record; the handlers die with the reply, before this
+    // frame does.
+    struct Exchange
+    {
+        TimedOut timedOut = TimedOut::None;
+        bool sent = false;
+        bool certificateRejected = false;
+        bool tooLarge = false;
+        bool fileFailed = false;
+        qint64 received = 0;
+        QByteArray body;
+        std::unique_ptr<QSaveFile> file;
+    } exchange;
+    const qint64 limit = settings_.maxReplyBytes;
+    // Stopping from inside one of the reply's own signals would finish the request inside
+    // it; the abort waits for the event loop instead.
+    auto stop = [reply] {
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+
+    auto *connectTimer = new QTimer(reply);
+    auto *receiveTimer = new QTimer(reply);
+    auto *deadlineTimer = new QTimer(reply);
+    connectTimer->setSingleShot(true);
+    receiveTimer->setSingleShot(true);
+    deadlineTimer->setSingleShot(true);
+    receiveTimer->setInterval(settings_.receiveTimeout);
+    connect(connectTimer, &QTimer::timeout, reply, [&exchange, reply] {
+        exchange.timedOut = TimedOut::Connect;
+        reply->abort();
+    });
+    connect(receiveTimer, &QTimer::timeout, reply, [&exchange, reply] {
+        exchange.timedOut = TimedOut::Receive;
+        reply->abort();
+    });
+    connect(deadlineTimer, &QTimer::timeout, reply, [&exchange, reply] {
+        exchange.timedOut = exchange.sent ? TimedOut::Deadline : TimedOut::Connect;
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::requestSent, reply, [&exchange, connectTimer, receiveTimer] {
+        exchange.sent = true;
+        connectTimer->stop();
+        receiveTimer->start();
+    });
+    auto activity = [receiveTimer] {
+        if (receiveTimer->isActive())
+            receiveTimer->start();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply,
+            [&exchange, &request, reply, limit, activity, stop] {
+                activity();
+                const int status =
+                    reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                if (!request.saveTo.isEmpty() && status >= 200 && status <= 299) {
+                    if (!exchange.file) {
+                        exchange.file = std::make_unique<QSaveFile>(request.saveTo);
+                        if (!exchange.file->open(QIODevice::WriteOnly)) {
+                            exchange.fileFailed = true;
+                            stop();
+                        }
+                    }
+                    return;
+                }
+                // The announced length tells early; a body that comes without one is counted
+                // as it arrives.
+                const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+                if (limit > 0 && length.isValid() && length.toLongLong() > limit) {
+                    exchange.tooLarge = true;
+                    stop();
+                }
+            });
+    // The body is taken as it arrives, so that Qt never holds more than one piece of it.
+    auto take = [&exchange, reply, limit, stop] {
+        if (exchange.tooLarge || exchange.fileFailed)
+            return;
+        const QByteArray piece = reply->readAll();
+        exchange.received += piece.size();
+        if (exchange.file) {
+            if (exchange.file->write(piece) != piece.size()) {
+                exchange.fileFailed = true;
+                stop();
+            }
+            return;
+        }
+        if (limit > 0 && exchange.body.size() + piece.size() > limit) {
+            exchange.tooLarge = true;
+            exchange.body.clear();
+            stop();
+            return;
+        }
+        exchange.body += piece;
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, take);
+    connect(reply, &QNetworkReply::downloadProgress, reply, activity);
+    connect(reply, &QNetworkReply::uploadProgress, reply, activity);
+    connect(reply, &QNetworkReply::sslErrors, reply,
+            [&exchange](const QList<QSslError> &) { exchange.certificateRejected = true; });
+    connectTimer->start(settings_.connectTimeout);
+    // Counted from the moment the request has its connection slot: time spent waiting for one
+    // is bounded by the deadlines of the requests ahead.
+    const std::chrono::milliseconds total = request.totalTimeout.value_or(settings_.totalTimeout);
+    if (total.count() > 0)
+        deadlineTimer->start(total);
+
+    co_await qCoro(reply).waitForFinished();
+    connectTimer->stop();
+    receiveTimer->stop();
+    deadlineTimer->stop();
+    release(host);
+
+    take();
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    QNetworkReply::NetworkError code = reply->error();
+    QString errorText = reply->errorString();
+    // Qt 6.4 can declare a body complete when the connection closes, however many bytes were
+    // announced (its reader takes a close in the middle of the body for the end of a body
+    // without a length). Qt drops the length of a body it decompresses, so the count below
+    // always compares like with like. A chunked body cut off that way cannot be told from
+    // outside Qt.
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const int status = statusAttribute.toInt();
+    if (isWholeAnswer(code) && announced.isValid() && request.method != "HEAD" && status != 204 &&
+        status != 304 && exchange.received < announced.toLongLong()) {
+        code = QNetworkReply::RemoteHostClosedError;
+        errorText = QStringLiteral("the connection closed before the reply was complete");
+    }
+    const QList<QPair<QByteArray, QByteArray>> headers = reply->rawHeaderPairs();
+    reply->disconnect();
+    reply->deleteLater();
+
+    if (statusAttribute.isValid() && exchange.timedOut == TimedOut::None && !exchange.tooLarge &&
+        !exchange.fileFailed && isWholeAnswer(code)) {
+        ApiResponse response;
+        response.status = statusAttribute.toInt();
+        response.headers = headers;
+        response.request = request;
+        if (exchange.file) {
+            if (!exchange.file->commit())
+                throw ApiError(
+                    ApiErrorType::unknown, request,
+                    ApiError::technicalMessage(ApiErrorType::unknown, 0,
+                                               QStringLiteral("the download could not be saved")),
+                    std::nullopt, {UnderlyingError::Kind::Other, code, {}});
+            co_return response;
+        }
+        response.body = std::move(exchange.body);
+        const QByteArray &body = response.body;
+        if (request.responseKind == ResponseKind::Json && !body.trimmed().isEmpty()) {
+            QJsonParseError parseError;
+            const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+            if (parseError.error == QJsonParseError::NoError)
+                response.data = document.isObject() ? QJsonValue(document.object())
+                                                    : QJsonValue(document.array());
+            else
+                response.data = QString::fromUtf8(body);
+        }
+        if (response.status >= 200 && response.status <= 299)
+            co_return response;
+        throw ApiError(ApiErrorType::badResponse, request,
+                       ApiError::technicalMessage(ApiErrorType::badResponse, response.status, {}),
+                       response);
+    }
+
+    if (exchange.tooLarge) {
+        const QString detail =
+            QStringLiteral("the reply is larger than the limit of %1 bytes").arg(limit);
+        throw ApiError(ApiErrorType::responseTooLarge, request,
+                       ApiError::technicalMessage(ApiErrorType::responseTooLarge, 0, detail));
+    }
+    if (exchange.fileFailed)
+        throw ApiError(ApiErrorType::unknown, request,
+                       ApiError::technicalMessage(ApiErrorType::unknown, 0,
+                                                  QStringLiteral("the download could not be "
+                                                                 "written")),
+                       std::nullopt, {UnderlyingError::Kind::Other, code, {}});
+
+    UnderlyingError underlying = underlyingFor(code, errorText);
+    ApiErrorType type = ApiErrorType::unknown;
+    if (exchange.timedOut == TimedOut::Connect) {
+        type = ApiErrorType::connectionTimeout;
+        underlying.kind = UnderlyingError::Kind::None;
+    } else if (exchange.timedOut == TimedOut::Receive || exchange.timedOut == TimedOut::Deadline) {
+        type = ApiErrorType::receiveTimeout;
+        underlying.kind = UnderlyingError::Kind::None;
+    } else if (code == QNetworkReply::OperationCanceledError) {
+        type = ApiErrorType::cancelled;
+        underlying.kind = UnderlyingError::Kind::None;
+    } else if (code == QNetworkReply::SslHandshakeFailedError && exchange.certificateRejected) {
+        type = ApiErrorType::badCertificate;
+        // A certificate failure alone is not a sign that the backend is unreachable.
+        underlying.kind = UnderlyingError::Kind::None;
+    } else if (underlying.kind == UnderlyingError::Kind::Socket ||
+               underlying.kind == UnderlyingError::Kind::TlsHandshake) {
+        type = ApiErrorType::connectionError;
+    }
+    QString detail = underlying.text;
+    if (exchange.timedOut == TimedOut::Connect)
+        detail = QStringLiteral("the connection was not established in time");
+    else if (exchange.timedOut == TimedOut::Receive)
+        detail = QStringLiteral("no data was received in time");
+    else if (exchange.timedOut == TimedOut::Deadline)
+        detail = QStringLiteral("the reply did not complete in time");
+    throw ApiError(type, request, ApiError::technicalMessage(type, 0, detail), std::nullopt,
+                   underlying);
+}
+
+} // namespace vesk

@@ -1,0 +1,44 @@
+#include "core/network/release_gate.h"
+
+#include <QCoro/QCoroSignal>
+#include <QPointer>
+
+namespace vesk {
+
+ReleaseGate::ReleaseGate(QObject *parent) : QObject(parent) {}
+
+ReleaseGate &ReleaseGate::instance()
+{
+    static ReleaseGate *gate = new ReleaseGate();
+    return *gate;
+}
+
+void ReleaseGate::approve()
+{
+    status_ = ReleaseGateStatus::approved;
+    reason_.reset();
+    Q_EMIT completed(true);
+}
+
+void ReleaseGate::block(const QString &reason)
+{
+    status_ = ReleaseGateStatus::blocked;
+    reason_ = reason.isEmpty() ? std::nullopt : std::optional<QString>(reason);
+    Q_EMIT completed(false);
+}
+
+QCoro::Task<bool> ReleaseGate::waitForResult(std::chrono::milliseconds limit)
+{
+    if (status_ == ReleaseGateStatus::approved)
+        co_return true;
+    if (status_ == ReleaseGateStatus::blocked)
+        co_return false;
+    QPointer<ReleaseGate> self(this);
+    const std::optional<bool> result = co_await qCoro(this, &ReleaseGate::completed, limit);
+    if (!self)
+        co_return false;
+    // A check that never finishes must not lock the user out of the backend for good.
+    co_return result.value_or(true);
+}
+
+} // namespace vesk

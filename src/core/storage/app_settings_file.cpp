@@ -1,0 +1,61 @@
+#include "app_settings_file.h"
+
+#include "core/app/app_environment.h"
+#include "core/app/app_paths.h"
+#include "json_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QStandardPaths>
+
+namespace vesk {
+
+std::optional<QString> appSettingsFile()
+{
+    if (isTestMode())
+        return std::nullopt;
+    QString base;
+    if (qEnvironmentVariableIsSet("APPDATA")) {
+        base = qEnvironmentVariable("APPDATA");
+    } else {
+#ifndef Q_OS_WIN
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+#endif
+    }
+    if (base.isEmpty())
+        return std::nullopt;
+    const QString folder = QDir(base).filePath(QStringLiteral("vesk"));
+    // Best effort on permissions: a file system without owner-only permissions still keeps
+    // the settings. A folder that is a symbolic link is never used.
+    if (!AppPaths::ensurePrivateFolder(folder) &&
+        (AppPaths::isSymbolicLink(folder) || !QFileInfo(folder).isDir()))
+        return std::nullopt;
+    return folder + QStringLiteral("/settings.json");
+}
+
+QJsonObject readAppSettingsFile()
+{
+    const auto path = appSettingsFile();
+    if (!path)
+        return {};
+    return JsonFile::readObject(*path).value_or(QJsonObject{});
+}
+
+void writeAppSettingsFile(const QJsonObject &settings)
+{
+    const auto path = appSettingsFile();
+    if (!path)
+        return;
+    JsonFile::update(*path, [&](QJsonObject &object) { object = settings; });
+}
+
+void updateAppSettingsFile(const std::function<void(QJsonObject &)> &change)
+{
+    const auto path = appSettingsFile();
+    if (!path)
+        return;
+    JsonFile::update(*path, change);
+}
+
+} // namespace vesk

@@ -1,0 +1,59 @@
+#include "cross_process_session_watcher.h"
+
+#include "core/app/app_environment.h"
+#include "core/logging/app_logger.h"
+#include "local_state_file.h"
+#include "secure_storage_service.h"
+
+#include <QWindow>
+
+namespace vesk {
+
+CrossProcessSessionWatcher::CrossProcessSessionWatcher(SecureStorageService *store, Hooks hooks,
+                                                       QObject *parent)
+    : QObject(parent), store_(store), hooks_(std::move(hooks))
+{}
+
+void CrossProcessSessionWatcher::start(QWindow *window)
+{
+    if (started_)
+        return;
+    started_ = true;
+    store_->watchLocalState();
+    connect(store_, &SecureStorageService::authStateChanged, this, [this](bool signedIn) {
+        if (!signedIn)
+            handleExternalLogout(QStringLiteral("file_watcher"));
+    });
+    if (window && !isTestMode()) {
+        window_ = window;
+        connect(window, &QWindow::activeChanged, this, [this] {
+            if (window_ && window_->isActive())
+                onWindowFocus();
+        });
+    }
+}
+
+void CrossProcessSessionWatcher::onWindowFocus()
+{
+    // Only a readable file that says "signed out" counts: a file caught mid-replace or damaged
+    // must not end a session.
+    const auto state = readLocalStateIfValid();
+    if (!state)
+        return;
+    if (!SecureStorageService::sessionFlagOf(*state))
+        handleExternalLogout(QStringLiteral("window_focus"));
+}
+
+void CrossProcessSessionWatcher::handleExternalLogout(const QString &source)
+{
+    // Already signed out, which is also the case when this process signed itself out and the
+    // store's own emission comes back.
+    if (!hooks_.isSignedIn || !hooks_.isSignedIn())
+        return;
+    AppLogger::instance()->info(QStringLiteral("Cross-process logout detected via ") + source +
+                                QStringLiteral(". Synchronizing session termination."));
+    if (hooks_.signOutLocally)
+        hooks_.signOutLocally();
+}
+
+} // namespace vesk

@@ -1,0 +1,379 @@
+#include "local_cache_service.h"
+
+#include "core/app/app_paths.h"
+#include "json_file.h"
+#include "secure_storage_service.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace vesk {
+
+namespace {
+
+// Drafts and reminders are the user's own words and plans, not copies of server data: they
+// never expire and are never trimmed.
+bool isKeptForever(const QString &nameOrPath)
+{
+    return nameOrPath.contains(QLatin1String("chat_drafts_")) ||
+           nameOrPath.contains(QLatin1String("reminder"));
+}
+
+const QString kOwnerFile = QStringLiteral(".cache_owner");
+
+std::optional<QList<QJsonObject>> objectList(const QJsonDocument &doc)
+{
+    if (!doc.isArray())
+        return std::nullopt;
+    QList<QJsonObject> list;
+    for (const QJsonValue &item : doc.array()) {
+        if (!item.isObject())
+            return std::nullopt;
+        list.append(item.toObject());
+    }
+    return list;
+}
+
+QJsonDocument toDocument(const QList<QJsonObject> &list)
+{
+    QJsonArray array;
+    for (const QJsonObject &object : list)
+        array.append(object);
+    return QJsonDocument(array);
+}
+
+} // namespace
+
+LocalCacheService::LocalCacheService(SecureStorageService *sessionStore, QObject *parent)
+    : QObject(parent), sessionStore_(sessionStore)
+{}
+
+LocalCacheService::~LocalCacheService()
+{
+    // A clean-up still walking the folder must not outlive the service that started it.
+    if (cleanupWorker_) {
+        cleanupWorker_->wait();
+        delete cleanupWorker_;
+    }
+}
+
+void LocalCacheService::waitForPendingWork()
+{
+    if (cleanupWorker_)
+        cleanupWorker_->wait();
+}
+
+LocalCacheService *LocalCacheService::instance()
+{
+    static LocalCacheService *service = new LocalCacheService(SecureStorageService::instance());
+    return service;
+}
+
+QString LocalCacheService::encodeFileComponent(const QString &identifier)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(identifier, "!~*'()"));
+}
+
+QString LocalCacheService::projectsCacheFileName(const QString &workspaceId)
+{
+    return QStringLiteral("projects_") + encodeFileComponent(workspaceId.trimmed()) +
+           QStringLiteral(".json");
+}
+
+std::optional<QString> LocalCacheService::cacheDirectory() const
+{
+    // Private like its parent; a folder on the way that is a symbolic link means no cache.
+    const QString program = AppPaths::programFolder();
+    const QString folder = program + QStringLiteral("/cache");
+    if (!AppPaths::ensurePrivateFolder(program) || !AppPaths::ensurePrivateFolder(folder))
+        return std::nullopt;
+    return folder;
+}
+
+void LocalCacheService::maybeStartCleanup()
+{
+    const QDateTime started = now();
+    if (cleanupRunning_ ||
+        (lastCleanupStart_ && lastCleanupStart_->secsTo(started) <= kCleanupIntervalSeconds))
+        return;
+    const auto folder = cacheDirectory();
+    if (!folder)
+        return;
+    cleanupRunning_ = true;
+    lastCleanupStart_ = started;
+    const QDateTime cutOff = started.addDays(-kMaxAgeDays);
+    // The walk can take a while on a large folder; it runs beside the event loop and only its
+    // result comes back to this thread.
+    auto deleted = std::make_shared<bool>(false);
+    QThread *worker = QThread::create(
+        [folder = *folder, cutOff, deleted] { *deleted = cleanupFolder(folder, cutOff); });
+    connect(worker, &QThread::finished, this, [this, worker, deleted] {
+        cleanupRunning_ = false;
+        if (*deleted)
+            clear();
+        worker->deleteLater();
+    });
+    cleanupWorker_ = worker;
+    worker->start();
+}
+
+std::optional<QString> LocalCacheService::cacheFile(const QString &fileName)
+{
+    maybeStartCleanup();
+    const auto folder = cacheDirectory();
+    if (!folder)
+        return std::nullopt;
+    const QString path = *folder + QLatin1Char('/') + fileName;
+    const QFileInfo info(path);
+    // A planted link is neither touched nor read through; writes refuse it as well.
+    if (info.isSymLink())
+        return std::nullopt;
+    if (info.exists() && !isKeptForever(fileName)) {
+        const QDateTime current = now();
+        if (info.lastModified().addDays(kMaxAgeDays) >= current) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadWrite))
+                file.setFileTime(current, QFileDevice::FileModificationTime);
+        } else {
+            QFile::remove(path);
+        }
+    }
+    return path;
+}
+
+void LocalCacheService::cleanup()
+{
+    const auto folder = cacheDirectory();
+    if (!folder)
+        return;
+    if (cleanupFolder(*folder, now().addDays(-kMaxAgeDays)))
+        clear();
+}
+
+bool LocalCacheService::cleanupFolder(const QString &folder, const QDateTime &cutOff)
+{
+    struct Entry
+    {
+        QString path;
+        qint64 size;
+        QDateTime modified;
+    };
+    const QDir root(folder);
+    std::vector<Entry> kept;
+    qint64 total = 0;
+    bool deleted = false;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink())
+            continue;
+        // Rules look at the path inside the cache only: a home folder that happens to be
+        // called "reminders" must not exempt everything.
+        const QString relative = root.relativeFilePath(path);
+        const bool counted = relative.endsWith(QLatin1String(".json")) ||
+                             relative.startsWith(QLatin1String("chat_attachments/"));
+        if (!counted || isKeptForever(relative))
+            continue;
+        if (info.lastModified() < cutOff) {
+            if (!QFile::remove(path))
+                return deleted;
+            deleted = true;
+            continue;
+        }
+        kept.push_back({path, info.size(), info.lastModified()});
+        total += info.size();
+    }
+    if (total > kSizeLimit) {
+        std::sort(kept.begin(), kept.end(),
+                  [](const Entry &a, const Entry &b) { return a.modified < b.modified; });
+        const double target = double(kSizeLimit) * 0.8;
+        for (const Entry &entry : kept) {
+            if (double(total) <= target)
+                break;
+            if (!QFile::remove(entry.path))
+                return deleted;
+            total -= entry.size;
+            deleted = true;
+        }
+    }
+    return deleted;
+}
+
+void LocalCacheService::clear()
+{
+    workspaces_.reset();
+    projects_.clear();
+    moduleBadges_.clear();
+    resources_.clear();
+    Q_EMIT cleared();
+}
+
+void LocalCacheService::claimForUser(const QString &userId)
+{
+    if (userId.isEmpty())
+        return;
+    // Memory filled for another user goes, even when another process already emptied the files.
+    if (!memoryOwner_.isEmpty() && memoryOwner_ != userId)
+        clear();
+    memoryOwner_ = userId;
+    const auto folder = cacheDirectory();
+    if (!folder)
+        return;
+    const QString ownerPath = *folder + QLatin1Char('/') + kOwnerFile;
+    const auto owner = JsonFile::readObject(ownerPath);
+    const QString previous = owner ? owner->value(QStringLiteral("user_id")).toString() : QString();
+    if (previous == userId)
+        return;
+    // An unknown owner (a cache from before owners were kept, or a damaged mark) is treated as
+    // someone else's: showing another user's data is worse than loading once more.
+    QDir root(*folder);
+    const auto entries =
+        root.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+    clear();
+    JsonFile::writeBytes(ownerPath, QJsonDocument(QJsonObject{{QStringLiteral("user_id"), userId}})
+                                        .toJson(QJsonDocument::Compact));
+}
+
+std::optional<QJsonDocument> LocalCacheService::readCacheDocument(const QString &fileName)
+{
+    const auto path = cacheFile(fileName);
+    if (!path)
+        return std::nullopt;
+    return JsonFile::readDocument(*path);
+}
+
+bool LocalCacheService::writeCacheDocument(const QString &fileName, const QJsonDocument &document)
+{
+    const auto path = cacheFile(fileName);
+    if (!path)
+        return false;
+    return JsonFile::writeBytes(*path, document.toJson(QJsonDocument::Compact));
+}
+
+QJsonObject LocalCacheService::loadResource(const QString &key)
+{
+    const auto it = resources_.constFind(key);
+    if (it != resources_.constEnd())
+        return *it;
+    const auto doc =
+        readCacheDocument(QStringLiteral("resources_") + encodeFileComponent(key) + ".json");
+    if (!doc || !doc->isObject())
+        return {};
+    resources_.insert(key, doc->object());
+    return doc->object();
+}
+
+void LocalCacheService::saveResource(const QString &key, const QJsonObject &object)
+{
+    // Written at once, on this thread: writes of one key reach the disk in call order.
+    resources_.insert(key, object);
+    writeCacheDocument(QStringLiteral("resources_") + encodeFileComponent(key) + ".json",
+                       QJsonDocument(object));
+}
+
+QMap<QString, int> LocalCacheService::getModuleBadges(const QString &workspaceId)
+{
+    const auto it = moduleBadges_.constFind(workspaceId);
+    if (it != moduleBadges_.constEnd())
+        return *it;
+    const auto doc = readCacheDocument(QStringLiteral("module_badges_") +
+                                       encodeFileComponent(workspaceId) + ".json");
+    if (!doc || !doc->isObject())
+        return {};
+    QMap<QString, int> badges;
+    const QJsonObject object = doc->object();
+    for (auto entry = object.begin(); entry != object.end(); ++entry)
+        if (entry.value().isDouble())
+            badges.insert(entry.key(), int(entry.value().toDouble()));
+    moduleBadges_.insert(workspaceId, badges);
+    return badges;
+}
+
+void LocalCacheService::setModuleBadge(const QString &workspaceId, const QString &moduleId,
+                                       int count)
+{
+    QMap<QString, int> badges = getModuleBadges(workspaceId);
+    const auto it = badges.constFind(moduleId);
+    if (it != badges.constEnd() && *it == count)
+        return;
+    badges.insert(moduleId, count);
+    moduleBadges_.insert(workspaceId, badges);
+    QJsonObject object;
+    for (auto entry = badges.begin(); entry != badges.end(); ++entry)
+        object.insert(entry.key(), entry.value());
+    writeCacheDocument(QStringLiteral("module_badges_") + encodeFileComponent(workspaceId) +
+                           ".json",
+                       QJsonDocument(object));
+}
+
+std::optional<QList<QJsonObject>> LocalCacheService::getCachedProjects(const QString &workspaceId)
+{
+    const QString id = workspaceId.trimmed();
+    if (id.isEmpty())
+        return std::nullopt;
+    const auto it = projects_.constFind(id);
+    if (it != projects_.constEnd() && !it->isEmpty())
+        return *it;
+    const auto doc = readCacheDocument(projectsCacheFileName(id));
+    if (!doc)
+        return std::nullopt;
+    auto list = objectList(*doc);
+    if (!list || list->isEmpty())
+        return std::nullopt;
+    projects_.insert(id, *list);
+    return list;
+}
+
+void LocalCacheService::saveProjects(const QString &workspaceId, const QList<QJsonObject> &projects)
+{
+    const QString id = workspaceId.trimmed();
+    if (id.isEmpty())
+        return;
+    projects_.insert(id, projects);
+    writeCacheDocument(projectsCacheFileName(id), toDocument(projects));
+}
+
+std::optional<QList<QJsonObject>> LocalCacheService::cachedWorkspaces()
+{
+    if (workspaces_ && !workspaces_->isEmpty())
+        return workspaces_;
+    if (const auto doc = readCacheDocument(QStringLiteral("workspaces.json"))) {
+        auto list = objectList(*doc);
+        if (list && !list->isEmpty()) {
+            workspaces_ = list;
+            return list;
+        }
+    }
+    if (sessionStore_) {
+        auto list = sessionStore_->peekCachedWorkspaces();
+        if (list && !list->isEmpty()) {
+            workspaces_ = list;
+            return list;
+        }
+    }
+    return std::nullopt;
+}
+
+void LocalCacheService::saveWorkspaces(const QList<QJsonObject> &workspaces)
+{
+    workspaces_ = workspaces;
+    writeCacheDocument(QStringLiteral("workspaces.json"), toDocument(workspaces));
+}
+
+} // namespace vesk

@@ -1,0 +1,48 @@
+#include "local_state_file.h"
+
+#include "core/app/app_paths.h"
+#include "json_file.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace vesk {
+
+QString localStateFile()
+{
+    return AppPaths::programFolder() + QStringLiteral("/local_state.json");
+}
+
+QJsonObject readLocalState()
+{
+    return JsonFile::readObject(localStateFile()).value_or(QJsonObject{});
+}
+
+std::optional<QJsonObject> readLocalStateIfValid()
+{
+    return JsonFile::readObject(localStateFile());
+}
+
+void writeLocalState(const QString &key, const QJsonValue &value)
+{
+    updateLocalState(QJsonObject{{key, value}}, {});
+}
+
+void removeLocalStateKey(const QString &key)
+{
+    updateLocalState({}, {key});
+}
+
+void updateLocalState(const QJsonObject &set, const QStringList &remove)
+{
+    if (!AppPaths::ensurePrivateFolder(AppPaths::programFolder()))
+        return;
+    JsonFile::update(localStateFile(), [&](QJsonObject &object) {
+        for (auto it = set.begin(); it != set.end(); ++it)
+            object.insert(it.key(), it.value());
+        for (const QString &key : remove)
+            object.remove(key);
+    });
+}
+
+} // namespace vesk

@@ -1,0 +1,508 @@
+#include "secure_storage_service.h"
+
+#include "core/app/app_paths.h"
+#include "core/logging/app_logger.h"
+#include "json_file.h"
+#include "keychain_protected_store.h"
+#include "local_state_file.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QJsonDocument>
+#include <QTimer>
+#include <QUuid>
+
+namespace vesk {
+
+namespace {
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+// The signed-in flag as a local state object says it.
+bool sessionFlagIn(const QJsonObject &state)
+{
+    const QJsonValue flag = state.value(key(SessionKeys::kHasAuthenticatedSession));
+    if (flag.isBool())
+        return flag.toBool();
+    return state.contains(key(SessionKeys::kCachedUser));
+}
+
+std::optional<QString> nonEmptyText(const QJsonValue &value)
+{
+    if (value.isString() && !value.toString().isEmpty())
+        return value.toString();
+    return std::nullopt;
+}
+
+std::optional<QList<QJsonObject>> objectList(const QJsonArray &array)
+{
+    QList<QJsonObject> list;
+    list.reserve(array.size());
+    for (const QJsonValue &item : array) {
+        if (!item.isObject())
+            return std::nullopt;
+        list.append(item.toObject());
+    }
+    return list;
+}
+
+QJsonArray toArray(const QList<QJsonObject> &list)
+{
+    QJsonArray array;
+    for (const QJsonObject &object : list)
+        array.append(object);
+    return array;
+}
+
+// What tells one version of the state file from the next: a rename leaves a new time and
+// usually a new size, while the lock and temporary files beside it leave both alone.
+QString fileSignature(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char(':') +
+           QString::number(info.size()) + QLatin1Char(':') +
+           QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
+}
+
+SecureStorageService *g_override = nullptr;
+
+} // namespace
+
+SecureStorageService::SecureStorageService(std::shared_ptr<ProtectedStore> store, QObject *parent)
+    : QObject(parent), store_(std::move(store))
+{}
+
+SecureStorageService::~SecureStorageService() = default;
+
+SecureStorageService *SecureStorageService::instance()
+{
+    if (g_override)
+        return g_override;
+    static SecureStorageService *service =
+        new SecureStorageService(std::make_shared<KeychainProtectedStore>());
+    return service;
+}
+
+void SecureStorageService::setInstance(SecureStorageService *service)
+{
+    g_override = service;
+}
+
+// Counts a protected-storage write or removal as under way for as long as it lives.
+class SecureStorageService::PendingWrite
+{
+public:
+    explicit PendingWrite(SecureStorageService *service) : service_(service)
+    {
+        ++service_->pendingStoreWrites_;
+    }
+    ~PendingWrite()
+    {
+        if (service_ && --service_->pendingStoreWrites_ == 0)
+            Q_EMIT service_->storeWritesSettled();
+    }
+    PendingWrite(const PendingWrite &) = delete;
+    PendingWrite &operator=(const PendingWrite &) = delete;
+
+private:
+    QPointer<SecureStorageService> service_;
+};
+
+QCoro::Task<> SecureStorageService::settleWrites(std::chrono::milliseconds timeout)
+{
+    if (pendingStoreWrites_ == 0)
+        co_return;
+    const auto settled = co_await qCoro(this, &SecureStorageService::storeWritesSettled, timeout);
+    Q_UNUSED(settled);
+}
+
+QCoro::Task<bool> SecureStorageService::storeWrite(const char *name, QString value)
+{
+    const PendingWrite pending(this);
+    const bool stored = co_await store_->write(key(name), value);
+    if (!stored)
+        AppLogger::instance()->warning(
+            QStringLiteral("Protected storage could not store %1").arg(key(name)));
+    co_return stored;
+}
+
+QCoro::Task<> SecureStorageService::storeRemove(const char *name)
+{
+    const PendingWrite pending(this);
+    const bool removed = co_await store_->remove(key(name));
+    if (!removed)
+        AppLogger::instance()->warning(
+            QStringLiteral("Protected storage could not remove %1").arg(key(name)));
+}
+
+QCoro::Task<std::optional<QString>> SecureStorageService::readToken(const char *name,
+                                                                    std::optional<QString> &memory)
+{
+    // QCoro 0.8 moves a non-const lvalue out of co_return: hand it copies of what we keep.
+    if (memory)
+        co_return std::optional<QString>(memory);
+    const ProtectedRead read = co_await store_->read(key(name));
+    if (read.status == ProtectedRead::Status::Failed)
+        AppLogger::instance()->warning(
+            QStringLiteral("Protected storage could not read %1").arg(key(name)), read.error);
+    if (read.found() && !read.value.isEmpty()) {
+        memory = read.value;
+        co_return std::optional<QString>(memory);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> SecureStorageService::getAccessToken()
+{
+    return readToken(SessionKeys::kAccessToken, accessToken_);
+}
+
+QCoro::Task<std::optional<QString>> SecureStorageService::getRefreshToken()
+{
+    return readToken(SessionKeys::kRefreshToken, refreshToken_);
+}
+
+QCoro::Task<> SecureStorageService::saveTokens(QString accessToken,
+                                               std::optional<QString> refreshToken)
+{
+    const bool hasRefresh = refreshToken && !refreshToken->isEmpty();
+    accessToken_ = accessToken;
+    // A reply without a refresh token keeps the one we have: it is still stored and valid.
+    if (hasRefresh)
+        refreshToken_ = refreshToken;
+    sessionFlag_ = true;
+    writeLocalState(key(SessionKeys::kHasAuthenticatedSession), true);
+    // When the storage refuses the access token it will refuse the refresh token too; one
+    // warning is enough.
+    const bool stored = co_await storeWrite(SessionKeys::kAccessToken, accessToken);
+    if (stored && hasRefresh)
+        co_await storeWrite(SessionKeys::kRefreshToken, *refreshToken);
+    Q_EMIT authStateChanged(true);
+}
+
+QCoro::Task<> SecureStorageService::clearTokens()
+{
+    accessToken_.reset();
+    refreshToken_.reset();
+    sessionFlag_ = false;
+    updateLocalState(QJsonObject{{key(SessionKeys::kHasAuthenticatedSession), false}},
+                     {key(SessionKeys::kAccessToken), key(SessionKeys::kRefreshToken)});
+    co_await storeRemove(SessionKeys::kAccessToken);
+    co_await storeRemove(SessionKeys::kRefreshToken);
+    Q_EMIT authStateChanged(false);
+}
+
+bool SecureStorageService::sessionFlagOf(const QJsonObject &localState)
+{
+    return sessionFlagIn(localState);
+}
+
+bool SecureStorageService::hasSessionFlag() const
+{
+    return sessionFlagIn(readLocalState());
+}
+
+QCoro::Task<bool> SecureStorageService::hasAuthenticatedSession()
+{
+    if (hasSessionFlag()) {
+        // The flag alone is not enough: a window that starts signed in without a token would
+        // only meet 401s. The flag is left alone; the sign-in screen will set it again.
+        const auto token = co_await getAccessToken();
+        if (token && !token->isEmpty())
+            co_return true;
+        AppLogger::instance()->info(
+            QStringLiteral("Session flag is set but no access token can be read"));
+        co_return false;
+    }
+    if (const QJsonValue flag = readLocalState().value(key(SessionKeys::kHasAuthenticatedSession));
+        flag.isBool()) {
+        // An explicit "signed out" wins over tokens still in protected storage: a sign-out
+        // that was cut off after writing the flag and before deleting them finishes here.
+        const ProtectedRead access = co_await store_->read(key(SessionKeys::kAccessToken));
+        const ProtectedRead refresh = co_await store_->read(key(SessionKeys::kRefreshToken));
+        if (access.found() || refresh.found()) {
+            AppLogger::instance()->info(
+                QStringLiteral("Removing tokens left behind by an interrupted sign-out"));
+            accessToken_.reset();
+            refreshToken_.reset();
+            co_await storeRemove(SessionKeys::kAccessToken);
+            co_await storeRemove(SessionKeys::kRefreshToken);
+        }
+        co_return false;
+    }
+    // No flag at all (a file from before the flag, or a lost file): protected storage decides.
+    const ProtectedRead read = co_await store_->read(key(SessionKeys::kAccessToken));
+    if (read.found() && !read.value.isEmpty()) {
+        accessToken_ = read.value;
+        sessionFlag_ = true;
+        writeLocalState(key(SessionKeys::kHasAuthenticatedSession), true);
+        co_return true;
+    }
+    co_return false;
+}
+
+QCoro::Task<> SecureStorageService::clearAll()
+{
+    co_await clearTokens();
+    co_await clearCachedUser();
+    co_await clearCachedWorkspaces();
+    co_await clearLastActiveWorkspaceId();
+    lastActiveWorkspaceId_.reset();
+    removeLocalStateKey(key(SessionKeys::kLastActiveWorkspaceId));
+}
+
+std::optional<QJsonObject> SecureStorageService::cachedUser()
+{
+    if (cachedUser_)
+        return cachedUser_;
+    const QJsonValue value = readLocalState().value(key(SessionKeys::kCachedUser));
+    if (value.isObject())
+        cachedUser_ = value.toObject();
+    return cachedUser_;
+}
+
+QCoro::Task<std::optional<QJsonObject>> SecureStorageService::loadCachedUser()
+{
+    if (auto user = cachedUser())
+        co_return user;
+    const ProtectedRead read = co_await store_->read(key(SessionKeys::kCachedUser));
+    if (!read.found() || read.value.isEmpty())
+        co_return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(read.value.toUtf8());
+    if (!doc.isObject())
+        co_return std::nullopt;
+    cachedUser_ = doc.object();
+    writeLocalState(key(SessionKeys::kCachedUser), *cachedUser_);
+    co_return std::optional<QJsonObject>(cachedUser_);
+}
+
+QCoro::Task<> SecureStorageService::saveCachedUser(QJsonObject user)
+{
+    cachedUser_ = user;
+    writeLocalState(key(SessionKeys::kCachedUser), user);
+    const QString text = QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact));
+    co_await storeWrite(SessionKeys::kCachedUser, text);
+}
+
+QCoro::Task<> SecureStorageService::clearCachedUser()
+{
+    cachedUser_.reset();
+    removeLocalStateKey(key(SessionKeys::kCachedUser));
+    co_await storeRemove(SessionKeys::kCachedUser);
+}
+
+std::optional<QString> SecureStorageService::lastActiveWorkspaceId()
+{
+    if (lastActiveWorkspaceId_ && !lastActiveWorkspaceId_->isEmpty())
+        return lastActiveWorkspaceId_;
+    if (auto id = nonEmptyText(readLocalState().value(key(SessionKeys::kLastActiveWorkspaceId)))) {
+        lastActiveWorkspaceId_ = id;
+        return id;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> SecureStorageService::getLastActiveWorkspaceId()
+{
+    if (auto id = lastActiveWorkspaceId())
+        co_return id;
+    const ProtectedRead read = co_await store_->read(key(SessionKeys::kLastActiveWorkspaceId));
+    if (!read.found() || read.value.isEmpty())
+        co_return std::nullopt;
+    lastActiveWorkspaceId_ = read.value;
+    writeLocalState(key(SessionKeys::kLastActiveWorkspaceId), read.value);
+    co_return std::optional<QString>(lastActiveWorkspaceId_);
+}
+
+QCoro::Task<> SecureStorageService::setLastActiveWorkspaceId(QString workspaceId)
+{
+    lastActiveWorkspaceId_ = workspaceId;
+    writeLocalState(key(SessionKeys::kLastActiveWorkspaceId), workspaceId);
+    co_await storeWrite(SessionKeys::kLastActiveWorkspaceId, workspaceId);
+}
+
+QCoro::Task<> SecureStorageService::clearLastActiveWorkspaceId()
+{
+    lastActiveWorkspaceId_.reset();
+    removeLocalStateKey(key(SessionKeys::kLastActiveWorkspaceId));
+    co_await storeRemove(SessionKeys::kLastActiveWorkspaceId);
+}
+
+std::optional<QList<QJsonObject>> SecureStorageService::peekCachedWorkspaces()
+{
+    if (cachedWorkspaces_)
+        return cachedWorkspaces_;
+    const QJsonValue value = readLocalState().value(key(SessionKeys::kCachedWorkspaces));
+    if (!value.isArray())
+        return std::nullopt;
+    cachedWorkspaces_ = objectList(value.toArray());
+    return cachedWorkspaces_;
+}
+
+QCoro::Task<std::optional<QList<QJsonObject>>> SecureStorageService::loadCachedWorkspaces()
+{
+    if (auto list = peekCachedWorkspaces())
+        co_return list;
+    const ProtectedRead read = co_await store_->read(key(SessionKeys::kCachedWorkspaces));
+    if (!read.found() || read.value.isEmpty())
+        co_return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(read.value.toUtf8());
+    if (!doc.isArray())
+        co_return std::nullopt;
+    auto list = objectList(doc.array());
+    if (!list)
+        co_return std::nullopt;
+    cachedWorkspaces_ = list;
+    writeLocalState(key(SessionKeys::kCachedWorkspaces), doc.array());
+    co_return list;
+}
+
+QCoro::Task<> SecureStorageService::saveCachedWorkspaces(QList<QJsonObject> workspaces)
+{
+    cachedWorkspaces_ = workspaces;
+    const QJsonArray array = toArray(workspaces);
+    writeLocalState(key(SessionKeys::kCachedWorkspaces), array);
+    const QString text = QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    co_await storeWrite(SessionKeys::kCachedWorkspaces, text);
+}
+
+QCoro::Task<> SecureStorageService::clearCachedWorkspaces()
+{
+    cachedWorkspaces_.reset();
+    removeLocalStateKey(key(SessionKeys::kCachedWorkspaces));
+    co_await storeRemove(SessionKeys::kCachedWorkspaces);
+}
+
+bool SecureStorageService::isSidebarExpanded()
+{
+    if (sidebarExpanded_)
+        return *sidebarExpanded_;
+    const QJsonValue value = readLocalState().value(key(SessionKeys::kSidebarExpanded));
+    if (!value.isBool())
+        return true;
+    sidebarExpanded_ = value.toBool();
+    return *sidebarExpanded_;
+}
+
+void SecureStorageService::setSidebarExpanded(bool expanded)
+{
+    sidebarExpanded_ = expanded;
+    writeLocalState(key(SessionKeys::kSidebarExpanded), expanded);
+}
+
+bool SecureStorageService::isChatSidebarCollapsed()
+{
+    if (chatSidebarCollapsed_)
+        return *chatSidebarCollapsed_;
+    const QJsonValue value = readLocalState().value(key(SessionKeys::kChatSidebarCollapsed));
+    if (!value.isBool())
+        return false;
+    chatSidebarCollapsed_ = value.toBool();
+    return *chatSidebarCollapsed_;
+}
+
+void SecureStorageService::setChatSidebarCollapsed(bool collapsed)
+{
+    chatSidebarCollapsed_ = collapsed;
+    writeLocalState(key(SessionKeys::kChatSidebarCollapsed), collapsed);
+}
+
+QCoro::Task<QString> SecureStorageService::getDeviceId()
+{
+    if (deviceId_ && !deviceId_->isEmpty())
+        co_return QString(*deviceId_);
+    std::optional<QString> id = nonEmptyText(readLocalState().value(key(SessionKeys::kDeviceId)));
+    if (!id) {
+        const ProtectedRead read = co_await store_->read(key(SessionKeys::kDeviceId));
+        if (read.found() && !read.value.isEmpty())
+            id = read.value;
+    }
+    // Another task of this process may have settled the identifier while we awaited.
+    if (deviceId_ && !deviceId_->isEmpty())
+        co_return QString(*deviceId_);
+    if (!id)
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    deviceId_ = id;
+    writeLocalState(key(SessionKeys::kDeviceId), *id);
+    co_return *id;
+}
+
+void SecureStorageService::watchLocalState()
+{
+    if (watcher_)
+        return;
+    const QString folder = AppPaths::programFolder();
+    if (!AppPaths::ensurePrivateFolder(folder))
+        return;
+    const QString path = localStateFile();
+    sessionFlag_ = hasSessionFlag();
+    auto *watcher = new QFileSystemWatcher(this);
+    if (!watcher->addPath(folder)) {
+        delete watcher;
+        return;
+    }
+    watcher_ = watcher;
+    fileSignature_ = fileSignature(path);
+    rewatchFile();
+    debounce_ = new QTimer(this);
+    debounce_->setSingleShot(true);
+    debounce_->setInterval(60);
+    connect(debounce_, &QTimer::timeout, this, &SecureStorageService::recheckSessionFlag);
+
+    // A change of the file itself, or a change in the folder (an atomic replace renames a new
+    // file over it) that left the file different: anything else in the folder (lock files,
+    // temporary files, other files, the folder's own attributes) is not our business. Nothing
+    // here may change the folder, or every watcher of it, this one included, would fire again.
+    auto onEvent = [this, path] {
+        rewatchFile();
+        const QString signature = fileSignature(path);
+        if (signature == fileSignature_)
+            return;
+        fileSignature_ = signature;
+        debounce_->start();
+    };
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, onEvent);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, onEvent);
+}
+
+void SecureStorageService::rewatchFile()
+{
+    // A watch on the file itself is lost when the file is replaced; put it back each time.
+    const QString path = localStateFile();
+    if (watcher_ && QFileInfo::exists(path) && !watcher_->files().contains(path))
+        watcher_->addPath(path);
+}
+
+void SecureStorageService::recheckSessionFlag()
+{
+    // A file that cannot be read now (mid-replace, damaged, removed) tells us nothing; only a
+    // readable file that says "signed out" signs this process out.
+    const auto state = readLocalStateIfValid();
+    if (!state)
+        return;
+    const bool flag = sessionFlagIn(*state);
+    if (sessionFlag_ && *sessionFlag_ == flag)
+        return;
+    sessionFlag_ = flag;
+    if (!flag)
+        forgetSessionValues();
+    Q_EMIT authStateChanged(flag);
+}
+
+void SecureStorageService::forgetSessionValues()
+{
+    accessToken_.reset();
+    refreshToken_.reset();
+    cachedUser_.reset();
+    cachedWorkspaces_.reset();
+    lastActiveWorkspaceId_.reset();
+}
+
+} // namespace vesk

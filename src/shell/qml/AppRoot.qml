@@ -1,0 +1,51 @@
+import QtQuick
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.Shell
+
+// Root view of every full-app window. It puts the routed screen into the window frame (the
+// app's own title bar) unless the process runs under the test-mode variable, mirrors the
+// layout for Persian and Arabic, and hosts the window's toast layer.
+Rectangle {
+    id: root
+
+    property bool isSecondaryWindow: false
+    property string appName: "Vesk"
+    property bool testMode: false
+    // The window's router and sign-in flow; both belong to the window's scope.
+    property AppRouter router: null
+    property AuthViewModel auth: null
+
+    readonly property bool rightToLeft: I18n.rightToLeft
+
+    // Ctrl+Q: the window's scope ends the process through its one quit sequence.
+    signal quitRequested
+
+    objectName: "appRoot"
+    color: AppColors.surface
+    LayoutMirroring.enabled: root.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    AppWindowFrame {
+        anchors.fill: parent
+        // Under the test-mode variable the page stands alone, without the app's title bar.
+        framed: !root.testMode
+        router: root.router
+        appName: root.appName
+
+        RoutedPage {
+            anchors.fill: parent
+            router: root.router
+            auth: root.auth
+        }
+    }
+
+    AppToastHost {
+        objectName: "toastHost"
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: root.quitRequested()
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.Shell
+
+// The page of the router's current location: the sign-in screen, or inside the shell the
+// module header above the module's page. Pages of modules that are not built yet stand in
+// as the module's name with the notice that it is not ready; a module change slides.
+Item {
+    id: root
+
+    property AppRouter router: null
+    property AuthViewModel auth: null
+
+    readonly property int pageKind: router ? router.pageKind : RoutePage.None
+    readonly property string location: router ? router.location : ""
+
+    objectName: "routedPage"
+
+    // Each page is made with the window's router (and the sign-in page with the flow). A
+    // page with no component of its own is a module not built yet: the shell's placeholder.
+    readonly property var pages: ({
+            [RoutePage.SignInScreen]: signInPage
+        })
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: root.pages[root.pageKind] ?? shellPage
+    }
+
+    // The pages reach the window's objects by id: Qt 6.4's Loader refuses components bound
+    // to their file, the form that would let qmllint see those ids.
+    // qmllint disable unqualified
+    Component {
+        id: signInPage
+        SignInScreen {
+            router: root.router
+            auth: root.auth
+        }
+    }
+
+    Component {
+        id: shellPage
+        ShellPlaceholderPage {
+            router: root.router
+        }
+    }
+    // qmllint enable unqualified
+}

@@ -1,0 +1,134 @@
+#include "app_dialogs.h"
+
+#include "core/logging/app_logger.h"
+
+#include <QPointer>
+#include <QQmlContext>
+#include <QQuickWindow>
+
+namespace vesk {
+
+namespace {
+
+QStringList &ids()
+{
+    static QStringList open;
+    return open;
+}
+
+void call(QQmlEngine *engine, const QJSValue &callback, const QVariant &result)
+{
+    if (!callback.isCallable())
+        return;
+    const QJSValue value = engine && result.isValid() && !result.isNull()
+                               ? engine->toScriptValue(result)
+                               : QJSValue(QJSValue::NullValue);
+    QJSValue(callback).call({value});
+}
+
+} // namespace
+
+QStringList AppDialogs::openDialogIds()
+{
+    return ids();
+}
+
+bool AppDialogs::claim(const QString &id)
+{
+    if (ids().contains(id))
+        return false;
+    ids().append(id);
+    return true;
+}
+
+void AppDialogs::release(const QString &id)
+{
+    ids().removeAll(id);
+}
+
+QObject *AppDialogs::showUniqueDialog(QQmlComponent *component, QQuickItem *context,
+                                      const QString &id, bool barrierDismissible,
+                                      const QVariantMap &properties, const QJSValue &onResult)
+{
+    QPointer<AppDialogs> self(this);
+    return open(component, context, id, barrierDismissible, properties,
+                [self, onResult](const QVariant &result) {
+                    call(self ? qmlEngine(self) : nullptr, onResult, result);
+                });
+}
+
+QObject *AppDialogs::open(QQmlComponent *component, QQuickItem *context, const QString &id,
+                          bool barrierDismissible, const QVariantMap &properties,
+                          std::function<void(const QVariant &)> onResult)
+{
+    QQmlEngine *engine = qmlEngine(this);
+    auto deliver = [&onResult](const QVariant &result) {
+        if (onResult)
+            onResult(result);
+    };
+    // Taken before anything else, so two requests in one frame cannot both open.
+    if (!claim(id)) {
+        deliver({});
+        return nullptr;
+    }
+    QQuickWindow *window = context ? context->window() : nullptr;
+    QQmlContext *creationContext = context ? qmlContext(context) : nullptr;
+    if (!creationContext && engine)
+        creationContext = engine->rootContext();
+    QObject *dialog = nullptr;
+    if (component && window && creationContext) {
+        QVariantMap initial = properties;
+        initial.insert(QStringLiteral("barrierDismissible"), barrierDismissible);
+        initial.insert(QStringLiteral("parent"),
+                       QVariant::fromValue<QObject *>(window->contentItem()));
+        dialog = component->createWithInitialProperties(initial, creationContext);
+    }
+    if (!dialog) {
+        release(id);
+        AppLogger::instance()->warning(
+            QStringLiteral("Dialog %1 could not be opened: %2")
+                .arg(id, component ? component->errorString() : QStringLiteral("no window")));
+        deliver({});
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
+    dialog->setParent(window->contentItem());
+    pending_.insert(dialog, {id, std::move(onResult)});
+    // A dialog that goes away with its window without closing still gives its id back.
+    connect(dialog, &QObject::destroyed, this, [this, dialog] { finish(dialog, {}); });
+    QMetaObject::invokeMethod(dialog, "open");
+    return dialog;
+}
+
+QObject *AppDialogs::dialogFor(const QString &id) const
+{
+    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it) {
+        if (it.value().id == id)
+            return it.key();
+    }
+    return nullptr;
+}
+
+void AppDialogs::dialogClosed(QObject *dialog)
+{
+    if (!dialog || !pending_.contains(dialog))
+        return;
+    finish(dialog, dialog->property("result"));
+    dialog->deleteLater();
+}
+
+void AppDialogs::finish(QObject *dialog, const QVariant &result)
+{
+    const auto it = pending_.find(dialog);
+    if (it == pending_.end())
+        return;
+    const Pending pending = it.value();
+    pending_.erase(it);
+    // The identifier is free before the caller hears the result, so the caller may open the
+    // same dialog again from its callback.
+    release(pending.id);
+    if (pending.onResult)
+        pending.onResult(result);
+}
+
+} // namespace vesk

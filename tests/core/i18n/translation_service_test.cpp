@@ -1,0 +1,69 @@
+#include "core/i18n/json_translator.h"
+#include "core/i18n/translation_service.h"
+#include "support/temp_home.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+TEST(Translation, FillsNamedThenPositionalPlaceholders)
+{
+    EXPECT_EQ(TranslationService::fill("{} members", {"12"}, {}), "12 members");
+    EXPECT_EQ(TranslationService::fill("{} of {}", {"1", "2"}, {}), "1 of 2");
+    EXPECT_EQ(TranslationService::fill("{} of {}", {"1"}, {}), "1 of {}");
+    EXPECT_EQ(TranslationService::fill("Model: {model}", {}, {{"model", "GPT"}}), "Model: GPT");
+    // A positional value that itself holds "{}" is not filled again.
+    EXPECT_EQ(TranslationService::fill("{} and {}", {"{}", "x"}, {}), "{} and x");
+}
+
+TEST(Translation, ResolvesDottedKeysAndYieldsTheKeyWhenMissing)
+{
+    JsonTranslator translator;
+    translator.setTexts(QJsonObject{{"chat", QJsonObject{{"members_count", "{} members"}}}});
+    EXPECT_EQ(translator.lookup("chat.members_count"), "{} members");
+    EXPECT_TRUE(translator.lookup("chat.missing").isNull());
+    EXPECT_TRUE(translator.lookup("chat").isNull());
+    EXPECT_TRUE(translator.lookup("").isNull());
+}
+
+TEST(Translation, NormalisesLocalesToSupportedLanguages)
+{
+    EXPECT_EQ(TranslationService::normalizeLocale("en_US"), "en");
+    EXPECT_EQ(TranslationService::normalizeLocale("ar-IQ"), "ar");
+    EXPECT_EQ(TranslationService::normalizeLocale("de"), "fa");
+    EXPECT_EQ(TranslationService::normalizeLocale(""), "fa");
+    EXPECT_TRUE(TranslationService::isRightToLeftLanguage("fa"));
+    EXPECT_TRUE(TranslationService::isRightToLeftLanguage("ar"));
+    EXPECT_FALSE(TranslationService::isRightToLeftLanguage("en"));
+}
+
+TEST(Translation, RemembersTheChosenLocaleAcrossStarts)
+{
+    test::TempHome home;
+    auto &service = TranslationService::instance();
+    service.initialize("fa");
+    EXPECT_EQ(service.language(), "fa");
+    EXPECT_EQ(service.translate("quick_prompt.title"), QString::fromUtf8("پرسش سریع"));
+
+    service.setLocale("ar");
+    EXPECT_EQ(service.language(), "ar");
+    EXPECT_EQ(TranslationService::rememberedLocale(), "ar");
+
+    // The next start asks for "fa", but the remembered choice wins.
+    service.initialize("fa");
+    EXPECT_EQ(service.language(), "ar");
+    EXPECT_TRUE(service.isRightToLeft());
+
+    service.setLocale("en");
+    EXPECT_EQ(service.translate("quick_prompt.title"), "Quick prompt");
+    EXPECT_EQ(service.translate("no.such.key"), "no.such.key");
+    // Qt's own lookup (what QML's qsTrId uses) goes through the same texts.
+    EXPECT_EQ(qtTrId("quick_prompt.title"), "Quick prompt");
+    EXPECT_EQ(qtTrId("no.such.key"), "no.such.key");
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "core/logging/app_logger.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+struct CapturingSink : LogSink
+{
+    std::vector<LogRecord> records;
+    void onRecord(const LogRecord &record) override { records.push_back(record); }
+};
+
+class AppLoggerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { LogFacility::instance().setPrinting(false); }
+    void TearDown() override { LogFacility::instance().setPrinting(true); }
+};
+
+TEST_F(AppLoggerTest, BridgeGetsEveryRecordWithItsLevelAndTitle)
+{
+    auto bridge = std::make_shared<CapturingSink>();
+    auto logger = AppLogger::create(bridge);
+    EXPECT_TRUE(logger->hasCrashBridge());
+
+    logger->warning("ShellViewModel: load error: ", "boom");
+    logger->info("Starting");
+    ASSERT_EQ(bridge->records.size(), 2u);
+    EXPECT_EQ(bridge->records[0].level, LogLevel::Warning);
+    EXPECT_EQ(bridge->records[0].title, "warning");
+    EXPECT_EQ(bridge->records[0].error, "boom");
+    EXPECT_EQ(bridge->records[1].title, "info");
+}
+
+TEST_F(AppLoggerTest, WithoutBridgeNothingIsForwarded)
+{
+    auto bridge = std::make_shared<CapturingSink>();
+    {
+        auto bridged = AppLogger::create(bridge);
+        bridged.reset();
+    }
+    // A logger without crash reporting replaces it; the old bridge hears nothing more.
+    auto plain = AppLogger::create();
+    EXPECT_FALSE(plain->hasCrashBridge());
+    plain->error("failure", "e", "stack");
+    EXPECT_TRUE(bridge->records.empty());
+}
+
+TEST_F(AppLoggerTest, TheLastCreatedLoggerIsTheProcessLogger)
+{
+    auto first = AppLogger::create();
+    auto second = AppLogger::create();
+    EXPECT_EQ(AppLogger::instance(), second);
+    EXPECT_NE(AppLogger::instance(), first);
+
+    second->info("through the slot");
+    const auto history = LogFacility::instance().history();
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(history.back().message, "through the slot");
+    EXPECT_TRUE(history.back().rendered().contains("[INFO] through the slot"));
+}
+
+TEST_F(AppLoggerTest, QtMessagesReachTheFacilityWithTheirCategory)
+{
+    LogFacility::instance().captureQtMessages();
+    auto sink = std::make_shared<CapturingSink>();
+    const int handle = LogFacility::instance().addSink(sink);
+    qWarning("plain warning");
+    LogFacility::instance().removeSink(handle);
+    qInstallMessageHandler(nullptr);
+    ASSERT_EQ(sink->records.size(), 1u);
+    EXPECT_EQ(sink->records[0].level, LogLevel::Warning);
+    EXPECT_EQ(sink->records[0].title, "warning");
+}
+
+} // namespace

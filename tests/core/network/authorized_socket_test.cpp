@@ -1,0 +1,84 @@
+#include "core/network_fixture.h"
+
+#include "core/network/authorized_socket.h"
+
+#include <QWebSocket>
+
+using namespace vesk;
+using namespace vesk::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+QUrl socketAddress(const dev::DevServer &server, const QString &query = {})
+{
+    QUrl url(QStringLiteral("ws://127.0.0.1:%1/ws/notifications/").arg(server.port()));
+    if (!query.isEmpty())
+        url.setQuery(query);
+    return url;
+}
+
+TEST_F(NetworkTest, AuthorisedSocketCarriesTheTokenInItsHeader)
+{
+    const auto [access, refresh] = signInDemo();
+    auto channel = connectAuthorizedSocket(socketAddress(server), access);
+    QString firstFrame;
+    QObject::connect(channel->socket(), &QWebSocket::textMessageReceived,
+                     [&](const QString &text) { firstFrame = text; });
+    runTask(channel->ready());
+    EXPECT_EQ(channel->state(), AuthorizedSocketChannel::State::Ready);
+    ASSERT_TRUE(waitUntil([&] { return !firstFrame.isEmpty(); }));
+    EXPECT_TRUE(firstFrame.contains(QStringLiteral("notification.snapshot")));
+    EXPECT_EQ(channel->socket()->request().rawHeader("Authorization"), "Bearer " + access.toUtf8());
+    EXPECT_FALSE(log->contains(access));
+}
+
+TEST_F(NetworkTest, AuthorisedSocketWithoutTokenSendsNoHeader)
+{
+    for (const std::optional<QString> &token :
+         {std::optional<QString>{}, std::optional<QString>{QString()}}) {
+        auto channel = connectAuthorizedSocket(socketAddress(server), token);
+        EXPECT_FALSE(channel->socket()->request().hasRawHeader("Authorization"));
+        int closeCode = 0;
+        QObject::connect(channel->socket(), &QWebSocket::disconnected,
+                         [&, raw = channel->socket()] { closeCode = raw->closeCode(); });
+        runTask(channel->ready());
+        // The stand-in refuses an unauthorised socket after the upgrade.
+        ASSERT_TRUE(waitUntil([&] { return closeCode != 0; }));
+        EXPECT_EQ(closeCode, 4401);
+    }
+}
+
+TEST_F(NetworkTest, AuthorisedSocketFailsWhenTheUpgradeNeverComes)
+{
+    EXPECT_EQ(AuthorizedSocketChannel::kConnectTimeout, 20s);
+    SilentListener silent;
+    const QString secret = QStringLiteral("very-secret-token");
+    QUrl address(QStringLiteral("ws://127.0.0.1:%1/ws/notifications/?token=%2")
+                     .arg(silent.port())
+                     .arg(secret));
+    auto channel = connectAuthorizedSocket(address, secret, 400ms);
+    try {
+        runTask(channel->ready(), 5s);
+        ADD_FAILURE() << "the socket became ready";
+    } catch (const std::runtime_error &error) {
+        EXPECT_FALSE(QString::fromUtf8(error.what()).contains(secret));
+    }
+    EXPECT_EQ(channel->state(), AuthorizedSocketChannel::State::Failed);
+    EXPECT_FALSE(channel->failureText().contains(secret));
+    EXPECT_FALSE(log->contains(secret));
+}
+
+TEST_F(NetworkTest, AuthorisedSocketToAClosedPortFails)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    auto channel = connectAuthorizedSocket(
+        QUrl(QStringLiteral("ws://127.0.0.1:%1/ws/notifications/").arg(port)), QStringLiteral("t"));
+    EXPECT_THROW(runTask(channel->ready(), 5s), std::runtime_error);
+    EXPECT_EQ(channel->state(), AuthorizedSocketChannel::State::Failed);
+}
+
+} // namespace

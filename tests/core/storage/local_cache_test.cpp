@@ -1,0 +1,243 @@
+#include "core/app/app_paths.h"
+#include "core/logging/app_logger.h"
+#include "core/storage/app_settings_file.h"
+#include "core/storage/json_file.h"
+#include "core/storage/local_cache_service.h"
+#include "core/storage/secure_storage_service.h"
+
+#include "support/run_task.h"
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using vesk::test::runTask;
+
+namespace {
+
+class LocalCacheTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        cache.setClock([this] { return clock; });
+        // Keep the background clean-up out of the way unless a test asks for it.
+        cache.cacheFile(QStringLiteral("warm-up"));
+        ASSERT_TRUE(test::waitUntil([&] { return !cache.isCleanupRunning(); }));
+    }
+
+    QString folder() const { return *cache.cacheDirectory(); }
+
+    // A file of the given size (sparse, so that gigabytes cost nothing) and age.
+    void makeFile(const QString &name, qint64 size, const QDateTime &modified)
+    {
+        const QString path = folder() + "/" + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(size));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    bool exists(const QString &name) const { return QFileInfo::exists(folder() + "/" + name); }
+
+    test::TempHome home;
+    QDateTime clock = QDateTime::currentDateTimeUtc();
+    std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
+    SecureStorageService session{store};
+    LocalCacheService cache{&session};
+};
+
+TEST_F(LocalCacheTest, AccessRenewsALiveFileAndDeletesAnExpiredOne)
+{
+    const QDateTime now = clock;
+    makeFile("resources_live.json", 2, now.addDays(-7).addSecs(60 * 60));
+    makeFile("resources_old.json", 2, now.addDays(-7).addSecs(-60));
+    makeFile("chat_drafts_r1.json", 2, now.addDays(-30));
+
+    cache.cacheFile("resources_live.json");
+    cache.cacheFile("resources_old.json");
+    cache.cacheFile("chat_drafts_r1.json");
+    EXPECT_LE(std::abs(QFileInfo(folder() + "/resources_live.json").lastModified().secsTo(now)), 1);
+    EXPECT_FALSE(exists("resources_old.json"));
+    EXPECT_TRUE(exists("chat_drafts_r1.json"));
+}
+
+TEST_F(LocalCacheTest, CleanupDeletesExpiredFilesButKeepsDraftsRemindersAndOtherFiles)
+{
+    const QDateTime old = clock.addDays(-8);
+    makeFile("task_feed_w.json", 1, old);
+    makeFile("chat_attachments/a/photo.jpg", 1, old);
+    makeFile("chat_drafts_room.json", 1, old);
+    makeFile("task_reminder_t.json", 1, old);
+    makeFile("notes.txt", 1, old);
+    makeFile("workspaces.json", 1, clock);
+    cache.saveResource("k", QJsonObject{{"a", 1}});
+    cache.cleanup();
+
+    EXPECT_FALSE(exists("task_feed_w.json"));
+    EXPECT_FALSE(exists("chat_attachments/a/photo.jpg"));
+    EXPECT_TRUE(exists("chat_drafts_room.json"));
+    EXPECT_TRUE(exists("task_reminder_t.json"));
+    EXPECT_TRUE(exists("notes.txt"));
+    EXPECT_TRUE(exists("workspaces.json"));
+    // Something was deleted, so memory no longer outlives its files.
+    QFile::remove(folder() + "/resources_k.json");
+    EXPECT_TRUE(cache.loadResource("k").isEmpty());
+}
+
+TEST_F(LocalCacheTest, TrimsOldestFirstOnlyAboveTheLimit)
+{
+    const qint64 gib = 1LL << 30;
+    struct Case
+    {
+        const char *name;
+        qint64 extra;
+        bool trimmed;
+    } cases[] = {{"exactly the limit", 0, false}, {"one byte over", 1, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        makeFile("a_oldest.json", gib / 2, clock.addDays(-3));
+        makeFile("b_middle.json", gib / 2 + c.extra, clock.addDays(-2));
+        makeFile("c_newest.json", gib, clock.addDays(-1));
+        // A big draft is never counted, whatever its size.
+        makeFile("chat_drafts_x.json", 4 * gib, clock.addDays(-4));
+        cache.cleanup();
+        // Deleting the oldest half gigabyte already brings the total under 80 %.
+        EXPECT_EQ(exists("a_oldest.json"), !c.trimmed);
+        EXPECT_TRUE(exists("b_middle.json"));
+        EXPECT_TRUE(exists("c_newest.json"));
+        EXPECT_TRUE(exists("chat_drafts_x.json"));
+    }
+}
+
+TEST_F(LocalCacheTest, BackgroundCleanupStartsAtMostOnceAMinute)
+{
+    makeFile("old1.json", 1, clock.addDays(-9));
+    clock = clock.addSecs(61);
+    cache.cacheFile("x.json");
+    ASSERT_TRUE(test::waitUntil([&] { return !cache.isCleanupRunning(); }));
+    EXPECT_FALSE(exists("old1.json"));
+
+    makeFile("old2.json", 1, clock.addDays(-9));
+    clock = clock.addSecs(10);
+    cache.cacheFile("x.json");
+    EXPECT_FALSE(cache.isCleanupRunning());
+    EXPECT_TRUE(exists("old2.json"));
+
+    clock = clock.addSecs(55);
+    cache.cacheFile("x.json");
+    ASSERT_TRUE(test::waitUntil([&] { return !cache.isCleanupRunning(); }));
+    EXPECT_FALSE(exists("old2.json"));
+}
+
+TEST_F(LocalCacheTest, IdentifiersNeverLeaveTheCacheFolder)
+{
+    cache.saveResource("a/b", QJsonObject{{"v", 1}});
+    EXPECT_TRUE(exists("resources_a%2Fb.json"));
+    LocalCacheService restarted(&session);
+    EXPECT_EQ(restarted.loadResource("a/b"), (QJsonObject{{"v", 1}}));
+
+    const QString hostile = "../../outside";
+    cache.saveProjects(hostile, {QJsonObject{{"id", "p"}}});
+    cache.setModuleBadge(hostile, "chat", 3);
+    EXPECT_TRUE(exists("projects_..%2F..%2Foutside.json"));
+    EXPECT_TRUE(exists("module_badges_..%2F..%2Foutside.json"));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/.vesk/outside.json"));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/outside.json"));
+}
+
+TEST_F(LocalCacheTest, ProjectsAndBadgesRoundTripAndSkipNeedlessWork)
+{
+    cache.saveProjects(" w1 ", {QJsonObject{{"id", "p1"}}});
+    LocalCacheService restarted(&session);
+    EXPECT_EQ(restarted.getCachedProjects("w1"), (QList<QJsonObject>{QJsonObject{{"id", "p1"}}}));
+    EXPECT_EQ(restarted.getCachedProjects("  "), std::nullopt);
+
+    cache.setModuleBadge("w1", "chat", 4);
+    const QString badges = folder() + "/module_badges_w1.json";
+    QFile::remove(badges);
+    cache.setModuleBadge("w1", "chat", 4); // unchanged: nothing is written
+    EXPECT_FALSE(QFileInfo::exists(badges));
+    cache.setModuleBadge("w1", "mail", 1);
+    EXPECT_EQ(LocalCacheService(&session).getModuleBadges("w1"),
+              (QMap<QString, int>{{"chat", 4}, {"mail", 1}}));
+
+    // Non-numeric entries of a hand-edited file are skipped.
+    JsonFile::writeBytes(folder() + "/module_badges_w2.json", R"({"chat": 2.0, "mail": "x"})");
+    EXPECT_EQ(cache.getModuleBadges("w2"), (QMap<QString, int>{{"chat", 2}}));
+}
+
+TEST_F(LocalCacheTest, WorkspacesFallBackOnTheSessionStore)
+{
+    runTask(session.saveCachedWorkspaces({QJsonObject{{"id", "from-session"}}}));
+    JsonFile::writeBytes(folder() + "/workspaces.json", "[]");
+    EXPECT_EQ(cache.cachedWorkspaces(), (QList<QJsonObject>{QJsonObject{{"id", "from-session"}}}));
+
+    cache.saveWorkspaces({QJsonObject{{"id", "w"}}});
+    EXPECT_EQ(LocalCacheService(nullptr).cachedWorkspaces(),
+              (QList<QJsonObject>{QJsonObject{{"id", "w"}}}));
+}
+
+TEST_F(LocalCacheTest, ACacheIsNeverShownToAnotherUser)
+{
+    cache.claimForUser("alice");
+    cache.saveWorkspaces({QJsonObject{{"id", "alice-w"}}});
+    cache.saveResource("r", QJsonObject{{"secret", "alice"}});
+    makeFile("chat_attachments/x.bin", 3, clock);
+
+    cache.claimForUser("alice"); // the same user keeps everything
+    EXPECT_TRUE(exists("workspaces.json"));
+
+    LocalCacheService otherProcess(nullptr);
+    otherProcess.claimForUser("bob");
+    EXPECT_FALSE(exists("workspaces.json"));
+    EXPECT_FALSE(exists("resources_r.json"));
+    EXPECT_FALSE(exists("chat_attachments/x.bin"));
+    EXPECT_EQ(otherProcess.cachedWorkspaces(), std::nullopt);
+    // This process's memory also forgets when it learns of the new owner.
+    cache.claimForUser("bob");
+    EXPECT_TRUE(cache.loadResource("r").isEmpty());
+}
+
+class SettingsFileTest : public ::testing::Test
+{
+protected:
+    test::TempHome home;
+};
+
+TEST_F(SettingsFileTest, LocationFollowsAppDataThenXdgAndTestModeHasNone)
+{
+    EXPECT_EQ(appSettingsFile(), home.path() + "/.config/vesk/settings.json");
+
+    qputenv("APPDATA", home.filePath("Roaming").toUtf8());
+    EXPECT_EQ(appSettingsFile(), home.path() + "/Roaming/vesk/settings.json");
+
+    qputenv("VESK_TEST_MODE", "1");
+    EXPECT_EQ(appSettingsFile(), std::nullopt);
+    writeAppSettingsFile(QJsonObject{{"themeMode", "dark"}});
+    EXPECT_TRUE(readAppSettingsFile().isEmpty());
+    qunsetenv("VESK_TEST_MODE");
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/Roaming/vesk/settings.json"));
+}
+
+TEST_F(SettingsFileTest, UpdatesKeepOtherWritersKeysAndDamagedFilesReadEmpty)
+{
+    const QString path = *appSettingsFile();
+    JsonFile::writeBytes(path, "{\"themeMode\": \"da");
+    EXPECT_TRUE(readAppSettingsFile().isEmpty());
+
+    writeAppSettingsFile(QJsonObject{{"projects_view_mode", "grid"}});
+    updateAppSettingsFile([](QJsonObject &o) { o.insert("themeMode", "dark"); });
+    EXPECT_EQ(readAppSettingsFile(),
+              (QJsonObject{{"projects_view_mode", "grid"}, {"themeMode", "dark"}}));
+    EXPECT_FALSE(QFileInfo(path).permissions() & QFileDevice::Permissions(0x0077));
+}
+
+} // namespace

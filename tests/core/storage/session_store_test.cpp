@@ -1,0 +1,405 @@
+#include "core/app/app_paths.h"
+#include "core/logging/app_logger.h"
+#include "core/storage/json_file.h"
+#include "core/storage/local_state_file.h"
+#include "core/storage/secure_storage_service.h"
+
+#include "support/run_task.h"
+#include "support/temp_home.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using vesk::test::runTask;
+
+namespace {
+
+struct CapturingSink : LogSink
+{
+    std::vector<LogRecord> records;
+    void onRecord(const LogRecord &record) override { records.push_back(record); }
+};
+
+void writeRawState(const QByteArray &bytes)
+{
+    ASSERT_TRUE(AppPaths::ensurePrivateFolder(AppPaths::programFolder()));
+    ASSERT_TRUE(JsonFile::writeBytes(localStateFile(), bytes));
+}
+
+class SessionStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { LogFacility::instance().setPrinting(false); }
+    void TearDown() override { LogFacility::instance().setPrinting(true); }
+
+    // A second process of the same user: its own memory, the same file and storage.
+    std::unique_ptr<SecureStorageService> otherProcess()
+    {
+        return std::make_unique<SecureStorageService>(store);
+    }
+
+    test::TempHome home;
+    std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
+    SecureStorageService service{store};
+};
+
+TEST_F(SessionStoreTest, UnusableStateFilesReadAsEmptyAndTheNextWriteRepairsThem)
+{
+    const QByteArray contents[] = {"", "[]", "{\"vesk_device_id\": \"ab", "not json", "42"};
+    for (const QByteArray &bytes : contents) {
+        SCOPED_TRACE(bytes.constData());
+        writeRawState(bytes);
+        EXPECT_TRUE(readLocalState().isEmpty());
+        writeLocalState("vesk_is_sidebar_expanded", false);
+        EXPECT_EQ(readLocalState(), (QJsonObject{{"vesk_is_sidebar_expanded", false}}));
+    }
+}
+
+TEST_F(SessionStoreTest, FolderAndFileAreCreatedPrivateAndForeignKeysSurviveWrites)
+{
+    QFile::remove(localStateFile());
+    writeRawState(R"({"someone_elses_key": [1, 2]})");
+    writeLocalState("vesk_device_id", "d");
+    removeLocalStateKey("vesk_device_id");
+    EXPECT_EQ(readLocalState(), (QJsonObject{{"someone_elses_key", QJsonArray{1, 2}}}));
+
+    const QFileInfo folder(QFileInfo(localStateFile()).absolutePath());
+    EXPECT_EQ(folder.fileName(), ".vesk");
+    // Nothing for the group or others; the owner reads and writes.
+    const auto groupOrOther = QFileDevice::Permissions(0x0077);
+    EXPECT_FALSE(folder.permissions() & groupOrOther);
+    EXPECT_TRUE(folder.permissions() & QFileDevice::ReadOwner);
+    const QFileInfo file(localStateFile());
+    EXPECT_FALSE(file.permissions() & groupOrOther);
+    EXPECT_TRUE(file.permissions() & QFileDevice::WriteOwner);
+}
+
+TEST_F(SessionStoreTest, SessionFlagComesFromTheFileOnly)
+{
+    struct Case
+    {
+        const char *file;
+        bool expected;
+    } cases[] = {
+        {R"({"vesk_has_authenticated_session": true})", true},
+        {R"({"vesk_has_authenticated_session": false, "vesk_cached_user": {"id": "u"}})", false},
+        {R"({"vesk_cached_user": {"id": "u"}})", true},
+        // Not a bool: falls back to whether a cached user is present.
+        {R"({"vesk_has_authenticated_session": "true"})", false},
+        {"{}", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        writeRawState(c.file);
+        EXPECT_EQ(service.hasSessionFlag(), c.expected);
+    }
+}
+
+TEST_F(SessionStoreTest, StartUpCheckNeedsAReadableAccessToken)
+{
+    // Flag missing, token in storage: signed in, and the flag (not the token) reaches the file.
+    runTask(store->write("vesk_access_token", "tok-A"));
+    EXPECT_TRUE(runTask(service.hasAuthenticatedSession()));
+    EXPECT_EQ(readLocalState().value("vesk_has_authenticated_session"), QJsonValue(true));
+    EXPECT_FALSE(readLocalState().contains("vesk_access_token"));
+
+    // Flag set but the token is gone (another process's storage was wiped): not signed in.
+    runTask(store->remove("vesk_access_token"));
+    auto fresh = otherProcess();
+    EXPECT_FALSE(runTask(fresh->hasAuthenticatedSession()));
+
+    // Storage failing with no flag: not signed in, no throw.
+    writeRawState("{}");
+    store->setFailing(true);
+    EXPECT_FALSE(runTask(otherProcess()->hasAuthenticatedSession()));
+}
+
+TEST_F(SessionStoreTest, TokensSurviveARestartAndNeverReachAFile)
+{
+    QSignalSpy spy(&service, &SecureStorageService::authStateChanged);
+    runTask(service.saveTokens("access-secret-1", QString("refresh-secret-1")));
+    runTask(service.saveTokens("access-secret-2", std::nullopt));
+    EXPECT_EQ(spy.count(), 2);
+
+    auto restarted = otherProcess();
+    EXPECT_EQ(runTask(restarted->getAccessToken()), std::optional<QString>("access-secret-2"));
+    // A save without a refresh token keeps the earlier one.
+    EXPECT_EQ(runTask(restarted->getRefreshToken()), std::optional<QString>("refresh-secret-1"));
+    EXPECT_TRUE(restarted->hasSessionFlag());
+
+    QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_FALSE(bytes.contains("secret")) << path.toStdString();
+    }
+
+    runTask(restarted->clearTokens());
+    EXPECT_FALSE(restarted->hasSessionFlag());
+    EXPECT_EQ(runTask(otherProcess()->getAccessToken()), std::nullopt);
+}
+
+TEST_F(SessionStoreTest, ClearAllSignsOutOnceAndKeepsDeviceIdAndSidebarFlags)
+{
+    const QString deviceId = runTask(service.getDeviceId());
+    EXPECT_EQ(deviceId.size(), 36);
+    EXPECT_EQ(QUuid(deviceId).version(), QUuid::Random);
+    EXPECT_EQ(runTask(otherProcess()->getDeviceId()), deviceId);
+    EXPECT_EQ(runTask(service.getDeviceId()), deviceId);
+    EXPECT_FALSE(store->values().contains("vesk_device_id"));
+
+    runTask(service.saveTokens("a", QString("r")));
+    runTask(service.saveCachedUser(QJsonObject{{"id", "u1"}}));
+    runTask(service.saveCachedWorkspaces({QJsonObject{{"id", "w1"}}}));
+    runTask(service.setLastActiveWorkspaceId("w1"));
+    service.setSidebarExpanded(false);
+
+    QSignalSpy spy(&service, &SecureStorageService::authStateChanged);
+    runTask(service.clearAll());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_FALSE(spy.at(0).at(0).toBool());
+
+    EXPECT_TRUE(store->values().isEmpty());
+    auto restarted = otherProcess();
+    EXPECT_EQ(restarted->cachedUser(), std::nullopt);
+    EXPECT_EQ(restarted->peekCachedWorkspaces(), std::nullopt);
+    EXPECT_EQ(runTask(restarted->getLastActiveWorkspaceId()), std::nullopt);
+    EXPECT_FALSE(restarted->isSidebarExpanded());
+    EXPECT_EQ(runTask(restarted->getDeviceId()), deviceId);
+}
+
+TEST_F(SessionStoreTest, ValuesFoundOnlyInStorageAreCopiedIntoTheFile)
+{
+    runTask(store->write("vesk_cached_user", R"({"id":"u7"})"));
+    runTask(store->write("vesk_cached_workspaces", R"([{"id":"w"}])"));
+    runTask(store->write("vesk_last_active_workspace_id", "w"));
+
+    EXPECT_EQ(runTask(service.loadCachedUser()), (QJsonObject{{"id", "u7"}}));
+    EXPECT_EQ(runTask(service.loadCachedWorkspaces()),
+              (QList<QJsonObject>{QJsonObject{{"id", "w"}}}));
+    EXPECT_EQ(runTask(service.getLastActiveWorkspaceId()), std::optional<QString>("w"));
+
+    const QJsonObject state = readLocalState();
+    EXPECT_EQ(state.value("vesk_cached_user"), QJsonObject({{"id", "u7"}}));
+    EXPECT_EQ(state.value("vesk_cached_workspaces"), QJsonArray({QJsonObject{{"id", "w"}}}));
+    EXPECT_EQ(state.value("vesk_last_active_workspace_id"), "w");
+}
+
+TEST_F(SessionStoreTest, ValuesOfTheWrongTypeCountAsAbsent)
+{
+    writeRawState(R"({"vesk_is_sidebar_expanded": "false", "vesk_is_chat_sidebar_collapsed": 1,
+                      "vesk_cached_user": "u", "vesk_cached_workspaces": [{"id": "w"}, 3],
+                      "vesk_last_active_workspace_id": ""})");
+    EXPECT_TRUE(service.isSidebarExpanded());
+    EXPECT_FALSE(service.isChatSidebarCollapsed());
+    EXPECT_EQ(service.cachedUser(), std::nullopt);
+    EXPECT_EQ(service.peekCachedWorkspaces(), std::nullopt);
+    EXPECT_EQ(service.lastActiveWorkspaceId(), std::nullopt);
+
+    // Storage holding text that is not JSON: none, and memory stays empty.
+    runTask(store->write("vesk_cached_user", "{not json"));
+    EXPECT_EQ(runTask(service.loadCachedUser()), std::nullopt);
+    EXPECT_EQ(service.cachedUser(), std::nullopt);
+}
+
+TEST_F(SessionStoreTest, FailedStorageWritesAreWarnedAboutWithoutTheValue)
+{
+    auto sink = std::make_shared<CapturingSink>();
+    const int handle = LogFacility::instance().addSink(sink);
+    store->setFailing(true);
+    QSignalSpy spy(&service, &SecureStorageService::authStateChanged);
+    runTask(service.saveTokens("very-secret-access", QString("very-secret-refresh")));
+    LogFacility::instance().removeSink(handle);
+
+    // The session still changes as asked: memory and file hold it for this run.
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(runTask(service.getAccessToken()), std::optional<QString>("very-secret-access"));
+    int warnings = 0;
+    for (const LogRecord &record : sink->records) {
+        EXPECT_FALSE(record.rendered().contains("very-secret"));
+        warnings += record.level == LogLevel::Warning;
+    }
+    EXPECT_EQ(warnings, 1);
+}
+
+class SessionWatchTest : public SessionStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionStoreTest::SetUp();
+        runTask(service.saveTokens("a", QString("r")));
+        runTask(service.saveCachedUser(QJsonObject{{"id", "u"}}));
+        runTask(service.setLastActiveWorkspaceId("w"));
+        deviceId = runTask(service.getDeviceId());
+        service.watchLocalState();
+        ASSERT_TRUE(service.isWatchingLocalState());
+        test::spin(std::chrono::milliseconds(150));
+    }
+
+    QString deviceId;
+};
+
+TEST_F(SessionWatchTest, SignOutInAnotherProcessIsSeenOnceAndForgetsTheSession)
+{
+    QSignalSpy spy(&service, &SecureStorageService::authStateChanged);
+    service.watchLocalState(); // a second call adds no second watch
+    auto other = otherProcess();
+    runTask(other->clearTokens());
+    // The other process also rewrites the file several times in a burst.
+    for (int i = 0; i < 10; ++i)
+        other->setSidebarExpanded(i % 2);
+
+    ASSERT_TRUE(test::waitUntil([&] { return spy.count() > 0; }));
+    test::spin(std::chrono::milliseconds(200));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_FALSE(spy.at(0).at(0).toBool());
+    EXPECT_EQ(runTask(service.getAccessToken()), std::nullopt);
+    // Memory is forgotten; the file still holds the user, which the other process did not clear.
+    EXPECT_EQ(runTask(service.getLastActiveWorkspaceId()), std::optional<QString>("w"));
+    EXPECT_EQ(runTask(service.getDeviceId()), deviceId);
+}
+
+TEST_F(SessionWatchTest, AnAtomicReplaceOfTheFileIsSeenAndSignInEmitsTrue)
+{
+    QSignalSpy spy(&service, &SecureStorageService::authStateChanged);
+    QJsonObject state = readLocalState();
+    state.insert("vesk_has_authenticated_session", false);
+    writeRawState(QJsonDocument(state).toJson());
+    ASSERT_TRUE(test::waitUntil([&] { return spy.count() == 1; }));
+    EXPECT_FALSE(spy.at(0).at(0).toBool());
+
+    state.insert("vesk_has_authenticated_session", true);
+    writeRawState(QJsonDocument(state).toJson());
+    ASSERT_TRUE(test::waitUntil([&] { return spy.count() == 2; }));
+    EXPECT_TRUE(spy.at(1).at(0).toBool());
+}
+
+TEST_F(SessionWatchTest, UnreadableFilesAndOtherFilesChangeNothing)
+{
+    QSignalSpy spy(&service, &SecureStorageService::authStateChanged);
+    writeRawState("{\"vesk_has_authenticated_session\": fal");
+    test::spin(std::chrono::milliseconds(200));
+    QFile::remove(localStateFile());
+    test::spin(std::chrono::milliseconds(200));
+    ASSERT_TRUE(JsonFile::writeBytes(QFileInfo(localStateFile()).absolutePath() + "/other.json",
+                                     "{\"vesk_has_authenticated_session\": false}"));
+    test::spin(std::chrono::milliseconds(200));
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(runTask(service.getAccessToken()), std::optional<QString>("a"));
+}
+
+TEST_F(SessionWatchTest, OwnWritesEmitNothing)
+{
+    QSignalSpy spy(&service, &SecureStorageService::authStateChanged);
+    service.setChatSidebarCollapsed(true);
+    runTask(service.setLastActiveWorkspaceId("w2"));
+    test::spin(std::chrono::milliseconds(200));
+    EXPECT_EQ(spy.count(), 0);
+}
+
+} // namespace
+
+#include "core/storage/cross_process_session_watcher.h"
+
+namespace {
+
+class SessionWatcherTest : public SessionWatchTest
+{
+protected:
+    bool signedIn = true;
+    int signOuts = 0;
+    CrossProcessSessionWatcher watcher{&service,
+                                       {[this] { return signedIn; },
+                                        [this] {
+                                            ++signOuts;
+                                            signedIn = false;
+                                        }}};
+
+    bool logged(const QString &source) const
+    {
+        for (const LogRecord &r : LogFacility::instance().history())
+            if (r.message == "Cross-process logout detected via " + source +
+                                 ". Synchronizing session termination.")
+                return true;
+        return false;
+    }
+};
+
+TEST_F(SessionWatcherTest, SignOutElsewhereSignsThisProcessOutOnce)
+{
+    watcher.start();
+    runTask(otherProcess()->clearTokens());
+    ASSERT_TRUE(test::waitUntil([&] { return signOuts == 1; }));
+    EXPECT_TRUE(logged("file_watcher"));
+    watcher.onWindowFocus(); // already signed out: nothing more
+    test::spin(std::chrono::milliseconds(150));
+    EXPECT_EQ(signOuts, 1);
+}
+
+TEST_F(SessionWatcherTest, OwnSignOutIsNotAnExternalOne)
+{
+    watcher.start();
+    signedIn = false; // the sign-in state drops first when this process signs out
+    runTask(service.clearTokens());
+    test::spin(std::chrono::milliseconds(150));
+    EXPECT_EQ(signOuts, 0);
+}
+
+TEST_F(SessionWatcherTest, FocusCatchesAMissedSignOutButNotAnUnreadableFile)
+{
+    // The watcher is not following the store here: only focus can notice.
+    writeRawState("{\"vesk_has_authenticated_session\": tr");
+    watcher.onWindowFocus();
+    QFile::remove(localStateFile());
+    watcher.onWindowFocus();
+    EXPECT_EQ(signOuts, 0);
+
+    writeRawState(R"({"vesk_has_authenticated_session": false})");
+    watcher.onWindowFocus();
+    EXPECT_EQ(signOuts, 1);
+    EXPECT_TRUE(logged("window_focus"));
+}
+
+} // namespace
+
+#include <QCoreApplication>
+#include <QProcess>
+
+namespace {
+
+// A real second process writes the shared file; this one must follow.
+int runOtherProcess(const QString &command)
+{
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationDirPath() + "/session_store_helper");
+    process.setArguments({command});
+    process.start();
+    if (!process.waitForFinished(20000))
+        return -1;
+    return process.exitCode();
+}
+
+TEST_F(SessionWatchTest, AnotherProcessSigningOutAndInIsFollowed)
+{
+    QSignalSpy spy(&service, &SecureStorageService::authStateChanged);
+    ASSERT_EQ(runOtherProcess("sign-out"), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return spy.count() == 1; }));
+    EXPECT_FALSE(spy.at(0).at(0).toBool());
+    EXPECT_FALSE(service.hasSessionFlag());
+
+    ASSERT_EQ(runOtherProcess("sign-in"), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return spy.count() == 2; }));
+    EXPECT_TRUE(spy.at(1).at(0).toBool());
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+// Qt Quick Test main of the kit's views: the kit's QML module compiled in, the bundled fonts,
+// the translations (in a throw-away home folder, so that a language switch in a test never
+// touches the user's preferences), the folder the screenshots go to and the comparison with
+// the stored reference pictures. VESK_UPDATE_SCREENSHOT_REFERENCES=1 rewrites the references
+// from the screenshots of this run instead of comparing.
+
+#include "core/app/app_fonts.h"
+#include "core/i18n/translation_service.h"
+#include "screenshot_comparison.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+
+extern void qml_register_types_Vesk_Core();
+extern void qml_register_types_Vesk_UiKit();
+
+// Compares a saved screenshot with the reference of the same name (or replaces the reference).
+class ScreenshotReferences : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // {ok, message}; on a mismatch the differing pixels are written beside the screenshot.
+    Q_INVOKABLE QVariantMap compare(const QString &screenshotPath) const
+    {
+        const QString name = QFileInfo(screenshotPath).fileName();
+        const QString referencePath = QStringLiteral(VESK_SCREENSHOT_REFERENCE_DIR "/") + name;
+        const QImage actual(screenshotPath);
+        if (qEnvironmentVariableIntValue("VESK_UPDATE_SCREENSHOT_REFERENCES") == 1) {
+            QDir().mkpath(QStringLiteral(VESK_SCREENSHOT_REFERENCE_DIR));
+            // The highest compression: the references live in the repository.
+            const bool saved = actual.save(referencePath, "PNG", 0);
+            return result(saved,
+                          saved ? QString() : QStringLiteral("cannot write ") + referencePath);
+        }
+        const QImage reference(referencePath);
+        if (reference.isNull())
+            return result(false, QStringLiteral("no reference %1; run with "
+                                                "VESK_UPDATE_SCREENSHOT_REFERENCES=1 to make it")
+                                     .arg(referencePath));
+        const auto comparison = vesk::testing::compareScreenshots(actual, reference);
+        if (comparison.matches())
+            return result(true, {});
+        QString diffPath = screenshotPath;
+        diffPath.replace(QStringLiteral(".png"), QStringLiteral(".diff.png"));
+        comparison.difference.save(diffPath);
+        if (!comparison.sameSize)
+            return result(false, QStringLiteral("%1: %2x%3 instead of the reference's %4x%5")
+                                     .arg(name)
+                                     .arg(actual.width())
+                                     .arg(actual.height())
+                                     .arg(reference.width())
+                                     .arg(reference.height()));
+        return result(false, QStringLiteral("%1: %2 % of the pixels differ from the reference "
+                                            "(at most %3 %), see %4")
+                                 .arg(name)
+                                 .arg(100 * comparison.share(), 0, 'f', 2)
+                                 .arg(100 * vesk::testing::ScreenshotComparison::maximumShare)
+                                 .arg(diffPath));
+    }
+
+private:
+    static QVariantMap result(bool ok, const QString &message)
+    {
+        return {{QStringLiteral("ok"), ok}, {QStringLiteral("message"), message}};
+    }
+};
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        qputenv("HOME", home_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+        qml_register_types_Vesk_Core();
+        qml_register_types_Vesk_UiKit();
+        vesk::AppFonts::loadBundled();
+        vesk::TranslationService::instance().initialize(QStringLiteral("fa"));
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        QDir().mkpath(QStringLiteral(VESK_SCREENSHOT_DIR));
+        engine->rootContext()->setContextProperty(QStringLiteral("screenshotDir"),
+                                                  QStringLiteral(VESK_SCREENSHOT_DIR));
+        engine->rootContext()->setContextProperty(QStringLiteral("screenshotReferences"),
+                                                  &references_);
+    }
+
+private:
+    QTemporaryDir home_;
+    ScreenshotReferences references_;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(ui_kit_views, Setup)
+
+#include "quick_test_main.moc"
