@@ -37,9 +37,14 @@ QString normalisedPhone(QString phone)
     return phone;
 }
 
+// What a profile update may carry, and the names a complete profile must have.
+constexpr const char *kProfileFields[] = {"first_name", "last_name", "username_handle", "email",
+                                          "about_me",   "gender",    "birth_date"};
+constexpr const char *kRequiredFields[] = {"first_name", "last_name", "username_handle"};
+
 bool isComplete(const QJsonObject &user)
 {
-    for (const char *key : {"first_name", "last_name", "username_handle"})
+    for (const char *key : kRequiredFields)
         if (user.value(QLatin1String(key)).toString().isEmpty())
             return false;
     return true;
@@ -84,13 +89,12 @@ bool isNewUser(const AuthData &data, const QString &phone)
 // user name holds only Latin letters, digits, "_" and ".", and belongs to no one else.
 QString profileProblem(const AuthData &data, const QString &phone, const QJsonObject &body)
 {
-    for (const char *key : {"first_name", "last_name", "username_handle", "email", "about_me",
-                            "gender", "birth_date"}) {
+    for (const char *key : kProfileFields) {
         const QJsonValue value = body.value(QLatin1String(key));
         if (!value.isUndefined() && !value.isString())
             return QStringLiteral("%1 must be text.").arg(QLatin1String(key));
     }
-    for (const char *key : {"first_name", "last_name", "username_handle"}) {
+    for (const char *key : kRequiredFields) {
         const QJsonValue value = body.value(QLatin1String(key));
         if (value.isString() && value.toString().trimmed().isEmpty())
             return QStringLiteral("%1 may not be blank.").arg(QLatin1String(key));
@@ -196,27 +200,22 @@ void addAuthRoutes(DevServer &server)
                      return DevResponse::json({{QStringLiteral("user"), userFor(*data, phone)}});
                  });
 
-    server.route(
-        QStringLiteral("PATCH"), QStringLiteral("auth/profile/"),
-        [data](const DevRequest &request) {
-            const QString phone = data->accessTokens.value(request.bearerToken());
-            if (phone.isEmpty())
-                return notSignedIn();
-            const QJsonObject body = request.json();
-            const QString problem = profileProblem(*data, phone, body);
-            if (!problem.isEmpty())
-                return DevResponse::error(400, problem);
-            QJsonObject &saved = data->profiles[phone];
-            for (auto it = body.begin(); it != body.end(); ++it) {
-                if (it.key() == QLatin1String("first_name") ||
-                    it.key() == QLatin1String("last_name") ||
-                    it.key() == QLatin1String("username_handle") ||
-                    it.key() == QLatin1String("email") || it.key() == QLatin1String("about_me") ||
-                    it.key() == QLatin1String("gender") || it.key() == QLatin1String("birth_date"))
-                    saved.insert(it.key(), it.value().toString().trimmed());
-            }
-            return DevResponse::json({{QStringLiteral("user"), userFor(*data, phone)}});
-        });
+    server.route(QStringLiteral("PATCH"), QStringLiteral("auth/profile/"),
+                 [data](const DevRequest &request) {
+                     const QString phone = data->accessTokens.value(request.bearerToken());
+                     if (phone.isEmpty())
+                         return notSignedIn();
+                     const QJsonObject body = request.json();
+                     const QString problem = profileProblem(*data, phone, body);
+                     if (!problem.isEmpty())
+                         return DevResponse::error(400, problem);
+                     QJsonObject &saved = data->profiles[phone];
+                     for (const char *key : kProfileFields)
+                         if (body.contains(QLatin1String(key)))
+                             saved.insert(QLatin1String(key),
+                                          body.value(QLatin1String(key)).toString().trimmed());
+                     return DevResponse::json({{QStringLiteral("user"), userFor(*data, phone)}});
+                 });
 
     // The notifications socket: the token comes in the header or, as older clients send it,
     // in the query; without a valid one the socket is closed with 4401.

@@ -211,7 +211,8 @@ bool SecureStorageService::hasSessionFlag() const
 
 QCoro::Task<bool> SecureStorageService::hasAuthenticatedSession()
 {
-    if (hasSessionFlag()) {
+    const QJsonObject localState = readLocalState();
+    if (sessionFlagIn(localState)) {
         // The flag alone is not enough: a window that starts signed in without a token would
         // only meet 401s. The flag is left alone; the sign-in screen will set it again.
         const auto token = co_await getAccessToken();
@@ -221,8 +222,7 @@ QCoro::Task<bool> SecureStorageService::hasAuthenticatedSession()
             QStringLiteral("Session flag is set but no access token can be read"));
         co_return false;
     }
-    if (const QJsonValue flag = readLocalState().value(key(SessionKeys::kHasAuthenticatedSession));
-        flag.isBool()) {
+    if (localState.value(key(SessionKeys::kHasAuthenticatedSession)).isBool()) {
         // An explicit "signed out" wins over tokens still in protected storage: a sign-out
         // that was cut off after writing the flag and before deleting them finishes here.
         const ProtectedRead access = co_await store_->read(key(SessionKeys::kAccessToken));

@@ -1,6 +1,7 @@
 #include "sign_in_actions.h"
 
 #include "core/auth/auth_view_model.h"
+#include "core/locale/persian_digits.h"
 #include "core/navigation/app_router.h"
 #include "core/navigation/navigation_history_view_model.h"
 #include "sign_in_format.h"
@@ -194,7 +195,7 @@ QVariantList SignInActions::codeCells(const QString &code, int typingCell, bool 
     QVariantList cells;
     for (int i = 0; i < kCodeLength; ++i) {
         const QString digit =
-            i < code.size() ? SignInFormat::localDigits(code.mid(i, 1), language) : QString();
+            i < code.size() ? vesk::localDigits(code.mid(i, 1), language) : QString();
         cells.append(QVariantMap{{QStringLiteral("digit"), digit},
                                  {QStringLiteral("focused"), hasFocus && i == typingCell}});
     }

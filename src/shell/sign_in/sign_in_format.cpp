@@ -90,18 +90,13 @@ bool SignInFormat::isTranslationKey(const QString &text)
     return text.startsWith(QLatin1String("auth.")) || text.startsWith(QLatin1String("errors."));
 }
 
-QString SignInFormat::localDigits(const QString &text, const QString &language)
-{
-    return vesk::localDigits(text, language);
-}
-
 QString SignInFormat::phoneEcho(const QString &phone, const QString &language, bool withPrefix)
 {
     const QString number = phone.trimmed();
     if (number.isEmpty())
         return {};
     const QString shown = withPrefix ? QStringLiteral("+98 ") + number : number;
-    return QChar(0x2066) + localDigits(shown, language) + QChar(0x2069);
+    return QChar(0x2066) + vesk::localDigits(shown, language) + QChar(0x2069);
 }
 
 QString SignInFormat::stepKey(int step)

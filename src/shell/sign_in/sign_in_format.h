@@ -38,9 +38,6 @@ public:
     Q_INVOKABLE static QString errorToastText(const QString &error);
     // Such a text that starts with "auth." or "errors." is a translation key.
     Q_INVOKABLE static bool isTranslationKey(const QString &text);
-    // Numbers in the digits of the interface language: Persian digits for Persian and, as
-    // everywhere in the kit, for Arabic; Latin digits otherwise.
-    Q_INVOKABLE static QString localDigits(const QString &text, const QString &language);
     // The phone as the screens echo it, in the language's digits and always left to right
     // (an isolate, so that a right-to-left line cannot move its "+" or its groups); the
     // country prefix only when asked for.
