@@ -274,10 +274,7 @@ QJsonObject ProfileUpdate::toJson() const
     insertFilled("email", email);
     if (birthDate)
         body.insert(QStringLiteral("birth_date"),
-                    QStringLiteral("%1-%2-%3")
-                        .arg(birthDate->year(), 4, 10, QLatin1Char('0'))
-                        .arg(birthDate->month(), 2, 10, QLatin1Char('0'))
-                        .arg(birthDate->day(), 2, 10, QLatin1Char('0')));
+                    birthDate->toString(QStringLiteral("yyyy-MM-dd")));
     if (bio)
         body.insert(QStringLiteral("about_me"), bio->trimmed());
     if (gender)

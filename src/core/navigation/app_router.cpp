@@ -14,7 +14,6 @@ RouteMatch unmatchedPage(const QString &location)
     RouteMatch m;
     m.name = QString::fromLatin1(AppRouter::kUnmatchedRouteName);
     m.pageKind = AppRouter::kUnmatchedPage;
-    m.page = RoutePage::name(m.pageKind);
     m.location = location;
     m.path = RouteTable::pathOf(location);
     m.pageKey = m.path;

@@ -75,7 +75,7 @@ public:
     QString location() const { return current().location; }
     QString path() const { return current().path; }
     QString routeName() const { return current().name; }
-    QString page() const { return current().page; }
+    QString page() const { return current().page(); }
     RoutePage::Kind pageKind() const { return current().pageKind; }
     QString pageKey() const { return current().pageKey; }
     bool inShell() const { return current().inShell; }

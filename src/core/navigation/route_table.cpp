@@ -170,7 +170,6 @@ std::optional<RouteMatch> RouteTable::match(const QString &location)
         m.name = route.name;
         m.pattern = route.pattern;
         m.pageKind = route.page;
-        m.page = RoutePage::name(route.page);
         m.path = path;
         m.location = full;
         m.inShell = route.inShell;

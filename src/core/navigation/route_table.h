@@ -47,9 +47,8 @@ struct RouteMatch
     QString name;
     // The route's path pattern, e.g. "/projects/:projectId/chat".
     QString pattern;
-    // The screen the route shows, and its name (empty for redirect-only routes).
+    // The screen the route shows (none for redirect-only routes).
     RoutePage::Kind pageKind = RoutePage::None;
-    QString page;
     // The matched path without the query, percent-encoded as it came.
     QString path;
     // Path and query as given.
@@ -65,7 +64,9 @@ struct RouteMatch
     // The arguments the screen is created with; an argument the location lacks is null.
     QVariantMap arguments;
 
-    bool isRedirectOnly() const { return page.isEmpty(); }
+    // The screen's name, empty for redirect-only routes.
+    QString page() const { return RoutePage::name(pageKind); }
+    bool isRedirectOnly() const { return pageKind == RoutePage::None; }
 };
 
 // The app's routes: every location it knows and the screen each shows. Pure lookup; the

@@ -129,7 +129,7 @@ TEST(RouteTable, LocationsResolveToTheirScreensAndArguments)
         const auto match = RouteTable::match(c.location);
         ASSERT_TRUE(match.has_value());
         EXPECT_EQ(match->name, c.route);
-        EXPECT_EQ(match->page, c.page);
+        EXPECT_EQ(match->page(), c.page);
         EXPECT_EQ(RoutePage::name(match->pageKind), c.page);
         QStringList arguments;
         for (auto it = match->arguments.cbegin(); it != match->arguments.cend(); ++it)
