@@ -102,43 +102,16 @@ QString kindName(AvatarImage::Kind kind)
 
 } // namespace
 
-KitHelper::KitHelper(QObject *parent) : QObject(parent), colors_(AppColors::light()) {}
+KitHelper::KitHelper(ThemePalette *palette, QObject *parent) : QObject(parent), palette_(palette) {}
 
 KitHelper *KitHelper::create(QQmlEngine *engine, QJSEngine *)
 {
-    return new KitHelper(engine);
+    return new KitHelper(ThemePalette::forEngine(engine), engine);
 }
 
-void KitHelper::setThemeBlend(double blend)
+const AppColors &KitHelper::colors() const
 {
-    blend = std::clamp(blend, 0.0, 1.0);
-    if (blend == themeBlend_)
-        return;
-    themeBlend_ = blend;
-    colors_ = blend <= 0   ? AppColors::light()
-              : blend >= 1 ? AppColors::dark()
-                           : AppColors::light().lerp(&AppColors::dark(), blend);
-    Q_EMIT colorsChanged();
-}
-
-QColor KitHelper::tone(int group, int toneValue) const
-{
-    return colors_.tone(vesk::ColorGroup(std::clamp(group, 0, 7)), toneValue);
-}
-
-QColor KitHelper::colorWithTone(const QColor &color, double toneValue) const
-{
-    return vesk::colorWithTone(color, toneValue);
-}
-
-QVariantMap KitHelper::cardShadow() const
-{
-    const BoxShadow shadow = vesk::cardShadow(darkTheme());
-    return {{QStringLiteral("color"), shadow.color},
-            {QStringLiteral("offsetX"), shadow.offset.x()},
-            {QStringLiteral("offsetY"), shadow.offset.y()},
-            {QStringLiteral("blurRadius"), shadow.blurRadius},
-            {QStringLiteral("spreadRadius"), shadow.spreadRadius}};
+    return palette_ ? palette_->colors() : AppColors::light();
 }
 
 QVariant KitHelper::parseColor(const QVariant &value) const
@@ -154,7 +127,7 @@ bool KitHelper::isDefaultColor(const QVariant &value) const
 
 QVariantMap KitHelper::accentColors(const QVariant &value) const
 {
-    const AccentColorSet set = accentColorSet(colors_, optionalColor(value));
+    const AccentColorSet set = accentColorSet(colors(), optionalColor(value));
     return {{QStringLiteral("foreground"), set.foreground},
             {QStringLiteral("background"), set.background},
             {QStringLiteral("border"), set.border}};
@@ -162,12 +135,12 @@ QVariantMap KitHelper::accentColors(const QVariant &value) const
 
 QVariantMap KitHelper::tagColors(const QVariant &value) const
 {
-    return tagMap(tagColorSet(colors_, optionalColor(value)));
+    return tagMap(tagColorSet(colors(), optionalColor(value)));
 }
 
 QVariantMap KitHelper::labelColors(const QString &label) const
 {
-    return tagMap(resolveLabelColor(colors_, label));
+    return tagMap(resolveLabelColor(colors(), label));
 }
 
 QVariantMap KitHelper::textStyle(double size, int weight, const QString &language) const

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "ui_kit/images/avatar_image_source.h"
-#include "ui_kit/theme/app_colors.h"
+#include "ui_kit/theme/theme_palette.h"
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QVariant>
 #include <QVariantMap>
 
 namespace vesk {
 
-// The kit's logic as QML reaches it: the colour palette of the current theme, text styles,
+// The kit's logic as QML reaches it: colours derived from the current theme, text styles,
 // digits and input formatting, text direction, calendars and dates, holidays, and the pure
 // placement and formatting rules that views would otherwise re-implement in JavaScript.
 class KitHelper : public QObject
@@ -19,11 +20,6 @@ class KitHelper : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(UiKit)
     QML_SINGLETON
-    // 0 = the light set, 1 = the dark set; a theme change animates this so that every colour
-    // cross-fades together.
-    Q_PROPERTY(double themeBlend READ themeBlend WRITE setThemeBlend NOTIFY colorsChanged)
-    Q_PROPERTY(bool darkTheme READ darkTheme WRITE setDarkTheme NOTIFY colorsChanged)
-    Q_PROPERTY(vesk::AppColors colors READ colors NOTIFY colorsChanged)
 
 public:
     enum CalendarSystem
@@ -33,35 +29,16 @@ public:
         Lunar
     };
     Q_ENUM(CalendarSystem)
-    enum ColorGroup
-    {
-        Text,
-        Primary,
-        Accent,
-        Info,
-        Success,
-        Warning,
-        Error,
-        Surface
-    };
-    Q_ENUM(ColorGroup)
 
-    explicit KitHelper(QObject *parent = nullptr);
+    // The colours follow `palette` (the engine's AppColors); without one the light set. No
+    // default constructor: QML would prefer it to create() and leave the palette unshared.
+    explicit KitHelper(ThemePalette *palette, QObject *parent = nullptr);
     static KitHelper *create(QQmlEngine *engine, QJSEngine *);
-
-    double themeBlend() const { return themeBlend_; }
-    void setThemeBlend(double blend);
-    bool darkTheme() const { return themeBlend_ >= 0.5; }
-    void setDarkTheme(bool dark) { setThemeBlend(dark ? 1.0 : 0.0); }
-    const AppColors &colors() const { return colors_; }
 
     // Server-relative media paths are completed by the app's media resolver.
     void setMediaUrlResolver(MediaUrlResolver resolver) { resolver_ = std::move(resolver); }
 
     // Colours
-    Q_INVOKABLE QColor tone(int group, int tone = 100) const;
-    Q_INVOKABLE QColor colorWithTone(const QColor &color, double tone) const;
-    Q_INVOKABLE QVariantMap cardShadow() const;
     Q_INVOKABLE QVariant parseColor(const QVariant &value) const;
     Q_INVOKABLE bool isDefaultColor(const QVariant &value) const;
     Q_INVOKABLE QVariantMap accentColors(const QVariant &value) const;
@@ -132,12 +109,10 @@ public:
     Q_INVOKABLE QVariantMap avatarImage(const QString &source, double size,
                                         bool staged = false) const;
 
-Q_SIGNALS:
-    void colorsChanged();
-
 private:
-    double themeBlend_ = 0;
-    AppColors colors_;
+    const AppColors &colors() const;
+
+    QPointer<ThemePalette> palette_;
     MediaUrlResolver resolver_;
 };
 

@@ -21,7 +21,7 @@ Rectangle {
     readonly property bool tappable: typeof tapAction === "function"
     readonly property bool removable: typeof removeAction === "function"
     readonly property bool hovered: mouse.containsMouse
-    readonly property var look: AppChipLook.look(UiKit.colors, variant, isSelected, hovered, backgroundColor, foregroundColor, borderColor)
+    readonly property var look: AppChipLook.look(AppColors.colors, variant, isSelected, hovered, backgroundColor, foregroundColor, borderColor)
 
     signal clicked
 

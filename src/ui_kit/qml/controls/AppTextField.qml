@@ -107,7 +107,7 @@ Item {
             radius: root.pill ? height / 2 : root.borderRadius !== undefined ? root.borderRadius : root.metrics.radius
             color: root.enabled ? AppColors.card : AppColors.withTone(AppColors.card, 40)
             border.width: 1
-            border.color: AppTextFieldRules.borderColor(UiKit.colors, root.borderColor, root.hasError, root.enabled, root.focused, root.hovered)
+            border.color: AppTextFieldRules.borderColor(AppColors.colors, root.borderColor, root.hasError, root.enabled, root.focused, root.hovered)
             Behavior on color  {
                 ColorAnimation {
                     duration: 150

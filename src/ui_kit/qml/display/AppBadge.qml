@@ -24,7 +24,7 @@ Rectangle {
     readonly property string shownText: UiKit.localDigits(AppBadgeLook.badgeText(label, count), I18n.language)
     readonly property bool shown: AppBadgeLook.isVisible(label, count, leading !== null)
     readonly property var metrics: AppBadgeLook.sizeMetrics(size)
-    readonly property var look: AppBadgeLook.look(UiKit.colors, UiKit.darkTheme, variant, badgeStyle, backgroundColor, foregroundColor, borderColor)
+    readonly property var look: AppBadgeLook.look(AppColors.colors, AppColors.dark, variant, badgeStyle, backgroundColor, foregroundColor, borderColor)
 
     visible: shown
     implicitHeight: shown ? metrics.height : 0
