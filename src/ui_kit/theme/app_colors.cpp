@@ -111,9 +111,9 @@ const AppColors &AppColors::dark()
     return set;
 }
 
-QColor AppColors::tone(ColorGroup group, int tone) const
+QColor AppColors::tone(ColorRole::Role group, int tone) const
 {
-    const std::size_t first = 8 * std::size_t(group);
+    const std::size_t first = 8 * std::size_t(std::clamp(int(group), 0, int(ColorRole::Surface)));
     const auto &f = fields();
     switch (tone) {
     case 100:

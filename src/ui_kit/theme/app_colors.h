@@ -43,18 +43,26 @@ constexpr QRgb warning = 0xFFB88C49;
 constexpr QRgb error = 0xFFB84242;
 } // namespace PaletteBase
 
-// One of the eight role groups of the palette.
-enum class ColorGroup
+// The colour roles the kit's components are drawn in (a chip's, a badge's or a toast's
+// variant, an avatar's colour). Neutral to Surface are the palette's eight groups in slot
+// order (Neutral is the text group); Secondary is the quiet grey look chips and badges add.
+namespace ColorRole {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(ColorRole)
+enum Role
 {
-    text,
-    primary,
-    accent,
-    info,
-    success,
-    warning,
-    error,
-    surface
+    Neutral,
+    Primary,
+    Accent,
+    Info,
+    Success,
+    Warning,
+    Error,
+    Surface,
+    Secondary
 };
+Q_ENUM_NS(Role)
+} // namespace ColorRole
 
 // The palette of named colour roles every view takes its colours from: eight groups of eight
 // (base, on-colour, 80/60/40 % tones, a faint tint, soft content, soft background; the neutral
@@ -85,8 +93,9 @@ public:
     static const std::array<QColor AppColors::*, 64> &fields();
 
     // The role's colour at a tone: 100 is the base, 80/60/40 the stored tone fields, anything
-    // else the base with that alpha (never the soft slot).
-    QColor tone(ColorGroup group, int tone = 100) const;
+    // else the base with that alpha (never the soft slot). Secondary, which has no group of
+    // its own, reads as Surface.
+    QColor tone(ColorRole::Role group, int tone = 100) const;
 
     // Every field interpolated channel by channel (alpha included); a missing target keeps
     // this set, so a theme without a palette never flashes.

@@ -10,7 +10,7 @@ Rectangle {
     property Component leading: null
     property var tapAction: null
     property var removeAction: null
-    property int variant: AppChipLook.Surface
+    property int variant: ColorRole.Surface
     property var backgroundColor: undefined
     property var foregroundColor: undefined
     property var borderColor: undefined

@@ -11,7 +11,7 @@ Rectangle {
     // Optional: leave undefined when not given.
     property var label: undefined
     property var count: undefined
-    property int variant: AppBadgeLook.Neutral
+    property int variant: ColorRole.Neutral
     property int badgeStyle: AppBadgeLook.Soft
     property int size: AppBadgeLook.Xs
     property var backgroundColor: undefined

@@ -12,7 +12,7 @@ ToolTip {
     property string message: ""
     property string shortcut: ""
     property string badgeLabel: ""
-    property int badgeVariant: AppBadgeLook.Warning
+    property int badgeVariant: ColorRole.Warning
     property int badgeStyle: AppBadgeLook.Soft
     property bool preferBelow: false
     property real verticalOffset: 14
