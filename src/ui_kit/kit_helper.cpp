@@ -10,7 +10,6 @@
 #include "ui_kit/layout/clock_dial_geometry.h"
 #include "ui_kit/layout/context_menu_placement.h"
 #include "ui_kit/layout/header_slot_layout.h"
-#include "ui_kit/looks/loading_format.h"
 #include "ui_kit/theme/color_parsing.h"
 #include "ui_kit/theme/typography.h"
 
@@ -151,26 +150,6 @@ QVariantMap KitHelper::textStyle(double size, int weight, const QString &languag
             {QStringLiteral("pixelSize"), style.fontSize},
             {QStringLiteral("lineHeight"), style.lineHeight()},
             {QStringLiteral("weight"), styleWeight(style)}};
-}
-
-QString KitHelper::localDigits(const QString &text, const QString &language) const
-{
-    return vesk::localDigits(text, language);
-}
-
-QString KitHelper::toPersianDigits(const QString &text) const
-{
-    return vesk::toPersianDigits(text);
-}
-
-QString KitHelper::toLatinDigits(const QString &text) const
-{
-    return vesk::toLatinDigits(text);
-}
-
-QString KitHelper::formatGroupedDigits(const QString &text) const
-{
-    return vesk::formatGroupedDigits(text);
 }
 
 QString KitHelper::normalizeMessageText(const QString &text) const
@@ -330,35 +309,6 @@ QVariantMap KitHelper::placeContextMenu(double overlayWidth, double overlayHeigh
     if (placement.bottom)
         map.insert(QStringLiteral("bottom"), *placement.bottom);
     return map;
-}
-
-QString KitHelper::formatByteSize(const QVariant &bytes) const
-{
-    if (!bytes.isValid() || bytes.isNull())
-        return vesk::formatByteSize(std::nullopt);
-    return vesk::formatByteSize(bytes.toLongLong());
-}
-
-QString KitHelper::fileExtension(const QString &fileName) const
-{
-    return vesk::fileExtension(fileName);
-}
-
-int KitHelper::skeletonGridColumns(double width) const
-{
-    return vesk::skeletonGridColumns(width);
-}
-
-QString KitHelper::loadingProgressText(const QString &label, const QVariant &progress) const
-{
-    if (!progress.isValid() || progress.isNull())
-        return vesk::loadingProgressText(label, std::nullopt);
-    return vesk::loadingProgressText(label, progress.toDouble());
-}
-
-QString KitHelper::loadingProgressBytes(qint64 receivedBytes, qint64 totalBytes) const
-{
-    return vesk::loadingProgressBytes(receivedBytes, totalBytes);
 }
 
 QVariantMap KitHelper::avatarImage(const QString &source, double size, bool staged) const

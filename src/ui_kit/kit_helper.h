@@ -13,7 +13,7 @@
 namespace vesk {
 
 // The kit's logic as QML reaches it: colours derived from the current theme, text styles,
-// digits and input formatting, text direction, calendars and dates, holidays, and the pure
+// input formatting, text direction, calendars and dates, holidays, and the pure
 // placement and formatting rules that views would otherwise re-implement in JavaScript.
 class KitHelper : public QObject
 {
@@ -48,11 +48,7 @@ public:
     // Typography: family (the bundled face), pixelSize, lineHeight (pixels) and weight.
     Q_INVOKABLE QVariantMap textStyle(double size, int weight, const QString &language) const;
 
-    // Digits, input and direction
-    Q_INVOKABLE QString toPersianDigits(const QString &text) const;
-    Q_INVOKABLE QString toLatinDigits(const QString &text) const;
-    Q_INVOKABLE QString localDigits(const QString &text, const QString &language) const;
-    Q_INVOKABLE QString formatGroupedDigits(const QString &text) const;
+    // Input and direction
     Q_INVOKABLE QString normalizeMessageText(const QString &text) const;
     // kind: "phone", "groupedDigits", "latinDigits", "invisibleSeparator" or "messageText";
     // gives {text, cursorPosition}.
@@ -96,13 +92,6 @@ public:
                                              double y, const QVariant &anchorRect,
                                              bool allowOpenAbove, double estimatedHeight,
                                              double menuWidth, bool rightToLeft) const;
-
-    // Loading and files
-    Q_INVOKABLE QString formatByteSize(const QVariant &bytes) const;
-    Q_INVOKABLE QString fileExtension(const QString &fileName) const;
-    Q_INVOKABLE int skeletonGridColumns(double width) const;
-    Q_INVOKABLE QString loadingProgressText(const QString &label, const QVariant &progress) const;
-    Q_INVOKABLE QString loadingProgressBytes(qint64 receivedBytes, qint64 totalBytes) const;
 
     // Avatars: {kind, svg, location, drawSize, decodeSize, tinted}. `staged` is true only for
     // files the user picked or cropped in this client.

@@ -29,7 +29,7 @@ TEST(KitHelper, ServesQmlThroughTheSingleton)
             property var primary: AppColors.colors.primary
             property var phone: UiKit.formatInput("phone", "", 0, "+989121234567", 13)
             property int direction: UiKit.textDirection("سلام", false)
-            property string size: UiKit.formatByteSize(undefined)
+            property string size: LoadingFormat.formatByteSize(undefined)
             property var menu: UiKit.placeContextMenu(1000, 700, 800, 100, null, false, 120, 210, false)
             property var avatar: UiKit.avatarImage("https://cdn.test/a.png", 40)
         })",

@@ -172,7 +172,7 @@ Item {
                 AppText {
                     objectName: "phonePrefix"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: UiKit.localDigits("+98", I18n.language)
+                    text: LocaleDigits.localDigits("+98", I18n.language)
                     fontSize: 12
                     weight: 600
                     color: AppColors.text80
@@ -247,7 +247,7 @@ Item {
                         let value = singleLineEditor.text;
                         if (root.isPhone) {
                             value = AppTextFieldRules.formatPhone(root.text, singleLineEditor.text, root.maxLength);
-                            const shown = UiKit.localDigits(value, I18n.language);
+                            const shown = LocaleDigits.localDigits(value, I18n.language);
                             if (shown !== singleLineEditor.text) {
                                 singleLineEditor.text = shown;
                                 singleLineEditor.cursorPosition = shown.length;
@@ -263,7 +263,7 @@ Item {
                 Binding {
                     target: singleLineEditor
                     property: "text"
-                    value: root.isPhone ? UiKit.localDigits(root.text, I18n.language) : root.text
+                    value: root.isPhone ? LocaleDigits.localDigits(root.text, I18n.language) : root.text
                 }
 
                 Flickable {

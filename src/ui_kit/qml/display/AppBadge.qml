@@ -21,7 +21,7 @@ Rectangle {
     property Component leading: null
 
     // Counts are written in the language's digits, like every number on the screen.
-    readonly property string shownText: UiKit.localDigits(AppBadgeLook.badgeText(label, count), I18n.language)
+    readonly property string shownText: LocaleDigits.localDigits(AppBadgeLook.badgeText(label, count), I18n.language)
     readonly property bool shown: AppBadgeLook.isVisible(label, count, leading !== null)
     readonly property var metrics: AppBadgeLook.sizeMetrics(size)
     readonly property var look: AppBadgeLook.look(AppColors.colors, AppColors.dark, variant, badgeStyle, backgroundColor, foregroundColor, borderColor)

@@ -20,7 +20,7 @@ Item {
 
     // Laid out as if 320 wide when the parent gives no width.
     readonly property real w: width > 0 ? width : 320
-    readonly property int columns: UiKit.skeletonGridColumns(w)
+    readonly property int columns: LoadingFormat.skeletonGridColumns(w)
     readonly property real cellWidth: (w - (columns - 1) * 12) / columns
     // Lists show at most eight placeholders; more would only run below the fold.
     readonly property int shownCount: Math.max(0, Math.min(itemCount, 8))
