@@ -1,6 +1,5 @@
 #include "kit_helper.h"
 
-#include "core/app/app_fonts.h"
 #include "core/locale/calendars.h"
 #include "core/locale/date_formatting.h"
 #include "core/locale/holiday_lookup.h"
@@ -11,7 +10,6 @@
 #include "ui_kit/layout/context_menu_placement.h"
 #include "ui_kit/layout/header_slot_layout.h"
 #include "ui_kit/theme/color_parsing.h"
-#include "ui_kit/theme/typography.h"
 
 #include <algorithm>
 
@@ -140,16 +138,6 @@ QVariantMap KitHelper::tagColors(const QVariant &value) const
 QVariantMap KitHelper::labelColors(const QString &label) const
 {
     return tagMap(resolveLabelColor(colors(), label));
-}
-
-QVariantMap KitHelper::textStyle(double size, int weight, const QString &language) const
-{
-    const AppTextStyle style = withLocaleFont(withFontWeight(textStyleForSize(size), weight),
-                                              language.isEmpty() ? QStringLiteral("fa") : language);
-    return {{QStringLiteral("family"), AppFonts::familyFor(style.family)},
-            {QStringLiteral("pixelSize"), style.fontSize},
-            {QStringLiteral("lineHeight"), style.lineHeight()},
-            {QStringLiteral("weight"), styleWeight(style)}};
 }
 
 QString KitHelper::normalizeMessageText(const QString &text) const

@@ -12,7 +12,7 @@
 
 namespace vesk {
 
-// The kit's logic as QML reaches it: colours derived from the current theme, text styles,
+// The kit's logic as QML reaches it: colours derived from the current theme,
 // input formatting, text direction, calendars and dates, holidays, and the pure
 // placement and formatting rules that views would otherwise re-implement in JavaScript.
 class KitHelper : public QObject
@@ -44,9 +44,6 @@ public:
     Q_INVOKABLE QVariantMap accentColors(const QVariant &value) const;
     Q_INVOKABLE QVariantMap tagColors(const QVariant &value) const;
     Q_INVOKABLE QVariantMap labelColors(const QString &label) const;
-
-    // Typography: family (the bundled face), pixelSize, lineHeight (pixels) and weight.
-    Q_INVOKABLE QVariantMap textStyle(double size, int weight, const QString &language) const;
 
     // Input and direction
     Q_INVOKABLE QString normalizeMessageText(const QString &text) const;

@@ -54,7 +54,7 @@ Item {
         "radius": 8
     }
     readonly property real textSize: size <= AppTextField.Md ? 12 : 14
-    readonly property var textStyle: UiKit.textStyle(textSize, 500, I18n.language !== "" ? I18n.language : "fa")
+    readonly property resolvedTextStyle textStyle: TextStyles.textStyle(textSize, 500, I18n.language !== "" ? I18n.language : "fa")
     readonly property int visibleLines: expanded ? Math.max(maxLines, 10) : maxLines
     readonly property int leastLines: expanded ? Math.max(maxLines, 10) : minLines
 
