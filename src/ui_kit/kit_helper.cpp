@@ -9,7 +9,6 @@
 #include "ui_kit/layout/clock_dial_geometry.h"
 #include "ui_kit/layout/context_menu_placement.h"
 #include "ui_kit/layout/header_slot_layout.h"
-#include "ui_kit/theme/color_parsing.h"
 
 #include <algorithm>
 
@@ -27,19 +26,6 @@ AppCalendarSystem toCalendar(int calendar)
     default:
         return AppCalendarSystem::shamsi;
     }
-}
-
-std::optional<QColor> optionalColor(const QVariant &value)
-{
-    return parseColorValue(value);
-}
-
-QVariantMap tagMap(const TagColorSet &set)
-{
-    return {{QStringLiteral("foreground"), set.foreground},
-            {QStringLiteral("background"), set.background},
-            {QStringLiteral("emphasis"), set.emphasis},
-            {QStringLiteral("soft"), set.soft}};
 }
 
 std::optional<QSizeF> sizeOf(const QVariant &value)
@@ -99,45 +85,11 @@ QString kindName(AvatarImage::Kind kind)
 
 } // namespace
 
-KitHelper::KitHelper(ThemePalette *palette, QObject *parent) : QObject(parent), palette_(palette) {}
+KitHelper::KitHelper(QObject *parent) : QObject(parent) {}
 
 KitHelper *KitHelper::create(QQmlEngine *engine, QJSEngine *)
 {
-    return new KitHelper(ThemePalette::forEngine(engine), engine);
-}
-
-const AppColors &KitHelper::colors() const
-{
-    return palette_ ? palette_->colors() : AppColors::light();
-}
-
-QVariant KitHelper::parseColor(const QVariant &value) const
-{
-    const auto color = parseColorValue(value);
-    return color ? QVariant(*color) : QVariant();
-}
-
-bool KitHelper::isDefaultColor(const QVariant &value) const
-{
-    return vesk::isDefaultColor(optionalColor(value));
-}
-
-QVariantMap KitHelper::accentColors(const QVariant &value) const
-{
-    const AccentColorSet set = accentColorSet(colors(), optionalColor(value));
-    return {{QStringLiteral("foreground"), set.foreground},
-            {QStringLiteral("background"), set.background},
-            {QStringLiteral("border"), set.border}};
-}
-
-QVariantMap KitHelper::tagColors(const QVariant &value) const
-{
-    return tagMap(tagColorSet(colors(), optionalColor(value)));
-}
-
-QVariantMap KitHelper::labelColors(const QString &label) const
-{
-    return tagMap(resolveLabelColor(colors(), label));
+    return new KitHelper(engine);
 }
 
 QString KitHelper::normalizeMessageText(const QString &text) const

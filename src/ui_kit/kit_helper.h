@@ -1,20 +1,18 @@
 #pragma once
 
 #include "ui_kit/images/avatar_image_source.h"
-#include "ui_kit/theme/theme_palette.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QQmlEngine>
 #include <QVariant>
 #include <QVariantMap>
 
 namespace vesk {
 
-// The kit's logic as QML reaches it: colours derived from the current theme,
-// input formatting, text direction, calendars and dates, holidays, and the pure
-// placement and formatting rules that views would otherwise re-implement in JavaScript.
+// The kit's logic as QML reaches it: input formatting, text direction, calendars and dates,
+// holidays, and the pure placement and formatting rules that views would otherwise re-implement in
+// JavaScript.
 class KitHelper : public QObject
 {
     Q_OBJECT
@@ -30,20 +28,11 @@ public:
     };
     Q_ENUM(CalendarSystem)
 
-    // The colours follow `palette` (the engine's AppColors); without one the light set. No
-    // default constructor: QML would prefer it to create() and leave the palette unshared.
-    explicit KitHelper(ThemePalette *palette, QObject *parent = nullptr);
+    explicit KitHelper(QObject *parent = nullptr);
     static KitHelper *create(QQmlEngine *engine, QJSEngine *);
 
     // Server-relative media paths are completed by the app's media resolver.
     void setMediaUrlResolver(MediaUrlResolver resolver) { resolver_ = std::move(resolver); }
-
-    // Colours
-    Q_INVOKABLE QVariant parseColor(const QVariant &value) const;
-    Q_INVOKABLE bool isDefaultColor(const QVariant &value) const;
-    Q_INVOKABLE QVariantMap accentColors(const QVariant &value) const;
-    Q_INVOKABLE QVariantMap tagColors(const QVariant &value) const;
-    Q_INVOKABLE QVariantMap labelColors(const QString &label) const;
 
     // Input and direction
     Q_INVOKABLE QString normalizeMessageText(const QString &text) const;
@@ -96,9 +85,6 @@ public:
                                         bool staged = false) const;
 
 private:
-    const AppColors &colors() const;
-
-    QPointer<ThemePalette> palette_;
     MediaUrlResolver resolver_;
 };
 
