@@ -1,6 +1,5 @@
 #include "kit_helper.h"
 
-#include "core/app/app_fonts.h"
 #include "core/locale/calendars.h"
 #include "core/locale/date_formatting.h"
 #include "core/locale/holiday_lookup.h"
@@ -10,9 +9,6 @@
 #include "ui_kit/layout/clock_dial_geometry.h"
 #include "ui_kit/layout/context_menu_placement.h"
 #include "ui_kit/layout/header_slot_layout.h"
-#include "ui_kit/looks/loading_format.h"
-#include "ui_kit/theme/color_parsing.h"
-#include "ui_kit/theme/typography.h"
 
 #include <algorithm>
 
@@ -30,19 +26,6 @@ AppCalendarSystem toCalendar(int calendar)
     default:
         return AppCalendarSystem::shamsi;
     }
-}
-
-std::optional<QColor> optionalColor(const QVariant &value)
-{
-    return parseColorValue(value);
-}
-
-QVariantMap tagMap(const TagColorSet &set)
-{
-    return {{QStringLiteral("foreground"), set.foreground},
-            {QStringLiteral("background"), set.background},
-            {QStringLiteral("emphasis"), set.emphasis},
-            {QStringLiteral("soft"), set.soft}};
 }
 
 std::optional<QSizeF> sizeOf(const QVariant &value)
@@ -102,102 +85,11 @@ QString kindName(AvatarImage::Kind kind)
 
 } // namespace
 
-KitHelper::KitHelper(QObject *parent) : QObject(parent), colors_(AppColors::light()) {}
+KitHelper::KitHelper(QObject *parent) : QObject(parent) {}
 
 KitHelper *KitHelper::create(QQmlEngine *engine, QJSEngine *)
 {
     return new KitHelper(engine);
-}
-
-void KitHelper::setThemeBlend(double blend)
-{
-    blend = std::clamp(blend, 0.0, 1.0);
-    if (blend == themeBlend_)
-        return;
-    themeBlend_ = blend;
-    colors_ = blend <= 0   ? AppColors::light()
-              : blend >= 1 ? AppColors::dark()
-                           : AppColors::light().lerp(&AppColors::dark(), blend);
-    Q_EMIT colorsChanged();
-}
-
-QColor KitHelper::tone(int group, int toneValue) const
-{
-    return colors_.tone(vesk::ColorGroup(std::clamp(group, 0, 7)), toneValue);
-}
-
-QColor KitHelper::colorWithTone(const QColor &color, double toneValue) const
-{
-    return vesk::colorWithTone(color, toneValue);
-}
-
-QVariantMap KitHelper::cardShadow() const
-{
-    const BoxShadow shadow = vesk::cardShadow(darkTheme());
-    return {{QStringLiteral("color"), shadow.color},
-            {QStringLiteral("offsetX"), shadow.offset.x()},
-            {QStringLiteral("offsetY"), shadow.offset.y()},
-            {QStringLiteral("blurRadius"), shadow.blurRadius},
-            {QStringLiteral("spreadRadius"), shadow.spreadRadius}};
-}
-
-QVariant KitHelper::parseColor(const QVariant &value) const
-{
-    const auto color = parseColorValue(value);
-    return color ? QVariant(*color) : QVariant();
-}
-
-bool KitHelper::isDefaultColor(const QVariant &value) const
-{
-    return vesk::isDefaultColor(optionalColor(value));
-}
-
-QVariantMap KitHelper::accentColors(const QVariant &value) const
-{
-    const AccentColorSet set = accentColorSet(colors_, optionalColor(value));
-    return {{QStringLiteral("foreground"), set.foreground},
-            {QStringLiteral("background"), set.background},
-            {QStringLiteral("border"), set.border}};
-}
-
-QVariantMap KitHelper::tagColors(const QVariant &value) const
-{
-    return tagMap(tagColorSet(colors_, optionalColor(value)));
-}
-
-QVariantMap KitHelper::labelColors(const QString &label) const
-{
-    return tagMap(resolveLabelColor(colors_, label));
-}
-
-QVariantMap KitHelper::textStyle(double size, int weight, const QString &language) const
-{
-    const AppTextStyle style = withLocaleFont(withFontWeight(textStyleForSize(size), weight),
-                                              language.isEmpty() ? QStringLiteral("fa") : language);
-    return {{QStringLiteral("family"), AppFonts::familyFor(style.family)},
-            {QStringLiteral("pixelSize"), style.fontSize},
-            {QStringLiteral("lineHeight"), style.lineHeight()},
-            {QStringLiteral("weight"), styleWeight(style)}};
-}
-
-QString KitHelper::localDigits(const QString &text, const QString &language) const
-{
-    return vesk::localDigits(text, language);
-}
-
-QString KitHelper::toPersianDigits(const QString &text) const
-{
-    return vesk::toPersianDigits(text);
-}
-
-QString KitHelper::toLatinDigits(const QString &text) const
-{
-    return vesk::toLatinDigits(text);
-}
-
-QString KitHelper::formatGroupedDigits(const QString &text) const
-{
-    return vesk::formatGroupedDigits(text);
 }
 
 QString KitHelper::normalizeMessageText(const QString &text) const
@@ -357,35 +249,6 @@ QVariantMap KitHelper::placeContextMenu(double overlayWidth, double overlayHeigh
     if (placement.bottom)
         map.insert(QStringLiteral("bottom"), *placement.bottom);
     return map;
-}
-
-QString KitHelper::formatByteSize(const QVariant &bytes) const
-{
-    if (!bytes.isValid() || bytes.isNull())
-        return vesk::formatByteSize(std::nullopt);
-    return vesk::formatByteSize(bytes.toLongLong());
-}
-
-QString KitHelper::fileExtension(const QString &fileName) const
-{
-    return vesk::fileExtension(fileName);
-}
-
-int KitHelper::skeletonGridColumns(double width) const
-{
-    return vesk::skeletonGridColumns(width);
-}
-
-QString KitHelper::loadingProgressText(const QString &label, const QVariant &progress) const
-{
-    if (!progress.isValid() || progress.isNull())
-        return vesk::loadingProgressText(label, std::nullopt);
-    return vesk::loadingProgressText(label, progress.toDouble());
-}
-
-QString KitHelper::loadingProgressBytes(qint64 receivedBytes, qint64 totalBytes) const
-{
-    return vesk::loadingProgressBytes(receivedBytes, totalBytes);
 }
 
 QVariantMap KitHelper::avatarImage(const QString &source, double size, bool staged) const

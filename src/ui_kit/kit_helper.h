@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui_kit/images/avatar_image_source.h"
-#include "ui_kit/theme/app_colors.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -11,19 +10,14 @@
 
 namespace vesk {
 
-// The kit's logic as QML reaches it: the colour palette of the current theme, text styles,
-// digits and input formatting, text direction, calendars and dates, holidays, and the pure
-// placement and formatting rules that views would otherwise re-implement in JavaScript.
+// The kit's logic as QML reaches it: input formatting, text direction, calendars and dates,
+// holidays, and the pure placement and formatting rules that views would otherwise re-implement in
+// JavaScript.
 class KitHelper : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(UiKit)
     QML_SINGLETON
-    // 0 = the light set, 1 = the dark set; a theme change animates this so that every colour
-    // cross-fades together.
-    Q_PROPERTY(double themeBlend READ themeBlend WRITE setThemeBlend NOTIFY colorsChanged)
-    Q_PROPERTY(bool darkTheme READ darkTheme WRITE setDarkTheme NOTIFY colorsChanged)
-    Q_PROPERTY(vesk::AppColors colors READ colors NOTIFY colorsChanged)
 
 public:
     enum CalendarSystem
@@ -33,49 +27,14 @@ public:
         Lunar
     };
     Q_ENUM(CalendarSystem)
-    enum ColorGroup
-    {
-        Text,
-        Primary,
-        Accent,
-        Info,
-        Success,
-        Warning,
-        Error,
-        Surface
-    };
-    Q_ENUM(ColorGroup)
 
     explicit KitHelper(QObject *parent = nullptr);
     static KitHelper *create(QQmlEngine *engine, QJSEngine *);
 
-    double themeBlend() const { return themeBlend_; }
-    void setThemeBlend(double blend);
-    bool darkTheme() const { return themeBlend_ >= 0.5; }
-    void setDarkTheme(bool dark) { setThemeBlend(dark ? 1.0 : 0.0); }
-    const AppColors &colors() const { return colors_; }
-
     // Server-relative media paths are completed by the app's media resolver.
     void setMediaUrlResolver(MediaUrlResolver resolver) { resolver_ = std::move(resolver); }
 
-    // Colours
-    Q_INVOKABLE QColor tone(int group, int tone = 100) const;
-    Q_INVOKABLE QColor colorWithTone(const QColor &color, double tone) const;
-    Q_INVOKABLE QVariantMap cardShadow() const;
-    Q_INVOKABLE QVariant parseColor(const QVariant &value) const;
-    Q_INVOKABLE bool isDefaultColor(const QVariant &value) const;
-    Q_INVOKABLE QVariantMap accentColors(const QVariant &value) const;
-    Q_INVOKABLE QVariantMap tagColors(const QVariant &value) const;
-    Q_INVOKABLE QVariantMap labelColors(const QString &label) const;
-
-    // Typography: family (the bundled face), pixelSize, lineHeight (pixels) and weight.
-    Q_INVOKABLE QVariantMap textStyle(double size, int weight, const QString &language) const;
-
-    // Digits, input and direction
-    Q_INVOKABLE QString toPersianDigits(const QString &text) const;
-    Q_INVOKABLE QString toLatinDigits(const QString &text) const;
-    Q_INVOKABLE QString localDigits(const QString &text, const QString &language) const;
-    Q_INVOKABLE QString formatGroupedDigits(const QString &text) const;
+    // Input and direction
     Q_INVOKABLE QString normalizeMessageText(const QString &text) const;
     // kind: "phone", "groupedDigits", "latinDigits", "invisibleSeparator" or "messageText";
     // gives {text, cursorPosition}.
@@ -120,24 +79,12 @@ public:
                                              bool allowOpenAbove, double estimatedHeight,
                                              double menuWidth, bool rightToLeft) const;
 
-    // Loading and files
-    Q_INVOKABLE QString formatByteSize(const QVariant &bytes) const;
-    Q_INVOKABLE QString fileExtension(const QString &fileName) const;
-    Q_INVOKABLE int skeletonGridColumns(double width) const;
-    Q_INVOKABLE QString loadingProgressText(const QString &label, const QVariant &progress) const;
-    Q_INVOKABLE QString loadingProgressBytes(qint64 receivedBytes, qint64 totalBytes) const;
-
     // Avatars: {kind, svg, location, drawSize, decodeSize, tinted}. `staged` is true only for
     // files the user picked or cropped in this client.
     Q_INVOKABLE QVariantMap avatarImage(const QString &source, double size,
                                         bool staged = false) const;
 
-Q_SIGNALS:
-    void colorsChanged();
-
 private:
-    double themeBlend_ = 0;
-    AppColors colors_;
     MediaUrlResolver resolver_;
 };
 

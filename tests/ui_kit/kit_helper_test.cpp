@@ -1,4 +1,5 @@
 #include "ui_kit/kit_helper.h"
+#include "ui_kit/theme/theme_palette.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -25,10 +26,10 @@ TEST(KitHelper, ServesQmlThroughTheSingleton)
             property int esfand: UiKit.daysInCalendarMonth(1403, 12, UiKit.Shamsi)
             property var holiday: UiKit.holidayForDay(UiKit.Gregorian, new Date(2025, 11, 25, 12), "en")
             property var none: UiKit.holidayForDay(UiKit.Gregorian, new Date(2025, 11, 24, 12), "en")
-            property var primary: UiKit.colors.primary
+            property var primary: AppColors.colors.primary
             property var phone: UiKit.formatInput("phone", "", 0, "+989121234567", 13)
             property int direction: UiKit.textDirection("سلام", false)
-            property string size: UiKit.formatByteSize(undefined)
+            property string size: LoadingFormat.formatByteSize(undefined)
             property var menu: UiKit.placeContextMenu(1000, 700, 800, 100, null, false, 120, 210, false)
             property var avatar: UiKit.avatarImage("https://cdn.test/a.png", 40)
         })",
@@ -49,19 +50,19 @@ TEST(KitHelper, ServesQmlThroughTheSingleton)
     EXPECT_EQ(object->property("avatar").toMap().value("decodeSize").toInt(), 100);
 }
 
-TEST(KitHelper, ThemeBlendCrossFadesThePalette)
+TEST(ThemePalette, ThemeBlendCrossFadesThePalette)
 {
-    vesk::KitHelper helper;
+    vesk::ThemePalette palette(nullptr);
     int changes = 0;
-    QObject::connect(&helper, &vesk::KitHelper::colorsChanged, [&] { ++changes; });
-    helper.setThemeBlend(0.5);
-    EXPECT_EQ(helper.colors(), vesk::AppColors::light().lerp(&vesk::AppColors::dark(), 0.5));
-    EXPECT_TRUE(helper.darkTheme());
-    helper.setDarkTheme(true);
-    EXPECT_EQ(helper.colors(), vesk::AppColors::dark());
-    helper.setThemeBlend(7); // clamped: already dark, nothing changes
+    QObject::connect(&palette, &vesk::ThemePalette::colorsChanged, [&] { ++changes; });
+    palette.setThemeBlend(0.5);
+    EXPECT_EQ(palette.colors(), vesk::AppColors::light().lerp(&vesk::AppColors::dark(), 0.5));
+    EXPECT_TRUE(palette.dark());
+    palette.setDark(true, false);
+    EXPECT_EQ(palette.colors(), vesk::AppColors::dark());
+    palette.setThemeBlend(7); // clamped: already dark, nothing changes
     EXPECT_EQ(changes, 2);
-    EXPECT_EQ(helper.cardShadow().value("offsetY").toDouble(), 4);
+    EXPECT_EQ(palette.cardShadow().value("offsetY").toDouble(), 4);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 namespace vesk {
 
-ColorGroup AppAvatarLook::groupForName(const QString &name)
+ColorRole::Role AppAvatarLook::groupForName(const QString &name)
 {
     QString n = name.trimmed().toLower();
     // Joiners and vowel marks carry no letter of their own.
@@ -16,24 +16,24 @@ ColorGroup AppAvatarLook::groupForName(const QString &name)
         return u == 0x200C || u == 0x200D || (u >= 0x064B && u <= 0x065F);
     });
     if (n.isEmpty())
-        return ColorGroup::text;
+        return ColorRole::Neutral;
     const char32_t first = n.toUcs4().first();
     const QString letter = QString::fromUcs4(&first, 1);
-    static const std::pair<QString, ColorGroup> groups[] = {
-        {QStringLiteral("منmn"), ColorGroup::error},
-        {QStringLiteral("حخهیheixy"), ColorGroup::success},
-        {QStringLiteral("اآأإبپabpo"), ColorGroup::info},
-        {QStringLiteral("سشصثفsfc"), ColorGroup::primary},
-        {QStringLiteral("دذضطظتزژdtz"), ColorGroup::warning},
-        {QStringLiteral("عغقکگجچرلوkqgjrlvuw"), ColorGroup::accent},
+    static const std::pair<QString, ColorRole::Role> groups[] = {
+        {QStringLiteral("منmn"), ColorRole::Error},
+        {QStringLiteral("حخهیheixy"), ColorRole::Success},
+        {QStringLiteral("اآأإبپabpo"), ColorRole::Info},
+        {QStringLiteral("سشصثفsfc"), ColorRole::Primary},
+        {QStringLiteral("دذضطظتزژdtz"), ColorRole::Warning},
+        {QStringLiteral("عغقکگجچرلوkqgjrlvuw"), ColorRole::Accent},
     };
     for (const auto &[letters, group] : groups) {
         if (letters.contains(letter))
             return group;
     }
-    static const ColorGroup cycle[] = {ColorGroup::error,   ColorGroup::success,
-                                       ColorGroup::info,    ColorGroup::primary,
-                                       ColorGroup::warning, ColorGroup::accent};
+    static const ColorRole::Role cycle[] = {ColorRole::Error,   ColorRole::Success,
+                                            ColorRole::Info,    ColorRole::Primary,
+                                            ColorRole::Warning, ColorRole::Accent};
     return cycle[first % 6];
 }
 

@@ -20,9 +20,9 @@ public:
     using QObject::QObject;
     static AppAvatarLook *create(QQmlEngine *, QJSEngine *) { return new AppAvatarLook(); }
 
-    // The role group of a name's colour (index into text, primary, ... of ColorGroup), or
-    // ColorGroup::text for a name that is empty once trimmed.
-    static ColorGroup groupForName(const QString &name);
+    // The role group of a name's colour (index into Neutral, Primary, ... of ColorRole), or
+    // ColorRole::Neutral for a name that is empty once trimmed.
+    static ColorRole::Role groupForName(const QString &name);
     // The first whole character (grapheme cluster) of the trimmed name, or the fallback.
     static QString initialOf(const QString &name, const QString &fallback);
 

@@ -47,13 +47,14 @@ bool AppBadgeLook::visible(const std::optional<QString> &label, const std::optio
     return !text(label, count).isEmpty() || hasLeading;
 }
 
-AppBadgeLook::Colors AppBadgeLook::colors(const AppColors &p, bool dark, Variant variant,
+AppBadgeLook::Colors AppBadgeLook::colors(const AppColors &p, bool dark, ColorRole::Role variant,
                                           Style style, std::optional<QColor> background,
                                           std::optional<QColor> foreground,
                                           std::optional<QColor> border)
 {
-    // Per variant: soft background, soft/outline foreground (the role's soft content, which
-    // reads on the tint and on the card alike), filled background.
+    // Per ColorRole variant (a badge has no surface look: Surface draws as Neutral): soft
+    // background, soft/outline foreground (the role's soft content, which reads on the tint and on
+    // the card alike), filled background.
     struct Row
     {
         QColor softBackground;
@@ -68,9 +69,10 @@ AppBadgeLook::Colors AppBadgeLook::colors(const AppColors &p, bool dark, Variant
         {p.success12, p.successSoftContent, p.success},
         {p.warning12, p.warningSoftContent, p.warning},
         {p.error12, p.errorSoftContent, p.error},
+        {p.text8, p.text, p.text},
         {p.text8, p.text80, p.text40},
     };
-    const Row &row = rows[std::clamp(int(variant), 0, 7)];
+    const Row &row = rows[std::clamp(int(variant), 0, int(ColorRole::Secondary))];
     Colors c;
     switch (style) {
     case Soft:
@@ -91,9 +93,9 @@ AppBadgeLook::Colors AppBadgeLook::colors(const AppColors &p, bool dark, Variant
         c.background = background.value_or(row.filled);
         if (foreground)
             c.foreground = *foreground;
-        else if (variant == Neutral && !background)
+        else if ((variant == ColorRole::Neutral || variant == ColorRole::Surface) && !background)
             c.foreground = dark ? p.background : p.card;
-        else if (variant == Secondary && !background)
+        else if (variant == ColorRole::Secondary && !background)
             c.foreground = p.text; // white would not read on the light grey
         else
             c.foreground = dark ? p.text : p.card;
@@ -119,7 +121,7 @@ QVariantMap AppBadgeLook::look(const AppColors &palette, bool dark, int variant,
                                const QVariant &border) const
 {
     const Colors c =
-        colors(palette, dark, Variant(variant), Style(std::clamp(style, 0, 2)),
+        colors(palette, dark, ColorRole::Role(variant), Style(std::clamp(style, 0, 2)),
                optionalColor(background), optionalColor(foreground), optionalColor(border));
     return {{QStringLiteral("background"), c.background},
             {QStringLiteral("foreground"), c.foreground},

@@ -21,18 +21,6 @@ class AppBadgeLook : public QObject
     QML_SINGLETON
 
 public:
-    enum Variant
-    {
-        Neutral,
-        Primary,
-        Accent,
-        Info,
-        Success,
-        Warning,
-        Error,
-        Secondary
-    };
-    Q_ENUM(Variant)
     enum Style
     {
         Filled,
@@ -60,7 +48,7 @@ public:
     static QString text(const std::optional<QString> &label, const std::optional<int> &count);
     static bool visible(const std::optional<QString> &label, const std::optional<int> &count,
                         bool hasLeading);
-    static Colors colors(const AppColors &palette, bool dark, Variant variant, Style style,
+    static Colors colors(const AppColors &palette, bool dark, ColorRole::Role variant, Style style,
                          std::optional<QColor> background = {},
                          std::optional<QColor> foreground = {}, std::optional<QColor> border = {});
 

@@ -17,29 +17,30 @@ QVariantMap AppChipLook::look(const AppColors &p, int variant, bool selected, bo
     // The foreground is the role's soft content: the colour that reads on its tint.
     const Row selectedPrimary{p.primary12, p.primarySoftContent, p.primary};
     Row row;
-    switch (std::clamp(variant, 0, 7)) {
-    case Surface:
+    switch (std::clamp(variant, 0, int(ColorRole::Secondary))) {
+    case ColorRole::Neutral:
+    case ColorRole::Surface:
         row = selected ? selectedPrimary : Row{p.text8, p.text, p.border};
         break;
-    case Primary:
+    case ColorRole::Primary:
         row = selected ? selectedPrimary : Row{p.primary12, p.primarySoftContent, p.primarySoft};
         break;
-    case Accent:
+    case ColorRole::Accent:
         row = {p.accent12, p.accentSoftContent, p.accentSoft};
         break;
-    case Info:
+    case ColorRole::Info:
         row = {p.info12, p.infoSoftContent, p.infoSoft};
         break;
-    case Success:
+    case ColorRole::Success:
         row = {p.success12, p.successSoftContent, p.successSoft};
         break;
-    case Warning:
+    case ColorRole::Warning:
         row = {p.warning12, p.warningSoftContent, p.warningSoft};
         break;
-    case Error:
+    case ColorRole::Error:
         row = {p.error12, p.errorSoftContent, p.errorSoft};
         break;
-    case Secondary:
+    case ColorRole::Secondary:
         row = selected ? selectedPrimary : Row{p.card, p.text, p.border};
         break;
     }

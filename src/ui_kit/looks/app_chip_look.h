@@ -18,23 +18,11 @@ class AppChipLook : public QObject
     QML_SINGLETON
 
 public:
-    enum Variant
-    {
-        Surface,
-        Primary,
-        Accent,
-        Info,
-        Success,
-        Warning,
-        Error,
-        Secondary
-    };
-    Q_ENUM(Variant)
-
     using QObject::QObject;
     static AppChipLook *create(QQmlEngine *, QJSEngine *) { return new AppChipLook(); }
 
-    // background, foreground, border. Overrides are optional (undefined = none).
+    // background, foreground, border for a ColorRole variant (Neutral draws as Surface). Overrides
+    // are optional (undefined = none).
     Q_INVOKABLE QVariantMap look(const vesk::AppColors &palette, int variant, bool selected,
                                  bool hovered, const QVariant &background = {},
                                  const QVariant &foreground = {},

@@ -52,8 +52,8 @@ int AppToasts::show(const QString &message, int variant, int durationMs, const Q
                     bool hasAction, double bottomOffset, int textDirection)
 {
     id_ = nextId_++;
-    variant_ = std::clamp(variant, int(Info), int(Error));
-    message_ = variant_ == Error ? mapErrorToMessage(message) : message;
+    variant_ = std::clamp(variant, int(ColorRole::Info), int(ColorRole::Error));
+    message_ = variant_ == ColorRole::Error ? mapErrorToMessage(message) : message;
     actionLabel_ = actionLabel;
     // A label without an action still stays the longer time but shows no button.
     hasAction_ = hasAction && !actionLabel.isEmpty();
@@ -76,23 +76,23 @@ int AppToasts::showTranslated(const QString &key, int variant)
 int AppToasts::showInfo(const QString &message, int durationMs, const QString &actionLabel,
                         bool hasAction, double bottomOffset)
 {
-    return show(message, Info, durationMs, actionLabel, hasAction, bottomOffset);
+    return show(message, ColorRole::Info, durationMs, actionLabel, hasAction, bottomOffset);
 }
 
 int AppToasts::showSuccess(const QString &message)
 {
-    return show(message, Success);
+    return show(message, ColorRole::Success);
 }
 
 int AppToasts::showWarning(const QString &message)
 {
-    return show(message, Warning);
+    return show(message, ColorRole::Warning);
 }
 
 int AppToasts::showError(const QString &error, int durationMs, const QString &actionLabel,
                          bool hasAction, int textDirection)
 {
-    return show(error, Error, durationMs, actionLabel, hasAction, -1, textDirection);
+    return show(error, ColorRole::Error, durationMs, actionLabel, hasAction, -1, textDirection);
 }
 
 int AppToasts::showWithAction(const QString &message, int variant, const QString &actionLabel,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_kit/theme/app_colors.h"
+
 #include <QJSValue>
 #include <QObject>
 #include <QQmlEngine>
@@ -27,15 +29,6 @@ class AppToasts : public QObject
     Q_PROPERTY(int textDirection READ textDirection NOTIFY currentChanged)
 
 public:
-    enum Variant
-    {
-        Info,
-        Success,
-        Warning,
-        Error
-    };
-    Q_ENUM(Variant)
-
     static constexpr int kDefaultDurationMs = 3000;
     static constexpr int kActionDurationMs = 6000;
     // The width under which a window uses the compact layout.
@@ -100,7 +93,7 @@ private:
     int nextId_ = 1;
     int id_ = 0;
     QString message_;
-    int variant_ = Info;
+    int variant_ = ColorRole::Info;
     int duration_ = 0;
     QString actionLabel_;
     bool hasAction_ = false;

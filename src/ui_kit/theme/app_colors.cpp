@@ -92,70 +92,10 @@ QColor colorWithTone(const QColor &color, double tone)
 
 const std::array<QColor AppColors::*, 64> &AppColors::fields()
 {
-    static const std::array<QColor AppColors::*, 64> list{&AppColors::text,
-                                                          &AppColors::background,
-                                                          &AppColors::text80,
-                                                          &AppColors::text60,
-                                                          &AppColors::text40,
-                                                          &AppColors::text8,
-                                                          &AppColors::textSoftContent,
-                                                          &AppColors::border,
-                                                          &AppColors::primary,
-                                                          &AppColors::onPrimary,
-                                                          &AppColors::primary80,
-                                                          &AppColors::primary60,
-                                                          &AppColors::primary40,
-                                                          &AppColors::primary12,
-                                                          &AppColors::primarySoftContent,
-                                                          &AppColors::primarySoft,
-                                                          &AppColors::accent,
-                                                          &AppColors::onAccent,
-                                                          &AppColors::accent80,
-                                                          &AppColors::accent60,
-                                                          &AppColors::accent40,
-                                                          &AppColors::accent12,
-                                                          &AppColors::accentSoftContent,
-                                                          &AppColors::accentSoft,
-                                                          &AppColors::info,
-                                                          &AppColors::onInfo,
-                                                          &AppColors::info80,
-                                                          &AppColors::info60,
-                                                          &AppColors::info40,
-                                                          &AppColors::info12,
-                                                          &AppColors::infoSoftContent,
-                                                          &AppColors::infoSoft,
-                                                          &AppColors::success,
-                                                          &AppColors::onSuccess,
-                                                          &AppColors::success80,
-                                                          &AppColors::success60,
-                                                          &AppColors::success40,
-                                                          &AppColors::success12,
-                                                          &AppColors::successSoftContent,
-                                                          &AppColors::successSoft,
-                                                          &AppColors::warning,
-                                                          &AppColors::onWarning,
-                                                          &AppColors::warning80,
-                                                          &AppColors::warning60,
-                                                          &AppColors::warning40,
-                                                          &AppColors::warning12,
-                                                          &AppColors::warningSoftContent,
-                                                          &AppColors::warningSoft,
-                                                          &AppColors::error,
-                                                          &AppColors::onError,
-                                                          &AppColors::error80,
-                                                          &AppColors::error60,
-                                                          &AppColors::error40,
-                                                          &AppColors::error12,
-                                                          &AppColors::errorSoftContent,
-                                                          &AppColors::errorSoft,
-                                                          &AppColors::surface,
-                                                          &AppColors::onSurface,
-                                                          &AppColors::surface80,
-                                                          &AppColors::surface60,
-                                                          &AppColors::surface40,
-                                                          &AppColors::card,
-                                                          &AppColors::onCard,
-                                                          &AppColors::cardBorder};
+#define VESK_PALETTE_FIELD_POINTER(role) &AppColors::role,
+    static const std::array<QColor AppColors::*, 64> list{
+        VESK_PALETTE_ROLES(VESK_PALETTE_FIELD_POINTER)};
+#undef VESK_PALETTE_FIELD_POINTER
     return list;
 }
 
@@ -171,9 +111,9 @@ const AppColors &AppColors::dark()
     return set;
 }
 
-QColor AppColors::tone(ColorGroup group, int tone) const
+QColor AppColors::tone(ColorRole::Role group, int tone) const
 {
-    const std::size_t first = 8 * std::size_t(group);
+    const std::size_t first = 8 * std::size_t(std::clamp(int(group), 0, int(ColorRole::Surface)));
     const auto &f = fields();
     switch (tone) {
     case 100:

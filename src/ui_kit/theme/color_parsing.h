@@ -24,6 +24,13 @@ bool sameRgb(const QColor &a, const std::optional<QColor> &b);
 // Foreground, background and border of a project colour in the sidebar.
 struct AccentColorSet
 {
+    Q_GADGET
+    QML_VALUE_TYPE(accentColorSet)
+    Q_PROPERTY(QColor foreground MEMBER foreground CONSTANT)
+    Q_PROPERTY(QColor background MEMBER background CONSTANT)
+    Q_PROPERTY(QColor border MEMBER border CONSTANT)
+
+public:
     QColor foreground;
     QColor background;
     QColor border;
@@ -33,6 +40,14 @@ struct AccentColorSet
 // Foreground, background, emphasis and soft of a tag, label or project chip.
 struct TagColorSet
 {
+    Q_GADGET
+    QML_VALUE_TYPE(tagColorSet)
+    Q_PROPERTY(QColor foreground MEMBER foreground CONSTANT)
+    Q_PROPERTY(QColor background MEMBER background CONSTANT)
+    Q_PROPERTY(QColor emphasis MEMBER emphasis CONSTANT)
+    Q_PROPERTY(QColor soft MEMBER soft CONSTANT)
+
+public:
     QColor foreground;
     QColor background;
     QColor emphasis;

@@ -90,22 +90,22 @@ TEST(KitIcons, AProjectWithoutIconShowsTheFolderOfItsColour)
 
 TEST(KitAvatars, PicksTheRoleOfTheFirstLetter)
 {
-    const std::pair<QString, ColorGroup> cases[] = {
-        {QString::fromUtf8("مریم"), ColorGroup::error},
-        {"Mina", ColorGroup::error},
-        {"mina", ColorGroup::error},
+    const std::pair<QString, ColorRole::Role> cases[] = {
+        {QString::fromUtf8("مریم"), ColorRole::Error},
+        {"Mina", ColorRole::Error},
+        {"mina", ColorRole::Error},
         // A vowel mark before the letter is skipped.
-        {QString::fromUtf8("\u064Eب"), ColorGroup::info},
-        {"  Sara", ColorGroup::primary},
-        {"", ColorGroup::text},
-        {"   ", ColorGroup::text},
+        {QString::fromUtf8("\u064Eب"), ColorRole::Info},
+        {"  Sara", ColorRole::Primary},
+        {"", ColorRole::Neutral},
+        {"   ", ColorRole::Neutral},
     };
     for (const auto &[name, group] : cases)
         EXPECT_EQ(AppAvatarLook::groupForName(name), group) << name.toStdString();
     // A digit takes the role at (code point mod 6) of error, success, info, primary, warning,
     // accent.
-    EXPECT_EQ(AppAvatarLook::groupForName("7 team"), ColorGroup::success); // 55 % 6 = 1
-    EXPECT_EQ(AppAvatarLook::groupForName("0"), ColorGroup::error);        // 48 % 6 = 0
+    EXPECT_EQ(AppAvatarLook::groupForName("7 team"), ColorRole::Success); // 55 % 6 = 1
+    EXPECT_EQ(AppAvatarLook::groupForName("0"), ColorRole::Error);        // 48 % 6 = 0
 }
 
 // The white initial must read on both ends of the gradient, whatever the name's colour; the

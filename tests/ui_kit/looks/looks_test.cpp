@@ -48,29 +48,26 @@ TEST(KitBadge, CapsCountsAndHidesWhenThereIsNothingToShow)
 TEST(KitBadge, ColoursFollowVariantStyleAndOverrides)
 {
     const QColor red(255, 0, 0);
-    auto soft = AppBadgeLook::colors(light, false, AppBadgeLook::Primary, AppBadgeLook::Soft, red);
+    auto soft = AppBadgeLook::colors(light, false, ColorRole::Primary, AppBadgeLook::Soft, red);
     EXPECT_EQ(soft.background, colorWithTone(red, 12));
     EXPECT_EQ(soft.foreground, red);
     EXPECT_FALSE(soft.border);
 
-    auto outline =
-        AppBadgeLook::colors(light, false, AppBadgeLook::Secondary, AppBadgeLook::Outline);
+    auto outline = AppBadgeLook::colors(light, false, ColorRole::Secondary, AppBadgeLook::Outline);
     EXPECT_EQ(outline.foreground, light.text80);
     EXPECT_EQ(*outline.border, colorWithTone(light.text80, 30));
     EXPECT_EQ(outline.background.alpha(), 0);
 
     EXPECT_EQ(
-        AppBadgeLook::colors(light, false, AppBadgeLook::Neutral, AppBadgeLook::Filled).foreground,
+        AppBadgeLook::colors(light, false, ColorRole::Neutral, AppBadgeLook::Filled).foreground,
         light.card);
+    EXPECT_EQ(AppBadgeLook::colors(dark, true, ColorRole::Neutral, AppBadgeLook::Filled).foreground,
+              dark.background);
+    EXPECT_EQ(AppBadgeLook::colors(dark, true, ColorRole::Error, AppBadgeLook::Filled).foreground,
+              dark.text);
     EXPECT_EQ(
-        AppBadgeLook::colors(dark, true, AppBadgeLook::Neutral, AppBadgeLook::Filled).foreground,
-        dark.background);
-    EXPECT_EQ(
-        AppBadgeLook::colors(dark, true, AppBadgeLook::Error, AppBadgeLook::Filled).foreground,
-        dark.text);
-    EXPECT_EQ(AppBadgeLook::colors(light, false, AppBadgeLook::Secondary, AppBadgeLook::Filled)
-                  .background,
-              light.text40);
+        AppBadgeLook::colors(light, false, ColorRole::Secondary, AppBadgeLook::Filled).background,
+        light.text40);
 }
 
 // Every variant and style of badge, and every chip, keeps its label at 4.5:1 on what it
@@ -79,9 +76,9 @@ TEST(KitBadge, EveryVariantAndStyleReadsInBothThemes)
 {
     for (const bool isDark : {false, true}) {
         const AppColors &p = AppColors::forTheme(isDark);
-        for (int variant = AppBadgeLook::Neutral; variant <= AppBadgeLook::Secondary; ++variant) {
+        for (int variant = ColorRole::Neutral; variant <= ColorRole::Secondary; ++variant) {
             for (int style = AppBadgeLook::Soft; style <= AppBadgeLook::Filled; ++style) {
-                const auto c = AppBadgeLook::colors(p, isDark, AppBadgeLook::Variant(variant),
+                const auto c = AppBadgeLook::colors(p, isDark, ColorRole::Role(variant),
                                                     AppBadgeLook::Style(style));
                 const QColor ground = compositeOver(c.background, p.card);
                 EXPECT_GE(contrastRatio(compositeOver(c.foreground, ground), ground), 4.5)
@@ -89,7 +86,7 @@ TEST(KitBadge, EveryVariantAndStyleReadsInBothThemes)
             }
         }
         AppChipLook chips;
-        for (int variant = AppChipLook::Surface; variant <= AppChipLook::Secondary; ++variant) {
+        for (int variant = ColorRole::Neutral; variant <= ColorRole::Secondary; ++variant) {
             for (const bool selected : {false, true}) {
                 const QVariantMap look = chips.look(p, variant, selected, false);
                 const QColor ground =
@@ -183,12 +180,12 @@ TEST(KitButton, StatesTintTheFill)
 TEST(KitChip, SecondaryIsACardUntilSelectedAndHoverOnlyChangesTheBorder)
 {
     AppChipLook look;
-    const QVariantMap idle = look.look(light, AppChipLook::Secondary, false, false);
+    const QVariantMap idle = look.look(light, ColorRole::Secondary, false, false);
     EXPECT_EQ(idle["background"].value<QColor>(), light.card);
     EXPECT_EQ(idle["border"].value<QColor>(), light.border);
-    const QVariantMap selected = look.look(light, AppChipLook::Secondary, true, false);
-    EXPECT_EQ(selected, look.look(light, AppChipLook::Primary, true, false));
-    const QVariantMap hovered = look.look(light, AppChipLook::Secondary, false, true);
+    const QVariantMap selected = look.look(light, ColorRole::Secondary, true, false);
+    EXPECT_EQ(selected, look.look(light, ColorRole::Primary, true, false));
+    const QVariantMap hovered = look.look(light, ColorRole::Secondary, false, true);
     EXPECT_EQ(hovered["background"], idle["background"]);
     EXPECT_EQ(hovered["foreground"], idle["foreground"]);
     EXPECT_EQ(hovered["border"].value<QColor>(), colorWithTone(light.text, 40));

@@ -37,7 +37,7 @@ TEST(KitToasts, ATranslatedToastFollowsALanguageChange)
     translations.setLocale(QStringLiteral("fa"));
     AppToasts toasts;
     const QString key = QStringLiteral("auth.login_success");
-    const int id = toasts.showTranslated(key, AppToasts::Success);
+    const int id = toasts.showTranslated(key, ColorRole::Success);
     const QString persian = toasts.message();
     ASSERT_NE(persian, key);
 
@@ -74,7 +74,7 @@ TEST(KitToasts, ErrorTextsAreMappedBeforeTheyReachTheScreen)
     AppToasts toasts;
     toasts.showError("Exception: the name is taken");
     EXPECT_EQ(toasts.message(), "the name is taken");
-    EXPECT_EQ(toasts.variant(), AppToasts::Error);
+    EXPECT_EQ(toasts.variant(), ColorRole::Error);
 }
 
 TEST(KitToasts, PlacementDependsOnTheWindowWidth)
@@ -110,7 +110,7 @@ TEST(KitToasts, AnActionRunsOnlyForTheCurrentToast)
     engine.globalObject().setProperty("calls", 0);
     const QJSValue action = engine.evaluate("(function () { calls = calls + 1 })");
     AppToasts toasts;
-    const int withAction = toasts.showWithAction("Low balance", AppToasts::Error, "Charge", action);
+    const int withAction = toasts.showWithAction("Low balance", ColorRole::Error, "Charge", action);
     EXPECT_TRUE(toasts.hasAction());
     EXPECT_EQ(toasts.duration(), 6000);
     toasts.runAction(withAction);

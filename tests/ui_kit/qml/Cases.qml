@@ -75,7 +75,7 @@ Flow {
             badge: Component {
                 AppBadge {
                     label: "Pro"
-                    variant: AppBadgeLook.Primary
+                    variant: ColorRole.Primary
                 }
             }
         }
@@ -97,7 +97,7 @@ Flow {
             trailing: Component {
                 AppBadge {
                     count: 3
-                    variant: AppBadgeLook.Info
+                    variant: ColorRole.Info
                 }
             }
         }
@@ -115,7 +115,7 @@ Flow {
                     required property int index
                     width: implicitWidth
                     height: implicitHeight
-                    variant: index
+                    variant: ColorRole.Info + index
                     message: root.rightToLeft ? "تغییرات ذخیره شد" : "Changes saved"
                     rightToLeft: root.rightToLeft
                 }
@@ -129,7 +129,7 @@ Flow {
         AppToastCard {
             width: implicitWidth
             height: implicitHeight
-            variant: AppToasts.Error
+            variant: ColorRole.Error
             message: qsTrId("workspace.management.insufficient_wallet_balance")
             actionLabel: qsTrId("workspace.management.charge_wallet_button")
             hasAction: true
@@ -144,17 +144,17 @@ Flow {
             anchors.fill: parent
             spacing: 6
             Repeater {
-                model: 8
+                model: [ColorRole.Surface, ColorRole.Primary, ColorRole.Accent, ColorRole.Info, ColorRole.Success, ColorRole.Warning, ColorRole.Error, ColorRole.Secondary]
                 AppChip {
-                    required property int index
+                    required property int modelData
                     label: root.sample
-                    variant: index
+                    variant: modelData
                     tapAction: function () {}
                 }
             }
             AppChip {
                 label: root.sample
-                variant: AppChipLook.Secondary
+                variant: ColorRole.Secondary
                 isSelected: true
                 removeAction: function () {}
             }
@@ -184,23 +184,23 @@ Flow {
         Row {
             spacing: 6
             Repeater {
-                model: 8
+                model: [ColorRole.Neutral, ColorRole.Primary, ColorRole.Accent, ColorRole.Info, ColorRole.Success, ColorRole.Warning, ColorRole.Error, ColorRole.Secondary]
                 Column {
-                    required property int index
+                    required property int modelData
                     spacing: 4
                     AppBadge {
                         label: "Soft"
-                        variant: parent.index
+                        variant: parent.modelData
                         badgeStyle: AppBadgeLook.Soft
                     }
                     AppBadge {
                         label: "Outline"
-                        variant: parent.index
+                        variant: parent.modelData
                         badgeStyle: AppBadgeLook.Outline
                     }
                     AppBadge {
                         label: "Filled"
-                        variant: parent.index
+                        variant: parent.modelData
                         badgeStyle: AppBadgeLook.Filled
                     }
                 }
@@ -215,7 +215,7 @@ Flow {
             spacing: 6
             AppBadge {
                 label: root.sample
-                variant: AppBadgeLook.Primary
+                variant: ColorRole.Primary
                 leading: Component {
                     AppLetterAvatar {
                         text: "V"
@@ -225,7 +225,7 @@ Flow {
             }
             AppBadge {
                 count: 1200
-                variant: AppBadgeLook.Error
+                variant: ColorRole.Error
                 badgeStyle: AppBadgeLook.Filled
             }
         }

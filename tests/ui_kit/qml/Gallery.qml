@@ -177,7 +177,7 @@ Rectangle {
                 badge: Component {
                     AppBadge {
                         label: "Pro"
-                        variant: AppBadgeLook.Primary
+                        variant: ColorRole.Primary
                     }
                 }
             }
@@ -194,7 +194,7 @@ Rectangle {
                 trailing: Component {
                     AppBadge {
                         count: 3
-                        variant: AppBadgeLook.Info
+                        variant: ColorRole.Info
                     }
                 }
             }
@@ -243,7 +243,7 @@ Rectangle {
                     required property int index
                     width: implicitWidth
                     height: implicitHeight
-                    variant: index
+                    variant: ColorRole.Info + index
                     message: root.rightToLeft ? "تغییرات ذخیره شد" : "Changes saved"
                     rightToLeft: root.rightToLeft
                     availableWidth: 420
@@ -252,7 +252,7 @@ Rectangle {
             AppToastCard {
                 width: implicitWidth
                 height: implicitHeight
-                variant: AppToasts.Error
+                variant: ColorRole.Error
                 message: qsTrId("workspace.management.insufficient_wallet_balance")
                 actionLabel: qsTrId("workspace.management.charge_wallet_button")
                 hasAction: true
@@ -326,22 +326,22 @@ Rectangle {
             }
             AppBadge {
                 count: 7
-                variant: AppBadgeLook.Error
+                variant: ColorRole.Error
                 badgeStyle: AppBadgeLook.Filled
             }
             AppBadge {
                 count: 1200
-                variant: AppBadgeLook.Error
+                variant: ColorRole.Error
                 badgeStyle: AppBadgeLook.Filled
             }
             AppBadge {
                 count: 12
                 size: AppBadgeLook.Xxs
-                variant: AppBadgeLook.Primary
+                variant: ColorRole.Primary
             }
             AppBadge {
                 label: root.sample
-                variant: AppBadgeLook.Primary
+                variant: ColorRole.Primary
                 leading: Component {
                     AppLetterAvatar {
                         text: "V"
@@ -431,17 +431,17 @@ Rectangle {
             objectName: "chips"
             title: "chips and selection controls"
             Repeater {
-                model: 8
+                model: [ColorRole.Surface, ColorRole.Primary, ColorRole.Accent, ColorRole.Info, ColorRole.Success, ColorRole.Warning, ColorRole.Error, ColorRole.Secondary]
                 AppChip {
-                    required property int index
+                    required property int modelData
                     label: root.sample
-                    variant: index
+                    variant: modelData
                     tapAction: function () {}
                 }
             }
             AppChip {
                 label: root.sample
-                variant: AppChipLook.Secondary
+                variant: ColorRole.Secondary
                 isSelected: true
                 removeAction: function () {}
             }

@@ -314,7 +314,7 @@ Item {
             compare(editor.text, data.shown);
             // A change from outside still reaches the field after its own writes.
             field.text = "9876";
-            compare(editor.text, UiKit.localDigits("9876", data.locale));
+            compare(editor.text, LocaleDigits.localDigits("9876", data.locale));
             I18n.setLocale("fa");
         }
 

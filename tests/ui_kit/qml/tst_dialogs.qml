@@ -126,7 +126,7 @@ Item {
             mouseClick(findChild(dialog.contentItem, "confirmButton"));
             tryVerify(() => result === true);
             compare(confirmed, 1);
-            compare(AppToasts.variant, AppToasts.Info);
+            compare(AppToasts.variant, ColorRole.Info);
             compare(AppToasts.message, qsTrId("ai.conversation_deleted"));
         }
 

@@ -71,7 +71,7 @@ Item {
                     "duration": 6000
                 }, {
                     "tag": "action",
-                    "show": () => AppToasts.showWithAction("x", AppToasts.Error, "Charge", function () {}),
+                    "show": () => AppToasts.showWithAction("x", ColorRole.Error, "Charge", function () {}),
                     "duration": 6000
                 }, {
                     "tag": "press again to exit",
@@ -89,7 +89,7 @@ Item {
             AppToasts.showInfo("label only", 0, "Retry", false);
             verify(!findChild(host.current, "toastAction").visible);
             let called = 0;
-            AppToasts.showWithAction("with action", AppToasts.Info, "Retry", function () {
+            AppToasts.showWithAction("with action", ColorRole.Info, "Retry", function () {
                     ++called;
                 });
             const toast = host.current;

@@ -281,9 +281,9 @@ Item {
             compare(AppColors.background, Qt.color("#FFFFFF"));
             AppColors.setDark(true);
             // Half way the set lies between the two.
-            tryVerify(() => UiKit.themeBlend > 0.2 && UiKit.themeBlend < 0.8, 1000);
+            tryVerify(() => AppColors.themeBlend > 0.2 && AppColors.themeBlend < 0.8, 1000);
             verify(AppColors.background !== Qt.color("#FFFFFF"));
-            tryCompare(UiKit, "themeBlend", 1, 2000);
+            tryCompare(AppColors, "themeBlend", 1, 2000);
             compare(AppColors.background, Qt.color("#16151A"));
             compare(AppColors.text, Qt.color("#FFFFFF"));
         }

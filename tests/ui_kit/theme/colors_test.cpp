@@ -51,14 +51,14 @@ TEST(AppColors, SetsHoldTheTableValues)
 TEST(AppColors, ToneAccessorsUseStoredTonesOrReplaceTheAlpha)
 {
     for (const AppColors *set : {&AppColors::light(), &AppColors::dark()}) {
-        EXPECT_EQ(set->tone(ColorGroup::primary), set->primary);
-        EXPECT_EQ(set->tone(ColorGroup::primary, 80), set->primary80);
-        EXPECT_EQ(set->tone(ColorGroup::error, 40), set->error40);
+        EXPECT_EQ(set->tone(ColorRole::Primary), set->primary);
+        EXPECT_EQ(set->tone(ColorRole::Primary, 80), set->primary80);
+        EXPECT_EQ(set->tone(ColorRole::Error, 40), set->error40);
         // 12 is computed from the base, never the soft slot (24 % in the dark set).
-        EXPECT_EQ(argb(set->tone(ColorGroup::primary, 12)), "#1FB84279");
-        EXPECT_EQ(set->tone(ColorGroup::surface, 60), set->surface60);
+        EXPECT_EQ(argb(set->tone(ColorRole::Primary, 12)), "#1FB84279");
+        EXPECT_EQ(set->tone(ColorRole::Surface, 60), set->surface60);
     }
-    EXPECT_EQ(argb(AppColors::light().tone(ColorGroup::text, 6)), "#0F3D4351");
+    EXPECT_EQ(argb(AppColors::light().tone(ColorRole::Neutral, 6)), "#0F3D4351");
     EXPECT_EQ(colorWithTone(QColor(0x12, 0x34, 0x56), 0).alpha(), 0);
     EXPECT_EQ(colorWithTone(QColor(0x12, 0x34, 0x56), 150).alpha(), 255);
     EXPECT_EQ(colorWithTone(QColor(0x12, 0x34, 0x56), -20).alpha(), 0);

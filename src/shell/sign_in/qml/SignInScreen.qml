@@ -26,7 +26,7 @@ Rectangle {
 
     function finishSignIn() {
         signInActions.openAi();
-        AppToasts.showTranslated("auth.login_success", AppToasts.Success);
+        AppToasts.showTranslated("auth.login_success", ColorRole.Success);
     }
 
     SignInActions {

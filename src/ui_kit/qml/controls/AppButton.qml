@@ -31,7 +31,7 @@ Rectangle {
     readonly property bool hovered: interactive && mouse.containsMouse
     readonly property bool pressed: interactive && mouse.pressed
     readonly property var metrics: AppButtonLook.sizeMetrics(size)
-    readonly property var look: AppButtonLook.look(UiKit.colors, UiKit.darkTheme, variant, interactive, hovered, pressed, foregroundColor, borderColor)
+    readonly property var look: AppButtonLook.look(AppColors.colors, AppColors.dark, variant, interactive, hovered, pressed, foregroundColor, borderColor)
     readonly property real sidePadding: fixedWidth !== undefined ? 0 : horizontalPadding !== undefined ? horizontalPadding : metrics.padding
 
     // What the icons beside the label take of the row.

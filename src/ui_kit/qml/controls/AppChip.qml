@@ -10,7 +10,7 @@ Rectangle {
     property Component leading: null
     property var tapAction: null
     property var removeAction: null
-    property int variant: AppChipLook.Surface
+    property int variant: ColorRole.Surface
     property var backgroundColor: undefined
     property var foregroundColor: undefined
     property var borderColor: undefined
@@ -21,7 +21,7 @@ Rectangle {
     readonly property bool tappable: typeof tapAction === "function"
     readonly property bool removable: typeof removeAction === "function"
     readonly property bool hovered: mouse.containsMouse
-    readonly property var look: AppChipLook.look(UiKit.colors, variant, isSelected, hovered, backgroundColor, foregroundColor, borderColor)
+    readonly property var look: AppChipLook.look(AppColors.colors, variant, isSelected, hovered, backgroundColor, foregroundColor, borderColor)
 
     signal clicked
 

@@ -10,7 +10,7 @@ Rectangle {
     // The project's colour as it travels (palette name or hexadecimal text).
     property var projectColor: undefined
 
-    readonly property var colorSet: UiKit.tagColors(projectColor)
+    readonly property tagColorSet colorSet: ColorSets.tagColors(projectColor)
 
     implicitWidth: row.implicitWidth + 12
     implicitHeight: row.implicitHeight + 6
@@ -25,7 +25,7 @@ Rectangle {
         spacing: 4
         AppIcon {
             anchors.verticalCenter: parent.verticalCenter
-            asset: AppIcons.projectIconAsset(root.iconName, UiKit.isDefaultColor(root.projectColor))
+            asset: AppIcons.projectIconAsset(root.iconName, ColorSets.isDefaultColor(root.projectColor))
             size: 12
             color: root.colorSet.foreground
         }

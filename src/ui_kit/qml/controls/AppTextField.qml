@@ -54,7 +54,7 @@ Item {
         "radius": 8
     }
     readonly property real textSize: size <= AppTextField.Md ? 12 : 14
-    readonly property var textStyle: UiKit.textStyle(textSize, 500, I18n.language !== "" ? I18n.language : "fa")
+    readonly property resolvedTextStyle textStyle: TextStyles.textStyle(textSize, 500, I18n.language !== "" ? I18n.language : "fa")
     readonly property int visibleLines: expanded ? Math.max(maxLines, 10) : maxLines
     readonly property int leastLines: expanded ? Math.max(maxLines, 10) : minLines
 
@@ -107,7 +107,7 @@ Item {
             radius: root.pill ? height / 2 : root.borderRadius !== undefined ? root.borderRadius : root.metrics.radius
             color: root.enabled ? AppColors.card : AppColors.withTone(AppColors.card, 40)
             border.width: 1
-            border.color: AppTextFieldRules.borderColor(UiKit.colors, root.borderColor, root.hasError, root.enabled, root.focused, root.hovered)
+            border.color: AppTextFieldRules.borderColor(AppColors.colors, root.borderColor, root.hasError, root.enabled, root.focused, root.hovered)
             Behavior on color  {
                 ColorAnimation {
                     duration: 150
@@ -172,7 +172,7 @@ Item {
                 AppText {
                     objectName: "phonePrefix"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: UiKit.localDigits("+98", I18n.language)
+                    text: LocaleDigits.localDigits("+98", I18n.language)
                     fontSize: 12
                     weight: 600
                     color: AppColors.text80
@@ -247,7 +247,7 @@ Item {
                         let value = singleLineEditor.text;
                         if (root.isPhone) {
                             value = AppTextFieldRules.formatPhone(root.text, singleLineEditor.text, root.maxLength);
-                            const shown = UiKit.localDigits(value, I18n.language);
+                            const shown = LocaleDigits.localDigits(value, I18n.language);
                             if (shown !== singleLineEditor.text) {
                                 singleLineEditor.text = shown;
                                 singleLineEditor.cursorPosition = shown.length;
@@ -263,7 +263,7 @@ Item {
                 Binding {
                     target: singleLineEditor
                     property: "text"
-                    value: root.isPhone ? UiKit.localDigits(root.text, I18n.language) : root.text
+                    value: root.isPhone ? LocaleDigits.localDigits(root.text, I18n.language) : root.text
                 }
 
                 Flickable {

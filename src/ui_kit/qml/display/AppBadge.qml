@@ -11,7 +11,7 @@ Rectangle {
     // Optional: leave undefined when not given.
     property var label: undefined
     property var count: undefined
-    property int variant: AppBadgeLook.Neutral
+    property int variant: ColorRole.Neutral
     property int badgeStyle: AppBadgeLook.Soft
     property int size: AppBadgeLook.Xs
     property var backgroundColor: undefined
@@ -21,10 +21,10 @@ Rectangle {
     property Component leading: null
 
     // Counts are written in the language's digits, like every number on the screen.
-    readonly property string shownText: UiKit.localDigits(AppBadgeLook.badgeText(label, count), I18n.language)
+    readonly property string shownText: LocaleDigits.localDigits(AppBadgeLook.badgeText(label, count), I18n.language)
     readonly property bool shown: AppBadgeLook.isVisible(label, count, leading !== null)
     readonly property var metrics: AppBadgeLook.sizeMetrics(size)
-    readonly property var look: AppBadgeLook.look(UiKit.colors, UiKit.darkTheme, variant, badgeStyle, backgroundColor, foregroundColor, borderColor)
+    readonly property var look: AppBadgeLook.look(AppColors.colors, AppColors.dark, variant, badgeStyle, backgroundColor, foregroundColor, borderColor)
 
     visible: shown
     implicitHeight: shown ? metrics.height : 0

@@ -17,7 +17,7 @@ Text {
     property string language: ""
 
     readonly property string effectiveLanguage: language !== "" ? language : (I18n.language !== "" ? I18n.language : "fa")
-    readonly property var resolvedStyle: UiKit.textStyle(fontSize, weight, effectiveLanguage)
+    readonly property resolvedTextStyle resolvedStyle: TextStyles.textStyle(fontSize, weight, effectiveLanguage)
 
     font.family: resolvedStyle.family
     font.pixelSize: resolvedStyle.pixelSize

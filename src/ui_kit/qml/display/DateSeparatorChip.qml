@@ -17,7 +17,7 @@ Item {
         width: row.implicitWidth + 20
         height: row.implicitHeight + 8
         radius: height / 2
-        color: UiKit.darkTheme ? AppColors.surface40 : AppColors.card
+        color: AppColors.dark ? AppColors.surface40 : AppColors.card
         border.width: 0.8
         border.color: AppColors.border
 

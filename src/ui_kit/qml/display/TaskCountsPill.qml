@@ -16,7 +16,7 @@ Rectangle {
     implicitWidth: row.implicitWidth + 12
     implicitHeight: 22
     radius: 11
-    color: UiKit.darkTheme ? AppColors.card : "white"
+    color: AppColors.dark ? AppColors.card : "white"
     border.width: 1
     border.color: AppColors.border
 

@@ -52,7 +52,7 @@ Item {
                 anchors.right: cancel.visible ? cancel.left : parent.right
                 anchors.rightMargin: cancel.visible ? 8 : 0
                 anchors.verticalCenter: parent.verticalCenter
-                text: UiKit.localDigits(UiKit.loadingProgressText(root.label, root.known ? root.progress : null), I18n.language)
+                text: LocaleDigits.localDigits(LoadingFormat.loadingProgressText(root.label, root.known ? root.progress : null), I18n.language)
                 fontSize: 12
                 color: AppColors.text80
                 maximumLineCount: 2
@@ -72,7 +72,7 @@ Item {
         AppText {
             width: parent.width
             visible: root.showBar && (root.receivedBytes > 0 || root.totalBytes > 0)
-            text: UiKit.localDigits(UiKit.loadingProgressBytes(root.receivedBytes, root.totalBytes), I18n.language)
+            text: LocaleDigits.localDigits(LoadingFormat.loadingProgressBytes(root.receivedBytes, root.totalBytes), I18n.language)
             fontSize: 10
             color: AppColors.text80
             // The counts read left to right but sit at the start edge, under the label.

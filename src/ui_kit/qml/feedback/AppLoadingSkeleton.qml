@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
 
@@ -20,7 +21,7 @@ Item {
 
     // Laid out as if 320 wide when the parent gives no width.
     readonly property real w: width > 0 ? width : 320
-    readonly property int columns: UiKit.skeletonGridColumns(w)
+    readonly property int columns: LoadingFormat.skeletonGridColumns(w)
     readonly property real cellWidth: (w - (columns - 1) * 12) / columns
     // Lists show at most eight placeholders; more would only run below the fold.
     readonly property int shownCount: Math.max(0, Math.min(itemCount, 8))
@@ -40,53 +41,13 @@ Item {
         width: root.w
         visible: root.layout === AppLoadingSkeleton.Rows
         spacing: 12
-        SkeletonInfoRow {
-            visible: 0 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-            showTrailing: root.w >= 260
-        }
-        SkeletonInfoRow {
-            visible: 1 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-            showTrailing: root.w >= 260
-        }
-        SkeletonInfoRow {
-            visible: 2 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-            showTrailing: root.w >= 260
-        }
-        SkeletonInfoRow {
-            visible: 3 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-            showTrailing: root.w >= 260
-        }
-        SkeletonInfoRow {
-            visible: 4 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-            showTrailing: root.w >= 260
-        }
-        SkeletonInfoRow {
-            visible: 5 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-            showTrailing: root.w >= 260
-        }
-        SkeletonInfoRow {
-            visible: 6 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-            showTrailing: root.w >= 260
-        }
-        SkeletonInfoRow {
-            visible: 7 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-            showTrailing: root.w >= 260
+        Repeater {
+            model: root.shownCount
+            SkeletonInfoRow {
+                width: root.w
+                shimmer: sharedSweep
+                showTrailing: root.w >= 260
+            }
         }
     }
 
@@ -95,45 +56,12 @@ Item {
         width: root.w
         visible: root.layout === AppLoadingSkeleton.Cards
         spacing: 12
-        SkeletonCard {
-            visible: 0 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-        }
-        SkeletonCard {
-            visible: 1 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-        }
-        SkeletonCard {
-            visible: 2 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-        }
-        SkeletonCard {
-            visible: 3 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-        }
-        SkeletonCard {
-            visible: 4 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-        }
-        SkeletonCard {
-            visible: 5 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-        }
-        SkeletonCard {
-            visible: 6 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
-        }
-        SkeletonCard {
-            visible: 7 < root.shownCount
-            width: root.w
-            shimmer: sharedSweep
+        Repeater {
+            model: root.shownCount
+            SkeletonCard {
+                width: root.w
+                shimmer: sharedSweep
+            }
         }
     }
 
@@ -145,53 +73,13 @@ Item {
         columns: root.columns
         columnSpacing: 12
         rowSpacing: 12
-        SkeletonCard {
-            visible: 0 < root.shownCount
-            width: root.cellWidth
-            height: 124
-            shimmer: sharedSweep
-        }
-        SkeletonCard {
-            visible: 1 < root.shownCount
-            width: root.cellWidth
-            height: 124
-            shimmer: sharedSweep
-        }
-        SkeletonCard {
-            visible: 2 < root.shownCount
-            width: root.cellWidth
-            height: 124
-            shimmer: sharedSweep
-        }
-        SkeletonCard {
-            visible: 3 < root.shownCount
-            width: root.cellWidth
-            height: 124
-            shimmer: sharedSweep
-        }
-        SkeletonCard {
-            visible: 4 < root.shownCount
-            width: root.cellWidth
-            height: 124
-            shimmer: sharedSweep
-        }
-        SkeletonCard {
-            visible: 5 < root.shownCount
-            width: root.cellWidth
-            height: 124
-            shimmer: sharedSweep
-        }
-        SkeletonCard {
-            visible: 6 < root.shownCount
-            width: root.cellWidth
-            height: 124
-            shimmer: sharedSweep
-        }
-        SkeletonCard {
-            visible: 7 < root.shownCount
-            width: root.cellWidth
-            height: 124
-            shimmer: sharedSweep
+        Repeater {
+            model: root.shownCount
+            SkeletonCard {
+                width: root.cellWidth
+                height: 124
+                shimmer: sharedSweep
+            }
         }
     }
 
@@ -207,25 +95,14 @@ Item {
         Row {
             id: boardRow
             spacing: 12
-            SkeletonBoardColumn {
-                shimmer: sharedSweep
-                columnIndex: 0
-                visible: board.visible
-            }
-            SkeletonBoardColumn {
-                shimmer: sharedSweep
-                columnIndex: 1
-                visible: board.visible
-            }
-            SkeletonBoardColumn {
-                shimmer: sharedSweep
-                columnIndex: 2
-                visible: board.visible
-            }
-            SkeletonBoardColumn {
-                shimmer: sharedSweep
-                columnIndex: 3
-                visible: board.visible
+            Repeater {
+                model: 4
+                SkeletonBoardColumn {
+                    required property int index
+                    shimmer: sharedSweep
+                    columnIndex: index
+                    visible: board.visible
+                }
             }
         }
     }
@@ -246,23 +123,14 @@ Item {
             shimmer: sharedSweep
             showTrailing: root.w >= 260
         }
-        SkeletonBone {
-            shimmer: sharedSweep
-            height: 14
-            borderRadius: 4
-            width: root.w * 0.95
-        }
-        SkeletonBone {
-            shimmer: sharedSweep
-            height: 14
-            borderRadius: 4
-            width: root.w * 0.95
-        }
-        SkeletonBone {
-            shimmer: sharedSweep
-            height: 14
-            borderRadius: 4
-            width: root.w * 0.95
+        Repeater {
+            model: 3
+            SkeletonBone {
+                shimmer: sharedSweep
+                height: 14
+                borderRadius: 4
+                width: root.w * 0.95
+            }
         }
         SkeletonBone {
             shimmer: sharedSweep
@@ -281,100 +149,22 @@ Item {
         width: root.w
         visible: root.layout === AppLoadingSkeleton.Conversation
         spacing: 24
-        Item {
-            visible: 0 < root.shownCount
-            width: root.w
-            height: turn0.height
-            // Alternating sides like a dialogue: odd items at the end, narrower.
-            SkeletonCard {
-                id: turn0
-                shimmer: sharedSweep
-                width: root.w * 0.68
-                anchors.left: parent.left
-            }
-        }
-        Item {
-            visible: 1 < root.shownCount
-            width: root.w
-            height: turn1.height
-            // Alternating sides like a dialogue: odd items at the end, narrower.
-            SkeletonCard {
-                id: turn1
-                shimmer: sharedSweep
-                width: root.w * 0.48
-                anchors.right: parent.right
-            }
-        }
-        Item {
-            visible: 2 < root.shownCount
-            width: root.w
-            height: turn2.height
-            // Alternating sides like a dialogue: odd items at the end, narrower.
-            SkeletonCard {
-                id: turn2
-                shimmer: sharedSweep
-                width: root.w * 0.68
-                anchors.left: parent.left
-            }
-        }
-        Item {
-            visible: 3 < root.shownCount
-            width: root.w
-            height: turn3.height
-            // Alternating sides like a dialogue: odd items at the end, narrower.
-            SkeletonCard {
-                id: turn3
-                shimmer: sharedSweep
-                width: root.w * 0.48
-                anchors.right: parent.right
-            }
-        }
-        Item {
-            visible: 4 < root.shownCount
-            width: root.w
-            height: turn4.height
-            // Alternating sides like a dialogue: odd items at the end, narrower.
-            SkeletonCard {
-                id: turn4
-                shimmer: sharedSweep
-                width: root.w * 0.68
-                anchors.left: parent.left
-            }
-        }
-        Item {
-            visible: 5 < root.shownCount
-            width: root.w
-            height: turn5.height
-            // Alternating sides like a dialogue: odd items at the end, narrower.
-            SkeletonCard {
-                id: turn5
-                shimmer: sharedSweep
-                width: root.w * 0.48
-                anchors.right: parent.right
-            }
-        }
-        Item {
-            visible: 6 < root.shownCount
-            width: root.w
-            height: turn6.height
-            // Alternating sides like a dialogue: odd items at the end, narrower.
-            SkeletonCard {
-                id: turn6
-                shimmer: sharedSweep
-                width: root.w * 0.68
-                anchors.left: parent.left
-            }
-        }
-        Item {
-            visible: 7 < root.shownCount
-            width: root.w
-            height: turn7.height
-            // Alternating sides like a dialogue: odd items at the end, narrower.
-            SkeletonCard {
-                id: turn7
-                shimmer: sharedSweep
-                width: root.w * 0.48
-                anchors.right: parent.right
+        Repeater {
+            model: root.shownCount
+            Item {
+                id: turn
+                required property int index
+                readonly property bool atEnd: index % 2 === 1
+                width: root.w
+                height: bubble.height
+                // Alternating sides like a dialogue: odd items at the end, narrower.
+                SkeletonCard {
+                    id: bubble
+                    shimmer: sharedSweep
+                    width: root.w * (turn.atEnd ? 0.48 : 0.68)
+                    anchors.left: turn.atEnd ? undefined : parent.left
+                    anchors.right: turn.atEnd ? parent.right : undefined
+                }
             }
         }
     }

@@ -7,7 +7,7 @@ Item {
     id: root
 
     property string message: ""
-    property int variant: AppToasts.Info
+    property int variant: ColorRole.Info
     property string actionLabel: ""
     property bool hasAction: false
     property bool rightToLeft: false
@@ -18,10 +18,12 @@ Item {
     signal actionRequested
 
     // The content takes the soft content of the role: the colour that reads on its tint.
-    readonly property color roleColor: [AppColors.infoSoftContent, AppColors.successSoftContent, AppColors.warningSoftContent, AppColors.errorSoftContent][variant]
-    readonly property color tintColor: [AppColors.info12, AppColors.success12, AppColors.warning12, AppColors.error12][variant]
-    readonly property color borderColor: [AppColors.info40, AppColors.success40, AppColors.warning40, AppColors.error40][variant]
-    readonly property string iconAsset: ["assets/icons/common/info_square_outline.svg", "assets/icons/common/checkmark_outline.svg", "assets/icons/common/info_square_outline.svg", "assets/icons/common/danger_circle_outline.svg"][variant]
+    // The variant's place among the toast roles (Info, Success, Warning, Error).
+    readonly property int roleIndex: variant - ColorRole.Info
+    readonly property color roleColor: [AppColors.infoSoftContent, AppColors.successSoftContent, AppColors.warningSoftContent, AppColors.errorSoftContent][roleIndex]
+    readonly property color tintColor: [AppColors.info12, AppColors.success12, AppColors.warning12, AppColors.error12][roleIndex]
+    readonly property color borderColor: [AppColors.info40, AppColors.success40, AppColors.warning40, AppColors.error40][roleIndex]
+    readonly property string iconAsset: ["assets/icons/common/info_square_outline.svg", "assets/icons/common/checkmark_outline.svg", "assets/icons/common/info_square_outline.svg", "assets/icons/common/danger_circle_outline.svg"][roleIndex]
     readonly property bool showAction: hasAction && actionLabel !== ""
     readonly property real maxWidth: Math.max(200, Math.min(520, availableWidth))
     // Everything but the message: padding, icon, close icon, the action and the gaps.

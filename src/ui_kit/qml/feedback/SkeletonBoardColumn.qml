@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
 
@@ -48,17 +49,14 @@ Rectangle {
                 Row {
                     spacing: 6
                     anchors.right: parent.right
-                    SkeletonBone {
-                        shimmer: root.shimmer
-                        circle: true
-                        width: 22
-                        height: 22
-                    }
-                    SkeletonBone {
-                        shimmer: root.shimmer
-                        circle: true
-                        width: 22
-                        height: 22
+                    Repeater {
+                        model: 2
+                        SkeletonBone {
+                            shimmer: root.shimmer
+                            circle: true
+                            width: 22
+                            height: 22
+                        }
                     }
                 }
             }
@@ -69,21 +67,15 @@ Rectangle {
                 borderRadius: 2
             }
         }
-        SkeletonTaskCard {
-            shimmer: root.shimmer
-            taskIndex: 0
-            width: parent.width
-        }
-        SkeletonTaskCard {
-            shimmer: root.shimmer
-            taskIndex: 1
-            width: parent.width
-        }
-        SkeletonTaskCard {
-            shimmer: root.shimmer
-            taskIndex: 2
-            width: parent.width
-            visible: root.columnIndex % 2 === 0
+        // The third card only in every other column, so the columns differ in height.
+        Repeater {
+            model: root.columnIndex % 2 === 0 ? 3 : 2
+            SkeletonTaskCard {
+                required property int index
+                shimmer: root.shimmer
+                taskIndex: index
+                width: parent.width
+            }
         }
     }
 }

@@ -12,7 +12,7 @@ ToolTip {
     property string message: ""
     property string shortcut: ""
     property string badgeLabel: ""
-    property int badgeVariant: AppBadgeLook.Warning
+    property int badgeVariant: ColorRole.Warning
     property int badgeStyle: AppBadgeLook.Soft
     property bool preferBelow: false
     property real verticalOffset: 14
@@ -25,7 +25,7 @@ ToolTip {
     readonly property bool hasShortcut: shortcut !== ""
     readonly property bool hasBadge: badgeLabel.trim() !== ""
     readonly property bool hasContent: hasMessage || hasShortcut || hasBadge
-    readonly property color textColor: isError && !UiKit.darkTheme ? AppColors.card : AppColors.text
+    readonly property color textColor: isError && !AppColors.dark ? AppColors.card : AppColors.text
 
     // Above the control when it fits, else below.
     readonly property bool openBelow: {
@@ -51,7 +51,7 @@ ToolTip {
             radius: 6
             blur: 8
             offsetY: 2
-            color: UiKit.darkTheme ? Qt.rgba(0x28 / 255, 0x28 / 255, 0x28 / 255, 0.36) : AppColors.text8
+            color: AppColors.dark ? Qt.rgba(0x28 / 255, 0x28 / 255, 0x28 / 255, 0.36) : AppColors.text8
         }
         Rectangle {
             anchors.fill: parent
