@@ -175,6 +175,15 @@ public:
         vesk::test::spin(400ms); // the step's entrance
     }
 
+    // As the program does before it quits: protected-storage writes still on their way (a
+    // sign-in's tokens, a sign-out's removals) finish before the window's services go, so that
+    // none of them resumes into a service that is gone.
+    ~RunningClient()
+    {
+        vesk::test::runTask(
+            vesk::SecureStorageService::instance()->settleWrites(std::chrono::seconds(2)));
+    }
+
     std::unique_ptr<QQuickView> window;
 };
 

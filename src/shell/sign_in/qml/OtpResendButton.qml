@@ -100,7 +100,7 @@ Rectangle {
         AppText {
             objectName: "resendLabel"
             anchors.verticalCenter: parent.verticalCenter
-            text: root.countingDown ? I18n.fill(qsTrId("auth.resend_timer"), [UiKit.localDigits(SignInFormat.countdownText(root.remaining), I18n.language)]) : qsTrId("auth.resend_code")
+            text: root.countingDown ? I18n.fill(qsTrId("auth.resend_timer"), [LocaleDigits.localDigits(SignInFormat.countdownText(root.remaining), I18n.language)]) : qsTrId("auth.resend_code")
             fontSize: 12
             lineHeightPx: 16
             weight: 600
