@@ -64,38 +64,10 @@ public:
     // jump (start-up, tests).
     Q_INVOKABLE void setDark(bool value, bool animated = true);
 
-    // A role at any tone (tone 100 = the base; 80, 60 and 40 the stored tones).
+    // The text role at any tone (tone 100 = the base; 80, 60 and 40 the stored tones).
     Q_INVOKABLE QColor textTone(int tone) const
     {
         return colors_.tone(ColorRole::Neutral, tone);
-    }
-    Q_INVOKABLE QColor primaryTone(int tone) const
-    {
-        return colors_.tone(ColorRole::Primary, tone);
-    }
-    Q_INVOKABLE QColor accentTone(int tone) const
-    {
-        return colors_.tone(ColorRole::Accent, tone);
-    }
-    Q_INVOKABLE QColor infoTone(int tone) const
-    {
-        return colors_.tone(ColorRole::Info, tone);
-    }
-    Q_INVOKABLE QColor successTone(int tone) const
-    {
-        return colors_.tone(ColorRole::Success, tone);
-    }
-    Q_INVOKABLE QColor warningTone(int tone) const
-    {
-        return colors_.tone(ColorRole::Warning, tone);
-    }
-    Q_INVOKABLE QColor errorTone(int tone) const
-    {
-        return colors_.tone(ColorRole::Error, tone);
-    }
-    Q_INVOKABLE QColor surfaceTone(int tone) const
-    {
-        return colors_.tone(ColorRole::Surface, tone);
     }
     Q_INVOKABLE QColor withTone(const QColor &color, double tone) const
     {
