@@ -1,5 +1,6 @@
 #include "ui_kit/theme/app_colors.h"
 #include "ui_kit/theme/color_parsing.h"
+#include "ui_kit/theme/theme_palette.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,21 @@ TEST(ColorParsing, ColourSetsFollowTheRoles)
     EXPECT_TRUE(isDefaultColor(QColor::fromRgba(0x203D4351)));
     EXPECT_FALSE(isDefaultColor(QColor(0xB8, 0x42, 0x79)));
     EXPECT_FALSE(sameRgb(QColor(1, 2, 3), std::nullopt));
+}
+
+TEST(ThemePalette, ThemeBlendCrossFadesThePalette)
+{
+    vesk::ThemePalette palette(nullptr);
+    int changes = 0;
+    QObject::connect(&palette, &vesk::ThemePalette::colorsChanged, [&] { ++changes; });
+    palette.setThemeBlend(0.5);
+    EXPECT_EQ(palette.colors(), vesk::AppColors::light().lerp(&vesk::AppColors::dark(), 0.5));
+    EXPECT_TRUE(palette.dark());
+    palette.setDark(true, false);
+    EXPECT_EQ(palette.colors(), vesk::AppColors::dark());
+    palette.setThemeBlend(7); // clamped: already dark, nothing changes
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(palette.cardShadow().value("offsetY").toDouble(), 4);
 }
 
 } // namespace
