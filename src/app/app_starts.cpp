@@ -158,6 +158,7 @@ void prepareEngine(QQuickView *window)
         registered = true;
     }
     window->engine()->addImportPath(QStringLiteral("qrc:/"));
+    wireAvatarMediaUrls(window->engine(), backendBaseUrl());
     window->setResizeMode(QQuickView::SizeRootObjectToView);
     TranslationService::instance().attachEngine(window->engine());
     // Errors the engine reports while building or painting a view.
