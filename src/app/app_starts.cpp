@@ -139,7 +139,7 @@ std::optional<UserProfile> profileOf(const std::optional<PreloadedUser> &user)
 }
 
 const QUrl kAppRootUrl(QStringLiteral("qrc:/Vesk/Shell/AppRoot.qml"));
-const QUrl kPendingViewUrl(QStringLiteral("qrc:/Vesk/Core/PendingView.qml"));
+const QUrl kPendingViewUrl(QStringLiteral("qrc:/Vesk/UiKit/PendingView.qml"));
 
 void prepareEngine(QQuickView *window)
 {

@@ -42,6 +42,13 @@ TEST(AppColors, SetsHoldTheTableValues)
         {&AppColors::card, "#FFFFFFFF", "#FF16151A"},
         {&AppColors::onCard, "#FF3D4351", "#FFFFFFFF"},
         {&AppColors::cardBorder, "#1F3D4351", "#14FFFFFF"},
+        // The chrome roles, set one by one.
+        {&AppColors::skeletonBase, "#FFE8E8EE", "#FF26252C"},
+        {&AppColors::backdropTop, "#FF2E3B63", "#FF10131C"},
+        {&AppColors::scrim, "#66000000", "#66000000"},
+        {&AppColors::tooltipShadow, "#143D4351", "#5C282828"},
+        {&AppColors::captionClose, "#FFFF525A", "#FFFF525A"},
+        {&AppColors::captionGlyph, "#80000000", "#80000000"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(argb(AppColors::light().*c.field), c.light);
