@@ -139,7 +139,7 @@ std::optional<UserProfile> profileOf(const std::optional<PreloadedUser> &user)
 }
 
 const QUrl kAppRootUrl(QStringLiteral("qrc:/Vesk/Shell/AppRoot.qml"));
-const QUrl kPendingViewUrl(QStringLiteral("qrc:/Vesk/Core/PendingView.qml"));
+const QUrl kPendingViewUrl(QStringLiteral("qrc:/Vesk/UiKit/PendingView.qml"));
 
 void prepareEngine(QQuickView *window)
 {
@@ -158,6 +158,7 @@ void prepareEngine(QQuickView *window)
         registered = true;
     }
     window->engine()->addImportPath(QStringLiteral("qrc:/"));
+    wireAvatarMediaUrls(window->engine(), backendBaseUrl());
     window->setResizeMode(QQuickView::SizeRootObjectToView);
     TranslationService::instance().attachEngine(window->engine());
     // Errors the engine reports while building or painting a view.

@@ -3,6 +3,7 @@
 #include "core/network/api_client.h"
 #include "core/records/record_read_hooks.h"
 #include "ui_kit/images/app_icons.h"
+#include "ui_kit/images/avatar_images.h"
 #include "ui_kit/theme/color_parsing.h"
 
 namespace vesk {
@@ -17,6 +18,12 @@ void wireRecordReadHooks(const QString &backendAddress)
     hooks.parseColorValue = [](const QJsonValue &value) {
         return parseColorValue(value.toVariant());
     };
+}
+
+void wireAvatarMediaUrls(QQmlEngine *engine, const QString &backendAddress)
+{
+    AvatarImages::forEngine(engine)->setMediaUrlResolver(
+        [backendAddress](const QString &path) { return mediaUrlFor(backendAddress, path); });
 }
 
 } // namespace vesk

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+extern void qml_register_types_Vesk_UiKit();
 
 using namespace vesk;
 
@@ -48,6 +52,27 @@ TEST_F(RecordReadWiringTest, ProjectIconsAndColoursAreReadAsTheKitReadsThem)
     EXPECT_EQ(project.icon, "cloud");
     ASSERT_TRUE(project.color.has_value());
     EXPECT_EQ(project.color, parseColorValue(QVariant(QStringLiteral("error"))));
+}
+
+// The kit's avatar views complete a server-relative path the way the records do: without
+// the engine's wiring it was drawn as the letter avatar.
+TEST_F(RecordReadWiringTest, AvatarViewsCompleteServerPaths)
+{
+    qml_register_types_Vesk_UiKit();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    wireAvatarMediaUrls(&engine, QStringLiteral("http://127.0.0.1:8000"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import Vesk.UiKit
+        QtObject {
+            property string location: AvatarImages.avatarImage("/media/avatars/u.png", 40).location
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("location").toString(), "http://127.0.0.1:8000/media/avatars/u.png");
 }
 
 } // namespace

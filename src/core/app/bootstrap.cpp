@@ -1,4 +1,5 @@
 #include "core/app/bootstrap.h"
+#include "core/app/image_cache_limits.h"
 #include "core/app/process_mode.h"
 #include "core/app/window_service.h"
 #include "core/i18n/translation_service.h"
@@ -46,7 +47,7 @@ QCoro::Task<StartupState> Bootstrap::run(AppEnvironment environment, BootstrapSe
     if (!TranslationService::instance().isInitialized())
         TranslationService::instance().initialize(TranslationService::fallbackLocale());
     if (services.setImageCacheLimits)
-        services.setImageCacheLimits(kImageCacheEntries, kImageCacheBytes);
+        services.setImageCacheLimits(ImageCacheLimits::maxEntries, ImageCacheLimits::maxBytes);
     if (services.preloadHolidays)
         services.preloadHolidays(preloadedHolidayYears());
 

@@ -56,8 +56,6 @@ struct BootstrapServices
 class Bootstrap
 {
 public:
-    static constexpr int kImageCacheEntries = 2000;
-    static constexpr qint64 kImageCacheBytes = 256LL * 1024 * 1024;
     static constexpr int kRevealFallbackMs = 150;
 
     static QList<int> preloadedHolidayYears() { return {1403, 1404, 1405, 1406, 1407}; }

@@ -20,15 +20,15 @@ Rectangle {
             orientation: Gradient.Vertical
             GradientStop {
                 position: 0.0
-                color: AppColors.dark ? "#10131C" : "#2E3B63"
+                color: AppColors.backdropTop
             }
             GradientStop {
                 position: 0.5
-                color: AppColors.dark ? "#1E2740" : "#6C80BC"
+                color: AppColors.backdropMiddle
             }
             GradientStop {
                 position: 1.0
-                color: AppColors.dark ? "#2A2F3D" : "#C7D0EC"
+                color: AppColors.backdropBottom
             }
         }
     }

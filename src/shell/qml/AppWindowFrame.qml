@@ -35,7 +35,7 @@ Item {
         appName: root.appName
         minimal: root.minimalBar
         floating: root.fullWindow
-        controlColor: root.fullWindow ? "#FFFFFF" : "transparent"
+        controlColor: root.fullWindow ? AppColors.onBackdrop : "transparent"
         canGoBack: root.router && root.router.history ? root.router.history.canGoBack : false
         canGoForward: root.router && root.router.history ? root.router.history.canGoForward : false
         onBackRequested: if (root.router)

@@ -138,7 +138,7 @@ Item {
             width: 20
             height: 20
             radius: 6
-            color: root.controlColor.a > 0 ? "#33FFFFFF" : AppColors.text
+            color: root.controlColor.a > 0 ? AppColors.withTone(root.controlColor, 20) : AppColors.text
             AppText {
                 anchors.centerIn: parent
                 text: "V"

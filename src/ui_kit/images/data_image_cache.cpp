@@ -1,12 +1,8 @@
 #include "data_image_cache.h"
 
+#include "core/app/image_cache_limits.h"
+
 namespace vesk {
-
-namespace {
-
-constexpr qsizetype kSharedBudget = 32 * 1024 * 1024;
-
-} // namespace
 
 std::optional<QByteArray> DataImageCache::get(const QString &address)
 {
@@ -61,7 +57,7 @@ void DataImageCache::evictTo(qsizetype bytes, qsizetype entries)
 
 DataImageCache &DataImageCache::shared()
 {
-    static DataImageCache cache(kSharedBudget);
+    static DataImageCache cache(ImageCacheLimits::maxBytes, ImageCacheLimits::maxEntries);
     return cache;
 }
 

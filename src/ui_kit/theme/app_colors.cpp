@@ -47,6 +47,28 @@ constexpr RoleColors kRoles[] = {
     {0xFFB84242, 0xFFB64141, 0xFFDB9A9A}, // error
 };
 
+// The roles outside the eight groups. The backdrop is the still that stands in for the
+// ambient video, dark enough at the top for the white title-bar controls in both themes. The
+// caption buttons keep the platform's green, yellow and red whatever the theme.
+void fillChrome(AppColors &c, bool dark)
+{
+    c.skeletonBase = hex(dark ? 0x26252C : 0xE8E8EE);
+    c.skeletonHighlight = hex(dark ? 0x3B3A44 : 0xF7F7FB);
+    c.backdropTop = hex(dark ? 0x10131C : 0x2E3B63);
+    c.backdropMiddle = hex(dark ? 0x1E2740 : 0x6C80BC);
+    c.backdropBottom = hex(dark ? 0x2A2F3D : 0xC7D0EC);
+    c.onBackdrop = hex(0xFFFFFF);
+    c.scrim = hex(0x000000, 40);
+    c.tooltipShadow = dark ? hex(0x282828, 36) : hex(PaletteBase::neutral, 8);
+    c.captionMaximize = hex(0x00C057);
+    c.captionMaximizeBorder = hex(0x00B033);
+    c.captionMinimize = hex(0xFFC231);
+    c.captionMinimizeBorder = hex(0xFFAF2D);
+    c.captionClose = hex(0xFF525A);
+    c.captionCloseBorder = hex(0xFD1C2E);
+    c.captionGlyph = QColor::fromRgba(0x80000000);
+}
+
 AppColors build(bool dark)
 {
     AppColors c;
@@ -73,6 +95,7 @@ AppColors build(bool dark)
                   hex(PaletteBase::neutral, 12));
         c.card = white;
     }
+    fillChrome(c, dark);
     return c;
 }
 
@@ -90,10 +113,10 @@ QColor colorWithTone(const QColor &color, double tone)
     return result;
 }
 
-const std::array<QColor AppColors::*, 64> &AppColors::fields()
+const std::array<QColor AppColors::*, kPaletteRoleCount> &AppColors::fields()
 {
 #define VESK_PALETTE_FIELD_POINTER(role) &AppColors::role,
-    static const std::array<QColor AppColors::*, 64> list{
+    static const std::array<QColor AppColors::*, kPaletteRoleCount> list{
         VESK_PALETTE_ROLES(VESK_PALETTE_FIELD_POINTER)};
 #undef VESK_PALETTE_FIELD_POINTER
     return list;
@@ -238,6 +261,8 @@ const std::vector<ContrastPair> &kitContrastPairs()
         {"spinner and selection ring", &C::primary, &C::card, &C::card, control},
         {"checked box", &C::success, &C::background, &C::background, control},
         {"check mark", &C::onSuccess, &C::success, &C::background, control},
+        // The title bar's name and controls on the full-window backdrop.
+        {"title bar on the backdrop", &C::onBackdrop, &C::backdropTop, &C::backdropTop, text},
     };
     return pairs;
 }

@@ -9,9 +9,11 @@
 #include <array>
 #include <vector>
 
-// The palette's 64 roles in slot order: eight groups of eight (see AppColors below). Every
-// place that names each role (the gadget's fields and properties, the field table, the theme
-// singleton QML reads) expands this one list, so a role is declared once.
+// The palette's roles: first the 64 in slot order, eight groups of eight (see AppColors
+// below), then the chrome roles, each set on its own (skeleton sweep, full-window backdrop
+// and what stands on it, the dialog scrim, the tooltip shadow, the window caption buttons).
+// Every place that names each role (the gadget's fields and properties, the field table, the
+// theme singleton QML reads) expands this one list, so a role is declared once.
 // clang-format off
 #define VESK_PALETTE_ROLES(X)                                                                                         \
     X(text) X(background) X(text80) X(text60) X(text40) X(text8) X(textSoftContent) X(border)                         \
@@ -21,10 +23,17 @@
     X(success) X(onSuccess) X(success80) X(success60) X(success40) X(success12) X(successSoftContent) X(successSoft)  \
     X(warning) X(onWarning) X(warning80) X(warning60) X(warning40) X(warning12) X(warningSoftContent) X(warningSoft)  \
     X(error) X(onError) X(error80) X(error60) X(error40) X(error12) X(errorSoftContent) X(errorSoft)                  \
-    X(surface) X(onSurface) X(surface80) X(surface60) X(surface40) X(card) X(onCard) X(cardBorder)
+    X(surface) X(onSurface) X(surface80) X(surface60) X(surface40) X(card) X(onCard) X(cardBorder)   \
+    X(skeletonBase) X(skeletonHighlight) X(backdropTop) X(backdropMiddle) X(backdropBottom) X(onBackdrop)            \
+    X(scrim) X(tooltipShadow) X(captionMaximize) X(captionMaximizeBorder) X(captionMinimize)                         \
+    X(captionMinimizeBorder) X(captionClose) X(captionCloseBorder) X(captionGlyph)
 // clang-format on
 
 namespace vesk {
+
+#define VESK_PALETTE_COUNT_ROLE(role) +1
+inline constexpr std::size_t kPaletteRoleCount = 0 VESK_PALETTE_ROLES(VESK_PALETTE_COUNT_ROLE);
+#undef VESK_PALETTE_COUNT_ROLE
 
 // The colour of a role at a tone: its red, green and blue with alpha = tone / 100, clamped to
 // 0..1. The alpha is replaced, not multiplied, so a tone of a transparent colour is as opaque
@@ -89,8 +98,8 @@ public:
         return dark ? AppColors::dark() : light();
     }
 
-    // Each field in declaration order, so that interpolation and comparison walk all 64.
-    static const std::array<QColor AppColors::*, 64> &fields();
+    // Each field in declaration order, so that interpolation and comparison walk all of them.
+    static const std::array<QColor AppColors::*, kPaletteRoleCount> &fields();
 
     // The role's colour at a tone: 100 is the base, 80/60/40 the stored tone fields, anything
     // else the base with that alpha (never the soft slot). Secondary, which has no group of

@@ -1,3 +1,4 @@
+#include "core/app/image_cache_limits.h"
 #include "ui_kit/images/avatar_image_source.h"
 #include "ui_kit/images/data_image_cache.h"
 
@@ -173,6 +174,14 @@ TEST(DataImageCache, DecodesDataAddressesOnce)
     const QString broken = "data:image/png;base64,@@@";
     EXPECT_FALSE(decodeDataImageUri(broken));
     EXPECT_FALSE(DataImageCache::shared().get(broken));
+}
+
+// The process's cache is bounded as the start bounds it before the start has run (it began
+// at 32 MB while the start set 256 MiB).
+TEST(DataImageCache, SharedCacheStartsWithTheStartsBounds)
+{
+    EXPECT_EQ(DataImageCache::shared().budgetBytes(), ImageCacheLimits::maxBytes);
+    EXPECT_EQ(DataImageCache::shared().maxEntries(), ImageCacheLimits::maxEntries);
 }
 
 } // namespace

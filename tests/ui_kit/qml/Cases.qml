@@ -5,6 +5,9 @@ import Vesk.UiKit
 // The kit's components one by one, each on its own small tile, for the screenshot test to
 // compare with the stored references in both themes and both directions. Every component
 // with a direction has a tile; nothing here moves (motion is off, dates are fixed).
+// Delegates reach the page's sample text and direction through its id: the components here
+// are handed to the kit's loaders, which refuse components bound to their file (the form that
+// would let qmllint see the id), so those lines turn the unqualified-access check off.
 Flow {
     id: root
 
@@ -116,8 +119,8 @@ Flow {
                     width: implicitWidth
                     height: implicitHeight
                     variant: ColorRole.Info + index
-                    message: root.rightToLeft ? "تغییرات ذخیره شد" : "Changes saved"
-                    rightToLeft: root.rightToLeft
+                    message: root.rightToLeft ? "تغییرات ذخیره شد" : "Changes saved" // qmllint disable unqualified
+                    rightToLeft: root.rightToLeft // qmllint disable unqualified
                 }
             }
         }
@@ -147,7 +150,7 @@ Flow {
                 model: [ColorRole.Surface, ColorRole.Primary, ColorRole.Accent, ColorRole.Info, ColorRole.Success, ColorRole.Warning, ColorRole.Error, ColorRole.Secondary]
                 AppChip {
                     required property int modelData
-                    label: root.sample
+                    label: root.sample // qmllint disable unqualified
                     variant: modelData
                     tapAction: function () {}
                 }

@@ -3,6 +3,9 @@ import Vesk.Core
 import Vesk.UiKit
 
 // Every view of the kit on one page, in sections that the screenshot test saves one by one.
+// Delegates reach the page's sample text and direction through its id: the components here
+// are handed to the kit's loaders, which refuse components bound to their file (the form that
+// would let qmllint see the id), so those lines turn the unqualified-access check off.
 Rectangle {
     id: root
 
@@ -17,6 +20,7 @@ Rectangle {
     LayoutMirroring.childrenInherit: true
 
     component Section: Rectangle {
+        id: section
         default property alias content: body.data
         property string title
         width: 888
@@ -25,7 +29,7 @@ Rectangle {
         AppText {
             x: 8
             y: 6
-            text: parent.title
+            text: section.title
             fontSize: 12
             weight: 700
             color: AppColors.text60
@@ -54,13 +58,14 @@ Rectangle {
             Repeater {
                 model: ["text", "text80", "text60", "text40", "text8", "border", "background", "primary", "primary12", "primarySoft", "accent", "accent12", "info", "info12", "success", "success12", "warning", "warning12", "error", "error12", "surface", "surface40", "card", "cardBorder"]
                 Column {
+                    id: swatch
                     required property string modelData
                     spacing: 2
                     Rectangle {
                         width: 64
                         height: 28
                         radius: 6
-                        color: AppColors[modelData]
+                        color: AppColors[swatch.modelData]
                         border.width: 1
                         border.color: AppColors.border
                     }
@@ -76,7 +81,7 @@ Rectangle {
                 model: [10, 12, 14, 16, 18, 20, 24, 32]
                 AppText {
                     required property int modelData
-                    text: root.sample + " " + modelData
+                    text: root.sample + " " + modelData // qmllint disable unqualified
                     fontSize: modelData
                     weight: modelData >= 20 ? 700 : 500
                 }
@@ -244,8 +249,8 @@ Rectangle {
                     width: implicitWidth
                     height: implicitHeight
                     variant: ColorRole.Info + index
-                    message: root.rightToLeft ? "تغییرات ذخیره شد" : "Changes saved"
-                    rightToLeft: root.rightToLeft
+                    message: root.rightToLeft ? "تغییرات ذخیره شد" : "Changes saved" // qmllint disable unqualified
+                    rightToLeft: root.rightToLeft // qmllint disable unqualified
                     availableWidth: 420
                 }
             }
@@ -380,7 +385,7 @@ Rectangle {
                 model: 7
                 AppButton {
                     required property int index
-                    label: root.sample
+                    label: root.sample // qmllint disable unqualified
                     variant: index
                     leading: "assets/icons/common/plus_outline.svg"
                     pressAction: function () {}
@@ -434,7 +439,7 @@ Rectangle {
                 model: [ColorRole.Surface, ColorRole.Primary, ColorRole.Accent, ColorRole.Info, ColorRole.Success, ColorRole.Warning, ColorRole.Error, ColorRole.Secondary]
                 AppChip {
                     required property int modelData
-                    label: root.sample
+                    label: root.sample // qmllint disable unqualified
                     variant: modelData
                     tapAction: function () {}
                 }

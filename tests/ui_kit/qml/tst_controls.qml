@@ -169,7 +169,7 @@ Item {
                     "bubble": "+4"
                 }, {
                     "tag": "all fit",
-                    "people": five.slice(0, 2),
+                    "people": [five[0], five[1]],
                     "total": -1,
                     "width": 40,
                     "visible": 2,

@@ -32,11 +32,13 @@ Item {
             color: "grey"
         }
     }
+    // The group loads the tile component itself, which a component bound to this file would
+    // refuse; so qmllint cannot see the id.
     Component {
         id: groupComponent
         MessageAttachmentGroup {
             width: 300
-            attachmentView: tileView
+            attachmentView: tileView // qmllint disable unqualified
         }
     }
     Component {

@@ -1,5 +1,6 @@
 #include "ui_kit/theme/app_colors.h"
 #include "ui_kit/theme/color_parsing.h"
+#include "ui_kit/theme/theme_palette.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,13 @@ TEST(AppColors, SetsHoldTheTableValues)
         {&AppColors::card, "#FFFFFFFF", "#FF16151A"},
         {&AppColors::onCard, "#FF3D4351", "#FFFFFFFF"},
         {&AppColors::cardBorder, "#1F3D4351", "#14FFFFFF"},
+        // The chrome roles, set one by one.
+        {&AppColors::skeletonBase, "#FFE8E8EE", "#FF26252C"},
+        {&AppColors::backdropTop, "#FF2E3B63", "#FF10131C"},
+        {&AppColors::scrim, "#66000000", "#66000000"},
+        {&AppColors::tooltipShadow, "#143D4351", "#5C282828"},
+        {&AppColors::captionClose, "#FFFF525A", "#FFFF525A"},
+        {&AppColors::captionGlyph, "#80000000", "#80000000"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(argb(AppColors::light().*c.field), c.light);
@@ -211,6 +219,21 @@ TEST(ColorParsing, ColourSetsFollowTheRoles)
     EXPECT_TRUE(isDefaultColor(QColor::fromRgba(0x203D4351)));
     EXPECT_FALSE(isDefaultColor(QColor(0xB8, 0x42, 0x79)));
     EXPECT_FALSE(sameRgb(QColor(1, 2, 3), std::nullopt));
+}
+
+TEST(ThemePalette, ThemeBlendCrossFadesThePalette)
+{
+    vesk::ThemePalette palette(nullptr);
+    int changes = 0;
+    QObject::connect(&palette, &vesk::ThemePalette::colorsChanged, [&] { ++changes; });
+    palette.setThemeBlend(0.5);
+    EXPECT_EQ(palette.colors(), vesk::AppColors::light().lerp(&vesk::AppColors::dark(), 0.5));
+    EXPECT_TRUE(palette.dark());
+    palette.setDark(true, false);
+    EXPECT_EQ(palette.colors(), vesk::AppColors::dark());
+    palette.setThemeBlend(7); // clamped: already dark, nothing changes
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(palette.cardShadow().value("offsetY").toDouble(), 4);
 }
 
 } // namespace

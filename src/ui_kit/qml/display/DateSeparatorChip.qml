@@ -34,7 +34,7 @@ Item {
             }
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: UiKit.formatAppDate(root.date, "fa", UiKit.Shamsi, false, true)
+                text: CalendarDates.formatAppDate(root.date, "fa", CalendarDates.Shamsi, false, true)
                 fontSize: 10
                 weight: 600
                 language: "fa"

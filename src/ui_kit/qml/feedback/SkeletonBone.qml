@@ -10,8 +10,8 @@ Rectangle {
     property bool circle: false
     property real borderRadius: 8
 
-    readonly property color baseColor: shimmer ? shimmer.baseColor : (AppColors.dark ? "#26252C" : "#E8E8EE")
-    readonly property color highlightColor: shimmer ? shimmer.highlightColor : (AppColors.dark ? "#3B3A44" : "#F7F7FB")
+    readonly property color baseColor: shimmer ? shimmer.baseColor : AppColors.skeletonBase
+    readonly property color highlightColor: shimmer ? shimmer.highlightColor : AppColors.skeletonHighlight
     readonly property bool animated: shimmer !== null && shimmer.motionEnabled
     // The band's centre across the box in alignment units (-1 .. 1).
     readonly property real centre: !animated ? -10 : (shimmer.rightToLeft ? 2 - 3 * shimmer.phase : 3 * shimmer.phase - 1)

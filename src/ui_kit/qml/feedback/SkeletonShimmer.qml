@@ -10,8 +10,8 @@ Item {
     // The kit's motion switch (reduced motion turns it off).
     property bool motionEnabled: true
     property real phase
-    readonly property color baseColor: AppColors.dark ? "#26252C" : "#E8E8EE"
-    readonly property color highlightColor: AppColors.dark ? "#3B3A44" : "#F7F7FB"
+    readonly property color baseColor: AppColors.skeletonBase
+    readonly property color highlightColor: AppColors.skeletonHighlight
     readonly property bool rightToLeft: LayoutMirroring.enabled
     readonly property bool shown: OnScreen.shown
     readonly property bool animating: sweep.running

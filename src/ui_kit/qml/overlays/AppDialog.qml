@@ -24,7 +24,7 @@ Popup {
     closePolicy: barrierDismissible ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
 
     T.Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.4)
+        color: AppColors.scrim
     }
 
     background: Rectangle {

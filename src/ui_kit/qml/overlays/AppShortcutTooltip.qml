@@ -51,7 +51,7 @@ ToolTip {
             radius: 6
             blur: 8
             offsetY: 2
-            color: AppColors.dark ? Qt.rgba(0x28 / 255, 0x28 / 255, 0x28 / 255, 0.36) : AppColors.text8
+            color: AppColors.tooltipShadow
         }
         Rectangle {
             anchors.fill: parent

@@ -28,24 +28,24 @@ Item {
 
         WindowCaptionDot {
             objectName: "maximize"
-            fillColor: "#00C057"
-            borderColor: "#00B033"
+            fillColor: AppColors.captionMaximize
+            borderColor: AppColors.captionMaximizeBorder
             icon: root.isMaximized ? "assets/icons/common/shrink_outline.svg" : "assets/icons/common/plus_outline.svg"
             hovered: hover.hovered
             onClicked: root.maximizeToggleRequested()
         }
         WindowCaptionDot {
             objectName: "minimize"
-            fillColor: "#FFC231"
-            borderColor: "#FFAF2D"
+            fillColor: AppColors.captionMinimize
+            borderColor: AppColors.captionMinimizeBorder
             icon: "assets/icons/common/minus_outline.svg"
             hovered: hover.hovered
             onClicked: root.minimizeRequested()
         }
         WindowCaptionDot {
             objectName: "close"
-            fillColor: "#FF525A"
-            borderColor: "#FD1C2E"
+            fillColor: AppColors.captionClose
+            borderColor: AppColors.captionCloseBorder
             icon: "assets/icons/common/close_remove_outline.svg"
             hovered: hover.hovered
             onClicked: root.closeRequested()

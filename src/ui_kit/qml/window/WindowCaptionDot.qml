@@ -26,7 +26,7 @@ Rectangle {
         visible: root.hovered && root.icon !== ""
         asset: root.icon
         size: 10
-        color: Qt.rgba(0, 0, 0, 0x80 / 255)
+        color: AppColors.captionGlyph
     }
 
     MouseArea {

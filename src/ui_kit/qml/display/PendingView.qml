@@ -1,5 +1,6 @@
 import QtQuick
 import Vesk.Core
+import Vesk.UiKit
 
 // Stands where a screen of a later module will be: it names the screen and says plainly
 // that it is not built yet.
@@ -9,7 +10,7 @@ Rectangle {
     property string title
     property bool rightToLeft: I18n.rightToLeft
 
-    color: "#F7F7F8"
+    color: AppColors.surface
     LayoutMirroring.enabled: root.rightToLeft
     LayoutMirroring.childrenInherit: true
 
@@ -22,14 +23,14 @@ Rectangle {
             text: root.title
             font.pixelSize: 28
             font.weight: Font.Bold
-            color: "#18181B"
+            color: AppColors.text
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTrId("common.pending_view")
             font.pixelSize: 15
             font.weight: Font.Medium
-            color: "#71717A"
+            color: AppColors.text80
         }
     }
 }

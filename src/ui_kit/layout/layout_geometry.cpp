@@ -1,0 +1,112 @@
+#include "layout_geometry.h"
+
+#include "ui_kit/layout/clock_dial_geometry.h"
+#include "ui_kit/layout/context_menu_placement.h"
+#include "ui_kit/layout/header_slot_layout.h"
+
+namespace vesk {
+
+namespace {
+
+Qt::LayoutDirection direction(bool rightToLeft)
+{
+    return rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+SlotMeasure fixedChild(const QSizeF &size)
+{
+    if (!size.isValid())
+        return {};
+    return [size](const QSizeF &) { return size; };
+}
+
+HeaderSlots fixedChildren(const QSizeF &start, const QSizeF &center, const QSizeF &end)
+{
+    return {fixedChild(start), fixedChild(center), fixedChild(end)};
+}
+
+HeaderPlacement placement(const HeaderSlotRects &rects)
+{
+    return {rects.start.value_or(QRectF()), rects.center.value_or(QRectF()),
+            rects.end.value_or(QRectF())};
+}
+
+MenuPlacement placement(const ContextMenuPlacement &menu)
+{
+    return {menu.opensLeft(),       menu.opensUp(),       menu.left.value_or(0),
+            menu.right.value_or(0), menu.top.value_or(0), menu.bottom.value_or(0),
+            menu.scaleOrigin.x(),   menu.scaleOrigin.y()};
+}
+
+} // namespace
+
+HeaderPlacement LayoutGeometry::layoutTopBar(const QSizeF &bar, bool rightToLeft,
+                                             double sidebarWidth, const QSizeF &start,
+                                             const QSizeF &center, const QSizeF &end) const
+{
+    const TopBarLayoutDelegate layout(direction(rightToLeft), sidebarWidth);
+    return placement(layout.layout(bar, fixedChildren(start, center, end)));
+}
+
+HeaderPlacement LayoutGeometry::layoutAppHeader(const QSizeF &bar, bool rightToLeft,
+                                                const QSizeF &start, const QSizeF &center,
+                                                const QSizeF &end) const
+{
+    const AppHeaderLayoutDelegate layout(direction(rightToLeft));
+    return placement(layout.layout(bar, fixedChildren(start, center, end)));
+}
+
+int LayoutGeometry::dialHourAt(double x, double y) const
+{
+    return ClockDialGeometry::hourAt({x, y});
+}
+
+int LayoutGeometry::dialMinuteAt(double x, double y) const
+{
+    return ClockDialGeometry::minuteAt({x, y});
+}
+
+QPointF LayoutGeometry::dialHourHandEnd(int hour) const
+{
+    return ClockDialGeometry::hourHandEnd(hour);
+}
+
+QPointF LayoutGeometry::dialMinuteHandEnd(int minute) const
+{
+    return ClockDialGeometry::minuteHandEnd(minute);
+}
+
+QPointF LayoutGeometry::dialPoint(int step, int steps, double radius) const
+{
+    return ClockDialGeometry::pointOnRing(step, steps, radius);
+}
+
+QString LayoutGeometry::dialHourLabel(int hour, bool persianDigits) const
+{
+    return ClockDialGeometry::hourLabel(hour, persianDigits);
+}
+
+QString LayoutGeometry::dialMinuteLabel(int minute, bool persianDigits) const
+{
+    return ClockDialGeometry::minuteLabel(minute, persianDigits);
+}
+
+MenuPlacement LayoutGeometry::placeContextMenu(const QSizeF &overlay, const QPointF &point,
+                                               bool allowOpenAbove, double estimatedHeight,
+                                               double menuWidth, bool rightToLeft) const
+{
+    const ContextMenuRequest request{point, std::nullopt, allowOpenAbove, estimatedHeight,
+                                     menuWidth};
+    return placement(vesk::placeContextMenu(overlay, request, direction(rightToLeft)));
+}
+
+MenuPlacement LayoutGeometry::placeAnchoredMenu(const QSizeF &overlay, const QRectF &anchor,
+                                                bool allowOpenAbove, double estimatedHeight,
+                                                double menuWidth, bool rightToLeft) const
+{
+    const ContextMenuRequest request{anchor.topLeft(), anchor, allowOpenAbove, estimatedHeight,
+                                     menuWidth};
+    return placement(vesk::placeContextMenu(overlay, request, direction(rightToLeft)));
+}
+
+} // namespace vesk

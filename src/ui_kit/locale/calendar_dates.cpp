@@ -1,0 +1,74 @@
+#include "calendar_dates.h"
+
+#include "core/locale/calendars.h"
+#include "core/locale/date_formatting.h"
+#include "core/locale/holiday_lookup.h"
+
+namespace vesk {
+
+namespace {
+
+AppCalendarSystem toCalendar(CalendarDates::CalendarSystem calendar)
+{
+    switch (calendar) {
+    case CalendarDates::Gregorian:
+        return AppCalendarSystem::gregorian;
+    case CalendarDates::Lunar:
+        return AppCalendarSystem::lunar;
+    case CalendarDates::Shamsi:
+        break;
+    }
+    return AppCalendarSystem::shamsi;
+}
+
+} // namespace
+
+CalendarDay CalendarDates::dateInCalendar(const QDateTime &date, CalendarSystem calendar) const
+{
+    const CalendarDate day = vesk::dateInCalendar(date, toCalendar(calendar));
+    return {int(day.year), int(day.month), int(day.day)};
+}
+
+QDateTime CalendarDates::calendarDateToGregorian(int year, int month, int day,
+                                                 CalendarSystem calendar) const
+{
+    return vesk::calendarDateToGregorian(year, month, day, toCalendar(calendar));
+}
+
+int CalendarDates::daysInCalendarMonth(int year, int month, CalendarSystem calendar) const
+{
+    return vesk::daysInCalendarMonth(year, month, toCalendar(calendar));
+}
+
+QStringList CalendarDates::calendarMonthNames(CalendarSystem calendar,
+                                              const QString &language) const
+{
+    return vesk::calendarMonthNames(toCalendar(calendar), language);
+}
+
+QStringList CalendarDates::weekdayInitials(const QString &language) const
+{
+    return vesk::weekdayInitials(language);
+}
+
+QString CalendarDates::formatAppDate(const QDateTime &date, const QString &language,
+                                     CalendarSystem calendar, bool withYear, bool relative) const
+{
+    return vesk::formatAppDate(date, {language, toCalendar(calendar), withYear, relative});
+}
+
+QString CalendarDates::relativeDayLabel(const QDateTime &date, const QString &language) const
+{
+    return vesk::relativeDayLabel(date, language).value_or(QString());
+}
+
+HolidayMark CalendarDates::holidayForDay(CalendarSystem calendar, const QDateTime &date,
+                                         const QString &language) const
+{
+    const auto holiday = vesk::holidayForDay(toCalendar(calendar), date.date(), language);
+    if (!holiday)
+        return {};
+    return {true, holiday->title, holiday->isWeekend, holiday->isCustom};
+}
+
+} // namespace vesk

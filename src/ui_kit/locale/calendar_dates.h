@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui_kit/locale/calendar_day.h"
+#include "ui_kit/locale/holiday_mark.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QQmlEngine>
+#include <QStringList>
+
+namespace vesk {
+
+// Calendars, dates and holidays (core/locale) as the kit's views reach them.
+class CalendarDates : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    enum CalendarSystem
+    {
+        Shamsi,
+        Gregorian,
+        Lunar
+    };
+    Q_ENUM(CalendarSystem)
+
+    using QObject::QObject;
+
+    Q_INVOKABLE vesk::CalendarDay
+    dateInCalendar(const QDateTime &date, vesk::CalendarDates::CalendarSystem calendar) const;
+    Q_INVOKABLE QDateTime calendarDateToGregorian(
+        int year, int month, int day, vesk::CalendarDates::CalendarSystem calendar) const;
+    Q_INVOKABLE int daysInCalendarMonth(int year, int month,
+                                        vesk::CalendarDates::CalendarSystem calendar) const;
+    Q_INVOKABLE QStringList calendarMonthNames(vesk::CalendarDates::CalendarSystem calendar,
+                                               const QString &language) const;
+    Q_INVOKABLE QStringList weekdayInitials(const QString &language) const;
+    Q_INVOKABLE QString formatAppDate(const QDateTime &date, const QString &language,
+                                      vesk::CalendarDates::CalendarSystem calendar, bool withYear,
+                                      bool relative) const;
+    // Empty when the date is in the future or more than a week back.
+    Q_INVOKABLE QString relativeDayLabel(const QDateTime &date, const QString &language) const;
+    Q_INVOKABLE vesk::HolidayMark holidayForDay(vesk::CalendarDates::CalendarSystem calendar,
+                                                const QDateTime &date,
+                                                const QString &language) const;
+};
+
+} // namespace vesk
