@@ -8,6 +8,9 @@ Rectangle {
 
     property string title
     property bool rightToLeft: I18n.rightToLeft
+    // The kit's text colours where a themed view hosts this one (core draws without the kit).
+    property color titleColor: "#18181B"
+    property color noticeColor: "#71717A"
 
     color: "#F7F7F8"
     LayoutMirroring.enabled: root.rightToLeft
@@ -22,14 +25,14 @@ Rectangle {
             text: root.title
             font.pixelSize: 28
             font.weight: Font.Bold
-            color: "#18181B"
+            color: root.titleColor
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTrId("common.pending_view")
             font.pixelSize: 15
             font.weight: Font.Medium
-            color: "#71717A"
+            color: root.noticeColor
         }
     }
 }

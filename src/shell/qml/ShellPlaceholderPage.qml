@@ -36,6 +36,8 @@ Rectangle {
             anchors.fill: parent
             title: qsTrId(AppFrameLayout.moduleTitleKey(slide.shownLocation))
             color: AppColors.surface
+            titleColor: AppColors.text
+            noticeColor: AppColors.text60
         }
     }
 }
