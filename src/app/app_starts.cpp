@@ -1,5 +1,6 @@
 #include "app/app_starts.h"
 #include "app/record_read_wiring.h"
+#include "app/theme_setting_wiring.h"
 
 #include "core/app/app_environment.h"
 #include "core/app/app_fonts.h"
@@ -30,7 +31,11 @@
 #include "plugins/plugin_registrar.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"
+#include "profile/app_settings_notifier.h"
 #include "ui_kit/images/data_image_cache.h"
+#include "ui_kit/theme/system_color_scheme.h"
+#include "ui_kit/theme/theme_mode_controller.h"
+#include "ui_kit/theme/theme_palette.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -48,8 +53,16 @@ namespace vesk {
 
 namespace {
 
+// The platform's light or dark choice, watched once for every window of the process.
+SystemColorScheme *systemColorScheme()
+{
+    static auto *scheme = new SystemColorScheme(qApp);
+    return scheme;
+}
+
 // What one full-app window owns for as long as it lives: its provider container, its sign-in
-// flow and its watch of the other processes' sign-outs.
+// flow, its watch of the other processes' sign-outs, and its settings with the theme they
+// choose.
 class WindowScope : public QObject
 {
 public:
@@ -61,9 +74,15 @@ public:
                      *LocalCacheService::instance(), TranslationService::instance()),
           auth(repository, *SecureStorageService::instance(), container.read(appLoggerProvider),
                signedIn, {}),
-          watcher(SecureStorageService::instance(),
-                  {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }})
+          watcher(
+              SecureStorageService::instance(),
+              {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }}),
+          settings({}), theme(ThemePalette::forEngine(window->engine()), systemColorScheme())
     {
+        // Every window follows the settings file, so a theme chosen in one window (or process)
+        // switches all of them.
+        settings.followFile();
+        followThemeSetting(settings, theme);
         // A refused token refresh ends this window's session locally; the client outlives an
         // extra window, so the action checks that this scope is still there.
         configureAuth([self = QPointer<WindowScope>(this)] {
@@ -105,6 +124,8 @@ public:
     DioAuthRepository repository;
     AuthViewModel auth;
     CrossProcessSessionWatcher watcher;
+    AppSettingsNotifier settings;
+    ThemeModeController theme;
     AppRouter *router = nullptr;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the

@@ -44,6 +44,8 @@ struct AppSettings
         std::optional<bool> notificationsEnabled{};
     };
     AppSettings copyWith(const Changes &changes) const;
+
+    friend bool operator==(const AppSettings &, const AppSettings &) = default;
 };
 
 } // namespace vesk

@@ -2,6 +2,10 @@
 
 #include "core/storage/app_settings_file.h"
 
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
+
 namespace vesk {
 
 AppSettingsNotifier::AppSettingsNotifier(EnsureNotifications ensureNotifications, QObject *parent)
@@ -32,6 +36,42 @@ void AppSettingsNotifier::saveSettings()
         for (auto it = own.begin(); it != own.end(); ++it)
             file.insert(it.key(), it.value());
     });
+}
+
+void AppSettingsNotifier::followFile()
+{
+    const auto path = appSettingsFile();
+    if (watcher_ || !path)
+        return;
+    watcher_ = new QFileSystemWatcher(this);
+    // The folder too: a save renames a new file over the old one, which ends a watch on the
+    // file itself.
+    watcher_->addPath(QFileInfo(*path).absolutePath());
+    if (QFileInfo::exists(*path))
+        watcher_->addPath(*path);
+    debounce_ = new QTimer(this);
+    debounce_->setSingleShot(true);
+    debounce_->setInterval(60);
+    connect(debounce_, &QTimer::timeout, this, &AppSettingsNotifier::reloadFromFile);
+    const auto onEvent = [this, file = *path] {
+        if (QFileInfo::exists(file) && !watcher_->files().contains(file))
+            watcher_->addPath(file);
+        debounce_->start();
+    };
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, onEvent);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, onEvent);
+}
+
+void AppSettingsNotifier::reloadFromFile()
+{
+    // A file that cannot be read now (mid-replace, removed, damaged) says nothing new.
+    const QJsonObject file = readAppSettingsFile();
+    if (file.isEmpty())
+        return;
+    const AppSettings saved = AppSettings::fromJson(file);
+    // Our own save comes back here too, unchanged.
+    if (saved != state_)
+        setState(saved);
 }
 
 void AppSettingsNotifier::beginNotificationToggle()

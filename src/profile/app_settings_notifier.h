@@ -7,6 +7,9 @@
 
 #include <functional>
 
+class QFileSystemWatcher;
+class QTimer;
+
 namespace vesk {
 
 // Holds one window's application settings and writes them back to "settings.json". This first
@@ -32,6 +35,10 @@ public:
     // Merges the record's keys over the file's current object, keeping every other key.
     void saveSettings();
 
+    // Follows "settings.json" from now on: a change another window or process saved there
+    // becomes this notifier's state, so that every open window shows the same settings.
+    void followFile();
+
     // Raised by every notifications toggle; a permission answer applies only while unchanged.
     int notificationToggleGeneration() const { return toggleGeneration_; }
     bool isNotificationToggleInProgress() const { return toggleInProgress_; }
@@ -49,12 +56,15 @@ Q_SIGNALS:
 
 private:
     static AppSettings build();
+    void reloadFromFile();
 
     AppSettings state_;
     EnsureNotifications ensureNotifications_;
     int toggleGeneration_ = 0;
     bool toggleInProgress_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    QFileSystemWatcher *watcher_ = nullptr;
+    QTimer *debounce_ = nullptr;
 };
 
 } // namespace vesk

@@ -2,6 +2,7 @@
 // backend on a loopback port: signed out on the sign-in page, through phone and code to
 // "/ai", restarted signed in, and signed out by a sign-out that another process wrote.
 
+#include "core/storage/app_settings_file.h"
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
@@ -386,6 +387,19 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     EXPECT_EQ(client->toastMessage(), QStringLiteral("Welcome! You are signed in."));
     client->screenshot(QStringLiteral("en_signed_in_frame"));
     client->setLanguage(QStringLiteral("fa"));
+
+    // The theme mode saved by another window (or the settings sheet) switches this window
+    // without a restart, fading its colours over.
+    const auto rootColor = [&] { return client->root()->property("color").value<QColor>(); };
+    const QColor lightSurface = rootColor();
+    vesk::updateAppSettingsFile([](QJsonObject &file) { file.insert("themeMode", "dark"); });
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return rootColor() != lightSurface; }));
+    EXPECT_NE(rootColor(), QColor(0x1C, 0x1B, 0x21));
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return rootColor() == QColor(0x1C, 0x1B, 0x21); }));
+    vesk::test::spin(300ms);
+    client->screenshot(QStringLiteral("fa_signed_in_frame_dark"));
+    vesk::updateAppSettingsFile([](QJsonObject &file) { file.insert("themeMode", "light"); });
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return rootColor() == lightSurface; }));
 
     // Another module: its page slides in once the picture of the old one is taken.
     const QString aiTitle =

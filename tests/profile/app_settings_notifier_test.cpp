@@ -5,6 +5,8 @@
 #include "support/temp_home.h"
 
 #include <QCoro/QCoroTimer>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,36 @@ TEST_F(AppSettingsNotifierTest, AToggleStartedMeanwhileWins)
     notifications.whileWaiting = nullptr;
     runTask(notifier.syncNotificationPermission());
     EXPECT_EQ(notifications.calls, 1);
+}
+
+TEST_F(AppSettingsNotifierTest, EveryWindowFollowsASavedChange)
+{
+    writeAppSettingsFile(QJsonObject{{"themeMode", "light"}});
+    AppSettingsNotifier here(notifications.hook());
+    AppSettingsNotifier other(notifications.hook());
+    other.followFile();
+    QSignalSpy otherChanges(&other, &AppSettingsNotifier::stateChanged);
+
+    here.setState(here.state().copyWith({.themeMode = AppThemeMode::dark}));
+    here.saveSettings();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.state().themeMode == AppThemeMode::dark; }));
+    EXPECT_EQ(otherChanges.count(), 1);
+
+    // Keys of other writers, and a file that cannot be read, leave the state as it is.
+    updateAppSettingsFile([](QJsonObject &file) { file.insert("projects_view_mode", "grid"); });
+    QTest::qWait(200);
+    QFile broken(*appSettingsFile());
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("{");
+    broken.close();
+    QTest::qWait(200);
+    EXPECT_EQ(otherChanges.count(), 1);
+    EXPECT_EQ(other.state().themeMode, AppThemeMode::dark);
+
+    // Saved again after the damage: followed again.
+    here.setState(here.state().copyWith({.themeMode = AppThemeMode::system}));
+    here.saveSettings();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.state().themeMode == AppThemeMode::system; }));
 }
 
 } // namespace

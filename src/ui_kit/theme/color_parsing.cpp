@@ -2,6 +2,9 @@
 
 #include <QHash>
 
+#include <cmath>
+#include <limits>
+
 namespace vesk {
 
 namespace {
@@ -40,6 +43,15 @@ bool isHexText(const QString &text)
     return !text.isEmpty();
 }
 
+std::optional<QColor> wholeNumberColor(double number)
+{
+    if (!std::isfinite(number) || std::trunc(number) != number ||
+        number < double(std::numeric_limits<qint32>::min()) ||
+        number > double(std::numeric_limits<quint32>::max()))
+        return std::nullopt;
+    return QColor::fromRgba(QRgb(qint64(number) & 0xFFFFFFFF));
+}
+
 } // namespace
 
 std::optional<QColor> parseColorValue(const QVariant &value)
@@ -56,6 +68,11 @@ std::optional<QColor> parseColorValue(const QVariant &value)
     case QMetaType::Long:
     case QMetaType::ULong:
         return QColor::fromRgba(QRgb(value.toULongLong() & 0xFFFFFFFFu));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // QML hands every number over as a double, so a whole one is the same integer; a
+        // fraction, or a value beyond 32 bits, names no colour.
+        return wholeNumberColor(value.toDouble());
     default:
         break;
     }

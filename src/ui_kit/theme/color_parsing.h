@@ -10,7 +10,8 @@
 namespace vesk {
 
 // Colours the server stores as text: a palette name ("error", "secondary", ...) or hexadecimal
-// ("#B84279", "abc", "0xFF2590B8", 8 digits as ARGB); an integer is read as 0xAARRGGBB.
+// ("#B84279", "abc", "0xFF2590B8", 8 digits as ARGB); an integer, or a whole double as QML
+// hands numbers over, is read as 0xAARRGGBB.
 // Anything else gives nothing.
 std::optional<QColor> parseColorValue(const QVariant &value);
 // The colour of a mail or task label; unreadable texts give the info base #2590B8.

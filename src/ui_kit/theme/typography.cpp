@@ -1,5 +1,7 @@
 #include "typography.h"
 
+#include "ui_kit/theme/app_theme.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,17 +14,13 @@ const QString kLatinFamily = QStringLiteral("Gilroy");
 
 const QStringList &persianFallbacks()
 {
-    static const QStringList list{QStringLiteral("IRANYekanX"), QStringLiteral("Gilroy"),
-                                  QStringLiteral("Vazirmatn"),  QStringLiteral("Segoe UI"),
-                                  QStringLiteral("Roboto"),     QStringLiteral("sans-serif")};
+    static const QStringList list = themeFontFallback(QStringLiteral("fa"));
     return list;
 }
 
 const QStringList &latinFallbacks()
 {
-    static const QStringList list{QStringLiteral("Gilroy"),         QStringLiteral("IRANYekanX"),
-                                  QStringLiteral("Segoe UI"),       QStringLiteral("Roboto"),
-                                  QStringLiteral("Helvetica Neue"), QStringLiteral("sans-serif")};
+    static const QStringList list = themeFontFallback(QStringLiteral("en"));
     return list;
 }
 

@@ -487,4 +487,34 @@ Flow {
             motionEnabled: false
         }
     }
+    Case {
+        caseName: "tooltip_card"
+        width: 200
+        height: 48
+        AppTooltipCard {
+            anchors.centerIn: parent
+            message: root.sample
+        }
+    }
+    Case {
+        caseName: "dividers"
+        width: 200
+        height: 48
+        Row {
+            anchors.fill: parent
+            spacing: 12
+            AppDivider {
+                width: 80
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            AppDivider {
+                vertical: true
+                height: parent.height
+            }
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.sample
+            }
+        }
+    }
 }

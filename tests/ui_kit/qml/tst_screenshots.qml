@@ -111,7 +111,7 @@ Item {
             return test_gallery_data();
         }
 
-        // The tooltip and the confirmation dialog live in the window's overlay.
+        // The tooltips and the confirmation dialog live in the window's overlay.
         function test_overlays(data) {
             AppColors.setDark(data.dark, false);
             I18n.setLocale(data.rtl ? "fa" : "en");
@@ -134,6 +134,15 @@ Item {
                             message: qsTrId("common.share")
                             badgeLabel: qsTrId("sidebar.coming_soon")
                             shortcut: "Ctrl K"
+                        }
+                    }
+                    AppButton {
+                        x: 480; y: 200
+                        label: qsTrId("common.share")
+                        pressAction: function () {}
+                        AppTooltip {
+                            shown: true
+                            message: qsTrId("common.share")
                         }
                     }
                 }`, window);

@@ -159,6 +159,13 @@ TEST(ColorParsing, ReadsNamesHexAndIntegers)
         {QVariant(qint64(0xFF2590B8)), 0xFF2590B8},
         {QVariant(), std::nullopt},
         {QVariant(3.5), std::nullopt},
+        // QML hands every number over as a double: whole ones are colours like integers.
+        {QVariant(double(0xFF2590B8)), 0xFF2590B8},
+        {QVariant(2461880.0), 0x002590B8},
+        {QVariant(-1.0), 0xFFFFFFFF},
+        {QVariant(1e12), std::nullopt},
+        {QVariant(qQNaN()), std::nullopt},
+        {QVariant(qInf()), std::nullopt},
         {QVariant(QColor(1, 2, 3)), 0xFF010203},
     };
     for (const auto &c : cases) {

@@ -225,8 +225,8 @@ Item {
                     font.pixelSize: root.textStyle.pixelSize
                     font.weight: 500
                     color: root.enabled ? AppColors.text : AppColors.text60
-                    selectionColor: AppColors.text8
-                    selectedTextColor: AppColors.text
+                    selectionColor: AppTheme.textSelection.selectionColor
+                    selectedTextColor: AppTheme.textSelection.selectedTextColor
                     verticalAlignment: TextInput.AlignVCenter
                     // An empty field would otherwise put its cursor on the keyboard's side, away
                     // from the hint; typed text then aligns by its own direction.
@@ -241,7 +241,7 @@ Item {
                         visible: parent ? parent.activeFocus : false
                         width: 2
                         height: 14
-                        color: AppColors.text
+                        color: AppTheme.textSelection.cursorColor
                     }
                     onTextEdited: {
                         let value = singleLineEditor.text;
@@ -289,8 +289,8 @@ Item {
                         font.pixelSize: root.textStyle.pixelSize
                         font.weight: 500
                         color: root.enabled ? AppColors.text : AppColors.text60
-                        selectionColor: AppColors.text8
-                        selectedTextColor: AppColors.text
+                        selectionColor: AppTheme.textSelection.selectionColor
+                        selectedTextColor: AppTheme.textSelection.selectedTextColor
                         onTextChanged: {
                             if (root.maxLength > 0 && edit.text.length > root.maxLength)
                                 edit.remove(root.maxLength, edit.text.length);

@@ -36,7 +36,7 @@ ToolTip {
     }
 
     visible: shown && hasContent
-    delay: 300
+    delay: AppTheme.tooltip.waitDuration
     leftPadding: 8
     rightPadding: 8
     topPadding: 4
