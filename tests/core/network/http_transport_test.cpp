@@ -3,7 +3,7 @@
 #include "core/network_fixture.h"
 #include "core/raw_http_server.h"
 
-#include "core/i18n/translation_service.h"
+#include "support/translate.h"
 
 #include <QFileInfo>
 
@@ -12,11 +12,6 @@ using namespace vesk::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-QString tr(const char *key)
-{
-    return TranslationService::instance().translate(QString::fromLatin1(key));
-}
 
 QByteArray head(const char *status, const QByteArray &fields)
 {
