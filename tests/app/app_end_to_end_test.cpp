@@ -20,6 +20,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -31,27 +32,50 @@ namespace {
 
 using AppEntry = int (*)(QQuickView *, int, const char *const *);
 
-QObject *findNamed(QObject *root, const QString &name)
+// Depth first, visual children before object children. Most items sit in both trees under the
+// same parent, so each object is looked at once: walking both trees in full visits a subtree
+// twice per level, and the waits that poll this every few milliseconds then keep the event loop
+// (and with it the client under test) from running.
+QObject *findNamed(QObject *root, const QString &name, QSet<QObject *> &seen)
 {
-    if (!root)
+    if (!root || seen.contains(root))
         return nullptr;
+    seen.insert(root);
     if (root->objectName() == name)
         return root;
     if (auto *item = qobject_cast<QQuickItem *>(root)) {
         for (QQuickItem *child : item->childItems())
-            if (QObject *found = findNamed(child, name))
+            if (QObject *found = findNamed(child, name, seen))
                 return found;
     }
     for (QObject *child : root->children())
-        if (QObject *found = findNamed(child, name))
+        if (QObject *found = findNamed(child, name, seen))
             return found;
     return nullptr;
+}
+
+QObject *findNamed(QObject *root, const QString &name)
+{
+    QSet<QObject *> seen;
+    return findNamed(root, name, seen);
 }
 
 QQuickItem *visibleNamed(QObject *root, const QString &name)
 {
     auto *item = qobject_cast<QQuickItem *>(findNamed(root, name));
     return item && item->isVisible() && item->width() > 0 ? item : nullptr;
+}
+
+// The sign-in steps fade and slide in as they are made; a click or a screenshot before the
+// entrance ends lands on a form still on its way.
+bool fullyShown(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    for (; item; item = item->parentItem())
+        if (!item->isVisible() || item->opacity() < 1.0)
+            return false;
+    return true;
 }
 
 int countVisibleNamed(QObject *root, const QString &name)
@@ -118,8 +142,12 @@ public:
         const int id = qmlTypeId("Vesk.Core", 1, 0, "I18n");
         QObject *i18n = window->engine()->singletonInstance<QObject *>(id);
         ASSERT_NE(i18n, nullptr);
+        // The texts change at once; positioners lay the page out again before the next frame.
+        int frames = 0;
+        QObject context;
+        QObject::connect(window.get(), &QQuickWindow::frameSwapped, &context, [&] { ++frames; });
         QMetaObject::invokeMethod(i18n, "setLocale", Q_ARG(QString, language));
-        vesk::test::spin(400ms);
+        ASSERT_TRUE(vesk::test::waitUntil([&] { return frames > 0; }));
     }
 
     void screenshot(const QString &name)
@@ -161,8 +189,8 @@ public:
     void reachProfileStep(const QString &phone)
     {
         ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
-        ASSERT_TRUE(vesk::test::waitUntil([&] { return visibleNamed(root(), "phoneField"); }));
-        vesk::test::spin(400ms);
+        ASSERT_TRUE(
+            vesk::test::waitUntil([&] { return fullyShown(visibleNamed(root(), "phoneField")); }));
         auto *phoneEditor =
             qobject_cast<QQuickItem *>(findNamed(findNamed(root(), "phoneField"), "editor"));
         phoneEditor->setProperty("text", QString());
@@ -172,8 +200,8 @@ public:
             vesk::test::waitUntil([&] { return visibleNamed(root(), "codeInput") != nullptr; }));
         type(visibleNamed(root(), "codeInput"),
              QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
-        ASSERT_TRUE(vesk::test::waitUntil([&] { return visibleNamed(root(), "userNameField"); }));
-        vesk::test::spin(400ms); // the step's entrance
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] { return fullyShown(visibleNamed(root(), "userNameField")); }));
     }
 
     // As the program does before it quits: protected-storage writes still on their way (a
@@ -266,7 +294,8 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     auto client = std::make_unique<RunningClient>(entry);
     ASSERT_TRUE(client->waitForLocation(QStringLiteral("/login")));
     ASSERT_TRUE(vesk::test::waitUntil([&] { return client->window->isExposed(); }, 5s));
-    ASSERT_TRUE(vesk::test::waitUntil([&] { return visibleNamed(client->root(), "phoneField"); }));
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return fullyShown(visibleNamed(client->root(), "phoneField")); }));
 
     // Signed out: the page fills the window under the minimal title bar.
     auto *bar = visibleNamed(client->root(), "windowTitleBar");
@@ -275,7 +304,6 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     EXPECT_TRUE(bar->property("floating").toBool());
     EXPECT_EQ(visibleNamed(client->root(), "searchButton"), nullptr);
 
-    vesk::test::spin(500ms); // the step's entrance
     EXPECT_EQ(findNamed(client->root(), "phonePrefix")->property("text").toString(),
               QString::fromUtf8("+۹۸"));
     client->screenshot(QStringLiteral("fa_sign_in_phone"));
@@ -298,11 +326,11 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     client->click(visibleNamed(client->root(), "getOtpButton"));
     ASSERT_TRUE(vesk::test::waitUntil(
         [&] { return visibleNamed(client->root(), "codeInput") != nullptr; }));
-    // Two seconds of the countdown: its fill has started, from the side the language reads
-    // from, inside the pill; every number on the page is in the language's digits.
-    vesk::test::spin(2500ms);
-    auto *resend = visibleNamed(client->root(), "resendButton");
-    ASSERT_NE(resend, nullptr);
+    // Once the countdown is under way its fill grows from the side the language reads from,
+    // inside the pill; every number on the page is in the language's digits.
+    QQuickItem *resend = nullptr;
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return (resend = visibleNamed(client->root(), "resendButton")) != nullptr; }));
     auto fillSide = [&] {
         auto *fill = visibleNamed(resend, "progressFill");
         if (!fill)
@@ -322,6 +350,7 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
             texts << findNamed(client->root(), QLatin1String(name))->property("text").toString();
         return texts;
     };
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return fillSide() != "none"; }, 5s));
     EXPECT_EQ(fillSide(), "right");
     for (const QString &text : numbersOnPage()) {
         EXPECT_TRUE(hasPersianDigit(text) && !hasLatinDigit(text)) << qPrintable(text);
@@ -349,11 +378,10 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     // Back to the phone step: the number is kept, the typed code is gone.
     client->click(visibleNamed(client->root(), "editPhoneButton"));
     ASSERT_TRUE(vesk::test::waitUntil(
-        [&] { return visibleNamed(client->root(), "phoneField") != nullptr; }));
+        [&] { return fullyShown(visibleNamed(client->root(), "phoneField")); }));
     EXPECT_EQ(visibleNamed(client->root(), "phoneField")->property("text").toString(),
               QStringLiteral("9120000000"));
     EXPECT_TRUE(client->auth()->property("otpCode").toString().isEmpty());
-    vesk::test::spin(400ms);
     client->click(visibleNamed(client->root(), "getOtpButton"));
     ASSERT_TRUE(vesk::test::waitUntil(
         [&] { return visibleNamed(client->root(), "codeInput") != nullptr; }));

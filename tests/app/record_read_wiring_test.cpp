@@ -2,6 +2,7 @@
 #include "core/auth/auth_records.h"
 #include "core/records/record_read_hooks.h"
 #include "projects/project_model.h"
+#include "support/json_text.h"
 #include "ui_kit/theme/color_parsing.h"
 #include "workspaces/workspace_model.h"
 
@@ -14,13 +15,9 @@
 extern void qml_register_types_Vesk_UiKit();
 
 using namespace vesk;
+using vesk::test::json;
 
 namespace {
-
-QJsonObject parse(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 // Nothing but the start sets the readers' hooks; records read after it carry addresses the
 // image loader can fetch and the kit's icon names and colours.
@@ -33,12 +30,12 @@ protected:
 
 TEST_F(RecordReadWiringTest, ServerPathsBecomeBackendAddresses)
 {
-    EXPECT_EQ(AuthUser::fromJson(parse(R"({"avatar_url": "/media/avatars/u.png"})")).avatarUrl,
+    EXPECT_EQ(AuthUser::fromJson(json(R"({"avatar_url": "/media/avatars/u.png"})")).avatarUrl,
               "http://127.0.0.1:8000/media/avatars/u.png");
-    EXPECT_EQ(WorkspaceModel::fromJson(parse(R"({"avatar": "media/w.png"})")).avatarUrl,
+    EXPECT_EQ(WorkspaceModel::fromJson(json(R"({"avatar": "media/w.png"})")).avatarUrl,
               "http://127.0.0.1:8000/media/w.png");
     const ProjectModel project = ProjectModel::fromJson(
-        parse(R"({"members": [{"avatar": "/m/a.png"}, {"avatar": "https://cdn.example/b.png"}]})"),
+        json(R"({"members": [{"avatar": "/m/a.png"}, {"avatar": "https://cdn.example/b.png"}]})"),
         QString());
     ASSERT_EQ(project.members.size(), 2);
     EXPECT_EQ(project.members[0].avatar, "http://127.0.0.1:8000/m/a.png");
@@ -48,7 +45,7 @@ TEST_F(RecordReadWiringTest, ServerPathsBecomeBackendAddresses)
 TEST_F(RecordReadWiringTest, ProjectIconsAndColoursAreReadAsTheKitReadsThem)
 {
     const ProjectModel project = ProjectModel::fromJson(
-        parse(R"({"icon": "/icons/Cloud-Upload.svg", "color": "error"})"), QString());
+        json(R"({"icon": "/icons/Cloud-Upload.svg", "color": "error"})"), QString());
     EXPECT_EQ(project.icon, "cloud");
     ASSERT_TRUE(project.color.has_value());
     EXPECT_EQ(project.color, parseColorValue(QVariant(QStringLiteral("error"))));

@@ -5,6 +5,7 @@
 #include "core/network/connectivity_service.h"
 #include "core/network/release_gate.h"
 #include "devserver/dev_server.h"
+#include "support/captured_log.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -15,39 +16,9 @@
 #include <QTcpSocket>
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace vesk::test {
-
-// Keeps every log record of the process while alive.
-struct CapturedLog : LogSink
-{
-    std::mutex mutex;
-    std::vector<LogRecord> records;
-    void onRecord(const LogRecord &record) override
-    {
-        std::lock_guard lock(mutex);
-        records.push_back(record);
-    }
-    bool contains(const QString &text)
-    {
-        std::lock_guard lock(mutex);
-        for (const LogRecord &record : records)
-            if (record.message.contains(text) || record.error.contains(text) ||
-                record.title.contains(text))
-                return true;
-        return false;
-    }
-    int count(const QString &text)
-    {
-        std::lock_guard lock(mutex);
-        int found = 0;
-        for (const LogRecord &record : records)
-            found += record.message.contains(text) ? 1 : 0;
-        return found;
-    }
-};
 
 // Tokens held in memory, with an optional delay on reading the refresh token so that
 // concurrent 401s reliably meet one refresh in flight.

@@ -1,5 +1,6 @@
 #include "core/logging/app_logger.h"
 #include "desktop/single_instance_service.h"
+#include "support/captured_log.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
@@ -20,17 +21,6 @@ using namespace vesk;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct CapturedLog : LogSink
-{
-    QStringList messages;
-    void onRecord(const LogRecord &record) override { messages.append(record.message); }
-    bool contains(const QString &text) const
-    {
-        return std::any_of(messages.begin(), messages.end(),
-                           [&](const QString &message) { return message.contains(text); });
-    }
-};
 
 // Sends raw bytes over one connection; returns the reply line (without "\n"), or nullopt
 // when nothing came back within the wait.
@@ -194,7 +184,7 @@ class AnotherUserTest : public SingleInstanceTest, public ::testing::WithParamIn
 
 TEST_P(AnotherUserTest, StartOfAnotherUserRunsOnItsOwn)
 {
-    auto log = std::make_shared<CapturedLog>();
+    auto log = std::make_shared<test::CapturedLog>();
     const int handle = LogFacility::instance().addSink(log);
     test::TempHome otherUser;
     if (GetParam()) {

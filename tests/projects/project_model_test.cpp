@@ -1,20 +1,16 @@
 #include "projects/project_model.h"
 
 #include "core/records/json_fields.h"
+#include "support/json_text.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
 using namespace vesk;
+using vesk::test::json;
 
 namespace {
-
-QJsonObject json(const char *text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
 
 TEST(ProjectModelTest, ReadingFallsBackAndFillsDefaults)
 {

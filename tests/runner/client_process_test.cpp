@@ -15,16 +15,15 @@
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
 
+#include "support/loopback.h"
+#include "support/program.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,20 +33,20 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+using vesk::test::closedPort;
 
 namespace {
 
-// At rest the client may use at most this share of one processor.
+// At rest the client may use at most this share of one processor. It is at rest once a short
+// stretch passes within that share (start-up work that runs on after the window shows is not
+// what is measured); then a longer stretch is measured.
 constexpr double kIdleBudget = 0.02;
-constexpr auto kSettle = 3s;
+constexpr auto kQuietStretch = 500ms;
+constexpr auto kSettleLimit = 10s;
 constexpr auto kMeasured = 5s;
 
-QString program()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath("vesk");
-}
-
-// Processor time (user and system) the process has used so far, in seconds.
+// Processor time (user and system, all its threads) the process itself has used so far, in
+// seconds: what runs beside it cannot add to it.
 double processorSeconds(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -59,14 +58,6 @@ double processorSeconds(qint64 pid)
     if (fields.size() < 13)
         return -1;
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-}
-
-// A loopback port that nobody listens on.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 // A display of its own, with no window manager.
@@ -245,7 +236,7 @@ protected:
             env.insert("DISPLAY", display);
         }
         client.setProcessEnvironment(env);
-        client.start(program(), {});
+        client.start(vesk::test::programPath(), {});
         ASSERT_TRUE(client.waitForStarted(5000));
     }
 
@@ -262,15 +253,28 @@ protected:
                log.contains(text);
     }
 
-    // The share of one processor the client used while at rest.
+    // The share of one processor the client used while at rest. This process's events are
+    // served meanwhile (the stand-in backend lives here).
     double idleShare()
     {
-        vesk::test::spin(kSettle);
+        const auto share = [](double used, std::chrono::milliseconds stretch) {
+            return used / std::chrono::duration<double>(stretch).count();
+        };
+        double last = processorSeconds(client.processId());
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < kSettleLimit.count()) {
+            vesk::test::spin(kQuietStretch);
+            const double now = processorSeconds(client.processId());
+            if (share(now - last, kQuietStretch) <= kIdleBudget)
+                break;
+            last = now;
+        }
         const double before = processorSeconds(client.processId());
         vesk::test::spin(kMeasured);
         const double after = processorSeconds(client.processId());
         EXPECT_GE(before, 0);
-        return (after - before) / std::chrono::duration<double>(kMeasured).count();
+        return share(after - before, kMeasured);
     }
 
     // Waits for the end of the client and gives its exit code (-1: still running or crashed).

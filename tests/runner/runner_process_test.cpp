@@ -1,5 +1,7 @@
 // Starts the real program as a user would, offscreen, with its own home folder.
 
+#include "support/program.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,10 +14,7 @@
 
 namespace {
 
-QString program()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath("vesk");
-}
+using vesk::test::programPath;
 
 QProcessEnvironment environmentWithHome(const QString &home)
 {
@@ -48,7 +47,7 @@ TEST(RunnerProcess, SecondStartHandsOverToTheFirstAndExitsZero)
     QProcess first;
     first.setProcessEnvironment(environmentWithHome(home.path()));
     first.setWorkingDirectory(QDir::tempPath()); // the runner moves to its own folder
-    first.start(program(), {});
+    first.start(programPath(), {});
     QByteArray firstLog;
     ASSERT_TRUE(waitForOutput(first, "Window revealed and focused.", 15000, firstLog))
         << firstLog.toStdString();
@@ -57,14 +56,14 @@ TEST(RunnerProcess, SecondStartHandsOverToTheFirstAndExitsZero)
 
     QProcess second;
     second.setProcessEnvironment(environmentWithHome(home.path()));
-    second.start(program(), {});
+    second.start(programPath(), {});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(second.readAllStandardError().contains("Starting Vesk"));
 
     // The first brought its window forward again and kept running.
-    EXPECT_TRUE(waitForOutput(first, "", 300, firstLog));
+    EXPECT_FALSE(first.waitForFinished(300)) << first.readAllStandardError().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(5000);
@@ -80,7 +79,7 @@ TEST_P(AnotherUser, StartsItsOwnWindowBesideTheFirstUsers)
     QTemporaryDir firstHome;
     QProcess first;
     first.setProcessEnvironment(environmentWithHome(firstHome.path()));
-    first.start(program(), {});
+    first.start(programPath(), {});
     QByteArray firstLog;
     ASSERT_TRUE(waitForOutput(first, "Window revealed and focused.", 15000, firstLog))
         << firstLog.toStdString();
@@ -95,7 +94,7 @@ TEST_P(AnotherUser, StartsItsOwnWindowBesideTheFirstUsers)
     }
     QProcess second;
     second.setProcessEnvironment(environmentWithHome(secondHome.path()));
-    second.start(program(), {});
+    second.start(programPath(), {});
     QByteArray secondLog;
     EXPECT_TRUE(waitForOutput(second, "Window revealed and focused.", 15000, secondLog))
         << secondLog.toStdString();
@@ -118,16 +117,16 @@ TEST(RunnerProcess, WindowsOtherThanTheMainOneNeverClaimThePort)
     QTemporaryDir home;
     QProcess primary;
     primary.setProcessEnvironment(environmentWithHome(home.path()));
-    primary.start(program(), {});
+    primary.start(programPath(), {});
     QByteArray primaryLog;
     ASSERT_TRUE(waitForOutput(primary, "Window revealed and focused.", 15000, primaryLog));
 
     QProcess worker;
     worker.setProcessEnvironment(environmentWithHome(home.path()));
-    worker.start(program(), {"--mode=quick_prompt", "--lang=en"});
+    worker.start(programPath(), {"--mode=quick_prompt", "--lang=en"});
     QProcess secondary;
     secondary.setProcessEnvironment(environmentWithHome(home.path()));
-    secondary.start(program(), {"--mode=new_window", "--rtl=false"});
+    secondary.start(programPath(), {"--mode=new_window", "--rtl=false"});
     QByteArray secondaryLog;
     EXPECT_TRUE(waitForOutput(secondary, "Window revealed and focused.", 15000, secondaryLog))
         << secondaryLog.toStdString();
@@ -146,8 +145,8 @@ TEST(RunnerProcess, MissingCodeImageExitsWithOne)
     // A copy of the program without its data folder.
     QTemporaryDir folder;
     const QString copy = folder.filePath("vesk");
-    ASSERT_TRUE(QFile::copy(program(), copy));
-    QFile::setPermissions(copy, QFile::permissions(program()));
+    ASSERT_TRUE(QFile::copy(programPath(), copy));
+    QFile::setPermissions(copy, QFile::permissions(programPath()));
     for (const QString &lib : QDir(QCoreApplication::applicationDirPath())
                                   .entryList({"libvesk_plugins.so*"}, QDir::Files))
         QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(lib),

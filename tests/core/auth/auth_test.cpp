@@ -8,6 +8,7 @@
 #include "core/network/api_exception.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/secure_storage_service.h"
+#include "support/json_text.h"
 #include "support/recording_logger.h"
 #include "support/temp_home.h"
 
@@ -20,18 +21,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QJsonObject parse(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
 TEST(AuthRecords, ChallengeDefaults)
 {
-    const OtpChallenge bare = OtpChallenge::fromJson(parse(R"({"challenge_id":"c1","ok":true})"));
+    const OtpChallenge bare = OtpChallenge::fromJson(json(R"({"challenge_id":"c1","ok":true})"));
     EXPECT_EQ(bare.expiresIn, 120);
     EXPECT_FALSE(bare.isNewUser);
     EXPECT_FALSE(bare.devOtp.has_value());
-    EXPECT_THROW(OtpChallenge::fromJson(parse(R"({"expires_in":"120"})")), AuthRecordError);
+    EXPECT_THROW(OtpChallenge::fromJson(json(R"({"expires_in":"120"})")), AuthRecordError);
 }
 
 TEST(AuthRecords, PhoneNormalisation)
@@ -42,16 +38,16 @@ TEST(AuthRecords, PhoneNormalisation)
 
 TEST(AuthRecords, UserReading)
 {
-    const AuthUser named = AuthUser::fromJson(parse(
+    const AuthUser named = AuthUser::fromJson(json(
         R"({"id":"u1","first_name":"","last_name":"","full_name":"  Ali Reza Karimi ","phone":"0912"})"));
     EXPECT_EQ(named.firstName, "Ali");
     EXPECT_EQ(named.lastName, "Reza Karimi");
 
-    const AuthUser jalaliOnly = AuthUser::fromJson(parse(R"({"birth_date_jalali":"1369/1/1"})"));
+    const AuthUser jalaliOnly = AuthUser::fromJson(json(R"({"birth_date_jalali":"1369/1/1"})"));
     ASSERT_TRUE(jalaliOnly.birthDate.has_value());
     EXPECT_EQ(*jalaliOnly.birthDate, QDate(1990, 3, 21));
 
-    const AuthUser gregorianOnly = AuthUser::fromJson(parse(R"({"birth_date":"1990-03-21"})"));
+    const AuthUser gregorianOnly = AuthUser::fromJson(json(R"({"birth_date":"1990-03-21"})"));
     EXPECT_EQ(gregorianOnly.birthDateJalali, QStringLiteral("1369/01/01"));
 
     // Birth dates use the client's own calendar arithmetic, also where Qt's Jalali calendar
@@ -76,19 +72,19 @@ TEST(AuthRecords, UserReading)
         EXPECT_EQ(AuthUser::fromJson(back).birthDateJalali, QString::fromLatin1(c.jalali));
     }
 
-    const AuthUser nameless = AuthUser::fromJson(parse(R"({"phone":"09120000000","bio":"b"})"));
+    const AuthUser nameless = AuthUser::fromJson(json(R"({"phone":"09120000000","bio":"b"})"));
     const UserProfile profile = nameless.toUserProfile(TranslationService::instance());
     EXPECT_EQ(profile.displayName, "09120000000");
     EXPECT_EQ(profile.bio, "b");
     EXPECT_FALSE(profile.jobTitle.isEmpty());
 
-    EXPECT_THROW(AuthUser::fromJson(parse(R"({"phone":9120000000})")), AuthRecordError);
-    EXPECT_THROW(AuthUser::fromJson(parse(R"({"profile_complete":"yes"})")), AuthRecordError);
+    EXPECT_THROW(AuthUser::fromJson(json(R"({"phone":9120000000})")), AuthRecordError);
+    EXPECT_THROW(AuthUser::fromJson(json(R"({"profile_complete":"yes"})")), AuthRecordError);
 }
 
 TEST(AuthRecords, WrittenUserReadsBackTheSame)
 {
-    const AuthUser user = AuthUser::fromJson(parse(
+    const AuthUser user = AuthUser::fromJson(json(
         R"({"id":"u1","phone":"0912","first_name":"Sara","last_name":"A","username_handle":"sara",
             "email":"s@x.io","job_title":"Designer","about_me":"Hi","birth_date":"1990-03-21",
             "gender":"female","profile_complete":true})"));
@@ -98,10 +94,10 @@ TEST(AuthRecords, WrittenUserReadsBackTheSame)
 TEST(AuthRecords, SessionWithoutUserStillCarriesTokens)
 {
     const AuthSession session =
-        AuthSession::fromJson(parse(R"({"access_token":"a","refresh_token":"r"})"));
+        AuthSession::fromJson(json(R"({"access_token":"a","refresh_token":"r"})"));
     EXPECT_EQ(session.accessToken, "a");
     EXPECT_TRUE(session.user.id.isEmpty());
-    EXPECT_THROW(AuthSession::fromJson(parse(R"({"access_token":"a","access_expires_in":"soon"})")),
+    EXPECT_THROW(AuthSession::fromJson(json(R"({"access_token":"a","access_expires_in":"soon"})")),
                  AuthRecordError);
 }
 
@@ -129,7 +125,7 @@ TEST(AuthRecords, ProfileUpdateBody)
         {"nothing given", {}, "{}"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(c.update.toJson(), parse(c.body)) << c.name;
+        EXPECT_EQ(c.update.toJson(), json(c.body)) << c.name;
 }
 
 // The stand-in backend, the real client and a session store over in-memory protected storage.
@@ -377,7 +373,7 @@ TEST_F(SignInTest, NewUserCompletesTheProfileAndTheCachedUserFollows)
     EXPECT_EQ(patch.method, "PATCH");
     EXPECT_TRUE(patch.hasAuthorization);
     EXPECT_EQ(QJsonDocument::fromJson(patch.body).object(),
-              parse(R"({"first_name":"Sara","last_name":"Ahmadi","username_handle":"sara_a"})"));
+              json(R"({"first_name":"Sara","last_name":"Ahmadi","username_handle":"sara_a"})"));
     const std::optional<QJsonObject> cached = storage.cachedUser();
     ASSERT_TRUE(cached.has_value());
     EXPECT_EQ((*cached)[QLatin1String("first_name")].toString(), "Sara");

@@ -1,16 +1,12 @@
 #include "core/logging/app_logger.h"
+#include "support/captured_log.h"
 
 #include <gtest/gtest.h>
 
 using namespace vesk;
+using vesk::test::CapturedLog;
 
 namespace {
-
-struct CapturingSink : LogSink
-{
-    std::vector<LogRecord> records;
-    void onRecord(const LogRecord &record) override { records.push_back(record); }
-};
 
 class AppLoggerTest : public ::testing::Test
 {
@@ -21,7 +17,7 @@ protected:
 
 TEST_F(AppLoggerTest, BridgeGetsEveryRecordWithItsLevelAndTitle)
 {
-    auto bridge = std::make_shared<CapturingSink>();
+    auto bridge = std::make_shared<CapturedLog>();
     auto logger = AppLogger::create(bridge);
     EXPECT_TRUE(logger->hasCrashBridge());
 
@@ -36,7 +32,7 @@ TEST_F(AppLoggerTest, BridgeGetsEveryRecordWithItsLevelAndTitle)
 
 TEST_F(AppLoggerTest, WithoutBridgeNothingIsForwarded)
 {
-    auto bridge = std::make_shared<CapturingSink>();
+    auto bridge = std::make_shared<CapturedLog>();
     {
         auto bridged = AppLogger::create(bridge);
         bridged.reset();
@@ -65,7 +61,7 @@ TEST_F(AppLoggerTest, TheLastCreatedLoggerIsTheProcessLogger)
 TEST_F(AppLoggerTest, QtMessagesReachTheFacilityWithTheirCategory)
 {
     LogFacility::instance().captureQtMessages();
-    auto sink = std::make_shared<CapturingSink>();
+    auto sink = std::make_shared<CapturedLog>();
     const int handle = LogFacility::instance().addSink(sink);
     qWarning("plain warning");
     LogFacility::instance().removeSink(handle);

@@ -1,9 +1,9 @@
 #include "core/network_fixture.h"
 #include "core/raw_http_server.h"
 
-#include "core/i18n/translation_service.h"
 #include "core/logging/crash_report_client.h"
 #include "core/network/error_mapping.h"
+#include "support/translate.h"
 
 #include <QBuffer>
 #include <QJsonDocument>
@@ -14,11 +14,6 @@ using namespace vesk::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-QString tr(const char *key)
-{
-    return TranslationService::instance().translate(QString::fromLatin1(key));
-}
 
 TEST(ApiBaseUrl, BackendAddressWithOrWithoutSlashGivesOneSlashThenApiPath)
 {

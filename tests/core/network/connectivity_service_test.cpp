@@ -1,4 +1,5 @@
 #include "core/network_fixture.h"
+#include "support/loopback.h"
 
 #include <QElapsedTimer>
 
@@ -27,9 +28,7 @@ protected:
 
     static QString closedAddress()
     {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        return QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+        return QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
     }
 
     std::shared_ptr<CapturedLog> log;

@@ -1,19 +1,15 @@
-#include "core/i18n/translation_service.h"
 #include "core/network/api_exception.h"
 #include "core/network/error_mapping.h"
+#include "support/translate.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
 
 using namespace vesk;
+using vesk::test::tr;
 
 namespace {
-
-QString tr(const char *key)
-{
-    return TranslationService::instance().translate(QString::fromLatin1(key));
-}
 
 ApiError badResponse(int status, const QByteArray &body)
 {

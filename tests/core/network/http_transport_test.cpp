@@ -3,7 +3,7 @@
 #include "core/network_fixture.h"
 #include "core/raw_http_server.h"
 
-#include "core/i18n/translation_service.h"
+#include "support/translate.h"
 
 #include <QFileInfo>
 
@@ -12,11 +12,6 @@ using namespace vesk::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-QString tr(const char *key)
-{
-    return TranslationService::instance().translate(QString::fromLatin1(key));
-}
 
 QByteArray head(const char *status, const QByteArray &fields)
 {
@@ -138,7 +133,7 @@ TEST_F(NetworkTest, DownloadsGoToTheirFileWholeOrNotAtAll)
 // deadline ends it, and so frees the connection that a waiting request needs.
 TEST_F(NetworkTest, TricklingRepliesEndAtTheDeadlineAndFreeTheirConnections)
 {
-    client = makeClient({.connectTimeout = 5s, .receiveTimeout = 5s, .totalTimeout = 800ms});
+    client = makeClient({.connectTimeout = 5s, .receiveTimeout = 5s, .totalTimeout = 400ms});
     auto seen = std::make_shared<int>(0);
     RawHttpServer raw([seen](QTcpSocket *socket) {
         if (++*seen <= 4)
@@ -161,7 +156,7 @@ TEST_F(NetworkTest, TricklingRepliesEndAtTheDeadlineAndFreeTheirConnections)
     // A request that expects a long reply sets its own deadline.
     *seen = 0;
     RawHttpServer slowButSteady(
-        RawHttpServer::trickle(head("200 OK", "Content-Length: 12\r\n"), 100ms, 12));
+        RawHttpServer::trickle(head("200 OK", "Content-Length: 12\r\n"), 50ms, 12));
     ApiRequest stream = ApiRequest::get(slowButSteady.address(QStringLiteral("stream/")));
     stream.responseKind = ResponseKind::Bytes;
     EXPECT_EQ(expectFailure(client->send(stream), 5s).type(), ApiErrorType::receiveTimeout);

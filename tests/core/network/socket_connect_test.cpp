@@ -1,4 +1,5 @@
 #include "core/network/socket_connect.h"
+#include "support/loopback.h"
 #include "support/run_task.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 using namespace vesk;
+using vesk::test::closedPort;
 using namespace std::chrono_literals;
 
 namespace {
@@ -47,13 +49,6 @@ private:
     quint16 port_ = 0;
     QTcpSocket filler_;
 };
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 TEST(SocketConnect, RefusedFailsAtOnceAndAListenerConnects)
 {

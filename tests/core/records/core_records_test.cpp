@@ -2,19 +2,14 @@
 #include "core/records/json_fields.h"
 #include "core/records/user_profile.h"
 #include "core/records/workspace_permissions.h"
-
-#include <QJsonDocument>
+#include "support/json_text.h"
 
 #include <gtest/gtest.h>
 
 using namespace vesk;
+using vesk::test::json;
 
 namespace {
-
-QJsonObject json(const char *text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
 
 WorkspacePermissions read(const char *workspaceText)
 {

@@ -4,6 +4,7 @@
 #include "core/storage/local_state_file.h"
 #include "core/storage/secure_storage_service.h"
 
+#include "support/captured_log.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
@@ -17,15 +18,10 @@
 #include <gtest/gtest.h>
 
 using namespace vesk;
+using vesk::test::CapturedLog;
 using vesk::test::runTask;
 
 namespace {
-
-struct CapturingSink : LogSink
-{
-    std::vector<LogRecord> records;
-    void onRecord(const LogRecord &record) override { records.push_back(record); }
-};
 
 void writeRawState(const QByteArray &bytes)
 {
@@ -213,7 +209,7 @@ TEST_F(SessionStoreTest, ValuesOfTheWrongTypeCountAsAbsent)
 
 TEST_F(SessionStoreTest, FailedStorageWritesAreWarnedAboutWithoutTheValue)
 {
-    auto sink = std::make_shared<CapturingSink>();
+    auto sink = std::make_shared<CapturedLog>();
     const int handle = LogFacility::instance().addSink(sink);
     store->setFailing(true);
     QSignalSpy spy(&service, &SecureStorageService::authStateChanged);

@@ -80,6 +80,22 @@ Item {
             return found;
         }
 
+        // Pictures load off the GUI thread and then fade in: settled once none is loading and
+        // every one that is ready and shown is opaque.
+        function picturesSettled(item) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i];
+                const picture = child.asynchronous !== undefined && child.sourceSize !== undefined;
+                if (picture && child.status === Image.Loading)
+                    return false;
+                if (picture && child.status === Image.Ready && child.visible && child.opacity < 1)
+                    return false;
+                if (!picturesSettled(child))
+                    return false;
+            }
+            return true;
+        }
+
         function test_components_data() {
             return test_gallery_data();
         }
@@ -91,8 +107,7 @@ Item {
                     "rightToLeft": data.rtl
                 });
             waitForRendering(cases);
-            // Pictures load off the GUI thread and fade in over 120 ms.
-            wait(400);
+            tryVerify(() => picturesSettled(cases));
             const tiles = tilesOf(cases, []);
             verify(tiles.length > 20);
             const failures = [];
@@ -123,6 +138,7 @@ Item {
                     color: AppColors.background
                     LayoutMirroring.enabled: ${data.rtl}
                     LayoutMirroring.childrenInherit: true
+                    readonly property var tooltip: tip
                     AppButton {
                         id: anchor
                         x: 80; y: 200
@@ -130,6 +146,7 @@ Item {
                         variant: AppButtonLook.Outline
                         pressAction: function () {}
                         AppShortcutTooltip {
+                            id: tip
                             shown: true
                             message: qsTrId("common.share")
                             badgeLabel: qsTrId("sidebar.coming_soon")
@@ -151,8 +168,8 @@ Item {
                     "subjectName": "Budget"
                 }, null, r => result = r);
             const dialog = AppDialogs.dialogFor("delete_conversation");
-            tryVerify(() => dialog.opened);
-            wait(400);
+            // The tooltip opens after its hover delay, the dialog after its entrance.
+            tryVerify(() => dialog.opened && host.tooltip.opened);
             const image = grabImage(window.parent);
             image.save(screenshotDir + "/overlays_" + data.tag + ".png");
             dialog.finish(false);
