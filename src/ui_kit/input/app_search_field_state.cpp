@@ -72,7 +72,8 @@ void AppSearchFieldState::listenToFocusNode()
     if (listened_)
         listened_->setHasFocus(false);
     listened_ = node;
-    listener_ = connect(node, &AppFocusNode::hasFocusChanged, this, &AppSearchFieldState::followFocus);
+    listener_ =
+        connect(node, &AppFocusNode::hasFocusChanged, this, &AppSearchFieldState::followFocus);
     emit effectiveFocusNodeChanged();
     followFocus();
 }

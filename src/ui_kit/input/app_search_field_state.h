@@ -21,12 +21,12 @@ class AppSearchFieldState : public QObject, public QQmlParserStatus
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     // A text, or undefined for none.
-    Q_PROPERTY(QVariant initialValue READ initialValue WRITE setInitialValue NOTIFY
-                   initialValueChanged)
+    Q_PROPERTY(
+        QVariant initialValue READ initialValue WRITE setInitialValue NOTIFY initialValueChanged)
     Q_PROPERTY(vesk::AppTextController *controller READ controller WRITE setController NOTIFY
                    controllerChanged)
-    Q_PROPERTY(vesk::AppFocusNode *focusNode READ focusNode WRITE setFocusNode NOTIFY
-                   focusNodeChanged)
+    Q_PROPERTY(
+        vesk::AppFocusNode *focusNode READ focusNode WRITE setFocusNode NOTIFY focusNodeChanged)
     Q_PROPERTY(vesk::AppTextController *effectiveController READ effectiveController NOTIFY
                    effectiveControllerChanged)
     Q_PROPERTY(vesk::AppFocusNode *effectiveFocusNode READ effectiveFocusNode NOTIFY

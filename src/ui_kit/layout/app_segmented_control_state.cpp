@@ -163,8 +163,9 @@ bool AppSegmentedControlState::measure(const QList<QRectF> &rects)
         if (!options_[i] || rects[i].isEmpty())
             continue;
         const QVariant value = options_[i]->value();
-        const auto found = std::find_if(rects_.begin(), rects_.end(),
-                                        [&value](const auto &entry) { return entry.first == value; });
+        const auto found = std::find_if(rects_.begin(), rects_.end(), [&value](const auto &entry) {
+            return entry.first == value;
+        });
         if (found == rects_.end()) {
             rects_.emplace_back(value, rects[i]);
             changed = true;

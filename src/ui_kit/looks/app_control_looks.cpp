@@ -19,9 +19,7 @@ SwitchLook AppControlLooks::switchLook(const AppColors &palette, bool on, bool h
 {
     SwitchLook look;
     look.track = on ? palette.primary : palette.card;
-    look.border = on        ? palette.primary
-                  : hovered ? colorWithTone(palette.text, 24)
-                            : palette.border;
+    look.border = on ? palette.primary : hovered ? colorWithTone(palette.text, 24) : palette.border;
     // The off thumb is a mark on the card, drawn in the icon grey for the same reason.
     look.thumb = on ? palette.surface : palette.text60;
     const double start = kSwitchPadding;

@@ -90,9 +90,8 @@ public:
                                             bool rightToLeft) const;
     // Interactive: enabled with an action. Hover shows only when interactive, press also
     // while active; the hint shows only when interactive and not active.
-    Q_INVOKABLE vesk::HoverIconButtonLook hoverIconButton(bool enabled, bool hasAction,
-                                                          bool active, bool hovered,
-                                                          bool pressed) const;
+    Q_INVOKABLE vesk::HoverIconButtonLook hoverIconButton(bool enabled, bool hasAction, bool active,
+                                                          bool hovered, bool pressed) const;
 };
 
 } // namespace vesk

@@ -14,9 +14,9 @@ SegmentLook AppSegmentLook::lookFor(const AppColors &palette, const AppSegmentOp
     SegmentLook look;
     // The design's primary label on the primary tint and its 40 % and 60 % greys fail the
     // kit's text contrast; the tint's soft content and the secondary text role take them.
-    const std::optional<QColor> given =
-        optionalColor(option.selectedColor()) ? optionalColor(option.selectedColor())
-                                              : controlSelected;
+    const std::optional<QColor> given = optionalColor(option.selectedColor())
+                                            ? optionalColor(option.selectedColor())
+                                            : controlSelected;
     if (selected)
         look.contentColor = given.value_or(palette.primarySoftContent);
     else
@@ -40,17 +40,17 @@ SegmentLook AppSegmentLook::lookFor(const AppColors &palette, const AppSegmentOp
         look.hasBadge = true;
         look.badgeCount = count;
         look.badgeStyle = selected ? AppBadgeLook::Filled : AppBadgeLook::Soft;
-        look.badgeVariant = hasVariant ? variant
-                            : selected ? int(ColorRole::Secondary)
+        look.badgeVariant = hasVariant           ? variant
+                            : selected           ? int(ColorRole::Secondary)
                             : option.prominent() ? int(ColorRole::Primary)
                                                  : int(ColorRole::Secondary);
     }
-    look.badgeKey = QStringLiteral("%1_%2_%3")
-                        .arg(selected ? QStringLiteral("true") : QStringLiteral("false"),
-                             countValue.isValid() && !countValue.isNull()
-                                 ? QString::number(countValue.toInt())
-                                 : QStringLiteral("null"),
-                             hasBadgeText ? badgeText.toString() : QStringLiteral("null"));
+    look.badgeKey =
+        QStringLiteral("%1_%2_%3")
+            .arg(selected ? QStringLiteral("true") : QStringLiteral("false"),
+                 countValue.isValid() && !countValue.isNull() ? QString::number(countValue.toInt())
+                                                              : QStringLiteral("null"),
+                 hasBadgeText ? badgeText.toString() : QStringLiteral("null"));
 
     look.startPadding = segmentPadding;
     look.endPadding = !look.hasLabel  ? segmentPadding
@@ -60,9 +60,8 @@ SegmentLook AppSegmentLook::lookFor(const AppColors &palette, const AppSegmentOp
     return look;
 }
 
-SegmentLook AppSegmentLook::look(const AppColors &palette, AppSegmentOption *option,
-                                 bool selected, const QVariant &controlSelected,
-                                 double segmentPadding) const
+SegmentLook AppSegmentLook::look(const AppColors &palette, AppSegmentOption *option, bool selected,
+                                 const QVariant &controlSelected, double segmentPadding) const
 {
     if (!option)
         return {};

@@ -18,8 +18,8 @@ class WindowCaptionState : public QObject, public QQmlParserStatus
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(vesk::WindowControls *controls READ controls WRITE setControls NOTIFY
-                   controlsChanged)
+    Q_PROPERTY(
+        vesk::WindowControls *controls READ controls WRITE setControls NOTIFY controlsChanged)
     Q_PROPERTY(bool maximized READ maximized NOTIFY maximizedChanged)
 
 public:

@@ -103,7 +103,11 @@ TEST_F(SegmentedControlStateTest, PillColourTakesTheFirstColourGiven)
     const std::vector<Case> cases{
         {"option fill", optionFill, controlFill, optionSelected, controlSelected, optionFill},
         {"control fill", {}, controlFill, optionSelected, controlSelected, controlFill},
-        {"option selected at 8 %", {}, {}, optionSelected, controlSelected,
+        {"option selected at 8 %",
+         {},
+         {},
+         optionSelected,
+         controlSelected,
          colorWithTone(optionSelected, 8)},
         {"control selected at 8 %", {}, {}, {}, controlSelected, colorWithTone(controlSelected, 8)},
         {"primary tint", {}, {}, {}, {}, palette.primary12},

@@ -3,7 +3,6 @@
 #include "ui_kit/looks/app_control_looks.h"
 #include "ui_kit/looks/app_segment_look.h"
 
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -35,12 +34,13 @@ TEST(SwitchLook, TheThumbSitsAtTheEndWhenOnInEitherDirection)
         bool rightToLeft;
         double thumbX;
     };
-    for (const Case &c : std::vector<Case>{{false, false, 2}, {true, false, 16}, {false, true, 16},
-                                           {true, true, 2}})
+    for (const Case &c : std::vector<Case>{
+             {false, false, 2}, {true, false, 16}, {false, true, 16}, {true, true, 2}})
         EXPECT_EQ(looks.switchLook(palette, c.on, false, c.rightToLeft).thumbX, c.thumbX)
             << "on " << c.on << " rtl " << c.rightToLeft;
     EXPECT_EQ(looks.switchLook(palette, true, true, false).border, palette.primary);
-    EXPECT_EQ(looks.switchLook(palette, false, true, false).border, colorWithTone(palette.text, 24));
+    EXPECT_EQ(looks.switchLook(palette, false, true, false).border,
+              colorWithTone(palette.text, 24));
     for (const AppColors *set : {&AppColors::light(), &AppColors::dark()}) {
         const SwitchLook on = looks.switchLook(*set, true, false, false);
         const SwitchLook off = looks.switchLook(*set, false, false, false);
@@ -86,28 +86,97 @@ TEST(SegmentLook, ColoursBadgesAndPaddings)
     };
     const QColor own("#123456");
     const std::vector<Case> cases{
-        {"selected, defaults", {{"label", "Day"}}, true, palette.primarySoftContent, false, 0, 0,
-         10, 0},
-        {"selected, own colour", {{"label", "Day"}, {"selectedColor", own}}, true, own, false, 0,
-         0, 10, 0},
+        {"selected, defaults",
+         {{"label", "Day"}},
+         true,
+         palette.primarySoftContent,
+         false,
+         0,
+         0,
+         10,
+         0},
+        {"selected, own colour",
+         {{"label", "Day"}, {"selectedColor", own}},
+         true,
+         own,
+         false,
+         0,
+         0,
+         10,
+         0},
         {"not selected", {{"label", "Day"}}, false, palette.text80, false, 0, 0, 10, 0},
-        {"not selected, own colour", {{"label", "Day"}, {"color", own}}, false, own, false, 0, 0,
-         10, 0},
-        {"count 0 has no badge", {{"label", "Day"}, {"count", 0}}, false, palette.text80, false, 0,
-         0, 10, 0},
-        {"count, selected", {{"label", "Day"}, {"count", 3}}, true, palette.primarySoftContent,
-         true, AppBadgeLook::Filled, ColorRole::Secondary, 8, 4},
-        {"count, prominent", {{"label", "Day"}, {"count", 3}, {"prominent", true}}, false,
-         palette.text80, true, AppBadgeLook::Soft, ColorRole::Primary, 8, 4},
-        {"count, own variant", {{"label", "Day"}, {"count", 3}, {"badgeVariant", ColorRole::Error}},
-         false, palette.text80, true, AppBadgeLook::Soft, ColorRole::Error, 8, 4},
-        {"badge text, selected", {{"label", "Day"}, {"badgeText", "New"}, {"badgeVariant", ColorRole::Info}},
-         true, palette.primarySoftContent, true, AppBadgeLook::Filled, ColorRole::Info, 8, 4},
+        {"not selected, own colour",
+         {{"label", "Day"}, {"color", own}},
+         false,
+         own,
+         false,
+         0,
+         0,
+         10,
+         0},
+        {"count 0 has no badge",
+         {{"label", "Day"}, {"count", 0}},
+         false,
+         palette.text80,
+         false,
+         0,
+         0,
+         10,
+         0},
+        {"count, selected",
+         {{"label", "Day"}, {"count", 3}},
+         true,
+         palette.primarySoftContent,
+         true,
+         AppBadgeLook::Filled,
+         ColorRole::Secondary,
+         8,
+         4},
+        {"count, prominent",
+         {{"label", "Day"}, {"count", 3}, {"prominent", true}},
+         false,
+         palette.text80,
+         true,
+         AppBadgeLook::Soft,
+         ColorRole::Primary,
+         8,
+         4},
+        {"count, own variant",
+         {{"label", "Day"}, {"count", 3}, {"badgeVariant", ColorRole::Error}},
+         false,
+         palette.text80,
+         true,
+         AppBadgeLook::Soft,
+         ColorRole::Error,
+         8,
+         4},
+        {"badge text, selected",
+         {{"label", "Day"}, {"badgeText", "New"}, {"badgeVariant", ColorRole::Info}},
+         true,
+         palette.primarySoftContent,
+         true,
+         AppBadgeLook::Filled,
+         ColorRole::Info,
+         8,
+         4},
         {"badge text, not selected",
-         {{"label", "Day"}, {"badgeText", "New"}, {"badgeVariant", ColorRole::Info}}, false,
-         palette.text80, true, AppBadgeLook::Filled, ColorRole::Secondary, 8, 4},
-        {"no label, badge", {{"count", 3}}, false, palette.text80, true, AppBadgeLook::Soft,
-         ColorRole::Secondary, 10, 0},
+         {{"label", "Day"}, {"badgeText", "New"}, {"badgeVariant", ColorRole::Info}},
+         false,
+         palette.text80,
+         true,
+         AppBadgeLook::Filled,
+         ColorRole::Secondary,
+         8,
+         4},
+        {"no label, badge",
+         {{"count", 3}},
+         false,
+         palette.text80,
+         true,
+         AppBadgeLook::Soft,
+         ColorRole::Secondary,
+         10,
+         0},
     };
     for (const Case &c : cases) {
         AppSegmentOption option;

@@ -59,6 +59,23 @@ Item {
         }
     }
     Component {
+        id: iconLabelRowComponent
+        AppIconLabelRow {
+            width: 308
+            icon: Component {
+                AppIcon {
+                    asset: "assets/icons/common/calendar_outline.svg"
+                    size: 14
+                }
+            }
+            value: Component {
+                AppText {
+                    fontSize: 12
+                }
+            }
+        }
+    }
+    Component {
         id: hoverButtonComponent
         AppHoverIconButton {
             icon: "assets/icons/common/plus_outline.svg"
@@ -105,8 +122,7 @@ Item {
             const pill = findChild(control, "pill");
             tryVerify(() => control.hasPill);
             const week = segmentAt(control, 1);
-            tryCompare(pill, "x", week.x);
-            compare(pill.width, week.width);
+            tryVerify(() => week.x > 0 && pill.x === week.x && pill.width === week.width);
 
             // The control never selects by itself: a tap only asks.
             mouseClick(segmentAt(control, 2));
@@ -114,8 +130,7 @@ Item {
             compare(control.selectedIndex, 1);
             control.value = "month";
             const month = segmentAt(control, 2);
-            tryCompare(pill, "x", month.x);
-            compare(pill.width, month.width);
+            tryVerify(() => pill.x === month.x && pill.width === month.width);
 
             // The selected segment ignores taps.
             mouseClick(month);
@@ -279,6 +294,23 @@ Item {
             mouseMove(button, 14, 14);
             verify(!button.shownHover);
             verify(!button.look.showsHint);
+        }
+
+        function test_a_long_label_keeps_to_a_third_of_the_row() {
+            const row = createTemporaryObject(iconLabelRowComponent, window, {
+                    "label": "A label far too long for the third of the row it may take"
+                });
+            const label = findChild(row, "label");
+            const value = findChild(row, "value");
+            value.item.text = "Short";
+            // 300 px for the two slots: at most 100 for icon (14 + 6) and label.
+            compare(label.width, 80);
+            verify(label.truncated);
+            compare(value.item.width, value.item.implicitWidth);
+            compare(value.x + value.width, row.width);
+            value.item.text = "A value that is far too long for two thirds of this row, surely";
+            compare(value.item.width, 200);
+            verify(value.item.truncated);
         }
     }
 }

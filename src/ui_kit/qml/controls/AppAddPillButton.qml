@@ -10,50 +10,45 @@ Rectangle {
     property color fillColor: AppColors.text8
     property color textColor: AppColors.text
     property string label: ""
-    property Component trailing: plusMark
+    // Null: the plus mark.
+    property Component trailing: null
     property var tapAction: null
 
-    implicitWidth: content.implicitWidth + 16
+    readonly property real trailingSpace: 4 + (trailing !== null ? trailingLoader.width : plus.width + 4)
+
+    implicitWidth: 16 + labelText.implicitWidth + trailingSpace
     implicitHeight: 24
     radius: height / 2
     color: fillColor
 
-    Component {
-        id: plusMark
-        Item {
-            implicitWidth: 4 + 10
-            implicitHeight: 10
-            AppIcon {
-                anchors.right: parent.right
-                asset: "assets/icons/common/plus_4_outline.svg"
-                size: 10
-                color: root.textColor
-            }
-        }
-    }
-
-    Row {
-        id: content
+    AppText {
+        id: labelText
+        objectName: "label"
         anchors.left: parent.left
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.min(implicitWidth, root.width - 16)
-        spacing: 4
-
-        AppText {
-            objectName: "label"
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, content.width - (trailingLoader.item ? trailingLoader.width + content.spacing : 0))
-            text: root.label
-            fontSize: 12
-            weight: 600
-            color: root.textColor
-        }
-        Loader {
-            id: trailingLoader
-            anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: root.trailing
-        }
+        width: Math.max(0, Math.min(implicitWidth, root.width - 16 - root.trailingSpace))
+        text: root.label
+        fontSize: 12
+        weight: 600
+        color: root.textColor
+    }
+    Loader {
+        id: trailingLoader
+        anchors.left: labelText.right
+        anchors.leftMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        sourceComponent: root.trailing
+    }
+    AppIcon {
+        id: plus
+        anchors.left: labelText.right
+        anchors.leftMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        visible: root.trailing === null
+        asset: "assets/icons/common/plus_4_outline.svg"
+        size: 10
+        color: root.textColor
     }
 
     HoverHandler {

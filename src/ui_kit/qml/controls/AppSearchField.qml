@@ -91,7 +91,7 @@ Item {
                     clip: true
                     activeFocusOnTab: true
                     cursorDelegate: Rectangle {
-                        visible: editor.activeFocus
+                        visible: parent ? parent.activeFocus : false
                         width: 2
                         height: 14
                         color: AppColors.text

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
@@ -10,7 +11,7 @@ Item {
     id: root
 
     property var value
-    property list<AppSegmentOption> options
+    property alias options: controlState.options
     property var changedAction: null
     property real segmentHeight: 28
     property real padding: 2
@@ -28,6 +29,8 @@ Item {
     readonly property bool hasPill: controlState.hasPill
 
     function measure() {
+        // The row may not have placed a newly sized segment yet.
+        row.forceLayout();
         const rects = [];
         for (let i = 0; i < segments.count; ++i) {
             const item = segments.itemAt(i);
@@ -46,16 +49,22 @@ Item {
 
     // After the layout that the change causes, never while it is being made.
     function scheduleMeasure() {
-        Qt.callLater(root.measure);
+        if (!measureTimer.running)
+            measureTimer.start();
     }
 
     implicitWidth: row.implicitWidth + 2 * padding
     implicitHeight: 32
 
+    Timer {
+        id: measureTimer
+        interval: 0
+        onTriggered: root.measure()
+    }
+
     AppSegmentedControlState {
         id: controlState
         value: root.value
-        options: root.options
         indicatorColor: root.indicatorColor
         selectedColor: root.selectedColor
         palette: AppColors.colors
@@ -125,7 +134,13 @@ Item {
                 radius: height / 2
                 color: controlState.pillColor
                 onVisibleChanged: if (visible)
-                    Qt.callLater(() => pill.placed = true)
+                    placeTimer.start()
+
+                Timer {
+                    id: placeTimer
+                    interval: 0
+                    onTriggered: pill.placed = true
+                }
 
                 Behavior on x  {
                     enabled: pill.placed

@@ -13,34 +13,32 @@ Item {
     property Component value: null
 
     readonly property real slotsWidth: Math.max(0, width - 8)
+    readonly property real iconSpace: iconLoader.item ? iconLoader.width + 6 : 0
+    readonly property Item valueItem: valueLoader.item as Item
+    readonly property real valueWidth: valueItem ? valueItem.implicitWidth : 0
 
-    implicitWidth: labelSide.implicitWidth + 8 + valueLoader.implicitWidth
-    implicitHeight: Math.max(labelSide.implicitHeight, valueLoader.implicitHeight)
+    implicitWidth: iconSpace + labelText.implicitWidth + 8 + valueWidth
+    implicitHeight: Math.max(labelText.implicitHeight, iconLoader.height, valueLoader.height)
 
-    Row {
-        id: labelSide
+    Loader {
+        id: iconLoader
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.min(implicitWidth, root.slotsWidth / 3)
-        spacing: 6
-
-        Loader {
-            id: iconLoader
-            anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: root.icon
-        }
-        AppText {
-            id: labelText
-            objectName: "label"
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, labelSide.width - iconLoader.width - (iconLoader.item ? labelSide.spacing : 0))
-            text: root.label
-            fontSize: 12
-            weight: 500
-            // The design's 60 % grey is never text in this kit.
-            color: AppColors.text80
-            horizontalAlignment: Text.AlignLeft
-        }
+        sourceComponent: root.icon
+    }
+    AppText {
+        id: labelText
+        objectName: "label"
+        anchors.left: parent.left
+        anchors.leftMargin: root.iconSpace
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.max(0, Math.min(implicitWidth, root.slotsWidth / 3 - root.iconSpace))
+        text: root.label
+        fontSize: 12
+        weight: 500
+        // The design's 60 % grey is never text in this kit.
+        color: AppColors.text80
+        horizontalAlignment: Text.AlignLeft
     }
 
     Loader {
@@ -48,7 +46,13 @@ Item {
         objectName: "value"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        width: item ? Math.min(item.implicitWidth, root.slotsWidth * 2 / 3) : 0
         sourceComponent: root.value
+    }
+    // The value keeps its own width up to two thirds of the row.
+    Binding {
+        target: root.valueItem
+        property: "width"
+        value: root.slotsWidth * 2 / 3
+        when: root.valueWidth > root.slotsWidth * 2 / 3
     }
 }
