@@ -36,6 +36,7 @@
 #include "ui_kit/theme/system_color_scheme.h"
 #include "ui_kit/theme/theme_mode_controller.h"
 #include "ui_kit/theme/theme_palette.h"
+#include "ui_kit/window/window_controls.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -255,10 +256,13 @@ MainWindowCloseHandler *handleClosing(QQuickView *window, DesktopWindowService *
     return handler;
 }
 
-// The root view's quit shortcut goes to the window's quit sequence.
-void showRootView(QQuickView *window, const QVariantMap &properties,
-                  MainWindowCloseHandler *closing)
+// The root view's quit shortcut goes to the window's quit sequence; its caption buttons reach
+// the window through the window's service.
+void showRootView(QQuickView *window, QVariantMap properties, MainWindowCloseHandler *closing,
+                  WindowService *service)
 {
+    properties.insert(QStringLiteral("windowControls"),
+                      QVariant::fromValue<QObject *>(new WindowControls(*service, window)));
     showView(window, kAppRootUrl, properties);
     if (QQuickItem *root = window->rootObject())
         QObject::connect(root, SIGNAL(quitRequested()), closing, SLOT(requestQuit()));
@@ -316,7 +320,8 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
         // Until the start-up release check exists, the running build is approved at once.
         ReleaseGate::instance().approve();
     };
-    services.runRootView = [window, environment, closing](const StartupState &state) {
+    services.runRootView = [window, environment, closing,
+                            windowService](const StartupState &state) {
         std::vector<std::shared_ptr<ProviderObserver>> observers;
         if (isCrashReportingConfigured())
             observers.push_back(std::make_shared<CrashReportProviderObserver>(state.logger));
@@ -325,7 +330,8 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
             LocalCacheService::instance()->claimForUser(user->id);
         auto *scope = new WindowScope(window, startupOverrides(state.logger, state.signedIn, user),
                                       std::move(observers), state.signedIn);
-        showRootView(window, scope->rootProperties(false, environment.appName), closing);
+        showRootView(window, scope->rootProperties(false, environment.appName), closing,
+                     windowService);
     };
     services.onFirstFrame = [window](std::function<void()> reveal) {
         whenViewReady(window, std::move(reveal));
@@ -377,7 +383,8 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
         overrideWithValue(windowServiceProvider,
                           std::shared_ptr<WindowService>(windowService, [](WindowService *) {})));
     auto *scope = new WindowScope(window, std::move(overrides), {}, signedIn);
-    showRootView(window, scope->rootProperties(true, QStringLiteral("Vesk")), closing);
+    showRootView(window, scope->rootProperties(true, QStringLiteral("Vesk")), closing,
+                 windowService);
 
     // Revealed once: after the first frame plus 150 ms, or 400 ms after the start.
     auto reveal = std::make_shared<RevealOnce>([windowService] { windowService->revealWindow(); });

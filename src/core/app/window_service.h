@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 namespace vesk {
 
 // The one place through which the code image moves, shows and hides its own top-level
@@ -22,6 +24,9 @@ public:
     virtual void restore() = 0;
     virtual void maximize() = 0;
     virtual bool isMaximized() const = 0;
+    // The same question for askers that may be gone when the answer comes: a platform whose
+    // window manager answers on its own channel answers later. This one answers at once.
+    virtual QCoro::Task<bool> queryMaximized() { co_return isMaximized(); }
     virtual void startDragging() = 0;
     virtual void close() = 0;
     virtual void setPreventClose(bool intercept) = 0;

@@ -15,6 +15,7 @@ Rectangle {
     // The window's router and sign-in flow; both belong to the window's scope.
     property AppRouter router: null
     property AuthViewModel auth: null
+    property WindowControls windowControls: null
 
     readonly property bool rightToLeft: I18n.rightToLeft
 
@@ -32,6 +33,7 @@ Rectangle {
         framed: !root.testMode
         router: root.router
         appName: root.appName
+        windowControls: root.windowControls
 
         RoutedPage {
             anchors.fill: parent

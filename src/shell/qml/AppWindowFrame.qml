@@ -11,6 +11,7 @@ Item {
 
     property AppRouter router: null
     property string appName: "Vesk"
+    property WindowControls windowControls: null
     // The routed page.
     default property alias content: page.data
     // False: no title bar; the page fills the window.
@@ -33,6 +34,7 @@ Item {
         z: 2
         visible: root.framed
         appName: root.appName
+        windowControls: root.windowControls
         minimal: root.minimalBar
         floating: root.fullWindow
         controlColor: root.fullWindow ? AppColors.onBackdrop : "transparent"

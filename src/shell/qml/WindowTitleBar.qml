@@ -17,6 +17,7 @@ Item {
     property color controlColor: "transparent"
     property bool canGoBack: false
     property bool canGoForward: false
+    property WindowControls windowControls: null
 
     readonly property color iconColor: controlColor.a > 0 ? controlColor : AppColors.text60
     readonly property color labelColor: controlColor.a > 0 ? controlColor : AppColors.text
@@ -59,16 +60,7 @@ Item {
 
         WindowCaptionButtons {
             objectName: "captionButtons"
-            isMaximized: root.Window.window ? root.Window.window.visibility === Window.Maximized : false
-            onMaximizeToggleRequested: {
-                const window = root.Window.window;
-                if (window.visibility === Window.Maximized)
-                    window.showNormal();
-                else
-                    window.showMaximized();
-            }
-            onMinimizeRequested: root.Window.window.showMinimized()
-            onCloseRequested: root.Window.window.close()
+            controls: root.windowControls
         }
 
         TitleBarGlyphButton {

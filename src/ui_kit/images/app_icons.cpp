@@ -60,6 +60,8 @@ const QHash<QString, QString> &iconFiles()
         {"assets/icons/common/enlarge_outline.svg", "arrows-out-simple"},
         {"assets/icons/common/shrink_outline.svg", "arrows-in-simple"},
         {"assets/icons/common/plus_outline.svg", "plus"},
+        {"assets/icons/common/plus_4_outline.svg", "plus"},
+        {"assets/icons/common/search_outline.svg", "magnifying-glass"},
         {"assets/icons/common/minus_outline.svg", "minus"},
         {"assets/icons/common/microphone_outline.svg", "microphone"},
         {"assets/icons/common/danger_circle_outline.svg", "warning-circle"},

@@ -517,4 +517,195 @@ Flow {
             }
         }
     }
+    Case {
+        caseName: "search_fields"
+        width: 480
+        height: 52
+        Row {
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            AppSearchField {
+                width: 220
+                height: 32
+                placeholder: root.sample
+            }
+            AppSearchField {
+                width: 220
+                height: 34
+                initialValue: root.sample
+            }
+        }
+    }
+    Case {
+        caseName: "switches"
+        width: 140
+        height: 36
+        Row {
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            AppSwitch {
+                value: true
+                changedAction: function () {}
+            }
+            AppSwitch {
+                value: false
+                changedAction: function () {}
+            }
+            AppSwitch {
+                value: true
+            }
+        }
+    }
+    Case {
+        caseName: "segmented_control"
+        width: 420
+        height: 96
+        Column {
+            anchors.left: parent.left
+            spacing: 8
+            AppSegmentedControl {
+                value: "week"
+                options: [
+                    AppSegmentOption {
+                        value: "day"
+                        label: root.rightToLeft ? "روز" : "Day"
+                    },
+                    AppSegmentOption {
+                        value: "week"
+                        label: root.rightToLeft ? "هفته" : "Week"
+                        count: 3
+                    },
+                    AppSegmentOption {
+                        value: "month"
+                        label: root.rightToLeft ? "ماه" : "Month"
+                        count: 12
+                        prominent: true
+                    },
+                    AppSegmentOption {
+                        value: "year"
+                        label: root.rightToLeft ? "سال" : "Year"
+                        badgeText: "New"
+                    }
+                ]
+            }
+            AppSegmentedControl {
+                value: 1
+                height: 28
+                segmentHeight: 24
+                segmentPadding: 8
+                options: [
+                    AppSegmentOption {
+                        value: 0
+                        icon: Component {
+                            AppIcon {
+                                property color contentColor: "transparent"
+                                property bool selected: false
+                                asset: "assets/icons/common/calendar_outline.svg"
+                                size: 14
+                                color: contentColor
+                            }
+                        }
+                    },
+                    AppSegmentOption {
+                        value: 1
+                        label: root.sample
+                        icon: Component {
+                            AppIcon {
+                                property color contentColor: "transparent"
+                                property bool selected: false
+                                asset: "assets/icons/common/folder_file_outline.svg"
+                                size: 14
+                                color: contentColor
+                            }
+                        }
+                    }
+                ]
+            }
+        }
+    }
+    Case {
+        caseName: "icon_label_row"
+        width: 300
+        height: 64
+        Column {
+            width: parent.width
+            spacing: 8
+            AppIconLabelRow {
+                width: parent.width
+                label: root.sample
+                icon: Component {
+                    AppIcon {
+                        asset: "assets/icons/common/calendar_outline.svg"
+                        size: 14
+                        color: AppColors.text60
+                    }
+                }
+                value: Component {
+                    AppBadge {
+                        label: root.sample // qmllint disable unqualified
+                        variant: ColorRole.Info
+                    }
+                }
+            }
+            AppIconLabelRow {
+                width: parent.width
+                label: root.rightToLeft ? "برچسبی بسیار طولانی که باید کوتاه شود" : "A very long label that has to be cut"
+                icon: Component {
+                    AppIcon {
+                        asset: "assets/icons/common/user_outline.svg"
+                        size: 14
+                        color: AppColors.text60
+                    }
+                }
+                value: Component {
+                    AppText {
+                        text: root.sample // qmllint disable unqualified
+                        fontSize: 12
+                    }
+                }
+            }
+        }
+    }
+    Case {
+        caseName: "add_pill"
+        width: 220
+        height: 40
+        Row {
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            AppAddPillButton {
+                label: root.sample
+            }
+            AppAddPillButton {
+                label: root.sample
+                fillColor: AppColors.primary12
+                textColor: AppColors.primarySoftContent
+            }
+        }
+    }
+    Case {
+        caseName: "hover_icon_buttons"
+        width: 140
+        height: 44
+        Row {
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            AppHoverIconButton {
+                icon: "assets/icons/common/plus_outline.svg"
+                tapAction: function () {}
+            }
+            AppHoverIconButton {
+                icon: "assets/icons/common/share_outline.svg"
+                tapAction: function () {}
+                active: true
+            }
+            AppHoverIconButton {
+                icon: "assets/icons/common/refresh_right_outline.svg"
+            }
+        }
+    }
 }

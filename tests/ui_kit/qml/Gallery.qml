@@ -10,7 +10,7 @@ Rectangle {
     id: root
 
     property bool rightToLeft: false
-    readonly property var sections: [themeText, avatars, smallViews, toasts, loading, badges, buttons, chips, fields, switches]
+    readonly property var sections: [themeText, avatars, smallViews, toasts, loading, badges, buttons, chips, fields, switches, inputControls]
     readonly property string sample: rightToLeft ? "طرح جدید" : "New design"
 
     width: 920
@@ -535,6 +535,56 @@ Rectangle {
             }
             ShareDeleteMenu {
                 shareAction: function () {}
+            }
+        }
+
+        Section {
+            id: inputControls
+            objectName: "input_controls"
+            title: "search field, switch, segmented control, rows and header buttons"
+            AppSearchField {
+                width: 220
+                placeholder: root.sample
+            }
+            AppSwitch {
+                value: true
+                changedAction: function () {}
+            }
+            AppSwitch {
+                value: false
+                changedAction: function () {}
+            }
+            AppSegmentedControl {
+                value: "b"
+                options: [
+                    AppSegmentOption {
+                        value: "a"
+                        label: root.sample
+                    },
+                    AppSegmentOption {
+                        value: "b"
+                        label: root.sample
+                        count: 4
+                    }
+                ]
+            }
+            AppIconLabelRow {
+                width: 260
+                label: root.sample
+                value: Component {
+                    AppText {
+                        text: root.sample // qmllint disable unqualified
+                        fontSize: 12
+                    }
+                }
+            }
+            AppAddPillButton {
+                label: root.sample
+            }
+            AppHoverIconButton {
+                icon: "assets/icons/common/plus_outline.svg"
+                tapAction: function () {}
+                active: true
             }
         }
     }

@@ -297,6 +297,11 @@ Item {
                     "locale": "en",
                     "keys": "912",
                     "shown": "912"
+                }, {
+                    "tag": "English, a leading zero the field drops",
+                    "locale": "en",
+                    "keys": "0912",
+                    "shown": "912"
                 }];
         }
 
@@ -315,6 +320,8 @@ Item {
             // A change from outside still reaches the field after its own writes.
             field.text = "9876";
             compare(editor.text, LocaleDigits.localDigits("9876", data.locale));
+            field.text = "";
+            compare(editor.text, "");
             I18n.setLocale("fa");
         }
 

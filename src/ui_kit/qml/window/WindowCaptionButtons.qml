@@ -2,19 +2,32 @@ import QtQuick
 import Vesk.UiKit
 
 // The three round window buttons of the app's own title bar, in reading order: maximise or
-// restore, minimise, close. Their symbols show while the pointer is over the row. The owner
-// connects the three requests to the window.
+// restore, minimise, close. Their symbols show while the pointer is over the row. Maximise,
+// restore and close go through the window's service, which also says whether the window is
+// maximised; minimise goes to the window directly. Without `controls` only minimise acts.
 Item {
     id: root
 
-    property bool isMaximized: false
+    property WindowControls controls: null
 
-    signal maximizeToggleRequested
-    signal minimizeRequested
-    signal closeRequested
+    readonly property bool isMaximized: captionState.maximized
 
     implicitWidth: row.implicitWidth + 8
     implicitHeight: row.implicitHeight + 12
+
+    WindowCaptionState {
+        id: captionState
+        controls: root.controls
+    }
+
+    // A window maximised or restored by other means (a double click on the title bar, the
+    // system) is asked about again.
+    Connections {
+        target: root.Window.window
+        function onVisibilityChanged() {
+            captionState.refresh();
+        }
+    }
 
     HoverHandler {
         id: hover
@@ -32,7 +45,7 @@ Item {
             borderColor: AppColors.captionMaximizeBorder
             icon: root.isMaximized ? "assets/icons/common/shrink_outline.svg" : "assets/icons/common/plus_outline.svg"
             hovered: hover.hovered
-            onClicked: root.maximizeToggleRequested()
+            onClicked: captionState.toggleMaximized()
         }
         WindowCaptionDot {
             objectName: "minimize"
@@ -40,7 +53,10 @@ Item {
             borderColor: AppColors.captionMinimizeBorder
             icon: "assets/icons/common/minus_outline.svg"
             hovered: hover.hovered
-            onClicked: root.minimizeRequested()
+            onClicked: {
+                if (root.Window.window)
+                    root.Window.window.showMinimized();
+            }
         }
         WindowCaptionDot {
             objectName: "close"
@@ -48,7 +64,7 @@ Item {
             borderColor: AppColors.captionCloseBorder
             icon: "assets/icons/common/close_remove_outline.svg"
             hovered: hover.hovered
-            onClicked: root.closeRequested()
+            onClicked: captionState.close()
         }
     }
 }
