@@ -4,7 +4,9 @@
 #include "core/locale/date_formatting.h"
 #include "core/locale/holiday_lookup.h"
 #include "core/locale/persian_digits.h"
+#include "core/locale/shamsi_holiday_store.h"
 #include "core/locale/text_direction.h"
+#include "core/providers/engine_services.h"
 #include "ui_kit/input/text_input_formatters.h"
 #include "ui_kit/layout/clock_dial_geometry.h"
 #include "ui_kit/layout/context_menu_placement.h"
@@ -85,11 +87,13 @@ QString kindName(AvatarImage::Kind kind)
 
 } // namespace
 
-KitHelper::KitHelper(QObject *parent) : QObject(parent) {}
+KitHelper::KitHelper(ShamsiHolidayStore &holidays, QObject *parent)
+    : QObject(parent), holidays_(holidays)
+{}
 
 KitHelper *KitHelper::create(QQmlEngine *engine, QJSEngine *)
 {
-    return new KitHelper(engine);
+    return new KitHelper(EngineServices::of(engine).get<ShamsiHolidayStore>(), engine);
 }
 
 QString KitHelper::normalizeMessageText(const QString &text) const
@@ -164,7 +168,8 @@ QString KitHelper::relativeDayLabel(const QDateTime &date, const QString &langua
 QVariant KitHelper::holidayForDay(int calendar, const QDateTime &date,
                                   const QString &language) const
 {
-    const auto holiday = vesk::holidayForDay(toCalendar(calendar), date.date(), language);
+    const auto holiday =
+        vesk::holidayForDay(toCalendar(calendar), date.date(), language, holidays_);
     if (!holiday)
         return {};
     return QVariantMap{{QStringLiteral("title"), holiday->title},

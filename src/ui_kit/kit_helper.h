@@ -10,6 +10,8 @@
 
 namespace vesk {
 
+class ShamsiHolidayStore;
+
 // The kit's logic as QML reaches it: input formatting, text direction, calendars and dates,
 // holidays, and the pure placement and formatting rules that views would otherwise re-implement in
 // JavaScript.
@@ -28,7 +30,9 @@ public:
     };
     Q_ENUM(CalendarSystem)
 
-    explicit KitHelper(QObject *parent = nullptr);
+    // No default constructor: Qt 6.4 would prefer it to create(), which hands in the engine's
+    // holiday store.
+    explicit KitHelper(ShamsiHolidayStore &holidays, QObject *parent = nullptr);
     static KitHelper *create(QQmlEngine *engine, QJSEngine *);
 
     // Server-relative media paths are completed by the app's media resolver.
@@ -85,6 +89,7 @@ public:
                                         bool staged = false) const;
 
 private:
+    ShamsiHolidayStore &holidays_;
     MediaUrlResolver resolver_;
 };
 

@@ -1,3 +1,6 @@
+#include "core/locale/shamsi_holiday_store.h"
+#include "core/logging/app_logger.h"
+#include "core/providers/engine_services.h"
 #include "ui_kit/kit_helper.h"
 #include "ui_kit/theme/theme_palette.h"
 
@@ -15,8 +18,10 @@ namespace {
 TEST(KitHelper, ServesQmlThroughTheSingleton)
 {
     qml_register_types_Vesk_UiKit();
+    vesk::ShamsiHolidayStore holidays(vesk::ShamsiHolidayStore::shippedFolder());
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
+    vesk::EngineServices::attach(&engine, vesk::AppLogger::create()).lend(holidays);
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQml

@@ -15,11 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString tr(const char *key)
-{
-    return TranslationService::instance().translate(QString::fromLatin1(key));
-}
-
 TEST(ApiBaseUrl, BackendAddressWithOrWithoutSlashGivesOneSlashThenApiPath)
 {
     EXPECT_EQ(apiBaseUrlFor(QStringLiteral("https://b.example")), "https://b.example/api/v1/");
@@ -281,7 +276,8 @@ TEST_F(NetworkTest, FaultsFromTheServerMapToUserTexts)
 TEST_F(NetworkTest, ReleaseGateHoldsRejectsAndExempts)
 {
     ReleaseGate pending;
-    ApiClient held(apiBaseUrlFor(server.baseAddress()), pending, *connectivity);
+    ApiClient held(apiBaseUrlFor(server.baseAddress()), pending, *connectivity, translations,
+                   logger);
 
     auto task = held.get(QStringLiteral("health/"));
     auto check = held.get(QStringLiteral("app/releases/check/"));
@@ -296,7 +292,8 @@ TEST_F(NetworkTest, ReleaseGateHoldsRejectsAndExempts)
 
     ReleaseGate blocked;
     blocked.block();
-    ApiClient rejecting(apiBaseUrlFor(server.baseAddress()), blocked, *connectivity);
+    ApiClient rejecting(apiBaseUrlFor(server.baseAddress()), blocked, *connectivity, translations,
+                        logger);
     const ApiError error = expectFailure(rejecting.get(QStringLiteral("health/")));
     EXPECT_EQ(error.type(), ApiErrorType::cancelled);
     EXPECT_EQ(error.message(), tr("errors.operation_cancelled"));
@@ -306,7 +303,8 @@ TEST_F(NetworkTest, ReleaseGateHoldsRejectsAndExempts)
     EXPECT_FALSE(connectivity->isOffline());
 
     ReleaseGate denied;
-    ApiClient deniedClient(apiBaseUrlFor(server.baseAddress()), denied, *connectivity);
+    ApiClient deniedClient(apiBaseUrlFor(server.baseAddress()), denied, *connectivity, translations,
+                           logger);
     auto late = deniedClient.get(QStringLiteral("health/"));
     spin(50ms);
     denied.block(QStringLiteral("maintenance"));
@@ -534,7 +532,7 @@ TEST_F(NetworkTest, RejectedCertificateIsItsOwnFailureAndNotAnOutage)
     EXPECT_FALSE(connectivity->isOffline());
 
     // The probe validates the certificate the same way: a rejected one is a failed probe.
-    ConnectivityService probe{QUrl(address)};
+    ConnectivityService probe{QUrl(address), logger};
     EXPECT_FALSE(runTask(probe.checkNow(), 10s));
 }
 

@@ -13,11 +13,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString tr(const char *key)
-{
-    return TranslationService::instance().translate(QString::fromLatin1(key));
-}
-
 QByteArray head(const char *status, const QByteArray &fields)
 {
     return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Type: application/json\r\n" + fields +

@@ -14,8 +14,7 @@ namespace {
 class OverlayRegistryTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { registry.clear(); }
-    AppOverlayRegistry &registry = AppOverlayRegistry::instance();
+    AppOverlayRegistry registry{nullptr};
 };
 
 TEST_F(OverlayRegistryTest, OpeningAPopUpClosesTheOthersButNotItself)
