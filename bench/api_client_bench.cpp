@@ -3,6 +3,7 @@
 // backend, side by side with a bare QNetworkAccessManager sending the same GET. Both run on
 // the one event loop that also serves the stand-in, as in the tests. Log printing is off, so
 // that the terminal's speed is not measured.
+#include "core/i18n/translation_service.h"
 #include "core/logging/app_logger.h"
 #include "core/network/api_client.h"
 #include "core/network/connectivity_service.h"
@@ -27,9 +28,10 @@ struct Fixture
         vesk::LogFacility::instance().setPrinting(false);
         server.listenLocal(0);
         gate.approve();
-        connectivity = std::make_unique<vesk::ConnectivityService>(QUrl(server.baseAddress()));
+        connectivity =
+            std::make_unique<vesk::ConnectivityService>(QUrl(server.baseAddress()), logger);
         client = std::make_unique<vesk::ApiClient>(vesk::apiBaseUrlFor(server.baseAddress()), gate,
-                                                   *connectivity);
+                                                   *connectivity, translations, logger);
         vesk::AuthActions actions;
         actions.readAccessToken = []() -> QCoro::Task<std::optional<QString>> {
             co_return std::optional<QString>(QStringLiteral("bench-token"));
@@ -43,6 +45,8 @@ struct Fixture
         address = QUrl(vesk::apiBaseUrlFor(server.baseAddress()) + QStringLiteral("health/"));
     }
 
+    std::shared_ptr<vesk::AppLogger> logger = vesk::AppLogger::create();
+    vesk::TranslationService translations;
     vesk::dev::DevServer server;
     vesk::ReleaseGate gate;
     std::unique_ptr<vesk::ConnectivityService> connectivity;

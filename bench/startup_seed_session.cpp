@@ -7,7 +7,9 @@
 #include "core/i18n/translation_service.h"
 #include "core/logging/app_logger.h"
 #include "core/network/api_client.h"
+#include "core/network/connectivity_service.h"
 #include "core/network/release_gate.h"
+#include "core/storage/keychain_protected_store.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
@@ -38,12 +40,15 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     // No release check runs here; the client's own start approves the build the same way.
-    vesk::ReleaseGate::instance().approve();
-    vesk::SecureStorageService &storage = *vesk::SecureStorageService::instance();
-    vesk::DioAuthRepository repository(vesk::ApiClient::instance(), storage,
-                                       *vesk::LocalCacheService::instance(),
-                                       vesk::TranslationService::instance());
     const auto logger = vesk::AppLogger::create();
+    vesk::TranslationService translations;
+    vesk::ReleaseGate gate;
+    gate.approve();
+    vesk::ConnectivityService connectivity(QUrl(vesk::backendBaseUrl()), logger);
+    vesk::ApiClient client(vesk::apiBaseUrl(), gate, connectivity, translations, logger);
+    vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>(), logger);
+    vesk::LocalCacheService cache(logger, &storage);
+    vesk::DioAuthRepository repository(client, storage, cache, translations);
     vesk::AuthViewModel auth(repository, storage, *logger, false);
     int code = 1;
     signIn(&auth, &code);

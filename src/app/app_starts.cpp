@@ -18,10 +18,13 @@
 #include "core/logging/crash_reporting.h"
 #include "core/navigation/app_router.h"
 #include "core/network/api_client.h"
+#include "core/network/connectivity_service.h"
 #include "core/network/release_gate.h"
 #include "core/providers/core_providers.h"
+#include "core/providers/engine_services.h"
 #include "core/providers/provider_container.h"
 #include "core/storage/cross_process_session_watcher.h"
+#include "core/storage/keychain_protected_store.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/secure_storage_service.h"
 #include "desktop/desktop_window_service.h"
@@ -37,6 +40,7 @@
 #include "ui_kit/theme/theme_mode_controller.h"
 #include "ui_kit/theme/theme_palette.h"
 #include "ui_kit/window/window_controls.h"
+#include "ui_kit/overlays/app_overlay_registry.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -54,11 +58,51 @@ namespace vesk {
 
 namespace {
 
-// The platform's light or dark choice, watched once for every window of the process.
-SystemColorScheme *systemColorScheme()
+// What every start of the process uses, windows and quick prompts alike: the translations, the
+// holiday store and the one pop-up set, lent to each window's QML engine, and the platform's
+// light or dark choice, watched once for every window.
+struct ProcessBasics
 {
-    static auto *scheme = new SystemColorScheme(qApp);
-    return scheme;
+    TranslationService translations;
+    ShamsiHolidayStore holidays{ShamsiHolidayStore::shippedFolder()};
+    AppOverlayRegistry overlays{nullptr};
+    SystemColorScheme colorScheme;
+};
+
+// The session's services, shared by every full-app window of the process (extra windows run in
+// the same process, and one token refresh serves them all). Made on first use: for the main
+// window that is inside the start sequence, once crash reporting runs, so that the HTTP client
+// finds the crash-report client to attach to.
+struct SessionServices
+{
+    SessionServices(std::shared_ptr<AppLogger> processLogger, TranslationService &translations)
+        : logger(std::move(processLogger)),
+          storage(std::make_shared<KeychainProtectedStore>(), logger), cache(logger, &storage),
+          connectivity(QUrl(backendBaseUrl()), logger),
+          api(apiBaseUrl(), gate, connectivity, translations, logger)
+    {}
+
+    std::shared_ptr<AppLogger> logger;
+    SecureStorageService storage;
+    LocalCacheService cache;
+    ReleaseGate gate;
+    ConnectivityService connectivity;
+    ApiClient api;
+};
+
+// The composition root is the one place that holds the process's services; everything else
+// is handed what it uses. Neither set is ever disposed: both live as long as the process.
+ProcessBasics &processBasics()
+{
+    static auto *basics = new ProcessBasics;
+    return *basics;
+}
+
+SessionServices &sessionServices()
+{
+    static auto *services =
+        new SessionServices(AppLogger::instance(), processBasics().translations);
+    return *services;
 }
 
 // What one full-app window owns for as long as it lives: its provider container, its sign-in
@@ -67,18 +111,17 @@ SystemColorScheme *systemColorScheme()
 class WindowScope : public QObject
 {
 public:
-    WindowScope(QQuickView *window, std::vector<ProviderOverride> overrides,
+    WindowScope(QQuickView *window, SessionServices &services,
+                std::vector<ProviderOverride> overrides,
                 std::vector<std::shared_ptr<ProviderObserver>> observers, bool signedIn)
         : QObject(window),
           container(withWindow(window, std::move(overrides)), std::move(observers)),
-          repository(ApiClient::instance(), *SecureStorageService::instance(),
-                     *LocalCacheService::instance(), TranslationService::instance()),
-          auth(repository, *SecureStorageService::instance(), container.read(appLoggerProvider),
-               signedIn, {}),
-          watcher(
-              SecureStorageService::instance(),
-              {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }}),
-          settings({}), theme(ThemePalette::forEngine(window->engine()), systemColorScheme())
+          repository(services.api, services.storage, services.cache, processBasics().translations),
+          auth(repository, services.storage, container.read(appLoggerProvider), signedIn, {}),
+          watcher(&services.storage, container.readShared(appLoggerProvider),
+                  {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }}),
+          settings({}, container.readShared(appLoggerProvider)),
+          theme(ThemePalette::forEngine(window->engine()), &processBasics().colorScheme)
     {
         // Every window follows the settings file, so a theme chosen in one window (or process)
         // switches all of them.
@@ -86,7 +129,7 @@ public:
         followThemeSetting(settings, theme);
         // A refused token refresh ends this window's session locally; the client outlives an
         // extra window, so the action checks that this scope is still there.
-        configureAuth([self = QPointer<WindowScope>(this)] {
+        configureAuth(services, [self = QPointer<WindowScope>(this)] {
             if (self)
                 self->auth.signOut(true);
         });
@@ -131,15 +174,15 @@ public:
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
     // server refuses a token refresh.
-    static void configureAuth(std::function<void()> onSessionExpired)
+    static void configureAuth(SessionServices &services, std::function<void()> onSessionExpired)
     {
-        ApiClient::instance().configureAuth(
-            {[] { return SecureStorageService::instance()->getAccessToken(); },
-             [] { return SecureStorageService::instance()->getRefreshToken(); },
-             [](QString access, std::optional<QString> refresh) {
-                 return SecureStorageService::instance()->saveTokens(access, refresh);
-             },
-             std::move(onSessionExpired)});
+        SecureStorageService *storage = &services.storage;
+        services.api.configureAuth({[storage] { return storage->getAccessToken(); },
+                                    [storage] { return storage->getRefreshToken(); },
+                                    [storage](QString access, std::optional<QString> refresh) {
+                                        return storage->saveTokens(access, refresh);
+                                    },
+                                    std::move(onSessionExpired)});
     }
 };
 
@@ -149,7 +192,7 @@ std::optional<PreloadedUser> toPreloadedUser(const std::optional<QJsonObject> &c
     if (!cached)
         return std::nullopt;
     const UserProfile profile =
-        AuthUser::fromJson(*cached).toUserProfile(TranslationService::instance());
+        AuthUser::fromJson(*cached).toUserProfile(processBasics().translations);
     return PreloadedUser{QVariant::fromValue(profile), profile.displayName};
 }
 
@@ -165,6 +208,7 @@ const QUrl kPendingViewUrl(QStringLiteral("qrc:/Vesk/UiKit/PendingView.qml"));
 
 void prepareEngine(QQuickView *window)
 {
+    ProcessBasics &basics = processBasics();
     static bool registered = false;
     if (!registered) {
         qml_register_types_Vesk_Core();
@@ -173,16 +217,20 @@ void prepareEngine(QQuickView *window)
         AppFonts::loadBundled();
         // Texts that name no family (and glyphs a face lacks) take the bundled faces, never
         // whatever the system offers.
-        AppFonts::applyDefaultFont(TranslationService::instance().language());
-        QObject::connect(&TranslationService::instance(), &TranslationService::languageChanged, [] {
-            AppFonts::applyDefaultFont(TranslationService::instance().language());
-        });
+        AppFonts::applyDefaultFont(basics.translations.language());
+        QObject::connect(&basics.translations, &TranslationService::languageChanged,
+                         [&basics] { AppFonts::applyDefaultFont(basics.translations.language()); });
         registered = true;
     }
     window->engine()->addImportPath(QStringLiteral("qrc:/"));
     wireAvatarMediaUrls(window->engine(), backendBaseUrl());
     window->setResizeMode(QQuickView::SizeRootObjectToView);
-    TranslationService::instance().attachEngine(window->engine());
+    basics.translations.attachEngine(window->engine());
+    // What the window's QML singletons wrap, in place before any of its QML loads.
+    EngineServices::attach(window->engine(), AppLogger::instance())
+        .lend(basics.translations)
+        .lend(basics.holidays)
+        .lend(basics.overlays);
     // Errors the engine reports while building or painting a view.
     QObject::connect(window->engine(), &QQmlEngine::warnings, window,
                      [](const QList<QQmlError> &warnings) {
@@ -196,7 +244,8 @@ DesktopWindowService *windowServiceFor(QQuickView *window)
 {
     auto *registrar = plugins::PluginRegistrar::forEngine(window->engine());
     return new DesktopWindowService(registrar->plugin<plugins::WindowManagerPlugin>(),
-                                    registrar->plugin<plugins::ScreensPlugin>(), true, window);
+                                    registrar->plugin<plugins::ScreensPlugin>(),
+                                    AppLogger::instance(), true, window);
 }
 
 // Calls `action` once the view's root items exist and have been laid out: a hidden window
@@ -247,8 +296,9 @@ MainWindowCloseHandler *handleClosing(QQuickView *window, DesktopWindowService *
 {
     MainWindowCloseHandler::Hooks hooks;
     hooks.flushPendingWrites = []() -> QCoro::Task<> {
-        co_await SecureStorageService::instance()->settleWrites(std::chrono::seconds(2));
-        LocalCacheService::instance()->waitForPendingWork();
+        SessionServices &services = sessionServices();
+        co_await services.storage.settleWrites(std::chrono::seconds(2));
+        services.cache.waitForPendingWork();
     };
     auto *handler = new MainWindowCloseHandler(service, std::move(hooks), window);
     handler->attach(plugins::PluginRegistrar::forEngine(window->engine())
@@ -280,7 +330,8 @@ void focusExistingWindow(QQuickView *window)
 
 QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
 {
-    auto *instance = new SingleInstanceService(SingleInstanceService::kMainPort, window);
+    auto *instance =
+        new SingleInstanceService(AppLogger::instance(), SingleInstanceService::kMainPort, window);
     const bool primary =
         co_await instance->ensureSingleInstance([window] { focusExistingWindow(window); });
     if (!primary) {
@@ -298,7 +349,10 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
     services.setImageCacheLimits = [](int maxEntries, qint64 maxBytes) {
         DataImageCache::shared().setLimits(maxEntries, maxBytes);
     };
-    services.preloadHolidays = [](const QList<int> &years) { preloadShamsiHolidays(years); };
+    services.translations = &processBasics().translations;
+    services.preloadHolidays = [](const QList<int> &years) {
+        preloadShamsiHolidays(processBasics().holidays, years);
+    };
     services.isCrashReportingConfigured = [] { return isCrashReportingConfigured(); };
     services.createCrashReportBridge = []() -> std::shared_ptr<LogSink> {
         return std::make_shared<CrashReportLogBridge>(CrashReportClient::current());
@@ -307,18 +361,20 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
         captureCrashReportException(error, stack);
     };
     services.hasAuthenticatedSession = [] {
-        return SecureStorageService::instance()->hasAuthenticatedSession();
+        return sessionServices().storage.hasAuthenticatedSession();
     };
     services.loadCachedUser = []() -> QCoro::Task<std::optional<PreloadedUser>> {
-        std::optional<QJsonObject> cached = SecureStorageService::instance()->cachedUser();
+        SecureStorageService &storage = sessionServices().storage;
+        std::optional<QJsonObject> cached = storage.cachedUser();
         if (!cached)
-            cached = co_await SecureStorageService::instance()->loadCachedUser();
+            cached = co_await storage.loadCachedUser();
         co_return toPreloadedUser(cached);
     };
     services.configureAuth = [] {
-        WindowScope::configureAuth([] {});
+        SessionServices &session = sessionServices();
+        WindowScope::configureAuth(session, [] {});
         // Until the start-up release check exists, the running build is approved at once.
-        ReleaseGate::instance().approve();
+        session.gate.approve();
     };
     services.runRootView = [window, environment, closing,
                             windowService](const StartupState &state) {
@@ -326,17 +382,19 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
         if (isCrashReportingConfigured())
             observers.push_back(std::make_shared<CrashReportProviderObserver>(state.logger));
         const std::optional<UserProfile> user = profileOf(state.user);
+        SessionServices &session = sessionServices();
         if (user)
-            LocalCacheService::instance()->claimForUser(user->id);
-        auto *scope = new WindowScope(window, startupOverrides(state.logger, state.signedIn, user),
-                                      std::move(observers), state.signedIn);
+            session.cache.claimForUser(user->id);
+        auto *scope =
+            new WindowScope(window, session, startupOverrides(state.logger, state.signedIn, user),
+                            std::move(observers), state.signedIn);
         showRootView(window, scope->rootProperties(false, environment.appName), closing,
                      windowService);
     };
     services.onFirstFrame = [window](std::function<void()> reveal) {
         whenViewReady(window, std::move(reveal));
     };
-    TranslationService::instance().initialize(QStringLiteral("fa"));
+    processBasics().translations.initialize(QStringLiteral("fa"));
     logFirstFrame(window);
     auto runBootstrap = [environment, services, arguments]() -> QCoro::Task<> {
         co_await Bootstrap::run(environment, services, arguments);
@@ -349,7 +407,7 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
 
 QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
 {
-    TranslationService::instance().initialize(QStringLiteral("fa"));
+    processBasics().translations.initialize(QStringLiteral("fa"));
     auto logger = AppLogger::create();
     auto windowService = windowServiceFor(window);
     windowService->initialize(QStringLiteral("Vesk"));
@@ -361,7 +419,8 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
 
     // The session as the local-state mirror has it; a flag without a token that can be read
     // is no session, or the window would start signed in and fail every call.
-    SecureStorageService *storage = SecureStorageService::instance();
+    SessionServices &session = sessionServices();
+    SecureStorageService *storage = &session.storage;
     std::optional<UserProfile> user;
     bool signedIn = storage->hasSessionFlag();
     if (signedIn) {
@@ -375,14 +434,14 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
             user.reset();
         }
     }
-    WindowScope::configureAuth([] {});
-    ReleaseGate::instance().approve();
+    WindowScope::configureAuth(session, [] {});
+    session.gate.approve();
     std::vector<ProviderOverride> overrides = startupOverrides(logger, signedIn, user);
     // The container borrows the window service that this start set up (the window owns it).
     overrides.push_back(
         overrideWithValue(windowServiceProvider,
                           std::shared_ptr<WindowService>(windowService, [](WindowService *) {})));
-    auto *scope = new WindowScope(window, std::move(overrides), {}, signedIn);
+    auto *scope = new WindowScope(window, session, std::move(overrides), {}, signedIn);
     showRootView(window, scope->rootProperties(true, QStringLiteral("Vesk")), closing,
                  windowService);
 
@@ -396,10 +455,11 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
 
 void startQuickPrompt(QQuickView *window, const QString &language, bool hidden)
 {
-    TranslationService::instance().initialize(language);
-    showView(window, kPendingViewUrl,
-             {{QStringLiteral("title"),
-               TranslationService::instance().translate(QStringLiteral("quick_prompt.title"))}});
+    TranslationService &translations = processBasics().translations;
+    translations.initialize(language);
+    showView(
+        window, kPendingViewUrl,
+        {{QStringLiteral("title"), translations.translate(QStringLiteral("quick_prompt.title"))}});
     if (!hidden)
         whenViewReady(window, [window] { window->show(); });
 }

@@ -18,9 +18,10 @@ constexpr QSize kMinimumSize{800, 600};
 } // namespace
 
 DesktopWindowService::DesktopWindowService(plugins::WindowManagerPlugin *window,
-                                           plugins::ScreensPlugin *screens, bool rtl,
+                                           plugins::ScreensPlugin *screens,
+                                           std::shared_ptr<AppLogger> logger, bool rtl,
                                            QObject *parent)
-    : QObject(parent), window_(window), screens_(screens), rtl_(rtl)
+    : QObject(parent), window_(window), screens_(screens), logger_(std::move(logger)), rtl_(rtl)
 {}
 
 void DesktopWindowService::initialize(const QString &title)
@@ -43,7 +44,7 @@ void DesktopWindowService::initialize(const QString &title)
 
 void DesktopWindowService::revealWindow()
 {
-    AppLogger::instance()->info(QStringLiteral("Window revealed and focused."));
+    logger_->info(QStringLiteral("Window revealed and focused."));
     show();
     focus();
 }
@@ -146,8 +147,8 @@ void DesktopWindowService::openNewWindow()
         return;
     const QString executable = QCoreApplication::applicationFilePath();
     const QString folder = QFileInfo(executable).absolutePath();
-    AppLogger::instance()->info(QStringLiteral("WindowService: Launching new window: ") +
-                                executable + QStringLiteral(" in ") + folder);
+    logger_->info(QStringLiteral("WindowService: Launching new window: ") + executable +
+                  QStringLiteral(" in ") + folder);
     QProcess process;
     process.setProgram(executable);
     process.setArguments(newWindowArguments(rtl_));
@@ -156,8 +157,8 @@ void DesktopWindowService::openNewWindow()
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     if (!process.startDetached())
-        AppLogger::instance()->warning(QStringLiteral("WindowService.openNewWindow error: ") +
-                                       process.errorString());
+        logger_->warning(QStringLiteral("WindowService.openNewWindow error: ") +
+                         process.errorString());
 }
 
 void quitApplication(WindowService &window)

@@ -6,12 +6,16 @@
 #include <QPointer>
 #include <QRect>
 
+#include <memory>
+
 namespace vesk::plugins {
 class WindowManagerPlugin;
 class ScreensPlugin;
 } // namespace vesk::plugins
 
 namespace vesk {
+
+class AppLogger;
 
 // The window service over the window-management and screen plug-ins of this window's engine.
 // It owns nothing but its direction flag; any number of instances may forward to the same
@@ -22,7 +26,8 @@ class DesktopWindowService : public QObject, public WindowService
 
 public:
     DesktopWindowService(plugins::WindowManagerPlugin *window, plugins::ScreensPlugin *screens,
-                         bool rtl = true, QObject *parent = nullptr);
+                         std::shared_ptr<AppLogger> logger, bool rtl = true,
+                         QObject *parent = nullptr);
 
     void initialize(const QString &title) override;
     void revealWindow() override;
@@ -52,6 +57,7 @@ private:
 
     QPointer<plugins::WindowManagerPlugin> window_;
     QPointer<plugins::ScreensPlugin> screens_;
+    std::shared_ptr<AppLogger> logger_;
     bool rtl_ = true;
 };
 

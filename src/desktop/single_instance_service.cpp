@@ -84,13 +84,13 @@ QCoro::Task<LineExchange> exchangeLine(quint16 port, QByteArray request,
 
 } // namespace
 
-SingleInstanceService::SingleInstanceService(quint16 port, QObject *parent)
-    : QObject(parent), port_(port),
+SingleInstanceService::SingleInstanceService(std::shared_ptr<AppLogger> logger, quint16 port,
+                                             QObject *parent)
+    : QObject(parent), logger_(std::move(logger)), port_(port),
       server_([this](QString line) { return handleLine(std::move(line)); })
 {
-    connect(&server_, &LoopbackLineServer::serverError, this, [](const QString &error) {
-        AppLogger::instance()->warning(QStringLiteral("SingleInstanceService server error: ") +
-                                       error);
+    connect(&server_, &LoopbackLineServer::serverError, this, [this](const QString &error) {
+        logger_->warning(QStringLiteral("SingleInstanceService server error: ") + error);
     });
 }
 
@@ -136,14 +136,14 @@ QCoro::Task<bool> SingleInstanceService::ensureSingleInstance(std::function<void
         co_await QCoro::sleepFor(kBindRetryDelay);
         if (listen())
             co_return true;
-        AppLogger::instance()->warning(
+        logger_->warning(
             QStringLiteral("SingleInstanceService: port %1 is taken and no instance answers "
                            "on it; running without the single-instance server")
                 .arg(port));
         co_return true;
     case HandOver::Refused:
     case HandOver::NoSecret:
-        AppLogger::instance()->warning(
+        logger_->warning(
             QStringLiteral("SingleInstanceService: port %1 is held by an instance of another "
                            "user; running without the single-instance server")
                 .arg(port));
@@ -151,7 +151,7 @@ QCoro::Task<bool> SingleInstanceService::ensureSingleInstance(std::function<void
     case HandOver::Unanswered:
         break;
     }
-    AppLogger::instance()->warning(
+    logger_->warning(
         QStringLiteral("SingleInstanceService: port %1 is held by a program that does not "
                        "answer FOCUS; running without the single-instance server")
             .arg(port));
@@ -235,7 +235,7 @@ QCoro::Task<std::optional<QString>> SingleInstanceService::handleLine(QString li
 
 QCoro::Task<std::optional<QString>>
 SingleInstanceService::sendJsonCommand(QJsonObject command, std::chrono::milliseconds timeout,
-                                       quint16 port)
+                                       AppLogger &logger, quint16 port)
 {
     if (!command.contains(QLatin1String("token"))) {
         const QString secret = readSecret();
@@ -245,8 +245,8 @@ SingleInstanceService::sendJsonCommand(QJsonObject command, std::chrono::millise
     const LineExchange exchange = co_await exchangeLine(
         port, QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n', timeout);
     if (!exchange.sent) {
-        AppLogger::instance()->warning(
-            QStringLiteral("SingleInstanceService.sendJsonCommand failed: ") + exchange.error);
+        logger.warning(QStringLiteral("SingleInstanceService.sendJsonCommand failed: ") +
+                       exchange.error);
         co_return std::nullopt;
     }
     co_return exchange.reply;
@@ -271,9 +271,9 @@ void SingleInstanceService::writeSecret()
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()),
                                           random.size() / int(sizeof(quint32)));
     secret_ = QString::fromLatin1(random.toHex());
-    if (!AppPaths::ensurePrivateFolder(AppPaths::programFolder()) ||
-        !JsonFile::writeBytes(secretFilePath(), secret_.toLatin1()))
-        AppLogger::instance()->warning(
+    if (!AppPaths::ensurePrivateFolder(AppPaths::programFolder(), *logger_) ||
+        !JsonFile::writeBytes(secretFilePath(), secret_.toLatin1(), *logger_))
+        logger_->warning(
             QStringLiteral("SingleInstanceService: could not write the instance secret"));
 }
 

@@ -8,9 +8,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vesk {
+
+class AppLogger;
 
 // Keeps one main instance per user session and carries short line commands between the
 // program's processes over loopback TCP (127.0.0.1:58731 for the main instance).
@@ -33,7 +36,8 @@ public:
 
     using CommandHandler = std::function<QCoro::Task<std::optional<QString>>(QJsonObject)>;
 
-    explicit SingleInstanceService(quint16 port = kMainPort, QObject *parent = nullptr);
+    explicit SingleInstanceService(std::shared_ptr<AppLogger> logger, quint16 port = kMainPort,
+                                   QObject *parent = nullptr);
 
     // True when this process is to go on as the main instance; false when this user's
     // running instance acknowledged FOCUS and this process is to end with exit code 0.
@@ -50,10 +54,11 @@ public:
     QCoro::Task<std::optional<QString>> handleLine(QString line);
 
     // Sends one JSON command and returns the first reply line, trimmed; nullopt when nothing
-    // usable came back in time. The per-user secret is added when one is readable. Never
-    // throws.
+    // usable came back in time (a failed send is logged). The per-user secret is added when
+    // one is readable. Never throws.
     static QCoro::Task<std::optional<QString>> sendJsonCommand(QJsonObject command,
                                                                std::chrono::milliseconds timeout,
+                                                               AppLogger &logger,
                                                                quint16 port = kMainPort);
 
     // "<home>/.vesk/instance_token".
@@ -75,6 +80,7 @@ private:
     bool authorised(const QJsonObject &command) const;
     void writeSecret();
 
+    std::shared_ptr<AppLogger> logger_;
     quint16 port_;
     LoopbackLineServer server_;
     std::function<void()> onFocus_;

@@ -1,6 +1,8 @@
 #include "desktop/window_service_provider.h"
 #include "desktop/desktop_window_service.h"
 
+#include "core/providers/core_providers.h"
+
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"
 
@@ -17,9 +19,10 @@ const Provider<plugins::PluginRegistrar> windowPluginsProvider{
 const Provider<WindowService> windowServiceProvider{
     QStringLiteral("windowServiceProvider"), [](ProviderContainer &container) {
         auto &registrar = container.read(windowPluginsProvider);
-        return std::static_pointer_cast<WindowService>(std::make_shared<DesktopWindowService>(
-            registrar.plugin<plugins::WindowManagerPlugin>(),
-            registrar.plugin<plugins::ScreensPlugin>(), true));
+        return std::static_pointer_cast<WindowService>(
+            std::make_shared<DesktopWindowService>(registrar.plugin<plugins::WindowManagerPlugin>(),
+                                                   registrar.plugin<plugins::ScreensPlugin>(),
+                                                   container.readShared(appLoggerProvider), true));
     }};
 
 ProviderOverride bindWindowPlugins(plugins::PluginRegistrar *registrar)

@@ -8,8 +8,10 @@
 
 namespace vesk {
 
-AppSettingsNotifier::AppSettingsNotifier(EnsureNotifications ensureNotifications, QObject *parent)
-    : QObject(parent), state_(build()), ensureNotifications_(std::move(ensureNotifications))
+AppSettingsNotifier::AppSettingsNotifier(EnsureNotifications ensureNotifications,
+                                         std::shared_ptr<AppLogger> logger, QObject *parent)
+    : QObject(parent), logger_(std::move(logger)), state_(build()),
+      ensureNotifications_(std::move(ensureNotifications))
 {}
 
 AppSettingsNotifier::~AppSettingsNotifier()
@@ -17,9 +19,9 @@ AppSettingsNotifier::~AppSettingsNotifier()
     *alive_ = false;
 }
 
-AppSettings AppSettingsNotifier::build()
+AppSettings AppSettingsNotifier::build() const
 {
-    const QJsonObject file = readAppSettingsFile();
+    const QJsonObject file = readAppSettingsFile(*logger_);
     return file.isEmpty() ? AppSettings{} : AppSettings::fromJson(file);
 }
 
@@ -32,10 +34,12 @@ void AppSettingsNotifier::setState(const AppSettings &state)
 void AppSettingsNotifier::saveSettings()
 {
     const QJsonObject own = state_.toJson();
-    updateAppSettingsFile([&own](QJsonObject &file) {
-        for (auto it = own.begin(); it != own.end(); ++it)
-            file.insert(it.key(), it.value());
-    });
+    updateAppSettingsFile(
+        [&own](QJsonObject &file) {
+            for (auto it = own.begin(); it != own.end(); ++it)
+                file.insert(it.key(), it.value());
+        },
+        *logger_);
 }
 
 void AppSettingsNotifier::followFile()
@@ -91,7 +95,7 @@ QCoro::Task<> AppSettingsNotifier::syncNotificationPermission()
         co_return;
     const int generation = toggleGeneration_;
     const QJsonValue requested =
-        readAppSettingsFile().value(QStringLiteral("notificationsRequestedEnabled"));
+        readAppSettingsFile(*logger_).value(QStringLiteral("notificationsRequestedEnabled"));
     const bool wish =
         requested.isUndefined() ? state_.notificationsEnabled : requested == QJsonValue(true);
     if (!wish || !ensureNotifications_)

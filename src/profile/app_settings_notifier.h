@@ -6,11 +6,14 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 class QFileSystemWatcher;
 class QTimer;
 
 namespace vesk {
+
+class AppLogger;
 
 // Holds one window's application settings and writes them back to "settings.json". This first
 // part carries the state, loading and saving, and the start-up check that brings the
@@ -25,8 +28,8 @@ public:
     // initialisation).
     using EnsureNotifications = std::function<QCoro::Task<bool>()>;
 
-    explicit AppSettingsNotifier(EnsureNotifications ensureNotifications,
-                                 QObject *parent = nullptr);
+    AppSettingsNotifier(EnsureNotifications ensureNotifications, std::shared_ptr<AppLogger> logger,
+                        QObject *parent = nullptr);
     ~AppSettingsNotifier() override;
 
     const AppSettings &state() const { return state_; }
@@ -55,9 +58,10 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
-    static AppSettings build();
+    AppSettings build() const;
     void reloadFromFile();
 
+    std::shared_ptr<AppLogger> logger_;
     AppSettings state_;
     EnsureNotifications ensureNotifications_;
     int toggleGeneration_ = 0;

@@ -9,14 +9,22 @@ namespace vesk {
 namespace F = JsonFields;
 
 namespace {
-QString tr(const char *key)
+// The texts of one call: tr("key") is the key's text in the translations it was given.
+struct Texts
 {
-    return TranslationService::instance().translate(QString::fromLatin1(key));
-}
+    const TranslationService &translations;
+    QString operator()(const char *key) const
+    {
+        return translations.translate(QString::fromLatin1(key));
+    }
+};
 } // namespace
 
-AppProjectMember AppProjectMember::fromJson(const QJsonObject &json, const QString &currentUserId)
+AppProjectMember AppProjectMember::fromJson(const QJsonObject &json,
+                                            const TranslationService &translations,
+                                            const QString &currentUserId)
 {
+    const Texts tr{translations};
     AppProjectMember m;
     const QString roleText =
         F::text(json, QStringLiteral("role")).value_or(QStringLiteral("member")).toLower();
@@ -114,8 +122,9 @@ AppProjectMember AppProjectMember::copyWith(std::optional<QString> newJobTitle,
     return copy;
 }
 
-bool isProjectManagerOrOwner(const AppProjectMember &member)
+bool isProjectManagerOrOwner(const AppProjectMember &member, const TranslationService &translations)
 {
+    const Texts tr{translations};
     if (member.isOwner || member.role == AppProjectMemberRole::manager)
         return true;
     if (!member.roleLabel)

@@ -8,6 +8,8 @@
 
 namespace vesk {
 
+class TranslationService;
+
 // A project's role of a member; the owner is a manager with the owner flag.
 enum class AppProjectMemberRole
 {
@@ -35,7 +37,10 @@ struct AppProjectMember
     std::optional<QDateTime> joinedAt;
 
     // Throws JsonTypeError when a key holds the wrong kind of value.
-    static AppProjectMember fromJson(const QJsonObject &json, const QString &currentUserId = {});
+    // Names and roles the record lacks are filled in from the translations.
+    static AppProjectMember fromJson(const QJsonObject &json,
+                                     const TranslationService &translations,
+                                     const QString &currentUserId = {});
     QJsonObject toJson() const;
     AppProjectMember copyWith(std::optional<QString> jobTitle,
                               std::optional<AppProjectMemberRole> role) const;
@@ -46,6 +51,8 @@ struct AppProjectMember
     }
 };
 
-bool isProjectManagerOrOwner(const AppProjectMember &member);
+// Also true for a role label in the current language.
+bool isProjectManagerOrOwner(const AppProjectMember &member,
+                             const TranslationService &translations);
 
 } // namespace vesk

@@ -31,7 +31,8 @@ ProjectSectionList ProjectModel::emptySections()
     return empty;
 }
 
-ProjectModel ProjectModel::fromJson(const QJsonObject &json, const QString &fallbackWorkspaceId)
+ProjectModel ProjectModel::fromJson(const QJsonObject &json, const TranslationService &translations,
+                                    const QString &fallbackWorkspaceId)
 {
     ProjectModel p;
     p.id = F::firstOf(json, {"id", "sub_project_id"}, F::anyAsText).value_or(QString());
@@ -63,7 +64,7 @@ ProjectModel ProjectModel::fromJson(const QJsonObject &json, const QString &fall
         for (const QJsonValue &member : *members) {
             if (!member.isObject())
                 throw JsonTypeError(QStringLiteral("members"));
-            p.members.append(AppProjectMember::fromJson(member.toObject()));
+            p.members.append(AppProjectMember::fromJson(member.toObject(), translations));
         }
     }
     p.progress = F::number(json, QStringLiteral("progress")).value_or(0);
@@ -146,6 +147,7 @@ ProjectModel ProjectModel::copyWith(const Changes &c) const
 }
 
 std::optional<QList<ProjectModel>> cachedProjectModels(LocalCacheService &cache,
+                                                       const TranslationService &translations,
                                                        const QString &workspaceId)
 {
     const auto objects = cache.getCachedProjects(workspaceId);
@@ -154,7 +156,7 @@ std::optional<QList<ProjectModel>> cachedProjectModels(LocalCacheService &cache,
     QList<ProjectModel> list;
     try {
         for (const QJsonObject &object : *objects)
-            list.append(ProjectModel::fromJson(object, workspaceId.trimmed()));
+            list.append(ProjectModel::fromJson(object, translations, workspaceId.trimmed()));
     } catch (const JsonTypeError &) {
         return std::nullopt;
     }

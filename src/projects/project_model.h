@@ -81,7 +81,9 @@ struct ProjectModel
     std::optional<QDateTime> updatedAt;
 
     // Throws JsonTypeError when a key holds the wrong kind of value.
-    static ProjectModel fromJson(const QJsonObject &json, const QString &fallbackWorkspaceId = {});
+    // Translations name members the record leaves unnamed.
+    static ProjectModel fromJson(const QJsonObject &json, const TranslationService &translations,
+                                 const QString &fallbackWorkspaceId = {});
     QJsonObject toJson() const;
 
     struct Changes
@@ -120,6 +122,7 @@ class LocalCacheService;
 // A workspace's cached projects as records (read with the workspace as fall-back); none when the
 // cache has none or the file no longer reads.
 std::optional<QList<ProjectModel>> cachedProjectModels(LocalCacheService &cache,
+                                                       const TranslationService &translations,
                                                        const QString &workspaceId);
 void saveProjectModels(LocalCacheService &cache, const QString &workspaceId,
                        const QList<ProjectModel> &projects);

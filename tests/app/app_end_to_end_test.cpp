@@ -3,6 +3,7 @@
 // "/ai", restarted signed in, and signed out by a sign-out that another process wrote.
 
 #include "core/storage/app_settings_file.h"
+#include "core/logging/app_logger.h"
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
@@ -206,12 +207,9 @@ public:
 
     // As the program does before it quits: protected-storage writes still on their way (a
     // sign-in's tokens, a sign-out's removals) finish before the window's services go, so that
-    // none of them resumes into a service that is gone.
-    ~RunningClient()
-    {
-        vesk::test::runTask(
-            vesk::SecureStorageService::instance()->settleWrites(std::chrono::seconds(2)));
-    }
+    // none of them resumes into a service that is gone. The code image keeps its session store
+    // to itself, so the test gives the event loop the time those writes take.
+    ~RunningClient() { vesk::test::spin(300ms); }
 
     std::unique_ptr<QQuickView> window;
 };
@@ -249,13 +247,15 @@ protected:
     // No session left by an earlier test.
     static void signOutEverywhere()
     {
-        vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>());
+        vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>(),
+                                           vesk::AppLogger::create());
         vesk::test::runTask(storage.clearAll());
     }
 
     static bool holdsAccessToken()
     {
-        vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>());
+        vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>(),
+                                           vesk::AppLogger::create());
         const std::optional<QString> token = vesk::test::runTask(storage.getAccessToken());
         return token.has_value();
     }
@@ -277,7 +277,8 @@ protected:
 TEST_F(AppEndToEndTest, SecondaryWindowWithoutAReadableTokenStartsSignedOut)
 {
     // Another process left the signed-in flag behind, but protected storage holds no token.
-    vesk::SecureStorageService other(std::make_shared<vesk::KeychainProtectedStore>());
+    vesk::SecureStorageService other(std::make_shared<vesk::KeychainProtectedStore>(),
+                                     vesk::AppLogger::create());
     vesk::test::runTask(other.clearAll());
     QDir().mkpath(QDir::homePath() + QStringLiteral("/.vesk"));
     QFile file(QDir::homePath() + QStringLiteral("/.vesk/local_state.json"));
@@ -444,7 +445,8 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
 
     // The tokens went to protected storage, the flag to the local state file: a separate
     // reader of both (as another process would be) sees the session.
-    vesk::SecureStorageService reader(std::make_shared<vesk::KeychainProtectedStore>());
+    vesk::SecureStorageService reader(std::make_shared<vesk::KeychainProtectedStore>(),
+                                      vesk::AppLogger::create());
     EXPECT_TRUE(vesk::test::runTask(reader.getAccessToken()).has_value());
     EXPECT_TRUE(vesk::test::runTask(reader.getRefreshToken()).has_value());
     EXPECT_TRUE(vesk::SecureStorageService::sessionFlagOf(localState()))
@@ -505,7 +507,8 @@ TEST_F(AppEndToEndTest, NewUserSignsOutOfTheProfileStepOrCompletesIt)
     QObject *history = client.router()->property("history").value<QObject *>();
     EXPECT_FALSE(history->property("canGoBack").toBool());
 
-    vesk::SecureStorageService reader(std::make_shared<vesk::KeychainProtectedStore>());
+    vesk::SecureStorageService reader(std::make_shared<vesk::KeychainProtectedStore>(),
+                                      vesk::AppLogger::create());
     const std::optional<QJsonObject> cached = vesk::test::runTask(reader.loadCachedUser());
     ASSERT_TRUE(cached.has_value());
     EXPECT_EQ((*cached)[QLatin1String("first_name")].toString(), "Sara");

@@ -1,5 +1,6 @@
 #include "app/record_read_wiring.h"
 #include "core/auth/auth_records.h"
+#include "core/i18n/translation_service.h"
 #include "core/records/record_read_hooks.h"
 #include "projects/project_model.h"
 #include "support/json_text.h"
@@ -26,6 +27,8 @@ class RecordReadWiringTest : public ::testing::Test
 protected:
     void SetUp() override { wireRecordReadHooks(QStringLiteral("http://127.0.0.1:8000")); }
     void TearDown() override { recordReadHooks() = {}; }
+
+    TranslationService translations;
 };
 
 TEST_F(RecordReadWiringTest, ServerPathsBecomeBackendAddresses)
@@ -36,7 +39,7 @@ TEST_F(RecordReadWiringTest, ServerPathsBecomeBackendAddresses)
               "http://127.0.0.1:8000/media/w.png");
     const ProjectModel project = ProjectModel::fromJson(
         json(R"({"members": [{"avatar": "/m/a.png"}, {"avatar": "https://cdn.example/b.png"}]})"),
-        QString());
+        translations);
     ASSERT_EQ(project.members.size(), 2);
     EXPECT_EQ(project.members[0].avatar, "http://127.0.0.1:8000/m/a.png");
     EXPECT_EQ(project.members[1].avatar, "https://cdn.example/b.png");
@@ -45,7 +48,7 @@ TEST_F(RecordReadWiringTest, ServerPathsBecomeBackendAddresses)
 TEST_F(RecordReadWiringTest, ProjectIconsAndColoursAreReadAsTheKitReadsThem)
 {
     const ProjectModel project = ProjectModel::fromJson(
-        json(R"({"icon": "/icons/Cloud-Upload.svg", "color": "error"})"), QString());
+        json(R"({"icon": "/icons/Cloud-Upload.svg", "color": "error"})"), translations);
     EXPECT_EQ(project.icon, "cloud");
     ASSERT_TRUE(project.color.has_value());
     EXPECT_EQ(project.color, parseColorValue(QVariant(QStringLiteral("error"))));

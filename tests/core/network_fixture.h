@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/i18n/translation_service.h"
 #include "core/logging/app_logger.h"
 #include "core/network/api_client.h"
 #include "core/network/connectivity_service.h"
@@ -70,7 +71,7 @@ protected:
         logHandle = LogFacility::instance().addSink(log);
         ASSERT_NE(server.listenLocal(0), 0);
         gate.approve();
-        connectivity = std::make_unique<ConnectivityService>(QUrl(server.baseAddress()));
+        connectivity = std::make_unique<ConnectivityService>(QUrl(server.baseAddress()), logger);
         client = makeClient({});
     }
 
@@ -83,8 +84,11 @@ protected:
     std::unique_ptr<ApiClient> makeClient(TransportSettings settings)
     {
         return std::make_unique<ApiClient>(apiBaseUrlFor(server.baseAddress()), gate, *connectivity,
-                                           settings);
+                                           translations, logger, settings);
     }
+
+    // A failure's text as the client's translations give it.
+    QString tr(const char *key) const { return translations.translate(QString::fromLatin1(key)); }
 
     // Signs in with the demo account against the stand-in and returns the token pair.
     std::pair<QString, QString> signInDemo()
@@ -106,6 +110,9 @@ protected:
                 session[QLatin1String("refresh_token")].toString()};
     }
 
+    // The facility's lines are what the tests read (through `log`).
+    std::shared_ptr<AppLogger> logger = AppLogger::create();
+    TranslationService translations;
     dev::DevServer server;
     ReleaseGate gate;
     std::unique_ptr<ConnectivityService> connectivity;

@@ -34,7 +34,7 @@ TEST(DesktopWindowService, SnapUnmaximisesAndUsesThePrimaryDisplay)
     QQuickWindow window;
     plugins::WindowManagerPlugin manager(&window, nullptr);
     FixedScreens screens({QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040), 1.0});
-    DesktopWindowService service(&manager, &screens);
+    DesktopWindowService service(&manager, &screens, AppLogger::create());
     service.initialize("Vesk"); // frameless, so bounds are the whole window
     window.show();
     service.maximize();
@@ -53,7 +53,7 @@ TEST(DesktopWindowService, CloseIsInterceptedWhilePrevented)
 {
     QQuickWindow window;
     plugins::WindowManagerPlugin manager(&window, nullptr);
-    DesktopWindowService service(&manager, nullptr);
+    DesktopWindowService service(&manager, nullptr, AppLogger::create());
     int intercepted = 0;
     QObject::connect(&manager, &plugins::WindowManagerPlugin::closeRequested,
                      [&] { ++intercepted; });
@@ -83,7 +83,7 @@ TEST(DesktopWindowService, RevealLogsThenShows)
     LogFacility::instance().setPrinting(false);
     QQuickWindow window;
     plugins::WindowManagerPlugin manager(&window, nullptr);
-    DesktopWindowService service(&manager, nullptr);
+    DesktopWindowService service(&manager, nullptr, AppLogger::create());
     service.revealWindow();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(LogFacility::instance().history().back().message, "Window revealed and focused.");

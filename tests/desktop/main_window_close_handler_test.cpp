@@ -1,3 +1,4 @@
+#include "core/logging/app_logger.h"
 #include "desktop/desktop_window_service.h"
 #include "desktop/main_window_close_handler.h"
 #include "plugins/window_manager_plugin.h"
@@ -47,7 +48,7 @@ protected:
 
     QQuickWindow window;
     plugins::WindowManagerPlugin manager{&window, nullptr};
-    DesktopWindowService service{&manager, nullptr};
+    DesktopWindowService service{&manager, nullptr, AppLogger::create()};
     QStringList steps;
 };
 

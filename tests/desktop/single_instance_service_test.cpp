@@ -66,7 +66,8 @@ protected:
     }
 
     test::TempHome home;
-    SingleInstanceService service{0};
+    std::shared_ptr<AppLogger> logger = AppLogger::create();
+    SingleInstanceService service{logger, 0};
     int focused = 0;
 };
 
@@ -170,7 +171,7 @@ TEST_F(SingleInstanceTest, SecretFileIsReadableOnlyByTheUser)
 
 TEST_F(SingleInstanceTest, SecondStartHandsOverFocusAndEnds)
 {
-    SingleInstanceService second(service.port());
+    SingleInstanceService second(logger, service.port());
     const bool goOn = test::runTask(second.ensureSingleInstance([] {}));
     EXPECT_FALSE(goOn);
     EXPECT_EQ(focused, 1);
@@ -193,7 +194,7 @@ TEST_P(AnotherUserTest, StartOfAnotherUserRunsOnItsOwn)
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write(QByteArray(64, 'a'));
     }
-    SingleInstanceService second(service.port());
+    SingleInstanceService second(logger, service.port());
     EXPECT_TRUE(test::runTask(second.ensureSingleInstance([] {})));
     EXPECT_FALSE(second.isServing());
     EXPECT_EQ(focused, 0);
@@ -215,7 +216,7 @@ TEST_F(SingleInstanceTest, StartRacingTheFirstWaitsForItsSecret)
         if (file.open(QIODevice::WriteOnly))
             file.write(secret);
     });
-    SingleInstanceService second(service.port());
+    SingleInstanceService second(logger, service.port());
     EXPECT_FALSE(test::runTask(second.ensureSingleInstance([] {})));
     EXPECT_EQ(focused, 1);
 }
@@ -294,7 +295,7 @@ TEST_F(SingleInstanceTest, SendJsonCommandReturnsTheFirstReplyLine)
         co_return QStringLiteral("  X ");
     };
     const auto reply = test::runTask(SingleInstanceService::sendJsonCommand(
-        {{"action", "GET_METADATA"}}, 600ms, service.port()));
+        {{"action", "GET_METADATA"}}, 600ms, *logger, service.port()));
     EXPECT_EQ(reply, QStringLiteral("X"));
 }
 
@@ -304,7 +305,7 @@ TEST(SingleInstance, PortHeldBySomethingThatNeverAnswersRunsAsIndependentPrimary
     test::TempHome home;
     QTcpServer silent; // accepts connections and never answers
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
-    SingleInstanceService service(silent.serverPort());
+    SingleInstanceService service(AppLogger::create(), silent.serverPort());
     QElapsedTimer timer;
     timer.start();
     const bool goOn = test::runTask(service.ensureSingleInstance([] {}));
@@ -325,8 +326,9 @@ TEST(SingleInstance, SendJsonCommandGivesNothingWhenNobodyAnswers)
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     const quint16 freePort = probe.serverPort();
     probe.close();
+    const auto logger = AppLogger::create();
     EXPECT_FALSE(test::runTask(
-        SingleInstanceService::sendJsonCommand({{"action", "PING"}}, 300ms, freePort)));
+        SingleInstanceService::sendJsonCommand({{"action", "PING"}}, 300ms, *logger, freePort)));
     EXPECT_TRUE(LogFacility::instance().history().back().message.startsWith(
         "SingleInstanceService.sendJsonCommand failed: "));
 
@@ -335,8 +337,8 @@ TEST(SingleInstance, SendJsonCommandGivesNothingWhenNobodyAnswers)
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(test::runTask(
-        SingleInstanceService::sendJsonCommand({{"action", "PING"}}, 300ms, silent.serverPort())));
+    EXPECT_FALSE(test::runTask(SingleInstanceService::sendJsonCommand(
+        {{"action", "PING"}}, 300ms, *logger, silent.serverPort())));
     // Qt's coarse timers may fire up to 5 % early.
     EXPECT_GE(timer.elapsed(), 250);
     EXPECT_LT(timer.elapsed(), 1500);

@@ -1,5 +1,6 @@
 #include "profile/app_settings_notifier.h"
 
+#include "core/logging/app_logger.h"
 #include "core/storage/app_settings_file.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
@@ -44,16 +45,18 @@ class AppSettingsNotifierTest : public ::testing::Test
 protected:
     test::TempHome home;
     FakeNotifications notifications;
+    std::shared_ptr<AppLogger> logger = AppLogger::create();
 };
 
 TEST_F(AppSettingsNotifierTest, SavingKeepsOtherWritersKeys)
 {
-    writeAppSettingsFile(QJsonObject{{"projects_view_mode", "grid"}, {"themeMode", "light"}});
-    AppSettingsNotifier notifier(notifications.hook());
+    writeAppSettingsFile(QJsonObject{{"projects_view_mode", "grid"}, {"themeMode", "light"}},
+                         *logger);
+    AppSettingsNotifier notifier(notifications.hook(), logger);
     EXPECT_EQ(notifier.state().themeMode, AppThemeMode::light);
     notifier.setState(notifier.state().copyWith({.themeMode = AppThemeMode::dark}));
     notifier.saveSettings();
-    const QJsonObject file = readAppSettingsFile();
+    const QJsonObject file = readAppSettingsFile(*logger);
     EXPECT_EQ(file["projects_view_mode"], "grid");
     EXPECT_EQ(file["themeMode"], "dark");
     EXPECT_EQ(file.size(), 6);
@@ -87,24 +90,24 @@ TEST_F(AppSettingsNotifierTest, SyncFollowsTheWishAndTheAnswer)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        writeAppSettingsFile(c.file);
+        writeAppSettingsFile(c.file, *logger);
         notifications = FakeNotifications{c.available};
-        AppSettingsNotifier notifier(notifications.hook());
+        AppSettingsNotifier notifier(notifications.hook(), logger);
         runTask(notifier.syncNotificationPermission());
         EXPECT_EQ(notifier.state().notificationsEnabled, c.expectedEnabled);
-        EXPECT_EQ(readAppSettingsFile()["notificationsEnabled"].toBool(), c.expectedEnabled);
+        EXPECT_EQ(readAppSettingsFile(*logger)["notificationsEnabled"].toBool(), c.expectedEnabled);
         EXPECT_EQ(notifications.calls, c.expectedCalls);
     }
 }
 
 TEST_F(AppSettingsNotifierTest, AToggleStartedMeanwhileWins)
 {
-    writeAppSettingsFile(QJsonObject{{"notificationsEnabled", true}});
-    AppSettingsNotifier notifier(notifications.hook());
+    writeAppSettingsFile(QJsonObject{{"notificationsEnabled", true}}, *logger);
+    AppSettingsNotifier notifier(notifications.hook(), logger);
     notifications.whileWaiting = [&] { notifier.beginNotificationToggle(); };
     runTask(notifier.syncNotificationPermission());
     EXPECT_TRUE(notifier.state().notificationsEnabled);
-    EXPECT_TRUE(readAppSettingsFile()["notificationsEnabled"].toBool());
+    EXPECT_TRUE(readAppSettingsFile(*logger)["notificationsEnabled"].toBool());
 
     // While a toggle waits for the system, the check stays out entirely.
     notifications.whileWaiting = nullptr;

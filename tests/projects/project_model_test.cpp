@@ -1,7 +1,9 @@
 #include "projects/project_model.h"
 
+#include "core/i18n/translation_service.h"
 #include "core/records/json_fields.h"
 #include "support/json_text.h"
+#include "support/translate.h"
 
 #include <QJsonArray>
 
@@ -9,12 +11,14 @@
 
 using namespace vesk;
 using vesk::test::json;
+using vesk::test::translations;
 
 namespace {
 
 TEST(ProjectModelTest, ReadingFallsBackAndFillsDefaults)
 {
-    const auto p = ProjectModel::fromJson(json(R"({"sub_project_id": 12, "title": "Site"})"), "w1");
+    const auto p = ProjectModel::fromJson(json(R"({"sub_project_id": 12, "title": "Site"})"),
+                                          translations(), "w1");
     EXPECT_EQ(p.id, "12");
     EXPECT_EQ(p.name, "Site");
     EXPECT_EQ(p.workspaceId, "w1");
@@ -38,22 +42,27 @@ TEST(ProjectModelTest, ReadingFallsBackAndFillsDefaults)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const auto read = ProjectModel::fromJson(json(c.json));
+        const auto read = ProjectModel::fromJson(json(c.json), translations());
         EXPECT_EQ(read.status, c.status);
         EXPECT_EQ(read.membersCount, c.members);
     }
-    EXPECT_TRUE(ProjectModel::fromJson(json(R"({"status": "paused"})")).isArchived());
+    EXPECT_TRUE(
+        ProjectModel::fromJson(json(R"({"status": "paused"})"), translations()).isArchived());
     // An empty name stays; it does not fall back to the title.
-    EXPECT_EQ(ProjectModel::fromJson(json(R"({"name": "", "title": "T"})")).name, "");
+    EXPECT_EQ(ProjectModel::fromJson(json(R"({"name": "", "title": "T"})"), translations()).name,
+              "");
 }
 
 TEST(ProjectModelTest, WrongKindsFailAndUnreadableValuesGiveNull)
 {
-    EXPECT_THROW(ProjectModel::fromJson(json(R"({"name": 3})")), JsonTypeError);
-    EXPECT_THROW(ProjectModel::fromJson(json(R"({"is_pinned": "yes"})")), JsonTypeError);
-    EXPECT_THROW(ProjectModel::fromJson(json(R"({"members": [1]})")), JsonTypeError);
+    EXPECT_THROW(ProjectModel::fromJson(json(R"({"name": 3})"), translations()), JsonTypeError);
+    EXPECT_THROW(ProjectModel::fromJson(json(R"({"is_pinned": "yes"})"), translations()),
+                 JsonTypeError);
+    EXPECT_THROW(ProjectModel::fromJson(json(R"({"members": [1]})"), translations()),
+                 JsonTypeError);
     const auto p = ProjectModel::fromJson(
-        json(R"({"color": "not a colour", "icon": "", "created_at": "yesterday"})"));
+        json(R"({"color": "not a colour", "icon": "", "created_at": "yesterday"})"),
+        translations());
     EXPECT_EQ(p.color, std::nullopt);
     EXPECT_EQ(p.icon, std::nullopt);
     EXPECT_EQ(p.createdAt, std::nullopt);
@@ -66,27 +75,32 @@ TEST(ProjectModelTest, WriteAndReadBack)
         "status": "active", "file_count": 2, "progress": 0.5, "members_count": 2, "is_pinned": true,
         "is_sections_enabled": false, "created_at": "2024-01-02T03:04:05.678Z",
         "members": [{"id": "m1", "role": "guest", "full_name": "G"},
-                    {"user_id": "u2", "role": "OWNER", "display_name": "O"}]})"));
+                    {"user_id": "u2", "role": "OWNER", "display_name": "O"}]})"),
+                                          translations());
     const QJsonObject written = p.toJson();
     EXPECT_EQ(written["color"], "#FF8800");
     EXPECT_EQ(written["title"], written["name"]);
     EXPECT_FALSE(written.contains("is_sections_enabled"));
     EXPECT_FALSE(written.contains("share_token"));
 
-    const auto back = ProjectModel::fromJson(written);
+    const auto back = ProjectModel::fromJson(written, translations());
     EXPECT_EQ(back, p);
     EXPECT_EQ(back.toJson(), written);
     EXPECT_EQ(back.members[0].role, AppProjectMemberRole::member); // guests come back as members
     EXPECT_TRUE(back.members[1].isOwner);
     EXPECT_EQ(back.members[1].userId, std::nullopt);
 
-    EXPECT_FALSE(ProjectModel::fromJson(json(R"({"id": "x"})")).toJson().contains("members"));
-    EXPECT_FALSE(ProjectModel::fromJson(json(R"({"id": "x"})")).toJson().contains("color"));
+    EXPECT_FALSE(ProjectModel::fromJson(json(R"({"id": "x"})"), translations())
+                     .toJson()
+                     .contains("members"));
+    EXPECT_FALSE(
+        ProjectModel::fromJson(json(R"({"id": "x"})"), translations()).toJson().contains("color"));
 }
 
 TEST(ProjectModelTest, CopiesKeepWhatIsNotGivenAndSectionsCompareByList)
 {
-    const auto p = ProjectModel::fromJson(json(R"({"id": "p", "description": "keep"})"));
+    const auto p =
+        ProjectModel::fromJson(json(R"({"id": "p", "description": "keep"})"), translations());
     EXPECT_EQ(p.copyWith({.name = QString("N")}).description, "keep");
     auto sections = std::make_shared<const QList<ProjectSection>>(
         QList<ProjectSection>{ProjectSection{.id = "sec_1"}});
@@ -99,17 +113,19 @@ TEST(ProjectModelTest, CopiesKeepWhatIsNotGivenAndSectionsCompareByList)
 
 TEST(ProjectMemberTest, RolesIdentityAndCurrentUser)
 {
-    const auto admin =
-        AppProjectMember::fromJson(json(R"({"role": "ADMIN", "user": {"id": 42}})"), "42");
+    const auto admin = AppProjectMember::fromJson(json(R"({"role": "ADMIN", "user": {"id": 42}})"),
+                                                  translations(), "42");
     EXPECT_EQ(admin.id, "42");
     EXPECT_EQ(admin.userId, "42");
     EXPECT_EQ(admin.role, AppProjectMemberRole::manager);
     EXPECT_FALSE(admin.isOwner);
     EXPECT_TRUE(admin.roleLabel.has_value());
     EXPECT_TRUE(admin.isCurrentUser);
-    EXPECT_FALSE(AppProjectMember::fromJson(json(R"({"id": "42"})"), "").isCurrentUser);
+    EXPECT_FALSE(
+        AppProjectMember::fromJson(json(R"({"id": "42"})"), translations(), "").isCurrentUser);
 
-    const auto handle = AppProjectMember::fromJson(json(R"({"username_handle": "  sara "})"));
+    const auto handle =
+        AppProjectMember::fromJson(json(R"({"username_handle": "  sara "})"), translations());
     EXPECT_EQ(handle.email, "@sara");
     EXPECT_EQ(handle.fullName, "@sara");
 
@@ -123,7 +139,9 @@ TEST(ProjectMemberTest, RolesIdentityAndCurrentUser)
         QJsonObject o;
         if (c.role)
             o.insert("role", c.role);
-        EXPECT_EQ(isProjectManagerOrOwner(AppProjectMember::fromJson(o)), c.managerOrOwner)
+        EXPECT_EQ(
+            isProjectManagerOrOwner(AppProjectMember::fromJson(o, translations()), translations()),
+            c.managerOrOwner)
             << (c.role ? c.role : "(none)");
     }
 }

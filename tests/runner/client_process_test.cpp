@@ -9,6 +9,7 @@
 #include "core/i18n/translation_service.h"
 #include "core/logging/app_logger.h"
 #include "core/network/api_client.h"
+#include "core/network/connectivity_service.h"
 #include "core/network/release_gate.h"
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/local_cache_service.h"
@@ -209,7 +210,8 @@ protected:
     // No session of an earlier test may sign these starts in.
     void SetUp() override
     {
-        vesk::SecureStorageService cleaner(std::make_shared<vesk::KeychainProtectedStore>());
+        vesk::SecureStorageService cleaner(std::make_shared<vesk::KeychainProtectedStore>(),
+                                           vesk::AppLogger::create());
         vesk::test::runTask(cleaner.clearAll());
     }
 
@@ -339,13 +341,18 @@ TEST_F(ClientProcessTest, SignedInAtRestUsesNoProcessorAndCtrlQEndsIt)
     const QString backend = QStringLiteral("http://127.0.0.1:%1").arg(port);
     // The shared HTTP client reads the address once; this is the only test that uses it.
     qputenv("VESK_BACKEND_URL", backend.toUtf8());
-    vesk::ReleaseGate::instance().approve();
-    vesk::SecureStorageService &storage = *vesk::SecureStorageService::instance();
+    // The session the client will find, made with services of the test's own.
+    const auto logger = vesk::AppLogger::create();
+    vesk::TranslationService translations;
+    vesk::ReleaseGate gate;
+    gate.approve();
+    vesk::ConnectivityService connectivity(QUrl(backend), logger);
+    vesk::ApiClient client(vesk::apiBaseUrlFor(backend), gate, connectivity, translations, logger);
+    vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>(), logger);
+    vesk::LocalCacheService cache(logger, &storage);
     {
-        vesk::DioAuthRepository repository(vesk::ApiClient::instance(), storage,
-                                           *vesk::LocalCacheService::instance(),
-                                           vesk::TranslationService::instance());
-        vesk::AuthViewModel auth(repository, storage, *vesk::AppLogger::instance(), false);
+        vesk::DioAuthRepository repository(client, storage, cache, translations);
+        vesk::AuthViewModel auth(repository, storage, *logger, false);
         auth.enterPhone(QString::fromLatin1(vesk::dev::DevServer::kDemoPhone));
         ASSERT_TRUE(vesk::test::runTask(auth.requestOtp()));
         ASSERT_TRUE(vesk::test::runTask(

@@ -196,7 +196,8 @@ TEST(SignInCodeEntryTest, AFailedCodeIsNeverSentAgainByKeystrokesThatDoNotChange
     };
     for (const Case &c : cases) {
         vesk::test::TempHome home;
-        vesk::SecureStorageService storage(std::make_shared<vesk::MemoryProtectedStore>());
+        vesk::SecureStorageService storage(std::make_shared<vesk::MemoryProtectedStore>(),
+                                           vesk::AppLogger::create());
         CodeCheckingRepository repository;
         vesk::test::RecordingLogger logger;
         vesk::AuthViewModel auth(repository, storage, logger, false);
@@ -238,7 +239,8 @@ TEST(SignInCodeEntryTest, AFailedCodeIsNeverSentAgainByKeystrokesThatDoNotChange
 struct SignInFixture
 {
     vesk::test::TempHome home;
-    vesk::SecureStorageService storage{std::make_shared<vesk::MemoryProtectedStore>()};
+    vesk::SecureStorageService storage{std::make_shared<vesk::MemoryProtectedStore>(),
+                                       vesk::AppLogger::create()};
     CodeCheckingRepository repository;
     vesk::test::RecordingLogger logger;
     vesk::AuthViewModel auth{repository, storage, logger, false};

@@ -6,10 +6,18 @@
 
 namespace vesk::test {
 
-// The text of a translation key in the process's current language.
+// The translations a test hands to the code under test: its own, with no language loaded, so
+// that each text reads as its key.
+inline const TranslationService &translations()
+{
+    static const TranslationService service;
+    return service;
+}
+
+// The text of a translation key as those translations give it.
 inline QString tr(const char *key)
 {
-    return TranslationService::instance().translate(QString::fromLatin1(key));
+    return translations().translate(QString::fromLatin1(key));
 }
 
 } // namespace vesk::test

@@ -42,12 +42,11 @@ bool isSymbolicLink(const QString &path)
     return QFileInfo(path).isSymLink();
 }
 
-bool ensurePrivateFolder(const QString &path)
+bool ensurePrivateFolder(const QString &path, AppLogger &logger)
 {
     const QFileInfo info(path);
     if (info.isSymLink()) {
-        AppLogger::instance()->warning(
-            QStringLiteral("Refusing a symbolic link in place of the folder ") + path);
+        logger.warning(QStringLiteral("Refusing a symbolic link in place of the folder ") + path);
         return false;
     }
     if (!info.exists()) {

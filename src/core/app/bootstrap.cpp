@@ -44,8 +44,8 @@ QCoro::Task<StartupState> Bootstrap::run(AppEnvironment environment, BootstrapSe
     // Media player (not awaited), translations, image cache, holidays (not awaited).
     if (services.initializeMediaPlayer)
         services.initializeMediaPlayer();
-    if (!TranslationService::instance().isInitialized())
-        TranslationService::instance().initialize(TranslationService::fallbackLocale());
+    if (services.translations && !services.translations->isInitialized())
+        services.translations->initialize(TranslationService::fallbackLocale());
     if (services.setImageCacheLimits)
         services.setImageCacheLimits(ImageCacheLimits::maxEntries, ImageCacheLimits::maxBytes);
     if (services.preloadHolidays)

@@ -13,6 +13,7 @@
 
 namespace vesk {
 
+class TranslationService;
 class WindowService;
 
 // A user read from the session store's cache at start.
@@ -37,6 +38,8 @@ struct StartupState
 struct BootstrapServices
 {
     std::function<void()> initializeMediaPlayer;
+    // Initialised in the fallback language when the start has not initialised it yet.
+    TranslationService *translations = nullptr;
     std::function<void(int maxEntries, qint64 maxBytes)> setImageCacheLimits;
     std::function<void(const QList<int> &years)> preloadHolidays;
     std::function<bool()> isCrashReportingConfigured;

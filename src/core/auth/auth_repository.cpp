@@ -31,7 +31,7 @@ QCoro::Task<OtpChallenge> DioAuthRepository::requestOtp(QString phone)
         response =
             co_await client_.post(QStringLiteral("auth/request-otp/"), body, signInOptions());
     } catch (const ApiError &error) {
-        throw ApiException(mapErrorToMessage(error));
+        throw ApiException(mapErrorToMessage(error, translations_));
     }
     co_return OtpChallenge::fromJson(response->data.toObject());
 }
@@ -52,7 +52,7 @@ QCoro::Task<UserProfile> DioAuthRepository::verifyOtp(QString challengeId, QStri
         response =
             co_await client_.post(QStringLiteral("auth/mobile/verify-otp/"), body, signInOptions());
     } catch (const ApiError &error) {
-        throw ApiException(mapErrorToMessage(error));
+        throw ApiException(mapErrorToMessage(error, translations_));
     }
     const AuthSession session = AuthSession::fromJson(response->data.toObject());
     // A session without an access token would look signed in and fail every call.
@@ -78,7 +78,8 @@ QCoro::Task<> DioAuthRepository::logout()
         body.insert(QStringLiteral("refresh_token"), *refresh);
         co_await client_.post(QStringLiteral("auth/mobile/logout/"), body, signInOptions());
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("Logout request notice: ") + mapErrorToMessage(error);
+        qDebug().noquote() << QStringLiteral("Logout request notice: ") +
+                                  mapErrorToMessage(error, translations_);
     }
 }
 
@@ -88,7 +89,7 @@ QCoro::Task<UserProfile> DioAuthRepository::updateProfile(ProfileUpdate update)
     try {
         response = co_await client_.patch(QStringLiteral("auth/profile/"), update.toJson());
     } catch (const ApiError &error) {
-        throw ApiException(mapErrorToMessage(error));
+        throw ApiException(mapErrorToMessage(error, translations_));
     }
     const AuthUser user = AuthUser::fromJson(profileUserObject(response->data.toObject()));
     co_await storage_.saveCachedUser(user.toJson());

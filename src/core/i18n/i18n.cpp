@@ -1,28 +1,30 @@
 #include "core/i18n/i18n.h"
 #include "core/i18n/translation_service.h"
+#include "core/providers/engine_services.h"
 
 namespace vesk {
 
-I18n::I18n(QObject *parent) : QObject(parent)
+I18n::I18n(TranslationService &translations, QObject *parent)
+    : QObject(parent), translations_(translations)
 {
-    connect(&TranslationService::instance(), &TranslationService::languageChanged, this,
-            &I18n::languageChanged);
+    connect(&translations_, &TranslationService::languageChanged, this, &I18n::languageChanged);
 }
 
 I18n *I18n::create(QQmlEngine *engine, QJSEngine *)
 {
-    TranslationService::instance().attachEngine(engine);
-    return new I18n();
+    auto &translations = EngineServices::of(engine).get<TranslationService>();
+    translations.attachEngine(engine);
+    return new I18n(translations);
 }
 
 QString I18n::language() const
 {
-    return TranslationService::instance().language();
+    return translations_.language();
 }
 
 bool I18n::rightToLeft() const
 {
-    return TranslationService::instance().isRightToLeft();
+    return translations_.isRightToLeft();
 }
 
 QString I18n::fill(const QString &text, const QStringList &positional,
@@ -33,7 +35,7 @@ QString I18n::fill(const QString &text, const QStringList &positional,
 
 void I18n::setLocale(const QString &locale)
 {
-    TranslationService::instance().setLocale(locale);
+    translations_.setLocale(locale);
 }
 
 } // namespace vesk

@@ -6,6 +6,8 @@
 
 namespace vesk {
 
+class TranslationService;
+
 // The translation scope as QML sees it. Plain texts are written qsTrId("key") so that the
 // engine re-translates them on a language change; texts with arguments are
 // I18n.fill(qsTrId("key"), [positional], {named}).
@@ -18,7 +20,9 @@ class I18n : public QObject
     Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY languageChanged)
 
 public:
-    explicit I18n(QObject *parent = nullptr);
+    // No default constructor: Qt 6.4 would prefer it to create(), which hands in the engine's
+    // translations.
+    explicit I18n(TranslationService &translations, QObject *parent = nullptr);
     static I18n *create(QQmlEngine *engine, QJSEngine *);
 
     QString language() const;
@@ -30,6 +34,9 @@ public:
 
 Q_SIGNALS:
     void languageChanged();
+
+private:
+    TranslationService &translations_;
 };
 
 } // namespace vesk

@@ -25,11 +25,7 @@ std::unique_ptr<QSettings> preferences()
 }
 } // namespace
 
-TranslationService &TranslationService::instance()
-{
-    static TranslationService service;
-    return service;
-}
+TranslationService::TranslationService(QObject *parent) : QObject(parent) {}
 
 const QStringList &TranslationService::supportedLocales()
 {

@@ -13,13 +13,14 @@ class QQmlEngine;
 namespace vesk {
 
 // The translation scope of a process: the active language, its texts, key lookup with
-// arguments, and the remembered choice ("locale" in the preferences).
+// arguments, and the remembered choice ("locale" in the preferences). The composition root
+// makes one and hands it to whatever shows text; until initialize() every key reads as itself.
 class TranslationService : public QObject
 {
     Q_OBJECT
 
 public:
-    static TranslationService &instance();
+    explicit TranslationService(QObject *parent = nullptr);
 
     static const QStringList &supportedLocales(); // "fa", "ar", "en"
     static QString fallbackLocale() { return QStringLiteral("fa"); }
@@ -54,7 +55,6 @@ Q_SIGNALS:
     void languageChanged();
 
 private:
-    TranslationService() = default;
     void load(const QString &language);
 
     JsonTranslator translator_;

@@ -408,10 +408,4 @@ std::optional<AppHoliday> holidayForDay(AppCalendarSystem calendar, QDate date,
     return std::nullopt;
 }
 
-std::optional<AppHoliday> holidayForDay(AppCalendarSystem calendar, QDate date,
-                                        const QString &language)
-{
-    return holidayForDay(calendar, date, language, ShamsiHolidayStore::instance());
-}
-
 } // namespace vesk

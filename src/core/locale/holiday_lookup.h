@@ -18,7 +18,5 @@ class ShamsiHolidayStore;
 // Only "en" gets English titles. Never waits.
 std::optional<AppHoliday> holidayForDay(AppCalendarSystem calendar, QDate date,
                                         const QString &language, ShamsiHolidayStore &store);
-std::optional<AppHoliday> holidayForDay(AppCalendarSystem calendar, QDate date,
-                                        const QString &language);
 
 } // namespace vesk

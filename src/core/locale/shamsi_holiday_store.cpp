@@ -88,11 +88,9 @@ QString eventTitle(const QString &description)
 
 } // namespace
 
-ShamsiHolidayStore &ShamsiHolidayStore::instance()
+QString ShamsiHolidayStore::shippedFolder()
 {
-    static ShamsiHolidayStore store(
-        QDir(AppPaths::assetsFolder()).filePath(QStringLiteral("holidays_shamsi")));
-    return store;
+    return QDir(AppPaths::assetsFolder()).filePath(QStringLiteral("holidays_shamsi"));
 }
 
 ShamsiHolidayStore::ShamsiHolidayStore(QString folder, QObject *parent)
@@ -203,15 +201,10 @@ QCoro::Task<> ShamsiHolidayStore::ensureLoaded(int year)
     co_await loadYear(year);
 }
 
-QCoro::Task<> ensureShamsiHolidaysLoaded(int year)
-{
-    return ShamsiHolidayStore::instance().ensureLoaded(year);
-}
-
-void preloadShamsiHolidays(const QList<int> &years)
+void preloadShamsiHolidays(ShamsiHolidayStore &store, const QList<int> &years)
 {
     for (int year : years)
-        QCoro::connect(ensureShamsiHolidaysLoaded(year), &ShamsiHolidayStore::instance(), [] {});
+        QCoro::connect(store.ensureLoaded(year), &store, [] {});
 }
 
 } // namespace vesk

@@ -24,11 +24,12 @@ class ShamsiHolidayStore : public QObject
 public:
     using YearTable = QMap<int, QMap<int, AppHoliday>>; // month -> day -> holiday
 
-    // The store of the process, reading from the shipped assets.
-    static ShamsiHolidayStore &instance();
-
-    // A store over another folder (tests).
+    // A store over the year files in `folder`; the composition root makes the process's one
+    // over shippedFolder().
     explicit ShamsiHolidayStore(QString folder, QObject *parent = nullptr);
+
+    // The holiday files that ship with the program: "<assets>/holidays_shamsi".
+    static QString shippedFolder();
 
     bool hasYear(int year) const { return holidaysByYear_.contains(year); }
     bool isLoading(int year) const { return loadingYears_.contains(year); }
@@ -54,9 +55,8 @@ private:
     QSet<int> loadingYears_;
 };
 
-// Completes once the year is in the process's store or its load has ended.
-QCoro::Task<> ensureShamsiHolidaysLoaded(int year);
-// Starts loading the years in parallel without waiting for them (used at start-up).
-void preloadShamsiHolidays(const QList<int> &years);
+// Starts loading the years into the store in parallel without waiting for them (used at
+// start-up).
+void preloadShamsiHolidays(ShamsiHolidayStore &store, const QList<int> &years);
 
 } // namespace vesk

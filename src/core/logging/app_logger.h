@@ -87,6 +87,8 @@ public:
     // crashBridge: the crash-report breadcrumb bridge, present only when crash reporting
     // is on.
     static std::shared_ptr<AppLogger> create(std::shared_ptr<LogSink> crashBridge = nullptr);
+    // For the composition root and the start's error path, which run before any container
+    // exists; everything else is handed its logger.
     static std::shared_ptr<AppLogger> instance();
 
     virtual ~AppLogger();

@@ -10,36 +10,60 @@ namespace vesk::LogRedaction {
 
 namespace {
 
-const QStringList &secretKeys()
+// Every secret field name, once. A name of the "any spelling" kind is a credential as servers
+// spell it: compared without case, "_" or "-", so that "apiKey", "api_key" and "API-KEY" are
+// one name. The others are compared only without case, as the backend writes them.
+struct SecretField
 {
-    static const QStringList keys{QStringLiteral("access_token"), QStringLiteral("refresh_token"),
-                                  QStringLiteral("otp_code"), QStringLiteral("token")};
-    return keys;
-}
+    QLatin1String name;
+    bool anySpelling;
+};
+constexpr SecretField kSecretFields[] = {
+    {QLatin1String("access_token"), false}, {QLatin1String("refresh_token"), false},
+    {QLatin1String("otp_code"), false},     {QLatin1String("token"), false},
+    {QLatin1String("api_key"), true},       {QLatin1String("password"), true},
+    {QLatin1String("session_id"), true},
+};
 
-// Credentials under the names servers give them, compared without case, "_" or "-", so
-// that "apiKey", "api_key" and "API-KEY" are one name.
-bool isCredentialKey(const QString &key)
+QString folded(QString key)
 {
-    static const QStringList names{QStringLiteral("apikey"), QStringLiteral("password"),
-                                   QStringLiteral("sessionid")};
-    QString folded = key.toLower();
-    folded.remove(QLatin1Char('_'));
-    folded.remove(QLatin1Char('-'));
-    return names.contains(folded);
+    key = key.toLower();
+    key.remove(QLatin1Char('_'));
+    key.remove(QLatin1Char('-'));
+    return key;
 }
 
 bool isSecretKey(const QString &key)
 {
-    return secretKeys().contains(key, Qt::CaseInsensitive) || isCredentialKey(key);
+    for (const SecretField &field : kSecretFields) {
+        if (field.anySpelling ? folded(key) == folded(field.name)
+                              : key.compare(field.name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The names as they appear in free text, as one regular-expression alternation. With
+// `separated`, the names written with a separator, which text may spell with "_", "-" or
+// none; without, the names compared as written (among them the bare "token").
+QString namesPattern(bool separated)
+{
+    QStringList names;
+    for (const SecretField &field : kSecretFields) {
+        const QString name = field.name;
+        if (separated && (field.anySpelling || name.contains(QLatin1Char('_'))))
+            names.append(QString(name).replace(QLatin1Char('_'), QLatin1String("[_-]?")));
+        else if (!separated && !field.anySpelling)
+            names.append(name);
+    }
+    return QStringLiteral("(?:") + names.join(QLatin1Char('|')) + QLatin1Char(')');
 }
 
 // "password": "two words", api_key=…, sessionId: … inside text: a quoted value is masked
 // whole, up to its closing quote, an unquoted one up to the next separator.
 QString maskCredentialPatterns(QString text)
 {
-    static const QString names = QStringLiteral(
-        R"((?:api[_-]?key|password|session[_-]?id|access[_-]?token|refresh[_-]?token|otp[_-]?code))");
+    static const QString names = namesPattern(true);
     static const QRegularExpression quoted(
         QStringLiteral(R"re((%1"?\s*[=:]\s*)"(?:[^"\\]|\\.)*"?)re").arg(names),
         QRegularExpression::CaseInsensitiveOption);
@@ -86,8 +110,7 @@ QString maskPatterns(QString text)
     static const QRegularExpression bearer(QStringLiteral(R"((Bearer)\s+[^\s"',;]+)"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression keyValue(
-        QString::fromUtf8(
-            R"re(((?:access_token|refresh_token|otp_code|token)"?\s*[=:]\s*"?)[^\s"&,;}]+)re"),
+        QStringLiteral(R"re((%1"?\s*[=:]\s*"?)[^\s"&,;}]+)re").arg(namesPattern(false)),
         QRegularExpression::CaseInsensitiveOption);
     text = maskCredentialPatterns(std::move(text));
     text.replace(bearer, QStringLiteral("\\1 ") + QLatin1String(kMask));

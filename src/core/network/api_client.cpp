@@ -84,16 +84,17 @@ QString mediaUrlFor(const QString &backendAddress, const QString &path)
 }
 
 ApiClient::ApiClient(QString apiBase, ReleaseGate &gate, ConnectivityService &connectivity,
+                     const TranslationService &translations, std::shared_ptr<AppLogger> logger,
                      TransportSettings settings, QObject *parent)
     : QObject(parent), base_(apiBase), settings_(settings),
       transport_(new HttpTransport(settings, this)),
-      gateInterceptor_(std::make_shared<ReleaseGateDioInterceptor>(gate))
+      gateInterceptor_(std::make_shared<ReleaseGateDioInterceptor>(gate, logger))
 {
     chain_.push_back(std::make_shared<ContentTypeStep>());
     chain_.push_back(gateInterceptor_);
     chain_.push_back(std::make_shared<ConnectivityInterceptor>(connectivity));
-    chain_.push_back(std::make_shared<ErrorMappingInterceptor>());
-    chain_.push_back(std::make_shared<RequestLogInterceptor>());
+    chain_.push_back(std::make_shared<ErrorMappingInterceptor>(translations));
+    chain_.push_back(std::make_shared<RequestLogInterceptor>(std::move(logger)));
     attachCrashReporting(CrashReportClient::current());
 }
 
@@ -110,13 +111,6 @@ void ApiClient::attachCrashReporting(CrashReportClient *crashReports)
 }
 
 ApiClient::~ApiClient() = default;
-
-ApiClient &ApiClient::instance()
-{
-    static ApiClient *client =
-        new ApiClient(apiBaseUrl(), ReleaseGate::instance(), ConnectivityService::instance());
-    return *client;
-}
 
 void ApiClient::configureAuth(AuthActions actions)
 {

@@ -13,10 +13,12 @@
 
 namespace vesk {
 
+class AppLogger;
 class ConnectivityService;
 class CrashReportClient;
 class ReleaseGate;
 class ReleaseGateDioInterceptor;
+class TranslationService;
 
 // The backend address setting: VESK_BACKEND_URL from the environment when set (scripts/run
 // points it at the stand-in), else the address the build was configured with.
@@ -37,12 +39,12 @@ class ApiClient : public QObject
     Q_OBJECT
 
 public:
+    // One per process, made by the composition root over apiBaseUrl(); translations give the
+    // failures' texts and the logger takes the request log and the gate's notices.
     ApiClient(QString apiBase, ReleaseGate &gate, ConnectivityService &connectivity,
+              const TranslationService &translations, std::shared_ptr<AppLogger> logger,
               TransportSettings settings = {}, QObject *parent = nullptr);
     ~ApiClient() override;
-
-    // The process-wide client over apiBaseUrl(), the process-wide gate and monitor.
-    static ApiClient &instance();
 
     // Replaces the authorisation interceptor; it always sits directly after the gate.
     void configureAuth(AuthActions actions);

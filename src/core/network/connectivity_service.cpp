@@ -2,7 +2,6 @@
 
 #include "core/app/app_environment.h"
 #include "core/logging/app_logger.h"
-#include "core/network/api_client.h"
 #include "core/network/socket_connect.h"
 
 #include <QCoro/QCoroSignal>
@@ -25,19 +24,14 @@ Q_SIGNALS:
 };
 } // namespace
 
-ConnectivityService::ConnectivityService(QUrl backendUrl, QObject *parent)
-    : QObject(parent), backendUrl_(std::move(backendUrl))
+ConnectivityService::ConnectivityService(QUrl backendUrl, std::shared_ptr<AppLogger> logger,
+                                         QObject *parent)
+    : QObject(parent), backendUrl_(std::move(backendUrl)), logger_(std::move(logger))
 {
     schedulePeriodicCheck();
 }
 
 ConnectivityService::~ConnectivityService() = default;
-
-ConnectivityService &ConnectivityService::instance()
-{
-    static ConnectivityService *service = new ConnectivityService(QUrl(backendBaseUrl()));
-    return *service;
-}
 
 bool ConnectivityService::looksLikeVpn(const QString &interfaceName)
 {
@@ -127,8 +121,7 @@ QCoro::Task<bool> ConnectivityService::checkNow()
     if (reached) {
         failures_ = 0;
         if (wasOffline) {
-            AppLogger::instance()->info(
-                QStringLiteral("Network connection restored. Back online."));
+            logger_->info(QStringLiteral("Network connection restored. Back online."));
             setOffline(false);
             co_await runRecoveryHook();
             if (!self)
@@ -137,7 +130,7 @@ QCoro::Task<bool> ConnectivityService::checkNow()
     } else {
         failures_ += 1;
         if (!wasOffline && failures_ >= 2) {
-            AppLogger::instance()->warning(
+            logger_->warning(
                 QStringLiteral("Backend server unreachable (%1 consecutive probe failures). "
                                "Transitioned to OFFLINE.")
                     .arg(failures_));
@@ -186,9 +179,8 @@ void ConnectivityService::markOffline(const QString &reason)
     if (isOffline_)
         return;
     failures_ = 2;
-    AppLogger::instance()->warning(
-        QStringLiteral("Marked offline by network event: ") +
-        (reason.isEmpty() ? QStringLiteral("Connection refused") : reason));
+    logger_->warning(QStringLiteral("Marked offline by network event: ") +
+                     (reason.isEmpty() ? QStringLiteral("Connection refused") : reason));
     setOffline(true);
     schedulePeriodicCheck();
 }
@@ -198,7 +190,7 @@ void ConnectivityService::markOnline()
     failures_ = 0;
     if (!isOffline_)
         return;
-    AppLogger::instance()->info(QStringLiteral("Marked online by successful network response."));
+    logger_->info(QStringLiteral("Marked online by successful network response."));
     setOffline(false);
     schedulePeriodicCheck();
     runRecoveryHook();
@@ -214,11 +206,10 @@ QCoro::Task<> ConnectivityService::runRecoveryHook()
         try {
             co_await onRecoveredOnline_();
         } catch (const std::exception &error) {
-            AppLogger::instance()->warning(QStringLiteral("Error in onRecoveredOnline hook: ") +
-                                           QString::fromUtf8(error.what()));
+            logger_->warning(QStringLiteral("Error in onRecoveredOnline hook: ") +
+                             QString::fromUtf8(error.what()));
         } catch (...) {
-            AppLogger::instance()->warning(
-                QStringLiteral("Error in onRecoveredOnline hook: unknown"));
+            logger_->warning(QStringLiteral("Error in onRecoveredOnline hook: unknown"));
         }
     }
     if (self)

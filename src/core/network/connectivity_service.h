@@ -7,10 +7,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class QTimer;
 
 namespace vesk {
+
+class AppLogger;
 
 // Whether the backend can be reached right now: a periodic probe (a bare TCP or TLS connect
 // to the backend host) combined with what the shared client's real traffic reports.
@@ -28,11 +31,9 @@ public:
     // Bounds the TLS probe's connect and handshake, so a stuck probe cannot stop probing.
     static constexpr std::chrono::seconds kTlsTimeout{5};
 
-    explicit ConnectivityService(QUrl backendUrl, QObject *parent = nullptr);
+    ConnectivityService(QUrl backendUrl, std::shared_ptr<AppLogger> logger,
+                        QObject *parent = nullptr);
     ~ConnectivityService() override;
-
-    // The process-wide monitor of the backend address setting.
-    static ConnectivityService &instance();
 
     bool isOffline() const { return isOffline_; }
     bool isChecking() const { return isChecking_; }
@@ -73,6 +74,7 @@ private:
     void setChecking(bool checking);
 
     QUrl backendUrl_;
+    std::shared_ptr<AppLogger> logger_;
     bool isOffline_ = false;
     bool isChecking_ = false;
     bool isVpnActive_ = false;

@@ -12,10 +12,15 @@ namespace vesk {
 
 namespace {
 
-QString tr(const char *key)
+// The texts of one call: tr("key") is the key's text in the translations it was given.
+struct Texts
 {
-    return TranslationService::instance().translate(QString::fromLatin1(key));
-}
+    const TranslationService &translations;
+    QString operator()(const char *key) const
+    {
+        return translations.translate(QString::fromLatin1(key));
+    }
+};
 
 QString textForm(const QJsonValue &value)
 {
@@ -156,8 +161,9 @@ std::optional<QString> extractServerErrorMessage(const QJsonValue &body)
     return std::nullopt;
 }
 
-QString cleanErrorText(const QString &input)
+QString cleanErrorText(const QString &input, const TranslationService &translations)
 {
+    const Texts tr{translations};
     QString text = input.trimmed();
     if (text.isEmpty())
         return {};
@@ -186,8 +192,9 @@ QString cleanErrorText(const QString &input)
     return text;
 }
 
-QString httpErrorMessage(const ApiError &error)
+QString httpErrorMessage(const ApiError &error, const TranslationService &translations)
 {
+    const Texts tr{translations};
     if (error.response() && !error.response()->body.isEmpty()) {
         const auto server =
             extractServerErrorMessage(QJsonValue(QString::fromUtf8(error.response()->body)));
@@ -231,44 +238,46 @@ QString httpErrorMessage(const ApiError &error)
         return tr("common.network_error");
     }
     if (!error.message().trimmed().isEmpty()) {
-        const QString cleaned = cleanErrorText(error.message());
+        const QString cleaned = cleanErrorText(error.message(), translations);
         if (!cleaned.isEmpty() && !cleaned.contains(QLatin1String(ApiError::kValidationMark)))
             return cleaned;
     }
     return tr("common.unknown_error");
 }
 
-QString mapErrorToMessage(const ApiError &error)
+QString mapErrorToMessage(const ApiError &error, const TranslationService &translations)
 {
-    return httpErrorMessage(error);
+    return httpErrorMessage(error, translations);
 }
 
-QString mapErrorToMessage(const QString &text)
+QString mapErrorToMessage(const QString &text, const TranslationService &translations)
 {
-    return cleanErrorText(text);
+    return cleanErrorText(text, translations);
 }
 
-QString mapErrorToMessage(const std::exception &error)
+QString mapErrorToMessage(const std::exception &error, const TranslationService &translations)
 {
+    const Texts tr{translations};
     if (const auto *api = dynamic_cast<const ApiError *>(&error))
-        return httpErrorMessage(*api);
+        return httpErrorMessage(*api, translations);
     if (const auto *exception = dynamic_cast<const ApiException *>(&error)) {
         if (!exception->message().trimmed().isEmpty())
-            return cleanErrorText(exception->message());
+            return cleanErrorText(exception->message(), translations);
     }
     const QString text = QString::fromUtf8(error.what());
     if (!text.trimmed().isEmpty())
-        return cleanErrorText(text);
+        return cleanErrorText(text, translations);
     return tr("common.unknown_error");
 }
 
-QString mapErrorToMessage(std::exception_ptr error)
+QString mapErrorToMessage(std::exception_ptr error, const TranslationService &translations)
 {
+    const Texts tr{translations};
     try {
         if (error)
             std::rethrow_exception(error);
     } catch (const std::exception &caught) {
-        return mapErrorToMessage(caught);
+        return mapErrorToMessage(caught, translations);
     } catch (...) {
     }
     return tr("common.unknown_error");

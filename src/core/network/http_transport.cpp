@@ -142,6 +142,15 @@ UnderlyingError underlyingFor(QNetworkReply::NetworkError code, const QString &t
     return underlying;
 }
 
+// A body to be saved to a file that could not be (opened, written or committed).
+ApiError downloadFailure(const ApiRequest &request, QNetworkReply::NetworkError code,
+                         const QString &detail)
+{
+    return ApiError(ApiErrorType::unknown, request,
+                    ApiError::technicalMessage(ApiErrorType::unknown, 0, detail), std::nullopt,
+                    {UnderlyingError::Kind::Other, code, {}});
+}
+
 } // namespace
 
 HttpTransport::HttpTransport(TransportSettings settings, QObject *parent)
@@ -232,25 +241,22 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     };
 
-    auto *connectTimer = new QTimer(reply);
-    auto *receiveTimer = new QTimer(reply);
-    auto *deadlineTimer = new QTimer(reply);
-    connectTimer->setSingleShot(true);
-    receiveTimer->setSingleShot(true);
-    deadlineTimer->setSingleShot(true);
+    // Each timer ends the exchange as the time-out that `reason` names when it fires.
+    auto timeoutTimer = [&exchange, reply](auto reason) {
+        auto *timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, reply, [&exchange, reply, reason] {
+            exchange.timedOut = reason();
+            reply->abort();
+        });
+        return timer;
+    };
+    QTimer *connectTimer = timeoutTimer([] { return TimedOut::Connect; });
+    QTimer *receiveTimer = timeoutTimer([] { return TimedOut::Receive; });
+    // Before the request is on the wire, running out of time is a connect time-out.
+    QTimer *deadlineTimer = timeoutTimer(
+        [&exchange] { return exchange.sent ? TimedOut::Deadline : TimedOut::Connect; });
     receiveTimer->setInterval(settings_.receiveTimeout);
-    connect(connectTimer, &QTimer::timeout, reply, [&exchange, reply] {
-        exchange.timedOut = TimedOut::Connect;
-        reply->abort();
-    });
-    connect(receiveTimer, &QTimer::timeout, reply, [&exchange, reply] {
-        exchange.timedOut = TimedOut::Receive;
-        reply->abort();
-    });
-    connect(deadlineTimer, &QTimer::timeout, reply, [&exchange, reply] {
-        exchange.timedOut = exchange.sent ? TimedOut::Deadline : TimedOut::Connect;
-        reply->abort();
-    });
     connect(reply, &QNetworkReply::requestSent, reply, [&exchange, connectTimer, receiveTimer] {
         exchange.sent = true;
         connectTimer->stop();
@@ -350,11 +356,8 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
         response.request = request;
         if (exchange.file) {
             if (!exchange.file->commit())
-                throw ApiError(
-                    ApiErrorType::unknown, request,
-                    ApiError::technicalMessage(ApiErrorType::unknown, 0,
-                                               QStringLiteral("the download could not be saved")),
-                    std::nullopt, {UnderlyingError::Kind::Other, code, {}});
+                throw downloadFailure(request, code,
+                                      QStringLiteral("the download could not be saved"));
             co_return response;
         }
         response.body = std::move(exchange.body);
@@ -382,19 +385,28 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
                        ApiError::technicalMessage(ApiErrorType::responseTooLarge, 0, detail));
     }
     if (exchange.fileFailed)
-        throw ApiError(ApiErrorType::unknown, request,
-                       ApiError::technicalMessage(ApiErrorType::unknown, 0,
-                                                  QStringLiteral("the download could not be "
-                                                                 "written")),
-                       std::nullopt, {UnderlyingError::Kind::Other, code, {}});
+        throw downloadFailure(request, code, QStringLiteral("the download could not be written"));
 
     UnderlyingError underlying = underlyingFor(code, errorText);
     ApiErrorType type = ApiErrorType::unknown;
-    if (exchange.timedOut == TimedOut::Connect) {
+    QString detail = underlying.text;
+    switch (exchange.timedOut) {
+    case TimedOut::Connect:
         type = ApiErrorType::connectionTimeout;
-        underlying.kind = UnderlyingError::Kind::None;
-    } else if (exchange.timedOut == TimedOut::Receive || exchange.timedOut == TimedOut::Deadline) {
+        detail = QStringLiteral("the connection was not established in time");
+        break;
+    case TimedOut::Receive:
         type = ApiErrorType::receiveTimeout;
+        detail = QStringLiteral("no data was received in time");
+        break;
+    case TimedOut::Deadline:
+        type = ApiErrorType::receiveTimeout;
+        detail = QStringLiteral("the reply did not complete in time");
+        break;
+    case TimedOut::None:
+        break;
+    }
+    if (exchange.timedOut != TimedOut::None) {
         underlying.kind = UnderlyingError::Kind::None;
     } else if (code == QNetworkReply::OperationCanceledError) {
         type = ApiErrorType::cancelled;
@@ -407,13 +419,6 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
                underlying.kind == UnderlyingError::Kind::TlsHandshake) {
         type = ApiErrorType::connectionError;
     }
-    QString detail = underlying.text;
-    if (exchange.timedOut == TimedOut::Connect)
-        detail = QStringLiteral("the connection was not established in time");
-    else if (exchange.timedOut == TimedOut::Receive)
-        detail = QStringLiteral("no data was received in time");
-    else if (exchange.timedOut == TimedOut::Deadline)
-        detail = QStringLiteral("the reply did not complete in time");
     throw ApiError(type, request, ApiError::technicalMessage(type, 0, detail), std::nullopt,
                    underlying);
 }

@@ -7,12 +7,6 @@ namespace vesk {
 
 ReleaseGate::ReleaseGate(QObject *parent) : QObject(parent) {}
 
-ReleaseGate &ReleaseGate::instance()
-{
-    static ReleaseGate *gate = new ReleaseGate();
-    return *gate;
-}
-
 void ReleaseGate::approve()
 {
     status_ = ReleaseGateStatus::approved;

@@ -16,7 +16,7 @@ enum class ReleaseGateStatus
     pending
 };
 
-// The process-wide gate that holds API traffic until the start-up release check has
+// The gate that holds API traffic until the start-up release check has
 // decided. Only the release check moves it out of pending.
 class ReleaseGate : public QObject
 {
@@ -26,8 +26,6 @@ public:
     static constexpr std::chrono::seconds kHoldLimit{25};
 
     explicit ReleaseGate(QObject *parent = nullptr);
-
-    static ReleaseGate &instance();
 
     ReleaseGateStatus status() const { return status_; }
     std::optional<QString> reason() const { return reason_; }

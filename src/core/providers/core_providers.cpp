@@ -1,9 +1,13 @@
 #include "core_providers.h"
 
+#include <stdexcept>
+
 namespace vesk {
 
 const Provider<AppLogger> appLoggerProvider{
-    QStringLiteral("appLoggerProvider"), [](ProviderContainer &) { return AppLogger::instance(); }};
+    QStringLiteral("appLoggerProvider"), [](ProviderContainer &) -> std::shared_ptr<AppLogger> {
+        throw std::logic_error("appLoggerProvider is bound by the window's start");
+    }};
 
 const Provider<bool> initialAuthStatusProvider{
     QStringLiteral("initialAuthStatusProvider"),

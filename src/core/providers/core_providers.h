@@ -8,7 +8,8 @@
 
 namespace vesk {
 
-// The process's logger; each full-app start overrides it with the logger it created.
+// The window's logger; each full-app start binds it to the logger it created (reading it
+// unbound is a wiring fault).
 extern const Provider<AppLogger> appLoggerProvider;
 // The signed-in flag found at start; always overridden by the start (its own value is false).
 extern const Provider<bool> initialAuthStatusProvider;

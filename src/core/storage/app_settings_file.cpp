@@ -11,7 +11,7 @@
 
 namespace vesk {
 
-std::optional<QString> appSettingsFile()
+std::optional<QString> appSettingsFile(AppLogger &logger)
 {
     if (isTestMode())
         return std::nullopt;
@@ -28,34 +28,35 @@ std::optional<QString> appSettingsFile()
     const QString folder = QDir(base).filePath(QStringLiteral("vesk"));
     // Best effort on permissions: a file system without owner-only permissions still keeps
     // the settings. A folder that is a symbolic link is never used.
-    if (!AppPaths::ensurePrivateFolder(folder) &&
+    if (!AppPaths::ensurePrivateFolder(folder, logger) &&
         (AppPaths::isSymbolicLink(folder) || !QFileInfo(folder).isDir()))
         return std::nullopt;
     return folder + QStringLiteral("/settings.json");
 }
 
-QJsonObject readAppSettingsFile()
+QJsonObject readAppSettingsFile(AppLogger &logger)
 {
-    const auto path = appSettingsFile();
+    const auto path = appSettingsFile(logger);
     if (!path)
         return {};
     return JsonFile::readObject(*path).value_or(QJsonObject{});
 }
 
-void writeAppSettingsFile(const QJsonObject &settings)
+void writeAppSettingsFile(const QJsonObject &settings, AppLogger &logger)
 {
-    const auto path = appSettingsFile();
+    const auto path = appSettingsFile(logger);
     if (!path)
         return;
-    JsonFile::update(*path, [&](QJsonObject &object) { object = settings; });
+    JsonFile::update(
+        *path, [&](QJsonObject &object) { object = settings; }, logger);
 }
 
-void updateAppSettingsFile(const std::function<void(QJsonObject &)> &change)
+void updateAppSettingsFile(const std::function<void(QJsonObject &)> &change, AppLogger &logger)
 {
-    const auto path = appSettingsFile();
+    const auto path = appSettingsFile(logger);
     if (!path)
         return;
-    JsonFile::update(*path, change);
+    JsonFile::update(*path, change, logger);
 }
 
 } // namespace vesk

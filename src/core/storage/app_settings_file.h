@@ -8,19 +8,21 @@
 
 namespace vesk {
 
+class AppLogger;
+
 // "settings.json": the user's application settings and a few remembered view choices, shared by
 // every process. "APPDATA"/vesk when APPDATA is set (Windows); otherwise, on Linux, the user's
 // XDG config folder (~/.config/vesk). In the toolkit's test mode, or without either folder,
 // there is no file: reads are empty and writes are dropped.
 
-std::optional<QString> appSettingsFile();
+std::optional<QString> appSettingsFile(AppLogger &logger);
 // The file's object; empty when there is no file or it is unusable. Never fails.
-QJsonObject readAppSettingsFile();
+QJsonObject readAppSettingsFile(AppLogger &logger);
 // Replaces the file's content with the object, atomically. Failures are ignored.
-void writeAppSettingsFile(const QJsonObject &settings);
+void writeAppSettingsFile(const QJsonObject &settings, AppLogger &logger);
 // Reads, changes and writes the file under its lock, so that a key another process wrote in
 // between is not lost. The way every writer of single keys or of the settings record should
 // save. Failures are ignored.
-void updateAppSettingsFile(const std::function<void(QJsonObject &)> &change);
+void updateAppSettingsFile(const std::function<void(QJsonObject &)> &change, AppLogger &logger);
 
 } // namespace vesk

@@ -9,9 +9,10 @@
 
 namespace vesk {
 
-CrossProcessSessionWatcher::CrossProcessSessionWatcher(SecureStorageService *store, Hooks hooks,
-                                                       QObject *parent)
-    : QObject(parent), store_(store), hooks_(std::move(hooks))
+CrossProcessSessionWatcher::CrossProcessSessionWatcher(SecureStorageService *store,
+                                                       std::shared_ptr<AppLogger> logger,
+                                                       Hooks hooks, QObject *parent)
+    : QObject(parent), store_(store), logger_(std::move(logger)), hooks_(std::move(hooks))
 {}
 
 void CrossProcessSessionWatcher::start(QWindow *window)
@@ -50,8 +51,8 @@ void CrossProcessSessionWatcher::handleExternalLogout(const QString &source)
     // store's own emission comes back.
     if (!hooks_.isSignedIn || !hooks_.isSignedIn())
         return;
-    AppLogger::instance()->info(QStringLiteral("Cross-process logout detected via ") + source +
-                                QStringLiteral(". Synchronizing session termination."));
+    logger_->info(QStringLiteral("Cross-process logout detected via ") + source +
+                  QStringLiteral(". Synchronizing session termination."));
     if (hooks_.signOutLocally)
         hooks_.signOutLocally();
 }

@@ -4,11 +4,13 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QWindow;
 
 namespace vesk {
 
+class AppLogger;
 class SecureStorageService;
 
 // Keeps this process's sign-in in step with the other processes of the same user: a sign-out
@@ -28,7 +30,8 @@ public:
         std::function<void()> signOutLocally;
     };
 
-    CrossProcessSessionWatcher(SecureStorageService *store, Hooks hooks, QObject *parent = nullptr);
+    CrossProcessSessionWatcher(SecureStorageService *store, std::shared_ptr<AppLogger> logger,
+                               Hooks hooks, QObject *parent = nullptr);
 
     // Starts the file watch, follows the store's sign-in changes and, outside test mode,
     // re-checks the stored flag whenever `window` becomes active.
@@ -40,6 +43,7 @@ public:
 
 private:
     SecureStorageService *store_;
+    std::shared_ptr<AppLogger> logger_;
     Hooks hooks_;
     QPointer<QWindow> window_;
     bool started_ = false;

@@ -47,13 +47,12 @@ std::optional<QJsonObject> readObject(const QString &path)
     return doc->object();
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
+bool writeBytes(const QString &path, const QByteArray &bytes, AppLogger &logger)
 {
     // QSaveFile writes a link's target; a link where our file belongs was planted, and
     // neither it nor what it points at is ever written.
     if (AppPaths::isSymbolicLink(path)) {
-        AppLogger::instance()->warning(
-            QStringLiteral("Refusing to write through a symbolic link: ") + path);
+        logger.warning(QStringLiteral("Refusing to write through a symbolic link: ") + path);
         return false;
     }
     QSaveFile file(path);
@@ -68,14 +67,15 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.commit();
 }
 
-bool update(const QString &path, const std::function<void(QJsonObject &)> &change)
+bool update(const QString &path, const std::function<void(QJsonObject &)> &change,
+            AppLogger &logger)
 {
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockTimeoutMs))
         return false;
     QJsonObject object = readObject(path).value_or(QJsonObject{});
     change(object);
-    return writeBytes(path, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return writeBytes(path, QJsonDocument(object).toJson(QJsonDocument::Compact), logger);
 }
 
 } // namespace vesk::JsonFile

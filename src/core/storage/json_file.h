@@ -10,6 +10,8 @@
 
 namespace vesk {
 
+class AppLogger;
+
 // Whole-file JSON reads and writes shared by the local state file, the settings file and the
 // cache. Every process of the user reads and writes these files at the same time, so a write
 // replaces the file atomically (a reader never sees half of it) and a read-modify-write holds
@@ -27,11 +29,12 @@ std::optional<QJsonObject> readObject(const QString &path);
 
 // Replaces the file's content with the bytes, atomically, readable only by the user; false on
 // any failure, and when the path is a symbolic link (logged, never written through).
-bool writeBytes(const QString &path, const QByteArray &bytes);
+bool writeBytes(const QString &path, const QByteArray &bytes, AppLogger &logger);
 
 // Under the file's lock: reads the object (an unusable file reads as empty), lets `change`
 // edit it and writes it back whole. False when the lock could not be taken or the write failed.
-bool update(const QString &path, const std::function<void(QJsonObject &)> &change);
+bool update(const QString &path, const std::function<void(QJsonObject &)> &change,
+            AppLogger &logger);
 
 // How long a writer waits for another process's lock before giving up.
 inline constexpr int kLockTimeoutMs = 2000;

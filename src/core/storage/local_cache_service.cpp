@@ -52,8 +52,9 @@ QJsonDocument toDocument(const QList<QJsonObject> &list)
 
 } // namespace
 
-LocalCacheService::LocalCacheService(SecureStorageService *sessionStore, QObject *parent)
-    : QObject(parent), sessionStore_(sessionStore)
+LocalCacheService::LocalCacheService(std::shared_ptr<AppLogger> logger,
+                                     SecureStorageService *sessionStore, QObject *parent)
+    : QObject(parent), logger_(std::move(logger)), sessionStore_(sessionStore)
 {}
 
 LocalCacheService::~LocalCacheService()
@@ -69,12 +70,6 @@ void LocalCacheService::waitForPendingWork()
 {
     if (cleanupWorker_)
         cleanupWorker_->wait();
-}
-
-LocalCacheService *LocalCacheService::instance()
-{
-    static LocalCacheService *service = new LocalCacheService(SecureStorageService::instance());
-    return service;
 }
 
 QString LocalCacheService::encodeFileComponent(const QString &identifier)
@@ -93,7 +88,8 @@ std::optional<QString> LocalCacheService::cacheDirectory() const
     // Private like its parent; a folder on the way that is a symbolic link means no cache.
     const QString program = AppPaths::programFolder();
     const QString folder = program + QStringLiteral("/cache");
-    if (!AppPaths::ensurePrivateFolder(program) || !AppPaths::ensurePrivateFolder(folder))
+    if (!AppPaths::ensurePrivateFolder(program, *logger_) ||
+        !AppPaths::ensurePrivateFolder(folder, *logger_))
         return std::nullopt;
     return folder;
 }
@@ -246,8 +242,10 @@ void LocalCacheService::claimForUser(const QString &userId)
             QFile::remove(entry.absoluteFilePath());
     }
     clear();
-    JsonFile::writeBytes(ownerPath, QJsonDocument(QJsonObject{{QStringLiteral("user_id"), userId}})
-                                        .toJson(QJsonDocument::Compact));
+    JsonFile::writeBytes(ownerPath,
+                         QJsonDocument(QJsonObject{{QStringLiteral("user_id"), userId}})
+                             .toJson(QJsonDocument::Compact),
+                         *logger_);
 }
 
 std::optional<QJsonDocument> LocalCacheService::readCacheDocument(const QString &fileName)
@@ -263,7 +261,7 @@ bool LocalCacheService::writeCacheDocument(const QString &fileName, const QJsonD
     const auto path = cacheFile(fileName);
     if (!path)
         return false;
-    return JsonFile::writeBytes(*path, document.toJson(QJsonDocument::Compact));
+    return JsonFile::writeBytes(*path, document.toJson(QJsonDocument::Compact), *logger_);
 }
 
 QJsonObject LocalCacheService::loadResource(const QString &key)

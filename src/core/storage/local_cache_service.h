@@ -11,10 +11,12 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vesk {
 
+class AppLogger;
 class SecureStorageService;
 
 // The process-wide cache of JSON records from the last session, backed by one JSON file per
@@ -30,12 +32,12 @@ class LocalCacheService : public QObject
     Q_OBJECT
 
 public:
-    explicit LocalCacheService(SecureStorageService *sessionStore = nullptr,
+    // One per process, made by the composition root; sessionStore lends its copy of the
+    // workspaces.
+    explicit LocalCacheService(std::shared_ptr<AppLogger> logger,
+                               SecureStorageService *sessionStore = nullptr,
                                QObject *parent = nullptr);
     ~LocalCacheService() override;
-
-    // The process-wide cache, created on first use and never disposed.
-    static LocalCacheService *instance();
 
     static constexpr qint64 kSizeLimit = 2147483648LL;
     static constexpr int kMaxAgeDays = 7;
@@ -98,6 +100,7 @@ private:
     void maybeStartCleanup();
     static bool cleanupFolder(const QString &folder, const QDateTime &cutOff);
 
+    std::shared_ptr<AppLogger> logger_;
     SecureStorageService *sessionStore_;
     std::function<QDateTime()> clock_;
 

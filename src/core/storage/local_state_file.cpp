@@ -23,26 +23,29 @@ std::optional<QJsonObject> readLocalStateIfValid()
     return JsonFile::readObject(localStateFile());
 }
 
-void writeLocalState(const QString &key, const QJsonValue &value)
+void writeLocalState(const QString &key, const QJsonValue &value, AppLogger &logger)
 {
-    updateLocalState(QJsonObject{{key, value}}, {});
+    updateLocalState(QJsonObject{{key, value}}, {}, logger);
 }
 
-void removeLocalStateKey(const QString &key)
+void removeLocalStateKey(const QString &key, AppLogger &logger)
 {
-    updateLocalState({}, {key});
+    updateLocalState({}, {key}, logger);
 }
 
-void updateLocalState(const QJsonObject &set, const QStringList &remove)
+void updateLocalState(const QJsonObject &set, const QStringList &remove, AppLogger &logger)
 {
-    if (!AppPaths::ensurePrivateFolder(AppPaths::programFolder()))
+    if (!AppPaths::ensurePrivateFolder(AppPaths::programFolder(), logger))
         return;
-    JsonFile::update(localStateFile(), [&](QJsonObject &object) {
-        for (auto it = set.begin(); it != set.end(); ++it)
-            object.insert(it.key(), it.value());
-        for (const QString &key : remove)
-            object.remove(key);
-    });
+    JsonFile::update(
+        localStateFile(),
+        [&](QJsonObject &object) {
+            for (auto it = set.begin(); it != set.end(); ++it)
+                object.insert(it.key(), it.value());
+            for (const QString &key : remove)
+                object.remove(key);
+        },
+        logger);
 }
 
 } // namespace vesk

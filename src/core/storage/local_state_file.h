@@ -8,6 +8,8 @@
 
 namespace vesk {
 
+class AppLogger;
+
 // "local_state.json" in the user's ".vesk" folder: the non-secret session values that every
 // process of the program shares (never tokens).
 
@@ -21,9 +23,9 @@ QJsonObject readLocalState();
 std::optional<QJsonObject> readLocalStateIfValid();
 // Sets one key under the file's lock and writes the whole file back atomically. Failures are
 // ignored (the value then lives only in the caller's memory).
-void writeLocalState(const QString &key, const QJsonValue &value);
-void removeLocalStateKey(const QString &key);
+void writeLocalState(const QString &key, const QJsonValue &value, AppLogger &logger);
+void removeLocalStateKey(const QString &key, AppLogger &logger);
 // Several changes in one locked rewrite.
-void updateLocalState(const QJsonObject &set, const QStringList &remove);
+void updateLocalState(const QJsonObject &set, const QStringList &remove, AppLogger &logger);
 
 } // namespace vesk

@@ -3,7 +3,6 @@
 #include "core/app/app_paths.h"
 #include "core/logging/app_logger.h"
 #include "json_file.h"
-#include "keychain_protected_store.h"
 #include "local_state_file.h"
 
 #include <QCoro/QCoroSignal>
@@ -71,29 +70,14 @@ QString fileSignature(const QString &path)
            QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
 }
 
-SecureStorageService *g_override = nullptr;
-
 } // namespace
 
-SecureStorageService::SecureStorageService(std::shared_ptr<ProtectedStore> store, QObject *parent)
-    : QObject(parent), store_(std::move(store))
+SecureStorageService::SecureStorageService(std::shared_ptr<ProtectedStore> store,
+                                           std::shared_ptr<AppLogger> logger, QObject *parent)
+    : QObject(parent), store_(std::move(store)), logger_(std::move(logger))
 {}
 
 SecureStorageService::~SecureStorageService() = default;
-
-SecureStorageService *SecureStorageService::instance()
-{
-    if (g_override)
-        return g_override;
-    static SecureStorageService *service =
-        new SecureStorageService(std::make_shared<KeychainProtectedStore>());
-    return service;
-}
-
-void SecureStorageService::setInstance(SecureStorageService *service)
-{
-    g_override = service;
-}
 
 // Counts a protected-storage write or removal as under way for as long as it lives.
 class SecureStorageService::PendingWrite
@@ -128,8 +112,7 @@ QCoro::Task<bool> SecureStorageService::storeWrite(const char *name, QString val
     const PendingWrite pending(this);
     const bool stored = co_await store_->write(key(name), value);
     if (!stored)
-        AppLogger::instance()->warning(
-            QStringLiteral("Protected storage could not store %1").arg(key(name)));
+        logger_->warning(QStringLiteral("Protected storage could not store %1").arg(key(name)));
     co_return stored;
 }
 
@@ -138,8 +121,7 @@ QCoro::Task<> SecureStorageService::storeRemove(const char *name)
     const PendingWrite pending(this);
     const bool removed = co_await store_->remove(key(name));
     if (!removed)
-        AppLogger::instance()->warning(
-            QStringLiteral("Protected storage could not remove %1").arg(key(name)));
+        logger_->warning(QStringLiteral("Protected storage could not remove %1").arg(key(name)));
 }
 
 QCoro::Task<std::optional<QString>> SecureStorageService::readToken(const char *name,
@@ -150,8 +132,8 @@ QCoro::Task<std::optional<QString>> SecureStorageService::readToken(const char *
         co_return std::optional<QString>(memory);
     const ProtectedRead read = co_await store_->read(key(name));
     if (read.status == ProtectedRead::Status::Failed)
-        AppLogger::instance()->warning(
-            QStringLiteral("Protected storage could not read %1").arg(key(name)), read.error);
+        logger_->warning(QStringLiteral("Protected storage could not read %1").arg(key(name)),
+                         read.error);
     if (read.found() && !read.value.isEmpty()) {
         memory = read.value;
         co_return std::optional<QString>(memory);
@@ -178,7 +160,7 @@ QCoro::Task<> SecureStorageService::saveTokens(QString accessToken,
     if (hasRefresh)
         refreshToken_ = refreshToken;
     sessionFlag_ = true;
-    writeLocalState(key(SessionKeys::kHasAuthenticatedSession), true);
+    writeLocalState(key(SessionKeys::kHasAuthenticatedSession), true, *logger_);
     // When the storage refuses the access token it will refuse the refresh token too; one
     // warning is enough.
     const bool stored = co_await storeWrite(SessionKeys::kAccessToken, accessToken);
@@ -193,7 +175,7 @@ QCoro::Task<> SecureStorageService::clearTokens()
     refreshToken_.reset();
     sessionFlag_ = false;
     updateLocalState(QJsonObject{{key(SessionKeys::kHasAuthenticatedSession), false}},
-                     {key(SessionKeys::kAccessToken), key(SessionKeys::kRefreshToken)});
+                     {key(SessionKeys::kAccessToken), key(SessionKeys::kRefreshToken)}, *logger_);
     co_await storeRemove(SessionKeys::kAccessToken);
     co_await storeRemove(SessionKeys::kRefreshToken);
     Q_EMIT authStateChanged(false);
@@ -218,8 +200,7 @@ QCoro::Task<bool> SecureStorageService::hasAuthenticatedSession()
         const auto token = co_await getAccessToken();
         if (token && !token->isEmpty())
             co_return true;
-        AppLogger::instance()->info(
-            QStringLiteral("Session flag is set but no access token can be read"));
+        logger_->info(QStringLiteral("Session flag is set but no access token can be read"));
         co_return false;
     }
     if (localState.value(key(SessionKeys::kHasAuthenticatedSession)).isBool()) {
@@ -228,8 +209,7 @@ QCoro::Task<bool> SecureStorageService::hasAuthenticatedSession()
         const ProtectedRead access = co_await store_->read(key(SessionKeys::kAccessToken));
         const ProtectedRead refresh = co_await store_->read(key(SessionKeys::kRefreshToken));
         if (access.found() || refresh.found()) {
-            AppLogger::instance()->info(
-                QStringLiteral("Removing tokens left behind by an interrupted sign-out"));
+            logger_->info(QStringLiteral("Removing tokens left behind by an interrupted sign-out"));
             accessToken_.reset();
             refreshToken_.reset();
             co_await storeRemove(SessionKeys::kAccessToken);
@@ -242,7 +222,7 @@ QCoro::Task<bool> SecureStorageService::hasAuthenticatedSession()
     if (read.found() && !read.value.isEmpty()) {
         accessToken_ = read.value;
         sessionFlag_ = true;
-        writeLocalState(key(SessionKeys::kHasAuthenticatedSession), true);
+        writeLocalState(key(SessionKeys::kHasAuthenticatedSession), true, *logger_);
         co_return true;
     }
     co_return false;
@@ -255,7 +235,7 @@ QCoro::Task<> SecureStorageService::clearAll()
     co_await clearCachedWorkspaces();
     co_await clearLastActiveWorkspaceId();
     lastActiveWorkspaceId_.reset();
-    removeLocalStateKey(key(SessionKeys::kLastActiveWorkspaceId));
+    removeLocalStateKey(key(SessionKeys::kLastActiveWorkspaceId), *logger_);
 }
 
 std::optional<QJsonObject> SecureStorageService::cachedUser()
@@ -279,14 +259,14 @@ QCoro::Task<std::optional<QJsonObject>> SecureStorageService::loadCachedUser()
     if (!doc.isObject())
         co_return std::nullopt;
     cachedUser_ = doc.object();
-    writeLocalState(key(SessionKeys::kCachedUser), *cachedUser_);
+    writeLocalState(key(SessionKeys::kCachedUser), *cachedUser_, *logger_);
     co_return std::optional<QJsonObject>(cachedUser_);
 }
 
 QCoro::Task<> SecureStorageService::saveCachedUser(QJsonObject user)
 {
     cachedUser_ = user;
-    writeLocalState(key(SessionKeys::kCachedUser), user);
+    writeLocalState(key(SessionKeys::kCachedUser), user, *logger_);
     const QString text = QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact));
     co_await storeWrite(SessionKeys::kCachedUser, text);
 }
@@ -294,7 +274,7 @@ QCoro::Task<> SecureStorageService::saveCachedUser(QJsonObject user)
 QCoro::Task<> SecureStorageService::clearCachedUser()
 {
     cachedUser_.reset();
-    removeLocalStateKey(key(SessionKeys::kCachedUser));
+    removeLocalStateKey(key(SessionKeys::kCachedUser), *logger_);
     co_await storeRemove(SessionKeys::kCachedUser);
 }
 
@@ -317,21 +297,21 @@ QCoro::Task<std::optional<QString>> SecureStorageService::getLastActiveWorkspace
     if (!read.found() || read.value.isEmpty())
         co_return std::nullopt;
     lastActiveWorkspaceId_ = read.value;
-    writeLocalState(key(SessionKeys::kLastActiveWorkspaceId), read.value);
+    writeLocalState(key(SessionKeys::kLastActiveWorkspaceId), read.value, *logger_);
     co_return std::optional<QString>(lastActiveWorkspaceId_);
 }
 
 QCoro::Task<> SecureStorageService::setLastActiveWorkspaceId(QString workspaceId)
 {
     lastActiveWorkspaceId_ = workspaceId;
-    writeLocalState(key(SessionKeys::kLastActiveWorkspaceId), workspaceId);
+    writeLocalState(key(SessionKeys::kLastActiveWorkspaceId), workspaceId, *logger_);
     co_await storeWrite(SessionKeys::kLastActiveWorkspaceId, workspaceId);
 }
 
 QCoro::Task<> SecureStorageService::clearLastActiveWorkspaceId()
 {
     lastActiveWorkspaceId_.reset();
-    removeLocalStateKey(key(SessionKeys::kLastActiveWorkspaceId));
+    removeLocalStateKey(key(SessionKeys::kLastActiveWorkspaceId), *logger_);
     co_await storeRemove(SessionKeys::kLastActiveWorkspaceId);
 }
 
@@ -360,7 +340,7 @@ QCoro::Task<std::optional<QList<QJsonObject>>> SecureStorageService::loadCachedW
     if (!list)
         co_return std::nullopt;
     cachedWorkspaces_ = list;
-    writeLocalState(key(SessionKeys::kCachedWorkspaces), doc.array());
+    writeLocalState(key(SessionKeys::kCachedWorkspaces), doc.array(), *logger_);
     co_return list;
 }
 
@@ -368,7 +348,7 @@ QCoro::Task<> SecureStorageService::saveCachedWorkspaces(QList<QJsonObject> work
 {
     cachedWorkspaces_ = workspaces;
     const QJsonArray array = toArray(workspaces);
-    writeLocalState(key(SessionKeys::kCachedWorkspaces), array);
+    writeLocalState(key(SessionKeys::kCachedWorkspaces), array, *logger_);
     const QString text = QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
     co_await storeWrite(SessionKeys::kCachedWorkspaces, text);
 }
@@ -376,7 +356,7 @@ QCoro::Task<> SecureStorageService::saveCachedWorkspaces(QList<QJsonObject> work
 QCoro::Task<> SecureStorageService::clearCachedWorkspaces()
 {
     cachedWorkspaces_.reset();
-    removeLocalStateKey(key(SessionKeys::kCachedWorkspaces));
+    removeLocalStateKey(key(SessionKeys::kCachedWorkspaces), *logger_);
     co_await storeRemove(SessionKeys::kCachedWorkspaces);
 }
 
@@ -394,7 +374,7 @@ bool SecureStorageService::isSidebarExpanded()
 void SecureStorageService::setSidebarExpanded(bool expanded)
 {
     sidebarExpanded_ = expanded;
-    writeLocalState(key(SessionKeys::kSidebarExpanded), expanded);
+    writeLocalState(key(SessionKeys::kSidebarExpanded), expanded, *logger_);
 }
 
 bool SecureStorageService::isChatSidebarCollapsed()
@@ -411,7 +391,7 @@ bool SecureStorageService::isChatSidebarCollapsed()
 void SecureStorageService::setChatSidebarCollapsed(bool collapsed)
 {
     chatSidebarCollapsed_ = collapsed;
-    writeLocalState(key(SessionKeys::kChatSidebarCollapsed), collapsed);
+    writeLocalState(key(SessionKeys::kChatSidebarCollapsed), collapsed, *logger_);
 }
 
 QCoro::Task<QString> SecureStorageService::getDeviceId()
@@ -430,7 +410,7 @@ QCoro::Task<QString> SecureStorageService::getDeviceId()
     if (!id)
         id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     deviceId_ = id;
-    writeLocalState(key(SessionKeys::kDeviceId), *id);
+    writeLocalState(key(SessionKeys::kDeviceId), *id, *logger_);
     co_return *id;
 }
 
@@ -439,7 +419,7 @@ void SecureStorageService::watchLocalState()
     if (watcher_)
         return;
     const QString folder = AppPaths::programFolder();
-    if (!AppPaths::ensurePrivateFolder(folder))
+    if (!AppPaths::ensurePrivateFolder(folder, *logger_))
         return;
     const QString path = localStateFile();
     sessionFlag_ = hasSessionFlag();

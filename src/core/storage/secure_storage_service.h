@@ -18,6 +18,8 @@ class QTimer;
 
 namespace vesk {
 
+class AppLogger;
+
 // Keys of the session store, in protected storage and in "local_state.json".
 namespace SessionKeys {
 inline constexpr auto kAccessToken = "vesk_access_token";
@@ -46,15 +48,11 @@ class SecureStorageService : public QObject
     Q_OBJECT
 
 public:
-    explicit SecureStorageService(std::shared_ptr<ProtectedStore> store, QObject *parent = nullptr);
+    // One per process, made by the composition root over the platform's protected storage;
+    // a test makes its own over a store of its choice.
+    SecureStorageService(std::shared_ptr<ProtectedStore> store, std::shared_ptr<AppLogger> logger,
+                         QObject *parent = nullptr);
     ~SecureStorageService() override;
-
-    // The process-wide store, over the platform's protected storage; created on first use and
-    // never disposed.
-    static SecureStorageService *instance();
-    // Puts another store in place of the process-wide one (not owned); nullptr goes back to
-    // the default. For tests and for processes that bring their own storage.
-    static void setInstance(SecureStorageService *service);
 
     // Tokens and session.
     QCoro::Task<std::optional<QString>> getAccessToken();
@@ -127,6 +125,7 @@ private:
     QCoro::Task<std::optional<QString>> readToken(const char *key, std::optional<QString> &memory);
 
     std::shared_ptr<ProtectedStore> store_;
+    std::shared_ptr<AppLogger> logger_;
 
     std::optional<QString> accessToken_;
     std::optional<QString> refreshToken_;

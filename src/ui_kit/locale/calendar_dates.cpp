@@ -3,6 +3,8 @@
 #include "core/locale/calendars.h"
 #include "core/locale/date_formatting.h"
 #include "core/locale/holiday_lookup.h"
+#include "core/locale/shamsi_holiday_store.h"
+#include "core/providers/engine_services.h"
 
 namespace vesk {
 
@@ -22,6 +24,15 @@ AppCalendarSystem toCalendar(CalendarDates::CalendarSystem calendar)
 }
 
 } // namespace
+
+CalendarDates::CalendarDates(ShamsiHolidayStore &holidays, QObject *parent)
+    : QObject(parent), holidays_(holidays)
+{}
+
+CalendarDates *CalendarDates::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new CalendarDates(EngineServices::of(engine).get<ShamsiHolidayStore>(), engine);
+}
 
 CalendarDay CalendarDates::dateInCalendar(const QDateTime &date, CalendarSystem calendar) const
 {
@@ -65,7 +76,7 @@ QString CalendarDates::relativeDayLabel(const QDateTime &date, const QString &la
 HolidayMark CalendarDates::holidayForDay(CalendarSystem calendar, const QDateTime &date,
                                          const QString &language) const
 {
-    const auto holiday = vesk::holidayForDay(toCalendar(calendar), date.date(), language);
+    const auto holiday = vesk::holidayForDay(toCalendar(calendar), date.date(), language, holidays_);
     if (!holiday)
         return {};
     return {true, holiday->title, holiday->isWeekend, holiday->isCustom};

@@ -10,6 +10,8 @@
 
 namespace vesk {
 
+class ShamsiHolidayStore;
+
 // Calendars, dates and holidays (core/locale) as the kit's views reach them.
 class CalendarDates : public QObject
 {
@@ -26,7 +28,10 @@ public:
     };
     Q_ENUM(CalendarSystem)
 
-    using QObject::QObject;
+    // No default constructor: Qt 6.4 would prefer it to create(), which hands in the engine's
+    // holiday store.
+    explicit CalendarDates(ShamsiHolidayStore &holidays, QObject *parent = nullptr);
+    static CalendarDates *create(QQmlEngine *engine, QJSEngine *);
 
     Q_INVOKABLE vesk::CalendarDay
     dateInCalendar(const QDateTime &date, vesk::CalendarDates::CalendarSystem calendar) const;
@@ -45,6 +50,9 @@ public:
     Q_INVOKABLE vesk::HolidayMark holidayForDay(vesk::CalendarDates::CalendarSystem calendar,
                                                 const QDateTime &date,
                                                 const QString &language) const;
+
+private:
+    ShamsiHolidayStore &holidays_;
 };
 
 } // namespace vesk

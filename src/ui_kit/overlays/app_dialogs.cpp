@@ -1,6 +1,7 @@
 #include "app_dialogs.h"
 
 #include "core/logging/app_logger.h"
+#include "core/providers/engine_services.h"
 
 #include <QPointer>
 #include <QQmlContext>
@@ -27,6 +28,15 @@ void call(QQmlEngine *engine, const QJSValue &callback, const QVariant &result)
 }
 
 } // namespace
+
+AppDialogs::AppDialogs(std::shared_ptr<AppLogger> logger, QObject *parent)
+    : QObject(parent), logger_(std::move(logger))
+{}
+
+AppDialogs *AppDialogs::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new AppDialogs(EngineServices::of(engine).logger());
+}
 
 QStringList AppDialogs::openDialogIds()
 {
@@ -85,7 +95,7 @@ QObject *AppDialogs::open(QQmlComponent *component, QQuickItem *context, const Q
     }
     if (!dialog) {
         release(id);
-        AppLogger::instance()->warning(
+        logger_->warning(
             QStringLiteral("Dialog %1 could not be opened: %2")
                 .arg(id, component ? component->errorString() : QStringLiteral("no window")));
         deliver({});

@@ -9,8 +9,11 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 namespace vesk {
+
+class AppLogger;
 
 // Modal dialogs opened under an identifier, at most one per identifier at a time: a double
 // click, a shortcut pressed while the dialog is up, or a menu entry and a shortcut at once
@@ -23,8 +26,10 @@ class AppDialogs : public QObject
     QML_SINGLETON
 
 public:
-    explicit AppDialogs(QObject *parent = nullptr) : QObject(parent) {}
-    static AppDialogs *create(QQmlEngine *, QJSEngine *) { return new AppDialogs(); }
+    // No default constructor: Qt 6.4 would prefer it to create(), which hands in the engine's
+    // logger.
+    explicit AppDialogs(std::shared_ptr<AppLogger> logger, QObject *parent = nullptr);
+    static AppDialogs *create(QQmlEngine *engine, QJSEngine *);
 
     // Process-wide, insertion-ordered.
     static QStringList openDialogIds();
@@ -59,6 +64,7 @@ private:
         std::function<void(const QVariant &)> onResult;
     };
     void finish(QObject *dialog, const QVariant &result);
+    std::shared_ptr<AppLogger> logger_;
     QHash<QObject *, Pending> pending_;
 };
 

@@ -1,5 +1,7 @@
 #include "app_overlay_registry.h"
 
+#include "core/providers/engine_services.h"
+
 #include <QDebug>
 #include <QMetaObject>
 
@@ -8,18 +10,15 @@
 
 namespace vesk {
 
-AppOverlayRegistry &AppOverlayRegistry::instance()
-{
-    static AppOverlayRegistry registry;
-    return registry;
-}
+AppOverlayRegistry::AppOverlayRegistry(QObject *parent) : QObject(parent) {}
 
-AppOverlayRegistry *AppOverlayRegistry::create(QQmlEngine *, QJSEngine *engine)
+AppOverlayRegistry *AppOverlayRegistry::create(QQmlEngine *engine, QJSEngine *)
 {
-    // One set for the whole process, shared by every engine; no engine may delete it.
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    Q_UNUSED(engine);
-    return &instance();
+    // The composition root's one set, shared by every window of the process; no engine may
+    // delete it.
+    auto &registry = EngineServices::of(engine).get<AppOverlayRegistry>();
+    QJSEngine::setObjectOwnership(&registry, QJSEngine::CppOwnership);
+    return &registry;
 }
 
 bool AppOverlayRegistry::contains(QObject *owner) const

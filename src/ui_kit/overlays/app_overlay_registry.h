@@ -9,7 +9,7 @@
 
 namespace vesk {
 
-// The process-wide set of close actions of the open pop-ups (header panels, menus, the AI
+// The set of close actions of the open pop-ups (header panels, menus, the AI
 // prompt's pop-ups). A pop-up that opens closes all the others first, so at most one is
 // visible. An entry is keyed by the pop-up object that owns it: registering the same pop-up
 // twice keeps one entry, and a pop-up that is destroyed while open drops out by itself.
@@ -20,8 +20,10 @@ class AppOverlayRegistry : public QObject
     QML_SINGLETON
 
 public:
-    static AppOverlayRegistry &instance();
-    static AppOverlayRegistry *create(QQmlEngine *, QJSEngine *);
+    // No default constructor: Qt 6.4 would prefer it to create(), and each engine would get
+    // a set of its own instead of the one the composition root lends every window.
+    explicit AppOverlayRegistry(QObject *parent);
+    static AppOverlayRegistry *create(QQmlEngine *engine, QJSEngine *);
 
     // From C++: any close action, keyed by its owner.
     void registerOverlay(QObject *owner, std::function<void()> close);
@@ -40,8 +42,6 @@ public:
     void clear() { entries_.clear(); }
 
 private:
-    AppOverlayRegistry() = default;
-
     struct Entry
     {
         QObject *key = nullptr;

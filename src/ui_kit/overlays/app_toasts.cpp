@@ -2,20 +2,27 @@
 
 #include "core/i18n/translation_service.h"
 #include "core/network/error_mapping.h"
+#include "core/providers/engine_services.h"
 
 #include <cmath>
 
 namespace vesk {
 
-AppToasts::AppToasts(QObject *parent) : QObject(parent)
+AppToasts::AppToasts(const TranslationService &translations, QObject *parent)
+    : QObject(parent), translations_(translations)
 {
     // Same toast, new words: the id stays, so the host keeps the card and only its text changes.
-    connect(&TranslationService::instance(), &TranslationService::languageChanged, this, [this] {
+    connect(&translations_, &TranslationService::languageChanged, this, [this] {
         if (id_ == 0 || messageKey_.isEmpty())
             return;
-        message_ = TranslationService::instance().translate(messageKey_);
+        message_ = translations_.translate(messageKey_);
         Q_EMIT currentChanged();
     });
+}
+
+AppToasts *AppToasts::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new AppToasts(EngineServices::of(engine).get<TranslationService>());
 }
 
 int AppToasts::durationFor(int givenMs, bool hasActionLabel)
@@ -53,7 +60,7 @@ int AppToasts::show(const QString &message, int variant, int durationMs, const Q
 {
     id_ = nextId_++;
     variant_ = std::clamp(variant, int(ColorRole::Info), int(ColorRole::Error));
-    message_ = variant_ == ColorRole::Error ? mapErrorToMessage(message) : message;
+    message_ = variant_ == ColorRole::Error ? mapErrorToMessage(message, translations_) : message;
     actionLabel_ = actionLabel;
     // A label without an action still stays the longer time but shows no button.
     hasAction_ = hasAction && !actionLabel.isEmpty();
@@ -68,7 +75,7 @@ int AppToasts::show(const QString &message, int variant, int durationMs, const Q
 
 int AppToasts::showTranslated(const QString &key, int variant)
 {
-    const int id = show(TranslationService::instance().translate(key), variant);
+    const int id = show(translations_.translate(key), variant);
     messageKey_ = key;
     return id;
 }

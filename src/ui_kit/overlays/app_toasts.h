@@ -10,6 +10,8 @@
 
 namespace vesk {
 
+class TranslationService;
+
 // The one toast slot of a window. A new toast replaces the shown one at once (the old one
 // vanishes without its exit animation), and a toast's own dismiss only ever empties the slot
 // while that toast is still the one in it, so a late timer of a replaced toast can never take
@@ -34,8 +36,10 @@ public:
     // The width under which a window uses the compact layout.
     static constexpr double kCompactWidth = 600;
 
-    explicit AppToasts(QObject *parent = nullptr);
-    static AppToasts *create(QQmlEngine *, QJSEngine *) { return new AppToasts(); }
+    // No default constructor: Qt 6.4 would prefer it to create(), which hands in the engine's
+    // translations.
+    explicit AppToasts(const TranslationService &translations, QObject *parent = nullptr);
+    static AppToasts *create(QQmlEngine *engine, QJSEngine *);
 
     // Shows a toast; returns its id. durationMs <= 0 takes the default; bottomOffset < 0 means
     // "none"; textDirection -1 means "from the message". hasAction says a caller passed an
@@ -90,6 +94,7 @@ Q_SIGNALS:
     void currentChanged();
 
 private:
+    const TranslationService &translations_;
     int nextId_ = 1;
     int id_ = 0;
     QString message_;

@@ -2,6 +2,7 @@
 
 #include "core/app/app_fonts.h"
 #include "core/i18n/translation_service.h"
+#include "core/providers/engine_services.h"
 
 namespace vesk {
 
@@ -17,8 +18,8 @@ CurrentTheme::CurrentTheme(ThemePalette *palette, TranslationService *translatio
 
 CurrentTheme *CurrentTheme::create(QQmlEngine *engine, QJSEngine *)
 {
-    return new CurrentTheme(ThemePalette::forEngine(engine), &TranslationService::instance(),
-                            engine);
+    return new CurrentTheme(ThemePalette::forEngine(engine),
+                            &EngineServices::of(engine).get<TranslationService>(), engine);
 }
 
 QString CurrentTheme::fontFamily() const

@@ -73,7 +73,7 @@ TEST(AuthRecords, UserReading)
     }
 
     const AuthUser nameless = AuthUser::fromJson(json(R"({"phone":"09120000000","bio":"b"})"));
-    const UserProfile profile = nameless.toUserProfile(TranslationService::instance());
+    const UserProfile profile = nameless.toUserProfile(TranslationService());
     EXPECT_EQ(profile.displayName, "09120000000");
     EXPECT_EQ(profile.bio, "b");
     EXPECT_FALSE(profile.jobTitle.isEmpty());
@@ -135,8 +135,7 @@ protected:
     void SetUp() override
     {
         NetworkTest::SetUp();
-        repository = std::make_unique<DioAuthRepository>(*client, storage, cache,
-                                                         TranslationService::instance());
+        repository = std::make_unique<DioAuthRepository>(*client, storage, cache, translations);
     }
 
     // Requests that need the signed-in user carry the token of the session store.
@@ -154,12 +153,11 @@ protected:
 
     TempHome home;
     std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
-    SecureStorageService storage{store};
-    LocalCacheService cache{&storage};
+    SecureStorageService storage{store, NetworkTest::logger};
+    LocalCacheService cache{NetworkTest::logger, &storage};
     // These tests read the whole process's log (requests included), so the view models write
     // where the rest of the process writes.
-    std::shared_ptr<AppLogger> processLogger = AppLogger::instance();
-    AppLogger &logger = *processLogger;
+    AppLogger &logger = *NetworkTest::logger;
     std::unique_ptr<DioAuthRepository> repository;
 };
 
@@ -259,8 +257,7 @@ TEST_F(SignInTest, AnswerWithoutAccessTokenIsAFailedSignIn)
                                       QStringLiteral("09120000000")));
         ADD_FAILURE() << "verification succeeded";
     } catch (const ApiException &error) {
-        EXPECT_EQ(error.message(),
-                  TranslationService::instance().translate(QStringLiteral("common.unknown_error")));
+        EXPECT_EQ(error.message(), tr("common.unknown_error"));
     }
     EXPECT_FALSE(runTask(storage.getRefreshToken()).has_value());
     EXPECT_FALSE(storage.cachedUser().has_value());
@@ -289,8 +286,9 @@ TEST_F(SignInTest, AVerificationReplyCutOffSignsNobodyIn)
     RawHttpServer raw(RawHttpServer::replyThenClose(
         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n" +
         session));
-    ApiClient cutClient(apiBaseUrlFor(raw.baseAddress()), gate, *connectivity);
-    DioAuthRepository cutRepository(cutClient, storage, cache, TranslationService::instance());
+    ApiClient cutClient(apiBaseUrlFor(raw.baseAddress()), gate, *connectivity, translations,
+                        NetworkTest::logger);
+    DioAuthRepository cutRepository(cutClient, storage, cache, translations);
     EXPECT_THROW(runTask(cutRepository.verifyOtp(QStringLiteral("c"), QStringLiteral("123456"),
                                                  QString::fromLatin1(dev::DevServer::kDemoPhone))),
                  ApiException);
@@ -328,7 +326,7 @@ TEST_F(SignInTest, LogoutEndsTheLocalSessionBeforeTheServerAnswers)
         waitUntil([&] { return server.callCount(QStringLiteral("auth/mobile/logout/")) == 1; }));
 
     // What a fresh start would read: the flag in the local state and the protected store.
-    SecureStorageService restarted(store);
+    SecureStorageService restarted(store, NetworkTest::logger);
     EXPECT_FALSE(restarted.hasSessionFlag());
     EXPECT_FALSE(runTask(restarted.hasAuthenticatedSession()));
     EXPECT_FALSE(runTask(restarted.getRefreshToken()).has_value());
@@ -470,7 +468,7 @@ protected:
 
     TempHome home;
     std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
-    SecureStorageService storage{store};
+    SecureStorageService storage{store, AppLogger::create()};
     FakeAuthRepository repository;
     RecordingLogger logger;
     AuthViewModel viewModel{repository, storage, logger, false};

@@ -44,7 +44,7 @@ TEST(Translation, NormalisesLocalesToSupportedLanguages)
 TEST(Translation, RemembersTheChosenLocaleAcrossStarts)
 {
     test::TempHome home;
-    auto &service = TranslationService::instance();
+    TranslationService service;
     service.initialize("fa");
     EXPECT_EQ(service.language(), "fa");
     EXPECT_EQ(service.translate("quick_prompt.title"), QString::fromUtf8("پرسش سریع"));

@@ -151,17 +151,17 @@ TEST(ShippedHolidays, EveryYearFileLoadsWithItsKnownDays)
 }
 
 // The start-up seam: the years are read in the background from the shipped assets.
-TEST(ShippedHolidays, PreloadFillsTheProcessStore)
+TEST(ShippedHolidays, PreloadFillsTheStore)
 {
-    preloadShamsiHolidays({1403, 1404, 1405, 1406, 1407});
-    auto &store = ShamsiHolidayStore::instance();
+    ShamsiHolidayStore store(ShamsiHolidayStore::shippedFolder());
+    preloadShamsiHolidays(store, {1403, 1404, 1405, 1406, 1407});
     ASSERT_TRUE(test::waitUntil([&] {
         for (int year = 1403; year <= 1407; ++year)
             if (!store.hasYear(year))
                 return false;
         return true;
     }));
-    EXPECT_EQ(holidayForDay(AppCalendarSystem::shamsi, fromJalali(1406, 1, 14), "fa")->title,
+    EXPECT_EQ(holidayForDay(AppCalendarSystem::shamsi, fromJalali(1406, 1, 14), "fa", store)->title,
               u8("شهادت امام جعفر صادق (ع)"));
 }
 

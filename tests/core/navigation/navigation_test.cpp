@@ -5,6 +5,7 @@
 #include "core/navigation/page_transitions.h"
 #include "core/navigation/route_table.h"
 #include "core/navigation/sidebar_module_item.h"
+#include "core/providers/core_providers.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -338,7 +339,8 @@ TEST_F(RouterFixture, StartsAtTheLocationOfTheSignedInFlagAndStartsOverWhenItTur
 TEST_F(RouterFixture, ContainerWiresTheRouterToItsHistoryAndObserver)
 {
     ProviderContainer container(
-        {overrideWithValue(isAuthenticatedProvider, std::make_shared<bool>(true))});
+        {overrideWithValue(isAuthenticatedProvider, std::make_shared<bool>(true)),
+         overrideWithValue(appLoggerProvider, std::shared_ptr<AppLogger>(AppLogger::create()))});
     AppRouter &router = container.read(appRouterProvider);
     EXPECT_EQ(router.location(), "/ai");
     EXPECT_EQ(router.history(), &container.read(navigationHistoryProvider));

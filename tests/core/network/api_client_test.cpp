@@ -276,7 +276,8 @@ TEST_F(NetworkTest, FaultsFromTheServerMapToUserTexts)
 TEST_F(NetworkTest, ReleaseGateHoldsRejectsAndExempts)
 {
     ReleaseGate pending;
-    ApiClient held(apiBaseUrlFor(server.baseAddress()), pending, *connectivity);
+    ApiClient held(apiBaseUrlFor(server.baseAddress()), pending, *connectivity, translations,
+                   logger);
 
     auto task = held.get(QStringLiteral("health/"));
     auto check = held.get(QStringLiteral("app/releases/check/"));
@@ -291,7 +292,8 @@ TEST_F(NetworkTest, ReleaseGateHoldsRejectsAndExempts)
 
     ReleaseGate blocked;
     blocked.block();
-    ApiClient rejecting(apiBaseUrlFor(server.baseAddress()), blocked, *connectivity);
+    ApiClient rejecting(apiBaseUrlFor(server.baseAddress()), blocked, *connectivity, translations,
+                        logger);
     const ApiError error = expectFailure(rejecting.get(QStringLiteral("health/")));
     EXPECT_EQ(error.type(), ApiErrorType::cancelled);
     EXPECT_EQ(error.message(), tr("errors.operation_cancelled"));
@@ -301,7 +303,8 @@ TEST_F(NetworkTest, ReleaseGateHoldsRejectsAndExempts)
     EXPECT_FALSE(connectivity->isOffline());
 
     ReleaseGate denied;
-    ApiClient deniedClient(apiBaseUrlFor(server.baseAddress()), denied, *connectivity);
+    ApiClient deniedClient(apiBaseUrlFor(server.baseAddress()), denied, *connectivity, translations,
+                           logger);
     auto late = deniedClient.get(QStringLiteral("health/"));
     spin(50ms);
     denied.block(QStringLiteral("maintenance"));
@@ -529,7 +532,7 @@ TEST_F(NetworkTest, RejectedCertificateIsItsOwnFailureAndNotAnOutage)
     EXPECT_FALSE(connectivity->isOffline());
 
     // The probe validates the certificate the same way: a rejected one is a failed probe.
-    ConnectivityService probe{QUrl(address)};
+    ConnectivityService probe{QUrl(address), logger};
     EXPECT_FALSE(runTask(probe.checkNow(), 10s));
 }
 

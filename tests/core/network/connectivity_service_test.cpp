@@ -33,6 +33,7 @@ protected:
 
     std::shared_ptr<CapturedLog> log;
     int handle = 0;
+    std::shared_ptr<AppLogger> logger = AppLogger::create();
 };
 
 TEST_F(ConnectivityTest, TwoFailedProbesGoOfflineAndOneSuccessComesBack)
@@ -42,7 +43,7 @@ TEST_F(ConnectivityTest, TwoFailedProbesGoOfflineAndOneSuccessComesBack)
     const quint16 port = backend.serverPort();
     backend.close();
 
-    ConnectivityService service(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    ConnectivityService service(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), logger);
     int hookRuns = 0;
     service.setOnRecoveredOnline([&]() -> QCoro::Task<> {
         ++hookRuns;
@@ -70,7 +71,7 @@ TEST_F(ConnectivityTest, TwoFailedProbesGoOfflineAndOneSuccessComesBack)
 
 TEST_F(ConnectivityTest, MarkOfflineAndOnlineFromTraffic)
 {
-    ConnectivityService service{QUrl(closedAddress())};
+    ConnectivityService service{QUrl(closedAddress()), logger};
     int hookRuns = 0;
     service.setOnRecoveredOnline([&]() -> QCoro::Task<> {
         ++hookRuns;
@@ -94,13 +95,13 @@ TEST_F(ConnectivityTest, MarkOfflineAndOnlineFromTraffic)
 
 TEST_F(ConnectivityTest, ProbeTimerFollowsStateOutsideTestMode)
 {
-    ConnectivityService quiet{QUrl(closedAddress())};
+    ConnectivityService quiet{QUrl(closedAddress()), logger};
     EXPECT_FALSE(quiet.isProbeTimerActive());
     runTask(quiet.checkNow()); // still works on demand
     EXPECT_FALSE(quiet.isProbeTimerActive());
 
     qunsetenv("VESK_TEST_MODE");
-    ConnectivityService service{QUrl(closedAddress())};
+    ConnectivityService service{QUrl(closedAddress()), logger};
     EXPECT_TRUE(service.isProbeTimerActive());
     EXPECT_EQ(service.probePeriod(), std::chrono::milliseconds(60s));
     service.markOffline();
@@ -113,7 +114,8 @@ TEST_F(ConnectivityTest, TlsProbeIsBoundedAndASecondCheckDoesNotProbeAgain)
 {
     // Accepts the connection and never answers the TLS handshake.
     SilentListener silent;
-    ConnectivityService service(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(silent.port())));
+    ConnectivityService service(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(silent.port())),
+                                logger);
     auto first = service.checkNow();
     ASSERT_TRUE(waitUntil([&] { return silent.held.size() == 1; }));
     EXPECT_TRUE(service.isChecking());
@@ -134,7 +136,7 @@ TEST_F(ConnectivityTest, VpnInterfaces)
     for (const auto &[name, vpn] : rows)
         EXPECT_EQ(ConnectivityService::looksLikeVpn(name), vpn) << name.toStdString();
 
-    ConnectivityService service{QUrl(closedAddress())};
+    ConnectivityService service{QUrl(closedAddress()), logger};
     service.setInterfaceLister([] {
         return QStringList{QStringLiteral("lo"), QStringLiteral("wg0")};
     });

@@ -8,6 +8,7 @@
 
 using namespace vesk;
 using vesk::test::tr;
+using vesk::test::translations;
 
 namespace {
 
@@ -99,11 +100,11 @@ TEST_P(ErrorMappingTable, MapsToItsMessage)
 {
     const MappingCase row = mappingCases().at(GetParam());
     SCOPED_TRACE(row.name);
-    const QString first = mapErrorToMessage(row.error);
+    const QString first = mapErrorToMessage(row.error, translations());
     EXPECT_EQ(first, row.expected);
     // The error mapping interceptor writes its result into the message; mapping again (in
     // the repository, the view model, the toast) must give the same text.
-    EXPECT_EQ(mapErrorToMessage(row.error.withMessage(first)), first);
+    EXPECT_EQ(mapErrorToMessage(row.error.withMessage(first), translations()), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ErrorMappingTable,
@@ -140,28 +141,34 @@ TEST(CleanErrorText, TechnicalTextsMapByWholeStatusNumbersOnly)
          tr("errors.server_connection_error")},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(cleanErrorText(row.text), row.expected) << row.text.toStdString();
+        EXPECT_EQ(cleanErrorText(row.text, translations()), row.expected) << row.text.toStdString();
 }
 
 TEST(CleanErrorText, StripsExceptionPrefixAndReadsJsonObjects)
 {
-    EXPECT_EQ(cleanErrorText(QStringLiteral("Exception: Code expired")), "Code expired");
-    EXPECT_EQ(cleanErrorText(QStringLiteral("  Exception:Code expired ")), "Code expired");
+    EXPECT_EQ(cleanErrorText(QStringLiteral("Exception: Code expired"), translations()),
+              "Code expired");
+    EXPECT_EQ(cleanErrorText(QStringLiteral("  Exception:Code expired "), translations()),
+              "Code expired");
     // The prefix is matched exactly.
-    EXPECT_EQ(cleanErrorText(QStringLiteral("exception: lower")), "exception: lower");
-    EXPECT_EQ(cleanErrorText(QStringLiteral(R"({"error": {"message": "From JSON"}})")),
-              "From JSON");
-    EXPECT_EQ(cleanErrorText(QStringLiteral("{not json}")), "{not json}");
-    EXPECT_EQ(cleanErrorText(QStringLiteral("   ")), "");
+    EXPECT_EQ(cleanErrorText(QStringLiteral("exception: lower"), translations()),
+              "exception: lower");
+    EXPECT_EQ(
+        cleanErrorText(QStringLiteral(R"({"error": {"message": "From JSON"}})"), translations()),
+        "From JSON");
+    EXPECT_EQ(cleanErrorText(QStringLiteral("{not json}"), translations()), "{not json}");
+    EXPECT_EQ(cleanErrorText(QStringLiteral("   "), translations()), "");
 }
 
 TEST(MapErrorToMessage, OtherFailureObjects)
 {
-    EXPECT_EQ(mapErrorToMessage(ApiException(QStringLiteral("Exception: Wrong code"))),
-              "Wrong code");
-    EXPECT_EQ(mapErrorToMessage(std::runtime_error("Exception: boom")), "boom");
-    EXPECT_EQ(mapErrorToMessage(std::make_exception_ptr(42)), tr("common.unknown_error"));
-    EXPECT_EQ(mapErrorToMessage(std::make_exception_ptr(badResponse(404, {}))),
+    EXPECT_EQ(
+        mapErrorToMessage(ApiException(QStringLiteral("Exception: Wrong code")), translations()),
+        "Wrong code");
+    EXPECT_EQ(mapErrorToMessage(std::runtime_error("Exception: boom"), translations()), "boom");
+    EXPECT_EQ(mapErrorToMessage(std::make_exception_ptr(42), translations()),
+              tr("common.unknown_error"));
+    EXPECT_EQ(mapErrorToMessage(std::make_exception_ptr(badResponse(404, {})), translations()),
               tr("errors.not_found"));
 }
 

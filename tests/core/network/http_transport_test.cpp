@@ -127,6 +127,14 @@ TEST_F(NetworkTest, DownloadsGoToTheirFileWholeOrNotAtAll)
     broken.saveTo = folder.filePath(QStringLiteral("b.bin"));
     EXPECT_EQ(expectFailure(client->send(broken)).type(), ApiErrorType::connectionError);
     EXPECT_FALSE(QFileInfo::exists(broken.saveTo));
+
+    // A file that cannot be made is the client's own failure, not a network one.
+    RawHttpServer small(
+        RawHttpServer::replyThenClose(head("200 OK", "Content-Length: 3\r\n") + "abc"));
+    ApiRequest unwritable = ApiRequest::get(small.address(QStringLiteral("files/c/")));
+    unwritable.saveTo = folder.filePath(QStringLiteral("no/such/folder/c.bin"));
+    EXPECT_EQ(expectFailure(client->send(unwritable)).type(), ApiErrorType::unknown);
+    EXPECT_FALSE(QFileInfo::exists(unwritable.saveTo));
 }
 
 // A reply that trickles one byte at a time never lets the receive timer expire; the overall

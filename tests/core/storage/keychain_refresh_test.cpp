@@ -47,11 +47,11 @@ TEST_F(KeychainRefreshTest, A401AnsweredByARefreshFinishesWithoutBlockingTheEven
 {
     const auto [access, refresh] = signInDemo();
     {
-        SecureStorageService writer(std::make_shared<KeychainProtectedStore>(&plugin));
+        SecureStorageService writer(std::make_shared<KeychainProtectedStore>(&plugin), logger);
         runTask(writer.saveTokens(QStringLiteral("expired-access"), refresh));
     }
     // A fresh service reads both tokens from the keychain and writes the new pair back to it.
-    SecureStorageService storage(std::make_shared<KeychainProtectedStore>(&plugin));
+    SecureStorageService storage(std::make_shared<KeychainProtectedStore>(&plugin), logger);
     AuthActions actions;
     actions.readAccessToken = [&] { return storage.getAccessToken(); };
     actions.readRefreshToken = [&] { return storage.getRefreshToken(); };
@@ -70,7 +70,7 @@ TEST_F(KeychainRefreshTest, A401AnsweredByARefreshFinishesWithoutBlockingTheEven
     EXPECT_EQ(server.callCount(QStringLiteral("auth/mobile/refresh/")), 1);
 
     // The new pair is in the keychain itself, not only in memory.
-    SecureStorageService reader(std::make_shared<KeychainProtectedStore>(&plugin));
+    SecureStorageService reader(std::make_shared<KeychainProtectedStore>(&plugin), logger);
     const std::optional<QString> stored = runTask(reader.getAccessToken());
     ASSERT_TRUE(stored.has_value());
     EXPECT_NE(*stored, QStringLiteral("expired-access"));

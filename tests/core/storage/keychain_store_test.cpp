@@ -27,6 +27,7 @@ protected:
     // A service name of its own, so that a run never meets another run's entries.
     QString service = "vesk-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     plugins::ProtectedStoragePlugin plugin{nullptr, service};
+    std::shared_ptr<AppLogger> logger = AppLogger::create();
 };
 
 TEST_F(KeychainStoreTest, ReadWriteRemoveRoundTrip)
@@ -47,21 +48,21 @@ TEST_F(KeychainStoreTest, SessionSurvivesARestartThroughTheSecretService)
 {
     test::TempHome home;
     {
-        SecureStorageService first(std::make_shared<KeychainProtectedStore>(&plugin));
+        SecureStorageService first(std::make_shared<KeychainProtectedStore>(&plugin), logger);
         runTask(first.saveTokens("acc-1", QString("ref-1")));
         runTask(first.saveCachedUser(QJsonObject{{"id", "u1"}}));
         runTask(first.setLastActiveWorkspaceId("w9"));
     }
     // The file is gone (a new home), so everything must come from protected storage.
     test::TempHome otherHome;
-    SecureStorageService second(std::make_shared<KeychainProtectedStore>(&plugin));
+    SecureStorageService second(std::make_shared<KeychainProtectedStore>(&plugin), logger);
     EXPECT_TRUE(runTask(second.hasAuthenticatedSession()));
     EXPECT_EQ(runTask(second.getRefreshToken()), std::optional<QString>("ref-1"));
     EXPECT_EQ(runTask(second.loadCachedUser()), (QJsonObject{{"id", "u1"}}));
     EXPECT_EQ(runTask(second.getLastActiveWorkspaceId()), std::optional<QString>("w9"));
 
     runTask(second.clearAll());
-    SecureStorageService third(std::make_shared<KeychainProtectedStore>(&plugin));
+    SecureStorageService third(std::make_shared<KeychainProtectedStore>(&plugin), logger);
     EXPECT_FALSE(runTask(third.hasAuthenticatedSession()));
     EXPECT_EQ(runTask(third.getRefreshToken()), std::nullopt);
 }
@@ -71,13 +72,13 @@ TEST_F(KeychainStoreTest, AnInterruptedSignOutFinishesAtTheNextStart)
     test::TempHome home;
     auto keychain = std::make_shared<KeychainProtectedStore>(&plugin);
     {
-        SecureStorageService before(keychain);
+        SecureStorageService before(keychain, logger);
         runTask(before.saveTokens("acc-1", QString("ref-1")));
     }
     // The sign-out wrote its flag, then the process ended before the tokens were deleted.
-    writeLocalState("vesk_has_authenticated_session", false);
+    writeLocalState("vesk_has_authenticated_session", false, *logger);
 
-    SecureStorageService next(keychain);
+    SecureStorageService next(keychain, logger);
     EXPECT_FALSE(runTask(next.hasAuthenticatedSession()));
     EXPECT_EQ(runTask(keychain->read("vesk_access_token")).status, ProtectedRead::Status::NotFound);
     EXPECT_EQ(runTask(keychain->read("vesk_refresh_token")).status,
@@ -86,8 +87,8 @@ TEST_F(KeychainStoreTest, AnInterruptedSignOutFinishesAtTheNextStart)
 
     // A file without any flag (older, or lost) still lets stored tokens decide.
     runTask(keychain->write("vesk_access_token", "acc-2"));
-    removeLocalStateKey("vesk_has_authenticated_session");
-    SecureStorageService migrated(keychain);
+    removeLocalStateKey("vesk_has_authenticated_session", *logger);
+    SecureStorageService migrated(keychain, logger);
     EXPECT_TRUE(runTask(migrated.hasAuthenticatedSession()));
     EXPECT_EQ(readLocalState().value("vesk_has_authenticated_session"), QJsonValue(true));
     runTask(migrated.clearTokens());

@@ -49,8 +49,9 @@ protected:
     test::TempHome home;
     QDateTime clock = QDateTime::currentDateTimeUtc();
     std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
-    SecureStorageService session{store};
-    LocalCacheService cache{&session};
+    std::shared_ptr<AppLogger> logger = AppLogger::create();
+    SecureStorageService session{store, logger};
+    LocalCacheService cache{logger, &session};
 };
 
 TEST_F(LocalCacheTest, AccessRenewsALiveFileAndDeletesAnExpiredOne)
@@ -141,7 +142,7 @@ TEST_F(LocalCacheTest, IdentifiersNeverLeaveTheCacheFolder)
 {
     cache.saveResource("a/b", QJsonObject{{"v", 1}});
     EXPECT_TRUE(exists("resources_a%2Fb.json"));
-    LocalCacheService restarted(&session);
+    LocalCacheService restarted(logger, &session);
     EXPECT_EQ(restarted.loadResource("a/b"), (QJsonObject{{"v", 1}}));
 
     const QString hostile = "../../outside";
@@ -156,7 +157,7 @@ TEST_F(LocalCacheTest, IdentifiersNeverLeaveTheCacheFolder)
 TEST_F(LocalCacheTest, ProjectsAndBadgesRoundTripAndSkipNeedlessWork)
 {
     cache.saveProjects(" w1 ", {QJsonObject{{"id", "p1"}}});
-    LocalCacheService restarted(&session);
+    LocalCacheService restarted(logger, &session);
     EXPECT_EQ(restarted.getCachedProjects("w1"), (QList<QJsonObject>{QJsonObject{{"id", "p1"}}}));
     EXPECT_EQ(restarted.getCachedProjects("  "), std::nullopt);
 
@@ -166,22 +167,23 @@ TEST_F(LocalCacheTest, ProjectsAndBadgesRoundTripAndSkipNeedlessWork)
     cache.setModuleBadge("w1", "chat", 4); // unchanged: nothing is written
     EXPECT_FALSE(QFileInfo::exists(badges));
     cache.setModuleBadge("w1", "mail", 1);
-    EXPECT_EQ(LocalCacheService(&session).getModuleBadges("w1"),
+    EXPECT_EQ(LocalCacheService(logger, &session).getModuleBadges("w1"),
               (QMap<QString, int>{{"chat", 4}, {"mail", 1}}));
 
     // Non-numeric entries of a hand-edited file are skipped.
-    JsonFile::writeBytes(folder() + "/module_badges_w2.json", R"({"chat": 2.0, "mail": "x"})");
+    JsonFile::writeBytes(folder() + "/module_badges_w2.json", R"({"chat": 2.0, "mail": "x"})",
+                         *logger);
     EXPECT_EQ(cache.getModuleBadges("w2"), (QMap<QString, int>{{"chat", 2}}));
 }
 
 TEST_F(LocalCacheTest, WorkspacesFallBackOnTheSessionStore)
 {
     runTask(session.saveCachedWorkspaces({QJsonObject{{"id", "from-session"}}}));
-    JsonFile::writeBytes(folder() + "/workspaces.json", "[]");
+    JsonFile::writeBytes(folder() + "/workspaces.json", "[]", *logger);
     EXPECT_EQ(cache.cachedWorkspaces(), (QList<QJsonObject>{QJsonObject{{"id", "from-session"}}}));
 
     cache.saveWorkspaces({QJsonObject{{"id", "w"}}});
-    EXPECT_EQ(LocalCacheService(nullptr).cachedWorkspaces(),
+    EXPECT_EQ(LocalCacheService(logger, nullptr).cachedWorkspaces(),
               (QList<QJsonObject>{QJsonObject{{"id", "w"}}}));
 }
 
@@ -195,7 +197,7 @@ TEST_F(LocalCacheTest, ACacheIsNeverShownToAnotherUser)
     cache.claimForUser("alice"); // the same user keeps everything
     EXPECT_TRUE(exists("workspaces.json"));
 
-    LocalCacheService otherProcess(nullptr);
+    LocalCacheService otherProcess(logger, nullptr);
     otherProcess.claimForUser("bob");
     EXPECT_FALSE(exists("workspaces.json"));
     EXPECT_FALSE(exists("resources_r.json"));
@@ -210,32 +212,33 @@ class SettingsFileTest : public ::testing::Test
 {
 protected:
     test::TempHome home;
+    std::shared_ptr<AppLogger> logger = AppLogger::create();
 };
 
 TEST_F(SettingsFileTest, LocationFollowsAppDataThenXdgAndTestModeHasNone)
 {
-    EXPECT_EQ(appSettingsFile(), home.path() + "/.config/vesk/settings.json");
+    EXPECT_EQ(appSettingsFile(*logger), home.path() + "/.config/vesk/settings.json");
 
     qputenv("APPDATA", home.filePath("Roaming").toUtf8());
-    EXPECT_EQ(appSettingsFile(), home.path() + "/Roaming/vesk/settings.json");
+    EXPECT_EQ(appSettingsFile(*logger), home.path() + "/Roaming/vesk/settings.json");
 
     qputenv("VESK_TEST_MODE", "1");
-    EXPECT_EQ(appSettingsFile(), std::nullopt);
-    writeAppSettingsFile(QJsonObject{{"themeMode", "dark"}});
-    EXPECT_TRUE(readAppSettingsFile().isEmpty());
+    EXPECT_EQ(appSettingsFile(*logger), std::nullopt);
+    writeAppSettingsFile(QJsonObject{{"themeMode", "dark"}}, *logger);
+    EXPECT_TRUE(readAppSettingsFile(*logger).isEmpty());
     qunsetenv("VESK_TEST_MODE");
     EXPECT_FALSE(QFileInfo::exists(home.path() + "/Roaming/vesk/settings.json"));
 }
 
 TEST_F(SettingsFileTest, UpdatesKeepOtherWritersKeysAndDamagedFilesReadEmpty)
 {
-    const QString path = *appSettingsFile();
-    JsonFile::writeBytes(path, "{\"themeMode\": \"da");
-    EXPECT_TRUE(readAppSettingsFile().isEmpty());
+    const QString path = *appSettingsFile(*logger);
+    JsonFile::writeBytes(path, "{\"themeMode\": \"da", *logger);
+    EXPECT_TRUE(readAppSettingsFile(*logger).isEmpty());
 
-    writeAppSettingsFile(QJsonObject{{"projects_view_mode", "grid"}});
-    updateAppSettingsFile([](QJsonObject &o) { o.insert("themeMode", "dark"); });
-    EXPECT_EQ(readAppSettingsFile(),
+    writeAppSettingsFile(QJsonObject{{"projects_view_mode", "grid"}}, *logger);
+    updateAppSettingsFile([](QJsonObject &o) { o.insert("themeMode", "dark"); }, *logger);
+    EXPECT_EQ(readAppSettingsFile(*logger),
               (QJsonObject{{"projects_view_mode", "grid"}, {"themeMode", "dark"}}));
     EXPECT_FALSE(QFileInfo(path).permissions() & QFileDevice::Permissions(0x0077));
 }

@@ -45,7 +45,8 @@ protected:
     // its own that must survive.
     QTemporaryDir elsewhere;
     std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
-    SecureStorageService session{store};
+    std::shared_ptr<AppLogger> logger = AppLogger::create();
+    SecureStorageService session{store, logger};
 };
 
 struct Snapshot
@@ -74,7 +75,7 @@ Snapshot snapshot(const QString &path)
 
 TEST_F(PrivateFilesTest, PlantedLinksAreNeverWrittenOrChangedThrough)
 {
-    LocalCacheService cache(&session);
+    LocalCacheService cache(logger, &session);
     const QString config = home.filePath(".config/vesk");
     struct Case
     {
@@ -85,22 +86,27 @@ TEST_F(PrivateFilesTest, PlantedLinksAreNeverWrittenOrChangedThrough)
     };
     const Case cases[] = {
         {"local state file", programFolder() + "/local_state.json", false,
-         [] { writeLocalState("vesk_device_id", "d"); }},
+         [this] { writeLocalState("vesk_device_id", "d", *logger); }},
         {"its lock file", programFolder() + "/local_state.json.lock", false,
-         [] { writeLocalState("vesk_device_id", "d"); }},
+         [this] { writeLocalState("vesk_device_id", "d", *logger); }},
         {"settings file", config + "/settings.json", false,
-         [] { updateAppSettingsFile([](QJsonObject &o) { o.insert("themeMode", "dark"); }); }},
+         [this] {
+             updateAppSettingsFile([](QJsonObject &o) { o.insert("themeMode", "dark"); }, *logger);
+         }},
         {"cache file", programFolder() + "/cache/workspaces.json", false,
          [&] {
              cache.saveWorkspaces({QJsonObject{{"id", "w"}}});
          }},
-        {"program folder", programFolder(), true, [] { writeLocalState("vesk_device_id", "d"); }},
+        {"program folder", programFolder(), true,
+         [this] { writeLocalState("vesk_device_id", "d", *logger); }},
         {"cache folder", programFolder() + "/cache", true,
          [&] {
              cache.saveResource("r", QJsonObject{{"a", 1}});
          }},
         {"settings folder", config, true,
-         [] { updateAppSettingsFile([](QJsonObject &o) { o.insert("themeMode", "dark"); }); }},
+         [this] {
+             updateAppSettingsFile([](QJsonObject &o) { o.insert("themeMode", "dark"); }, *logger);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,9 +138,9 @@ TEST_F(PrivateFilesTest, PlantedLinksAreNeverWrittenOrChangedThrough)
 
 TEST_F(PrivateFilesTest, FoldersAreCreatedPrivateAndKeepingThemSoChangesNothing)
 {
-    LocalCacheService cache(&session);
+    LocalCacheService cache(logger, &session);
     cache.saveResource("r", QJsonObject{{"a", 1}});
-    writeLocalState("vesk_device_id", "d");
+    writeLocalState("vesk_device_id", "d", *logger);
     for (const QString &folder : {programFolder(), programFolder() + "/cache"}) {
         SCOPED_TRACE(folder.toStdString());
         const QFileInfo info(folder);
@@ -147,7 +153,7 @@ TEST_F(PrivateFilesTest, FoldersAreCreatedPrivateAndKeepingThemSoChangesNothing)
     QFileSystemWatcher watcher({programFolder()});
     QSignalSpy changes(&watcher, &QFileSystemWatcher::directoryChanged);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(AppPaths::ensurePrivateFolder(programFolder()));
+        EXPECT_TRUE(AppPaths::ensurePrivateFolder(programFolder(), *logger));
         (void)cache.cacheDirectory();
     }
     test::spin(std::chrono::milliseconds(200));
@@ -155,19 +161,19 @@ TEST_F(PrivateFilesTest, FoldersAreCreatedPrivateAndKeepingThemSoChangesNothing)
 
     // A folder someone opened up is closed again.
     ASSERT_TRUE(QFile::setPermissions(programFolder(), kReadableByAll | QFileDevice::ExeOwner));
-    EXPECT_TRUE(AppPaths::ensurePrivateFolder(programFolder()));
+    EXPECT_TRUE(AppPaths::ensurePrivateFolder(programFolder(), *logger));
     EXPECT_FALSE(QFileInfo(programFolder()).permissions() & kGroupOrOther);
 }
 
 TEST_F(PrivateFilesTest, AWatchingProcessAtRestCausesNoFolderEvents)
 {
-    writeLocalState("vesk_device_id", "d");
+    writeLocalState("vesk_device_id", "d", *logger);
     session.watchLocalState();
     ASSERT_TRUE(session.isWatchingLocalState());
     QFileSystemWatcher watcher({programFolder()});
     QSignalSpy changes(&watcher, &QFileSystemWatcher::directoryChanged);
     // One write of another process: seen, and followed by silence rather than a loop.
-    SecureStorageService other(store);
+    SecureStorageService other(store, logger);
     other.setSidebarExpanded(false);
     test::spin(std::chrono::milliseconds(300));
     const int afterWrite = changes.count();

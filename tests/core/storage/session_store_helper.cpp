@@ -2,6 +2,7 @@
 //   session_store_helper sign-out   signs out through its own SecureStorageService
 //   session_store_helper sign-in    saves tokens through it
 // HOME (set by the test) decides which local state file both processes share.
+#include "core/logging/app_logger.h"
 #include "core/storage/secure_storage_service.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString command = app.arguments().value(1);
-    SecureStorageService service(std::make_shared<MemoryProtectedStore>());
+    SecureStorageService service(std::make_shared<MemoryProtectedStore>(), AppLogger::create());
     int exitCode = 2;
     auto run = [&]() -> QCoro::Task<> {
         if (command == QLatin1String("sign-out")) {

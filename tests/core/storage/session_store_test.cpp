@@ -5,6 +5,7 @@
 #include "core/storage/secure_storage_service.h"
 
 #include "support/captured_log.h"
+#include "support/recording_logger.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
@@ -25,8 +26,9 @@ namespace {
 
 void writeRawState(const QByteArray &bytes)
 {
-    ASSERT_TRUE(AppPaths::ensurePrivateFolder(AppPaths::programFolder()));
-    ASSERT_TRUE(JsonFile::writeBytes(localStateFile(), bytes));
+    test::RecordingLogger logger;
+    ASSERT_TRUE(AppPaths::ensurePrivateFolder(AppPaths::programFolder(), logger));
+    ASSERT_TRUE(JsonFile::writeBytes(localStateFile(), bytes, logger));
 }
 
 class SessionStoreTest : public ::testing::Test
@@ -38,12 +40,13 @@ protected:
     // A second process of the same user: its own memory, the same file and storage.
     std::unique_ptr<SecureStorageService> otherProcess()
     {
-        return std::make_unique<SecureStorageService>(store);
+        return std::make_unique<SecureStorageService>(store, logger);
     }
 
     test::TempHome home;
     std::shared_ptr<MemoryProtectedStore> store = std::make_shared<MemoryProtectedStore>();
-    SecureStorageService service{store};
+    std::shared_ptr<AppLogger> logger = AppLogger::create();
+    SecureStorageService service{store, logger};
 };
 
 TEST_F(SessionStoreTest, UnusableStateFilesReadAsEmptyAndTheNextWriteRepairsThem)
@@ -53,7 +56,7 @@ TEST_F(SessionStoreTest, UnusableStateFilesReadAsEmptyAndTheNextWriteRepairsThem
         SCOPED_TRACE(bytes.constData());
         writeRawState(bytes);
         EXPECT_TRUE(readLocalState().isEmpty());
-        writeLocalState("vesk_is_sidebar_expanded", false);
+        writeLocalState("vesk_is_sidebar_expanded", false, *logger);
         EXPECT_EQ(readLocalState(), (QJsonObject{{"vesk_is_sidebar_expanded", false}}));
     }
 }
@@ -62,8 +65,8 @@ TEST_F(SessionStoreTest, FolderAndFileAreCreatedPrivateAndForeignKeysSurviveWrit
 {
     QFile::remove(localStateFile());
     writeRawState(R"({"someone_elses_key": [1, 2]})");
-    writeLocalState("vesk_device_id", "d");
-    removeLocalStateKey("vesk_device_id");
+    writeLocalState("vesk_device_id", "d", *logger);
+    removeLocalStateKey("vesk_device_id", *logger);
     EXPECT_EQ(readLocalState(), (QJsonObject{{"someone_elses_key", QJsonArray{1, 2}}}));
 
     const QFileInfo folder(QFileInfo(localStateFile()).absolutePath());
@@ -288,7 +291,7 @@ TEST_F(SessionWatchTest, UnreadableFilesAndOtherFilesChangeNothing)
     QFile::remove(localStateFile());
     test::spin(std::chrono::milliseconds(200));
     ASSERT_TRUE(JsonFile::writeBytes(QFileInfo(localStateFile()).absolutePath() + "/other.json",
-                                     "{\"vesk_has_authenticated_session\": false}"));
+                                     "{\"vesk_has_authenticated_session\": false}", *logger));
     test::spin(std::chrono::milliseconds(200));
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(runTask(service.getAccessToken()), std::optional<QString>("a"));
@@ -315,6 +318,7 @@ protected:
     bool signedIn = true;
     int signOuts = 0;
     CrossProcessSessionWatcher watcher{&service,
+                                       logger,
                                        {[this] { return signedIn; },
                                         [this] {
                                             ++signOuts;

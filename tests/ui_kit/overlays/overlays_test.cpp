@@ -1,11 +1,20 @@
+#include "core/i18n/translation_service.h"
+#include "core/providers/engine_services.h"
+#include "support/recording_logger.h"
+#include "support/temp_home.h"
 #include "ui_kit/overlays/app_delete_confirmation.h"
 #include "ui_kit/overlays/app_dialogs.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
+#include "ui_kit/overlays/app_toasts.h"
+
+#include <QQmlEngine>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
+
+extern void qml_register_types_Vesk_UiKit();
 
 using namespace vesk;
 
@@ -14,8 +23,7 @@ namespace {
 class OverlayRegistryTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { registry.clear(); }
-    AppOverlayRegistry &registry = AppOverlayRegistry::instance();
+    AppOverlayRegistry registry{nullptr};
 };
 
 TEST_F(OverlayRegistryTest, OpeningAPopUpClosesTheOthersButNotItself)
@@ -101,6 +109,39 @@ TEST(DeleteConfirmation, FillsTheDefaultsOfDeletingAConversation)
     EXPECT_EQ(task["title"].toString(), "Delete task");
     EXPECT_FALSE(task["notifySuccess"].toBool());
     EXPECT_EQ(task["dialogId"].toString(), "delete-task");
+}
+
+// The kit's singletons wrap what the composition root lent the engine, never a process global:
+// every window shares the root's one pop-up set, and toasts and dialogs use the translations and
+// the logger they were handed.
+TEST(KitSingletons, WrapWhatTheEngineWasLent)
+{
+    qml_register_types_Vesk_UiKit();
+    test::TempHome home;
+    TranslationService translations;
+    translations.initialize(QStringLiteral("en"));
+    AppOverlayRegistry overlays(nullptr);
+    const auto logger = std::make_shared<test::RecordingLogger>();
+    QQmlEngine first;
+    QQmlEngine second;
+    for (QQmlEngine *engine : {&first, &second})
+        EngineServices::attach(engine, logger).lend(translations).lend(overlays);
+    const auto id = [](const char *name) { return qmlTypeId("Vesk.UiKit", 1, 0, name); };
+
+    EXPECT_EQ(first.singletonInstance<AppOverlayRegistry *>(id("AppOverlayRegistry")), &overlays);
+    EXPECT_EQ(second.singletonInstance<AppOverlayRegistry *>(id("AppOverlayRegistry")), &overlays);
+
+    auto *toasts = first.singletonInstance<AppToasts *>(id("AppToasts"));
+    ASSERT_NE(toasts, nullptr);
+    const QString key = QStringLiteral("auth.login_success");
+    toasts->showTranslated(key, ColorRole::Success);
+    EXPECT_NE(toasts->message(), key);
+    EXPECT_EQ(toasts->message(), translations.translate(key));
+
+    auto *dialogs = first.singletonInstance<AppDialogs *>(id("AppDialogs"));
+    ASSERT_NE(dialogs, nullptr);
+    EXPECT_EQ(dialogs->open(nullptr, nullptr, QStringLiteral("lost"), true, {}, {}), nullptr);
+    EXPECT_TRUE(logger->allText().contains(QStringLiteral("Dialog lost could not be opened")));
 }
 
 } // namespace

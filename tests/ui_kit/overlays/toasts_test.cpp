@@ -12,7 +12,8 @@ namespace {
 
 TEST(KitToasts, ANewToastReplacesTheShownOneAndAnOldDismissCannotRemoveIt)
 {
-    AppToasts toasts;
+    const TranslationService translations;
+    AppToasts toasts(translations);
     const int first = toasts.showInfo("first");
     const int second = toasts.showWarning("second");
     EXPECT_NE(first, second);
@@ -32,10 +33,10 @@ TEST(KitToasts, ANewToastReplacesTheShownOneAndAnOldDismissCannotRemoveIt)
 TEST(KitToasts, ATranslatedToastFollowsALanguageChange)
 {
     test::TempHome home;
-    TranslationService &translations = TranslationService::instance();
+    TranslationService translations;
     translations.initialize(QStringLiteral("fa"));
     translations.setLocale(QStringLiteral("fa"));
-    AppToasts toasts;
+    AppToasts toasts(translations);
     const QString key = QStringLiteral("auth.login_success");
     const int id = toasts.showTranslated(key, ColorRole::Success);
     const QString persian = toasts.message();
@@ -56,7 +57,8 @@ TEST(KitToasts, ATranslatedToastFollowsALanguageChange)
 
 TEST(KitToasts, DurationsFollowTheActionLabel)
 {
-    AppToasts toasts;
+    const TranslationService translations;
+    AppToasts toasts(translations);
     toasts.showSuccess("ok");
     EXPECT_EQ(toasts.duration(), 3000);
     toasts.showWarning("careful");
@@ -71,7 +73,8 @@ TEST(KitToasts, DurationsFollowTheActionLabel)
 
 TEST(KitToasts, ErrorTextsAreMappedBeforeTheyReachTheScreen)
 {
-    AppToasts toasts;
+    const TranslationService translations;
+    AppToasts toasts(translations);
     toasts.showError("Exception: the name is taken");
     EXPECT_EQ(toasts.message(), "the name is taken");
     EXPECT_EQ(toasts.variant(), ColorRole::Error);
@@ -90,7 +93,8 @@ TEST(KitToasts, PlacementDependsOnTheWindowWidth)
     };
     for (const Case &c : cases)
         EXPECT_EQ(AppToasts::bottomDistanceFor(c.width, c.bottomOffset), c.bottom) << c.width;
-    AppToasts toasts;
+    const TranslationService translations;
+    AppToasts toasts(translations);
     toasts.showInfo("x");
     EXPECT_EQ(toasts.topDistance(1200), 48);
     EXPECT_EQ(toasts.topDistance(500), -1);
@@ -109,7 +113,8 @@ TEST(KitToasts, AnActionRunsOnlyForTheCurrentToast)
     QJSEngine engine;
     engine.globalObject().setProperty("calls", 0);
     const QJSValue action = engine.evaluate("(function () { calls = calls + 1 })");
-    AppToasts toasts;
+    const TranslationService translations;
+    AppToasts toasts(translations);
     const int withAction = toasts.showWithAction("Low balance", ColorRole::Error, "Charge", action);
     EXPECT_TRUE(toasts.hasAction());
     EXPECT_EQ(toasts.duration(), 6000);

@@ -6,7 +6,11 @@
 
 #include "core/app/app_fonts.h"
 #include "core/i18n/translation_service.h"
+#include "core/locale/shamsi_holiday_store.h"
+#include "core/logging/app_logger.h"
+#include "core/providers/engine_services.h"
 #include "screenshot_comparison.h"
+#include "ui_kit/overlays/app_overlay_registry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,7 +89,7 @@ public slots:
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
         vesk::AppFonts::loadBundled();
-        vesk::TranslationService::instance().initialize(QStringLiteral("fa"));
+        translations_.initialize(QStringLiteral("fa"));
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -96,10 +100,19 @@ public slots:
                                                   QStringLiteral(VESK_SCREENSHOT_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("screenshotReferences"),
                                                   &references_);
+        // What the kit's singletons wrap, as the composition root lends it to a window.
+        vesk::EngineServices::attach(engine, logger_)
+            .lend(translations_)
+            .lend(holidays_)
+            .lend(overlays_);
     }
 
 private:
     QTemporaryDir home_;
+    std::shared_ptr<vesk::AppLogger> logger_ = vesk::AppLogger::create();
+    vesk::TranslationService translations_;
+    vesk::ShamsiHolidayStore holidays_{vesk::ShamsiHolidayStore::shippedFolder()};
+    vesk::AppOverlayRegistry overlays_{nullptr};
     ScreenshotReferences references_;
 };
 

@@ -49,17 +49,12 @@ QCoro::Task<> AuthInterceptor::onRequest(ApiRequest &request)
     // The token belongs to the backend; an address on another origin gets no credentials.
     if (!isSameOrigin(request.url, apiBase_))
         co_return;
-    try {
-        std::optional<QString> token;
-        if (actions_.readAccessToken)
-            token = co_await actions_.readAccessToken();
-        if (token && !token->isEmpty())
-            request.setHeader("Authorization", "Bearer " + token->toUtf8());
-    } catch (const std::exception &error) {
-        qDebug().noquote() << "AuthInterceptor onRequest error: " + QString::fromUtf8(error.what());
-    } catch (...) {
-        qDebug().noquote() << "AuthInterceptor onRequest error: unknown";
-    }
+    std::optional<QString> failure;
+    const std::optional<QString> token = co_await readStoredAccessToken(&failure);
+    if (failure)
+        qDebug().noquote() << "AuthInterceptor onRequest error: " + *failure;
+    if (token && !token->isEmpty())
+        request.setHeader("Authorization", "Bearer " + token->toUtf8());
 }
 
 QCoro::Task<RefreshOutcome> AuthInterceptor::refresh()
@@ -172,16 +167,22 @@ QCoro::Task<std::optional<ApiResponse>> AuthInterceptor::onError(ApiError &error
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> AuthInterceptor::readStoredAccessToken()
+QCoro::Task<std::optional<QString>>
+AuthInterceptor::readStoredAccessToken(std::optional<QString> *failure)
 {
     if (!actions_.readAccessToken)
         co_return std::nullopt;
     try {
         std::optional<QString> token = co_await actions_.readAccessToken();
         co_return token;
+    } catch (const std::exception &error) {
+        if (failure)
+            *failure = QString::fromUtf8(error.what());
     } catch (...) {
-        co_return std::nullopt;
+        if (failure)
+            *failure = QStringLiteral("unknown");
     }
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<ApiResponse>> AuthInterceptor::repeatWithToken(ApiError &error,

@@ -62,7 +62,10 @@ public:
 private:
     QCoro::Task<RefreshOutcome> refresh();
     QCoro::Task<RefreshOutcome> awaitSharedRefresh();
-    QCoro::Task<std::optional<QString>> readStoredAccessToken();
+    // The stored access token; none when there is none or it could not be read, and then
+    // `failure` (when given) says why.
+    QCoro::Task<std::optional<QString>>
+    readStoredAccessToken(std::optional<QString> *failure = nullptr);
     // Sends the failed request again with the token; on failure, error becomes the new one.
     QCoro::Task<std::optional<ApiResponse>> repeatWithToken(ApiError &error, QString accessToken);
 

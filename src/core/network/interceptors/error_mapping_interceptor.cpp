@@ -6,7 +6,7 @@ namespace vesk {
 
 QCoro::Task<std::optional<ApiResponse>> ErrorMappingInterceptor::onError(ApiError &error)
 {
-    const QString message = mapErrorToMessage(error);
+    const QString message = mapErrorToMessage(error, translations_);
     if (!message.isEmpty())
         error = error.withMessage(message);
     co_return std::nullopt;

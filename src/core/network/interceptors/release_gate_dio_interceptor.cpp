@@ -31,7 +31,7 @@ QCoro::Task<> ReleaseGateDioInterceptor::onRequest(ApiRequest &request)
     case ReleaseGateStatus::blocked: {
         const QString reason = gate_.reason().value_or(
             QStringLiteral("Application update required or system in maintenance mode."));
-        AppLogger::instance()->warning(
+        logger_->warning(
             QStringLiteral("ReleaseGateDioInterceptor: Rejecting request to \"%1\" because release "
                            "gate is BLOCKED (%2).")
                 .arg(address, reason));
@@ -40,7 +40,7 @@ QCoro::Task<> ReleaseGateDioInterceptor::onRequest(ApiRequest &request)
     case ReleaseGateStatus::pending:
         break;
     }
-    AppLogger::instance()->info(
+    logger_->info(
         QStringLiteral("ReleaseGateDioInterceptor: Holding request to \"%1\" until startup release "
                        "check completes...")
             .arg(path));
@@ -52,7 +52,7 @@ QCoro::Task<> ReleaseGateDioInterceptor::onRequest(ApiRequest &request)
     }
     if (approved)
         co_return;
-    AppLogger::instance()->warning(
+    logger_->warning(
         QStringLiteral("ReleaseGateDioInterceptor: Request to \"%1\" rejected after startup check "
                        "finished with non-approved status.")
             .arg(address));

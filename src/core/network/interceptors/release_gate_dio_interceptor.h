@@ -3,7 +3,11 @@
 #include "core/network/api_interceptor.h"
 #include "core/network/release_gate.h"
 
+#include <memory>
+
 namespace vesk {
+
+class AppLogger;
 
 // First member of the shared client's chain: holds requests while the release gate is
 // pending and rejects them as cancelled while it is blocked. The release check itself and
@@ -11,7 +15,9 @@ namespace vesk {
 class ReleaseGateDioInterceptor : public ApiInterceptor
 {
 public:
-    explicit ReleaseGateDioInterceptor(ReleaseGate &gate) : gate_(gate) {}
+    ReleaseGateDioInterceptor(ReleaseGate &gate, std::shared_ptr<AppLogger> logger)
+        : gate_(gate), logger_(std::move(logger))
+    {}
 
     QString name() const override { return QStringLiteral("ReleaseGateDioInterceptor"); }
     QCoro::Task<> onRequest(ApiRequest &request) override;
@@ -20,6 +26,7 @@ public:
 
 private:
     ReleaseGate &gate_;
+    std::shared_ptr<AppLogger> logger_;
 };
 
 } // namespace vesk

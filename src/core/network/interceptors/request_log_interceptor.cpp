@@ -52,7 +52,7 @@ QCoro::Task<> RequestLogInterceptor::onRequest(ApiRequest &request)
         message += QStringLiteral("\nbody: <multipart, %1 fields>").arg(request.multipart->size());
     else if (request.body && !request.body->isEmpty())
         message += QStringLiteral("\nbody: ") + describeBody(request, *request.body);
-    AppLogger::instance()->log(LogLevel::Debug, QStringLiteral("http-request"), message);
+    logger_->log(LogLevel::Debug, QStringLiteral("http-request"), message);
     co_return;
 }
 
@@ -64,7 +64,7 @@ QCoro::Task<> RequestLogInterceptor::onResponse(ApiResponse &response)
         QString::number(response.status) + QLatin1Char(' ') + describeRequest(response.request);
     if (!response.body.isEmpty())
         message += QStringLiteral("\nbody: ") + describeBody(response.request, response.body);
-    AppLogger::instance()->log(LogLevel::Debug, QStringLiteral("http-response"), message);
+    logger_->log(LogLevel::Debug, QStringLiteral("http-response"), message);
     co_return;
 }
 
@@ -85,7 +85,7 @@ QCoro::Task<std::optional<ApiResponse>> RequestLogInterceptor::onError(ApiError 
     const QString errorText = error.response() && isAuthPath(error.request())
                                   ? QStringLiteral("<omitted>")
                                   : LogRedaction::maskText(error.message());
-    AppLogger::instance()->log(LogLevel::Debug, QStringLiteral("http-error"), message, errorText);
+    logger_->log(LogLevel::Debug, QStringLiteral("http-error"), message, errorText);
     co_return std::nullopt;
 }
 

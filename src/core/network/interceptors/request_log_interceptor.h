@@ -2,7 +2,11 @@
 
 #include "core/network/api_interceptor.h"
 
+#include <memory>
+
 namespace vesk {
+
+class AppLogger;
 
 // The request logger of the shared client: debug records titled "http-request",
 // "http-response" and "http-error". Secret headers are masked, bodies of sign-in paths and the
@@ -11,6 +15,9 @@ namespace vesk {
 class RequestLogInterceptor : public ApiInterceptor
 {
 public:
+    explicit RequestLogInterceptor(std::shared_ptr<AppLogger> logger) : logger_(std::move(logger))
+    {}
+
     QString name() const override { return QStringLiteral("RequestLogInterceptor"); }
     QCoro::Task<> onRequest(ApiRequest &request) override;
     QCoro::Task<> onResponse(ApiResponse &response) override;
@@ -18,6 +25,9 @@ public:
 
     static QString describeRequest(const ApiRequest &request);
     static QString describeBody(const ApiRequest &request, const QByteArray &body);
+
+private:
+    std::shared_ptr<AppLogger> logger_;
 };
 
 } // namespace vesk
