@@ -4,6 +4,8 @@
 
 #include <QPointer>
 #include <QQmlContext>
+#include <QGuiApplication>
+#include <QQuickView>
 #include <QQuickWindow>
 
 namespace vesk {
@@ -53,7 +55,7 @@ QObject *AppDialogs::showUniqueDialog(QQmlComponent *component, QQuickItem *cont
     QPointer<AppDialogs> self(this);
     return open(component, context, id, barrierDismissible, properties,
                 [self, onResult](const QVariant &result) {
-                    call(self ? qmlEngine(self) : nullptr, onResult, result);
+                    call(self ? self->engine_ : nullptr, onResult, result);
                 });
 }
 
@@ -61,7 +63,7 @@ QObject *AppDialogs::open(QQmlComponent *component, QQuickItem *context, const Q
                           bool barrierDismissible, const QVariantMap &properties,
                           std::function<void(const QVariant &)> onResult)
 {
-    QQmlEngine *engine = qmlEngine(this);
+    QQmlEngine *engine = engine_ ? engine_ : qmlEngine(this);
     auto deliver = [&onResult](const QVariant &result) {
         if (onResult)
             onResult(result);
@@ -71,8 +73,12 @@ QObject *AppDialogs::open(QQmlComponent *component, QQuickItem *context, const Q
         deliver({});
         return nullptr;
     }
+    // The caller's window while the caller is still in one; else the root window, so that a
+    // dialog asked for by a view that has since gone still opens (and still answers).
     QQuickWindow *window = context ? context->window() : nullptr;
-    QQmlContext *creationContext = context ? qmlContext(context) : nullptr;
+    QQmlContext *creationContext = window ? qmlContext(context) : nullptr;
+    if (!window)
+        window = rootWindow();
     if (!creationContext && engine)
         creationContext = engine->rootContext();
     QObject *dialog = nullptr;
@@ -98,6 +104,24 @@ QObject *AppDialogs::open(QQmlComponent *component, QQuickItem *context, const Q
     connect(dialog, &QObject::destroyed, this, [this, dialog] { finish(dialog, {}); });
     QMetaObject::invokeMethod(dialog, "open");
     return dialog;
+}
+
+QQuickWindow *AppDialogs::rootWindow() const
+{
+    if (!engine_)
+        return nullptr;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *candidate : windows) {
+        auto *view = qobject_cast<QQuickView *>(candidate);
+        if (view && view->engine() == engine_)
+            return view;
+    }
+    for (QWindow *candidate : windows) {
+        auto *window = qobject_cast<QQuickWindow *>(candidate);
+        if (window && qmlEngine(window) == engine_)
+            return window;
+    }
+    return nullptr;
 }
 
 QObject *AppDialogs::dialogFor(const QString &id) const

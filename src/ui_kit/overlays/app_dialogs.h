@@ -6,6 +6,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
@@ -23,8 +24,12 @@ class AppDialogs : public QObject
     QML_SINGLETON
 
 public:
-    explicit AppDialogs(QObject *parent = nullptr) : QObject(parent) {}
-    static AppDialogs *create(QQmlEngine *, QJSEngine *) { return new AppDialogs(); }
+    // No default constructor: Qt 6.4 would build the singleton with it and skip create().
+    explicit AppDialogs(QQmlEngine *engine, QObject *parent = nullptr)
+        : QObject(parent), engine_(engine)
+    {
+    }
+    static AppDialogs *create(QQmlEngine *engine, QJSEngine *) { return new AppDialogs(engine); }
 
     // Process-wide, insertion-ordered.
     static QStringList openDialogIds();
@@ -36,8 +41,8 @@ public:
     // The dialog this window opened under the identifier, or null.
     Q_INVOKABLE QObject *dialogFor(const QString &id) const;
 
-    // Creates `component` (an AppDialog) in the window of `context` with `properties`, opens
-    // it and calls `onResult` with its result (null when it was closed another way). A second
+    // Creates `component` (an AppDialog) in the window of `context` with `properties` (in the
+    // root window of this engine when the context has gone or left its window), opens it and calls `onResult` with its result (null when it was closed another way). A second
     // request under an open identifier opens nothing and gets null at once. Returns the
     // dialog, or null when none was opened.
     Q_INVOKABLE QObject *showUniqueDialog(QQmlComponent *component, QQuickItem *context,
@@ -52,6 +57,9 @@ public:
     // caller and deletes it.
     Q_INVOKABLE void dialogClosed(QObject *dialog);
 
+    // The window this engine shows its root view in, or null before there is one.
+    QQuickWindow *rootWindow() const;
+
 private:
     struct Pending
     {
@@ -59,6 +67,7 @@ private:
         std::function<void(const QVariant &)> onResult;
     };
     void finish(QObject *dialog, const QVariant &result);
+    QQmlEngine *engine_ = nullptr;
     QHash<QObject *, Pending> pending_;
 };
 
