@@ -29,8 +29,7 @@ bool mirrored(QQuickItem *context)
 
 AppContextMenus::AppContextMenus(QQmlEngine *engine, QObject *parent)
     : QObject(parent), engine_(engine)
-{
-}
+{}
 
 ContextMenuFrame AppContextMenus::frameFor(QQuickItem *context, const ContextMenuRequest &request)
 {
@@ -74,8 +73,8 @@ QObject *AppContextMenus::showAppPopupMenu(QQuickItem *context, QQmlComponent *m
                                            const QPointF &position, const QJSValue &onResult)
 {
     const ContextMenuRequest request = popupMenuRequest(position);
-    return showAppContextMenu(context, menu, position, onResult, QVariant(),
-                              request.allowOpenAbove, request.estimatedHeight, request.width);
+    return showAppContextMenu(context, menu, position, onResult, QVariant(), request.allowOpenAbove,
+                              request.estimatedHeight, request.width);
 }
 
 QObject *AppContextMenus::open(QQuickItem *context, QQmlComponent *menu,
@@ -100,10 +99,10 @@ QObject *AppContextMenus::open(QQuickItem *context, QQmlComponent *menu,
         popup = component_->createWithInitialProperties(initial, creationContext);
     }
     if (!popup) {
-        AppLogger::instance()->warning(
-            QStringLiteral("Context menu could not be opened: %1")
-                .arg(component_ && component_->isError() ? component_->errorString()
-                                                         : QStringLiteral("no window")));
+        AppLogger::instance()->warning(QStringLiteral("Context menu could not be opened: %1")
+                                           .arg(component_ && component_->isError()
+                                                    ? component_->errorString()
+                                                    : QStringLiteral("no window")));
         if (onResult)
             onResult({});
         return nullptr;

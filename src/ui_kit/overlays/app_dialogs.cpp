@@ -2,9 +2,9 @@
 
 #include "core/logging/app_logger.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlContext>
-#include <QGuiApplication>
 #include <QQuickView>
 #include <QQuickWindow>
 

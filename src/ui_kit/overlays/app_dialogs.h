@@ -27,8 +27,7 @@ public:
     // No default constructor: Qt 6.4 would build the singleton with it and skip create().
     explicit AppDialogs(QQmlEngine *engine, QObject *parent = nullptr)
         : QObject(parent), engine_(engine)
-    {
-    }
+    {}
     static AppDialogs *create(QQmlEngine *engine, QJSEngine *) { return new AppDialogs(engine); }
 
     // Process-wide, insertion-ordered.
@@ -42,9 +41,10 @@ public:
     Q_INVOKABLE QObject *dialogFor(const QString &id) const;
 
     // Creates `component` (an AppDialog) in the window of `context` with `properties` (in the
-    // root window of this engine when the context has gone or left its window), opens it and calls `onResult` with its result (null when it was closed another way). A second
-    // request under an open identifier opens nothing and gets null at once. Returns the
-    // dialog, or null when none was opened.
+    // root window of this engine when the context has gone or left its window), opens it and calls
+    // `onResult` with its result (null when it was closed another way). A second request under an
+    // open identifier opens nothing and gets null at once. Returns the dialog, or null when none
+    // was opened.
     Q_INVOKABLE QObject *showUniqueDialog(QQmlComponent *component, QQuickItem *context,
                                           const QString &id, bool barrierDismissible = true,
                                           const QVariantMap &properties = {},

@@ -162,8 +162,8 @@ TEST(ContextMenuPlacement, TheFramePinsTheCornerItWasPlacedBy)
 {
     const QSizeF window(1000, 700), menu(210, 150);
     // Opening left and up pins the bottom-right corner: the rest follows the menu's own size.
-    auto frame = ContextMenuFrame::from(placeContextMenu(window, {{800, 600}}, Qt::LeftToRight),
-                                        true);
+    auto frame =
+        ContextMenuFrame::from(placeContextMenu(window, {{800, 600}}, Qt::LeftToRight), true);
     EXPECT_TRUE(frame.opensLeft && frame.opensUp && frame.rightToLeft);
     EXPECT_EQ(frame.topLeft(window, menu), QPointF(800 - 210, 600 - 150));
     frame = ContextMenuFrame::from(placeContextMenu(window, {{300, 100}}, Qt::LeftToRight), false);

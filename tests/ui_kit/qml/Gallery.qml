@@ -7,7 +7,7 @@ Rectangle {
     id: root
 
     property bool rightToLeft: false
-    readonly property var sections: [themeText, avatars, smallViews, toasts, loading, badges, buttons, chips, fields, switches]
+    readonly property var sections: [themeText, avatars, smallViews, toasts, loading, badges, buttons, chips, fields, switches, menus]
     readonly property string sample: rightToLeft ? "طرح جدید" : "New design"
 
     width: 920
@@ -530,6 +530,50 @@ Rectangle {
             }
             ShareDeleteMenu {
                 shareAction: function () {}
+            }
+        }
+        Section {
+            id: menus
+            objectName: "dropdowns_and_menus"
+            title: "dropdowns, menu rows and popover"
+            AppSelectDropdown {
+                value: 1
+                label: root.sample
+                borderColor: AppColors.border
+                options: [{
+                        "value": 1,
+                        "label": root.sample
+                    }]
+            }
+            AppPopover {
+                panel: Component {
+                    AppMenuPanel {
+                    }
+                }
+                AppChip {
+                    label: root.sample
+                    variant: ColorRole.Primary
+                }
+            }
+            AppMenuPanel {
+                width: 180
+                spacing: 4
+                AppDropdownItem {
+                    width: parent.width
+                    label: root.sample
+                    selected: true
+                }
+                AppDropdownItem {
+                    width: parent.width
+                    label: root.sample
+                    variant: AppDropdownItemLook.Secondary
+                    highlighted: true
+                }
+                AppDropdownItem {
+                    width: parent.width
+                    label: qsTrId("common.delete")
+                    variant: AppDropdownItemLook.Error
+                }
             }
         }
     }

@@ -99,7 +99,13 @@ Item {
 
         // A view that has left its window (or is gone) still gets its dialog, on the root window.
         function test_a_caller_without_a_window_opens_on_the_root_window_data() {
-            return [{"tag": "detached view", "detached": true}, {"tag": "no view", "detached": false}];
+            return [{
+                    "tag": "detached view",
+                    "detached": true
+                }, {
+                    "tag": "no view",
+                    "detached": false
+                }];
         }
 
         function test_a_caller_without_a_window_opens_on_the_root_window(data) {

@@ -85,27 +85,111 @@ Item {
         function test_placement_data() {
             const rows = [
                 // Each corner and edge: held 12 inside the window.
-                {"tag": "top left corner", "x": 5, "y": 5, "left": 12, "top": 12},
-                {"tag": "top right corner", "x": 795, "y": 5, "left": 800 - 12 - 210, "top": 12},
-                {"tag": "bottom left corner", "x": 5, "y": 595, "left": 12, "top": 600 - 12 - 120},
-                {"tag": "bottom right corner", "x": 795, "y": 595, "left": 800 - 12 - 210, "top": 600 - 12 - 120},
-                {"tag": "top edge", "x": 300, "y": 0, "left": 300, "top": 12},
-                {"tag": "left edge", "x": 0, "y": 300, "left": 12, "top": 300},
+                {
+                    "tag": "top left corner",
+                    "x": 5,
+                    "y": 5,
+                    "left": 12,
+                    "top": 12
+                }, {
+                    "tag": "top right corner",
+                    "x": 795,
+                    "y": 5,
+                    "left": 800 - 12 - 210,
+                    "top": 12
+                }, {
+                    "tag": "bottom left corner",
+                    "x": 5,
+                    "y": 595,
+                    "left": 12,
+                    "top": 600 - 12 - 120
+                }, {
+                    "tag": "bottom right corner",
+                    "x": 795,
+                    "y": 595,
+                    "left": 800 - 12 - 210,
+                    "top": 600 - 12 - 120
+                }, {
+                    "tag": "top edge",
+                    "x": 300,
+                    "y": 0,
+                    "left": 300,
+                    "top": 12
+                }, {
+                    "tag": "left edge",
+                    "x": 0,
+                    "y": 300,
+                    "left": 12,
+                    "top": 300
+                },
                 // The right half opens to the left of the pointer, the left half to its right.
-                {"tag": "right half", "x": 600, "y": 200, "left": 600 - 210, "top": 200},
-                {"tag": "left half", "x": 200, "y": 200, "left": 200, "top": 200},
+                {
+                    "tag": "right half",
+                    "x": 600,
+                    "y": 200,
+                    "left": 600 - 210,
+                    "top": 200
+                }, {
+                    "tag": "left half",
+                    "x": 200,
+                    "y": 200,
+                    "left": 200,
+                    "top": 200
+                },
                 // 100 above the bottom: upwards, the menu's bottom 100 above the window's.
-                {"tag": "near the bottom", "x": 300, "y": 500, "left": 300, "top": 600 - 100 - 120},
-                {"tag": "pop-up near the bottom", "x": 300, "y": 500, "popup": true, "left": 300, "top": 600 - 100 - 120},
-                {"tag": "300 above the bottom", "x": 300, "y": 300, "left": 300, "top": 300},
+                {
+                    "tag": "near the bottom",
+                    "x": 300,
+                    "y": 500,
+                    "left": 300,
+                    "top": 600 - 100 - 120
+                }, {
+                    "tag": "pop-up near the bottom",
+                    "x": 300,
+                    "y": 500,
+                    "popup": true,
+                    "left": 300,
+                    "top": 600 - 100 - 120
+                }, {
+                    "tag": "300 above the bottom",
+                    "x": 300,
+                    "y": 300,
+                    "left": 300,
+                    "top": 300
+                },
                 // Anchored: aligned with the control (its right edge, right to left), 6 below
                 // it, or 6 above it near the bottom.
-                {"tag": "anchored", "anchor": Qt.rect(300, 100, 40, 30), "above": true, "left": 300, "rtlLeft": 340 - 210, "top": 136},
-                {"tag": "anchored near the bottom", "anchor": Qt.rect(300, 500, 40, 40), "above": true, "left": 300, "rtlLeft": 340 - 210, "top": 500 - 6 - 120},
-                {"tag": "anchored at the right edge", "anchor": Qt.rect(760, 100, 40, 30), "above": true, "left": 800 - 12 - 210, "top": 136},
+                {
+                    "tag": "anchored",
+                    "anchor": Qt.rect(300, 100, 40, 30),
+                    "above": true,
+                    "left": 300,
+                    "rtlLeft": 340 - 210,
+                    "top": 136
+                }, {
+                    "tag": "anchored near the bottom",
+                    "anchor": Qt.rect(300, 500, 40, 40),
+                    "above": true,
+                    "left": 300,
+                    "rtlLeft": 340 - 210,
+                    "top": 500 - 6 - 120
+                }, {
+                    "tag": "anchored at the right edge",
+                    "anchor": Qt.rect(760, 100, 40, 30),
+                    "above": true,
+                    "left": 800 - 12 - 210,
+                    "top": 136
+                },
                 // Near the top an anchored menu opens below its anchor even without room there.
-                {"tag": "anchored near the top", "anchor": Qt.rect(300, 100, 40, 470), "above": true, "left": 300, "rtlLeft": 340 - 210, "top": 576, "overflows": true}
-            ];
+                {
+                    "tag": "anchored near the top",
+                    "anchor": Qt.rect(300, 100, 40, 470),
+                    "above": true,
+                    "left": 300,
+                    "rtlLeft": 340 - 210,
+                    "top": 576,
+                    "overflows": true
+                }];
             const all = [];
             for (const row of rows) {
                 for (const rtl of [false, true]) {
@@ -139,7 +223,10 @@ Item {
 
         function test_a_chosen_row_closes_with_its_value() {
             const host = createTemporaryObject(hostComponent, window);
-            const menu = showMenu(host, {"x": 100, "y": 100});
+            const menu = showMenu(host, {
+                    "x": 100,
+                    "y": 100
+                });
             mouseClick(findChild(menu.contentItem, "choose42"));
             tryVerify(() => results.length === 1);
             compare(results[0], 42);
@@ -147,12 +234,21 @@ Item {
         }
 
         function test_dismissing_gives_no_result_data() {
-            return [{"tag": "outside click"}, {"tag": "escape"}, {"tag": "close without a value"}];
+            return [{
+                    "tag": "outside click"
+                }, {
+                    "tag": "escape"
+                }, {
+                    "tag": "close without a value"
+                }];
         }
 
         function test_dismissing_gives_no_result(data) {
             const host = createTemporaryObject(hostComponent, window);
-            const menu = showMenu(host, {"x": 100, "y": 100});
+            const menu = showMenu(host, {
+                    "x": 100,
+                    "y": 100
+                });
             if (data.tag === "outside click")
                 mouseClick(host, 700, 500);
             else if (data.tag === "escape")
@@ -169,7 +265,10 @@ Item {
             const host = createTemporaryObject(hostComponent, window);
             headerPanel.open();
             tryVerify(() => headerPanel.opened);
-            const menu = showMenu(host, {"x": 100, "y": 100});
+            const menu = showMenu(host, {
+                    "x": 100,
+                    "y": 100
+                });
             tryVerify(() => !headerPanel.visible);
             closeMenu(menu);
             compare(AppOverlayRegistry.count(), 0);
@@ -320,7 +419,13 @@ Item {
         }
 
         function test_the_panel_hangs_under_the_trigger_data() {
-            return [{"tag": "ltr", "rtl": false}, {"tag": "rtl", "rtl": true}];
+            return [{
+                    "tag": "ltr",
+                    "rtl": false
+                }, {
+                    "tag": "rtl",
+                    "rtl": true
+                }];
         }
 
         function test_the_panel_hangs_under_the_trigger(data) {

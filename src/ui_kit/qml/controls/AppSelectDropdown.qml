@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
 
@@ -49,7 +50,7 @@ Rectangle {
             action(chosen);
     }
 
-    implicitWidth: Math.min(content.implicitWidth, 400) + 20
+    implicitWidth: content.naturalWidth + 20
     implicitHeight: 28
     radius: height / 2
     color: fillColor
@@ -70,22 +71,28 @@ Rectangle {
         root.highlightedIndex = MenuKeyNavigation.startIndex(root.selectedIndex, root.options.length);
     }
 
-    Row {
+    // Leading view, label and arrow, centred; the label gives way when the pill is narrow.
+    Item {
         id: content
+        readonly property real naturalWidth: (leadingView.active ? leadingView.implicitWidth + 6 : 0) + labelText.implicitWidth + 6 + arrow.width
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, parent.width - 20)
-        spacing: 6
+        width: Math.min(naturalWidth, parent.width - 20)
+        height: parent.height
 
         Loader {
             id: leadingView
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             active: root.leading !== null
-            visible: active
             sourceComponent: root.leading
         }
         AppText {
+            id: labelText
+            anchors.left: leadingView.active ? leadingView.right : parent.left
+            anchors.leftMargin: leadingView.active ? 6 : 0
+            anchors.right: arrow.left
+            anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, content.width - arrow.width - content.spacing - (leadingView.active ? leadingView.width + content.spacing : 0))
             text: root.label
             fontSize: 12
             weight: 600
@@ -93,6 +100,7 @@ Rectangle {
         }
         AppIcon {
             id: arrow
+            anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             asset: "assets/icons/common/arrow_down_2_outline.svg"
             size: 10
@@ -125,12 +133,43 @@ Rectangle {
         border.color: AppColors.text40
     }
 
+    Component {
+        id: optionDelegate
+        AppDropdownItem {
+            id: optionRow
+            required property var modelData
+            required property int index
+            objectName: "option" + index
+            // A row's own check colour, else the success colour.
+            readonly property color checkColor: modelData && modelData.checkColor !== undefined ? modelData.checkColor : AppColors.success
+            width: parent ? parent.width : 0
+            label: modelData.label
+            leading: modelData.icon !== undefined ? modelData.icon : null
+            selected: index === root.selectedIndex
+            highlighted: index === root.highlightedIndex
+            trailing: selected ? checkmark : null
+            tapAction: function () {
+                root.choose(optionRow.index);
+            }
+
+            Component {
+                id: checkmark
+                AppIcon {
+                    asset: "assets/icons/common/checkmark_outline.svg"
+                    size: 12
+                    color: optionRow.checkColor
+                }
+            }
+        }
+    }
+
     AppAnchoredMenu {
         id: menu
         objectName: "menu"
 
         property bool returnFocus: false
 
+        width: Math.max(root.menuMinWidth, Math.min(190, contentItem.implicitWidth))
         onAboutToShow: returnFocus = root.activeFocus
         onClosed: {
             root.highlightedIndex = -1;
@@ -139,9 +178,7 @@ Rectangle {
         }
 
         contentItem: AppMenuPanel {
-            id: panel
             focus: true
-            width: Math.max(root.menuMinWidth, Math.min(190, implicitWidth))
             spacing: 4
             LayoutMirroring.enabled: menu.rightToLeft
             LayoutMirroring.childrenInherit: true
@@ -175,32 +212,7 @@ Rectangle {
 
             Repeater {
                 model: root.options
-                AppDropdownItem {
-                    id: optionRow
-                    required property var modelData
-                    required property int index
-                    objectName: "option" + index
-                    // A row's own check colour, else the success colour.
-                    readonly property color checkColor: modelData && modelData.checkColor !== undefined ? modelData.checkColor : AppColors.success
-                    width: panel.rowWidth
-                    label: modelData.label
-                    leading: modelData.icon !== undefined ? modelData.icon : null
-                    selected: index === root.selectedIndex
-                    highlighted: index === root.highlightedIndex
-                    trailing: selected ? checkmark : null
-                    tapAction: function () {
-                        root.choose(optionRow.index);
-                    }
-
-                    Component {
-                        id: checkmark
-                        AppIcon {
-                            asset: "assets/icons/common/checkmark_outline.svg"
-                            size: 12
-                            color: optionRow.checkColor
-                        }
-                    }
-                }
+                delegate: optionDelegate
             }
         }
     }

@@ -36,26 +36,19 @@ AppOverlayPopup {
     }
 
     background: null
-    contentItem: Item {
-        implicitWidth: view.implicitWidth
-        implicitHeight: view.implicitHeight
+    contentItem: Loader {
+        sourceComponent: root.menu
         LayoutMirroring.enabled: root.frame.rightToLeft
         LayoutMirroring.childrenInherit: true
-
-        Loader {
-            id: view
-            anchors.fill: parent
-            sourceComponent: root.menu
+    }
+    Connections {
+        target: (root.contentItem as Loader).item
+        ignoreUnknownSignals: true
+        function onChosen(value) {
+            root.finish(value);
         }
-        Connections {
-            target: view.item
-            ignoreUnknownSignals: true
-            function onChosen(value) {
-                root.finish(value);
-            }
-            function onCloseRequested() {
-                root.close();
-            }
+        function onCloseRequested() {
+            root.close();
         }
     }
 

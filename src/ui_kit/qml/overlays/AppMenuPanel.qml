@@ -11,7 +11,16 @@ Item {
     // The width each row takes.
     readonly property real rowWidth: width - 12
 
-    implicitWidth: column.implicitWidth + 12
+    // From the rows' own widths, never from their laid-out ones (those follow the panel's).
+    implicitWidth: {
+        let widest = 0;
+        const rows = column.children;
+        for (let i = 0; i < rows.length; ++i) {
+            if (rows[i].visible)
+                widest = Math.max(widest, rows[i].implicitWidth);
+        }
+        return widest + 12;
+    }
     implicitHeight: column.implicitHeight + 12
 
     AppShadow {
