@@ -44,7 +44,7 @@ void AppSettingsNotifier::saveSettings()
 
 void AppSettingsNotifier::followFile()
 {
-    const auto path = appSettingsFile();
+    const auto path = appSettingsFile(*logger_);
     if (watcher_ || !path)
         return;
     watcher_ = new QFileSystemWatcher(this);
@@ -69,7 +69,7 @@ void AppSettingsNotifier::followFile()
 void AppSettingsNotifier::reloadFromFile()
 {
     // A file that cannot be read now (mid-replace, removed, damaged) says nothing new.
-    const QJsonObject file = readAppSettingsFile();
+    const QJsonObject file = readAppSettingsFile(*logger_);
     if (file.isEmpty())
         return;
     const AppSettings saved = AppSettings::fromJson(file);

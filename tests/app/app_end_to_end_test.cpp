@@ -421,13 +421,15 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     // without a restart, fading its colours over.
     const auto rootColor = [&] { return client->root()->property("color").value<QColor>(); };
     const QColor lightSurface = rootColor();
-    vesk::updateAppSettingsFile([](QJsonObject &file) { file.insert("themeMode", "dark"); });
+    vesk::updateAppSettingsFile([](QJsonObject &file) { file.insert("themeMode", "dark"); },
+                                *vesk::AppLogger::create());
     ASSERT_TRUE(vesk::test::waitUntil([&] { return rootColor() != lightSurface; }));
     EXPECT_NE(rootColor(), QColor(0x1C, 0x1B, 0x21));
     ASSERT_TRUE(vesk::test::waitUntil([&] { return rootColor() == QColor(0x1C, 0x1B, 0x21); }));
     vesk::test::spin(300ms);
     client->screenshot(QStringLiteral("fa_signed_in_frame_dark"));
-    vesk::updateAppSettingsFile([](QJsonObject &file) { file.insert("themeMode", "light"); });
+    vesk::updateAppSettingsFile([](QJsonObject &file) { file.insert("themeMode", "light"); },
+                                *vesk::AppLogger::create());
     ASSERT_TRUE(vesk::test::waitUntil([&] { return rootColor() == lightSurface; }));
 
     // Another module: its page slides in once the picture of the old one is taken.

@@ -1,5 +1,6 @@
 #include "app/theme_setting_wiring.h"
 
+#include "core/logging/app_logger.h"
 #include "core/storage/app_settings_file.h"
 #include "profile/app_settings_notifier.h"
 #include "support/temp_home.h"
@@ -18,15 +19,16 @@ namespace {
 TEST(ThemeSettingWiring, WindowsFollowTheSettingsThemeMode)
 {
     test::TempHome home;
-    writeAppSettingsFile(QJsonObject{{"themeMode", "dark"}});
+    const auto logger = AppLogger::create();
+    writeAppSettingsFile(QJsonObject{{"themeMode", "dark"}}, *logger);
     ThemePalette palette(nullptr);
-    AppSettingsNotifier settings({});
+    AppSettingsNotifier settings({}, logger);
     ThemeModeController theme(&palette, nullptr);
     settings.followFile();
     followThemeSetting(settings, theme);
     EXPECT_EQ(palette.themeBlend(), 1);
 
-    AppSettingsNotifier otherWindow({});
+    AppSettingsNotifier otherWindow({}, logger);
     otherWindow.setState(otherWindow.state().copyWith({.themeMode = AppThemeMode::light}));
     otherWindow.saveSettings();
     EXPECT_EQ(palette.themeBlend(), 1);

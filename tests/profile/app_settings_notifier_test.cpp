@@ -117,9 +117,9 @@ TEST_F(AppSettingsNotifierTest, AToggleStartedMeanwhileWins)
 
 TEST_F(AppSettingsNotifierTest, EveryWindowFollowsASavedChange)
 {
-    writeAppSettingsFile(QJsonObject{{"themeMode", "light"}});
-    AppSettingsNotifier here(notifications.hook());
-    AppSettingsNotifier other(notifications.hook());
+    writeAppSettingsFile(QJsonObject{{"themeMode", "light"}}, *logger);
+    AppSettingsNotifier here(notifications.hook(), logger);
+    AppSettingsNotifier other(notifications.hook(), logger);
     other.followFile();
     QSignalSpy otherChanges(&other, &AppSettingsNotifier::stateChanged);
 
@@ -129,9 +129,10 @@ TEST_F(AppSettingsNotifierTest, EveryWindowFollowsASavedChange)
     EXPECT_EQ(otherChanges.count(), 1);
 
     // Keys of other writers, and a file that cannot be read, leave the state as it is.
-    updateAppSettingsFile([](QJsonObject &file) { file.insert("projects_view_mode", "grid"); });
+    updateAppSettingsFile([](QJsonObject &file) { file.insert("projects_view_mode", "grid"); },
+                          *logger);
     QTest::qWait(200);
-    QFile broken(*appSettingsFile());
+    QFile broken(*appSettingsFile(*logger));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
     broken.write("{");
     broken.close();

@@ -72,6 +72,7 @@ const QHash<QString, QString> &iconFiles()
         {"assets/icons/common/id_badge_outline.svg", "identification-badge"},
         {"assets/icons/common/mention_outline.svg", "at"},
         {"assets/icons/common/edit_square_outline.svg", "note-pencil"},
+        {"assets/icons/common/arrow_down_2_outline.svg", "caret-down"},
         {"assets/icons/modules/stars_2_outline.svg", "sparkle"},
         {"assets/icons/modules/circle_messages_3_outline.svg", "chats-circle"},
         {"assets/icons/modules/clipboard_check_outline.svg", "clipboard-text"},

@@ -1,7 +1,6 @@
 #include "layout_geometry.h"
 
 #include "ui_kit/layout/clock_dial_geometry.h"
-#include "ui_kit/layout/context_menu_placement.h"
 #include "ui_kit/layout/header_slot_layout.h"
 
 namespace vesk {
@@ -29,13 +28,6 @@ HeaderPlacement placement(const HeaderSlotRects &rects)
 {
     return {rects.start.value_or(QRectF()), rects.center.value_or(QRectF()),
             rects.end.value_or(QRectF())};
-}
-
-MenuPlacement placement(const ContextMenuPlacement &menu)
-{
-    return {menu.opensLeft(),       menu.opensUp(),       menu.left.value_or(0),
-            menu.right.value_or(0), menu.top.value_or(0), menu.bottom.value_or(0),
-            menu.scaleOrigin.x(),   menu.scaleOrigin.y()};
 }
 
 } // namespace
@@ -89,24 +81,6 @@ QString LayoutGeometry::dialHourLabel(int hour, bool persianDigits) const
 QString LayoutGeometry::dialMinuteLabel(int minute, bool persianDigits) const
 {
     return ClockDialGeometry::minuteLabel(minute, persianDigits);
-}
-
-MenuPlacement LayoutGeometry::placeContextMenu(const QSizeF &overlay, const QPointF &point,
-                                               bool allowOpenAbove, double estimatedHeight,
-                                               double menuWidth, bool rightToLeft) const
-{
-    const ContextMenuRequest request{point, std::nullopt, allowOpenAbove, estimatedHeight,
-                                     menuWidth};
-    return placement(vesk::placeContextMenu(overlay, request, direction(rightToLeft)));
-}
-
-MenuPlacement LayoutGeometry::placeAnchoredMenu(const QSizeF &overlay, const QRectF &anchor,
-                                                bool allowOpenAbove, double estimatedHeight,
-                                                double menuWidth, bool rightToLeft) const
-{
-    const ContextMenuRequest request{anchor.topLeft(), anchor, allowOpenAbove, estimatedHeight,
-                                     menuWidth};
-    return placement(vesk::placeContextMenu(overlay, request, direction(rightToLeft)));
 }
 
 } // namespace vesk

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui_kit/layout/header_placement.h"
-#include "ui_kit/layout/menu_placement.h"
 
 #include <QObject>
 #include <QPointF>
@@ -40,15 +39,6 @@ public:
     Q_INVOKABLE QPointF dialPoint(int step, int steps, double radius) const;
     Q_INVOKABLE QString dialHourLabel(int hour, bool persianDigits) const;
     Q_INVOKABLE QString dialMinuteLabel(int minute, bool persianDigits) const;
-
-    // A menu asked for at a point of the overlay.
-    Q_INVOKABLE vesk::MenuPlacement placeContextMenu(const QSizeF &overlay, const QPointF &point,
-                                                     bool allowOpenAbove, double estimatedHeight,
-                                                     double menuWidth, bool rightToLeft) const;
-    // A menu opened by a control, aligned with the control's rectangle.
-    Q_INVOKABLE vesk::MenuPlacement placeAnchoredMenu(const QSizeF &overlay, const QRectF &anchor,
-                                                      bool allowOpenAbove, double estimatedHeight,
-                                                      double menuWidth, bool rightToLeft) const;
 };
 
 } // namespace vesk

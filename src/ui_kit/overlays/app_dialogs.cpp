@@ -3,8 +3,10 @@
 #include "core/logging/app_logger.h"
 #include "core/providers/engine_services.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlContext>
+#include <QQuickView>
 #include <QQuickWindow>
 
 namespace vesk {
@@ -29,13 +31,13 @@ void call(QQmlEngine *engine, const QJSValue &callback, const QVariant &result)
 
 } // namespace
 
-AppDialogs::AppDialogs(std::shared_ptr<AppLogger> logger, QObject *parent)
-    : QObject(parent), logger_(std::move(logger))
+AppDialogs::AppDialogs(QQmlEngine *engine, std::shared_ptr<AppLogger> logger, QObject *parent)
+    : QObject(parent), engine_(engine), logger_(std::move(logger))
 {}
 
 AppDialogs *AppDialogs::create(QQmlEngine *engine, QJSEngine *)
 {
-    return new AppDialogs(EngineServices::of(engine).logger());
+    return new AppDialogs(engine, EngineServices::of(engine).logger());
 }
 
 QStringList AppDialogs::openDialogIds()
@@ -63,7 +65,7 @@ QObject *AppDialogs::showUniqueDialog(QQmlComponent *component, QQuickItem *cont
     QPointer<AppDialogs> self(this);
     return open(component, context, id, barrierDismissible, properties,
                 [self, onResult](const QVariant &result) {
-                    call(self ? qmlEngine(self) : nullptr, onResult, result);
+                    call(self ? self->engine_ : nullptr, onResult, result);
                 });
 }
 
@@ -71,7 +73,7 @@ QObject *AppDialogs::open(QQmlComponent *component, QQuickItem *context, const Q
                           bool barrierDismissible, const QVariantMap &properties,
                           std::function<void(const QVariant &)> onResult)
 {
-    QQmlEngine *engine = qmlEngine(this);
+    QQmlEngine *engine = engine_ ? engine_ : qmlEngine(this);
     auto deliver = [&onResult](const QVariant &result) {
         if (onResult)
             onResult(result);
@@ -81,8 +83,12 @@ QObject *AppDialogs::open(QQmlComponent *component, QQuickItem *context, const Q
         deliver({});
         return nullptr;
     }
+    // The caller's window while the caller is still in one; else the root window, so that a
+    // dialog asked for by a view that has since gone still opens (and still answers).
     QQuickWindow *window = context ? context->window() : nullptr;
-    QQmlContext *creationContext = context ? qmlContext(context) : nullptr;
+    QQmlContext *creationContext = window ? qmlContext(context) : nullptr;
+    if (!window)
+        window = rootWindow();
     if (!creationContext && engine)
         creationContext = engine->rootContext();
     QObject *dialog = nullptr;
@@ -108,6 +114,24 @@ QObject *AppDialogs::open(QQmlComponent *component, QQuickItem *context, const Q
     connect(dialog, &QObject::destroyed, this, [this, dialog] { finish(dialog, {}); });
     QMetaObject::invokeMethod(dialog, "open");
     return dialog;
+}
+
+QQuickWindow *AppDialogs::rootWindow() const
+{
+    if (!engine_)
+        return nullptr;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *candidate : windows) {
+        auto *view = qobject_cast<QQuickView *>(candidate);
+        if (view && view->engine() == engine_)
+            return view;
+    }
+    for (QWindow *candidate : windows) {
+        auto *window = qobject_cast<QQuickWindow *>(candidate);
+        if (window && qmlEngine(window) == engine_)
+            return window;
+    }
+    return nullptr;
 }
 
 QObject *AppDialogs::dialogFor(const QString &id) const

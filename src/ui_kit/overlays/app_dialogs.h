@@ -6,6 +6,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
@@ -26,9 +27,9 @@ class AppDialogs : public QObject
     QML_SINGLETON
 
 public:
-    // No default constructor: Qt 6.4 would prefer it to create(), which hands in the engine's
-    // logger.
-    explicit AppDialogs(std::shared_ptr<AppLogger> logger, QObject *parent = nullptr);
+    // No default constructor: Qt 6.4 would prefer it to create(), which hands in the engine and
+    // its logger.
+    AppDialogs(QQmlEngine *engine, std::shared_ptr<AppLogger> logger, QObject *parent = nullptr);
     static AppDialogs *create(QQmlEngine *engine, QJSEngine *);
 
     // Process-wide, insertion-ordered.
@@ -41,10 +42,11 @@ public:
     // The dialog this window opened under the identifier, or null.
     Q_INVOKABLE QObject *dialogFor(const QString &id) const;
 
-    // Creates `component` (an AppDialog) in the window of `context` with `properties`, opens
-    // it and calls `onResult` with its result (null when it was closed another way). A second
-    // request under an open identifier opens nothing and gets null at once. Returns the
-    // dialog, or null when none was opened.
+    // Creates `component` (an AppDialog) in the window of `context` with `properties` (in the
+    // root window of this engine when the context has gone or left its window), opens it and calls
+    // `onResult` with its result (null when it was closed another way). A second request under an
+    // open identifier opens nothing and gets null at once. Returns the dialog, or null when none
+    // was opened.
     Q_INVOKABLE QObject *showUniqueDialog(QQmlComponent *component, QQuickItem *context,
                                           const QString &id, bool barrierDismissible = true,
                                           const QVariantMap &properties = {},
@@ -57,6 +59,9 @@ public:
     // caller and deletes it.
     Q_INVOKABLE void dialogClosed(QObject *dialog);
 
+    // The window this engine shows its root view in, or null before there is one.
+    QQuickWindow *rootWindow() const;
+
 private:
     struct Pending
     {
@@ -64,6 +69,7 @@ private:
         std::function<void(const QVariant &)> onResult;
     };
     void finish(QObject *dialog, const QVariant &result);
+    QQmlEngine *engine_ = nullptr;
     std::shared_ptr<AppLogger> logger_;
     QHash<QObject *, Pending> pending_;
 };

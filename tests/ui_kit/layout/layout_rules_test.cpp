@@ -1,4 +1,5 @@
 #include "ui_kit/layout/clock_dial_geometry.h"
+#include "ui_kit/layout/context_menu_frame.h"
 #include "ui_kit/layout/context_menu_placement.h"
 #include "ui_kit/layout/header_slot_layout.h"
 #include "ui_kit/looks/loading_format.h"
@@ -155,6 +156,19 @@ TEST(ContextMenuPlacement, AnchoredMenusAlignWithTheAnchor)
     EXPECT_EQ(p.scaleOrigin, QPointF(-1, 1));
     p = placeContextMenu({1000, 620}, {{0, 0}, QRectF(100, 500, 40, 40), false}, Qt::LeftToRight);
     EXPECT_TRUE(p.top);
+}
+
+TEST(ContextMenuPlacement, TheFramePinsTheCornerItWasPlacedBy)
+{
+    const QSizeF window(1000, 700), menu(210, 150);
+    // Opening left and up pins the bottom-right corner: the rest follows the menu's own size.
+    auto frame =
+        ContextMenuFrame::from(placeContextMenu(window, {{800, 600}}, Qt::LeftToRight), true);
+    EXPECT_TRUE(frame.opensLeft && frame.opensUp && frame.rightToLeft);
+    EXPECT_EQ(frame.topLeft(window, menu), QPointF(800 - 210, 600 - 150));
+    frame = ContextMenuFrame::from(placeContextMenu(window, {{300, 100}}, Qt::LeftToRight), false);
+    EXPECT_EQ(frame.topLeft(window, menu), QPointF(300, 100));
+    EXPECT_EQ(frame.scaleOrigin, QPointF(-1, -1));
 }
 
 TEST(LoadingFormat, ByteSizesExtensionsColumnsAndProgress)

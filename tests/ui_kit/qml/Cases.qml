@@ -708,4 +708,122 @@ Flow {
             }
         }
     }
+    Case {
+        caseName: "dropdown_items"
+        width: 236
+        height: 196
+        Column {
+            width: 220
+            spacing: 4
+            AppDropdownItem {
+                width: parent.width
+                label: root.sample
+                leading: Component {
+                    AppIcon {
+                        asset: "assets/icons/common/calendar_outline.svg"
+                        size: 14
+                        color: AppColors.text
+                    }
+                }
+            }
+            AppDropdownItem {
+                width: parent.width
+                label: root.sample
+                selected: true
+                trailing: Component {
+                    AppIcon {
+                        asset: "assets/icons/common/checkmark_outline.svg"
+                        size: 12
+                        color: AppColors.success
+                    }
+                }
+            }
+            AppDropdownItem {
+                width: parent.width
+                label: root.sample
+                variant: AppDropdownItemLook.Secondary
+                highlighted: true
+            }
+            AppDropdownItem {
+                width: parent.width
+                label: root.sample
+                variant: AppDropdownItemLook.Success
+                selected: true
+            }
+            AppDropdownItem {
+                width: parent.width
+                label: qsTrId("common.delete")
+                variant: AppDropdownItemLook.Error
+                selected: true
+                leading: Component {
+                    AppIcon {
+                        asset: "assets/icons/common/delete_outline.svg"
+                        size: 14
+                        color: AppColors.error
+                    }
+                }
+            }
+            AppDropdownItem {
+                width: parent.width
+                label: root.sample
+                centerLabel: true
+            }
+        }
+    }
+    Case {
+        caseName: "select_dropdown"
+        width: 440
+        height: 150
+        Row {
+            spacing: 8
+            AppSelectDropdown {
+                value: 1
+                label: root.sample
+                borderColor: AppColors.border
+                options: [{
+                        "value": 1,
+                        "label": root.sample
+                    }]
+            }
+            AppSelectDropdown {
+                value: 1
+                label: root.sample
+                fillColor: AppColors.success12
+                textColor: AppColors.successSoftContent
+                leading: Component {
+                    AppIcon {
+                        asset: "assets/icons/common/star_5_bold.svg"
+                        size: 12
+                        color: AppColors.successSoftContent
+                    }
+                }
+            }
+            // The open menu's look, drawn in place.
+            AppMenuPanel {
+                width: 170
+                spacing: 4
+                AppDropdownItem {
+                    width: parent.width
+                    label: root.sample
+                    selected: true
+                    trailing: Component {
+                        AppIcon {
+                            asset: "assets/icons/common/checkmark_outline.svg"
+                            size: 12
+                            color: AppColors.success
+                        }
+                    }
+                }
+                AppDropdownItem {
+                    width: parent.width
+                    label: qsTrId("common.share")
+                }
+                AppDropdownItem {
+                    width: parent.width
+                    label: qsTrId("common.delete")
+                    variant: AppDropdownItemLook.Error
+                }
+            }
+        }
+    }
 }

@@ -10,7 +10,7 @@ Rectangle {
     id: root
 
     property bool rightToLeft: false
-    readonly property var sections: [themeText, avatars, smallViews, toasts, loading, badges, buttons, chips, fields, switches, inputControls]
+    readonly property var sections: [themeText, avatars, smallViews, toasts, loading, badges, buttons, chips, fields, switches, inputControls, menus]
     readonly property string sample: rightToLeft ? "طرح جدید" : "New design"
 
     width: 920
@@ -585,6 +585,50 @@ Rectangle {
                 icon: "assets/icons/common/plus_outline.svg"
                 tapAction: function () {}
                 active: true
+            }
+        }
+        Section {
+            id: menus
+            objectName: "dropdowns_and_menus"
+            title: "dropdowns, menu rows and popover"
+            AppSelectDropdown {
+                value: 1
+                label: root.sample
+                borderColor: AppColors.border
+                options: [{
+                        "value": 1,
+                        "label": root.sample
+                    }]
+            }
+            AppPopover {
+                panel: Component {
+                    AppMenuPanel {
+                    }
+                }
+                AppChip {
+                    label: root.sample
+                    variant: ColorRole.Primary
+                }
+            }
+            AppMenuPanel {
+                width: 180
+                spacing: 4
+                AppDropdownItem {
+                    width: parent.width
+                    label: root.sample
+                    selected: true
+                }
+                AppDropdownItem {
+                    width: parent.width
+                    label: root.sample
+                    variant: AppDropdownItemLook.Secondary
+                    highlighted: true
+                }
+                AppDropdownItem {
+                    width: parent.width
+                    label: qsTrId("common.delete")
+                    variant: AppDropdownItemLook.Error
+                }
             }
         }
     }

@@ -22,6 +22,12 @@ Item {
         }
     }
 
+    Component {
+        id: viewOutsideAnyWindow
+        Item {
+        }
+    }
+
     AppOverlayPopup {
         id: headerPanel
         width: 100
@@ -89,6 +95,29 @@ Item {
             verify(AppDialogs.isOpen("payment_verify"));
             dialog.close();
             tryVerify(() => !AppDialogs.isOpen("payment_verify"));
+        }
+
+        // A view that has left its window (or is gone) still gets its dialog, on the root window.
+        function test_a_caller_without_a_window_opens_on_the_root_window_data() {
+            return [{
+                    "tag": "detached view",
+                    "detached": true
+                }, {
+                    "tag": "no view",
+                    "detached": false
+                }];
+        }
+
+        function test_a_caller_without_a_window_opens_on_the_root_window(data) {
+            let result = "unset";
+            const caller = data.detached ? createTemporaryObject(viewOutsideAnyWindow, null) : null;
+            const dialog = AppDialogs.showUniqueDialog(simpleDialog, caller, "create_task", true, {}, r => result = r);
+            verify(dialog !== null);
+            tryVerify(() => dialog.opened);
+            compare(dialog.parent, window.Window.window.contentItem);
+            dialog.finish("created");
+            tryVerify(() => result === "created");
+            verify(!AppDialogs.isOpen("create_task"));
         }
 
         function test_an_outside_click_closes_with_null() {

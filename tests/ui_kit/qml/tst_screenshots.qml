@@ -24,6 +24,14 @@ Item {
         }
     }
 
+    Component {
+        id: shareMenu
+        ShareDeleteMenu {
+            shareAction: function () {}
+            deleteAction: function () {}
+        }
+    }
+
     TestCase {
         name: "Screenshots"
         when: windowShown
@@ -174,6 +182,51 @@ Item {
             image.save(screenshotDir + "/overlays_" + data.tag + ".png");
             dialog.finish(false);
             tryVerify(() => result === false);
+        }
+        function test_open_menus_data() {
+            return test_gallery_data();
+        }
+
+        // An open select dropdown and a context menu, as they lie in the window's overlay.
+        function test_open_menus(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.rtl ? "fa" : "en");
+            const host = createTemporaryQmlObject(`
+                import QtQuick
+                import Vesk.UiKit
+                Rectangle {
+                    property alias dropdown: dropdown
+                    width: 520; height: 240
+                    color: AppColors.background
+                    LayoutMirroring.enabled: ${data.rtl}
+                    LayoutMirroring.childrenInherit: true
+                    AppSelectDropdown {
+                        id: dropdown
+                        anchors.left: parent.left
+                        anchors.leftMargin: 24
+                        y: 24
+                        value: "due"
+                        label: qsTrId("common.share")
+                        borderColor: AppColors.border
+                        options: [{"value": "share", "label": qsTrId("common.share")},
+                                  {"value": "due", "label": qsTrId("common.retry")},
+                                  {"value": "delete", "label": qsTrId("common.delete")}]
+                    }
+                }`, window);
+            verify(host.x === 0 && host.y === 0);
+            mouseClick(host.dropdown);
+            const dropdownMenu = findChild(host.dropdown, "menu");
+            tryVerify(() => dropdownMenu.opened);
+            const menu = AppContextMenus.showAppContextMenu(host, shareMenu, host.mapToGlobal(data.rtl ? 40 : 280, 40));
+            tryVerify(() => menu.opened);
+            wait(300);
+            const path = screenshotDir + "/component_open_menus_" + data.tag + ".png";
+            grabImage(host).save(path);
+            const result = screenshotReferences.compare(path);
+            menu.close();
+            dropdownMenu.close();
+            tryVerify(() => !menu.visible && !dropdownMenu.visible);
+            verify(result.ok, result.message);
         }
     }
 }

@@ -27,9 +27,6 @@ TestCase {
     }
 
     function test_placements() {
-        const menu = LayoutGeometry.placeContextMenu(Qt.size(1000, 700), Qt.point(800, 100), false, 120, 210, false);
-        verify(menu.opensLeft);
-        compare(menu.right, 200);
         const header = LayoutGeometry.layoutAppHeader(Qt.size(400, 40), false, Qt.size(100, 20), Qt.size(80, 20), Qt.size(-1, -1));
         compare(header.start.x, 0);
         compare(header.end.width, 0); // no child in the end slot

@@ -1,0 +1,72 @@
+import QtQuick
+import Vesk.UiKit
+
+// One row of a kit menu: an optional leading view, the label and an optional trailing view.
+// A hovered, keyboard-highlighted or selected row takes its variant's tint.
+Rectangle {
+    id: root
+
+    property string label: ""
+    property Component leading: null
+    property Component trailing: null
+    property int variant: AppDropdownItemLook.Normal
+    property var tapAction: null
+    property bool centerLabel: false
+    property bool selected: false
+    // The row the arrow keys are on.
+    property bool highlighted: false
+
+    readonly property bool hovered: mouse.containsMouse
+
+    implicitWidth: 12 + labelText.implicitWidth + (leadingView.active ? leadingView.implicitWidth + 4 : 0) + (trailingView.active ? trailingView.implicitWidth + 4 : 0)
+    implicitHeight: 8 + Math.max(labelText.implicitHeight, leadingView.implicitHeight, trailingView.implicitHeight)
+    radius: 6
+    color: AppDropdownItemLook.background(AppColors.colors, variant, hovered || selected || highlighted)
+    Behavior on color  {
+        ColorAnimation {
+            duration: AppMotion.hover
+        }
+    }
+
+    Loader {
+        id: leadingView
+        anchors.left: parent.left
+        anchors.leftMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        active: root.leading !== null
+        sourceComponent: root.leading
+    }
+    AppText {
+        id: labelText
+        anchors.left: leadingView.active ? leadingView.right : parent.left
+        anchors.leftMargin: leadingView.active ? 4 : 6
+        anchors.right: trailingView.active ? trailingView.left : parent.right
+        anchors.rightMargin: trailingView.active ? 4 : 6
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.label
+        fontSize: 12
+        weight: 600
+        color: AppDropdownItemLook.labelColor(AppColors.colors, root.variant)
+        horizontalAlignment: root.centerLabel ? Text.AlignHCenter : Text.AlignLeft
+    }
+    Loader {
+        id: trailingView
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        active: root.trailing !== null
+        sourceComponent: root.trailing
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: {
+            const action = root.tapAction;
+            if (typeof action === "function")
+                action();
+        }
+    }
+}

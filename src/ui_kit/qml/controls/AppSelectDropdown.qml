@@ -1,0 +1,219 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vesk.UiKit
+
+// A single-choice dropdown: a pill showing the current option's label and an arrow that turns
+// while the menu is open; the menu lists the options and marks the selected one. A tap on the
+// pill toggles the menu; with the keyboard, Space, Enter or an arrow key opens it, the arrows
+// move between rows, Enter or Space chooses and Escape closes.
+Rectangle {
+    id: root
+
+    property var value
+    // What the pill shows: the caller passes the current option's label.
+    property string label: ""
+    property color textColor: AppColors.text
+    property color fillColor: AppColors.card
+    // A colour draws a 1 px border; undefined draws none.
+    property var borderColor: undefined
+    property Component leading: null
+    // {value, label, icon (Component or null), checkColor (colour or undefined)}, in order.
+    property var options: []
+    // Called with the chosen option's value.
+    property var changedAction: null
+    property real menuMinWidth: 160
+
+    readonly property bool menuShowing: menu.visible
+    readonly property int selectedIndex: MenuKeyNavigation.selectedIndex(options, value)
+    property int highlightedIndex: -1
+
+    function toggle() {
+        if (menu.visible)
+            menu.close();
+        else
+            openMenu();
+    }
+    function openMenu() {
+        if (menu.visible)
+            return;
+        menu.rightToLeft = root.LayoutMirroring.enabled;
+        highlightedIndex = -1;
+        menu.open();
+    }
+    function choose(index) {
+        if (index < 0 || index >= options.length)
+            return;
+        const chosen = options[index].value;
+        menu.close();
+        const action = root.changedAction;
+        if (typeof action === "function")
+            action(chosen);
+    }
+
+    implicitWidth: content.naturalWidth + 20
+    implicitHeight: 28
+    radius: height / 2
+    color: fillColor
+    border.width: borderColor !== undefined ? 1 : 0
+    border.color: borderColor !== undefined ? borderColor : "transparent"
+    activeFocusOnTab: true
+    Behavior on color  {
+        ColorAnimation {
+            duration: 140
+        }
+    }
+
+    Keys.onPressed: event => {
+        if ([Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter, Qt.Key_Down, Qt.Key_Up].indexOf(event.key) < 0)
+            return;
+        event.accepted = true;
+        root.openMenu();
+        root.highlightedIndex = MenuKeyNavigation.startIndex(root.selectedIndex, root.options.length);
+    }
+
+    // Leading view, label and arrow, centred; the label gives way when the pill is narrow.
+    Item {
+        id: content
+        readonly property real naturalWidth: (leadingView.active ? leadingView.implicitWidth + 6 : 0) + labelText.implicitWidth + 6 + arrow.width
+        anchors.centerIn: parent
+        width: Math.min(naturalWidth, parent.width - 20)
+        height: parent.height
+
+        Loader {
+            id: leadingView
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            active: root.leading !== null
+            sourceComponent: root.leading
+        }
+        AppText {
+            id: labelText
+            anchors.left: leadingView.active ? leadingView.right : parent.left
+            anchors.leftMargin: leadingView.active ? 6 : 0
+            anchors.right: arrow.left
+            anchors.rightMargin: 6
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.label
+            fontSize: 12
+            weight: 600
+            color: root.textColor
+        }
+        AppIcon {
+            id: arrow
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            asset: "assets/icons/common/arrow_down_2_outline.svg"
+            size: 10
+            color: root.textColor
+            opacity: 0.8
+            rotation: root.menuShowing ? 180 : 0
+            Behavior on rotation  {
+                NumberAnimation {
+                    duration: 140
+                }
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.toggle()
+    }
+
+    // The keyboard focus ring, just outside the pill.
+    Rectangle {
+        objectName: "focusRing"
+        visible: root.activeFocus
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: root.radius + 3
+        color: "transparent"
+        border.width: 2
+        border.color: AppColors.text40
+    }
+
+    Component {
+        id: optionDelegate
+        AppDropdownItem {
+            id: optionRow
+            required property var modelData
+            required property int index
+            objectName: "option" + index
+            // A row's own check colour, else the success colour.
+            readonly property color checkColor: modelData && modelData.checkColor !== undefined ? modelData.checkColor : AppColors.success
+            width: parent ? parent.width : 0
+            label: modelData.label
+            leading: modelData.icon !== undefined ? modelData.icon : null
+            selected: index === root.selectedIndex
+            highlighted: index === root.highlightedIndex
+            trailing: selected ? checkmark : null
+            tapAction: function () {
+                root.choose(optionRow.index);
+            }
+
+            Component {
+                id: checkmark
+                AppIcon {
+                    asset: "assets/icons/common/checkmark_outline.svg"
+                    size: 12
+                    color: optionRow.checkColor
+                }
+            }
+        }
+    }
+
+    AppAnchoredMenu {
+        id: menu
+        objectName: "menu"
+
+        property bool returnFocus: false
+
+        width: Math.max(root.menuMinWidth, Math.min(190, contentItem.implicitWidth))
+        onAboutToShow: returnFocus = root.activeFocus
+        onClosed: {
+            root.highlightedIndex = -1;
+            if (returnFocus)
+                root.forceActiveFocus();
+        }
+
+        contentItem: AppMenuPanel {
+            focus: true
+            spacing: 4
+            LayoutMirroring.enabled: menu.rightToLeft
+            LayoutMirroring.childrenInherit: true
+
+            Keys.onPressed: event => {
+                switch (event.key) {
+                case Qt.Key_Down:
+                case Qt.Key_Up:
+                    root.highlightedIndex = MenuKeyNavigation.moved(root.highlightedIndex, root.options.length, event.key === Qt.Key_Down ? 1 : -1);
+                    break;
+                case Qt.Key_Home:
+                    root.highlightedIndex = MenuKeyNavigation.startIndex(0, root.options.length);
+                    break;
+                case Qt.Key_End:
+                    root.highlightedIndex = root.options.length - 1;
+                    break;
+                case Qt.Key_Return:
+                case Qt.Key_Enter:
+                case Qt.Key_Space:
+                    root.choose(root.highlightedIndex);
+                    break;
+                case Qt.Key_Tab:
+                case Qt.Key_Backtab:
+                    menu.close();
+                    break;
+                default:
+                    return;
+                }
+                event.accepted = true;
+            }
+
+            Repeater {
+                model: root.options
+                delegate: optionDelegate
+            }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vesk.UiKit
+
+// The panel of a dropdown or popover, hung under the control that opens it (its parent): its
+// top-left corner at the trigger's bottom-left, or top-right at bottom-right in right-to-left
+// layouts, moved by `offset`. It fades and grows out of that corner and, when closed, hides
+// only after its exit has run. A press outside it and its trigger closes it and still reaches
+// what lies under it. Dropdowns stay out of the overlay registry: opening one closes nothing.
+Popup {
+    id: root
+
+    // The direction of the trigger, read when it opens.
+    property bool rightToLeft: false
+    property point offset: Qt.point(0, 6)
+    property real startScale: 0.95
+    property int duration: 140
+
+    x: (rightToLeft && parent ? parent.width - width : 0) + offset.x
+    y: (parent ? parent.height : 0) + offset.y
+    padding: 0
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+    transformOrigin: rightToLeft ? Popup.TopRight : Popup.TopLeft
+    background: null
+
+    enter: Transition {
+        NumberAnimation {
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: root.duration
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: AppMotion.easeOut
+        }
+        NumberAnimation {
+            property: "scale"
+            from: root.startScale
+            to: 1
+            duration: root.duration
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: AppMotion.easeOutCubic
+        }
+    }
+    exit: Transition {
+        NumberAnimation {
+            property: "opacity"
+            from: 1
+            to: 0
+            duration: root.duration
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: AppMotion.easeOutReversed
+        }
+        NumberAnimation {
+            property: "scale"
+            from: 1
+            to: root.startScale
+            duration: root.duration
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: AppMotion.easeOutCubicReversed
+        }
+    }
+}

@@ -1,0 +1,471 @@
+import QtQuick
+import QtTest
+import Vesk.UiKit
+
+Item {
+    id: window
+    width: 800
+    height: 600
+
+    // A menu view of a fixed size; its rows close the menu with their value.
+    Component {
+        id: menuView
+        Rectangle {
+            id: view
+            signal chosen(var value)
+            signal closeRequested
+            implicitWidth: 210
+            implicitHeight: 120
+            color: "gray"
+            MouseArea {
+                objectName: "choose42"
+                width: parent.width
+                height: 40
+                onClicked: view.chosen(42)
+            }
+            MouseArea {
+                objectName: "closeOnly"
+                y: 40
+                width: parent.width
+                height: 40
+                onClicked: view.closeRequested()
+            }
+        }
+    }
+
+    Component {
+        id: hostComponent
+        Item {
+            property int clicks: 0
+            width: window.width // qmllint disable unqualified
+            height: window.height // qmllint disable unqualified
+            LayoutMirroring.childrenInherit: true
+            MouseArea {
+                anchors.fill: parent
+                onClicked: ++parent.clicks
+            }
+        }
+    }
+
+    AppOverlayPopup {
+        id: headerPanel
+        width: 100
+        height: 60
+    }
+
+    TestCase {
+        name: "ContextMenus"
+        when: windowShown
+
+        property var results: []
+
+        function cleanup() {
+            results = [];
+        }
+
+        function showMenu(host, row) {
+            const position = row.anchor === undefined ? host.mapToGlobal(row.x, row.y) : Qt.point(0, 0);
+            const onResult = r => results.push(r);
+            let menu;
+            if (row.popup)
+                menu = AppContextMenus.showAppPopupMenu(host, menuView, position, onResult);
+            else
+                menu = AppContextMenus.showAppContextMenu(host, menuView, position, onResult, row.anchor === undefined ? null : row.anchor, row.above === true);
+            verify(menu !== null);
+            tryVerify(() => menu.opened);
+            return menu;
+        }
+
+        function closeMenu(menu) {
+            menu.close();
+            tryVerify(() => results.length === 1);
+        }
+
+        // Menus 210 x 120 in an 800 x 600 window: x and y of the menu's top-left corner.
+        function test_placement_data() {
+            const rows = [
+                // Each corner and edge: held 12 inside the window.
+                {
+                    "tag": "top left corner",
+                    "x": 5,
+                    "y": 5,
+                    "left": 12,
+                    "top": 12
+                }, {
+                    "tag": "top right corner",
+                    "x": 795,
+                    "y": 5,
+                    "left": 800 - 12 - 210,
+                    "top": 12
+                }, {
+                    "tag": "bottom left corner",
+                    "x": 5,
+                    "y": 595,
+                    "left": 12,
+                    "top": 600 - 12 - 120
+                }, {
+                    "tag": "bottom right corner",
+                    "x": 795,
+                    "y": 595,
+                    "left": 800 - 12 - 210,
+                    "top": 600 - 12 - 120
+                }, {
+                    "tag": "top edge",
+                    "x": 300,
+                    "y": 0,
+                    "left": 300,
+                    "top": 12
+                }, {
+                    "tag": "left edge",
+                    "x": 0,
+                    "y": 300,
+                    "left": 12,
+                    "top": 300
+                },
+                // The right half opens to the left of the pointer, the left half to its right.
+                {
+                    "tag": "right half",
+                    "x": 600,
+                    "y": 200,
+                    "left": 600 - 210,
+                    "top": 200
+                }, {
+                    "tag": "left half",
+                    "x": 200,
+                    "y": 200,
+                    "left": 200,
+                    "top": 200
+                },
+                // 100 above the bottom: upwards, the menu's bottom 100 above the window's.
+                {
+                    "tag": "near the bottom",
+                    "x": 300,
+                    "y": 500,
+                    "left": 300,
+                    "top": 600 - 100 - 120
+                }, {
+                    "tag": "pop-up near the bottom",
+                    "x": 300,
+                    "y": 500,
+                    "popup": true,
+                    "left": 300,
+                    "top": 600 - 100 - 120
+                }, {
+                    "tag": "300 above the bottom",
+                    "x": 300,
+                    "y": 300,
+                    "left": 300,
+                    "top": 300
+                },
+                // Anchored: aligned with the control (its right edge, right to left), 6 below
+                // it, or 6 above it near the bottom.
+                {
+                    "tag": "anchored",
+                    "anchor": Qt.rect(300, 100, 40, 30),
+                    "above": true,
+                    "left": 300,
+                    "rtlLeft": 340 - 210,
+                    "top": 136
+                }, {
+                    "tag": "anchored near the bottom",
+                    "anchor": Qt.rect(300, 500, 40, 40),
+                    "above": true,
+                    "left": 300,
+                    "rtlLeft": 340 - 210,
+                    "top": 500 - 6 - 120
+                }, {
+                    "tag": "anchored at the right edge",
+                    "anchor": Qt.rect(760, 100, 40, 30),
+                    "above": true,
+                    "left": 800 - 12 - 210,
+                    "top": 136
+                },
+                // Near the top an anchored menu opens below its anchor even without room there.
+                {
+                    "tag": "anchored near the top",
+                    "anchor": Qt.rect(300, 100, 40, 470),
+                    "above": true,
+                    "left": 300,
+                    "rtlLeft": 340 - 210,
+                    "top": 576,
+                    "overflows": true
+                }];
+            const all = [];
+            for (const row of rows) {
+                for (const rtl of [false, true]) {
+                    const copy = Object.assign({}, row);
+                    copy.tag = row.tag + (rtl ? " rtl" : " ltr");
+                    copy.rtl = rtl;
+                    if (rtl && row.rtlLeft !== undefined)
+                        copy.left = row.rtlLeft;
+                    all.push(copy);
+                }
+            }
+            return all;
+        }
+
+        function test_placement(data) {
+            const host = createTemporaryObject(hostComponent, window, {
+                    "LayoutMirroring.enabled": data.rtl
+                });
+            const menu = showMenu(host, data);
+            compare(menu.x, data.left);
+            compare(menu.y, data.top);
+            compare(menu.width, 210);
+            // A menu without room below its anchor is cut at the window's edge.
+            compare(menu.height, data.overflows ? window.height - data.top : 120);
+            compare(menu.frame.rightToLeft, data.rtl);
+            verify(menu.x >= 12 && menu.x + menu.width <= window.width - 12, "inside horizontally");
+            if (!data.overflows)
+                verify(menu.y >= 12 && menu.y + menu.height <= window.height - 12, "inside vertically");
+            closeMenu(menu);
+        }
+
+        function test_a_chosen_row_closes_with_its_value() {
+            const host = createTemporaryObject(hostComponent, window);
+            const menu = showMenu(host, {
+                    "x": 100,
+                    "y": 100
+                });
+            mouseClick(findChild(menu.contentItem, "choose42"));
+            tryVerify(() => results.length === 1);
+            compare(results[0], 42);
+            tryVerify(() => !menu.visible);
+        }
+
+        function test_dismissing_gives_no_result_data() {
+            return [{
+                    "tag": "outside click"
+                }, {
+                    "tag": "escape"
+                }, {
+                    "tag": "close without a value"
+                }];
+        }
+
+        function test_dismissing_gives_no_result(data) {
+            const host = createTemporaryObject(hostComponent, window);
+            const menu = showMenu(host, {
+                    "x": 100,
+                    "y": 100
+                });
+            if (data.tag === "outside click")
+                mouseClick(host, 700, 500);
+            else if (data.tag === "escape")
+                keyClick(Qt.Key_Escape);
+            else
+                mouseClick(findChild(menu.contentItem, "closeOnly"));
+            tryVerify(() => results.length === 1);
+            compare(results[0], null);
+            // The barrier takes the click: nothing under the menu hears it.
+            compare(host.clicks, 0);
+        }
+
+        function test_opening_a_menu_closes_the_other_pop_ups() {
+            const host = createTemporaryObject(hostComponent, window);
+            headerPanel.open();
+            tryVerify(() => headerPanel.opened);
+            const menu = showMenu(host, {
+                    "x": 100,
+                    "y": 100
+                });
+            tryVerify(() => !headerPanel.visible);
+            closeMenu(menu);
+            compare(AppOverlayRegistry.count(), 0);
+        }
+    }
+
+    Component {
+        id: dropdownHost
+        Item {
+            id: host
+            property var chosen: []
+            property int clicksBelow: 0
+            property alias dropdown: dropdown
+            property alias popover: popover
+            width: window.width // qmllint disable unqualified
+            height: window.height // qmllint disable unqualified
+            LayoutMirroring.childrenInherit: true
+            MouseArea {
+                anchors.fill: parent
+                onClicked: ++host.clicksBelow
+            }
+            AppSelectDropdown {
+                id: dropdown
+                x: 300
+                y: 100
+                value: "b"
+                label: "B"
+                options: [{
+                        "value": "a",
+                        "label": "A"
+                    }, {
+                        "value": "b",
+                        "label": "B"
+                    }, {
+                        "value": "c",
+                        "label": "C"
+                    }]
+                changedAction: v => host.chosen.push(v)
+            }
+            AppPopover {
+                id: popover
+                x: 100
+                y: 300
+                Rectangle {
+                    width: 60
+                    height: 30
+                }
+                panel: Component {
+                    Rectangle {
+                        objectName: "panel"
+                        implicitWidth: 120
+                        implicitHeight: 80
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: popover.close() // qmllint disable unqualified
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    TestCase {
+        name: "Dropdowns"
+        when: windowShown
+
+        function menuOf(host) {
+            return findChild(host.dropdown, "menu");
+        }
+
+        function rowSelected(host, index) {
+            return findChild(menuOf(host).contentItem, "option" + index).selected;
+        }
+
+        function test_keyboard_moves_chooses_and_returns_focus() {
+            const host = createTemporaryObject(dropdownHost, window);
+            const dropdown = host.dropdown;
+            dropdown.forceActiveFocus();
+            keyClick(Qt.Key_Down);
+            tryVerify(() => menuOf(host).opened);
+            // The highlight starts on the selected row and wraps around the ends.
+            compare(dropdown.highlightedIndex, 1);
+            keyClick(Qt.Key_Down);
+            compare(dropdown.highlightedIndex, 2);
+            keyClick(Qt.Key_Down);
+            compare(dropdown.highlightedIndex, 0);
+            keyClick(Qt.Key_Up);
+            compare(dropdown.highlightedIndex, 2);
+            keyClick(Qt.Key_Return);
+            compare(host.chosen, ["c"]);
+            tryVerify(() => !menuOf(host).visible);
+            verify(dropdown.activeFocus);
+
+            // Escape closes without a choice.
+            keyClick(Qt.Key_Space);
+            tryVerify(() => menuOf(host).opened);
+            keyClick(Qt.Key_Escape);
+            tryVerify(() => !menuOf(host).visible);
+            compare(host.chosen, ["c"]);
+            verify(dropdown.activeFocus);
+        }
+
+        function test_a_value_of_no_option_marks_no_row() {
+            const host = createTemporaryObject(dropdownHost, window);
+            host.dropdown.value = "z";
+            host.dropdown.forceActiveFocus();
+            keyClick(Qt.Key_Enter);
+            tryVerify(() => menuOf(host).opened);
+            verify(!rowSelected(host, 0) && !rowSelected(host, 1) && !rowSelected(host, 2));
+            compare(host.dropdown.highlightedIndex, 0);
+            keyClick(Qt.Key_Space);
+            compare(host.chosen, ["a"]);
+        }
+
+        function test_a_tap_chooses_and_the_selected_row_is_marked() {
+            const host = createTemporaryObject(dropdownHost, window);
+            mouseClick(host.dropdown);
+            tryVerify(() => menuOf(host).opened);
+            verify(rowSelected(host, 1) && !rowSelected(host, 0));
+            mouseClick(findChild(menuOf(host).contentItem, "option0"));
+            compare(host.chosen, ["a"]);
+            tryVerify(() => !menuOf(host).visible);
+        }
+
+        function test_an_outside_tap_closes_and_reaches_what_is_under_it() {
+            const host = createTemporaryObject(dropdownHost, window);
+            mouseClick(host.dropdown);
+            tryVerify(() => menuOf(host).opened);
+            mouseClick(host, 700, 500);
+            tryVerify(() => !menuOf(host).visible);
+            compare(host.clicksBelow, 1);
+            compare(host.chosen, []);
+        }
+
+        function test_a_tap_while_closing_does_not_reopen() {
+            const host = createTemporaryObject(dropdownHost, window);
+            const menu = menuOf(host);
+            mouseClick(host.dropdown);
+            tryVerify(() => menu.opened);
+            mouseClick(host.dropdown);
+            verify(menu.visible && !menu.opened, "closing");
+            mouseClick(host.dropdown);
+            tryVerify(() => !menu.visible);
+            wait(50);
+            verify(!menu.visible);
+            mouseClick(host.dropdown);
+            tryVerify(() => menu.opened);
+        }
+
+        function test_the_panel_hangs_under_the_trigger_data() {
+            return [{
+                    "tag": "ltr",
+                    "rtl": false
+                }, {
+                    "tag": "rtl",
+                    "rtl": true
+                }];
+        }
+
+        function test_the_panel_hangs_under_the_trigger(data) {
+            const host = createTemporaryObject(dropdownHost, window, {
+                    "LayoutMirroring.enabled": data.rtl
+                });
+            const menu = menuOf(host);
+            mouseClick(host.dropdown);
+            tryVerify(() => menu.opened);
+            const trigger = host.dropdown.mapToItem(null, 0, 0, host.dropdown.width, host.dropdown.height);
+            const panel = menu.contentItem.mapToItem(null, 0, 0, menu.contentItem.width, menu.contentItem.height);
+            if (data.rtl)
+                compare(panel.x + panel.width, trigger.x + trigger.width);
+            else
+                compare(panel.x, trigger.x);
+            compare(panel.y, trigger.y + trigger.height + 6);
+            verify(panel.width >= 160 && panel.width <= 190);
+        }
+
+        function test_a_popover_opens_its_panel_unless_disabled() {
+            const host = createTemporaryObject(dropdownHost, window);
+            const popover = host.popover;
+            popover.enabled = false;
+            mouseClick(popover);
+            wait(50);
+            verify(!popover.showing);
+            popover.enabled = true;
+            mouseClick(popover);
+            tryVerify(() => popover.showing);
+            const panel = findChild(findChild(popover, "popover").contentItem, "panel");
+            verify(panel !== null);
+            // The panel closes the popover itself.
+            mouseClick(panel);
+            tryVerify(() => !popover.showing);
+            // And the keyboard toggles it.
+            popover.forceActiveFocus();
+            keyClick(Qt.Key_Space);
+            tryVerify(() => popover.showing);
+            keyClick(Qt.Key_Escape);
+            tryVerify(() => !popover.showing);
+        }
+    }
+}
