@@ -7,6 +7,20 @@
 
 namespace vesk {
 
+// The edge of a view a blurred strip runs along (EdgeBlurSide.Top in QML).
+namespace EdgeBlurSide {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(EdgeBlurSide)
+enum Side
+{
+    Top,
+    Bottom,
+    Left,
+    Right
+};
+Q_ENUM_NS(Side)
+} // namespace EdgeBlurSide
+
 // One stop of an edge's fade: `offset` runs 0 .. 1 across the strip from the outer edge;
 // `visible` shows the blurred copy fully there, else not at all. Between stops it blends.
 struct EdgeBlurStop
@@ -29,15 +43,12 @@ struct EdgeBlurEdge
 {
     Q_GADGET
     QML_VALUE_TYPE(edgeBlurEdge)
-    Q_PROPERTY(Edge edge MEMBER edge)
+    Q_PROPERTY(vesk::EdgeBlurSide::Side edge MEMBER edge)
     Q_PROPERTY(double size MEMBER size)
     Q_PROPERTY(double sigma MEMBER sigma)
 
 public:
-    enum Edge { TopEdge, BottomEdge, LeftEdge, RightEdge };
-    Q_ENUM(Edge)
-
-    Edge edge = TopEdge;
+    EdgeBlurSide::Side edge = EdgeBlurSide::Top;
     double size = 0;
     double sigma = 6;
     QList<EdgeBlurStop> stops;

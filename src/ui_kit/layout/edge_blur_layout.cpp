@@ -10,9 +10,9 @@ QList<EdgeBlurStop> EdgeBlurLayout::defaultStops()
     return {{0.5, true}, {1.0, false}};
 }
 
-EdgeBlurEdge EdgeBlurLayout::edge(EdgeBlurEdge::Edge edge, double size, double sigma)
+EdgeBlurEdge EdgeBlurLayout::edge(EdgeBlurSide::Side side, double size, double sigma)
 {
-    return {edge, size, sigma, defaultStops()};
+    return {side, size, sigma, defaultStops()};
 }
 
 double EdgeBlurLayout::fadeAt(const QList<EdgeBlurStop> &stops, double offset)
@@ -37,7 +37,7 @@ double EdgeBlurLayout::fadeAt(const QList<EdgeBlurStop> &stops, double offset)
 QList<EdgeBlurBand> EdgeBlurLayout::bands(const EdgeBlurEdge &edge, double width, double height)
 {
     QList<EdgeBlurBand> result;
-    const bool vertical = edge.edge == EdgeBlurEdge::TopEdge || edge.edge == EdgeBlurEdge::BottomEdge;
+    const bool vertical = edge.edge == EdgeBlurSide::Top || edge.edge == EdgeBlurSide::Bottom;
     const double across = vertical ? height : width;
     const double depth = std::min(edge.size, across);
     if (!(depth > 0) || !(width > 0) || !(height > 0))
@@ -63,16 +63,16 @@ QList<EdgeBlurBand> EdgeBlurLayout::bands(const EdgeBlurEdge &edge, double width
             continue;
         QRectF rect;
         switch (edge.edge) {
-        case EdgeBlurEdge::TopEdge:
+        case EdgeBlurSide::Top:
             rect = QRectF(0, run.from, width, run.to - run.from);
             break;
-        case EdgeBlurEdge::BottomEdge:
+        case EdgeBlurSide::Bottom:
             rect = QRectF(0, height - run.to, width, run.to - run.from);
             break;
-        case EdgeBlurEdge::LeftEdge:
+        case EdgeBlurSide::Left:
             rect = QRectF(run.from, 0, run.to - run.from, height);
             break;
-        case EdgeBlurEdge::RightEdge:
+        case EdgeBlurSide::Right:
             rect = QRectF(width - run.to, 0, run.to - run.from, height);
             break;
         }
@@ -94,9 +94,9 @@ QList<EdgeBlurEdge> EdgeBlurLayout::fadingScrollEdges(bool canScrollUp, bool can
 {
     QList<EdgeBlurEdge> result;
     if (canScrollUp)
-        result.append(edge(EdgeBlurEdge::TopEdge, topInset > 0 ? topInset + blurSize : blurSize));
+        result.append(edge(EdgeBlurSide::Top, topInset > 0 ? topInset + blurSize : blurSize));
     if (canScrollDown)
-        result.append(edge(EdgeBlurEdge::BottomEdge, blurSize + 4));
+        result.append(edge(EdgeBlurSide::Bottom, blurSize + 4));
     return result;
 }
 

@@ -29,7 +29,7 @@ public:
     // inner half fades out.
     static QList<EdgeBlurStop> defaultStops();
     // An edge with the default stops.
-    Q_INVOKABLE static vesk::EdgeBlurEdge edge(vesk::EdgeBlurEdge::Edge edge, double size,
+    Q_INVOKABLE static vesk::EdgeBlurEdge edge(vesk::EdgeBlurSide::Side side, double size,
                                                double sigma = 6);
     // The bands of one edge over a view of that size, outermost first: full-opacity runs are
     // one band, fading runs kFadeSteps steps sampled at their middles; clear bands are left

@@ -1,9 +1,9 @@
 #include "portal_motion_setting.h"
 
 #include <QDBusMessage>
-#include <QDBusVariant>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusVariant>
 
 namespace vesk {
 

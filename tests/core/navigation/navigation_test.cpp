@@ -608,13 +608,19 @@ TEST(PageTransitions, TabSlidesFollowTheOrderOfTheKeysAndTheTextDirection)
         {"unknown to first is forward", QStringLiteral("gone"), keys[0], keys, false, true, -0.3},
         // Without keys whole numbers are their own places (QML hands them over as doubles).
         {"numbers without keys", QVariant(2.0), QVariant(1), {}, false, false, 0.3},
-        {"text without keys counts as 0", QStringLiteral("a"), QVariant(3.0), {}, false, true, -0.3},
+        {"text without keys counts as 0",
+         QStringLiteral("a"),
+         QVariant(3.0),
+         {},
+         false,
+         true,
+         -0.3},
         {"a fraction counts as 0", QVariant(2.0), QVariant(1.5), {}, false, false, 0.3},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        const SlideMotion motion = PageTransitions::tabSlide(row.from, row.to, row.keys,
-                                                             row.rightToLeft);
+        const SlideMotion motion =
+            PageTransitions::tabSlide(row.from, row.to, row.keys, row.rightToLeft);
         EXPECT_TRUE(motion.slide);
         EXPECT_EQ(motion.forward, row.forward);
         EXPECT_EQ(motion.outgoingTo, QPointF(row.outgoingTo, 0));

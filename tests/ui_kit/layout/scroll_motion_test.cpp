@@ -63,7 +63,7 @@ TEST(WheelGlide, QuickStepsAddUpAndAStepAtRestStartsFromTheList)
 TEST(WheelGlide, NothingToScrollOrNoDistanceLeavesTheEventToOthers)
 {
     WheelGlide wheel;
-    EXPECT_FALSE(wheel.wheel(100, 0, 0, 0, 0));     // content shorter than the view
+    EXPECT_FALSE(wheel.wheel(100, 0, 0, 0, 0)); // content shorter than the view
     EXPECT_FALSE(wheel.wheel(100, 0, 10, 5, 0));
     EXPECT_FALSE(wheel.wheel(0, 0, 0, 500, 0));
     EXPECT_FALSE(wheel.gliding());
@@ -106,7 +106,7 @@ TEST(WheelGlide, ADragStopsTheGlideWhereTheListIs)
 
 TEST(WheelGlide, WheelStepsPreferTheTouchpadsPixelsAndPointTowardsTheEnd)
 {
-    EXPECT_EQ(WheelGlide::wheelStep(-120, 0, 3), 60);      // one notch towards the user
+    EXPECT_EQ(WheelGlide::wheelStep(-120, 0, 3), 60); // one notch towards the user
     EXPECT_EQ(WheelGlide::wheelStep(240, 0, 3), -120);
     EXPECT_EQ(WheelGlide::wheelStep(-120, -7, 3), 7);      // a touchpad's exact distance
     EXPECT_EQ(WheelGlide::wheelStep(-120, 0, 0, 2.0), 40); // at least one line per notch
@@ -123,9 +123,9 @@ TEST(ScrollEdges, FlagsAllowTwoPixelsOfSlackAtEitherEnd)
         bool down;
     };
     const Row rows[] = {
-        {0, 0, 0, false, false},     // shorter than the view
-        {0, 0, 2, false, false},     // an extent of 2 is not worth an arrow
-        {0, 0, 500, false, true},    {2, 0, 500, false, true},  {2.5, 0, 500, true, true},
+        {0, 0, 0, false, false}, // shorter than the view
+        {0, 0, 2, false, false}, // an extent of 2 is not worth an arrow
+        {0, 0, 500, false, true},    {2, 0, 500, false, true},   {2.5, 0, 500, true, true},
         {497.5, 0, 500, true, true}, {498, 0, 500, true, false}, {500, 0, 500, true, false},
         {-40, -50, 450, true, true}, // a list whose origin moved
     };
@@ -147,7 +147,7 @@ TEST(ScrollEdges, StepsStopAtTheEnds)
 
 TEST(EdgeBlurLayout, DefaultStopsBlurTheOuterHalfAndFadeTheInnerHalf)
 {
-    const EdgeBlurEdge top = EdgeBlurLayout::edge(EdgeBlurEdge::TopEdge, 24);
+    const EdgeBlurEdge top = EdgeBlurLayout::edge(EdgeBlurSide::Top, 24);
     EXPECT_EQ(top.sigma, 6);
     const QList<EdgeBlurBand> bands = EdgeBlurLayout::bands(top, 300, 400);
     ASSERT_EQ(bands.size(), 4);
@@ -160,14 +160,13 @@ TEST(EdgeBlurLayout, DefaultStopsBlurTheOuterHalfAndFadeTheInnerHalf)
 
     // The other edges measure their strip from their own side, outermost band first.
     const auto bottom =
-        EdgeBlurLayout::bands(EdgeBlurLayout::edge(EdgeBlurEdge::BottomEdge, 24), 300, 400);
+        EdgeBlurLayout::bands(EdgeBlurLayout::edge(EdgeBlurSide::Bottom, 24), 300, 400);
     EXPECT_EQ(bottom[0].rect, QRectF(0, 388, 300, 12));
     EXPECT_EQ(bottom[3].rect, QRectF(0, 376, 300, 4));
     const auto right =
-        EdgeBlurLayout::bands(EdgeBlurLayout::edge(EdgeBlurEdge::RightEdge, 24), 300, 400);
+        EdgeBlurLayout::bands(EdgeBlurLayout::edge(EdgeBlurSide::Right, 24), 300, 400);
     EXPECT_EQ(right[0].rect, QRectF(288, 0, 12, 400));
-    const auto left =
-        EdgeBlurLayout::bands(EdgeBlurLayout::edge(EdgeBlurEdge::LeftEdge, 24), 300, 400);
+    const auto left = EdgeBlurLayout::bands(EdgeBlurLayout::edge(EdgeBlurSide::Left, 24), 300, 400);
     EXPECT_EQ(left[1].rect, QRectF(12, 0, 4, 400));
 
     // A strip never reaches past the view; nothing is drawn in an empty view.
@@ -180,9 +179,9 @@ TEST(EdgeBlurLayout, FadingScrollViewsBlurOnlyTheEdgesWithMoreToSee)
     EXPECT_TRUE(EdgeBlurLayout::fadingScrollEdges(false, false, 0, 20).isEmpty());
     const auto both = EdgeBlurLayout::fadingScrollEdges(true, true, 0, 20);
     ASSERT_EQ(both.size(), 2);
-    EXPECT_EQ(both[0].edge, EdgeBlurEdge::TopEdge);
+    EXPECT_EQ(both[0].edge, EdgeBlurSide::Top);
     EXPECT_EQ(both[0].size, 20);
-    EXPECT_EQ(both[1].edge, EdgeBlurEdge::BottomEdge);
+    EXPECT_EQ(both[1].edge, EdgeBlurSide::Bottom);
     EXPECT_EQ(both[1].size, 24);
     EXPECT_EQ(both[1].stops, EdgeBlurLayout::defaultStops());
     // Under a header the top strip covers the header too.

@@ -44,13 +44,12 @@ public Q_SLOTS:
 public:
     void change(bool enabled)
     {
-        QDBusMessage signal = QDBusMessage::createSignal(
-            QString::fromLatin1(PortalMotionSetting::kPortalPath),
-            QString::fromLatin1(PortalMotionSetting::kSettingsInterface),
-            QStringLiteral("SettingChanged"));
+        QDBusMessage signal =
+            QDBusMessage::createSignal(QString::fromLatin1(PortalMotionSetting::kPortalPath),
+                                       QString::fromLatin1(PortalMotionSetting::kSettingsInterface),
+                                       QStringLiteral("SettingChanged"));
         signal << QStringLiteral("org.gnome.desktop.interface")
-               << QStringLiteral("enable-animations")
-               << QVariant::fromValue(QDBusVariant(enabled));
+               << QStringLiteral("enable-animations") << QVariant::fromValue(QDBusVariant(enabled));
         connection.send(signal);
     }
 
@@ -112,9 +111,9 @@ protected:
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
         service_ = QStringLiteral("org.vesk.test.Portal%1").arg(QCoreApplication::applicationPid());
         ASSERT_TRUE(portal_.connection.registerService(service_));
-        ASSERT_TRUE(portal_.connection.registerObject(
-            QString::fromLatin1(PortalMotionSetting::kPortalPath), &portal_,
-            QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(
+            portal_.connection.registerObject(QString::fromLatin1(PortalMotionSetting::kPortalPath),
+                                              &portal_, QDBusConnection::ExportAllSlots));
     }
     void TearDown() override
     {

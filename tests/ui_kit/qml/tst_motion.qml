@@ -292,13 +292,11 @@ Item {
             tabs.currentKey = "b";
             compare(tabs.shownKey, "b");
             verify(!tabs.capturing && !tabs.showing && !tabs.outgoing.hasPicture);
-
             tabs.width = 200;
             tabs.visible = false;
             tabs.currentKey = "c";
             compare(tabs.shownKey, "c");
             verify(!tabs.capturing);
-
             tabs.visible = true;
             tabs.currentKey = "c";
             verify(!tabs.capturing);
@@ -339,7 +337,6 @@ Item {
             verify(!idle.pulsing);
             wait(100);
             compare(idle.value, 0);
-
             const pulse = createTemporaryObject(pulseComponent, window, {
                     "active": true,
                     "key": 1
@@ -352,7 +349,6 @@ Item {
             verify(pulse.pulsing);
             tryVerify(() => !pulse.pulsing, 3000);
             compare(pulse.value, 0);
-
             pulse.active = false;
             pulse.active = true;
             tryVerify(() => pulse.value > 0.3, 1000);

@@ -5,7 +5,6 @@ import Vesk.UiKit
 // and every frame moves the list part of the way there (WheelGlide decides), until it lands.
 // It draws nothing; the list and its scroll bar stay the caller's. A drag of the list or of its
 // scroll bar stops the glide where the list is.
-//
 //     AppScrollbar { flickable: list; ListView { id: list; anchors.fill: parent } }
 Item {
     id: root

@@ -6,7 +6,6 @@ import Vesk.UiKit
 // new one in by 0.3 of the width, cross-fading, in 220 ms on the ease-out cubic. A later tab
 // (by its place in `keys`) pushes the old one towards the start side. The tab's content binds
 // to `shownKey`, which follows `currentKey` once the old tab's picture is taken.
-//
 //     AppAnimatedTabView { id: tabs; currentKey: bar.current; keys: ["a", "b"]
 //         Loader { anchors.fill: parent; sourceComponent: tabs.shownKey === "a" ? a : b } }
 SnapshotSlide {

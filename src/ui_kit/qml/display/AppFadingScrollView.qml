@@ -4,7 +4,6 @@ import Vesk.UiKit
 // A scroll area whose content blurs under its edges while there is more to see there, with an
 // arrow zone at each end that scrolls a step when tapped. The flags follow the list's position
 // (ScrollEdges decides, 2 px of slack), so nothing shows for a list shorter than its view.
-//
 //     AppFadingScrollView { flickable: list; backgroundColor: AppColors.card
 //         ListView { id: list; anchors.fill: parent } }
 Item {
@@ -54,6 +53,8 @@ Item {
         property string asset
         property bool arrowAtBottom
         property real arrowMargin
+        property real arrowSize
+        signal stepRequested(int step)
         objectName: step < 0 ? "scrollUpZone" : "scrollDownZone"
         anchors.left: parent.left
         anchors.right: parent.right
@@ -66,7 +67,7 @@ Item {
         AppIcon {
             id: arrow
             asset: zone.asset
-            size: root.arrowSize
+            size: zone.arrowSize
             color: AppColors.text60
             anchors.horizontalCenter: parent.horizontalCenter
             y: zone.arrowAtBottom ? zone.height - height - zone.arrowMargin : zone.arrowMargin
@@ -75,7 +76,7 @@ Item {
             anchors.fill: parent
             enabled: zone.active
             cursorShape: Qt.PointingHandCursor
-            onClicked: root.animateScrollBy(zone.step)
+            onClicked: zone.stepRequested(zone.step)
         }
     }
 
@@ -85,6 +86,8 @@ Item {
         height: root.topInset > 0 ? root.arrowZoneHeight + root.topInset : root.arrowZoneHeight
         active: root.canScrollUp
         step: -60
+        arrowSize: root.arrowSize
+        onStepRequested: step => root.animateScrollBy(step)
         asset: "assets/icons/common/arrow_up_2_outline.svg"
         arrowAtBottom: root.topInset > 0
         arrowMargin: root.topInset > 0 ? 2 : 4
@@ -111,6 +114,8 @@ Item {
         height: root.arrowZoneHeight + 4
         active: root.canScrollDown
         step: 60
+        arrowSize: root.arrowSize
+        onStepRequested: step => root.animateScrollBy(step)
         asset: "assets/icons/common/arrow_down_2_outline.svg"
         arrowAtBottom: true
         arrowMargin: 4

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
 
@@ -34,7 +35,8 @@ Item {
                 opacity: modelData.opacity
                 sourceItem: source
                 sourceRect: modelData.rect
-                textureSize: Qt.size(Math.max(1, Math.ceil(width / sigma)), Math.max(1, Math.ceil(height / sigma)))
+                textureSize.width: Math.max(1, Math.ceil(width / sigma))
+                textureSize.height: Math.max(1, Math.ceil(height / sigma))
                 smooth: true
                 wrapMode: ShaderEffectSource.ClampToEdge
             }

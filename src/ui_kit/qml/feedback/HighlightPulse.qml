@@ -30,7 +30,10 @@ Item {
             pulse.start();
     }
 
-    Component.onCompleted: restart()
+    Component.onCompleted: {
+        if (root.active)
+            pulse.start();
+    }
     onActiveChanged: restart()
     onKeyChanged: {
         if (root.active)
