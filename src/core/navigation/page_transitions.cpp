@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace vesk {
@@ -31,10 +33,9 @@ int PageTransitions::modulePositionOf(const QString &location)
     return positions.value(module, 0);
 }
 
-PageTransitions::ModuleSlide PageTransitions::moduleSlide(const QString &oldLocation,
-                                                          const QString &newLocation)
+SlideMotion PageTransitions::moduleSlide(const QString &oldLocation, const QString &newLocation)
 {
-    ModuleSlide result;
+    SlideMotion result;
     if (oldLocation == newLocation)
         return result;
     const int from = modulePositionOf(oldLocation);
@@ -48,14 +49,33 @@ PageTransitions::ModuleSlide PageTransitions::moduleSlide(const QString &oldLoca
     return result;
 }
 
-QVariantMap PageTransitions::moduleSlideBetween(const QString &oldLocation,
-                                                const QString &newLocation)
+int PageTransitions::tabPosition(const QVariant &key, const QVariantList &keys)
 {
-    const ModuleSlide slide = moduleSlide(oldLocation, newLocation);
-    return {{QStringLiteral("slide"), slide.slide},
-            {QStringLiteral("forward"), slide.forward},
-            {QStringLiteral("outgoingTo"), slide.outgoingTo},
-            {QStringLiteral("incomingFrom"), slide.incomingFrom}};
+    if (!keys.isEmpty())
+        return std::max(0, int(keys.indexOf(key)));
+    // QML hands whole numbers over as doubles.
+    bool isNumber = false;
+    const double number = key.toDouble(&isNumber);
+    const bool numeric = key.typeId() == QMetaType::Int || key.typeId() == QMetaType::Double ||
+                         key.typeId() == QMetaType::LongLong;
+    if (numeric && isNumber && std::isfinite(number) && number == std::trunc(number))
+        return int(number);
+    return 0;
+}
+
+SlideMotion PageTransitions::tabSlide(const QVariant &oldKey, const QVariant &newKey,
+                                      const QVariantList &keys, bool rightToLeft)
+{
+    SlideMotion result;
+    if (oldKey == newKey)
+        return result;
+    result.slide = true;
+    result.forward = tabPosition(newKey, keys) >= tabPosition(oldKey, keys);
+    // Forward pushes the old tab towards the start side: left in left-to-right text.
+    const qreal to = result.forward != rightToLeft ? -kTabSlideShare : kTabSlideShare;
+    result.outgoingTo = QPointF(to, 0);
+    result.incomingFrom = QPointF(-to, 0);
+    return result;
 }
 
 } // namespace vesk

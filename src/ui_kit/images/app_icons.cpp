@@ -63,6 +63,8 @@ const QHash<QString, QString> &iconFiles()
         {"assets/icons/common/plus_4_outline.svg", "plus"},
         {"assets/icons/common/search_outline.svg", "magnifying-glass"},
         {"assets/icons/common/minus_outline.svg", "minus"},
+        {"assets/icons/common/arrow_up_2_outline.svg", "caret-up"},
+        {"assets/icons/common/arrow_down_2_outline.svg", "caret-down"},
         {"assets/icons/common/microphone_outline.svg", "microphone"},
         {"assets/icons/common/danger_circle_outline.svg", "warning-circle"},
         {"assets/icons/common/call_phone_outline.svg", "phone"},

@@ -585,6 +585,53 @@ TEST(PageTransitions, OnlyAModuleChangeSlidesAndLaterModulesComeInFromTheStart)
     EXPECT_EQ(backward.incomingFrom, QPointF(1, 0));
 }
 
+TEST(PageTransitions, TabSlidesFollowTheOrderOfTheKeysAndTheTextDirection)
+{
+    const QVariantList keys = {QStringLiteral("overview"), QStringLiteral("members"),
+                               QStringLiteral("billing")};
+    struct Row
+    {
+        const char *name;
+        QVariant from;
+        QVariant to;
+        QVariantList keys;
+        bool rightToLeft;
+        bool forward;
+        qreal outgoingTo;
+    };
+    const Row rows[] = {
+        {"later tab, left to right", keys[0], keys[2], keys, false, true, -0.3},
+        {"earlier tab, left to right", keys[2], keys[1], keys, false, false, 0.3},
+        {"later tab, right to left", keys[0], keys[1], keys, true, true, 0.3},
+        {"earlier tab, right to left", keys[1], keys[0], keys, true, false, -0.3},
+        // A key missing from the list counts as the first tab, and equal places go forward.
+        {"unknown key slides as to the first tab", keys[1], QStringLiteral("gone"), keys, false,
+         false, 0.3},
+        {"unknown to first is forward", QStringLiteral("gone"), keys[0], keys, false, true, -0.3},
+        // Without keys whole numbers are their own places (QML hands them over as doubles).
+        {"numbers without keys", QVariant(2.0), QVariant(1), {}, false, false, 0.3},
+        {"text without keys counts as 0",
+         QStringLiteral("a"),
+         QVariant(3.0),
+         {},
+         false,
+         true,
+         -0.3},
+        {"a fraction counts as 0", QVariant(2.0), QVariant(1.5), {}, false, false, 0.3},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const SlideMotion motion =
+            PageTransitions::tabSlide(row.from, row.to, row.keys, row.rightToLeft);
+        EXPECT_TRUE(motion.slide);
+        EXPECT_EQ(motion.forward, row.forward);
+        EXPECT_EQ(motion.outgoingTo, QPointF(row.outgoingTo, 0));
+        EXPECT_EQ(motion.incomingFrom, QPointF(-row.outgoingTo, 0));
+    }
+    EXPECT_FALSE(PageTransitions::tabSlide(keys[1], keys[1], keys, false).slide);
+    EXPECT_FALSE(PageTransitions::tabSlide(QVariant(1.0), QVariant(1), {}, false).slide);
+}
+
 } // namespace
 
 #include <QQmlComponent>

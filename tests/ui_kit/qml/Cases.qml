@@ -826,4 +826,98 @@ Flow {
             }
         }
     }
+    Case {
+        caseName: "fading_scroll_view"
+        width: 220
+        height: 200
+        AppFadingScrollView {
+            anchors.fill: parent
+            flickable: fadingList
+            backgroundColor: AppColors.background
+            ListView {
+                id: fadingList
+                anchors.fill: parent
+                model: 12
+                // Scrolled into the middle: more to see at both ends.
+                Component.onCompleted: contentY = 60
+                delegate: Item {
+                    required property int index
+                    width: ListView.view.width
+                    height: 32
+                    AppText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.left: parent.left
+                        anchors.leftMargin: 8
+                        text: root.sample + " " + (parent.index + 1) // qmllint disable unqualified
+                        fontSize: 14
+                    }
+                }
+            }
+        }
+    }
+    Case {
+        caseName: "highlight_pulse"
+        width: 320
+        height: 60
+        Row {
+            spacing: 8
+            Repeater {
+                model: [0, 0.6]
+                HighlightPulse {
+                    required property real modelData
+                    width: 150
+                    height: 44
+                    value: modelData
+                    AppText {
+                        anchors.left: parent.left
+                        text: root.sample // qmllint disable unqualified
+                        fontSize: 14
+                    }
+                }
+            }
+        }
+    }
+    Case {
+        caseName: "tab_view"
+        width: 220
+        height: 64
+        AppAnimatedTabView {
+            id: caseTabs
+            anchors.fill: parent
+            keys: ["first", "second"]
+            currentKey: "second"
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: AppColors.card
+                border.width: 1
+                border.color: AppColors.border
+                AppText {
+                    anchors.centerIn: parent
+                    text: root.sample + " · " + caseTabs.shownKey
+                    fontSize: 14
+                }
+            }
+        }
+    }
+    Case {
+        caseName: "skeleton_bone_alone"
+        width: 220
+        height: 40
+        Row {
+            spacing: 8
+            SkeletonBone {
+                width: 120
+                height: 14
+                borderRadius: 4
+                motionEnabled: false
+            }
+            SkeletonBone {
+                width: 24
+                height: 24
+                circle: true
+                motionEnabled: false
+            }
+        }
+    }
 }

@@ -104,8 +104,9 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             asset: "assets/icons/common/arrow_down_2_outline.svg"
             size: 10
-            color: root.textColor
-            opacity: 0.8
+            // The arrow at 80 % of the text's colour; the alpha goes into the tint, so the icon
+            // itself stays opaque like every other picture.
+            color: Qt.rgba(root.textColor.r, root.textColor.g, root.textColor.b, root.textColor.a * 0.8)
             rotation: root.menuShowing ? 180 : 0
             Behavior on rotation  {
                 NumberAnimation {

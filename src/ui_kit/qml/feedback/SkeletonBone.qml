@@ -2,19 +2,26 @@ import QtQuick
 import Vesk.UiKit
 
 // One grey placeholder shape of a skeleton. The highlight band sweeps across it from the
-// start side to the end side, driven by the shimmer it is given.
+// start side to the end side, driven by the shimmer it is given, or without one by a 1.5 s
+// sweep of its own. Reduced motion (the platform's or motionEnabled) leaves it flat.
 Rectangle {
     id: root
 
     property SkeletonShimmer shimmer: null
     property bool circle: false
     property real borderRadius: 8
+    // The kit's motion switch for a bone without a shimmer (a shimmer brings its own).
+    property bool motionEnabled: true
+    property real ownPhase
 
     readonly property color baseColor: shimmer ? shimmer.baseColor : AppColors.skeletonBase
     readonly property color highlightColor: shimmer ? shimmer.highlightColor : AppColors.skeletonHighlight
-    readonly property bool animated: shimmer !== null && shimmer.motionEnabled
+    readonly property bool animated: shimmer !== null ? shimmer.animating : ownSweep.running
+    readonly property bool rightToLeft: shimmer !== null ? shimmer.rightToLeft : LayoutMirroring.enabled
+    readonly property real phase: shimmer !== null ? shimmer.phase : ownPhase
     // The band's centre across the box in alignment units (-1 .. 1).
-    readonly property real centre: !animated ? -10 : (shimmer.rightToLeft ? 2 - 3 * shimmer.phase : 3 * shimmer.phase - 1)
+    readonly property real centre: !animated ? -10 : (rightToLeft ? 2 - 3 * phase : 3 * phase - 1)
+    readonly property bool shown: OnScreen.shown
 
     radius: circle ? Math.min(width, height) / 2 : borderRadius
     color: baseColor
@@ -43,5 +50,15 @@ Rectangle {
             position: 1
             color: root.baseColor
         }
+    }
+
+    // Only a bone on its own sweeps by itself; below a shimmer the shared sweep drives it.
+    NumberAnimation on ownPhase  {
+        id: ownSweep
+        from: 0
+        to: 1
+        duration: 1500
+        loops: Animation.Infinite
+        running: root.shimmer === null && root.motionEnabled && !MotionSettings.reducedMotion && root.shown
     }
 }

@@ -2,8 +2,8 @@ import QtQuick
 import Vesk.UiKit
 
 // The one sweep every bone below it shares: a value running from 0 to 1 every 1.5 s, and the
-// base and highlight colours of the theme. With motion switched off, or while nothing of it can
-// be seen, nothing animates.
+// base and highlight colours of the theme. With motion switched off (motionEnabled, or the
+// platform's reduced-motion setting), or while nothing of it can be seen, nothing animates.
 Item {
     id: root
 
@@ -22,6 +22,6 @@ Item {
         to: 1
         duration: 1500
         loops: Animation.Infinite
-        running: root.motionEnabled && root.shown
+        running: root.motionEnabled && !MotionSettings.reducedMotion && root.shown
     }
 }

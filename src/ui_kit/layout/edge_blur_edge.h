@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QRectF>
+
+namespace vesk {
+
+// The edge of a view a blurred strip runs along (EdgeBlurSide.Top in QML).
+namespace EdgeBlurSide {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(EdgeBlurSide)
+enum Side
+{
+    Top,
+    Bottom,
+    Left,
+    Right
+};
+Q_ENUM_NS(Side)
+} // namespace EdgeBlurSide
+
+// One stop of an edge's fade: `offset` runs 0 .. 1 across the strip from the outer edge;
+// `visible` shows the blurred copy fully there, else not at all. Between stops it blends.
+struct EdgeBlurStop
+{
+    Q_GADGET
+    QML_VALUE_TYPE(edgeBlurStop)
+    Q_PROPERTY(double offset MEMBER offset)
+    Q_PROPERTY(bool visible MEMBER visible)
+
+public:
+    double offset = 0;
+    bool visible = true;
+
+    friend bool operator==(const EdgeBlurStop &, const EdgeBlurStop &) = default;
+};
+
+// A blurred strip along one edge of a view: its depth in logical pixels, the blur's sigma and
+// the fade across it. The blurred copy is clamped at the view's edges.
+struct EdgeBlurEdge
+{
+    Q_GADGET
+    QML_VALUE_TYPE(edgeBlurEdge)
+    Q_PROPERTY(vesk::EdgeBlurSide::Side edge MEMBER edge)
+    Q_PROPERTY(double size MEMBER size)
+    Q_PROPERTY(double sigma MEMBER sigma)
+
+public:
+    EdgeBlurSide::Side edge = EdgeBlurSide::Top;
+    double size = 0;
+    double sigma = 6;
+    QList<EdgeBlurStop> stops;
+
+    friend bool operator==(const EdgeBlurEdge &, const EdgeBlurEdge &) = default;
+};
+
+// A piece of a strip drawn with one opacity: the fade is drawn as a few such bands, because
+// without shader effects a picture cannot be faded by a gradient.
+struct EdgeBlurBand
+{
+    Q_GADGET
+    QML_VALUE_TYPE(edgeBlurBand)
+    Q_PROPERTY(QRectF rect MEMBER rect)
+    Q_PROPERTY(double opacity MEMBER opacity)
+
+public:
+    QRectF rect;
+    double opacity = 1;
+
+    friend bool operator==(const EdgeBlurBand &, const EdgeBlurBand &) = default;
+};
+
+} // namespace vesk

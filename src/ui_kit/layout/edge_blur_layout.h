@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui_kit/layout/edge_blur_edge.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariantList>
+
+namespace vesk {
+
+// Where an EdgeBlur draws its blurred strips and how strongly, and which edges a fading scroll
+// view blurs for its scroll state.
+class EdgeBlurLayout : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // The fade's steps: a strip is drawn in at most this many bands of equal depth, merged
+    // where their opacity is the same.
+    static constexpr int kFadeSteps = 6;
+    // The blurred copy is drawn at 1/sigma of the resolution and smoothed back up.
+    static constexpr double kMinimumSigma = 1;
+
+    using QObject::QObject;
+
+    // (0.5, visible), (1.0, transparent): the outer half of the strip is fully blurred, the
+    // inner half fades out.
+    static QList<EdgeBlurStop> defaultStops();
+    // An edge with the default stops.
+    Q_INVOKABLE static vesk::EdgeBlurEdge edge(vesk::EdgeBlurSide::Side side, double size,
+                                               double sigma = 6);
+    // The bands of one edge over a view of that size, outermost first: full-opacity runs are
+    // one band, fading runs kFadeSteps steps sampled at their middles; clear bands are left
+    // out.
+    static QList<EdgeBlurBand> bands(const EdgeBlurEdge &edge, double width, double height);
+    Q_INVOKABLE static QVariantList bandsOf(const vesk::EdgeBlurEdge &edge, double width,
+                                            double height);
+    // The opacity of the fade at `offset` (0 at the outer edge).
+    static double fadeAt(const QList<EdgeBlurStop> &stops, double offset);
+
+    // The edges a fading scroll view blurs: the top (covering a header of `topInset` too)
+    // while it can scroll up, the bottom (4 deeper, past the arrow's fade) while it can scroll
+    // down; both with sigma 6.
+    static QList<EdgeBlurEdge> fadingScrollEdges(bool canScrollUp, bool canScrollDown,
+                                                 double topInset, double blurSize);
+    Q_INVOKABLE static QVariantList fadingScrollEdgesOf(bool canScrollUp, bool canScrollDown,
+                                                        double topInset, double blurSize);
+};
+
+} // namespace vesk
