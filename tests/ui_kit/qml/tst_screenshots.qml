@@ -80,6 +80,17 @@ Item {
             return found;
         }
 
+        function loadingImages(item) {
+            let count = 0;
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i];
+                if (child instanceof Image && child.status === Image.Loading)
+                    ++count;
+                count += loadingImages(child);
+            }
+            return count;
+        }
+
         function test_components_data() {
             return test_gallery_data();
         }
@@ -91,7 +102,9 @@ Item {
                     "rightToLeft": data.rtl
                 });
             waitForRendering(cases);
-            // Pictures load off the GUI thread and fade in over 120 ms.
+            // Pictures load off the GUI thread (some from the stand-in backend) and fade in
+            // over 120 ms.
+            tryVerify(() => loadingImages(cases) === 0, 5000);
             wait(400);
             const tiles = tilesOf(cases, []);
             verify(tiles.length > 20);
