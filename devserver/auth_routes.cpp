@@ -72,6 +72,7 @@ QJsonObject userFor(const AuthData &data, const QString &phone)
         user.insert(QStringLiteral("email"), QStringLiteral("sara@example.com"));
         user.insert(QStringLiteral("job_title"), QStringLiteral("Product designer"));
         user.insert(QStringLiteral("birth_date"), QStringLiteral("1990-03-21"));
+        user.insert(QStringLiteral("avatar_url"), QStringLiteral("/media/avatars/demo.png"));
     }
     const QJsonObject saved = data.profiles.value(phone);
     for (auto it = saved.begin(); it != saved.end(); ++it)

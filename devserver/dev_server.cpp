@@ -1,6 +1,7 @@
 #include "devserver/dev_server.h"
 #include "devserver/auth_routes.h"
 #include "devserver/crash_report_routes.h"
+#include "devserver/media_files.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -57,6 +58,7 @@ DevServer::DevServer(QObject *parent) : QAbstractHttpServer(parent)
     addHealthRoute();
     addCrashReportRoutes(*this);
     addAuthRoutes(*this);
+    addMediaFiles(*this);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &DevServer::acceptSockets);
 }
 
@@ -138,6 +140,8 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     if (fullPath.startsWith(QLatin1String("/ws/")) &&
         request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
         return true;
+    if (fullPath.startsWith(QLatin1String("/media/")))
+        return serveMediaRequest(request, socket, fullPath);
     if (!fullPath.startsWith(kApiPrefix))
         return false;
 
@@ -189,6 +193,28 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         return true;
     }
     respond(*responder, 404, "application/json", R"({"detail":"Not found."})");
+    return true;
+}
+
+void DevServer::serveMedia(const QString &path, const QByteArray &body,
+                           const QByteArray &contentType)
+{
+    media_.insert(path, {body, contentType});
+}
+
+bool DevServer::serveMediaRequest(const QHttpServerRequest &request, QTcpSocket *socket,
+                                  const QString &path)
+{
+    const QString method = methodName(request.method());
+    const QByteArray authorization = request.value("Authorization");
+    log_.append({method, path, !authorization.isEmpty(), QString(), request.value("X-Business-Id"),
+                 request.body()});
+    auto responder = makeResponder(request, socket);
+    const auto file = media_.constFind(path);
+    if (method != QLatin1String("GET") || file == media_.constEnd())
+        respond(responder, 404, "application/json", R"({"detail":"Not found."})");
+    else
+        respond(responder, 200, file->second, file->first);
     return true;
 }
 

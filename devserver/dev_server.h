@@ -67,6 +67,10 @@ public:
     // Sockets whose path starts with the prefix (e.g. "/ws/notifications/").
     void onSocket(const QString &pathPrefix, SocketHandler handler);
 
+    // Serves a file at a path outside the API (e.g. "/media/avatars/demo.png"), as the backend
+    // serves uploaded pictures; GET only, logged like API requests.
+    void serveMedia(const QString &path, const QByteArray &body, const QByteArray &contentType);
+
     // Queues a reply for the next request to the path (below "api/v1/", any method).
     void script(const QString &path, ScriptedReply reply);
     void clearScripts();
@@ -87,6 +91,8 @@ private:
     };
 
     void addHealthRoute();
+    bool serveMediaRequest(const QHttpServerRequest &request, QTcpSocket *socket,
+                           const QString &path);
     void acceptSockets();
     static bool match(const RouteEntry &route, const QStringList &segments,
                       QHash<QString, QString> &params);
@@ -97,6 +103,7 @@ private:
     QHash<QString, QQueue<ScriptedReply>> scripts_;
     QHash<QString, int> calls_;
     QList<LoggedRequest> log_;
+    QHash<QString, QPair<QByteArray, QByteArray>> media_; // path -> body, content type
     QList<std::shared_ptr<QWebSocket>> sockets_;
 };
 

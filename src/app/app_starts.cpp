@@ -4,6 +4,7 @@
 
 #include "core/app/app_environment.h"
 #include "core/app/app_fonts.h"
+#include "core/app/app_paths.h"
 #include "core/app/bootstrap.h"
 #include "core/app/process_mode.h"
 #include "core/auth/auth_records.h"
@@ -43,6 +44,7 @@
 #include "ui_kit/overlays/app_overlay_registry.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -206,7 +208,7 @@ std::optional<UserProfile> profileOf(const std::optional<PreloadedUser> &user)
 const QUrl kAppRootUrl(QStringLiteral("qrc:/Vesk/Shell/AppRoot.qml"));
 const QUrl kPendingViewUrl(QStringLiteral("qrc:/Vesk/UiKit/PendingView.qml"));
 
-void prepareEngine(QQuickView *window)
+void prepareEngine(QQuickView *window, const MediaServices &media)
 {
     ProcessBasics &basics = processBasics();
     static bool registered = false;
@@ -223,7 +225,7 @@ void prepareEngine(QQuickView *window)
         registered = true;
     }
     window->engine()->addImportPath(QStringLiteral("qrc:/"));
-    wireAvatarMediaUrls(window->engine(), backendBaseUrl());
+    wireAvatarImages(window->engine(), media);
     window->setResizeMode(QQuickView::SizeRootObjectToView);
     basics.translations.attachEngine(window->engine());
     // What the window's QML singletons wrap, in place before any of its QML loads.
@@ -470,8 +472,11 @@ int startProcess(QQuickView *window, const QStringList &arguments)
 {
     if (!window)
         return 1;
-    wireRecordReadHooks(backendBaseUrl());
-    prepareEngine(window);
+    // One resolver for the records and the views: both complete "/media/a.png" alike.
+    const MediaServices media = makeMediaServices(
+        backendBaseUrl(), QDir(AppPaths::programFolder()).filePath(QStringLiteral("image_cache")));
+    wireRecordReadHooks(media.resolveMediaUrl);
+    prepareEngine(window, media);
     const ProcessStart start = selectProcessMode(arguments);
     switch (start.mode) {
     case ProcessMode::QuickPromptWorker:

@@ -1,29 +1,32 @@
 #include "app/record_read_wiring.h"
 
-#include "core/network/api_client.h"
 #include "core/records/record_read_hooks.h"
 #include "ui_kit/images/app_icons.h"
 #include "ui_kit/images/avatar_images.h"
+#include "ui_kit/images/network_image_cache.h"
 #include "ui_kit/theme/color_parsing.h"
 
 namespace vesk {
 
-void wireRecordReadHooks(const QString &backendAddress)
+MediaServices makeMediaServices(const QString &backendAddress, const QString &imageCacheFolder)
+{
+    return {mediaUrlResolverFor(backendAddress),
+            std::make_shared<NetworkImageCache>(imageCacheFolder)};
+}
+
+void wireRecordReadHooks(const MediaUrlResolver &resolveMediaUrl)
 {
     RecordReadHooks &hooks = recordReadHooks();
-    hooks.resolveMediaUrl = [backendAddress](const QString &path) {
-        return mediaUrlFor(backendAddress, path);
-    };
+    hooks.resolveMediaUrl = resolveMediaUrl;
     hooks.normalizeIconName = [](const QString &name) { return AppIcons::normalizeIconName(name); };
     hooks.parseColorValue = [](const QJsonValue &value) {
         return parseColorValue(value.toVariant());
     };
 }
 
-void wireAvatarMediaUrls(QQmlEngine *engine, const QString &backendAddress)
+void wireAvatarImages(QQmlEngine *engine, const MediaServices &media)
 {
-    AvatarImages::forEngine(engine)->setMediaUrlResolver(
-        [backendAddress](const QString &path) { return mediaUrlFor(backendAddress, path); });
+    AvatarImages::install(engine, media.resolveMediaUrl, media.networkImages);
 }
 
 } // namespace vesk

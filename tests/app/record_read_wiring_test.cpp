@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 
 extern void qml_register_types_Vesk_UiKit();
 
@@ -25,10 +26,14 @@ namespace {
 class RecordReadWiringTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { wireRecordReadHooks(QStringLiteral("http://127.0.0.1:8000")); }
+    void SetUp() override { wireRecordReadHooks(media.resolveMediaUrl); }
     void TearDown() override { recordReadHooks() = {}; }
 
     TranslationService translations;
+    QTemporaryDir cache;
+    // With a trailing "/", which must not double in the addresses.
+    const MediaServices media =
+        makeMediaServices(QStringLiteral("http://127.0.0.1:8000/"), cache.path());
 };
 
 TEST_F(RecordReadWiringTest, ServerPathsBecomeBackendAddresses)
@@ -54,25 +59,36 @@ TEST_F(RecordReadWiringTest, ProjectIconsAndColoursAreReadAsTheKitReadsThem)
     EXPECT_EQ(project.color, parseColorValue(QVariant(QStringLiteral("error"))));
 }
 
-// The kit's avatar views complete a server-relative path the way the records do: without
-// the engine's wiring it was drawn as the letter avatar.
-TEST_F(RecordReadWiringTest, AvatarViewsCompleteServerPaths)
+// The kit's avatar views complete a server-relative path with the very resolver the records
+// use: without the engine's wiring it was drawn as the letter avatar.
+TEST_F(RecordReadWiringTest, RecordsAndAvatarViewsShareOneResolver)
 {
     qml_register_types_Vesk_UiKit();
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    wireAvatarMediaUrls(&engine, QStringLiteral("http://127.0.0.1:8000"));
+    wireAvatarImages(&engine, media);
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQml
         import Vesk.UiKit
         QtObject {
-            property string location: AvatarImages.avatarImage("/media/avatars/u.png", 40).location
+            function locationOf(path) { return AvatarImages.avatarImage(path, 40).location }
         })",
                       QUrl());
     std::unique_ptr<QObject> object(component.create());
     ASSERT_TRUE(object) << component.errorString().toStdString();
-    EXPECT_EQ(object->property("location").toString(), "http://127.0.0.1:8000/media/avatars/u.png");
+    for (const char *path :
+         {"/media/avatars/u.png", "media/logos/w.svg", "https://cdn.example/b.png"}) {
+        const QString recorded =
+            AuthUser::fromJson(QJsonObject{{"avatar_url", QString::fromUtf8(path)}}).avatarUrl;
+        QVariant location;
+        QMetaObject::invokeMethod(object.get(), "locationOf", Q_RETURN_ARG(QVariant, location),
+                                  Q_ARG(QVariant, QString::fromUtf8(path)));
+        EXPECT_EQ(location.toString(), recorded) << path;
+        EXPECT_TRUE(recorded.startsWith("http")) << path;
+    }
+    EXPECT_EQ(recordReadHooks().mediaUrl("/media/avatars/u.png"),
+              "http://127.0.0.1:8000/media/avatars/u.png");
 }
 
 } // namespace

@@ -68,21 +68,6 @@ QString apiBaseUrl()
     return apiBaseUrlFor(backendBaseUrl());
 }
 
-QString mediaUrlFor(const QString &backendAddress, const QString &path)
-{
-    QString relative = path.trimmed();
-    const qsizetype colon = relative.indexOf(QLatin1Char(':'));
-    const qsizetype slash = relative.indexOf(QLatin1Char('/'));
-    const bool hasScheme = colon >= 0 && (slash < 0 || colon < slash);
-    if (relative.isEmpty() || hasScheme || relative.startsWith(QLatin1String("//")) ||
-        relative.startsWith(QLatin1String("assets/")) || relative.startsWith(QLatin1Char('<')) ||
-        relative.contains(QLatin1Char('\\')))
-        return path;
-    while (relative.startsWith(QLatin1Char('/')))
-        relative.remove(0, 1);
-    return apiBaseUrlFor(backendAddress, QString()) + relative;
-}
-
 ApiClient::ApiClient(QString apiBase, ReleaseGate &gate, ConnectivityService &connectivity,
                      const TranslationService &translations, std::shared_ptr<AppLogger> logger,
                      TransportSettings settings, QObject *parent)

@@ -27,10 +27,6 @@ QString backendBaseUrl();
 QString apiBaseUrlFor(const QString &backendAddress,
                       const QString &apiPath = QStringLiteral("api/v1/"));
 QString apiBaseUrl();
-// A media path as the server writes it ("/media/a.png", "media/a.png") completed with the
-// backend address; anything with a scheme ("https:", "data:"), a bundled "assets/" path, an
-// inline picture, a protocol-relative or a local path is returned as it is.
-QString mediaUrlFor(const QString &backendAddress, const QString &path);
 
 // The one HTTP client of a process: base address, JSON headers, time-outs, the connection
 // limit and the interceptor chain every request, response and failure passes through.

@@ -25,16 +25,6 @@ bool isUncPath(const QString &path)
     return path.startsWith(QLatin1String("\\\\")) || path.startsWith(QLatin1String("//"));
 }
 
-// An SVG that came from outside may not pull in other files or addresses: references are
-// allowed only inside the document and to data: addresses.
-bool isSelfContainedSvg(const QString &svg)
-{
-    static const QRegularExpression externalReference(
-        QStringLiteral("href\\s*=\\s*[\"']\\s*(?!#|data:)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return !svg.contains(externalReference);
-}
-
 // "assets/…" that stays inside the assets once ".." is resolved.
 bool isBundledAssetPath(const QString &text)
 {
@@ -65,6 +55,14 @@ AvatarImage located(AvatarImage::Kind kind, const QString &location, double size
 }
 
 } // namespace
+
+bool isSelfContainedSvg(const QString &svg)
+{
+    static const QRegularExpression externalReference(
+        QStringLiteral("href\\s*=\\s*[\"']\\s*(?!#|data:)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !svg.contains(externalReference);
+}
 
 int avatarDecodeSize(double size)
 {

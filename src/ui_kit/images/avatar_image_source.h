@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ui_kit/images/media_url.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <functional>
 
 namespace vesk {
 
@@ -47,8 +47,6 @@ struct AvatarImage
     }
 };
 
-using MediaUrlResolver = std::function<QString(const QString &)>;
-
 // Decides how an avatar source is drawn. `resolveMediaUrl` completes server-relative paths
 // with the backend address; without one the text is used as it is.
 AvatarImage decideAvatarImage(const QString &source, double size,
@@ -61,5 +59,9 @@ int avatarDecodeSize(double size);
 // True when a regular file exists at the path; false for folders, on any error, and for
 // network (UNC) paths, which are never probed: touching one makes Windows contact that host.
 bool fileExistsSafe(const QString &path);
+
+// An SVG that came from outside may not pull in other files or addresses: references are
+// allowed only inside the document and to data: addresses.
+bool isSelfContainedSvg(const QString &svg);
 
 } // namespace vesk

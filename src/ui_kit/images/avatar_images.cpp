@@ -1,5 +1,9 @@
 #include "avatar_images.h"
 
+#include "ui_kit/images/avatar_image_provider.h"
+
+#include <cmath>
+
 namespace vesk {
 
 namespace {
@@ -29,23 +33,83 @@ AvatarImages::Kind kindFor(AvatarImage::Kind kind)
     return AvatarImages::Fallback;
 }
 
+void setProvider(QQmlEngine *engine, std::shared_ptr<NetworkImageCache> network)
+{
+    const QString name = QLatin1String(AvatarImageProvider::kName);
+    engine->removeImageProvider(name);
+    engine->addImageProvider(name, new AvatarImageProvider(std::move(network)));
+}
+
 } // namespace
+
+AvatarImages *AvatarImages::create(QQmlEngine *engine, QJSEngine *)
+{
+    if (engine && !engine->imageProvider(QLatin1String(AvatarImageProvider::kName)))
+        setProvider(engine, {});
+    return new AvatarImages();
+}
 
 AvatarImages *AvatarImages::forEngine(QQmlEngine *engine)
 {
     return engine->singletonInstance<AvatarImages *>(qmlTypeId("Vesk.UiKit", 1, 0, "AvatarImages"));
 }
 
-AvatarPicture AvatarImages::avatarImage(const QString &source, double size, bool staged) const
+void AvatarImages::install(QQmlEngine *engine, MediaUrlResolver resolver,
+                           std::shared_ptr<NetworkImageCache> network)
+{
+    forEngine(engine)->setMediaUrlResolver(std::move(resolver));
+    setProvider(engine, std::move(network));
+}
+
+AvatarPicture AvatarImages::avatarImage(const QString &source, double size, bool staged,
+                                        const QColor &tint) const
 {
     const AvatarImage image = decideAvatarImage(
         source, size, staged ? AvatarSourceOrigin::staged : AvatarSourceOrigin::remote, resolver_);
-    QString location = image.location;
-    // A decoded data address is shown from the address itself; the bytes were only checked.
-    if (image.kind == AvatarImage::Kind::rasterBytes)
-        location = source.trimmed();
-    return {kindFor(image.kind), image.svg,        location,
-            image.drawSize,      image.decodeSize, image.tinted};
+    AvatarPicture picture;
+    picture.kind = kindFor(image.kind);
+    picture.source = AvatarImageProvider::urlFor(image, tint);
+    picture.svg = image.svg;
+    // A decoded data address is known by the address itself.
+    picture.location =
+        image.kind == AvatarImage::Kind::rasterBytes ? source.trimmed() : image.location;
+    picture.drawSize = image.drawSize;
+    picture.decodeSize = image.decodeSize;
+    picture.tinted = image.tinted;
+    picture.vector = image.isSvg();
+    // SVGs are drawn at twice their size and rasters at the network decode size, so that
+    // both stay sharp on screens up to twice the density.
+    picture.pixelSize =
+        picture.vector ? int(std::ceil(2 * image.drawSize)) : avatarDecodeSize(image.drawSize);
+    picture.fadeInMs = image.kind == AvatarImage::Kind::networkRaster ? kNetworkFadeInMs : 0;
+    return picture;
+}
+
+AvatarPreview AvatarImages::previewFor(const QString &imageUrl, bool preview, bool hasTapAction,
+                                       const QString &previewTitle, const QString &name,
+                                       const QString &tooltip) const
+{
+    AvatarPreview result;
+    const QString address = imageUrl.trimmed();
+    result.opensPreview = !hasTapAction && preview && !address.isEmpty();
+    result.tappable = hasTapAction || result.opensPreview;
+    result.address = resolver_ ? resolver_(address) : address;
+    if (!previewTitle.trimmed().isEmpty())
+        result.title = previewTitle;
+    else if (!name.trimmed().isEmpty())
+        result.title = name;
+    result.defaultTitle = result.title.isEmpty();
+    result.tooltip = tooltip;
+    result.defaultTooltip = tooltip.isEmpty() && result.opensPreview;
+    return result;
+}
+
+void AvatarImages::setPreviewDialog(QQmlComponent *dialog)
+{
+    if (previewDialog_ == dialog)
+        return;
+    previewDialog_ = dialog;
+    emit previewDialogChanged();
 }
 
 } // namespace vesk

@@ -2,20 +2,34 @@
 
 #include "ui_kit/images/avatar_image_source.h"
 #include "ui_kit/images/avatar_picture.h"
+#include "ui_kit/images/avatar_preview.h"
 
+#include <QColor>
 #include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QString>
 
+#include <memory>
+
 namespace vesk {
 
+class NetworkImageCache;
+
 // The avatar decision (avatar_image_source) as QML reaches it. One per engine; the
-// composition root hands it the resolver that completes server-relative paths.
+// composition root installs the resolver that completes server-relative paths and the
+// shared network picture cache (`install`). Until then data, inline and asset pictures are
+// drawn and network ones show the letter.
 class AvatarImages : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The picture preview a person's avatar opens (an AppDialog taking `imageUrl`, `title`
+    // and `subtitle`), given by the module that owns it; none means a tap opens nothing.
+    Q_PROPERTY(QQmlComponent *previewDialog READ previewDialog WRITE setPreviewDialog NOTIFY
+                   previewDialogChanged)
 
 public:
     // AvatarImage::Kind, for QML.
@@ -33,19 +47,40 @@ public:
     };
     Q_ENUM(Kind)
 
+    static constexpr int kNetworkFadeInMs = 120;
+
     using QObject::QObject;
+    // Also gives the engine an avatar provider without network.
+    static AvatarImages *create(QQmlEngine *engine, QJSEngine *);
 
     // The engine's instance, made on first use.
     static AvatarImages *forEngine(QQmlEngine *engine);
+    // Gives the engine's avatar views the resolver and the network picture cache.
+    static void install(QQmlEngine *engine, MediaUrlResolver resolver,
+                        std::shared_ptr<NetworkImageCache> network);
 
     void setMediaUrlResolver(MediaUrlResolver resolver) { resolver_ = std::move(resolver); }
 
-    // `staged` is true only for files the user picked or cropped in this client.
+    // `staged` is true only for files the user picked or cropped in this client; SVG assets
+    // are tinted with `tint` (the theme's text colour).
     Q_INVOKABLE vesk::AvatarPicture avatarImage(const QString &source, double size,
-                                                bool staged = false) const;
+                                                bool staged = false,
+                                                const QColor &tint = QColor()) const;
+
+    // What a tap on a person's avatar does (see AvatarPreview).
+    Q_INVOKABLE vesk::AvatarPreview previewFor(const QString &imageUrl, bool preview,
+                                               bool hasTapAction, const QString &previewTitle,
+                                               const QString &name, const QString &tooltip) const;
+
+    QQmlComponent *previewDialog() const { return previewDialog_; }
+    void setPreviewDialog(QQmlComponent *dialog);
+
+signals:
+    void previewDialogChanged();
 
 private:
     MediaUrlResolver resolver_;
+    QPointer<QQmlComponent> previewDialog_;
 };
 
 } // namespace vesk

@@ -23,30 +23,6 @@ TEST(ApiBaseUrl, BackendAddressWithOrWithoutSlashGivesOneSlashThenApiPath)
               "https://b.example/api/v1/");
 }
 
-TEST(ApiBaseUrl, MediaPathsFromTheServerAreCompletedWithTheBackendAddress)
-{
-    struct Case
-    {
-        const char *path;
-        const char *expected;
-    };
-    const Case cases[] = {
-        {"/media/a.png", "https://b.example/base/media/a.png"},
-        {"media/a.png", "https://b.example/base/media/a.png"},
-        {" //media/a.png", " //media/a.png"},
-        {"https://cdn.example/a.png", "https://cdn.example/a.png"},
-        {"data:image/png;base64,AAAA", "data:image/png;base64,AAAA"},
-        {"assets/icons/user.svg", "assets/icons/user.svg"},
-        {"<svg/>", "<svg/>"},
-        {"C:\\pictures\\a.png", "C:\\pictures\\a.png"},
-        {"", ""},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(mediaUrlFor(QStringLiteral("https://b.example/base"), QString::fromUtf8(c.path)),
-                  QString::fromUtf8(c.expected))
-            << c.path;
-}
-
 TEST(ApiBaseUrl, EnvironmentSettingWins)
 {
     qputenv("VESK_BACKEND_URL", "http://127.0.0.1:9999");

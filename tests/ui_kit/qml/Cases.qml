@@ -13,7 +13,11 @@ Flow {
 
     property bool rightToLeft: false
     readonly property string sample: rightToLeft ? "طرح جدید" : "New design"
-    readonly property string picture: "qrc:/Vesk/UiKit/icons/flags/ir.svg"
+    // The stand-in backend's picture, by the path the server writes.
+    readonly property string picture: "/media/avatars/demo.png"
+    readonly property string inlineSvg: "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><circle cx='12' cy='12' r='10' fill='#41A375'/><path d='M7 12h10M12 7v10' stroke='#FFFFFF' stroke-width='2.4' stroke-linecap='round'/></svg>"
+    // Inline, base64, server path, network SVG, tinted asset, and a local file (the letter).
+    readonly property var pictureSources: [inlineSvg, "data:image/svg+xml;base64," + Qt.btoa(inlineSvg), picture, "/media/logos/demo.svg", "assets/icons/common/user_bold.svg", "file:///etc/hostname"]
 
     width: 940
     spacing: 4
@@ -917,6 +921,39 @@ Flow {
                 height: 24
                 circle: true
                 motionEnabled: false
+            }
+        }
+    }
+    Case {
+        caseName: "avatar_sources"
+        width: 300
+        height: 104
+        Column {
+            spacing: 8
+            Row {
+                spacing: 8
+                Repeater {
+                    model: root.pictureSources
+                    AppAvatar {
+                        required property string modelData
+                        name: "Mina"
+                        size: 40
+                        source: modelData
+                    }
+                }
+            }
+            Row {
+                spacing: 8
+                Repeater {
+                    model: root.pictureSources
+                    UserAvatarView {
+                        required property string modelData
+                        name: "Reza"
+                        size: 40
+                        borderWidth: 1
+                        imageUrl: modelData
+                    }
+                }
             }
         }
     }

@@ -2,14 +2,20 @@
 // the translations (in a throw-away home folder, so that a language switch in a test never
 // touches the user's preferences), the folder the screenshots go to and the comparison with
 // the stored reference pictures. VESK_UPDATE_SCREENSHOT_REFERENCES=1 rewrites the references
-// from the screenshots of this run instead of comparing.
+// from the screenshots of this run instead of comparing. The stand-in backend runs in the
+// process on a loopback port; avatar views resolve server paths against it and load its
+// pictures through a network picture cache in the throw-away home ("mediaServerAddress").
 
 #include "core/app/app_fonts.h"
 #include "core/i18n/translation_service.h"
 #include "core/locale/shamsi_holiday_store.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/engine_services.h"
+#include "devserver/dev_server.h"
 #include "screenshot_comparison.h"
+#include "ui_kit/images/avatar_images.h"
+#include "ui_kit/images/media_url.h"
+#include "ui_kit/images/network_image_cache.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
 
 #include <QDir>
@@ -19,6 +25,8 @@
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
+
+#include <memory>
 
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
@@ -90,6 +98,9 @@ public slots:
         qml_register_types_Vesk_UiKit();
         vesk::AppFonts::loadBundled();
         translations_.initialize(QStringLiteral("fa"));
+        server_ = std::make_unique<vesk::dev::DevServer>();
+        server_->listenLocal();
+        networkImages_ = std::make_shared<vesk::NetworkImageCache>(home_.filePath("image_cache"));
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -105,6 +116,16 @@ public slots:
             .lend(translations_)
             .lend(holidays_)
             .lend(overlays_);
+        engine->rootContext()->setContextProperty(QStringLiteral("mediaServerAddress"),
+                                                  server_->baseAddress());
+        vesk::AvatarImages::install(engine, vesk::mediaUrlResolverFor(server_->baseAddress()),
+                                    networkImages_);
+    }
+
+    void cleanupTestCase()
+    {
+        networkImages_.reset();
+        server_.reset();
     }
 
 private:
@@ -114,6 +135,8 @@ private:
     vesk::ShamsiHolidayStore holidays_{vesk::ShamsiHolidayStore::shippedFolder()};
     vesk::AppOverlayRegistry overlays_{nullptr};
     ScreenshotReferences references_;
+    std::unique_ptr<vesk::dev::DevServer> server_;
+    std::shared_ptr<vesk::NetworkImageCache> networkImages_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(ui_kit_views, Setup)

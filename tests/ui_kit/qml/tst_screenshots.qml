@@ -115,7 +115,8 @@ Item {
                     "rightToLeft": data.rtl
                 });
             waitForRendering(cases);
-            tryVerify(() => picturesSettled(cases));
+            // Pictures load off the GUI thread (some from the stand-in backend) and fade in.
+            tryVerify(() => picturesSettled(cases), 5000);
             const tiles = tilesOf(cases, []);
             verify(tiles.length > 20);
             const failures = [];

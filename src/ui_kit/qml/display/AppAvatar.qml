@@ -2,11 +2,12 @@ import QtQuick
 import Vesk.UiKit
 
 // The round or rounded avatar of a person or workspace in rows, menus and switchers: the
-// picture when it loads, otherwise the first letter of the name.
+// picture when it loads, otherwise the first letter of the name. How a source is drawn
+// (inline or data SVG, data picture, asset, network) is AvatarImages' decision.
 Item {
     id: root
 
-    property url source: ""
+    property string source: ""
     property string name: ""
     property real size: 40
     property real cornerRadius: 999
@@ -16,7 +17,8 @@ Item {
     property color maskColor: AppColors.card
 
     readonly property bool isCircle: AppAvatarLook.isCircle(size, cornerRadius, circle)
-    readonly property bool pictureShown: picture.status === Image.Ready
+    readonly property avatarPicture picture: AvatarImages.avatarImage(source, size, false, AppColors.text)
+    readonly property bool pictureShown: content.shown
 
     implicitWidth: size
     implicitHeight: size
@@ -30,15 +32,10 @@ Item {
         border.color: AppColors.border
     }
 
-    Image {
-        id: picture
+    AvatarPictureImage {
+        id: content
         anchors.fill: parent
-        source: root.source
-        sourceSize.width: AppAvatarLook.decodeSize(root.size)
-        sourceSize.height: AppAvatarLook.decodeSize(root.size)
-        fillMode: Image.PreserveAspectCrop
-        asynchronous: true
-        visible: root.pictureShown
+        picture: root.picture
     }
 
     AppRoundMask {

@@ -1,12 +1,13 @@
 import QtQuick
 import Vesk.UiKit
 
-// A person's round avatar: the picture when one is known, otherwise the first letter on the
-// gradient of the name's colour; optionally with an online dot.
+// A person's round avatar: the picture when one is known (drawn as AvatarImages decides),
+// otherwise the first letter on the gradient of the name's colour; optionally with an online
+// dot. Without a tap action of its own, a tap can open the picture's preview.
 Item {
     id: root
 
-    property url imageUrl: ""
+    property string imageUrl: ""
     property real size: 40
     property string name: ""
     property string fallbackName: ""
@@ -17,12 +18,28 @@ Item {
     property color maskColor: AppColors.card
     property string tooltip: ""
     property var tapAction: null
+    // A tap opens the picture preview (titled `previewTitle`, else the name).
+    property bool previewEnabled: false
+    property string previewTitle: ""
 
     readonly property string seed: name.trim() !== "" ? name : fallbackName.trim()
     readonly property var gradientColors: AppAvatarLook.gradientForName(seed)
-    readonly property bool pictureShown: picture.status === Image.Ready
+    readonly property avatarPicture picture: AvatarImages.avatarImage(imageUrl, size, false, AppColors.text)
+    readonly property avatarPreview tapRule: AvatarImages.previewFor(imageUrl, previewEnabled, typeof tapAction === "function", previewTitle, name, tooltip)
+    readonly property bool pictureShown: content.shown
+    readonly property string shownTooltip: tapRule.defaultTooltip ? qsTrId("user_profile.preview_avatar_tooltip") : tapRule.tooltip
 
     signal clicked
+
+    function openPreview() {
+        if (!AvatarImages.previewDialog)
+            return null;
+        return AppDialogs.showUniqueDialog(AvatarImages.previewDialog, root, "image_preview", true, {
+                "imageUrl": root.tapRule.address,
+                "title": root.tapRule.defaultTitle ? qsTrId("user_profile.default_title") : root.tapRule.title,
+                "subtitle": qsTrId("user_profile.view_avatar_subtitle")
+            });
+    }
 
     implicitWidth: size
     implicitHeight: size
@@ -61,20 +78,10 @@ Item {
         horizontalAlignment: Text.AlignHCenter
     }
 
-    Image {
-        id: picture
+    AvatarPictureImage {
+        id: content
         anchors.fill: parent
-        source: root.imageUrl
-        sourceSize.width: AppAvatarLook.decodeSize(root.size)
-        sourceSize.height: AppAvatarLook.decodeSize(root.size)
-        fillMode: Image.PreserveAspectCrop
-        asynchronous: true
-        opacity: root.pictureShown ? 1 : 0
-        Behavior on opacity  {
-            NumberAnimation {
-                duration: 120
-            }
-        }
+        picture: root.picture
     }
 
     AppRoundMask {
@@ -109,8 +116,8 @@ Item {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
-        enabled: typeof root.tapAction === "function" || root.tooltip !== ""
-        cursorShape: typeof root.tapAction === "function" ? Qt.PointingHandCursor : Qt.ArrowCursor
+        enabled: root.tapRule.tappable || root.shownTooltip !== ""
+        cursorShape: root.tapRule.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
             if (typeof root.tapAction === "function") {
                 {
@@ -118,12 +125,14 @@ Item {
                     action();
                 }
                 root.clicked();
+            } else if (root.tapRule.opensPreview) {
+                root.openPreview();
             }
         }
     }
 
     AppShortcutTooltip {
-        message: root.tooltip
+        message: root.shownTooltip
         shown: mouse.containsMouse
     }
 }
