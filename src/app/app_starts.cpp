@@ -17,6 +17,7 @@
 #include "core/logging/crash_reporting.h"
 #include "core/navigation/app_router.h"
 #include "core/network/api_client.h"
+#include "core/network/connectivity_service.h"
 #include "core/network/release_gate.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/provider_container.h"
@@ -31,6 +32,8 @@
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"
 #include "ui_kit/images/data_image_cache.h"
+#include "workspaces/data/dio_shell_repository.h"
+#include "workspaces/data/shell_repository_provider.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -98,6 +101,13 @@ public:
     {
         overrides.push_back(
             bindWindowPlugins(plugins::PluginRegistrar::forEngine(window->engine())));
+        overrides.push_back(overrideWith<ShellRepository>(
+            shellRepositoryProvider, [](ProviderContainer &c) -> std::shared_ptr<ShellRepository> {
+                return std::make_shared<DioShellRepository>(
+                    ApiClient::instance(), *SecureStorageService::instance(),
+                    *LocalCacheService::instance(), ConnectivityService::instance(),
+                    TranslationService::instance(), c.readShared(appLoggerProvider));
+            }));
         return overrides;
     }
 

@@ -3,7 +3,7 @@
 #include "core/records/record_read_hooks.h"
 #include "projects/project_model.h"
 #include "ui_kit/theme/color_parsing.h"
-#include "workspaces/workspace_model.h"
+#include "workspaces/data/workspace_model.h"
 
 #include <gtest/gtest.h>
 
