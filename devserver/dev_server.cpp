@@ -1,6 +1,7 @@
 #include "devserver/dev_server.h"
 #include "devserver/auth_routes.h"
 #include "devserver/crash_report_routes.h"
+#include "devserver/workspace_routes.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -52,11 +53,14 @@ void respond(QHttpServerResponder &responder, int status, const QByteArray &cont
 }
 } // namespace
 
-DevServer::DevServer(QObject *parent) : QAbstractHttpServer(parent)
+DevServer::DevServer(QObject *parent)
+    : QAbstractHttpServer(parent),
+      workspaceStore_(std::make_shared<WorkspaceStore>(WorkspaceStore::demo()))
 {
     addHealthRoute();
     addCrashReportRoutes(*this);
     addAuthRoutes(*this);
+    addWorkspaceRoutes(*this, workspaceStore_);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &DevServer::acceptSockets);
 }
 
@@ -152,7 +156,8 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     const QString key = segments.join(QLatin1Char('/'));
     calls_[key] += 1;
     log_.append({devRequest.method, devRequest.path, !devRequest.header("Authorization").isEmpty(),
-                 devRequest.bearerToken(), devRequest.header("X-Business-Id"), devRequest.body});
+                 devRequest.bearerToken(), devRequest.header("X-Business-Id"), devRequest.body,
+                 fullPath.mid(kApiPrefix.size()), request.url().query(QUrl::FullyEncoded)});
 
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     QPointer<QTcpSocket> guard(socket);
