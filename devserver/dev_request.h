@@ -9,6 +9,15 @@
 
 namespace vesk::dev {
 
+// One part of a multipart body, in the order it was sent.
+struct MultipartPart
+{
+    QString name;
+    QString fileName;
+    QByteArray contentType;
+    QByteArray data;
+};
+
 // One request as a route sees it: the path below "api/v1/" with its segments decoded.
 struct DevRequest
 {
@@ -24,6 +33,10 @@ struct DevRequest
     QJsonObject json() const;
     // The bearer token of the "Authorization" header, or an empty string.
     QString bearerToken() const;
+    // A query value decoded from either form a client may use ("%20" or "+" for a space).
+    QString queryValue(const QString &key) const;
+    // The parts of a multipart/form-data body in their order; empty for any other body.
+    QList<MultipartPart> multipart() const;
 };
 
 struct DevResponse

@@ -2,6 +2,7 @@
 #include "devserver/auth_routes.h"
 #include "devserver/crash_report_routes.h"
 #include "devserver/media_files.h"
+#include "devserver/workspace_routes.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -53,12 +54,15 @@ void respond(QHttpServerResponder &responder, int status, const QByteArray &cont
 }
 } // namespace
 
-DevServer::DevServer(QObject *parent) : QAbstractHttpServer(parent)
+DevServer::DevServer(QObject *parent)
+    : QAbstractHttpServer(parent),
+      workspaceStore_(std::make_shared<WorkspaceStore>(WorkspaceStore::demo()))
 {
     addHealthRoute();
     addCrashReportRoutes(*this);
     addAuthRoutes(*this);
     addMediaFiles(*this);
+    addWorkspaceRoutes(*this, workspaceStore_);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &DevServer::acceptSockets);
 }
 
@@ -156,7 +160,8 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     const QString key = segments.join(QLatin1Char('/'));
     calls_[key] += 1;
     log_.append({devRequest.method, devRequest.path, !devRequest.header("Authorization").isEmpty(),
-                 devRequest.bearerToken(), devRequest.header("X-Business-Id"), devRequest.body});
+                 devRequest.bearerToken(), devRequest.header("X-Business-Id"), devRequest.body,
+                 fullPath.mid(kApiPrefix.size()), request.url().query(QUrl::FullyEncoded)});
 
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     QPointer<QTcpSocket> guard(socket);

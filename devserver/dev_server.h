@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devserver/dev_request.h"
+#include "devserver/workspace_store.h"
 
 #include <QAbstractHttpServer>
 #include <QHash>
@@ -37,6 +38,9 @@ struct LoggedRequest
     QString bearerToken;
     QByteArray businessIdHeader;
     QByteArray body;
+    // The path below "api/v1/" and the query exactly as they arrived, still encoded.
+    QString rawPath{};
+    QString rawQuery{};
 };
 
 // The local stand-in backend: REST under "/api/v1/" and WebSockets under "/ws/" on one
@@ -78,6 +82,10 @@ public:
     QList<LoggedRequest> requests() const;
     void resetCounters();
 
+    // The demo account's workspaces, members, projects, people, wallets and plans; tests read
+    // it to see what a call changed, or set it up for a case.
+    WorkspaceStore &workspaceStore() { return *workspaceStore_; }
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -105,6 +113,7 @@ private:
     QList<LoggedRequest> log_;
     QHash<QString, QPair<QByteArray, QByteArray>> media_; // path -> body, content type
     QList<std::shared_ptr<QWebSocket>> sockets_;
+    std::shared_ptr<WorkspaceStore> workspaceStore_;
 };
 
 } // namespace vesk::dev

@@ -37,11 +37,13 @@
 #include "plugins/window_manager_plugin.h"
 #include "profile/app_settings_notifier.h"
 #include "ui_kit/images/data_image_cache.h"
+#include "ui_kit/overlays/app_overlay_registry.h"
 #include "ui_kit/theme/system_color_scheme.h"
 #include "ui_kit/theme/theme_mode_controller.h"
 #include "ui_kit/theme/theme_palette.h"
 #include "ui_kit/window/window_controls.h"
-#include "ui_kit/overlays/app_overlay_registry.h"
+#include "workspaces/data/dio_shell_repository.h"
+#include "workspaces/data/shell_repository_provider.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -117,11 +119,12 @@ public:
                 std::vector<ProviderOverride> overrides,
                 std::vector<std::shared_ptr<ProviderObserver>> observers, bool signedIn)
         : QObject(window),
-          container(withWindow(window, std::move(overrides)), std::move(observers)),
+          container(withWindow(window, services, std::move(overrides)), std::move(observers)),
           repository(services.api, services.storage, services.cache, processBasics().translations),
           auth(repository, services.storage, container.read(appLoggerProvider), signedIn, {}),
-          watcher(&services.storage, container.readShared(appLoggerProvider),
-                  {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }}),
+          watcher(
+              &services.storage, container.readShared(appLoggerProvider),
+              {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }}),
           settings({}, container.readShared(appLoggerProvider)),
           theme(ThemePalette::forEngine(window->engine()), &processBasics().colorScheme)
     {
@@ -158,11 +161,18 @@ public:
                  QVariant::fromValue<QObject *>(const_cast<AuthViewModel *>(&auth))}};
     }
 
-    static std::vector<ProviderOverride> withWindow(QQuickView *window,
+    static std::vector<ProviderOverride> withWindow(QQuickView *window, SessionServices &services,
                                                     std::vector<ProviderOverride> overrides)
     {
         overrides.push_back(
             bindWindowPlugins(plugins::PluginRegistrar::forEngine(window->engine())));
+        overrides.push_back(overrideWith<ShellRepository>(
+            shellRepositoryProvider,
+            [&services](ProviderContainer &c) -> std::shared_ptr<ShellRepository> {
+                return std::make_shared<DioShellRepository>(
+                    services.api, services.storage, services.cache, services.connectivity,
+                    processBasics().translations, c.readShared(appLoggerProvider));
+            }));
         return overrides;
     }
 

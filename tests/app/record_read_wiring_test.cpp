@@ -5,7 +5,7 @@
 #include "projects/project_model.h"
 #include "support/json_text.h"
 #include "ui_kit/theme/color_parsing.h"
-#include "workspaces/workspace_model.h"
+#include "workspaces/data/workspace_model.h"
 
 #include <gtest/gtest.h>
 

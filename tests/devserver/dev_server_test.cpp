@@ -2,6 +2,7 @@
 #include "support/run_task.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -92,6 +93,59 @@ TEST_F(DevServerTest, RoutesCaptureDecodedSegmentsAndLogRequests)
     EXPECT_TRUE(server.requests()[0].hasAuthorization);
     EXPECT_EQ(server.requests()[0].bearerToken, "abc");
     EXPECT_EQ(server.requests()[0].businessIdHeader, "w1");
+}
+
+// Query values arrive in either encoding a client uses; multipart parts keep their order and
+// their names; the log keeps the path and query as they came, still encoded.
+TEST_F(DevServerTest, QueriesMultipartBodiesAndTheRawRequestLog)
+{
+    QList<dev::MultipartPart> parts;
+    QString plus, percent;
+    server.route("POST", "upload/<id>/", [&](const dev::DevRequest &request) {
+        parts = request.multipart();
+        plus = request.queryValue("a");
+        percent = request.queryValue("b");
+        return dev::DevResponse::json({});
+    });
+    QNetworkRequest request(url("upload/x%2Fy/?a=%2B98+912&b=a%20b"));
+    request.setRawHeader("Content-Type", "multipart/form-data; boundary=XyZ");
+    const QByteArray body = "--XyZ\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhi\r\n"
+                            "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; "
+                            "filename=\"a.png\"\r\nContent-Type: image/png\r\n\r\nPNG\r\n"
+                            "--XyZ--\r\n";
+    std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
+    test::runTask([&]() -> QCoro::Task<> { co_await reply.get(); }());
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0].name, "note");
+    EXPECT_EQ(parts[0].data, "hi");
+    EXPECT_EQ(parts[1].fileName, "a.png");
+    EXPECT_EQ(parts[1].contentType, "image/png");
+    EXPECT_EQ(parts[1].data, "PNG");
+    EXPECT_EQ(plus, "+98 912");
+    EXPECT_EQ(percent, "a b");
+    EXPECT_EQ(server.requests().last().rawPath, "upload/x%2Fy/");
+    EXPECT_EQ(server.requests().last().rawQuery, "a=%2B98+912&b=a%20b");
+    EXPECT_EQ(server.requests().last().path, "upload/x/y/");
+}
+
+// The demo account's store is what its routes serve; a test changes one and sees the other.
+TEST_F(DevServerTest, WorkspaceRoutesServeTheStoreToSignedInCallers)
+{
+    QNetworkRequest anonymous(url("businesses/"));
+    std::unique_ptr<QNetworkReply> refused(manager.get(anonymous));
+    test::runTask([&]() -> QCoro::Task<> { co_await refused.get(); }());
+    EXPECT_EQ(refused->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);
+
+    server.workspaceStore().workspaces[1].insert("name", "Renamed");
+    QNetworkRequest request(url("businesses/"));
+    request.setRawHeader("Authorization", "Bearer any");
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    test::runTask([&]() -> QCoro::Task<> { co_await reply.get(); }());
+    const QJsonArray list = QJsonDocument::fromJson(reply->readAll())["workspaces"].toArray();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0]["role"].toString(), "owner");
+    EXPECT_EQ(list[1]["name"].toString(), "Renamed");
+    EXPECT_EQ(list[1]["permissions"]["can_manage"].toBool(), false);
 }
 
 } // namespace

@@ -47,6 +47,8 @@ DYNAMIC_USES = {
         "the file's tr helper; its tr(\"…\") calls are literals",
     ("app_project_member.cpp", "QString::fromLatin1(key)"):
         "the file's tr helper; its tr(\"…\") calls are literals",
+    ("dio_shell_repository.cpp", "QString::fromLatin1(key)"):
+        "the repository's translated helper; its translated(\"…\") calls are literals",
     ("auth_records.cpp", "key"):
         "a QStringLiteral key a line above",
 }

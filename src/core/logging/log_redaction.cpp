@@ -118,6 +118,15 @@ QString maskPatterns(QString text)
     return text;
 }
 
+// People look-ups and searches: their query values are phone numbers, e-mail addresses and
+// handles typed by the user, so none of them is written anywhere.
+bool isPeopleLookup(const QString &path)
+{
+    return path.endsWith(QLatin1String("/users/")) ||
+           path.endsWith(QLatin1String("/users/lookup/")) ||
+           path.endsWith(QLatin1String("/selectable-members/"));
+}
+
 } // namespace
 
 bool isSensitiveHeader(const QByteArray &name)
@@ -144,8 +153,10 @@ QString maskUrl(const QUrl &url)
     if (copy.hasQuery()) {
         QUrlQuery query(copy);
         QList<QPair<QString, QString>> items = query.queryItems(QUrl::FullyEncoded);
+        const bool people = isPeopleLookup(copy.path());
         for (auto &[key, value] : items)
-            if (isSecretKey(key) || key.contains(QLatin1String("token"), Qt::CaseInsensitive))
+            if (people || isSecretKey(key) ||
+                key.contains(QLatin1String("token"), Qt::CaseInsensitive))
                 value = QString::fromLatin1(kMask);
         query.setQueryItems(items);
         copy.setQuery(query);

@@ -18,7 +18,8 @@ inline constexpr auto kMask = "*****";
 bool isSensitiveHeader(const QByteArray &name);
 QList<QPair<QByteArray, QByteArray>>
 maskHeaders(const QList<QPair<QByteArray, QByteArray>> &headers);
-// An address with its token-bearing query values and user information masked.
+// An address with its token-bearing query values, the query values of people look-ups and
+// searches, and user information masked.
 QString maskUrl(const QUrl &url);
 // A JSON body with "access_token", "refresh_token", "otp_code" and "token" masked wherever
 // they occur; a body that is not JSON is masked by pattern.

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QtNumeric>
 
 #include <initializer_list>
 #include <optional>
@@ -111,6 +112,43 @@ inline std::optional<QString> anyAsText(const QJsonObject &object, const QString
     return QString::fromUtf8(value.isArray()
                                  ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
                                  : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+}
+
+// A whole number from any kind: a number's integer part (truncated towards zero), or a text
+// that is a plain decimal whole number; anything else, and any value outside the 64-bit range,
+// is none. Never throws: money and counters must not fail a whole record.
+inline std::optional<qint64> wholeNumber(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        // 2^63 is exactly representable; anything at or beyond it would overflow.
+        if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0))
+            return std::nullopt;
+        return qint64(d);
+    }
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 parsed = value.toString().trimmed().toLongLong(&ok, 10);
+        if (ok)
+            return parsed;
+    }
+    return std::nullopt;
+}
+
+// A real number from any kind: a finite number, or a text that parses as one; else none.
+inline std::optional<double> realNumber(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isDouble())
+        return value.toDouble();
+    if (value.isString()) {
+        bool ok = false;
+        const double parsed = value.toString().trimmed().toDouble(&ok);
+        if (ok && qIsFinite(parsed))
+            return parsed;
+    }
+    return std::nullopt;
 }
 
 // The first key that is present wins, even when its value is empty.

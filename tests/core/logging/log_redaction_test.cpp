@@ -21,6 +21,24 @@ TEST(LogRedaction, TokenBearingAddressesAndTexts)
     EXPECT_FALSE(text.contains(QStringLiteral("eyJhbGci")));
 }
 
+// What a user types to find a person (a phone number, an address, a handle) is personal: the
+// request log used to print it in the look-up address.
+TEST(LogRedaction, PeopleLookupQueriesAreMasked)
+{
+    const char *const people[] = {
+        "http://h/api/v1/users/lookup/?identifier=09121234567",
+        "http://h/api/v1/users/?q=sara%40example.com",
+        "http://h/api/v1/businesses/b1/projects/selectable-members/?q=%2B98912",
+    };
+    for (const char *address : people) {
+        const QString masked = LogRedaction::maskUrl(QUrl(QString::fromLatin1(address)));
+        EXPECT_TRUE(masked.endsWith(QLatin1String("=*****"))) << masked.toStdString();
+    }
+    // Other queries keep their values.
+    EXPECT_TRUE(LogRedaction::maskUrl(QUrl(QStringLiteral("http://h/api/v1/tasks/?q=report")))
+                    .endsWith(QLatin1String("q=report")));
+}
+
 TEST(LogRedaction, BodiesAndHeaders)
 {
     const QString body = LogRedaction::redactBody(

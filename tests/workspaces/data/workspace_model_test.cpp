@@ -1,4 +1,4 @@
-#include "workspaces/workspace_model.h"
+#include "workspaces/data/workspace_model.h"
 
 #include "core/records/json_fields.h"
 #include "core/records/record_read_hooks.h"
@@ -67,6 +67,42 @@ TEST(WorkspaceModelTest, SynonymsRolesAndManagerFlag)
     EXPECT_EQ(read(R"({"role": "admin"})").userRole, "admin");
 }
 
+TEST(WorkspaceModelTest, PermissionPrecedence)
+{
+    // can_manage: the workspace level wins; every other flag: the permissions map wins.
+    struct Case
+    {
+        const char *json;
+        bool WorkspacePermissions::*flag;
+        bool expected;
+    } cases[] = {
+        {R"({"can_chat": true, "permissions": {"can_chat": false}})",
+         &WorkspacePermissions::canChat, false},
+        {R"({"can_mail": false})", &WorkspacePermissions::canMail, false},
+        {R"({"can_manage": false, "permissions": {"can_manage": true}})",
+         &WorkspacePermissions::canManage, false},
+        {R"({"permissions": {"can_manage": true}})", &WorkspacePermissions::canManage, true},
+        {R"({"role": "owner", "permissions": {"can_manage_projects": false}})",
+         &WorkspacePermissions::canManageProjects, false},
+        {R"({"role": "owner", "permissions": {"can_manage_projects": false}})",
+         &WorkspacePermissions::canViewCrm, true},
+        // "manager" is not owner-or-admin: its owner-or-admin defaults stay off.
+        {R"({"role": "manager"})", &WorkspacePermissions::canViewAnalytics, false},
+        {R"({"is_manager": true})", &WorkspacePermissions::canDeleteNote, true},
+        {R"({"is_manager": true})", &WorkspacePermissions::canViewNotes, false},
+        {R"({"role": "ADMIN"})", &WorkspacePermissions::canShareNote, true},
+        // A present null is absent: the next key decides.
+        {R"({"can_manage": null, "is_manager": true})", &WorkspacePermissions::canManage, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(read(c.json).permissions.*c.flag, c.expected) << c.json;
+
+    // "First of" stops at a present value even when it is empty; null does not stop it.
+    EXPECT_EQ(read(R"({"user_role": "", "userRole": "admin"})").userRole, "");
+    EXPECT_EQ(read(R"({"member_count": null, "members_count": 3})").membersCount, 3);
+    EXPECT_EQ(read(R"({"is_default": false, "isDefault": true})").isDefault, false);
+}
+
 TEST(WorkspaceModelTest, WrongKindsFailTheReadExceptForNameAndAvatar)
 {
     EXPECT_THROW(read(R"({"member_count": "3"})"), JsonTypeError);
@@ -130,6 +166,22 @@ TEST(WorkspaceListTest, FirstWorkspaceBecomesDefaultOnlyWhenNoneIs)
     // Only the JSON value true counts.
     for (const char *text : {R"({"is_default": "true"})", R"({"is_default": 1})", R"({})"})
         EXPECT_FALSE(isDefaultWorkspaceJson(QJsonDocument::fromJson(text).object())) << text;
+}
+
+TEST(WorkspaceListTest, ADefaultFlagOfAnotherKindNeitherCountsNorFailsTheList)
+{
+    // A server that sends the flag as text used to cost the user the whole list.
+    QList<QJsonObject> objects;
+    for (const char *text :
+         {R"({"id": "a", "is_default": "true"})", R"({"id": "b", "isDefault": 1})",
+          R"({"id": "c", "is_default": "false", "isDefault": true})"})
+        objects.append(QJsonDocument::fromJson(text).object());
+    const QList<WorkspaceModel> list = workspacesWithDefault(objects);
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_TRUE(list[0].isDefault);
+    EXPECT_FALSE(list[1].isDefault);
+    // The first present key decides; a text there is not true.
+    EXPECT_FALSE(list[2].isDefault);
 }
 
 TEST(WorkspaceListTest, CachedListReadsBackAsRecords)

@@ -48,7 +48,13 @@ WorkspaceModel WorkspaceModel::fromJson(const QJsonObject &json)
     w.isManager = w.permissions.canManage &&
                   F::firstOf(json, {"is_manager", "isManager"}, F::boolean).value_or(true);
 
-    w.isDefault = F::firstOf(json, {"is_default", "isDefault"}, F::boolean).value_or(false);
+    // Only the value true marks the default workspace; a flag sent as "true" or 1 is not true
+    // and must not cost the user the whole workspace list.
+    w.isDefault = F::firstOf(json, {"is_default", "isDefault"},
+                             [](const QJsonObject &object, const QString &key) {
+                                 return std::optional<bool>(object.value(key) == QJsonValue(true));
+                             })
+                      .value_or(false);
     w.isPinned = F::firstOf(json, {"is_pinned", "isPinned"}, F::boolean).value_or(false);
     w.ownerId = F::text(json, QStringLiteral("owner_id"));
     w.isActivated = F::firstOf(json, {"is_activated", "isActivated"}, F::boolean).value_or(true);

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "billing_plan.h"
+#include "core/records/user_profile.h"
+#include "ledgora_connection.h"
+#include "projects/app_project_member.h"
+#include "projects/project_file.h"
+#include "projects/project_model.h"
+#include "user_lookup_result.h"
+#include "wallet_balance.h"
+#include "wallet_charge.h"
+#include "wallet_transaction.h"
+#include "workspace_invitation.h"
+#include "workspace_member.h"
+#include "workspace_model.h"
+#include "workspace_plan_info.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vesk {
+
+// The one repository behind the shell, the workspace screens, the project screens and the
+// current-user fetch. Failures reach callers as ApiException carrying the text a user is
+// shown; reads that fall back on held or cached data say so below.
+class ShellRepository
+{
+public:
+    virtual ~ShellRepository() = default;
+
+    // Workspaces. The list and the detail never fail: held or cached data stands in.
+    virtual QCoro::Task<QList<WorkspaceModel>> getWorkspaces() = 0;
+    virtual QCoro::Task<WorkspaceModel> getWorkspaceDetail(QString workspaceId,
+                                                           bool forceRefresh = false) = 0;
+    virtual QCoro::Task<WorkspaceModel> createWorkspace(QString name,
+                                                        std::optional<QString> instructions,
+                                                        QStringList memberIdentifiers) = 0;
+    virtual QCoro::Task<WorkspaceModel> togglePinWorkspace(QString workspaceId, bool pinned) = 0;
+    virtual QCoro::Task<WorkspaceModel> updateWorkspace(QString workspaceId, QString name,
+                                                        QString instructions) = 0;
+    virtual QCoro::Task<> deleteWorkspace(QString workspaceId) = 0;
+    virtual QCoro::Task<> leaveWorkspace(QString workspaceId) = 0;
+    // Returns the new picture's address (possibly empty).
+    virtual QCoro::Task<QString> uploadWorkspaceAvatar(QString workspaceId, QByteArray image) = 0;
+
+    // Members. The list never fails.
+    virtual QCoro::Task<QList<WorkspaceMember>> getWorkspaceMembers(QString workspaceId) = 0;
+    virtual QCoro::Task<WorkspaceMember>
+    inviteWorkspaceMember(QString workspaceId, QString identifier, AppWorkspaceMemberRole role) = 0;
+    virtual QCoro::Task<> removeWorkspaceMember(QString workspaceId, QString memberId) = 0;
+    virtual QCoro::Task<> updateWorkspaceMemberRole(QString workspaceId, QString memberId,
+                                                    AppWorkspaceMemberRole role) = 0;
+
+    // Invitations. The list never fails; accepting and declining report their failures.
+    virtual QCoro::Task<QList<WorkspaceInvitation>> getPendingInvitations() = 0;
+    virtual QCoro::Task<WorkspaceModel> acceptInvitation(QString workspaceId) = 0;
+    virtual QCoro::Task<> declineInvitation(QString workspaceId) = 0;
+
+    // Projects. The list falls back on the cached projects; the selectable members on none.
+    virtual QCoro::Task<QList<ProjectModel>> getProjects(QString workspaceId) = 0;
+    virtual QCoro::Task<ProjectModel> createProject(QString workspaceId, QString name,
+                                                    std::optional<QString> description,
+                                                    QString iconName,
+                                                    std::optional<QColor> color) = 0;
+    virtual QCoro::Task<ProjectModel> togglePinProject(QString projectId, bool pinned,
+                                                       std::optional<QString> workspaceId = {}) = 0;
+    virtual QCoro::Task<ProjectModel> updateProject(ProjectModel project, bool statusOnly) = 0;
+    virtual QCoro::Task<> deleteProject(QString projectId,
+                                        std::optional<QString> workspaceId = {}) = 0;
+    virtual QCoro::Task<QList<UserLookupResult>> getProjectSelectableMembers(QString workspaceId,
+                                                                             QString query) = 0;
+    virtual QCoro::Task<QList<ProjectFile>>
+    getProjectFiles(QString projectId, std::optional<QString> workspaceId = {}) = 0;
+    virtual QCoro::Task<ProjectFile> uploadProjectFile(QString projectId, QByteArray bytes,
+                                                       QString fileName,
+                                                       std::optional<QString> workspaceId = {}) = 0;
+    virtual QCoro::Task<> deleteProjectFile(QString projectId, QString fileId,
+                                            std::optional<QString> workspaceId = {}) = 0;
+
+    // Project members. The list never fails.
+    virtual QCoro::Task<QList<AppProjectMember>> getProjectMembers(QString projectId) = 0;
+    virtual QCoro::Task<AppProjectMember> inviteProjectMember(QString projectId, QString identifier,
+                                                              QString jobTitle,
+                                                              AppProjectMemberRole role) = 0;
+    virtual QCoro::Task<> updateProjectMember(QString projectId, QString memberId,
+                                              std::optional<AppProjectMemberRole> role,
+                                              std::optional<QString> jobTitle) = 0;
+    virtual QCoro::Task<> updateProjectMemberRole(QString projectId, QString memberId,
+                                                  AppProjectMemberRole role) = 0;
+    virtual QCoro::Task<> removeProjectMember(QString projectId, QString memberId) = 0;
+
+    // Users. The search never fails.
+    virtual QCoro::Task<QList<UserLookupResult>> searchUsers(QString query) = 0;
+    virtual QCoro::Task<UserProfile> getCurrentUser() = 0;
+
+    // Wallet and plans. A balance or plan that cannot be loaded and was never held fails: a
+    // made-up 0 or base plan would be shown as the truth.
+    virtual QCoro::Task<WalletBalance> getWalletBalance(QString workspaceId,
+                                                        bool forceRefresh = false) = 0;
+    virtual QCoro::Task<QList<WalletTransaction>> getWalletHistory(QString workspaceId,
+                                                                   bool forceRefresh = false) = 0;
+    virtual QCoro::Task<std::optional<LedgoraConnection>>
+    getLedgoraConnection(QString workspaceId, bool forceRefresh = false) = 0;
+    virtual QCoro::Task<WalletCharge> createWalletCharge(QString workspaceId, qint64 amount) = 0;
+    virtual QCoro::Task<WalletCharge> verifyWalletCharge(QString chargeId, QString workspaceId) = 0;
+    virtual QCoro::Task<QList<BillingPlan>> getBillingPlans(bool forceRefresh = false) = 0;
+    virtual QCoro::Task<WorkspacePlanInfo> getWorkspaceMyPlan(QString workspaceId,
+                                                              bool forceRefresh = false) = 0;
+    virtual QCoro::Task<> subscribeToPlan(QString workspaceId, QString planCode) = 0;
+};
+
+} // namespace vesk

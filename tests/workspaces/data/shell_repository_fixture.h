@@ -1,0 +1,168 @@
+#pragma once
+
+#include "workspaces/data/dio_shell_repository.h"
+
+#include "core/i18n/translation_service.h"
+#include "core/logging/app_logger.h"
+#include "core/network/api_client.h"
+#include "core/network/api_exception.h"
+#include "core/network/connectivity_service.h"
+#include "core/network/release_gate.h"
+#include "core/storage/local_cache_service.h"
+#include "core/storage/protected_store.h"
+#include "core/storage/secure_storage_service.h"
+#include "devserver/dev_server.h"
+#include "support/recording_logger.h"
+#include "support/run_task.h"
+#include "support/temp_home.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vesk::test {
+
+using Store = dev::WorkspaceStore;
+
+inline QString own()
+{
+    return QString::fromLatin1(Store::kOwnWorkspaceId);
+}
+inline QString memberOf()
+{
+    return QString::fromLatin1(Store::kMemberWorkspaceId);
+}
+inline QString inviting()
+{
+    return QString::fromLatin1(Store::kInvitingWorkspaceId);
+}
+
+// What a call ended with: a value, or the text of what it threw.
+struct Outcome
+{
+    bool threw = false;
+    QString message;
+};
+
+template <typename T> Outcome outcomeOf(QCoro::Task<T> task)
+{
+    try {
+        runTask(std::move(task));
+    } catch (const ApiException &error) {
+        return {true, error.message()};
+    } catch (const std::exception &error) {
+        return {true, QString::fromUtf8(error.what())};
+    }
+    return {};
+}
+
+// The stand-in backend with the demo account on a free loopback port, a client signed in to
+// it, the session store over memory, the local cache in a throwaway home, and the repository
+// over them with a logger of the test's own.
+class ShellRepositoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("VESK_TEST_MODE", "1");
+        LogFacility::instance().setPrinting(false);
+        server = std::make_unique<dev::DevServer>();
+        ASSERT_NE(server->listenLocal(0), 0);
+        gate.approve();
+        connectivity =
+            std::make_unique<ConnectivityService>(QUrl(server->baseAddress()), processLogger);
+        client = std::make_unique<ApiClient>(apiBaseUrlFor(server->baseAddress()), gate,
+                                             *connectivity, translations, processLogger);
+        client->configureAuth({[this] { return storage.getAccessToken(); },
+                               [this] { return storage.getRefreshToken(); },
+                               [this](QString access, std::optional<QString> refresh) {
+                                   return storage.saveTokens(access, refresh);
+                               },
+                               [] {}});
+        signInDemo();
+        runTask(storage.saveCachedUser(
+            {{QStringLiteral("id"), QString::fromLatin1(Store::kDemoUserId)},
+             {QStringLiteral("phone"), QStringLiteral("09120000000")},
+             {QStringLiteral("first_name"), QStringLiteral("سارا")},
+             {QStringLiteral("last_name"), QStringLiteral("احمدی")},
+             {QStringLiteral("username_handle"), QStringLiteral("sara")},
+             {QStringLiteral("email"), QStringLiteral("sara@example.com")}}));
+        repository = std::make_unique<DioShellRepository>(*client, storage, cache, *connectivity,
+                                                          translations, logger);
+    }
+
+    void TearDown() override { LogFacility::instance().setPrinting(true); }
+
+    Store &store() { return server->workspaceStore(); }
+
+    // Signs in with the demo account's one-time code and stores the token pair.
+    void signInDemo()
+    {
+        const QString phone = QString::fromLatin1(dev::DevServer::kDemoPhone);
+        ApiRequest request = ApiRequest::post(QStringLiteral("auth/request-otp/"),
+                                              {{QStringLiteral("phone"), phone}});
+        request.extra.insert(QStringLiteral("requiresAuth"), false);
+        const ApiResponse challenge = runTask(client->send(request));
+        ApiRequest verify = ApiRequest::post(
+            QStringLiteral("auth/mobile/verify-otp/"),
+            {{QStringLiteral("phone"), phone},
+             {QStringLiteral("challenge_id"),
+              challenge.data[QLatin1String("challenge_id")].toString()},
+             {QStringLiteral("otp_code"), QString::fromLatin1(dev::DevServer::kDemoCode)}});
+        verify.extra.insert(QStringLiteral("requiresAuth"), false);
+        const QJsonObject session = runTask(client->send(verify)).data.toObject();
+        runTask(storage.saveTokens(session[QLatin1String("access_token")].toString(),
+                                   session[QLatin1String("refresh_token")].toString()));
+        server->resetCounters();
+    }
+
+    // Requests since the last reset, as "METHOD rawPath[?rawQuery]".
+    QStringList sent() const
+    {
+        QStringList lines;
+        for (const dev::LoggedRequest &request : server->requests())
+            lines.append(
+                request.method + QLatin1Char(' ') + request.rawPath +
+                (request.rawQuery.isEmpty() ? QString() : QLatin1Char('?') + request.rawQuery));
+        return lines;
+    }
+
+    QJsonObject lastBody() const
+    {
+        return QJsonDocument::fromJson(server->requests().last().body).object();
+    }
+
+    // The repository's lines that start with the operation's prefix.
+    QStringList linesOf(const QString &prefix) const
+    {
+        QStringList lines;
+        for (const LogRecord &record : logger->records)
+            if (record.message.startsWith(QStringLiteral("DioShellRepository: ") + prefix))
+                lines.append(record.message);
+        return lines;
+    }
+
+    void failNext(const QString &path, int status = 500,
+                  const QByteArray &body = R"({"error": "boom"})", int times = 1)
+    {
+        server->script(path, {status, body, 0, false, "application/json", times});
+    }
+
+    TempHome home;
+    // The repository's own lines go to `logger`; the client and the services below write to
+    // the process's facility, where the request log lands.
+    std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+    std::shared_ptr<AppLogger> processLogger = AppLogger::create();
+    TranslationService translations;
+    std::unique_ptr<dev::DevServer> server;
+    ReleaseGate gate;
+    std::unique_ptr<ConnectivityService> connectivity;
+    std::unique_ptr<ApiClient> client;
+    SecureStorageService storage{std::make_shared<MemoryProtectedStore>(), processLogger};
+    LocalCacheService cache{processLogger, &storage};
+    std::unique_ptr<DioShellRepository> repository;
+};
+
+} // namespace vesk::test
