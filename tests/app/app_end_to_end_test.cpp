@@ -2,8 +2,8 @@
 // backend on a loopback port: signed out on the sign-in page, through phone and code to
 // "/ai", restarted signed in, and signed out by a sign-out that another process wrote.
 
-#include "core/storage/app_settings_file.h"
 #include "core/logging/app_logger.h"
+#include "core/storage/app_settings_file.h"
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"

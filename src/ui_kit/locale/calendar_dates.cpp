@@ -76,7 +76,8 @@ QString CalendarDates::relativeDayLabel(const QDateTime &date, const QString &la
 HolidayMark CalendarDates::holidayForDay(CalendarSystem calendar, const QDateTime &date,
                                          const QString &language) const
 {
-    const auto holiday = vesk::holidayForDay(toCalendar(calendar), date.date(), language, holidays_);
+    const auto holiday =
+        vesk::holidayForDay(toCalendar(calendar), date.date(), language, holidays_);
     if (!holiday)
         return {};
     return {true, holiday->title, holiday->isWeekend, holiday->isCustom};
