@@ -364,6 +364,12 @@ void addWorkspaceRoutes(DevServer &server, std::shared_ptr<WorkspaceStore> store
         [param, answerInvite](WorkspaceStore &s, const DevRequest &request) {
             return answerInvite(s, param(request, "w"), false);
         });
+    // The user's presence: members only; the answer is not read.
+    add("POST", "businesses/<w>/heartbeat/", [param](WorkspaceStore &s, const DevRequest &request) {
+        if (s.roleOf(param(request, "w"), kUser).isEmpty())
+            return notFound(QStringLiteral("Workspace"));
+        return DevResponse::json({{QStringLiteral("ok"), true}});
+    });
 
     // ---- People ----
     add("GET", "users/", [](WorkspaceStore &s, const DevRequest &request) {

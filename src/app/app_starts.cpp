@@ -36,6 +36,10 @@
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"
 #include "profile/app_settings_notifier.h"
+#include "shell/app_lifecycle.h"
+#include "shell/shell_services.h"
+#include "shell/shell_view_model.h"
+#include "shell/workspace_heartbeat_service.h"
 #include "ui_kit/images/data_image_cache.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
 #include "ui_kit/theme/system_color_scheme.h"
@@ -110,8 +114,8 @@ SessionServices &sessionServices()
 }
 
 // What one full-app window owns for as long as it lives: its provider container, its sign-in
-// flow, its watch of the other processes' sign-outs, and its settings with the theme they
-// choose.
+// flow with the shell state it loads, its watch of the other processes' sign-outs, and its
+// settings with the theme they choose.
 class WindowScope : public QObject
 {
 public:
@@ -119,9 +123,10 @@ public:
                 std::vector<ProviderOverride> overrides,
                 std::vector<std::shared_ptr<ProviderObserver>> observers, bool signedIn)
         : QObject(window),
-          container(withWindow(window, services, std::move(overrides)), std::move(observers)),
+          container(withWindow(this, window, services, std::move(overrides)), std::move(observers)),
           repository(services.api, services.storage, services.cache, processBasics().translations),
-          auth(repository, services.storage, container.read(appLoggerProvider), signedIn, {}),
+          auth(repository, services.storage, container.read(appLoggerProvider), signedIn,
+               shellHooks()),
           watcher(
               &services.storage, container.readShared(appLoggerProvider),
               {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }}),
@@ -148,6 +153,9 @@ public:
         QObject::connect(
             &auth, &AuthViewModel::stateChanged, this,
             [this] { router->setSignedIn(auth.isAuthenticated()); }, Qt::QueuedConnection);
+        // The shell starts from the caches now and, when signed in, loads on the next turn.
+        lifecycle.followWindow(window);
+        shell = &container.read(shellViewModelProvider);
     }
 
     // What the root view needs of this scope, beside the window's own settings.
@@ -157,11 +165,21 @@ public:
                 {QStringLiteral("appName"), appName},
                 {QStringLiteral("testMode"), isTestMode()},
                 {QStringLiteral("router"), QVariant::fromValue<QObject *>(router)},
+                {QStringLiteral("shell"), QVariant::fromValue<QObject *>(shell)},
                 {QStringLiteral("auth"),
                  QVariant::fromValue<QObject *>(const_cast<AuthViewModel *>(&auth))}};
     }
 
-    static std::vector<ProviderOverride> withWindow(QQuickView *window, SessionServices &services,
+    // What the sign-in flow asks of the shell; called only once the scope is built.
+    AuthFlowHooks shellHooks()
+    {
+        return {[this](const UserProfile &user) { shell->updateCurrentUser(user); },
+                [this] { shell->loadInitialData(); },
+                [this] { container.read(workspaceHeartbeatProvider).stop(); }};
+    }
+
+    static std::vector<ProviderOverride> withWindow(WindowScope *scope, QQuickView *window,
+                                                    SessionServices &services,
                                                     std::vector<ProviderOverride> overrides)
     {
         overrides.push_back(
@@ -173,9 +191,24 @@ public:
                     services.api, services.storage, services.cache, services.connectivity,
                     processBasics().translations, c.readShared(appLoggerProvider));
             }));
+        // Read first at the end of the scope's constructor, when everything named is built.
+        overrides.push_back(overrideWith<ShellServices>(
+            shellServicesProvider, [scope, &services](ProviderContainer &) {
+                auto shell = std::make_shared<ShellServices>(
+                    ShellServices{services.api, services.gate, services.connectivity,
+                                  services.storage, services.cache, processBasics().translations});
+                shell->isSignedIn = [scope] { return scope->auth.isAuthenticated(); };
+                shell->promptProfileCompletion = [scope](const UserProfile &user) {
+                    scope->auth.promptProfileCompletion(user);
+                };
+                shell->lifecycle = &scope->lifecycle;
+                return shell;
+            }));
         return overrides;
     }
 
+    // Declared first: the container's services point at it.
+    AppLifecycle lifecycle;
     ProviderContainer container;
     DioAuthRepository repository;
     AuthViewModel auth;
@@ -183,6 +216,7 @@ public:
     AppSettingsNotifier settings;
     ThemeModeController theme;
     AppRouter *router = nullptr;
+    ShellViewModel *shell = nullptr;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
     // server refuses a token refresh.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -408,6 +409,17 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     }));
     EXPECT_NE(visibleNamed(client->root(), "searchButton"), nullptr);
     EXPECT_NE(visibleNamed(client->root(), "moduleHeader"), nullptr);
+    // The shell loaded the demo account: its current workspace is named in the bar.
+    const QString workspaceName =
+        server->workspaceStore()
+            .workspace(QString::fromLatin1(vesk::dev::WorkspaceStore::kOwnWorkspaceId))
+            ->value(QLatin1String("name"))
+            .toString();
+    const auto shownWorkspace = [&] {
+        auto *label = visibleNamed(client->root(), "currentWorkspaceName");
+        return label ? label->property("text").toString() : QString();
+    };
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return shownWorkspace() == workspaceName; }));
     vesk::test::spin(500ms);
     EXPECT_EQ(client->toastMessage(), QString::fromUtf8("خوش آمدید! وارد شدید."));
     client->screenshot(QStringLiteral("fa_signed_in_frame"));
@@ -454,11 +466,18 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     EXPECT_TRUE(vesk::SecureStorageService::sessionFlagOf(localState()))
         << QJsonDocument(localState()).toJson().constData();
 
-    // A restart finds the session and opens the app signed in.
+    // A restart finds the session and opens the app signed in, with the workspace from the
+    // cache before the server's list (held back here for 3 s) has arrived.
     client.reset();
     vesk::test::spin(300ms);
+    server->script(QStringLiteral("businesses/"),
+                   {503, R"({"error": "slow"})", 3000, false, "application/json", 1});
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     client = std::make_unique<RunningClient>(entry);
     ASSERT_TRUE(client->waitForLocation(QStringLiteral("/ai")));
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return shownWorkspace() == workspaceName; }, 2500ms));
+    EXPECT_LT(sinceStart.elapsed(), 3000);
 
     // Another process signs out: it clears the session and writes the local state.
     vesk::test::runTask(reader.clearAll());

@@ -49,6 +49,8 @@ DYNAMIC_USES = {
         "the file's tr helper; its tr(\"…\") calls are literals",
     ("dio_shell_repository.cpp", "QString::fromLatin1(key)"):
         "the repository's translated helper; its translated(\"…\") calls are literals",
+    ("shell_view_model.cpp", "QString::fromLatin1(key)"):
+        "the view model's failureText helper; its callers pass the \"errors.*\" keys as literals",
     ("auth_records.cpp", "key"):
         "a QStringLiteral key a line above",
 }

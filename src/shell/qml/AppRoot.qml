@@ -16,6 +16,7 @@ Rectangle {
     property AppRouter router: null
     property AuthViewModel auth: null
     property WindowControls windowControls: null
+    property ShellViewModel shell: null
 
     readonly property bool rightToLeft: I18n.rightToLeft
 
@@ -34,6 +35,7 @@ Rectangle {
         router: root.router
         appName: root.appName
         windowControls: root.windowControls
+        shell: root.shell
 
         RoutedPage {
             anchors.fill: parent

@@ -12,6 +12,8 @@ Item {
     property AppRouter router: null
     property string appName: "Vesk"
     property WindowControls windowControls: null
+    // The window's shell state; null before anyone is signed in.
+    property ShellViewModel shell: null
     // The routed page.
     default property alias content: page.data
     // False: no title bar; the page fills the window.
@@ -21,7 +23,7 @@ Item {
 
     readonly property bool signedIn: router ? router.signedIn : false
     readonly property bool fullWindow: AppFrameLayout.fullWindow(signedIn, releaseBlocked)
-    readonly property bool minimalBar: AppFrameLayout.minimalBar(signedIn, releaseBlocked, false, false, 0)
+    readonly property bool minimalBar: AppFrameLayout.minimalBar(signedIn, releaseBlocked, shell ? shell.isLoading : false, shell ? shell.hasUser : false, shell ? shell.workspaceCount : 0)
 
     objectName: "appWindowFrame"
 
@@ -34,6 +36,7 @@ Item {
         z: 2
         visible: root.framed
         appName: root.appName
+        workspaceName: root.shell && root.signedIn ? root.shell.currentWorkspaceName : ""
         windowControls: root.windowControls
         minimal: root.minimalBar
         floating: root.fullWindow

@@ -10,6 +10,8 @@ Item {
     id: root
 
     property string appName: "Vesk"
+    // The current workspace's name; empty while there is none.
+    property string workspaceName: ""
     property bool minimal: false
     // Floats over a full-window page: no fill of its own.
     property bool floating: false
@@ -146,6 +148,14 @@ Item {
             fontSize: 13
             weight: 700
             language: "en"
+            color: root.labelColor
+        }
+        AppText {
+            objectName: "currentWorkspaceName"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !root.minimal && root.workspaceName !== ""
+            text: root.workspaceName
+            fontSize: 13
             color: root.labelColor
         }
     }

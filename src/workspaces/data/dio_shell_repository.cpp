@@ -251,6 +251,7 @@ QCoro::Task<QList<WorkspaceModel>> DioShellRepository::getWorkspaces()
 QCoro::Task<QList<WorkspaceModel>> DioShellRepository::fetchWorkspaces()
 {
     std::optional<QList<WorkspaceModel>> fetched;
+    QString failure;
     try {
         const ApiResponse response = co_await client_.get(QLatin1String(Paths::kBusinesses));
         const QJsonObject answer = objectOf(response);
@@ -260,8 +261,10 @@ QCoro::Task<QList<WorkspaceModel>> DioShellRepository::fetchWorkspaces()
         fetched = workspacesWithDefault(objectsOf(list));
     } catch (const ApiError &error) {
         note(QStringLiteral("getWorkspaces network error: ") + describe(error));
+        failure = mapErrorToMessage(error, translations_);
     } catch (const std::exception &error) {
         note(QStringLiteral("getWorkspaces unexpected error: ") + describe(error));
+        failure = ownText(error);
     }
     if (fetched) {
         QList<QJsonObject> objects;
@@ -284,6 +287,10 @@ QCoro::Task<QList<WorkspaceModel>> DioShellRepository::fetchWorkspaces()
             // A damaged entry of an old copy is left out.
         }
     }
+    // Without a copy to stand in, an empty list would tell the shell that the user belongs
+    // to no workspace, when the server was only out of reach.
+    if (fromSession.isEmpty())
+        throw ApiException(failure);
     co_return fromSession;
 }
 
@@ -1118,6 +1125,8 @@ QCoro::Task<AppProjectMember> DioShellRepository::inviteProjectMember(QString pr
         member = AppProjectMember::fromJson(chosen, translations_, currentUserId);
         if (!jobTitle.trimmed().isEmpty())
             member.jobTitle = jobTitle.trimmed();
+        // The held list no longer tells who is in the project: the next read asks again.
+        projectMemberLists_.remove(projectId);
     } catch (const ApiError &error) {
         const QString message = mapErrorToMessage(error, translations_);
         throw ApiException(refusesUnknownUser(message, QStringLiteral("شناسه کاربر معتبر نیست"))
@@ -1150,6 +1159,7 @@ QCoro::Task<> DioShellRepository::updateProjectMemberRole(QString projectId, QSt
     try {
         const QJsonObject body{{QStringLiteral("role"), projectRoleWireName(role)}};
         co_await client_.patch(Paths::projectMemberRole(*workspace, projectId, memberId), body);
+        projectMemberLists_.remove(projectId);
     } catch (const ApiError &error) {
         const QString message = mapErrorToMessage(error, translations_);
         note(QStringLiteral("updateProjectMemberRole error: ") + message);
@@ -1168,6 +1178,7 @@ QCoro::Task<> DioShellRepository::removeProjectMember(QString projectId, QString
         throw ApiException(failed);
     try {
         co_await client_.del(Paths::projectMember(*workspace, projectId, memberId));
+        projectMemberLists_.remove(projectId);
     } catch (const ApiError &error) {
         const QString message = mapErrorToMessage(error, translations_);
         note(QStringLiteral("removeProjectMember error: ") + message);

@@ -34,7 +34,8 @@ class ShellRepository
 public:
     virtual ~ShellRepository() = default;
 
-    // Workspaces. The list and the detail never fail: held or cached data stands in.
+    // Workspaces. The detail never fails: held or cached data stands in. The list falls back
+    // on the cached copies and fails only when the server cannot be read and no copy exists.
     virtual QCoro::Task<QList<WorkspaceModel>> getWorkspaces() = 0;
     virtual QCoro::Task<WorkspaceModel> getWorkspaceDetail(QString workspaceId,
                                                            bool forceRefresh = false) = 0;
@@ -83,7 +84,8 @@ public:
     virtual QCoro::Task<> deleteProjectFile(QString projectId, QString fileId,
                                             std::optional<QString> workspaceId = {}) = 0;
 
-    // Project members. The list never fails.
+    // Project members. The list never fails; a change drops the held list, so that the next
+    // read asks the server.
     virtual QCoro::Task<QList<AppProjectMember>> getProjectMembers(QString projectId) = 0;
     virtual QCoro::Task<AppProjectMember> inviteProjectMember(QString projectId, QString identifier,
                                                               QString jobTitle,

@@ -44,10 +44,9 @@ TEST_F(ShellRepositoryTest, ServerRefusalsFollowEachOperationsRule)
 
     const Row rows[] = {
         // Reads that answer from held or cached data, else a default.
-        {"getWorkspaces",
-         "businesses/",
-         [](auto &r) -> QCoro::Task<> { co_await r.getWorkspaces(); },
-         {},
+        // Nothing of the list is cached yet: without a copy to stand in the failure shows.
+        {"getWorkspaces", "businesses/",
+         [](auto &r) -> QCoro::Task<> { co_await r.getWorkspaces(); }, boom,
          "getWorkspaces network error: "},
         {"getWorkspaceDetail",
          b,
@@ -223,9 +222,15 @@ TEST_F(ShellRepositoryTest, AnswersOfTheWrongShapeAreTheOtherKindOfFailure)
         server->script(path, {200, body});
     };
 
+    // With a cached copy the list stands in for the unreadable answer; without one the
+    // failure shows (its own text), never an empty account.
     shaped("businesses/", list);
-    EXPECT_FALSE(outcomeOf(repository->getWorkspaces()).threw);
-    EXPECT_EQ(linesOf("getWorkspaces unexpected error: ").size(), 1);
+    EXPECT_EQ(outcomeOf(repository->getWorkspaces()).message,
+              QStringLiteral("the answer is not a JSON object"));
+    runTask(repository->getWorkspaces());
+    shaped("businesses/", list);
+    EXPECT_EQ(runTask(repository->getWorkspaces()).size(), 2);
+    EXPECT_EQ(linesOf("getWorkspaces unexpected error: ").size(), 2);
 
     shaped(b, R"({"workspace": {"id": "x", "member_count": "3"}})");
     EXPECT_EQ(runTask(repository->getWorkspaceDetail(w, true)).id, w);

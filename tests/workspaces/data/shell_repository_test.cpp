@@ -536,10 +536,23 @@ TEST_F(ShellRepositoryTest, ProjectFilesAndMembers)
     EXPECT_EQ(invited.userId, Store::kMaryamId);
     EXPECT_EQ(invited.jobTitle, "Writer");
     EXPECT_EQ(lastBody().value("role"), "member");
-    // The held non-empty list is answered as it was.
-    EXPECT_EQ(runTask(repository->getProjectMembers(p)).size(), 2);
+    // Each change drops the held list: the next read is the server's.
+    const auto roleOf = [&](const char *userId) {
+        for (const AppProjectMember &member : runTask(repository->getProjectMembers(p)))
+            if (member.userId == QString::fromLatin1(userId))
+                return std::optional<AppProjectMemberRole>(member.role);
+        return std::optional<AppProjectMemberRole>();
+    };
+    EXPECT_EQ(roleOf(Store::kMaryamId), AppProjectMemberRole::member);
+    runTask(
+        repository->updateProjectMemberRole(p, Store::kMaryamId, AppProjectMemberRole::manager));
+    EXPECT_EQ(roleOf(Store::kMaryamId), AppProjectMemberRole::manager);
+    server->resetCounters();
+    EXPECT_EQ(runTask(repository->getProjectMembers(p)).size(), 3);
+    EXPECT_EQ(server->requests().size(), 0);
     runTask(repository->removeProjectMember(p, Store::kMaryamId));
     EXPECT_EQ(store().projectMembers.value(p).size(), 2);
+    EXPECT_EQ(roleOf(Store::kMaryamId), std::nullopt);
 }
 
 TEST_F(ShellRepositoryTest, NotifiersReadTheRepositoryOnlyWhileBuilt)

@@ -1,0 +1,605 @@
+#include "shell_view_model.h"
+
+#include "app_refresh_progress.h"
+#include "core/i18n/translation_service.h"
+#include "core/logging/app_logger.h"
+#include "core/navigation/app_router.h"
+#include "core/network/api_error.h"
+#include "core/network/api_exception.h"
+#include "core/network/release_gate.h"
+#include "core/providers/core_providers.h"
+#include "core/storage/local_cache_service.h"
+#include "core/storage/secure_storage_service.h"
+#include "shell_services.h"
+#include "workspace_heartbeat_service.h"
+#include "workspaces/data/shell_repository.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace vesk {
+
+namespace {
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString flagText(bool flag)
+{
+    return flag ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+std::optional<WorkspaceModel> findWorkspace(const QList<WorkspaceModel> &list, const QString &id)
+{
+    for (const WorkspaceModel &workspace : list)
+        if (workspace.id == id)
+            return workspace;
+    return std::nullopt;
+}
+
+// The workspace the shell opens: the preferred one, else the one shown, else the default,
+// else the first.
+WorkspaceModel chooseWorkspace(const QList<WorkspaceModel> &list, const QString &preferred,
+                               const QString &shown)
+{
+    for (const QString &id : {preferred, shown}) {
+        if (id.isEmpty())
+            continue;
+        if (const auto found = findWorkspace(list, id))
+            return *found;
+    }
+    for (const WorkspaceModel &workspace : list)
+        if (workspace.isDefault)
+            return workspace;
+    return list.first();
+}
+
+QList<ProjectModel> cachedProjectsOf(LocalCacheService &cache,
+                                     const TranslationService &translations,
+                                     const QString &workspaceId)
+{
+    if (workspaceId.trimmed().isEmpty())
+        return {};
+    return cachedProjectModels(cache, translations, workspaceId).value_or(QList<ProjectModel>());
+}
+
+// The list with the pin flag of one workspace set.
+QList<WorkspaceModel> withPinFlag(QList<WorkspaceModel> list, const QString &id, bool pinned)
+{
+    for (WorkspaceModel &workspace : list)
+        if (workspace.id == id)
+            workspace.isPinned = pinned;
+    return list;
+}
+
+} // namespace
+
+ShellViewModel::ShellViewModel(ProviderContainer &container, QObject *parent)
+    : QObject(parent), container_(container), shell_(container.read(shellServicesProvider)),
+      heartbeat_(container.readShared(workspaceHeartbeatProvider)),
+      refreshProgress_(container.readShared(appRefreshProgressProvider))
+{
+    services_.attach(container);
+    state_ = buildFirstState();
+    if (isStartupApproved() && container.read(initialAuthStatusProvider)) {
+        // Right after the build, as a microtask would: the window shows the cached state first.
+        QTimer::singleShot(0, this, [this] { loadInitialData(); });
+    }
+}
+
+ShellViewModel::~ShellViewModel()
+{
+    services_.detach();
+}
+
+ShellState ShellViewModel::buildFirstState()
+{
+    ShellState first;
+    const std::optional<QList<WorkspaceModel>> cached = cachedWorkspaceModels(shell_.cache);
+    const QString lastActive = shell_.storage.lastActiveWorkspaceId().value_or(QString());
+    first.isLoading = !cached || cached->isEmpty();
+    first.currentUser = container_.read(initialUserProfileProvider);
+    first.isSidebarExpanded = shell_.storage.isSidebarExpanded();
+    if (cached && !cached->isEmpty()) {
+        first.workspaces = *cached;
+        first.currentWorkspace = chooseWorkspace(*cached, lastActive, {});
+        first.projects =
+            cachedProjectsOf(shell_.cache, shell_.translations, first.currentWorkspace->id);
+        first.pinnedProjects = ShellState::pinnedOf(first.projects);
+    }
+    return first;
+}
+
+bool ShellViewModel::isStartupApproved() const
+{
+    return shell_.gate.status() == ReleaseGateStatus::approved;
+}
+
+QString ShellViewModel::currentWorkspaceId() const
+{
+    return state_.currentWorkspace ? state_.currentWorkspace->id : QString();
+}
+
+QString ShellViewModel::currentWorkspaceName() const
+{
+    return state_.currentWorkspace ? state_.currentWorkspace->name : QString();
+}
+
+void ShellViewModel::setState(ShellState state)
+{
+    // No equality: every replacement tells the watchers.
+    state_ = std::move(state);
+    Q_EMIT stateChanged();
+}
+
+QString ShellViewModel::errorText(std::exception_ptr error)
+{
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        text = e.message();
+    } catch (const ApiError &e) {
+        text = e.message();
+    } catch (const std::exception &e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("unknown error");
+    }
+    return text;
+}
+
+QString ShellViewModel::failureText(const char *key, std::exception_ptr error) const
+{
+    const QString text = errorText(error);
+    return shell_.translations.translate(QString::fromLatin1(key)) + QLatin1Char(' ') + text;
+}
+
+// ---- Initial load ----
+
+QCoro::Task<> ShellViewModel::loadInitialData()
+{
+    if (!isStartupApproved()) {
+        services_.logger().warning(QStringLiteral(
+            "ShellViewModel: Aborting loadInitialData because app startup check is not approved."));
+        co_return;
+    }
+    if (runningLoad_) {
+        const auto flight = runningLoad_;
+        co_await joinFlight(flight);
+        co_return;
+    }
+    const auto flight = std::make_shared<RequestFlight<bool>>();
+    runningLoad_ = flight;
+    QPointer<ShellViewModel> self(this);
+    co_await performInitialLoad();
+    if (self && runningLoad_ == flight)
+        runningLoad_.reset();
+    flight->land(true, {});
+}
+
+QCoro::Task<> ShellViewModel::performInitialLoad()
+{
+    QPointer<ShellViewModel> self(this);
+    const quint64 generation = ++loadGeneration_;
+    const quint64 workspaceTurn = ++workspaceGeneration_;
+    // A newer load replaces everything this one would store; a switch started meanwhile owns
+    // the current workspace and its projects, while the profile, the list and the invitations
+    // this load read are still news.
+    const auto superseded = [&] { return !self || loadGeneration_ != generation; };
+    const auto switchedMeanwhile = [&] { return workspaceGeneration_ != workspaceTurn; };
+    AppLogger &logger = services_.logger();
+    ShellRepository &repository = services_.shellRepository();
+
+    logger.info(QStringLiteral("Loading shell initial data..."));
+    ShellState::Changes starting;
+    starting.error = std::optional<QString>();
+    if (state_.workspaces.isEmpty())
+        starting.isLoading = true;
+    update(starting);
+
+    try {
+        const std::optional<QString> lastActive =
+            co_await shell_.storage.getLastActiveWorkspaceId();
+        if (superseded())
+            co_return;
+        QString preferred = lastActive.value_or(QString());
+        if (preferred.isEmpty())
+            preferred = currentWorkspaceId();
+
+        // All four at once; every one is waited for, so none outlives the load, and the first
+        // failure fails it.
+        QCoro::Task<UserProfile> userCall = repository.getCurrentUser();
+        QCoro::Task<QList<WorkspaceModel>> workspacesCall = repository.getWorkspaces();
+        QCoro::Task<QList<WorkspaceInvitation>> invitationsCall =
+            repository.getPendingInvitations();
+        std::optional<QCoro::Task<QList<ProjectModel>>> projectsCall;
+        if (!preferred.isEmpty())
+            projectsCall.emplace(repository.getProjects(preferred));
+        std::exception_ptr failure;
+        UserProfile user;
+        QList<WorkspaceModel> workspaces;
+        QList<WorkspaceInvitation> invitations;
+        std::optional<QList<ProjectModel>> projects;
+        try {
+            const UserProfile fetched = co_await std::move(userCall);
+            user = fetched;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            const QList<WorkspaceModel> fetched = co_await std::move(workspacesCall);
+            workspaces = fetched;
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+        try {
+            const QList<WorkspaceInvitation> fetched = co_await std::move(invitationsCall);
+            invitations = fetched;
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+        if (projectsCall) {
+            try {
+                const QList<ProjectModel> fetched = co_await std::move(*projectsCall);
+                projects = fetched;
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        if (superseded())
+            co_return;
+        if (shell_.promptProfileCompletion)
+            shell_.promptProfileCompletion(user);
+
+        if (workspaces.isEmpty()) {
+            logger.info(QStringLiteral("User has no workspaces. Pending invitations: ") +
+                        QString::number(invitations.size()));
+            ShellState::Changes none;
+            none.isLoading = false;
+            none.currentUser = user;
+            none.workspaces = QList<WorkspaceModel>();
+            none.pendingInvitations = invitations;
+            if (!switchedMeanwhile()) {
+                none.clearCurrentWorkspace = true;
+                none.projects = QList<ProjectModel>();
+                none.hasNoWorkspaces = true;
+            }
+            update(none);
+            co_return;
+        }
+
+        if (switchedMeanwhile()) {
+            ShellState::Changes news;
+            news.currentUser = user;
+            news.workspaces = workspaces;
+            news.pendingInvitations = invitations;
+            update(news);
+            co_return;
+        }
+
+        const WorkspaceModel chosen = chooseWorkspace(workspaces, preferred, currentWorkspaceId());
+        co_await shell_.storage.setLastActiveWorkspaceId(chosen.id);
+        if (superseded())
+            co_return;
+        // Not waited for: a slow heartbeat must not hold the shell's data back.
+        if (!switchedMeanwhile())
+            heartbeat_->start(chosen.id);
+
+        if (!projects || preferred != chosen.id) {
+            const QList<ProjectModel> fetched = co_await repository.getProjects(chosen.id);
+            projects = fetched;
+            if (superseded())
+                co_return;
+        }
+
+        std::optional<ProjectModel> selected = state_.selectedProject;
+        if (selected) {
+            for (const ProjectModel &project : std::as_const(*projects))
+                if (project.id == selected->id)
+                    selected = project;
+        }
+        std::optional<QList<AppProjectMember>> members;
+        if (selected) {
+            try {
+                const QList<AppProjectMember> fetched =
+                    co_await repository.getProjectMembers(selected->id);
+                members = fetched;
+            } catch (...) {
+                // No members shown is better than no shell.
+            }
+            if (superseded())
+                co_return;
+        }
+
+        ShellState::Changes loaded;
+        loaded.isLoading = false;
+        loaded.currentUser = user;
+        loaded.workspaces = workspaces;
+        loaded.pendingInvitations = invitations;
+        if (!switchedMeanwhile()) {
+            loaded.currentWorkspace = chosen;
+            loaded.projects = *projects;
+            if (selected)
+                loaded.selectedProject = *selected;
+            if (members)
+                loaded.selectedProjectMembers = *members;
+            loaded.hasNoWorkspaces = false;
+        }
+        update(loaded);
+        logger.info(QStringLiteral("Shell initialized: User %1, Workspace %2, %3 projects, %4 "
+                                   "pending invitations.")
+                        .arg(quoted(user.displayName), quoted(chosen.name))
+                        .arg(projects->size())
+                        .arg(invitations.size()));
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (superseded())
+            co_return;
+        logger.error(QStringLiteral("Failed to load initial shell data"), errorText(error));
+        ShellState::Changes failed;
+        failed.isLoading = false;
+        // What is held stays on screen; only an empty shell needs to say why.
+        if (state_.workspaces.isEmpty())
+            failed.error = failureText("errors.load_data_failed", error);
+        else
+            failed.error = std::optional<QString>();
+        update(failed);
+    }
+}
+
+// ---- Small changes ----
+
+void ShellViewModel::selectModule(const QString &moduleId)
+{
+    services_.logger().info(QStringLiteral("Selected module: ") + quoted(moduleId));
+    ShellState::Changes changes;
+    changes.selectedModule = moduleId;
+    update(changes);
+}
+
+void ShellViewModel::clearSelectedProject()
+{
+    services_.logger().info(QStringLiteral("Cleared selected project"));
+    ShellState::Changes changes;
+    changes.clearSelectedProject = true;
+    changes.selectedProjectMembers = QList<AppProjectMember>();
+    update(changes);
+}
+
+void ShellViewModel::toggleSidebarExpanded()
+{
+    const bool expanded = !state_.isSidebarExpanded;
+    services_.logger().info(QStringLiteral("Toggled sidebar expanded: ") + flagText(expanded));
+    ShellState::Changes changes;
+    changes.isSidebarExpanded = expanded;
+    update(changes);
+    shell_.storage.setSidebarExpanded(expanded);
+}
+
+void ShellViewModel::updateCurrentUser(const UserProfile &user)
+{
+    services_.logger().info(QStringLiteral("Updated current user: ") + user.displayName);
+    const QString oldAvatar =
+        state_.currentUser ? state_.currentUser->avatarUrl.trimmed() : QString();
+    if (!oldAvatar.isEmpty() && oldAvatar != user.avatarUrl.trimmed() && shell_.evictImage)
+        shell_.evictImage(oldAvatar);
+    ShellState::Changes changes;
+    changes.currentUser = user;
+    update(changes);
+}
+
+// ---- Workspace switch ----
+
+QString ShellViewModel::locationAfterSwitch(const QString &location)
+{
+    const auto isChat = [](const QString &text) {
+        return text == QLatin1String("/chat") || text.endsWith(QLatin1String("/chat")) ||
+               text.contains(QLatin1String("/chat/"));
+    };
+    if (isChat(location))
+        return QStringLiteral("/chat");
+    QString path = location.section(QLatin1Char('?'), 0, 0).trimmed();
+    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (path == QLatin1String("/projects") || isChat(path))
+        return location;
+    if (path.contains(QLatin1String("/conversation/")) ||
+        path.startsWith(QLatin1String("/projects/")))
+        return QStringLiteral("/ai");
+    return location;
+}
+
+void ShellViewModel::leaveOldWorkspacePages()
+{
+    try {
+        AppRouter &router = container_.read(appRouterProvider);
+        QString location = router.location();
+        if (location.isEmpty() && router.history())
+            location = router.history()->state().currentLocation().value_or(QString());
+        const QString target = locationAfterSwitch(location);
+        if (target == location)
+            return;
+        if (target == QLatin1String("/chat"))
+            services_.logger().info(QStringLiteral("Workspace switched while at chat route ") +
+                                    quoted(location) + QStringLiteral(" - navigating to /chat"));
+        else
+            services_.logger().info(QStringLiteral("Workspace switched while at ") +
+                                    quoted(location) + QStringLiteral(" - redirecting to /ai"));
+        router.go(target);
+    } catch (const std::exception &error) {
+        services_.logger().warning(
+            QStringLiteral("Could not evaluate router location during workspace switch"),
+            QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<> ShellViewModel::switchWorkspace(WorkspaceModel target)
+{
+    if (state_.currentWorkspace && state_.currentWorkspace->id == target.id)
+        co_return;
+    QPointer<ShellViewModel> self(this);
+    const quint64 turn = ++workspaceGeneration_;
+    const auto superseded = [&] { return !self || workspaceGeneration_ != turn; };
+    const AppRefreshProgress::Hold inProgress(*refreshProgress_);
+    services_.logger().info(QStringLiteral("Switching workspace to: ") + quoted(target.name) +
+                            QStringLiteral(" (") + target.id + QLatin1Char(')'));
+    try {
+        leaveOldWorkspacePages();
+        co_await shell_.storage.setLastActiveWorkspaceId(target.id);
+        if (superseded())
+            co_return;
+        heartbeat_->start(target.id);
+
+        const QList<ProjectModel> cached =
+            cachedProjectsOf(shell_.cache, shell_.translations, target.id);
+        ShellState::Changes shown;
+        shown.isLoading = cached.isEmpty();
+        shown.currentWorkspace = target;
+        shown.projects = cached;
+        shown.hasNoWorkspaces = false;
+        shown.clearSelectedProject = true;
+        update(shown);
+
+        const QList<ProjectModel> fetched =
+            co_await services_.shellRepository().getProjects(target.id);
+        if (superseded())
+            co_return;
+        ShellState::Changes loaded;
+        loaded.isLoading = false;
+        loaded.currentWorkspace = target;
+        loaded.projects = fetched;
+        loaded.hasNoWorkspaces = false;
+        loaded.clearSelectedProject = true;
+        update(loaded);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (superseded())
+            co_return;
+        services_.logger().error(QStringLiteral("Failed to switch workspace"), errorText(error));
+        ShellState::Changes failed;
+        failed.isLoading = false;
+        if (state_.projects.isEmpty())
+            failed.error = failureText("errors.switch_workspace_failed", error);
+        else
+            failed.error = std::optional<QString>();
+        update(failed);
+    }
+}
+
+// ---- Invitations and pinning ----
+
+QCoro::Task<> ShellViewModel::acceptInvitation(QString workspaceId)
+{
+    QPointer<ShellViewModel> self(this);
+    services_.logger().info(QStringLiteral("Accepting workspace invitation: ") + workspaceId);
+    try {
+        const WorkspaceModel joined =
+            co_await services_.shellRepository().acceptInvitation(workspaceId);
+        if (!self)
+            co_return;
+        QList<WorkspaceInvitation> invitations = state_.pendingInvitations;
+        invitations.removeIf(
+            [&](const WorkspaceInvitation &i) { return i.businessId == workspaceId; });
+        QList<WorkspaceModel> workspaces = state_.workspaces;
+        workspaces.removeIf([&](const WorkspaceModel &w) { return w.id == joined.id; });
+        workspaces.append(joined);
+        ShellState::Changes changes;
+        changes.pendingInvitations = invitations;
+        changes.workspaces = workspaces;
+        update(changes);
+        co_await switchWorkspace(joined);
+        if (!self)
+            co_return;
+        services_.logger().info(QStringLiteral("Successfully joined workspace: ") +
+                                quoted(joined.name));
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        // The invitation stays: the server has not made the user a member.
+        services_.logger().error(QStringLiteral("Failed to accept workspace invitation"),
+                                 errorText(error));
+        ShellState::Changes failed;
+        failed.error = failureText("errors.accept_invitation_failed", error);
+        update(failed);
+    }
+}
+
+QCoro::Task<> ShellViewModel::declineInvitation(QString workspaceId)
+{
+    QPointer<ShellViewModel> self(this);
+    services_.logger().info(QStringLiteral("Declining workspace invitation: ") + workspaceId);
+    try {
+        co_await services_.shellRepository().declineInvitation(workspaceId);
+        if (!self)
+            co_return;
+        QList<WorkspaceInvitation> invitations = state_.pendingInvitations;
+        invitations.removeIf(
+            [&](const WorkspaceInvitation &i) { return i.businessId == workspaceId; });
+        ShellState::Changes changes;
+        changes.pendingInvitations = invitations;
+        update(changes);
+        services_.logger().info(QStringLiteral("Successfully declined workspace invitation: ") +
+                                workspaceId);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        services_.logger().error(QStringLiteral("Failed to decline workspace invitation"),
+                                 errorText(error));
+        ShellState::Changes failed;
+        failed.error = failureText("errors.decline_invitation_failed", error);
+        update(failed);
+    }
+}
+
+QCoro::Task<> ShellViewModel::togglePinWorkspace(WorkspaceModel workspace)
+{
+    QPointer<ShellViewModel> self(this);
+    const std::optional<WorkspaceModel> held = findWorkspace(state_.workspaces, workspace.id);
+    const bool pinned = held ? !held->isPinned : !workspace.isPinned;
+    services_.logger().info(QStringLiteral("Toggled pin for workspace ") + quoted(workspace.name) +
+                            QStringLiteral(" (") + flagText(pinned) + QLatin1Char(')'));
+    // Only the pin flag changes, here and on every answer: the caller's copy of the workspace
+    // may be older than the one held, and a pin must not bring back its stale fields.
+    const auto setPinned = [this](const QString &id, bool flag) {
+        ShellState::Changes changes;
+        changes.workspaces = withPinFlag(state_.workspaces, id, flag);
+        if (state_.currentWorkspace && state_.currentWorkspace->id == id) {
+            WorkspaceModel current = *state_.currentWorkspace;
+            current.isPinned = flag;
+            changes.currentWorkspace = current;
+        }
+        update(changes);
+    };
+    setPinned(workspace.id, pinned);
+    try {
+        const WorkspaceModel stored =
+            co_await services_.shellRepository().togglePinWorkspace(workspace.id, pinned);
+        if (!self)
+            co_return;
+        setPinned(workspace.id, stored.isPinned);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        services_.logger().error(QStringLiteral("Failed to persist pin status for workspace ") +
+                                     quoted(workspace.name),
+                                 errorText(error));
+        setPinned(workspace.id, !pinned);
+    }
+}
+
+const Provider<ShellViewModel> shellViewModelProvider{
+    QStringLiteral("shellViewModelProvider"),
+    [](ProviderContainer &c) { return std::make_shared<ShellViewModel>(c); }};
+
+} // namespace vesk
