@@ -108,8 +108,9 @@ void AppRouter::navigate(const QString &location, Mode mode)
         });
     } else {
         // Only what is finally shown is history: a location that was redirected away from
-        // (or the spinner of an unmatched one) would send "back" straight forward again.
-        history_->recordLocation(resolution.match.path);
+        // (or the spinner of an unmatched one) would send "back" straight forward again. The
+        // query stays: going back to "/chat?room=r9" reopens that room.
+        history_->recordLocation(resolution.match.location);
     }
     emit currentChanged();
 }

@@ -321,7 +321,7 @@ TEST_F(RouterFixture, StartsAtTheLocationOfTheSignedInFlagAndStartsOverWhenItTur
     EXPECT_TRUE(router.inShell());
     router.go("/chat?room=r1");
     EXPECT_EQ(router.arguments().value("initialRoomId"), "r1");
-    EXPECT_EQ(history.state().locations, QStringList({"/ai", "/chat"}));
+    EXPECT_EQ(history.state().locations, QStringList({"/ai", "/chat?room=r1"}));
 
     // The same flag again is no turn.
     router.setSignedIn(true);
@@ -376,7 +376,7 @@ TEST_F(RouterFixture, UnmatchedLocationShowsTheSpinnerThenMovesOnUnlessTheUserMo
     ASSERT_TRUE(test::waitUntil([&] { return router.routeName() == "mail"; }, 2s));
     EXPECT_EQ(router.location(), "/mail?letter=abc");
     // The spinner never enters the history: back from the mail page must not bounce forward.
-    EXPECT_EQ(history.state().locations, QStringList({"/ai", "/mail"}));
+    EXPECT_EQ(history.state().locations, QStringList({"/ai", "/mail?letter=abc"}));
 
     router.go("/nowhere");
     router.go("/profile");
@@ -391,7 +391,8 @@ TEST_F(RouterFixture, RedirectedLocationsAreNotHistoryOnlyWhereTheUserLanded)
     router.setGuards(guards());
     router.go("/board");
     router.go("/businesses/b1/letters/7");
-    EXPECT_EQ(history.state().locations, QStringList({"/ai", "/projects/p1/board", "/mail"}));
+    EXPECT_EQ(history.state().locations,
+              QStringList({"/ai", "/projects/p1/board", "/mail?letter=7"}));
     EXPECT_EQ(history.state().currentIndex, 2);
 }
 
