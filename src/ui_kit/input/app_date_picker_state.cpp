@@ -222,7 +222,8 @@ int AppDatePickerState::gridRows() const
 
 void AppDatePickerState::selectDay(int day)
 {
-    if (viewMode_ != Days || day < 1 || day > daysInCalendarMonth(shownYear_, shownMonth_, calendar_))
+    if (viewMode_ != Days || day < 1 ||
+        day > daysInCalendarMonth(shownYear_, shownMonth_, calendar_))
         return;
     const QDateTime date = calendarDateToGregorian(shownYear_, shownMonth_, day, calendar_);
     if (!isSelectable(date))

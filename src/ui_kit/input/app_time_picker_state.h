@@ -25,8 +25,8 @@ class AppTimePickerState : public QObject, public QQmlParserStatus
     Q_PROPERTY(int initialHour MEMBER initialHour_ NOTIFY configurationChanged)
     Q_PROPERTY(int initialMinute MEMBER initialMinute_ NOTIFY configurationChanged)
 
-    Q_PROPERTY(vesk::AppTimePickerState::ViewMode viewMode READ viewMode WRITE setViewMode NOTIFY
-                   changed)
+    Q_PROPERTY(
+        vesk::AppTimePickerState::ViewMode viewMode READ viewMode WRITE setViewMode NOTIFY changed)
     Q_PROPERTY(QString hourText READ hourText NOTIFY changed)
     Q_PROPERTY(QString minuteText READ minuteText NOTIFY changed)
     // What the dial shows: the field's value when it reads, else the last valid one.

@@ -24,8 +24,8 @@ public:
     Q_INVOKABLE static vesk::PickerCellLook dayCell(const vesk::AppColors &palette, bool selected,
                                                     bool enabled, bool marked, bool dotted,
                                                     bool hovered, bool pressed);
-    Q_INVOKABLE static vesk::PickerCellLook monthCell(const vesk::AppColors &palette,
-                                                      bool selected, bool enabled, bool hovered);
+    Q_INVOKABLE static vesk::PickerCellLook monthCell(const vesk::AppColors &palette, bool selected,
+                                                      bool enabled, bool hovered);
     Q_INVOKABLE static vesk::PickerCellLook yearCell(const vesk::AppColors &palette, bool selected,
                                                      bool hovered);
 };

@@ -28,13 +28,12 @@ void AppPickers::showAppDatePicker(QQuickItem *context, const QVariant &initialD
                                    const QVariant &minimumDate, const QVariant &maximumDate,
                                    int calendar, const QJSValue &onResult)
 {
-    const QVariantMap properties{
-        {QStringLiteral("initialDate"), optionalDate(initialDate)},
-        {QStringLiteral("firstDate"), optionalDate(firstDate)},
-        {QStringLiteral("lastDate"), optionalDate(lastDate)},
-        {QStringLiteral("minimumDate"), optionalDate(minimumDate)},
-        {QStringLiteral("maximumDate"), optionalDate(maximumDate)},
-        {QStringLiteral("calendarSystem"), calendar}};
+    const QVariantMap properties{{QStringLiteral("initialDate"), optionalDate(initialDate)},
+                                 {QStringLiteral("firstDate"), optionalDate(firstDate)},
+                                 {QStringLiteral("lastDate"), optionalDate(lastDate)},
+                                 {QStringLiteral("minimumDate"), optionalDate(minimumDate)},
+                                 {QStringLiteral("maximumDate"), optionalDate(maximumDate)},
+                                 {QStringLiteral("calendarSystem"), calendar}};
     open("AppDatePicker.qml", kDatePickerId, context, properties, onResult);
 }
 

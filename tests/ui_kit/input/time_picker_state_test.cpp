@@ -43,8 +43,8 @@ TEST(TimePickerState, FieldsReadPersianAndArabicIndicDigits)
         std::optional<int> value;
     };
     const std::vector<Case> cases{
-        {"18", 18},       {"۱۸", 18},  {"٣٠", 30}, {" 09 ", 9}, {"۰۷", 7},
-        {"", std::nullopt}, {"1a", std::nullopt}, {"1 2", std::nullopt},
+        {"18", 18}, {"۱۸", 18},         {"٣٠", 30},           {" 09 ", 9},
+        {"۰۷", 7},  {"", std::nullopt}, {"1a", std::nullopt}, {"1 2", std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(AppTimePickerState::readField(QString::fromUtf8(c.text)), c.value) << c.text;

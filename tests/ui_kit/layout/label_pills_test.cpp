@@ -117,8 +117,8 @@ TEST(LabelPills, ARangeAtTheEndOfAFullLineEndsAtTheEdge)
     const QFont font = latinFont(13);
     const QString text = QStringLiteral("alpha beta");
     const double width = QFontMetricsF(font).horizontalAdvance(text);
-    const QList<QRectF> pills = LabelPillLayout::pills(text, font, width, Qt::AlignLeft,
-                                                       Qt::LeftToRight, {{6, 10}});
+    const QList<QRectF> pills =
+        LabelPillLayout::pills(text, font, width, Qt::AlignLeft, Qt::LeftToRight, {{6, 10}});
     ASSERT_EQ(pills.size(), 1);
     EXPECT_NEAR(pills.first().right(), width, 1e-9);
 }

@@ -78,7 +78,7 @@ Item {
                     "tag": "shamsi in Persian",
                     "language": "fa",
                     "calendar": CalendarDates.Shamsi,
-                    "initial": jalali(1404, 1, 10),
+                    "initial": window.jalali(1404, 1, 10),
                     "month": "فروردین",
                     "year": "۱۴۰۴",
                     "firstColumn": 6,
@@ -136,7 +136,6 @@ Item {
             // The weekend's number is in the error colour; an ordinary day's is not.
             compare(findChild(weekend, "label").color, AppColors.errorSoftContent);
             verify(findChild(dayCell(panel, 15), "label").color !== AppColors.errorSoftContent || dayCell(panel, 15).isHoliday);
-
             mouseMove(weekend, weekend.width / 2, weekend.height / 2);
             const tooltip = findChild(weekend, "holidayTooltip");
             tryVerify(() => tooltip.opened);
@@ -149,7 +148,7 @@ Item {
         function test_arrows_cross_the_year_end() {
             I18n.setLocale("en");
             const panel = openPanel({
-                    "initialDate": jalali(1403, 12, 20)
+                    "initialDate": window.jalali(1403, 12, 20)
                 });
             compare(chip(panel, "monthChip"), "Esfand");
             // Esfand 1403 has its thirtieth day.
@@ -195,7 +194,7 @@ Item {
         function test_calendar_switch_keeps_the_selected_day() {
             I18n.setLocale("en");
             const panel = openPanel({
-                    "initialDate": jalali(1404, 1, 1)
+                    "initialDate": window.jalali(1404, 1, 1)
                 });
             panel.pickerState.chooseCalendar(CalendarDates.Gregorian);
             compare(chip(panel, "monthChip"), "March");
@@ -255,7 +254,7 @@ Item {
             let second = "unset";
             AppPickers.showAppDatePicker(window, undefined, undefined, undefined, undefined, undefined, CalendarDates.Shamsi, r => second = r);
             compare(second, null);
-            const panel = findChild(dialog.contentItem, "datePickerPanel") || dialog.contentItem;
+            const panel = findChild(dialog.contentItem, "datePickerPanel");
             mouseClick(findChild(panel, "day_5"));
             if (data.button !== "")
                 mouseClick(findChild(panel, data.button));
@@ -400,20 +399,19 @@ Item {
             AppPickers.showAppTimePicker(window, 7, 5, r => result = r);
             const dialog = AppDialogs.dialogFor("time_picker");
             tryVerify(() => dialog.opened);
-            const panel = dialog.contentItem;
+            const panel = findChild(dialog.contentItem, "timePickerPanel");
             panel.pickerState.editHour("۱۸");
             panel.pickerState.editMinute("٣٠");
             mouseClick(findChild(panel, "confirmButton"));
             tryVerify(() => result !== "unset");
             compare(result.hour, 18);
             compare(result.minute, 30);
-
             result = "unset";
             AppPickers.showAppTimePicker(window, 7, 5, r => result = r);
             const again = AppDialogs.dialogFor("time_picker");
             tryVerify(() => again.opened);
             again.pickerState.editHour("21");
-            mouseClick(findChild(again.contentItem, "cancelButton"));
+            mouseClick(findChild(findChild(again.contentItem, "timePickerPanel"), "cancelButton"));
             tryVerify(() => result === null);
         }
     }

@@ -8,6 +8,7 @@ Rectangle {
 
     property string label: ""
     property bool open: false
+    property bool animated: true
     property var pressAction: null
 
     readonly property var look: AppButtonLook.look(AppColors.colors, AppColors.dark, AppButtonLook.Outline, true, mouse.containsMouse, mouse.pressed)
@@ -46,6 +47,7 @@ Rectangle {
             rotation: root.open ? 180 : 0
 
             Behavior on rotation  {
+                enabled: root.animated
                 NumberAnimation {
                     duration: 200
                     easing.type: Easing.BezierSpline

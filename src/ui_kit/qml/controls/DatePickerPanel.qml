@@ -24,6 +24,8 @@ Item {
 
     readonly property AppDatePickerState pickerState: pickerState
     readonly property real bodyHeight: 208
+    // What is set before the first frame shows at once; later changes fade and turn.
+    property bool placed: false
 
     function call(action, value) {
         if (typeof action !== "function")
@@ -34,6 +36,13 @@ Item {
 
     implicitWidth: 350
     implicitHeight: column.implicitHeight + 32
+    Component.onCompleted: placeTimer.start()
+
+    Timer {
+        id: placeTimer
+        interval: 0
+        onTriggered: root.placed = true
+    }
 
     AppDatePickerState {
         id: pickerState
@@ -177,6 +186,7 @@ Item {
                 opacity: pickerState.viewMode === AppDatePickerState.Days ? 1 : 0
                 visible: opacity > 0
                 Behavior on opacity  {
+                    enabled: root.placed
                     NumberAnimation {
                         duration: 180
                     }
@@ -189,6 +199,7 @@ Item {
                     objectName: "monthChip"
                     label: pickerState.monthLabel
                     open: pickerState.viewMode === AppDatePickerState.Months
+                    animated: root.placed
                     pressAction: function () {
                         pickerState.toggleMonths();
                     }
@@ -197,6 +208,7 @@ Item {
                     objectName: "yearChip"
                     label: pickerState.yearLabel
                     open: pickerState.viewMode === AppDatePickerState.Years
+                    animated: root.placed
                     pressAction: function () {
                         pickerState.toggleYears();
                     }
@@ -218,6 +230,7 @@ Item {
                 opacity: pickerState.viewMode === AppDatePickerState.Days ? 1 : 0
                 visible: opacity > 0
                 Behavior on opacity  {
+                    enabled: root.placed
                     NumberAnimation {
                         duration: 180
                     }
@@ -229,21 +242,6 @@ Item {
         Item {
             width: parent.width
             height: root.bodyHeight
-
-            component BodyView: Item {
-                id: bodyView
-                property bool shown: false
-                anchors.fill: parent
-                opacity: shown ? 1 : 0
-                visible: opacity > 0
-                Behavior on opacity  {
-                    NumberAnimation {
-                        duration: 180
-                        easing.type: Easing.BezierSpline
-                        easing.bezierCurve: bodyView.shown ? AppMotion.easeOut : AppMotion.easeOutReversed
-                    }
-                }
-            }
 
             BodyView {
                 objectName: "daysView"
@@ -398,6 +396,22 @@ Item {
                         root.call(root.confirmAction, pickerState.selectedDate);
                     } : null
                 }
+            }
+        }
+    }
+
+    component BodyView: Item {
+        id: bodyView
+        property bool shown: false
+        anchors.fill: parent
+        opacity: shown ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity  {
+            enabled: root.placed
+            NumberAnimation {
+                duration: 180
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: bodyView.shown ? AppMotion.easeOut : AppMotion.easeOutReversed
             }
         }
     }

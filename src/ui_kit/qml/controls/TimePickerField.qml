@@ -79,7 +79,6 @@ Rectangle {
             width: 2
             height: 14
             color: AppColors.text
-            visible: input.cursorVisible
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Vesk.Core
 import Vesk.UiKit
 
 // The kit's modal date picker (AppPickers.showAppDatePicker opens it). It closes with the
@@ -21,7 +20,8 @@ AppDialog {
     background: Item {
     }
 
-    contentItem: DatePickerPanel {
+    // The popup takes the size of its one child.
+    DatePickerPanel {
         id: panel
         objectName: "datePickerPanel"
         initialDate: root.initialDate

@@ -17,7 +17,8 @@ AppDialog {
     background: Item {
     }
 
-    contentItem: TimePickerPanel {
+    // The popup takes the size of its one child.
+    TimePickerPanel {
         id: panel
         objectName: "timePickerPanel"
         initialHour: root.initialHour
