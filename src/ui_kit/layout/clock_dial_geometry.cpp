@@ -2,6 +2,8 @@
 
 #include "core/locale/persian_digits.h"
 
+#include <Qt>
+
 #include <cmath>
 #include <numbers>
 
@@ -74,6 +76,24 @@ QString ClockDialGeometry::minuteLabel(int minute, bool persianDigits)
 {
     const QString text = QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0'));
     return persianDigits ? toPersianDigits(text) : text;
+}
+
+int ClockDialGeometry::keyStep(int key, bool minuteFace)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        return 1;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        return -1;
+    case Qt::Key_PageUp:
+        return minuteFace ? 5 : 0;
+    case Qt::Key_PageDown:
+        return minuteFace ? -5 : 0;
+    default:
+        return 0;
+    }
 }
 
 } // namespace vesk

@@ -35,6 +35,11 @@ public:
     // Labels: hours as numbers, the inner 0 as "00", minutes with two digits.
     static QString hourLabel(int hour, bool persianDigits);
     static QString minuteLabel(int minute, bool persianDigits);
+
+    // How far a key moves the dial's value: the arrows one step, clockwise for Up and Right
+    // (the face is never mirrored, so neither are they), Page Up and Page Down five minutes on
+    // the minute face; 0 for any other key.
+    static int keyStep(int key, bool minuteFace);
 };
 
 } // namespace vesk

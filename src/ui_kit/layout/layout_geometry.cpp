@@ -2,6 +2,7 @@
 
 #include "ui_kit/layout/clock_dial_geometry.h"
 #include "ui_kit/layout/header_slot_layout.h"
+#include "ui_kit/layout/label_pill_layout.h"
 
 namespace vesk {
 
@@ -81,6 +82,20 @@ QString LayoutGeometry::dialHourLabel(int hour, bool persianDigits) const
 QString LayoutGeometry::dialMinuteLabel(int minute, bool persianDigits) const
 {
     return ClockDialGeometry::minuteLabel(minute, persianDigits);
+}
+
+QList<QRectF> LayoutGeometry::labelPills(const QString &text, const QFont &font, double width,
+                                         int horizontalAlignment, bool rightToLeft,
+                                         const QVariantList &ranges) const
+{
+    QList<LabelPillLayout::Range> list;
+    for (const QVariant &range : ranges) {
+        const QVariantList bounds = range.toList();
+        if (bounds.size() == 2)
+            list << LabelPillLayout::Range{bounds.at(0).toInt(), bounds.at(1).toInt()};
+    }
+    return LabelPillLayout::pills(text, font, width, Qt::Alignment(horizontalAlignment),
+                                  direction(rightToLeft), list);
 }
 
 } // namespace vesk

@@ -2,17 +2,20 @@
 
 #include "ui_kit/layout/header_placement.h"
 
+#include <QFont>
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QQmlEngine>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVariantList>
 
 namespace vesk {
 
-// The kit's placement rules as QML reaches them: header slots, the clock dial and context
-// menus.
+// The kit's placement rules as QML reaches them: header slots, the clock dial, context menus
+// and the labels painter's pills.
 class LayoutGeometry : public QObject
 {
     Q_OBJECT
@@ -39,6 +42,13 @@ public:
     Q_INVOKABLE QPointF dialPoint(int step, int steps, double radius) const;
     Q_INVOKABLE QString dialHourLabel(int hour, bool persianDigits) const;
     Q_INVOKABLE QString dialMinuteLabel(int minute, bool persianDigits) const;
+
+    // The labels painter's pills behind character ranges of a plain text laid out at `width`
+    // with the view's font, horizontal alignment and direction. Each range is [start, end),
+    // end exclusive.
+    Q_INVOKABLE QList<QRectF> labelPills(const QString &text, const QFont &font, double width,
+                                         int horizontalAlignment, bool rightToLeft,
+                                         const QVariantList &ranges) const;
 };
 
 } // namespace vesk

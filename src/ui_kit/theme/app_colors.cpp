@@ -263,6 +263,9 @@ const std::vector<ContrastPair> &kitContrastPairs()
         {"check mark", &C::onSuccess, &C::success, &C::background, control},
         // The title bar's name and controls on the full-window backdrop.
         {"title bar on the backdrop", &C::onBackdrop, &C::backdropTop, &C::backdropTop, text},
+        // The date picker's holidays and weekend days: their numbers and the holiday dot.
+        {"holiday numbers on cards", &C::errorSoftContent, &C::card, &C::card, text},
+        {"holiday dot on cards", &C::error, &C::card, &C::card, control},
     };
     return pairs;
 }

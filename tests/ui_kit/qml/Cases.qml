@@ -957,4 +957,80 @@ Flow {
             }
         }
     }
+    Case {
+        caseName: "date_picker"
+        width: 366
+        height: 500
+        DatePickerPanel {
+            width: 350
+            height: implicitHeight
+            // 10 Farvardin 1404: the month opens on a Friday and holds the Nowruz holidays.
+            initialDate: CalendarDates.calendarDateToGregorian(1404, 1, 10, CalendarDates.Shamsi)
+            minimumDate: CalendarDates.calendarDateToGregorian(1404, 1, 3, CalendarDates.Shamsi)
+        }
+    }
+    Case {
+        caseName: "date_picker_months"
+        width: 366
+        height: 500
+        DatePickerPanel {
+            id: monthsPicker
+            width: 350
+            height: implicitHeight
+            calendarSystem: CalendarDates.Gregorian
+            initialDate: new Date(2025, 4, 20)
+            maximumDate: new Date(2025, 7, 15)
+            Component.onCompleted: monthsPicker.pickerState.toggleMonths()
+        }
+    }
+    Case {
+        caseName: "time_picker"
+        width: 366
+        height: 470
+        TimePickerPanel {
+            width: 350
+            height: implicitHeight
+            initialHour: 15
+            initialMinute: 42
+        }
+    }
+    Case {
+        caseName: "clock_dial_minutes"
+        width: 220
+        height: 220
+        ClockDial {
+            mode: AppTimePickerState.Minute
+            hour: 9
+            minute: 42
+            usePersianDigits: root.rightToLeft
+        }
+    }
+    Case {
+        caseName: "painters"
+        width: 300
+        height: 80
+        AppText {
+            id: paintedLabel
+            y: 4
+            width: 240
+            text: root.rightToLeft ? "برچسب سبز و برچسب آبی" : "a green label and a blue one"
+            fontSize: 13
+        }
+        LabelsPainter {
+            anchors.fill: paintedLabel
+            z: -1
+            text: paintedLabel.text
+            font: paintedLabel.font
+            horizontalAlignment: paintedLabel.effectiveHorizontalAlignment
+            ranges: root.rightToLeft ? [[0, 9], [12, 21]] : [[2, 13], [20, 28]]
+            fillColor: AppColors.primary12
+            strokeColor: AppColors.primary40
+        }
+        DashedLinePainter {
+            x: 250
+            width: 12
+            height: 60
+            color: AppColors.text60
+        }
+    }
 }

@@ -10,7 +10,7 @@ Rectangle {
     id: root
 
     property bool rightToLeft: false
-    readonly property var sections: [themeText, avatars, smallViews, toasts, loading, badges, buttons, chips, fields, switches, inputControls, menus]
+    readonly property var sections: [themeText, avatars, smallViews, toasts, loading, badges, buttons, chips, fields, switches, inputControls, menus, pickers]
     readonly property string sample: rightToLeft ? "طرح جدید" : "New design"
 
     width: 920
@@ -629,6 +629,29 @@ Rectangle {
                     label: qsTrId("common.delete")
                     variant: AppDropdownItemLook.Error
                 }
+            }
+        }
+
+        Section {
+            id: pickers
+            objectName: "pickers"
+            title: "date and time pickers, painters"
+            DatePickerPanel {
+                width: 350
+                height: implicitHeight
+                calendarSystem: CalendarDates.Lunar
+                initialDate: new Date(2025, 2, 30)
+            }
+            TimePickerPanel {
+                width: 350
+                height: implicitHeight
+                initialHour: 0
+                initialMinute: 5
+            }
+            DashedLinePainter {
+                width: 12
+                height: 120
+                color: AppColors.text60
             }
         }
     }
