@@ -14,6 +14,20 @@ namespace {
 // A step of the scale this small is noise of the gesture, not a zoom the slider should show.
 constexpr double kZoomTolerance = 0.01;
 
+// A scale by `factor` that keeps `centre` in place.
+QMatrix4x4 scaleAbout(double factor, QPointF centre)
+{
+    const auto f = float(factor);
+    const auto x = float(centre.x() * (1 - factor));
+    const auto y = float(centre.y() * (1 - factor));
+    return QMatrix4x4(f, 0, 0, x, 0, f, 0, y, 0, 0, 1, 0, 0, 0, 0, 1);
+}
+
+QMatrix4x4 shiftBy(QPointF delta)
+{
+    return QMatrix4x4(1, 0, 0, float(delta.x()), 0, 1, 0, float(delta.y()), 0, 0, 1, 0, 0, 0, 0, 1);
+}
+
 } // namespace
 
 ImageCropperState::ImageCropperState(QObject *parent)
@@ -66,20 +80,14 @@ void ImageCropperState::zoomAt(double factor, const QPointF &point)
 {
     if (!controller_ || !(factor > 0) || !std::isfinite(factor))
         return;
-    QMatrix4x4 step;
-    step.translate(float(point.x()), float(point.y()));
-    step.scale(float(factor), float(factor));
-    step.translate(float(-point.x()), float(-point.y()));
-    controller_->setMatrix(step * controller_->matrix());
+    controller_->setMatrix(scaleAbout(factor, point) * controller_->matrix());
 }
 
 void ImageCropperState::panBy(const QPointF &delta)
 {
     if (!controller_)
         return;
-    QMatrix4x4 step;
-    step.translate(float(delta.x()), float(delta.y()));
-    controller_->setMatrix(step * controller_->matrix());
+    controller_->setMatrix(shiftBy(delta) * controller_->matrix());
 }
 
 void ImageCropperState::setZoomFromSlider(double value)
@@ -91,12 +99,8 @@ void ImageCropperState::setZoomFromSlider(double value)
         zoom_ = s;
         emit zoomChanged();
     }
-    // A scale of s about the frame's centre.
-    QMatrix4x4 matrix;
-    const float shift = float(-(s - 1) * kFrameSize / 2);
-    matrix.translate(shift, shift);
-    matrix.scale(float(s), float(s));
-    controller_->setMatrix(matrix);
+    // About the frame's centre: a shift of -(s - 1) * 110 on both axes.
+    controller_->setMatrix(scaleAbout(s, {kFrameSize / 2, kFrameSize / 2}));
 }
 
 void ImageCropperState::trackZoom()

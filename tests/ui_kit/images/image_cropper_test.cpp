@@ -12,10 +12,8 @@ namespace {
 
 QMatrix4x4 scaled(double sx, double sy, QPointF shift = {})
 {
-    QMatrix4x4 m;
-    m.translate(float(shift.x()), float(shift.y()));
-    m.scale(float(sx), float(sy));
-    return m;
+    return QMatrix4x4(float(sx), 0, 0, float(shift.x()), 0, float(sy), 0, float(shift.y()), 0, 0, 1,
+                      0, 0, 0, 0, 1);
 }
 
 } // namespace

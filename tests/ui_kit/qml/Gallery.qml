@@ -10,7 +10,7 @@ Rectangle {
     id: root
 
     property bool rightToLeft: false
-    readonly property var sections: [themeText, avatars, smallViews, toasts, loading, badges, buttons, chips, fields, switches, inputControls, menus]
+    readonly property var sections: [themeText, avatars, smallViews, toasts, loading, badges, buttons, chips, fields, switches, inputControls, menus, editors]
     readonly property string sample: rightToLeft ? "طرح جدید" : "New design"
 
     width: 920
@@ -628,6 +628,29 @@ Rectangle {
                     width: parent.width
                     label: qsTrId("common.delete")
                     variant: AppDropdownItemLook.Error
+                }
+            }
+        }
+
+        Section {
+            id: editors
+            objectName: "editors"
+            title: "tag colour swatches"
+            TagEditorState {
+                id: galleryTagEditor
+            }
+            Row {
+                spacing: 8
+                Repeater {
+                    model: galleryTagEditor.choices
+                    TagColorSwatch {
+                        required property tagColorChoice modelData
+                        choice: modelData
+                        selected: galleryTagEditor.selectedSwatch === modelData.position // qmllint disable unqualified
+                        chooseAction: function (position) {
+                            galleryTagEditor.chooseSwatch(position); // qmllint disable unqualified
+                        }
+                    }
                 }
             }
         }
