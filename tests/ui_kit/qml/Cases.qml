@@ -1033,4 +1033,32 @@ Flow {
             color: AppColors.text60
         }
     }
+    Case {
+        caseName: "tag_color_swatches"
+        width: 232
+        height: 72
+        TagEditorState {
+            id: swatchChoices
+        }
+        Column {
+            spacing: 8
+            Repeater {
+                // The neutral swatch chosen, then the info swatch.
+                model: [0, 3]
+                Row {
+                    id: swatchRow
+                    required property int modelData
+                    spacing: 8
+                    Repeater {
+                        model: swatchChoices.choices // qmllint disable unqualified
+                        TagColorSwatch {
+                            required property tagColorChoice modelData
+                            choice: modelData
+                            selected: modelData.position === swatchRow.modelData // qmllint disable unqualified
+                        }
+                    }
+                }
+            }
+        }
+    }
 }

@@ -10,7 +10,7 @@ Rectangle {
     id: root
 
     property bool rightToLeft: false
-    readonly property var sections: [themeText, avatars, smallViews, toasts, loading, badges, buttons, chips, fields, switches, inputControls, menus, pickers]
+    readonly property var sections: [themeText, avatars, smallViews, toasts, loading, badges, buttons, chips, fields, switches, inputControls, menus, pickers, editors]
     readonly property string sample: rightToLeft ? "طرح جدید" : "New design"
 
     width: 920
@@ -652,6 +652,28 @@ Rectangle {
                 width: 12
                 height: 120
                 color: AppColors.text60
+            }
+        }
+        Section {
+            id: editors
+            objectName: "editors"
+            title: "tag colour swatches"
+            TagEditorState {
+                id: galleryTagEditor
+            }
+            Row {
+                spacing: 8
+                Repeater {
+                    model: galleryTagEditor.choices
+                    TagColorSwatch {
+                        required property tagColorChoice modelData
+                        choice: modelData
+                        selected: galleryTagEditor.selectedSwatch === modelData.position // qmllint disable unqualified
+                        chooseAction: function (position) {
+                            galleryTagEditor.chooseSwatch(position); // qmllint disable unqualified
+                        }
+                    }
+                }
             }
         }
     }

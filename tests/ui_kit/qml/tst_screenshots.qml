@@ -32,6 +32,24 @@ Item {
         }
     }
 
+    Component {
+        id: tagEditDialog
+        TagEditDialog {
+        }
+    }
+
+    Component {
+        id: imageCropperDialog
+        AppImageCropperDialog {
+        }
+    }
+
+    Component {
+        id: mailTextPrompt
+        MailTextPromptDialog {
+        }
+    }
+
     TestCase {
         name: "Screenshots"
         when: windowShown
@@ -228,6 +246,86 @@ Item {
             dropdownMenu.close();
             tryVerify(() => !menu.visible && !dropdownMenu.visible);
             verify(result.ok, result.message);
+        }
+
+        function test_open_editors_data() {
+            return test_gallery_data();
+        }
+
+        // The tag editor, the assignee picker, the image cropper and the mail text prompt, each
+        // open in the window's overlay.
+        function test_open_editors(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.rtl ? "fa" : "en");
+            const host = createTemporaryQmlObject(`
+                import QtQuick
+                import Vesk.UiKit
+                Rectangle {
+                    property alias picker: picker
+                    width: 280; height: 240
+                    color: AppColors.background
+                    LayoutMirroring.enabled: ${data.rtl}
+                    LayoutMirroring.childrenInherit: true
+                    TaskAssigneePicker {
+                        id: picker
+                        x: 20; y: 12
+                        people: [{"id": "u1", "displayName": "${data.rtl ? "سارا احمدی" : "Sara Ahmadi"}", "username": "sara"},
+                                 {"id": "u2", "displayName": "${data.rtl ? "رضا کریمی" : "Reza Karimi"}", "username": "rk"},
+                                 {"id": "u3", "displayName": "Mina", "username": "mina"}]
+                    }
+                }`, window);
+            host.picker.selectedAssignees = [host.picker.people[1]];
+            host.picker.open();
+            tryVerify(() => host.picker.opened);
+            let bytes = null;
+            const request = new XMLHttpRequest();
+            request.responseType = "arraybuffer";
+            request.onreadystatechange = () => {
+                if (request.readyState === XMLHttpRequest.DONE)
+                    bytes = request.response;
+            };
+            request.open("GET", mediaServerAddress + "/media/avatars/demo.png");
+            request.send();
+            tryVerify(() => bytes !== null, 5000);
+            wait(300);
+            const failures = [];
+            const shoot = (name, item) => {
+                const path = screenshotDir + "/component_" + name + "_" + data.tag + ".png";
+                grabImage(item).save(path);
+                const result = screenshotReferences.compare(path);
+                if (!result.ok)
+                    failures.push(result.message);
+            };
+            shoot("assignee_picker", host);
+            host.picker.close();
+            tryVerify(() => !host.picker.visible);
+            const dialogs = [["tag_edit_dialog", tagEditDialog, {
+                        "editing": true,
+                        "tagTitle": data.rtl ? "طراحی" : "Design",
+                        "tagColor": "#41A375",
+                        "deleteAvailable": true
+                    }], ["image_cropper_dialog", imageCropperDialog, {
+                        "imageData": bytes
+                    }], ["mail_text_prompt", mailTextPrompt, {
+                        "title": qsTrId("mail.link")
+                    }]];
+            for (const [name, component, properties] of dialogs) {
+                const dialog = AppDialogs.showUniqueDialog(component, host, name, true, properties);
+                tryVerify(() => dialog.opened);
+                wait(300);
+                // grabImage crops the window at the item's own x and y, so the dialog's card is
+                // framed by an item of the window at the same place.
+                const corner = dialog.background.mapToItem(window, 0, 0);
+                const frame = createTemporaryQmlObject("import QtQuick; Item {}", window);
+                frame.x = corner.x;
+                frame.y = corner.y;
+                frame.width = dialog.background.width;
+                frame.height = dialog.background.height;
+                shoot(name, frame);
+                dialog.finish(null);
+                tryVerify(() => !AppDialogs.isOpen(name));
+            }
+            verify(failures.length === 0, failures.join("\n"));
         }
     }
 }
