@@ -164,9 +164,9 @@ TEST_F(ChatCacheTest, MemoryServesUntilTheCacheIsCleared)
 TEST_F(ChatCacheTest, ATemporaryMessageStillSendingAfterARestartIsFailed)
 {
     using Status = ChatMessageStatusModel;
-    chat->saveMessages(QStringLiteral("r"), {message("m1", 1, Status::sending),
-                                             message("temp-1", 2, Status::sending),
-                                             message("temp-2", 3, Status::failed)});
+    chat->saveMessages(QStringLiteral("r"),
+                       {message("m1", 1, Status::sending), message("temp-1", 2, Status::sending),
+                        message("temp-2", 3, Status::failed)});
     // In this process the send may still be under way.
     EXPECT_EQ(chat->loadMessages(QStringLiteral("r"))->at(1).status, Status::sending);
     restart();
