@@ -34,12 +34,33 @@ QString firstUsable(std::initializer_list<const QString *> candidates,
 
 QString displayFileName(const QString &name)
 {
-    static const QRegularExpression storedPrefix(QStringLiteral("^\\d{12,}(?:_\\d+)?_(.+)$"));
+    // "^\d{12,}(?:_\d+)?_(.+)$", matched by hand: it runs for every attachment of every
+    // cached message, and on the cache's reading threads.
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    const QRegularExpressionMatch match = storedPrefix.match(trimmed);
-    return match.hasMatch() ? match.captured(1) : trimmed;
+    const auto digitsFrom = [&trimmed](qsizetype from) {
+        qsizetype end = from;
+        while (end < trimmed.size() && trimmed.at(end) >= u'0' && trimmed.at(end) <= u'9')
+            ++end;
+        return end - from;
+    };
+    const auto restFrom = [&trimmed](qsizetype from) -> std::optional<QString> {
+        if (from >= trimmed.size())
+            return std::nullopt;
+        const QStringView rest = QStringView(trimmed).mid(from);
+        if (rest.contains(u'\n') || rest.contains(u'\r'))
+            return std::nullopt;
+        return rest.toString();
+    };
+    const qsizetype lead = digitsFrom(0);
+    if (lead < 12 || lead >= trimmed.size() || trimmed.at(lead) != u'_')
+        return trimmed;
+    const qsizetype more = digitsFrom(lead + 1);
+    const qsizetype afterMore = lead + 1 + more;
+    if (more > 0 && afterMore < trimmed.size() && trimmed.at(afterMore) == u'_') {
+        if (auto rest = restFrom(afterMore + 1))
+            return *rest;
+    }
+    return restFrom(lead + 1).value_or(trimmed);
 }
 
 ChatAttachmentModel ChatAttachmentModel::fromJson(const QJsonObject &json)

@@ -2,10 +2,16 @@
 
 #include "chat_fields.h"
 #include "core/logging/app_logger.h"
+#include "core/storage/json_file.h"
 #include "core/storage/local_cache_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace vesk {
 
@@ -15,6 +21,108 @@ QString cacheName(const char *prefix, const QString &identifier)
 {
     return QLatin1String(prefix) + LocalCacheService::encodeFileComponent(identifier.trimmed()) +
            QStringLiteral(".json");
+}
+
+// Lists this large are read on several threads.
+constexpr qsizetype kParallelReadBytes = 512 * 1024;
+
+// Splits the text of a JSON array into about `parts` runs of whole elements, each a JSON
+// array text of its own. None when the text is not a plain array that ends properly; the
+// caller then parses it whole and lets the JSON parser judge it.
+std::optional<QList<QByteArray>> splitArray(const QByteArray &bytes, int parts)
+{
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size && (data[i] == ' ' || data[i] == '\n' || data[i] == '\r' || data[i] == '\t'))
+        ++i;
+    if (i >= size || data[i] != '[')
+        return std::nullopt;
+    const qsizetype target = size / parts + 1;
+    QList<QByteArray> chunks;
+    qsizetype start = ++i;
+    int depth = 1;
+    bool inString = false;
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 0)
+                break;
+        } else if (c == ',' && depth == 1 && i - start >= target) {
+            chunks.append('[' + QByteArray(data + start, i - start) + ']');
+            start = i + 1;
+        }
+    }
+    if (depth != 0 || i >= size)
+        return std::nullopt;
+    for (qsizetype rest = i + 1; rest < size; ++rest) {
+        const char c = data[rest];
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+            return std::nullopt;
+    }
+    chunks.append('[' + QByteArray(data + start, i - start) + ']');
+    return chunks;
+}
+
+// The records of one JSON array text; none when it is not an array of objects that read.
+template <typename Record> std::optional<QList<Record>> recordsOf(const QByteArray &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    const QJsonArray array = document.array();
+    QList<Record> records;
+    records.reserve(array.size());
+    try {
+        for (const QJsonValue &entry : array) {
+            if (!entry.isObject())
+                return std::nullopt;
+            records.append(Record::fromJson(entry.toObject()));
+        }
+    } catch (const JsonTypeError &) {
+        return std::nullopt;
+    }
+    return records;
+}
+
+// A long room (thousands of messages) is the one read a person waits for when a room opens;
+// its text is cut into runs of whole elements that are parsed and read side by side.
+template <typename Record> std::optional<QList<Record>> readRecords(const QByteArray &bytes)
+{
+    const int threads = qBound(1, QThread::idealThreadCount(), 8);
+    std::optional<QList<QByteArray>> chunks;
+    if (bytes.size() >= kParallelReadBytes && threads > 1)
+        chunks = splitArray(bytes, threads);
+    if (!chunks || chunks->size() < 2)
+        return recordsOf<Record>(bytes);
+    std::vector<std::optional<QList<Record>>> results(chunks->size());
+    std::vector<std::thread> workers;
+    workers.reserve(chunks->size() - 1);
+    for (qsizetype k = 1; k < chunks->size(); ++k)
+        workers.emplace_back(
+            [&results, &chunks, k] { results[k] = recordsOf<Record>(chunks->at(k)); });
+    results[0] = recordsOf<Record>(chunks->first());
+    for (std::thread &worker : workers)
+        worker.join();
+    QList<Record> records;
+    for (auto &part : results) {
+        if (!part)
+            return std::nullopt;
+        records.append(std::move(*part));
+    }
+    return records;
 }
 
 } // namespace
@@ -49,24 +157,19 @@ QString ChatCacheService::chatFoldersCacheName(const QString &businessId)
 template <typename Record>
 std::optional<QList<Record>> ChatCacheService::readList(const QString &fileName) const
 {
-    const auto document = cache_.readCacheDocument(fileName);
-    if (!document || !document->isArray())
+    const auto path = cache_.cacheFile(fileName);
+    if (!path)
         return std::nullopt;
-    const QJsonArray array = document->array();
-    QList<Record> records;
-    records.reserve(array.size());
-    try {
-        for (const QJsonValue &entry : array) {
-            if (!entry.isObject())
-                return std::nullopt;
-            records.append(Record::fromJson(entry.toObject()));
-        }
-    } catch (const JsonTypeError &error) {
-        logger_->debug(QStringLiteral("Chat cache: ") + fileName + QStringLiteral(" is damaged: ") +
-                       QString::fromUtf8(error.what()));
+    const auto bytes = JsonFile::readBytes(*path);
+    if (!bytes || bytes->trimmed().isEmpty())
+        return std::nullopt;
+    auto records = readRecords<Record>(*bytes);
+    if (!records) {
+        logger_->debug(QStringLiteral("Chat cache: ") + fileName +
+                       QStringLiteral(" is damaged and was not used"));
         return std::nullopt;
     }
-    if (records.isEmpty())
+    if (records->isEmpty())
         return std::nullopt;
     return records;
 }

@@ -201,6 +201,10 @@ TEST(ChatRecords, DisplayFileNameDropsOnlyTheStoredPrefix)
         {"  202401021530_report.pdf ", "report.pdf"},
         {"12345_report.pdf", "12345_report.pdf"},
         {"202401021530_", "202401021530_"},
+        {"202401021530_3_", "3_"},
+        {"2024010215301_12_a_b.txt", "a_b.txt"},
+        {"202401021530_x_y", "x_y"},
+        {"20240102153a_3_x", "20240102153a_3_x"},
         {"   ", ""},
         {"plain name.txt", "plain name.txt"},
     };
