@@ -1,5 +1,6 @@
 #include "devserver/dev_server.h"
 #include "devserver/auth_routes.h"
+#include "devserver/chat_routes.h"
 #include "devserver/crash_report_routes.h"
 #include "devserver/media_files.h"
 #include "devserver/workspace_routes.h"
@@ -56,13 +57,15 @@ void respond(QHttpServerResponder &responder, int status, const QByteArray &cont
 
 DevServer::DevServer(QObject *parent)
     : QAbstractHttpServer(parent),
-      workspaceStore_(std::make_shared<WorkspaceStore>(WorkspaceStore::demo()))
+      workspaceStore_(std::make_shared<WorkspaceStore>(WorkspaceStore::demo())),
+      chatStore_(std::make_shared<ChatStore>(ChatStore::demo()))
 {
     addHealthRoute();
     addCrashReportRoutes(*this);
     addAuthRoutes(*this);
     addMediaFiles(*this);
     addWorkspaceRoutes(*this, workspaceStore_);
+    addChatRoutes(*this, chatStore_);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &DevServer::acceptSockets);
 }
 

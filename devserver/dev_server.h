@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devserver/chat_store.h"
 #include "devserver/dev_request.h"
 #include "devserver/workspace_store.h"
 
@@ -85,6 +86,8 @@ public:
     // The demo account's workspaces, members, projects, people, wallets and plans; tests read
     // it to see what a call changed, or set it up for a case.
     WorkspaceStore &workspaceStore() { return *workspaceStore_; }
+    // The demo account's chat rooms, messages, members and uploads.
+    ChatStore &chatStore() { return *chatStore_; }
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -114,6 +117,7 @@ private:
     QHash<QString, QPair<QByteArray, QByteArray>> media_; // path -> body, content type
     QList<std::shared_ptr<QWebSocket>> sockets_;
     std::shared_ptr<WorkspaceStore> workspaceStore_;
+    std::shared_ptr<ChatStore> chatStore_;
 };
 
 } // namespace vesk::dev

@@ -11,12 +11,15 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QIODevice;
 
 namespace vesk {
+
+class CancelToken;
 
 // One field of a multipart body. Parts are kept as bytes so that the body can be built again
 // for a repeated request (after a token refresh).
@@ -26,6 +29,9 @@ struct MultipartField
     QByteArray value;
     QString fileName;       // empty for a text field
     QByteArray contentType; // empty: text/plain for text fields, octet-stream for files
+    // A file field whose bytes are streamed from this local file instead of `value`, so that
+    // a large file is never held in memory; opened again for a repeated request.
+    QString filePath{};
 };
 
 // Request extras read by the interceptors.
@@ -75,6 +81,10 @@ struct ApiRequest
     // A download: a successful body is written to this file, whole (QSaveFile) and only when
     // it arrived whole, instead of being kept in memory; the reply size limit does not apply.
     QString saveTo;
+    // Stops the request from outside (it then fails as cancelled).
+    std::shared_ptr<CancelToken> cancelToken;
+    // Bytes of the body sent so far and the body's total, as the transport reports them.
+    std::function<void(qint64 sent, qint64 total)> onSendProgress;
     // The full address, filled in by the client before the chain runs.
     QUrl url;
 

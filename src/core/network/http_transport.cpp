@@ -1,8 +1,10 @@
 #include "core/network/http_transport.h"
 
 #include "core/logging/log_redaction.h"
+#include "core/network/cancel_token.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QFile>
 #include <QHttpMultiPart>
 #include <QIODevice>
 #include <QJsonArray>
@@ -102,7 +104,16 @@ QHttpMultiPart *buildMultipart(const QList<MultipartField> &fields, const QByteA
             type =
                 field.fileName.isEmpty() ? "text/plain; charset=utf-8" : "application/octet-stream";
         part.setHeader(QNetworkRequest::ContentTypeHeader, type);
-        part.setBody(field.value);
+        if (field.filePath.isEmpty()) {
+            part.setBody(field.value);
+        } else {
+            auto *file = new QFile(field.filePath, multipart);
+            if (!file->open(QIODevice::ReadOnly)) {
+                delete multipart;
+                return nullptr;
+            }
+            part.setBodyDevice(file);
+        }
         multipart->append(part);
     }
     return multipart;
@@ -206,9 +217,24 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
                                 settings_.idleTimeoutSeconds);
     networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
+    // Cancelled while it waited for a connection: nothing goes out.
+    if (request.cancelToken && request.cancelToken->isCancelled()) {
+        release(host);
+        throw ApiError(ApiErrorType::cancelled, request,
+                       ApiError::technicalMessage(ApiErrorType::cancelled, 0, {}));
+    }
+
     QNetworkReply *reply = nullptr;
     if (request.multipart) {
         QHttpMultiPart *multipart = buildMultipart(*request.multipart, request.multipartBoundary);
+        if (!multipart) {
+            release(host);
+            const QString detail = QStringLiteral("the file to upload could not be read");
+            throw ApiError(
+                ApiErrorType::unknown, request,
+                ApiError::technicalMessage(ApiErrorType::unknown, 0, detail), std::nullopt,
+                {UnderlyingError::Kind::InputOutput, QNetworkReply::UnknownContentError, detail});
+        }
         reply = manager_->sendCustomRequest(networkRequest, request.method, multipart);
         multipart->setParent(reply);
     } else if (request.stream) {
@@ -313,6 +339,14 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
     connect(reply, &QNetworkReply::readyRead, reply, take);
     connect(reply, &QNetworkReply::downloadProgress, reply, activity);
     connect(reply, &QNetworkReply::uploadProgress, reply, activity);
+    if (request.onSendProgress) {
+        connect(reply, &QNetworkReply::uploadProgress, reply,
+                [progress = request.onSendProgress](qint64 sent, qint64 total) {
+                    progress(sent, total);
+                });
+    }
+    if (request.cancelToken)
+        connect(request.cancelToken.get(), &CancelToken::cancelled, reply, stop);
     connect(reply, &QNetworkReply::sslErrors, reply,
             [&exchange](const QList<QSslError> &) { exchange.certificateRejected = true; });
     connectTimer->start(settings_.connectTimeout);

@@ -1,6 +1,7 @@
 #include "local_cache_service.h"
 
 #include "core/app/app_paths.h"
+#include "core/logging/app_logger.h"
 #include "json_file.h"
 #include "secure_storage_service.h"
 
@@ -258,10 +259,13 @@ std::optional<QJsonDocument> LocalCacheService::readCacheDocument(const QString 
 
 bool LocalCacheService::writeCacheDocument(const QString &fileName, const QJsonDocument &document)
 {
+    // The in-memory copy stays current either way; a file that could not be written is said
+    // in the log, so that a cache (or a draft) that stops surviving restarts has a trace.
     const auto path = cacheFile(fileName);
-    if (!path)
-        return false;
-    return JsonFile::writeBytes(*path, document.toJson(QJsonDocument::Compact), *logger_);
+    if (path && JsonFile::writeBytes(*path, document.toJson(QJsonDocument::Compact), *logger_))
+        return true;
+    logger_->warning(QStringLiteral("Cache file could not be written: ") + fileName);
+    return false;
 }
 
 QJsonObject LocalCacheService::loadResource(const QString &key)

@@ -1,0 +1,203 @@
+// The chat's local caches: what counts as absent, identifiers in file names, expiry on first
+// read, the in-memory copies and when they are dropped, temporary messages read back after a
+// restart, the resource store the drafts live in, and failed writes.
+
+#include "chat/data/chat_cache_service.h"
+
+#include "core/storage/local_cache_service.h"
+#include "support/recording_logger.h"
+#include "support/run_task.h"
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vesk;
+
+namespace {
+
+class ChatCacheTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Keep the background clean-up out of the way unless a test asks for it.
+        cache->cacheFile(QStringLiteral("warm-up"));
+        ASSERT_TRUE(test::waitUntil([&] { return !cache->isCleanupRunning(); }));
+    }
+
+    QString folder() const { return *cache->cacheDirectory(); }
+    QString path(const QString &name) const { return folder() + QLatin1Char('/') + name; }
+
+    void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // What a new process of the client would see: new services over the same folder.
+    void restart()
+    {
+        chat.reset();
+        cache = std::make_unique<LocalCacheService>(logger);
+        chat = std::make_unique<ChatCacheService>(*cache, logger);
+    }
+
+    static ChatRoomModel room(const QString &id, const QString &title = {})
+    {
+        ChatRoomModel r;
+        r.id = id;
+        r.title = title;
+        r.createdAt = r.updatedAt = QDateTime::currentDateTimeUtc();
+        return r;
+    }
+
+    static ChatMessageModel message(const QString &id, qint64 seq,
+                                    ChatMessageStatusModel status = ChatMessageStatusModel::sent)
+    {
+        ChatMessageModel m;
+        m.id = id;
+        m.seq = seq;
+        m.status = status;
+        m.createdAt = QDateTime::currentDateTimeUtc();
+        return m;
+    }
+
+    test::TempHome home;
+    std::shared_ptr<test::RecordingLogger> logger = std::make_shared<test::RecordingLogger>();
+    std::unique_ptr<LocalCacheService> cache = std::make_unique<LocalCacheService>(logger);
+    std::unique_ptr<ChatCacheService> chat = std::make_unique<ChatCacheService>(*cache, logger);
+};
+
+TEST_F(ChatCacheTest, EmptyListsCountAsAbsentAndIdentifiersAreTrimmed)
+{
+    chat->saveMessages(QStringLiteral("r1"), {});
+    EXPECT_EQ(QFile(path("chat_messages_r1.json")).size(), 2); // "[]"
+    EXPECT_FALSE(chat->loadMessages(QStringLiteral("r1")));
+    chat->saveRooms(QStringLiteral("w"), {});
+    EXPECT_FALSE(chat->loadRooms(QStringLiteral("w")));
+    EXPECT_FALSE(chat->loadMessages(QStringLiteral("  ")));
+    EXPECT_FALSE(chat->loadRoom(QString()));
+
+    chat->saveMessages(QStringLiteral(" r2 "), {message("a", 1)});
+    chat->saveRoom(room(QStringLiteral(" r2 ")));
+    restart();
+    ASSERT_TRUE(chat->loadMessages(QStringLiteral("r2")));
+    EXPECT_EQ(chat->loadMessages(QStringLiteral("r2"))->first().id, "a");
+    EXPECT_TRUE(chat->loadRoom(QStringLiteral("r2")));
+    EXPECT_TRUE(QFileInfo::exists(path("chat_room_r2.json")));
+}
+
+TEST_F(ChatCacheTest, IdentifiersNeverNameAFileOutsideTheFolder)
+{
+    const std::pair<QString, QString> names[] = {
+        {ChatCacheService::chatRoomCacheName(" ../../x "), "chat_room_..%2F..%2Fx.json"},
+        {ChatCacheService::chatMessagesCacheName("a\\b?c#d"), "chat_messages_a%5Cb%3Fc%23d.json"},
+        {ChatCacheService::chatRoomsCacheName(QStringLiteral("w\n1")), "chat_rooms_w%0A1.json"},
+        {ChatCacheService::chatFoldersCacheName("w"), "chat_folders_w.json"},
+    };
+    for (const auto &[name, expected] : names)
+        EXPECT_EQ(name, expected);
+
+    chat->saveRoom(room(QStringLiteral("../../../evil")));
+    chat->saveMessages(QStringLiteral("/etc/x"), {message("m", 1)});
+    const QStringList files = QDir(folder()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(files.contains("chat_room_..%2F..%2F..%2Fevil.json"));
+    EXPECT_TRUE(files.contains("chat_messages_%2Fetc%2Fx.json"));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("evil.json")));
+}
+
+TEST_F(ChatCacheTest, DamagedFilesGiveNoneAndAreNotKept)
+{
+    const std::pair<const char *, QByteArray> damaged[] = {
+        {"chat_messages_bad.json", "[{\"id\": \"a\""},
+        {"chat_messages_bad.json", "{\"id\": \"a\"}"},
+        {"chat_messages_bad.json", "[{\"id\": \"a\", \"seq\": \"1\"}]"},
+        {"chat_messages_bad.json", "[1, 2]"},
+    };
+    for (const auto &[name, bytes] : damaged) {
+        SCOPED_TRACE(bytes.constData());
+        writeFile(name, bytes);
+        EXPECT_FALSE(chat->loadMessages(QStringLiteral("bad")));
+    }
+    writeFile("chat_room_bad.json", "[]");
+    EXPECT_FALSE(chat->loadRoom(QStringLiteral("bad")));
+    // Nothing damaged was kept: a good file is read on the next try.
+    writeFile("chat_messages_bad.json", R"([{"id": "a", "seq": 1}])");
+    ASSERT_TRUE(chat->loadMessages(QStringLiteral("bad")));
+}
+
+TEST_F(ChatCacheTest, AFileUnusedForEightDaysIsDeletedOnFirstRead)
+{
+    chat->saveRooms(QStringLiteral("w"), {room("r")});
+    chat->saveFolders(QStringLiteral("w"), {ChatFolderModel{"f", "F", 0, {"r"}}});
+    QFile file(path("chat_rooms_w.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-8),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    restart();
+    EXPECT_FALSE(chat->loadRooms(QStringLiteral("w")));
+    EXPECT_FALSE(QFileInfo::exists(path("chat_rooms_w.json")));
+    EXPECT_TRUE(chat->loadFolders(QStringLiteral("w")));
+}
+
+TEST_F(ChatCacheTest, MemoryServesUntilTheCacheIsCleared)
+{
+    chat->saveRooms(QStringLiteral("w"), {room("r", "held")});
+    writeFile("chat_rooms_w.json", R"([{"id": "r", "title": "on disk"}])");
+    EXPECT_EQ(chat->loadRooms(QStringLiteral("w"))->first().title, "held");
+    const auto async = test::runTask(chat->loadRoomsAsync(QStringLiteral("w")));
+    EXPECT_EQ(async->first().title, "held");
+    // The folder's clean-up clears the cache after deleting files; memory follows the disk.
+    cache->clear();
+    EXPECT_EQ(chat->loadRooms(QStringLiteral("w"))->first().title, "on disk");
+}
+
+TEST_F(ChatCacheTest, ATemporaryMessageStillSendingAfterARestartIsFailed)
+{
+    using Status = ChatMessageStatusModel;
+    chat->saveMessages(QStringLiteral("r"),
+                       {message("m1", 1, Status::sending), message("temp-1", 2, Status::sending),
+                        message("temp-2", 3, Status::failed)});
+    // In this process the send may still be under way.
+    EXPECT_EQ(chat->loadMessages(QStringLiteral("r"))->at(1).status, Status::sending);
+    restart();
+    const QList<ChatMessageModel> read = *chat->loadMessages(QStringLiteral("r"));
+    EXPECT_EQ(read.at(0).status, Status::sending);
+    EXPECT_EQ(read.at(1).status, Status::failed);
+    EXPECT_EQ(read.at(2).status, Status::failed);
+}
+
+TEST_F(ChatCacheTest, ResourceWritesKeepTheNewestAndFailuresAreLogged)
+{
+    const QString key = QStringLiteral("chat_drafts_u1_w1");
+    cache->saveResource(key, {{"r1", "first"}});
+    cache->saveResource(key, {{"r1", "second"}});
+    restart();
+    EXPECT_EQ(cache->loadResource(key).value("r1").toString(), "second");
+
+    // A folder where the file belongs makes every write fail; each failure leaves a line and
+    // the in-memory copy still serves.
+    ASSERT_TRUE(QFile::remove(path("resources_chat_drafts_u1_w1.json")));
+    ASSERT_TRUE(QDir().mkpath(path("resources_chat_drafts_u1_w1.json")));
+    ASSERT_TRUE(QDir().mkpath(path("chat_messages_r.json")));
+    logger->records.clear();
+    cache->saveResource(key, {{"r1", "third"}});
+    chat->saveMessages(QStringLiteral("r"), {message("m", 1)});
+    EXPECT_TRUE(logger->allText().contains(
+        "Cache file could not be written: resources_chat_drafts_u1_w1.json"));
+    EXPECT_TRUE(
+        logger->allText().contains("Cache file could not be written: chat_messages_r.json"));
+    EXPECT_EQ(cache->loadResource(key).value("r1").toString(), "third");
+    EXPECT_TRUE(chat->loadMessages(QStringLiteral("r")));
+}
+
+} // namespace
