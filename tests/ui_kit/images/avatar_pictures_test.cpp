@@ -82,16 +82,19 @@ TEST(ResolveMediaUrl, ServerPathsTakeTheBackendAddressEverythingElseStays)
 // answer that did would tell the server which files this machine holds.
 TEST(ResolveMediaUrl, NeverAsksTheLocalDisk)
 {
-    // Beside the test, not under /tmp, which is one of the kept local folders.
-    QTemporaryDir dir(QDir::currentPath() + "/media-probe-XXXXXX");
+    // The same path resolves alike whether a file is there or not, wherever the test runs.
+    QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile file(dir.filePath("here.png"));
+    const QString local = dir.filePath("here.png");
+    const QString absent = resolveMediaUrl("https://b.example", local);
+    QFile file(local);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("x");
     file.close();
-    const QString local = dir.filePath("here.png");
-    ASSERT_FALSE(local.startsWith("/tmp/") || local.startsWith("/home/"));
-    EXPECT_EQ(resolveMediaUrl("https://b.example", local), "https://b.example" + local);
+    EXPECT_EQ(resolveMediaUrl("https://b.example", local), absent);
+    // A server path that is also a folder here stays the server's.
+    EXPECT_EQ(resolveMediaUrl("https://b.example", "/media/a.png"),
+              "https://b.example/media/a.png");
 }
 
 // Every decision reaches an Image only as an address of the kit's provider.
