@@ -36,6 +36,12 @@ Item {
         name: "Screenshots"
         when: windowShown
 
+        // Qt 6.4 still draws a bound component that a loader of another file makes, but says
+        // so: a view that would break with the next Qt.
+        function init() {
+            failOnWarning(/Cannot instantiate bound component/);
+        }
+
         function cleanupTestCase() {
             AppColors.setDark(false, false);
             I18n.setLocale("fa");
