@@ -11,6 +11,11 @@ QString withoutAt(QString text)
 
 } // namespace
 
+QString UserRowLook::avatarName() const
+{
+    return name.startsWith(QLatin1Char('@')) ? name.mid(1) : name;
+}
+
 UserRowLook UserRowLook::of(const UserLookupResult &person)
 {
     UserRowLook look;

@@ -19,6 +19,9 @@ struct UserRowLook
     Q_PROPERTY(QString secondDetail MEMBER secondDetail CONSTANT)
     Q_PROPERTY(bool separated READ separated CONSTANT)
     Q_PROPERTY(QString avatar MEMBER avatar CONSTANT)
+    // The name the avatar takes its letter from: a handle standing in for the name gives its
+    // first letter, not its "@".
+    Q_PROPERTY(QString avatarName READ avatarName CONSTANT)
 
 public:
     QString name;
@@ -28,6 +31,7 @@ public:
 
     // The "•" between the details shows only when both are there.
     bool separated() const { return !firstDetail.isEmpty() && !secondDetail.isEmpty(); }
+    QString avatarName() const;
 
     static UserRowLook of(const UserLookupResult &person);
 

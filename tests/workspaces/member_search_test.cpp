@@ -94,6 +94,7 @@ TEST(UserRowLook, NameAndDetails)
         EXPECT_EQ(look.secondDetail, QString::fromUtf8(c.second)) << c.name;
         EXPECT_EQ(look.separated(), c.separated) << c.name;
     }
+    EXPECT_EQ(UserRowLook::of(person("u1", "", "", "omid", "", "")).avatarName(), "omid");
 }
 
 TEST(MemberSearch, APickWritesTheHandleOnlyAfterAnAt)

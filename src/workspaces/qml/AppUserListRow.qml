@@ -33,7 +33,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         size: 32
         imageUrl: root.look.avatar
-        name: root.look.name
+        name: root.look.avatarName
         // The picture is rounded with the colour around it: the tint over the card.
         maskColor: root.tinted ? AppColors.composite(AppColors.text8, AppColors.card) : AppColors.card
     }
@@ -54,6 +54,8 @@ Rectangle {
             fontSize: 12
             weight: 600
             lineHeightPx: 16
+            // At the start edge whatever the script of the name.
+            horizontalAlignment: Text.AlignLeft
         }
         Row {
             id: details

@@ -45,7 +45,7 @@ Rectangle {
             action(chosen);
     }
 
-    implicitWidth: content.implicitWidth + 2 * look.horizontalPadding
+    implicitWidth: content.naturalWidth + 2 * look.horizontalPadding
     implicitHeight: 32
     radius: height / 2
     color: hovered ? AppColors.text8 : AppColors.withTone(AppColors.text, 6)
@@ -71,16 +71,21 @@ Rectangle {
         root.highlightedIndex = MenuKeyNavigation.startIndex(root.selectedIndex, root.roles.length);
     }
 
-    Row {
+    // The role's name and the arrow, centred; the name gives way when the pill is narrow.
+    Item {
         id: content
+        readonly property real naturalWidth: label.implicitWidth + 4 + arrow.width
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width - 2 * root.look.horizontalPadding)
-        spacing: 4
+        width: Math.min(naturalWidth, parent.width - 2 * root.look.horizontalPadding)
+        height: parent.height
 
         AppText {
+            id: label
             objectName: "label"
+            anchors.left: parent.left
+            anchors.right: arrow.left
+            anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, content.width - arrow.width - content.spacing)
             text: qsTrId(WorkspaceRoleChoices.labelKey(root.value))
             fontSize: root.look.fontSize
             weight: 600
@@ -88,6 +93,7 @@ Rectangle {
         }
         AppIcon {
             id: arrow
+            anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             asset: "assets/icons/common/arrow_down_2_outline.svg"
             size: root.look.arrowSize
