@@ -67,11 +67,13 @@ bool manages(const WorkspaceStore &store, const QString &workspaceId)
 }
 
 // The people whose handle, identifier, phone, e-mail or name contains the text: a directory
-// search is loose on purpose.
+// search is loose on purpose. A leading "@" asks for a handle.
 QList<QJsonObject> search(const WorkspaceStore &store, const QString &text)
 {
     QList<QJsonObject> found;
-    const QString wanted = text.trimmed().toLower();
+    QString wanted = text.trimmed().toLower();
+    if (wanted.startsWith(QLatin1Char('@')))
+        wanted.remove(0, 1);
     if (wanted.isEmpty())
         return store.people;
     for (const QJsonObject &person : store.people) {

@@ -121,7 +121,11 @@ WorkspaceStore WorkspaceStore::demo()
     // Shares a prefix with reza: a fuzzy search for "rez" finds both.
     const QJsonObject rezvan =
         personRecord(kRezvanId, "رضوان", "نوری", "rezvan", "09124444444", "rezvan@example.com");
-    store.people = {reza, maryam, omid, rezvan, sara};
+    // A number stored in its international form: a member search must still know it as
+    // "09125555555".
+    const QJsonObject nima =
+        personRecord(kNimaId, "نیما", "فرهادی", "nima", "+989125555555", "nima@example.com");
+    store.people = {reza, maryam, omid, rezvan, nima, sara};
 
     store.workspaces = {
         {{QStringLiteral("id"), s(kOwnWorkspaceId)},

@@ -27,6 +27,8 @@ struct WorkspaceStore
     static constexpr auto kMaryamId = "a1b2c3d4-0000-4000-8000-000000000002";
     static constexpr auto kOmidId = "a1b2c3d4-0000-4000-8000-000000000003";
     static constexpr auto kRezvanId = "a1b2c3d4-0000-4000-8000-000000000004";
+    // Stored with the country code ("+98…") where the others have the leading zero.
+    static constexpr auto kNimaId = "a1b2c3d4-0000-4000-8000-000000000005";
     // Projects of the demo user's workspace: one with open tasks, which the server refuses
     // to delete until it is archived.
     static constexpr auto kWebsiteProjectId = "c0ffee00-1111-4111-8111-000000000001";

@@ -61,6 +61,7 @@
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Shell();
+extern void qml_register_types_Vesk_Workspaces();
 
 namespace vesk {
 
@@ -259,6 +260,7 @@ void prepareEngine(QQuickView *window, const MediaServices &media)
     if (!registered) {
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
+        qml_register_types_Vesk_Workspaces();
         qml_register_types_Vesk_Shell();
         AppFonts::loadBundled();
         // Texts that name no family (and glyphs a face lacks) take the bundled faces, never

@@ -53,6 +53,10 @@ DYNAMIC_USES = {
         "the view model's failureText helper; its callers pass the \"errors.*\" keys as literals",
     ("auth_records.cpp", "key"):
         "a QStringLiteral key a line above",
+    ("WorkspaceRoleDropdown.qml", "WorkspaceRoleChoices.labelKey(root.value)"):
+        "workspaceMemberRoleLabelKey's literal role captions in workspace_member.cpp",
+    ("WorkspaceRoleDropdown.qml", "WorkspaceRoleChoices.labelKey(modelData)"):
+        "workspaceMemberRoleLabelKey's literal role captions in workspace_member.cpp",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every

@@ -118,16 +118,14 @@ QString maskPatterns(QString text)
     return text;
 }
 
-// People look-ups and searches: their query values are phone numbers, e-mail addresses and
-// handles typed by the user, so none of them is written anywhere.
+} // namespace
+
 bool isPeopleLookup(const QString &path)
 {
     return path.endsWith(QLatin1String("/users/")) ||
            path.endsWith(QLatin1String("/users/lookup/")) ||
            path.endsWith(QLatin1String("/selectable-members/"));
 }
-
-} // namespace
 
 bool isSensitiveHeader(const QByteArray &name)
 {

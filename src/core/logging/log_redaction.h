@@ -16,6 +16,10 @@ namespace LogRedaction {
 inline constexpr auto kMask = "*****";
 
 bool isSensitiveHeader(const QByteArray &name);
+// People look-ups and searches (an address path): their query values are phone numbers,
+// e-mail addresses and handles typed by the user, and their answers list people with their
+// numbers and names (what was typed among them), so neither is written anywhere.
+bool isPeopleLookup(const QString &path);
 QList<QPair<QByteArray, QByteArray>>
 maskHeaders(const QList<QPair<QByteArray, QByteArray>> &headers);
 // An address with its token-bearing query values, the query values of people look-ups and

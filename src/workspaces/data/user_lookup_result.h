@@ -1,15 +1,26 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
 
 #include <optional>
 
 namespace vesk {
 
-// A person found by a directory search or an exact look-up.
+// A person found by a directory search or an exact look-up. The member search views read the
+// person through the properties.
 struct UserLookupResult
 {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString identifier MEMBER identifier)
+    Q_PROPERTY(QString displayName READ displayName)
+    Q_PROPERTY(QString handle READ handle)
+    Q_PROPERTY(QString phone MEMBER phone)
+    Q_PROPERTY(QString avatar MEMBER avatar)
+
+public:
     QString id;
     QString identifier;
     QString rawDisplayName;

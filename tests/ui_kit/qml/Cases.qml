@@ -1,6 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Workspaces
 
 // The kit's components one by one, each on its own small tile, for the screenshot test to
 // compare with the stored references in both themes and both directions. Every component
@@ -1058,6 +1059,85 @@ Flow {
                         }
                     }
                 }
+            }
+        }
+    }
+    Case {
+        caseName: "user_list_rows"
+        width: 300
+        height: 164
+        Column {
+            width: parent.width
+            spacing: 2
+            AppUserListRow {
+                width: parent.width
+                user: UserRows.person({
+                        "id": "u1",
+                        "display_name": root.rightToLeft ? "رضا کریمی" : "Reza Karimi",
+                        "username_handle": "reza",
+                        "phone": "09121111111",
+                        "avatar": root.picture
+                    })
+            }
+            AppUserListRow {
+                width: parent.width
+                highlighted: true
+                user: UserRows.person({
+                        "id": "u2",
+                        "full_name": "Maryam Sadeghi",
+                        "identifier": "09122222222",
+                        "phone": "09122222222"
+                    })
+            }
+            // Neither name: the handle stands in for it.
+            AppUserListRow {
+                width: parent.width
+                user: UserRows.person({
+                        "id": "u3",
+                        "username_handle": "omid"
+                    })
+            }
+        }
+    }
+    Case {
+        caseName: "member_field"
+        width: 340
+        height: 64
+        AppTextController {
+            id: memberText
+            text: root.rightToLeft ? "رض" : "Re"
+        }
+        UserMentionPicker {
+            width: parent.width
+            controller: memberText
+            size: AppTextField.Md
+            hint: qsTrId("common.search")
+            motionEnabled: false
+            trailing: Component {
+                WorkspaceRoleDropdown {
+                    height: 26
+                    value: WorkspaceRoleChoices.Manager
+                }
+            }
+        }
+    }
+    Case {
+        caseName: "role_dropdowns"
+        width: 300
+        height: 48
+        Row {
+            spacing: 8
+            WorkspaceRoleDropdown {
+                height: 32
+                value: WorkspaceRoleChoices.Manager
+            }
+            WorkspaceRoleDropdown {
+                height: 26
+                value: WorkspaceRoleChoices.Guest
+            }
+            WorkspaceRoleDropdown {
+                height: 26.5
+                value: WorkspaceRoleChoices.Member
             }
         }
     }

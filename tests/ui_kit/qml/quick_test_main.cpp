@@ -5,18 +5,29 @@
 // from the screenshots of this run instead of comparing. The stand-in backend runs in the
 // process on a loopback port; avatar views resolve server paths against it and load its
 // pictures through a network picture cache in the throw-away home ("mediaServerAddress").
+// The member search searches it through a shell repository over the shared client, signed in
+// with a token the stand-in takes from anyone ("peopleDirectory"); "standIn" tells the cases
+// what reached it.
 
 #include "core/app/app_fonts.h"
 #include "core/i18n/translation_service.h"
 #include "core/locale/shamsi_holiday_store.h"
 #include "core/logging/app_logger.h"
+#include "core/network/api_client.h"
+#include "core/network/connectivity_service.h"
+#include "core/network/release_gate.h"
 #include "core/providers/engine_services.h"
+#include "core/storage/local_cache_service.h"
+#include "core/storage/protected_store.h"
+#include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
 #include "screenshot_comparison.h"
 #include "ui_kit/images/avatar_images.h"
 #include "ui_kit/images/media_url.h"
 #include "ui_kit/images/network_image_cache.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
+#include "workspaces/data/dio_shell_repository.h"
+#include "workspaces/people_directory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +41,30 @@
 
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
+extern void qml_register_types_Vesk_Workspaces();
+
+// What reached the stand-in backend, for the cases that count requests.
+class StandInRequests : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    vesk::dev::DevServer *server = nullptr;
+
+    // Requests to the path (below "api/v1/") since the last reset.
+    Q_INVOKABLE int count(const QString &path) const { return server->callCount(path); }
+    // The query of the last request to the path, as it arrived.
+    Q_INVOKABLE QString lastQuery(const QString &path) const
+    {
+        const auto requests = server->requests();
+        for (auto it = requests.crbegin(); it != requests.crend(); ++it)
+            if (it->rawPath == path)
+                return it->rawQuery;
+        return {};
+    }
+    Q_INVOKABLE void reset() const { server->resetCounters(); }
+};
 
 // Compares a saved screenshot with the reference of the same name (or replaces the reference).
 class ScreenshotReferences : public QObject
@@ -96,11 +131,28 @@ public slots:
         qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
+        qml_register_types_Vesk_Workspaces();
         vesk::AppFonts::loadBundled();
         translations_.initialize(QStringLiteral("fa"));
         server_ = std::make_unique<vesk::dev::DevServer>();
         server_->listenLocal();
         networkImages_ = std::make_shared<vesk::NetworkImageCache>(home_.filePath("image_cache"));
+        requests_.server = server_.get();
+        gate_.approve();
+        connectivity_ =
+            std::make_unique<vesk::ConnectivityService>(QUrl(server_->baseAddress()), logger_);
+        client_ = std::make_unique<vesk::ApiClient>(vesk::apiBaseUrlFor(server_->baseAddress()),
+                                                    gate_, *connectivity_, translations_, logger_);
+        const auto token = []() -> QCoro::Task<std::optional<QString>> {
+            co_return QStringLiteral("kit-views");
+        };
+        client_->configureAuth({token, token,
+                                [](QString, std::optional<QString>) -> QCoro::Task<> { co_return; },
+                                [] {}});
+        cache_ = std::make_unique<vesk::LocalCacheService>(logger_, &storage_);
+        repository_ = std::make_unique<vesk::DioShellRepository>(
+            *client_, storage_, *cache_, *connectivity_, translations_, logger_);
+        directory_ = std::make_unique<vesk::PeopleDirectory>(*repository_);
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -118,12 +170,20 @@ public slots:
             .lend(overlays_);
         engine->rootContext()->setContextProperty(QStringLiteral("mediaServerAddress"),
                                                   server_->baseAddress());
+        engine->rootContext()->setContextProperty(QStringLiteral("peopleDirectory"),
+                                                  directory_.get());
+        engine->rootContext()->setContextProperty(QStringLiteral("standIn"), &requests_);
         vesk::AvatarImages::install(engine, vesk::mediaUrlResolverFor(server_->baseAddress()),
                                     networkImages_);
     }
 
     void cleanupTestCase()
     {
+        directory_.reset();
+        repository_.reset();
+        cache_.reset();
+        client_.reset();
+        connectivity_.reset();
         networkImages_.reset();
         server_.reset();
     }
@@ -137,6 +197,14 @@ private:
     ScreenshotReferences references_;
     std::unique_ptr<vesk::dev::DevServer> server_;
     std::shared_ptr<vesk::NetworkImageCache> networkImages_;
+    StandInRequests requests_;
+    vesk::ReleaseGate gate_;
+    std::unique_ptr<vesk::ConnectivityService> connectivity_;
+    std::unique_ptr<vesk::ApiClient> client_;
+    vesk::SecureStorageService storage_{std::make_shared<vesk::MemoryProtectedStore>(), logger_};
+    std::unique_ptr<vesk::LocalCacheService> cache_;
+    std::unique_ptr<vesk::DioShellRepository> repository_;
+    std::unique_ptr<vesk::PeopleDirectory> directory_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(ui_kit_views, Setup)

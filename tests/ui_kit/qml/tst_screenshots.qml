@@ -54,6 +54,12 @@ Item {
         name: "Screenshots"
         when: windowShown
 
+        // Qt 6.4 still draws a bound component that a loader of another file makes, but says
+        // so: a view that would break with the next Qt.
+        function init() {
+            failOnWarning(/Cannot instantiate bound component/);
+        }
+
         function cleanupTestCase() {
             AppColors.setDark(false, false);
             I18n.setLocale("fa");
@@ -325,6 +331,76 @@ Item {
                 dialog.finish(null);
                 tryVerify(() => !AppDialogs.isOpen(name));
             }
+            verify(failures.length === 0, failures.join("\n"));
+        }
+
+        function test_open_people_menus_data() {
+            return test_gallery_data();
+        }
+
+        // The member field's list with people from the stand-in backend, the first one
+        // highlighted; then the open role menu (either closes the other, as focus moves).
+        function test_open_people_menus(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.rtl ? "fa" : "en");
+            const host = createTemporaryQmlObject(`
+                import QtQuick
+                import Vesk.UiKit
+                import Vesk.Workspaces
+                Rectangle {
+                    property alias picker: picker
+                    property alias roles: roles
+                    width: 520; height: 240
+                    color: AppColors.background
+                    LayoutMirroring.enabled: ${data.rtl}
+                    LayoutMirroring.childrenInherit: true
+                    AppTextController {
+                        id: typed
+                    }
+                    UserMentionPicker {
+                        id: picker
+                        anchors.left: parent.left
+                        anchors.leftMargin: 24
+                        y: 24
+                        width: 300
+                        controller: typed
+                        directory: peopleDirectory
+                        motionEnabled: false
+                    }
+                    WorkspaceRoleDropdown {
+                        id: roles
+                        anchors.right: parent.right
+                        anchors.rightMargin: 100
+                        y: 24
+                        height: 32
+                        value: WorkspaceRoleChoices.Member
+                    }
+                }`, window);
+            const failures = [];
+            const shoot = name => {
+                const path = screenshotDir + "/component_" + name + "_" + data.tag + ".png";
+                grabImage(host).save(path);
+                const result = screenshotReferences.compare(path);
+                if (!result.ok)
+                    failures.push(result.message);
+            };
+            mouseClick(findChild(host.picker, "editor"));
+            keyClick("r");
+            keyClick("e");
+            keyClick("z");
+            const list = findChild(host.picker, "list");
+            tryVerify(() => list.opened && host.picker.search.resultCount === 2, 3000);
+            tryVerify(() => picturesSettled(window.parent), 5000);
+            shoot("open_member_list");
+            keyClick(Qt.Key_Escape);
+            tryVerify(() => !list.visible);
+            mouseClick(host.roles);
+            const roleMenu = findChild(host.roles, "menu");
+            tryVerify(() => roleMenu.opened);
+            wait(300);
+            shoot("open_role_menu");
+            roleMenu.close();
+            tryVerify(() => !roleMenu.visible);
             verify(failures.length === 0, failures.join("\n"));
         }
     }

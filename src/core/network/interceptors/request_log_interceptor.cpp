@@ -21,7 +21,8 @@ QString RequestLogInterceptor::describeBody(const ApiRequest &request, const QBy
 {
     if (body.isEmpty())
         return {};
-    if (isAuthPath(request))
+    if (isAuthPath(request) ||
+        LogRedaction::isPeopleLookup(request.url.isValid() ? request.url.path() : request.path))
         return QStringLiteral("<omitted>");
     if (body.size() <= kLoggedBodyBytes)
         return LogRedaction::redactBody(body);

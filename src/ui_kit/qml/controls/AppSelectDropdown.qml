@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
 
@@ -6,6 +5,9 @@ import Vesk.UiKit
 // while the menu is open; the menu lists the options and marks the selected one. A tap on the
 // pill toggles the menu; with the keyboard, Space, Enter or an arrow key opens it, the arrows
 // move between rows, Enter or Space chooses and Escape closes.
+// The file is not bound to its components: the checkmark is handed to the row's loader, which
+// cannot make a bound component; so the rows' lines that reach the dropdown by its id turn the
+// unqualified-access check off.
 Rectangle {
     id: root
 
@@ -146,11 +148,11 @@ Rectangle {
             width: parent ? parent.width : 0
             label: modelData.label
             leading: modelData.icon !== undefined ? modelData.icon : null
-            selected: index === root.selectedIndex
-            highlighted: index === root.highlightedIndex
+            selected: index === root.selectedIndex // qmllint disable unqualified
+            highlighted: index === root.highlightedIndex // qmllint disable unqualified
             trailing: selected ? checkmark : null
             tapAction: function () {
-                root.choose(optionRow.index);
+                root.choose(optionRow.index); // qmllint disable unqualified
             }
 
             Component {
@@ -158,7 +160,7 @@ Rectangle {
                 AppIcon {
                     asset: "assets/icons/common/checkmark_outline.svg"
                     size: 12
-                    color: optionRow.checkColor
+                    color: optionRow.checkColor // qmllint disable unqualified
                 }
             }
         }
