@@ -323,6 +323,56 @@ Item {
             verify(!slide.capturing);
         }
 
+        // A change whose picture is still on its way when the running slide ends: the end of
+        // that slide must not cancel the picture, or the old content stays on screen.
+        function test_a_change_in_the_last_frame_of_a_slide_still_lands() {
+            const tabs = createTemporaryObject(tabViewComponent, window, {
+                    "duration": 60000
+                });
+            waitForRendering(tabs);
+            tabs.currentKey = "b";
+            tryVerify(() => tabs.showing, 1000);
+            tabs.currentKey = "c";
+            verify(tabs.capturing);
+            findChild(tabs, "slideAnimation").complete();
+            tryVerify(() => tabs.shownKey === "c", 1000);
+            verify(!tabs.capturing);
+            verify(tabs.showing);
+            waitForRendering(tabs);
+            verify(showsColour(tabs.outgoing, 100, 50, "#00FF00"));
+        }
+
+        // Moving within the module that is sliding in shows the new page in the slide's place:
+        // the slide runs on with its picture, whether it is under way or its picture is coming.
+        function test_a_change_within_the_module_leaves_a_running_slide_alone_data() {
+            return [{
+                    "tag": "slide under way",
+                    "pictureTaken": true
+                }, {
+                    "tag": "picture on its way",
+                    "pictureTaken": false
+                }];
+        }
+
+        function test_a_change_within_the_module_leaves_a_running_slide_alone(data) {
+            const slide = createTemporaryObject(moduleSlideComponent, window, {
+                    "duration": 60000
+                });
+            waitForRendering(slide);
+            const motion = PageTransitions.moduleSlideBetween("/ai", "/chat");
+            slide.change("/chat", motion);
+            if (data.pictureTaken)
+                tryVerify(() => slide.showing, 1000);
+            slide.change("/chat/room-1", PageTransitions.moduleSlideBetween("/chat", "/chat/room-1"));
+            tryVerify(() => slide.shownKey === "/chat/room-1", 1000);
+            verify(slide.showing);
+            verify(slide.outgoing.hasPicture);
+            verify(slide.progress < 0.1);
+            compare(slide.outgoingTo, motion.outgoingTo);
+            waitForRendering(slide);
+            verify(showsColour(slide.outgoing, 150, 50, "#FF0000"));
+        }
+
         function test_a_tap_on_empty_space_takes_the_focus_from_a_field() {
             const view = createTemporaryObject(focusComponent, window);
             waitForRendering(view);
