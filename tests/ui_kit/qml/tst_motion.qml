@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtTest
 import Vesk.Core
 import Vesk.UiKit
@@ -21,6 +22,9 @@ Item {
                 id: list
                 anchors.fill: parent
                 model: wheelList.rows
+                ScrollBar.vertical: ScrollBar {
+                    objectName: "scrollBar"
+                }
                 delegate: Rectangle {
                     required property int index
                     width: 200
@@ -214,6 +218,24 @@ Item {
             tryVerify(() => view.list.dragging);
             verify(!view.gliding);
             mouseRelease(view.list, 100, 150);
+        }
+
+        // The list's own scroll bar, grabbed during a glide, wins over it without the caller
+        // wiring anything.
+        function test_grabbing_the_scroll_bar_stops_the_glide() {
+            const view = createTemporaryObject(wheelListComponent, window);
+            waitForRendering(view);
+            mouseWheel(view, 100, 150, 0, -1200);
+            tryVerify(() => view.list.contentY > 20);
+            const bar = findChild(view.list, "scrollBar");
+            const handle = bar.position * bar.height;
+            mousePress(bar, bar.width / 2, handle + 4);
+            verify(bar.pressed);
+            verify(!view.gliding);
+            const stoppedAt = view.list.contentY;
+            wait(100);
+            compare(view.list.contentY, stoppedAt);
+            mouseRelease(bar, bar.width / 2, handle + 4);
         }
 
         // Whether the pixel is within a few steps of `expected` in every channel (the new tab
