@@ -89,5 +89,11 @@ AppOverlayPopup {
         }
     }
 
+    // The menu view went with the view that asked for it (a list delegate rebuilt): there is
+    // nothing left to choose from.
+    onMenuChanged: {
+        if (!root.menu)
+            root.close();
+    }
     onClosed: AppContextMenus.menuClosed(root)
 }
