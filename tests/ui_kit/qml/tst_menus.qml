@@ -338,6 +338,47 @@ Item {
             compare(results[0], 42);
         }
 
+        // Closed during its 140 ms entrance (here at its very start), a menu fades out from
+        // where it had got to: it never shows more of itself than it did at the close.
+        function test_a_close_during_the_entrance_runs_back_from_there_data() {
+            return [{
+                    "tag": "context menu",
+                    "kind": "context"
+                }, {
+                    "tag": "dropdown",
+                    "kind": "dropdown"
+                }];
+        }
+
+        function test_a_close_during_the_entrance_runs_back_from_there(data) {
+            let menu;
+            if (data.kind === "context") {
+                const host = createTemporaryObject(hostComponent, window);
+                menu = AppContextMenus.showAppContextMenu(host, menuView, host.mapToGlobal(100, 100));
+            } else {
+                const host = createTemporaryObject(dropdownHost, window);
+                menu = findChild(host.dropdown, "menu");
+                host.dropdown.openMenu();
+            }
+            verify(menu.visible && !menu.opened);
+            const atClose = {
+                "opacity": menu.opacity,
+                "scale": menu.scale
+            };
+            let opacity = 0;
+            let scale = 0;
+            const watch = () => {
+                opacity = Math.max(opacity, menu.opacity);
+                scale = Math.max(scale, menu.scale);
+            };
+            menu.opacityChanged.connect(watch);
+            menu.scaleChanged.connect(watch);
+            menu.close();
+            tryVerify(() => !menu || !menu.visible, 1000);
+            verify(opacity <= atClose.opacity + 0.01, "opacity rose to " + opacity + " from " + atClose.opacity);
+            verify(scale <= atClose.scale + 0.01, "scale rose to " + scale + " from " + atClose.scale);
+        }
+
         function test_opening_a_menu_closes_the_other_pop_ups() {
             const host = createTemporaryObject(hostComponent, window);
             headerPanel.open();

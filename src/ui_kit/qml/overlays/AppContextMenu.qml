@@ -70,10 +70,10 @@ AppOverlayPopup {
             easing.bezierCurve: AppMotion.easeOutCubic
         }
     }
+    // From wherever the entrance has got to: a close during it must not snap the panel open first.
     exit: Transition {
         NumberAnimation {
             property: "opacity"
-            from: 1
             to: 0
             duration: 140
             easing.type: Easing.BezierSpline
@@ -81,7 +81,6 @@ AppOverlayPopup {
         }
         NumberAnimation {
             property: "scale"
-            from: 1
             to: 0.94
             duration: 140
             easing.type: Easing.BezierSpline
