@@ -479,6 +479,45 @@ Item {
             verify(view.canScrollUp);
         }
 
+        // Rounded, the view's corners show what lies behind it, over the list and over the
+        // arrow zone's fade alike, while its middle and its straight edges show the list.
+        function test_a_rounded_view_shows_the_colour_behind_it_in_its_corners() {
+            const view = createTemporaryObject(fadingComponent, window, {
+                    "borderRadius": 16,
+                    "cornerColor": "#FF00FF",
+                    "backgroundColor": "#FFFFFF"
+                });
+            waitForRendering(view);
+            verify(view.canScrollDown);
+            const image = grabImage(view);
+            const behind = Qt.color("#FF00FF");
+            const at = (x, y) => image.pixel(x, y);
+            for (const [x, y] of [[1, 1], [198, 1], [1, 298], [198, 298]])
+                compare(at(x, y), behind, "corner " + x + "," + y);
+            for (const [x, y] of [[100, 1], [1, 150], [100, 150], [100, 298]])
+                verify(at(x, y) !== behind && Math.abs(at(x, y).g - behind.g) > 0.5, "inside " + x + "," + y);
+        }
+
+        // The edge descriptions carry their fade's stops to QML, starting from the defaults.
+        function test_edge_stops_reach_qml() {
+            const stops = EdgeBlurLayout.defaultStopsOf();
+            compare(stops.length, 2);
+            compare(stops[0].offset, 0.5);
+            verify(stops[0].visible);
+            compare(stops[1].offset, 1);
+            verify(!stops[1].visible);
+            const edge = EdgeBlurLayout.edge(EdgeBlurSide.Top, 24);
+            compare(edge.stops.length, 2);
+            compare(edge.stops[1].offset, 1);
+            // A fade of the caller's own: blurred all the way across, one band.
+            edge.stops = [EdgeBlurLayout.stop(0, true), EdgeBlurLayout.stop(1, true)];
+            compare(edge.stops.length, 2);
+            verify(edge.stops[1].visible);
+            const bands = EdgeBlurLayout.bandsOf(edge, 200, 300);
+            compare(bands.length, 1);
+            compare(bands[0].rect, Qt.rect(0, 0, 200, 24));
+        }
+
         function test_a_short_list_gets_neither_arrows_nor_blur() {
             const view = createTemporaryObject(fadingComponent, window, {
                     "rows": 3
