@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QRectF>
+#include <QVariantList>
 
 namespace vesk {
 
@@ -46,12 +47,17 @@ struct EdgeBlurEdge
     Q_PROPERTY(vesk::EdgeBlurSide::Side edge MEMBER edge)
     Q_PROPERTY(double size MEMBER size)
     Q_PROPERTY(double sigma MEMBER sigma)
+    // A list of edgeBlurStop values in QML (Qt 6.4's tools read a typed list as one value).
+    Q_PROPERTY(QVariantList stops READ stopsForQml WRITE setStopsFromQml)
 
 public:
     EdgeBlurSide::Side edge = EdgeBlurSide::Top;
     double size = 0;
     double sigma = 6;
     QList<EdgeBlurStop> stops;
+
+    QVariantList stopsForQml() const;
+    void setStopsFromQml(const QVariantList &list);
 
     friend bool operator==(const EdgeBlurEdge &, const EdgeBlurEdge &) = default;
 };

@@ -10,6 +10,16 @@ QList<EdgeBlurStop> EdgeBlurLayout::defaultStops()
     return {{0.5, true}, {1.0, false}};
 }
 
+QVariantList EdgeBlurLayout::defaultStopsOf()
+{
+    return EdgeBlurEdge{EdgeBlurSide::Top, 0, 0, defaultStops()}.stopsForQml();
+}
+
+EdgeBlurStop EdgeBlurLayout::stop(double offset, bool visible)
+{
+    return {offset, visible};
+}
+
 EdgeBlurEdge EdgeBlurLayout::edge(EdgeBlurSide::Side side, double size, double sigma)
 {
     return {side, size, sigma, defaultStops()};

@@ -28,6 +28,9 @@ public:
     // (0.5, visible), (1.0, transparent): the outer half of the strip is fully blurred, the
     // inner half fades out.
     static QList<EdgeBlurStop> defaultStops();
+    Q_INVOKABLE static QVariantList defaultStopsOf();
+    // One stop, for a fade of the caller's own (QML cannot build a stop by itself).
+    Q_INVOKABLE static vesk::EdgeBlurStop stop(double offset, bool visible);
     // An edge with the default stops.
     Q_INVOKABLE static vesk::EdgeBlurEdge edge(vesk::EdgeBlurSide::Side side, double size,
                                                double sigma = 6);

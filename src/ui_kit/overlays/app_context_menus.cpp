@@ -1,6 +1,9 @@
 #include "app_context_menus.h"
 
+#include "app_dialogs.h"
 #include "core/logging/app_logger.h"
+#include "core/providers/engine_services.h"
+#include "overlay_caller.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -27,21 +30,27 @@ bool mirrored(QQuickItem *context)
 
 } // namespace
 
-AppContextMenus::AppContextMenus(QQmlEngine *engine, QObject *parent)
-    : QObject(parent), engine_(engine)
+AppContextMenus::AppContextMenus(QQmlEngine *engine, std::shared_ptr<AppLogger> logger,
+                                 QObject *parent)
+    : QObject(parent), engine_(engine), logger_(std::move(logger))
 {}
 
-ContextMenuFrame AppContextMenus::frameFor(QQuickItem *context, const ContextMenuRequest &request)
+AppContextMenus *AppContextMenus::create(QQmlEngine *engine, QJSEngine *)
 {
-    QQuickWindow *window = context ? context->window() : nullptr;
+    return new AppContextMenus(engine, EngineServices::of(engine).logger());
+}
+
+ContextMenuFrame AppContextMenus::frameFor(QQuickItem *context, QQuickWindow *window,
+                                           const ContextMenuRequest &request)
+{
     ContextMenuRequest local = request;
     QSizeF overlay;
-    if (window) {
+    if (window && !window->size().isEmpty()) {
         overlay = window->size();
         local.position = window->mapFromGlobal(request.position.toPoint());
         // mapFromGlobal works in whole pixels; keep the fraction of the pointer position.
         local.position += request.position - request.position.toPoint();
-    } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
+    } else if (QScreen *screen = window ? window->screen() : QGuiApplication::primaryScreen()) {
         overlay = screen->size();
     }
     const bool rightToLeft = mirrored(context);
@@ -81,35 +90,43 @@ QObject *AppContextMenus::open(QQuickItem *context, QQmlComponent *menu,
                                const ContextMenuRequest &request,
                                std::function<void(const QVariant &)> onResult)
 {
+    // A caller that has gone by the time the menu closes hears nothing: its callback would run
+    // against QML that no longer exists.
+    const auto deliver = [caller = OverlayCaller(context),
+                          callback = std::move(onResult)](const QVariant &result) {
+        if (callback && caller.alive())
+            callback(result);
+    };
     QQuickWindow *window = context ? context->window() : nullptr;
-    QQmlContext *creationContext = context ? qmlContext(context) : nullptr;
-    if (!creationContext && engine_)
-        creationContext = engine_->rootContext();
+    if (!window)
+        window = AppDialogs::rootWindowOf(engine_);
     if (engine_ && !component_)
         component_ =
             new QQmlComponent(engine_, QUrl(QStringLiteral("qrc:/Vesk/UiKit/AppContextMenu.qml")),
                               QQmlComponent::PreferSynchronous, this);
     QObject *popup = nullptr;
-    if (menu && window && creationContext && component_) {
+    if (menu && window && component_) {
         const QVariantMap initial{
             {QStringLiteral("parent"), QVariant::fromValue<QObject *>(window->contentItem())},
-            {QStringLiteral("frame"), QVariant::fromValue(frameFor(context, request))},
+            {QStringLiteral("frame"), QVariant::fromValue(frameFor(context, window, request))},
             {QStringLiteral("menu"), QVariant::fromValue<QObject *>(menu)},
         };
-        popup = component_->createWithInitialProperties(initial, creationContext);
+        // Never the caller's context: when the view owning it goes (a list delegate rebuilt),
+        // Qt tears down the QML of everything created in it, and the menu would stay on screen
+        // without answering or going away.
+        popup = component_->createWithInitialProperties(initial, engine_->rootContext());
     }
     if (!popup) {
-        AppLogger::instance()->warning(QStringLiteral("Context menu could not be opened: %1")
-                                           .arg(component_ && component_->isError()
-                                                    ? component_->errorString()
-                                                    : QStringLiteral("no window")));
-        if (onResult)
-            onResult({});
+        logger_->warning(QStringLiteral("Context menu could not be opened: %1")
+                             .arg(component_ && component_->isError()
+                                      ? component_->errorString()
+                                      : QStringLiteral("no window")));
+        deliver({});
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(popup, QQmlEngine::CppOwnership);
     popup->setParent(window->contentItem());
-    pending_.insert(popup, std::move(onResult));
+    pending_.insert(popup, deliver);
     // A menu that goes away with its window without closing still answers its caller.
     connect(popup, &QObject::destroyed, this, [this, popup] { finish(popup, {}); });
     QMetaObject::invokeMethod(popup, "open");

@@ -13,8 +13,13 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
+
+class QQuickWindow;
 
 namespace vesk {
+
+class AppLogger;
 
 // Right-click menus, "more" menus and small pickers: any menu view shown at a point or next
 // to a control, held inside the window, behind a transparent barrier. The caller hears the
@@ -27,16 +32,16 @@ class AppContextMenus : public QObject
     QML_SINGLETON
 
 public:
-    explicit AppContextMenus(QQmlEngine *engine, QObject *parent = nullptr);
-    static AppContextMenus *create(QQmlEngine *engine, QJSEngine *)
-    {
-        return new AppContextMenus(engine);
-    }
+    AppContextMenus(QQmlEngine *engine, std::shared_ptr<AppLogger> logger,
+                    QObject *parent = nullptr);
+    static AppContextMenus *create(QQmlEngine *engine, QJSEngine *);
 
-    // Where a menu opens in the window of `context`: request.position is global (a pointer
-    // position), the anchor is in the window's coordinates. Without a window the screen's
-    // size is used and the position as it is. The content follows the context's direction.
-    static ContextMenuFrame frameFor(QQuickItem *context, const ContextMenuRequest &request);
+    // Where a menu opens in `window`, the window it shows in: request.position is global (a
+    // pointer position), the anchor is in the window's coordinates. While the window has no
+    // size (or there is none), the size of its screen is used and the position as it is. The
+    // content follows the direction of `context`.
+    static ContextMenuFrame frameFor(QQuickItem *context, QQuickWindow *window,
+                                     const ContextMenuRequest &request);
 
     // `anchorRect` (a rect in window coordinates, or null) decides the placement when given.
     Q_INVOKABLE QObject *showAppContextMenu(QQuickItem *context, QQmlComponent *menu,
@@ -50,8 +55,10 @@ public:
                                           const QPointF &position,
                                           const QJSValue &onResult = QJSValue());
 
-    // Shows the menu and returns it (null when there is no window to show it in; the caller
-    // then hears null at once).
+    // Shows the menu in the window of `context` (in the engine's root window when the context
+    // has none) and returns it (null when there is no window at all; the caller then hears null
+    // at once). The menu runs in the engine's root context, so that it outlives its caller; it
+    // answers only while the caller is alive, and closes by itself when its menu view goes.
     QObject *open(QQuickItem *context, QQmlComponent *menu, const ContextMenuRequest &request,
                   std::function<void(const QVariant &)> onResult);
 
@@ -62,6 +69,7 @@ private:
     void finish(QObject *contextMenu, const QVariant &result);
 
     QQmlEngine *engine_ = nullptr;
+    std::shared_ptr<AppLogger> logger_;
     QQmlComponent *component_ = nullptr;
     QHash<QObject *, std::function<void(const QVariant &)>> pending_;
 };

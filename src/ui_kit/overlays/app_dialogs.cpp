@@ -2,6 +2,7 @@
 
 #include "core/logging/app_logger.h"
 #include "core/providers/engine_services.h"
+#include "overlay_caller.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -74,9 +75,12 @@ QObject *AppDialogs::open(QQmlComponent *component, QQuickItem *context, const Q
                           std::function<void(const QVariant &)> onResult)
 {
     QQmlEngine *engine = engine_ ? engine_ : qmlEngine(this);
-    auto deliver = [&onResult](const QVariant &result) {
-        if (onResult)
-            onResult(result);
+    // A caller that has gone by the time the dialog closes hears nothing: its callback would
+    // run against QML that no longer exists.
+    const auto deliver = [caller = OverlayCaller(context),
+                          callback = std::move(onResult)](const QVariant &result) {
+        if (callback && caller.alive())
+            callback(result);
     };
     // Taken before anything else, so two requests in one frame cannot both open.
     if (!claim(id)) {
@@ -84,13 +88,14 @@ QObject *AppDialogs::open(QQmlComponent *component, QQuickItem *context, const Q
         return nullptr;
     }
     // The caller's window while the caller is still in one; else the root window, so that a
-    // dialog asked for by a view that has since gone still opens (and still answers).
+    // dialog asked for by a view that has left its window still opens.
     QQuickWindow *window = context ? context->window() : nullptr;
-    QQmlContext *creationContext = window ? qmlContext(context) : nullptr;
     if (!window)
         window = rootWindow();
-    if (!creationContext && engine)
-        creationContext = engine->rootContext();
+    // Never the caller's context: when the view owning it goes (a list delegate rebuilt), Qt
+    // tears down the QML of everything created in it, and the dialog would neither close
+    // properly nor give its identifier back.
+    QQmlContext *creationContext = engine ? engine->rootContext() : nullptr;
     QObject *dialog = nullptr;
     if (component && window && creationContext) {
         QVariantMap initial = properties;
@@ -109,26 +114,26 @@ QObject *AppDialogs::open(QQmlComponent *component, QQuickItem *context, const Q
     }
     QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
     dialog->setParent(window->contentItem());
-    pending_.insert(dialog, {id, std::move(onResult)});
+    pending_.insert(dialog, {id, deliver});
     // A dialog that goes away with its window without closing still gives its id back.
     connect(dialog, &QObject::destroyed, this, [this, dialog] { finish(dialog, {}); });
     QMetaObject::invokeMethod(dialog, "open");
     return dialog;
 }
 
-QQuickWindow *AppDialogs::rootWindow() const
+QQuickWindow *AppDialogs::rootWindowOf(QQmlEngine *engine)
 {
-    if (!engine_)
+    if (!engine)
         return nullptr;
     const QWindowList windows = QGuiApplication::topLevelWindows();
     for (QWindow *candidate : windows) {
         auto *view = qobject_cast<QQuickView *>(candidate);
-        if (view && view->engine() == engine_)
+        if (view && view->engine() == engine)
             return view;
     }
     for (QWindow *candidate : windows) {
         auto *window = qobject_cast<QQuickWindow *>(candidate);
-        if (window && qmlEngine(window) == engine_)
+        if (window && qmlEngine(window) == engine)
             return window;
     }
     return nullptr;

@@ -44,9 +44,11 @@ public:
 
     // Creates `component` (an AppDialog) in the window of `context` with `properties` (in the
     // root window of this engine when the context has gone or left its window), opens it and calls
-    // `onResult` with its result (null when it was closed another way). A second request under an
-    // open identifier opens nothing and gets null at once. Returns the dialog, or null when none
-    // was opened.
+    // `onResult` with its result (null when it was closed another way), as long as `context` is
+    // still alive then. The dialog runs in the engine's root context, not the caller's, so that
+    // it outlives its caller: the caller's values reach it only as `properties`. A second request
+    // under an open identifier opens nothing and gets null at once. Returns the dialog, or null
+    // when none was opened.
     Q_INVOKABLE QObject *showUniqueDialog(QQmlComponent *component, QQuickItem *context,
                                           const QString &id, bool barrierDismissible = true,
                                           const QVariantMap &properties = {},
@@ -60,7 +62,8 @@ public:
     Q_INVOKABLE void dialogClosed(QObject *dialog);
 
     // The window this engine shows its root view in, or null before there is one.
-    QQuickWindow *rootWindow() const;
+    QQuickWindow *rootWindow() const { return rootWindowOf(engine_); }
+    static QQuickWindow *rootWindowOf(QQmlEngine *engine);
 
 private:
     struct Pending

@@ -2,12 +2,15 @@
 #include "core/providers/engine_services.h"
 #include "support/recording_logger.h"
 #include "support/temp_home.h"
+#include "ui_kit/overlays/app_context_menus.h"
 #include "ui_kit/overlays/app_delete_confirmation.h"
 #include "ui_kit/overlays/app_dialogs.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
 #include "ui_kit/overlays/app_toasts.h"
 
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,23 @@ TEST(UniqueDialogs, AnIdentifierIsHeldOnceUntilReleased)
     AppDialogs::release("task_detail_1");
     AppDialogs::release("task_detail_2");
     EXPECT_TRUE(AppDialogs::openDialogIds().isEmpty());
+}
+
+// Before its window has a size there is no box to hold the menu in: the window's screen
+// stands in for it, and the pointer position is taken as it is.
+TEST(ContextMenus, AWindowWithoutASizePlacesByItsScreen)
+{
+    QQuickWindow window;
+    ASSERT_TRUE(window.size().isEmpty());
+    ASSERT_NE(window.screen(), nullptr);
+    const QSizeF screen = window.screen()->size();
+    const ContextMenuRequest request{QPointF(screen.width() - 5, screen.height() - 5)};
+    const ContextMenuFrame frame = AppContextMenus::frameFor(nullptr, &window, request);
+    EXPECT_TRUE(frame.opensLeft);
+    EXPECT_TRUE(frame.opensUp);
+    EXPECT_EQ(frame.horizontal, 12);
+    EXPECT_EQ(frame.vertical, 12);
+    EXPECT_EQ(AppContextMenus::frameFor(nullptr, nullptr, request), frame);
 }
 
 TEST(DeleteConfirmation, QuotesTheSubjectUnlessItIsAnUntitledChat)

@@ -1141,4 +1141,36 @@ Flow {
             }
         }
     }
+    Case {
+        caseName: "fading_scroll_view_rounded"
+        width: 220
+        height: 200
+        // A card of rounded corners whose list runs under its corners: rounded with it.
+        AppFadingScrollView {
+            anchors.fill: parent
+            flickable: roundedList
+            backgroundColor: AppColors.card
+            borderRadius: 16
+            cornerColor: AppColors.background
+            ListView {
+                id: roundedList
+                anchors.fill: parent
+                model: 12
+                Component.onCompleted: contentY = 60
+                delegate: Rectangle {
+                    required property int index
+                    width: ListView.view.width
+                    height: 32
+                    color: index % 2 ? AppColors.primary12 : AppColors.card
+                    AppText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.left: parent.left
+                        anchors.leftMargin: 12
+                        text: root.sample + " " + (parent.index + 1) // qmllint disable unqualified
+                        fontSize: 14
+                    }
+                }
+            }
+        }
+    }
 }

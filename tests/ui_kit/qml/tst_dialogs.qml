@@ -22,6 +22,30 @@ Item {
         }
     }
 
+    // A list row that opens its own dialog, as a delegate does: the dialog's component is the
+    // row's, and the row may be rebuilt while the dialog is open.
+    Component {
+        id: rowComponent
+        Item {
+            id: row
+            function openDialog(id, onResult) {
+                return AppDialogs.showUniqueDialog(rowDialog, row, id, true, {
+                        "label": "row 1"
+                    }, onResult);
+            }
+            Component {
+                id: rowDialog
+                AppDialog {
+                    property string label
+                    contentItem: Item {
+                        implicitWidth: 100
+                        implicitHeight: 40
+                    }
+                }
+            }
+        }
+    }
+
     Component {
         id: viewOutsideAnyWindow
         Item {
@@ -118,6 +142,27 @@ Item {
             dialog.finish("created");
             tryVerify(() => result === "created");
             verify(!AppDialogs.isOpen("create_task"));
+        }
+
+        // The dialog outlives the row that asked for it: it still closes, gives its identifier
+        // back and opens again, and the row, which is gone, hears nothing.
+        function test_a_dialog_outlives_the_view_that_opened_it() {
+            const row = createTemporaryObject(rowComponent, window);
+            const results = [];
+            const dialog = row.openDialog("task_detail_9", r => results.push(r));
+            verify(dialog !== null);
+            tryVerify(() => dialog.opened);
+            compare(dialog.label, "row 1");
+            row.destroy();
+            wait(0);
+            verify(dialog.opened);
+            dialog.finish("saved");
+            tryVerify(() => !AppDialogs.isOpen("task_detail_9"));
+            compare(results.length, 0);
+            const again = AppDialogs.showUniqueDialog(simpleDialog, window, "task_detail_9");
+            verify(again !== null);
+            again.close();
+            tryVerify(() => !AppDialogs.isOpen("task_detail_9"));
         }
 
         function test_an_outside_click_closes_with_null() {

@@ -47,6 +47,35 @@ Item {
         }
     }
 
+    // A list row that opens a menu, as a delegate does: with a menu view of its own, or one
+    // from outside it. The row may be rebuilt while its menu is open.
+    Component {
+        id: rowComponent
+        Item {
+            id: row
+            property bool ownMenu: true
+            function openMenu(onResult) {
+                return AppContextMenus.showAppContextMenu(row, row.ownMenu ? rowMenu : menuView, row.mapToGlobal(100, 100), onResult); // qmllint disable unqualified
+            }
+            width: 300
+            height: 40
+            Component {
+                id: rowMenu
+                Rectangle {
+                    signal chosen(var value)
+                    implicitWidth: 210
+                    implicitHeight: 120
+                }
+            }
+        }
+    }
+
+    Component {
+        id: viewOutsideAnyWindow
+        Item {
+        }
+    }
+
     AppOverlayPopup {
         id: headerPanel
         width: 100
@@ -259,6 +288,95 @@ Item {
             compare(results[0], null);
             // The barrier takes the click: nothing under the menu hears it.
             compare(host.clicks, 0);
+        }
+
+        // The menu outlives the row that asked for it: it goes away with the row's menu view,
+        // or stays and can be closed; either way it is deleted and the gone row hears nothing.
+        function test_a_menu_outlives_the_view_that_opened_it_data() {
+            return [{
+                    "tag": "menu view of the row",
+                    "ownMenu": true
+                }, {
+                    "tag": "menu view from elsewhere",
+                    "ownMenu": false
+                }];
+        }
+
+        function test_a_menu_outlives_the_view_that_opened_it(data) {
+            const row = createTemporaryObject(rowComponent, window, {
+                    "ownMenu": data.ownMenu
+                });
+            const menu = row.openMenu(r => results.push(r));
+            verify(menu !== null);
+            tryVerify(() => menu.opened);
+            const gone = [];
+            menu.Component.destruction.connect(() => gone.push(true));
+            row.destroy();
+            wait(0);
+            if (data.ownMenu) {
+                tryVerify(() => !menu.visible);
+            } else {
+                verify(menu.opened);
+                mouseClick(findChild(menu.contentItem, "choose42"));
+            }
+            tryVerify(() => gone.length === 1);
+            compare(results, []);
+            compare(AppOverlayRegistry.count(), 0);
+        }
+
+        // A view that has left its window still gets its menu, in the root window, placed in
+        // that window's coordinates.
+        function test_a_caller_without_a_window_opens_on_the_root_window() {
+            const caller = createTemporaryObject(viewOutsideAnyWindow, null);
+            const menu = AppContextMenus.showAppContextMenu(caller, menuView, window.mapToGlobal(200, 150), r => results.push(r));
+            verify(menu !== null);
+            tryVerify(() => menu.opened);
+            compare(menu.parent, window.Window.window.contentItem);
+            compare(Qt.point(menu.x, menu.y), Qt.point(200, 150));
+            mouseClick(findChild(menu.contentItem, "choose42"));
+            tryVerify(() => results.length === 1);
+            compare(results[0], 42);
+        }
+
+        // Closed during its 140 ms entrance (here at its very start), a menu fades out from
+        // where it had got to: it never shows more of itself than it did at the close.
+        function test_a_close_during_the_entrance_runs_back_from_there_data() {
+            return [{
+                    "tag": "context menu",
+                    "kind": "context"
+                }, {
+                    "tag": "dropdown",
+                    "kind": "dropdown"
+                }];
+        }
+
+        function test_a_close_during_the_entrance_runs_back_from_there(data) {
+            let menu;
+            if (data.kind === "context") {
+                const host = createTemporaryObject(hostComponent, window);
+                menu = AppContextMenus.showAppContextMenu(host, menuView, host.mapToGlobal(100, 100));
+            } else {
+                const host = createTemporaryObject(dropdownHost, window);
+                menu = findChild(host.dropdown, "menu");
+                host.dropdown.openMenu();
+            }
+            verify(menu.visible && !menu.opened);
+            const atClose = {
+                "opacity": menu.opacity,
+                "scale": menu.scale
+            };
+            let opacity = 0;
+            let scale = 0;
+            const watch = () => {
+                opacity = Math.max(opacity, menu.opacity);
+                scale = Math.max(scale, menu.scale);
+            };
+            menu.opacityChanged.connect(watch);
+            menu.scaleChanged.connect(watch);
+            menu.close();
+            tryVerify(() => !menu || !menu.visible, 1000);
+            verify(opacity <= atClose.opacity + 0.01, "opacity rose to " + opacity + " from " + atClose.opacity);
+            verify(scale <= atClose.scale + 0.01, "scale rose to " + scale + " from " + atClose.scale);
         }
 
         function test_opening_a_menu_closes_the_other_pop_ups() {

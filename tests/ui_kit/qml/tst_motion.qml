@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtTest
 import Vesk.Core
 import Vesk.UiKit
@@ -21,6 +22,9 @@ Item {
                 id: list
                 anchors.fill: parent
                 model: wheelList.rows
+                ScrollBar.vertical: ScrollBar {
+                    objectName: "scrollBar"
+                }
                 delegate: Rectangle {
                     required property int index
                     width: 200
@@ -216,6 +220,24 @@ Item {
             mouseRelease(view.list, 100, 150);
         }
 
+        // The list's own scroll bar, grabbed during a glide, wins over it without the caller
+        // wiring anything.
+        function test_grabbing_the_scroll_bar_stops_the_glide() {
+            const view = createTemporaryObject(wheelListComponent, window);
+            waitForRendering(view);
+            mouseWheel(view, 100, 150, 0, -1200);
+            tryVerify(() => view.list.contentY > 20);
+            const bar = findChild(view.list, "scrollBar");
+            const handle = bar.position * bar.height;
+            mousePress(bar, bar.width / 2, handle + 4);
+            verify(bar.pressed);
+            verify(!view.gliding);
+            const stoppedAt = view.list.contentY;
+            wait(100);
+            compare(view.list.contentY, stoppedAt);
+            mouseRelease(bar, bar.width / 2, handle + 4);
+        }
+
         // Whether the pixel is within a few steps of `expected` in every channel (the new tab
         // is nearly, not quite, transparent).
         function showsColour(item, x, y, expected) {
@@ -323,6 +345,56 @@ Item {
             verify(!slide.capturing);
         }
 
+        // A change whose picture is still on its way when the running slide ends: the end of
+        // that slide must not cancel the picture, or the old content stays on screen.
+        function test_a_change_in_the_last_frame_of_a_slide_still_lands() {
+            const tabs = createTemporaryObject(tabViewComponent, window, {
+                    "duration": 60000
+                });
+            waitForRendering(tabs);
+            tabs.currentKey = "b";
+            tryVerify(() => tabs.showing, 1000);
+            tabs.currentKey = "c";
+            verify(tabs.capturing);
+            findChild(tabs, "slideAnimation").complete();
+            tryVerify(() => tabs.shownKey === "c", 1000);
+            verify(!tabs.capturing);
+            verify(tabs.showing);
+            waitForRendering(tabs);
+            verify(showsColour(tabs.outgoing, 100, 50, "#00FF00"));
+        }
+
+        // Moving within the module that is sliding in shows the new page in the slide's place:
+        // the slide runs on with its picture, whether it is under way or its picture is coming.
+        function test_a_change_within_the_module_leaves_a_running_slide_alone_data() {
+            return [{
+                    "tag": "slide under way",
+                    "pictureTaken": true
+                }, {
+                    "tag": "picture on its way",
+                    "pictureTaken": false
+                }];
+        }
+
+        function test_a_change_within_the_module_leaves_a_running_slide_alone(data) {
+            const slide = createTemporaryObject(moduleSlideComponent, window, {
+                    "duration": 60000
+                });
+            waitForRendering(slide);
+            const motion = PageTransitions.moduleSlideBetween("/ai", "/chat");
+            slide.change("/chat", motion);
+            if (data.pictureTaken)
+                tryVerify(() => slide.showing, 1000);
+            slide.change("/chat/room-1", PageTransitions.moduleSlideBetween("/chat", "/chat/room-1"));
+            tryVerify(() => slide.shownKey === "/chat/room-1", 1000);
+            verify(slide.showing);
+            verify(slide.outgoing.hasPicture);
+            verify(slide.progress < 0.1);
+            compare(slide.outgoingTo, motion.outgoingTo);
+            waitForRendering(slide);
+            verify(showsColour(slide.outgoing, 150, 50, "#FF0000"));
+        }
+
         function test_a_tap_on_empty_space_takes_the_focus_from_a_field() {
             const view = createTemporaryObject(focusComponent, window);
             waitForRendering(view);
@@ -405,6 +477,45 @@ Item {
             view.list.contentY = 50 * 40 - 300 - 2;
             verify(!view.canScrollDown);
             verify(view.canScrollUp);
+        }
+
+        // Rounded, the view's corners show what lies behind it, over the list and over the
+        // arrow zone's fade alike, while its middle and its straight edges show the list.
+        function test_a_rounded_view_shows_the_colour_behind_it_in_its_corners() {
+            const view = createTemporaryObject(fadingComponent, window, {
+                    "borderRadius": 16,
+                    "cornerColor": "#FF00FF",
+                    "backgroundColor": "#FFFFFF"
+                });
+            waitForRendering(view);
+            verify(view.canScrollDown);
+            const image = grabImage(view);
+            const behind = Qt.color("#FF00FF");
+            const at = (x, y) => image.pixel(x, y);
+            for (const [x, y] of [[1, 1], [198, 1], [1, 298], [198, 298]])
+                compare(at(x, y), behind, "corner " + x + "," + y);
+            for (const [x, y] of [[100, 1], [1, 150], [100, 150], [100, 298]])
+                verify(at(x, y) !== behind && Math.abs(at(x, y).g - behind.g) > 0.5, "inside " + x + "," + y);
+        }
+
+        // The edge descriptions carry their fade's stops to QML, starting from the defaults.
+        function test_edge_stops_reach_qml() {
+            const stops = EdgeBlurLayout.defaultStopsOf();
+            compare(stops.length, 2);
+            compare(stops[0].offset, 0.5);
+            verify(stops[0].visible);
+            compare(stops[1].offset, 1);
+            verify(!stops[1].visible);
+            const edge = EdgeBlurLayout.edge(EdgeBlurSide.Top, 24);
+            compare(edge.stops.length, 2);
+            compare(edge.stops[1].offset, 1);
+            // A fade of the caller's own: blurred all the way across, one band.
+            edge.stops = [EdgeBlurLayout.stop(0, true), EdgeBlurLayout.stop(1, true)];
+            compare(edge.stops.length, 2);
+            verify(edge.stops[1].visible);
+            const bands = EdgeBlurLayout.bandsOf(edge, 200, 300);
+            compare(bands.length, 1);
+            compare(bands[0].rect, Qt.rect(0, 0, 200, 24));
         }
 
         function test_a_short_list_gets_neither_arrows_nor_blur() {

@@ -10,7 +10,7 @@ import Vesk.UiKit
 Item {
     id: window
     width: 960
-    height: 3400
+    height: 4400
 
     Component {
         id: galleryComponent

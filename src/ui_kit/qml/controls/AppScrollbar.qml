@@ -1,4 +1,6 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Vesk.UiKit
 
 // Wraps a scrolling list and turns mouse-wheel steps into a glide: steps add up in a target
@@ -16,7 +18,8 @@ Item {
     property real smoothing: 16
     // Off: wheel events reach the list as they come.
     property bool smoothEnabled: true
-    // Set while a scroll bar of the list is held, so that it wins over a glide.
+    // Set while a scroll bar of the list that is not attached to it is held, so that it wins
+    // over a glide; the list's own scroll bars (ScrollBar.vertical/horizontal) are watched here.
     property bool scrollBarPressed: false
 
     readonly property alias gliding: glide.gliding
@@ -24,7 +27,9 @@ Item {
     readonly property real offset: !flickable ? 0 : (vertical ? flickable.contentY : flickable.contentX)
     readonly property real minimumOffset: !flickable ? 0 : (vertical ? flickable.originY - flickable.topMargin : flickable.originX - flickable.leftMargin)
     readonly property real maximumOffset: !flickable ? 0 : (vertical ? flickable.originY + flickable.contentHeight + flickable.bottomMargin - flickable.height : flickable.originX + flickable.contentWidth + flickable.rightMargin - flickable.width)
-    readonly property bool userDragging: (flickable !== null && flickable.dragging) || scrollBarPressed
+    readonly property T.ScrollBar verticalBar: flickable ? flickable.ScrollBar.vertical : null
+    readonly property T.ScrollBar horizontalBar: flickable ? flickable.ScrollBar.horizontal : null
+    readonly property bool userDragging: (flickable !== null && flickable.dragging) || scrollBarPressed || (verticalBar !== null && verticalBar.pressed) || (horizontalBar !== null && horizontalBar.pressed)
 
     function moveTo(offset) {
         if (root.vertical)

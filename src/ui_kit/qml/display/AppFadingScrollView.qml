@@ -4,6 +4,7 @@ import Vesk.UiKit
 // A scroll area whose content blurs under its edges while there is more to see there, with an
 // arrow zone at each end that scrolls a step when tapped. The flags follow the list's position
 // (ScrollEdges decides, 2 px of slack), so nothing shows for a list shorter than its view.
+// With a borderRadius the whole view is rounded over `cornerColor`, the colour behind it.
 //     AppFadingScrollView { flickable: list; backgroundColor: AppColors.card
 //         ListView { id: list; anchors.fill: parent } }
 Item {
@@ -20,6 +21,10 @@ Item {
     property real topInset: 0
     // Drawn across the top, over everything.
     property Component overlay: null
+    // Rounds the whole view, blur and arrow fades included, to this corner radius; 0 for none.
+    property real borderRadius: 0
+    // What lies behind the view, painted over it outside the rounded corners.
+    property color cornerColor: AppColors.background
 
     readonly property scrollEdgeFlags flags: flickable ? ScrollEdges.flags(scroller.vertical ? flickable.contentY : flickable.contentX, scroller.minimumOffset, scroller.maximumOffset) : ScrollEdges.flags(0, 0, 0)
     readonly property bool canScrollUp: flags.canScrollUp
@@ -140,5 +145,16 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         sourceComponent: root.overlay
+    }
+
+    // Clipping to a rounded shape needs a shader or a jagged path: the corners are painted
+    // over in the colour behind the view instead, like the kit's round pictures.
+    AppRoundMask {
+        objectName: "cornerMask"
+        anchors.fill: parent
+        visible: root.borderRadius > 0
+        circle: false
+        radius: root.borderRadius
+        color: root.cornerColor
     }
 }

@@ -38,8 +38,19 @@ Item {
 
     // Shows `key`'s content, sliding as `motion` (a slideMotion) says.
     function change(key, motion) {
-        if (!motion.slide || root.width <= 0 || root.height <= 0 || !root.shown) {
+        if (root.width <= 0 || root.height <= 0 || !root.shown) {
             root.showAtOnce(key);
+            return;
+        }
+        if (!motion.slide) {
+            // A change that does not slide (within one module) takes the place of the content
+            // coming in; a slide under way, or about to start, runs on with its picture.
+            if (root.pending)
+                root.pendingKey = key;
+            else if (slide.running)
+                root.shownKey = key;
+            else
+                root.showAtOnce(key);
             return;
         }
         root.pendingKey = key;
@@ -95,6 +106,7 @@ Item {
 
     NumberAnimation {
         id: slide
+        objectName: "slideAnimation"
         target: root
         property: "progress"
         from: 0
@@ -102,7 +114,12 @@ Item {
         duration: root.duration
         easing.type: Easing.BezierSpline
         easing.bezierCurve: root.curve
-        // The picture goes as soon as it is no longer seen.
-        onFinished: outgoing.release()
+        // The picture goes as soon as it is no longer seen, unless a change in the slide's last
+        // frame is having a new one taken: releasing would drop that request too, and the
+        // change would never land.
+        onFinished: {
+            if (!root.pending)
+                outgoing.release();
+        }
     }
 }

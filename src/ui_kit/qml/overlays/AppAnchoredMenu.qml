@@ -42,10 +42,10 @@ Popup {
             easing.bezierCurve: AppMotion.easeOutCubic
         }
     }
+    // From wherever the entrance has got to: a close during it must not snap the panel open first.
     exit: Transition {
         NumberAnimation {
             property: "opacity"
-            from: 1
             to: 0
             duration: root.duration
             easing.type: Easing.BezierSpline
@@ -53,7 +53,6 @@ Popup {
         }
         NumberAnimation {
             property: "scale"
-            from: 1
             to: root.startScale
             duration: root.duration
             easing.type: Easing.BezierSpline

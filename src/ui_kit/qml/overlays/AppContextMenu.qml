@@ -70,10 +70,10 @@ AppOverlayPopup {
             easing.bezierCurve: AppMotion.easeOutCubic
         }
     }
+    // From wherever the entrance has got to: a close during it must not snap the panel open first.
     exit: Transition {
         NumberAnimation {
             property: "opacity"
-            from: 1
             to: 0
             duration: 140
             easing.type: Easing.BezierSpline
@@ -81,7 +81,6 @@ AppOverlayPopup {
         }
         NumberAnimation {
             property: "scale"
-            from: 1
             to: 0.94
             duration: 140
             easing.type: Easing.BezierSpline
@@ -89,5 +88,11 @@ AppOverlayPopup {
         }
     }
 
+    // The menu view went with the view that asked for it (a list delegate rebuilt): there is
+    // nothing left to choose from.
+    onMenuChanged: {
+        if (!root.menu)
+            root.close();
+    }
     onClosed: AppContextMenus.menuClosed(root)
 }
