@@ -53,6 +53,10 @@ DYNAMIC_USES = {
         "the view model's failureText helper; its callers pass the \"errors.*\" keys as literals",
     ("auth_records.cpp", "key"):
         "a QStringLiteral key a line above",
+    ("RefreshPill.qml", "pillState.labelKey"):
+        "the literals of RefreshPillState::labelKey (refresh_pill_state.cpp)",
+    ("RefreshPill.qml", "pillState.tooltipKey"):
+        "the literals of RefreshPillState::tooltipKey (refresh_pill_state.cpp)",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every
