@@ -27,6 +27,7 @@
 #include "core/storage/cross_process_session_watcher.h"
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/local_cache_service.h"
+#include "core/storage/pending_writes_flush.h"
 #include "core/storage/secure_storage_service.h"
 #include "desktop/desktop_window_service.h"
 #include "desktop/main_window_close_handler.h"
@@ -37,11 +38,13 @@
 #include "plugins/window_manager_plugin.h"
 #include "profile/app_settings_notifier.h"
 #include "shell/app_lifecycle.h"
+#include "shell/shell_chrome.h"
 #include "shell/shell_services.h"
 #include "shell/shell_view_model.h"
 #include "shell/workspace_heartbeat_service.h"
 #include "ui_kit/images/data_image_cache.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
+#include "ui_kit/overlays/app_toasts.h"
 #include "ui_kit/theme/system_color_scheme.h"
 #include "ui_kit/theme/theme_mode_controller.h"
 #include "ui_kit/theme/theme_palette.h"
@@ -88,8 +91,18 @@ struct SessionServices
         : logger(std::move(processLogger)),
           storage(std::make_shared<KeychainProtectedStore>(), logger), cache(logger, &storage),
           connectivity(QUrl(backendBaseUrl()), logger),
-          api(apiBaseUrl(), gate, connectivity, translations, logger)
-    {}
+          api(apiBaseUrl(), gate, connectivity, translations, logger), pendingWrites(logger)
+    {
+        // Settings and the local state are written whole as they change; what can still be
+        // under way at exit is a keychain write and the cache's clean-up walk.
+        pendingWrites.add(QStringLiteral("protected storage"), [this]() -> QCoro::Task<> {
+            co_await storage.settleWrites(PendingWritesFlush::kExitBound);
+        });
+        pendingWrites.add(QStringLiteral("cache"), [this]() -> QCoro::Task<> {
+            cache.waitForPendingWork(QDeadlineTimer(PendingWritesFlush::kExitBound));
+            co_return;
+        });
+    }
 
     std::shared_ptr<AppLogger> logger;
     SecureStorageService storage;
@@ -97,6 +110,8 @@ struct SessionServices
     ReleaseGate gate;
     ConnectivityService connectivity;
     ApiClient api;
+    // What Exit finishes before the process ends; modules that hold writes back add theirs.
+    PendingWritesFlush pendingWrites;
 };
 
 // The composition root is the one place that holds the process's services; everything else
@@ -157,6 +172,7 @@ public:
         // The shell starts from the caches now and, when signed in, loads on the next turn.
         lifecycle.followWindow(window);
         shell = &container.read(shellViewModelProvider);
+        chrome = &container.read(shellChromeProvider);
     }
 
     // What the root view needs of this scope, beside the window's own settings.
@@ -167,6 +183,7 @@ public:
                 {QStringLiteral("testMode"), isTestMode()},
                 {QStringLiteral("router"), QVariant::fromValue<QObject *>(router)},
                 {QStringLiteral("shell"), QVariant::fromValue<QObject *>(shell)},
+                {QStringLiteral("chrome"), QVariant::fromValue<QObject *>(chrome)},
                 {QStringLiteral("auth"),
                  QVariant::fromValue<QObject *>(const_cast<AuthViewModel *>(&auth))}};
     }
@@ -194,7 +211,7 @@ public:
             }));
         // Read first at the end of the scope's constructor, when everything named is built.
         overrides.push_back(overrideWith<ShellServices>(
-            shellServicesProvider, [scope, &services](ProviderContainer &) {
+            shellServicesProvider, [scope, window, &services](ProviderContainer &) {
                 auto shell = std::make_shared<ShellServices>(
                     ShellServices{services.api, services.gate, services.connectivity,
                                   services.storage, services.cache, processBasics().translations});
@@ -203,6 +220,12 @@ public:
                     scope->auth.promptProfileCompletion(user);
                 };
                 shell->lifecycle = &scope->lifecycle;
+                // The window's own toast slot: the engine's toasts singleton.
+                shell->showToast = [window](const QString &key, int colorRole) {
+                    static const int toastsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
+                    if (auto *toasts = window->engine()->singletonInstance<AppToasts *>(toastsType))
+                        toasts->showTranslated(key, colorRole);
+                };
                 return shell;
             }));
         return overrides;
@@ -218,6 +241,7 @@ public:
     ThemeModeController theme;
     AppRouter *router = nullptr;
     ShellViewModel *shell = nullptr;
+    ShellChrome *chrome = nullptr;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
     // server refuses a token refresh.
@@ -344,9 +368,8 @@ MainWindowCloseHandler *handleClosing(QQuickView *window, DesktopWindowService *
 {
     MainWindowCloseHandler::Hooks hooks;
     hooks.flushPendingWrites = []() -> QCoro::Task<> {
-        SessionServices &services = sessionServices();
-        co_await services.storage.settleWrites(std::chrono::seconds(2));
-        services.cache.waitForPendingWork();
+        const bool finished = co_await sessionServices().pendingWrites.flushAll();
+        Q_UNUSED(finished);
     };
     auto *handler = new MainWindowCloseHandler(service, std::move(hooks), window);
     handler->attach(plugins::PluginRegistrar::forEngine(window->engine())

@@ -39,8 +39,14 @@ QCoro::Task<> MainWindowCloseHandler::quit()
         co_return;
     quitting_ = true;
     QPointer<MainWindowCloseHandler> self(this);
-    if (hooks_.flushPendingWrites)
-        co_await hooks_.flushPendingWrites();
+    // Exit ends the process whatever the flush did: a write that cannot be finished must not
+    // leave the user with a window that refuses to close.
+    if (hooks_.flushPendingWrites) {
+        try {
+            co_await hooks_.flushPendingWrites();
+        } catch (...) {
+        }
+    }
     if (!self)
         co_return;
     if (hooks_.quit)

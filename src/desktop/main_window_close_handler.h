@@ -28,7 +28,8 @@ public:
     {
         // Whether a tray icon can bring a hidden window back. Empty: there is none.
         std::function<bool()> hasTray;
-        // Finishes the writes still under way (protected storage, cache work) before the end.
+        // Finishes the writes still under way (drafts, settings, the local state, protected
+        // storage, cache work) before the end, within its own bound; a failure still quits.
         std::function<QCoro::Task<>()> flushPendingWrites;
         // The last step; quitApplication on the window service when empty.
         std::function<void()> quit;
@@ -41,7 +42,8 @@ public:
 
     // An intercepted close: hides into the tray, or quits when there is no tray.
     void onCloseRequested();
-    // The quit sequence: flush, then quit. A request while one is under way adds nothing.
+    // The quit sequence (Ctrl+Q, the app menu's Exit, a close without a tray): flush, then
+    // quit with exit code 0. A request while one is under way adds nothing.
     QCoro::Task<> quit();
     bool isQuitting() const { return quitting_; }
 

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <stdexcept>
+
 namespace vesk {
 
 AppRefreshService::AppRefreshService(Dependencies dependencies, QObject *parent)
@@ -37,9 +39,13 @@ QCoro::Task<bool> AppRefreshService::refreshAllAppData()
         co_return true;
 
     try {
-        co_await deps_.shell.loadInitialData();
+        // The shell's load keeps its own failure to itself (the shell shows what it holds), but
+        // a refresh whose data did not arrive was no refresh: it must not be reported as one.
+        const bool loaded = co_await deps_.shell.loadInitialData();
         if (superseded())
             co_return false;
+        if (!loaded)
+            throw std::runtime_error("the shell's data could not be loaded");
         // Started together, each waited for, so that none outlives the refresh.
         std::vector<QCoro::Task<>> reloads;
         for (const auto &reload : deps_.moduleReloads)

@@ -37,7 +37,8 @@ public:
     explicit AppRefreshService(Dependencies dependencies, QObject *parent = nullptr);
 
     // True when the refresh ran and the app is online at its end, or when nobody is signed in
-    // (nothing to refresh); false when refused, offline, failed or superseded. Never throws.
+    // (nothing to refresh); false when refused, offline, superseded or failed, the shell's own
+    // load included. Never throws.
     QCoro::Task<bool> refreshAllAppData();
     // Drops the outcome of a refresh under way (the session it belongs to has ended).
     void cancel() { ++generation_; }

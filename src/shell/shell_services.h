@@ -42,6 +42,10 @@ struct ShellServices
     // The modules' forced reloads that a full refresh runs side by side after the shell's own
     // load.
     std::vector<std::function<QCoro::Task<>()>> moduleReloads{};
+    // Shows a toast of a translation key in the window, in a ColorRole's look; none: no toasts.
+    std::function<void(const QString &key, int colorRole)> showToast{};
+    // Whether the mail module found a workspace's mail plan inactive; none: never known.
+    std::function<bool(const QString &workspaceId)> isMailPlanInactive{};
 };
 
 // Filled by each window's start; reading it without that override is a wiring error.

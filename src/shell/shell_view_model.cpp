@@ -159,28 +159,29 @@ QString ShellViewModel::failureText(const char *key, std::exception_ptr error) c
 
 // ---- Initial load ----
 
-QCoro::Task<> ShellViewModel::loadInitialData()
+QCoro::Task<bool> ShellViewModel::loadInitialData()
 {
     if (!isStartupApproved()) {
         services_.logger().warning(QStringLiteral(
             "ShellViewModel: Aborting loadInitialData because app startup check is not approved."));
-        co_return;
+        co_return false;
     }
     if (runningLoad_) {
         const auto flight = runningLoad_;
-        co_await joinFlight(flight);
-        co_return;
+        const bool joined = co_await joinFlight(flight);
+        co_return joined;
     }
     const auto flight = std::make_shared<RequestFlight<bool>>();
     runningLoad_ = flight;
     QPointer<ShellViewModel> self(this);
-    co_await performInitialLoad();
+    const bool loaded = co_await performInitialLoad();
     if (self && runningLoad_ == flight)
         runningLoad_.reset();
-    flight->land(true, {});
+    flight->land(loaded, {});
+    co_return loaded;
 }
 
-QCoro::Task<> ShellViewModel::performInitialLoad()
+QCoro::Task<bool> ShellViewModel::performInitialLoad()
 {
     QPointer<ShellViewModel> self(this);
     const quint64 generation = ++loadGeneration_;
@@ -204,7 +205,7 @@ QCoro::Task<> ShellViewModel::performInitialLoad()
         const std::optional<QString> lastActive =
             co_await shell_.storage.getLastActiveWorkspaceId();
         if (superseded())
-            co_return;
+            co_return false;
         QString preferred = lastActive.value_or(QString());
         if (preferred.isEmpty())
             preferred = currentWorkspaceId();
@@ -255,7 +256,7 @@ QCoro::Task<> ShellViewModel::performInitialLoad()
         if (failure)
             std::rethrow_exception(failure);
         if (superseded())
-            co_return;
+            co_return false;
         if (shell_.promptProfileCompletion)
             shell_.promptProfileCompletion(user);
 
@@ -273,7 +274,7 @@ QCoro::Task<> ShellViewModel::performInitialLoad()
                 none.hasNoWorkspaces = true;
             }
             update(none);
-            co_return;
+            co_return true;
         }
 
         if (switchedMeanwhile()) {
@@ -282,13 +283,13 @@ QCoro::Task<> ShellViewModel::performInitialLoad()
             news.workspaces = workspaces;
             news.pendingInvitations = invitations;
             update(news);
-            co_return;
+            co_return true;
         }
 
         const WorkspaceModel chosen = chooseWorkspace(workspaces, preferred, currentWorkspaceId());
         co_await shell_.storage.setLastActiveWorkspaceId(chosen.id);
         if (superseded())
-            co_return;
+            co_return false;
         // Not waited for: a slow heartbeat must not hold the shell's data back.
         if (!switchedMeanwhile())
             heartbeat_->start(chosen.id);
@@ -297,7 +298,7 @@ QCoro::Task<> ShellViewModel::performInitialLoad()
             const QList<ProjectModel> fetched = co_await repository.getProjects(chosen.id);
             projects = fetched;
             if (superseded())
-                co_return;
+                co_return false;
         }
 
         std::optional<ProjectModel> selected = state_.selectedProject;
@@ -316,7 +317,7 @@ QCoro::Task<> ShellViewModel::performInitialLoad()
                 // No members shown is better than no shell.
             }
             if (superseded())
-                co_return;
+                co_return false;
         }
 
         ShellState::Changes loaded;
@@ -339,10 +340,11 @@ QCoro::Task<> ShellViewModel::performInitialLoad()
                         .arg(quoted(user.displayName), quoted(chosen.name))
                         .arg(projects->size())
                         .arg(invitations.size()));
+        co_return true;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (superseded())
-            co_return;
+            co_return false;
         logger.error(QStringLiteral("Failed to load initial shell data"), errorText(error));
         ShellState::Changes failed;
         failed.isLoading = false;
@@ -353,6 +355,7 @@ QCoro::Task<> ShellViewModel::performInitialLoad()
             failed.error = std::optional<QString>();
         update(failed);
     }
+    co_return false;
 }
 
 // ---- Small changes ----

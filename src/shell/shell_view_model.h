@@ -61,8 +61,10 @@ public:
     QString selectedModule() const { return state_.selectedModule; }
     bool isSidebarExpanded() const { return state_.isSidebarExpanded; }
 
-    // Runs the initial load at most once at a time: callers while one runs share it.
-    QCoro::Task<> loadInitialData();
+    // Runs the initial load at most once at a time: callers while one runs share it. True when
+    // the load stored what it fetched; false when it failed (the state then carries what the
+    // user sees), was not allowed to run or was dropped for a newer one.
+    QCoro::Task<bool> loadInitialData();
 
     Q_INVOKABLE void selectModule(const QString &moduleId);
     Q_INVOKABLE void clearSelectedProject();
@@ -85,7 +87,7 @@ Q_SIGNALS:
 
 private:
     ShellState buildFirstState();
-    QCoro::Task<> performInitialLoad();
+    QCoro::Task<bool> performInitialLoad();
     void leaveOldWorkspacePages();
     void setState(ShellState state);
     void update(const ShellState::Changes &changes) { setState(state_.copyWith(changes)); }

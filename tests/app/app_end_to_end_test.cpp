@@ -160,6 +160,65 @@ public:
         ASSERT_TRUE(image.save(QStringLiteral(VESK_SCREENSHOT_DIR "/") + name + ".png"));
     }
 
+    // Takes the shown toast away, so that it does not reach into a picture.
+    void dismissToast()
+    {
+        const int id = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
+        QObject *toasts = window->engine()->singletonInstance<QObject *>(id);
+        ASSERT_NE(toasts, nullptr);
+        QMetaObject::invokeMethod(toasts, "dismiss",
+                                  Q_ARG(int, toasts->property("currentId").toInt()));
+        ASSERT_TRUE(vesk::test::waitUntil([&] { return toastMessage().isEmpty(); }));
+        vesk::test::spin(400ms);
+    }
+
+    // The title bar's strip of the window, as a picture of its own.
+    void titleBarScreenshot(const QString &name)
+    {
+        QDir().mkpath(QStringLiteral(VESK_SHELL_SCREENSHOT_DIR));
+        auto *bar = visibleNamed(root(), QStringLiteral("windowTitleBar"));
+        ASSERT_NE(bar, nullptr);
+        const QImage image = window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        const qreal scale = image.devicePixelRatio();
+        const QRectF strip = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+        const QImage cropped =
+            image.copy(QRectF(strip.topLeft() * scale, strip.size() * scale).toAlignedRect());
+        ASSERT_TRUE(cropped.save(QStringLiteral(VESK_SHELL_SCREENSHOT_DIR "/") + name + ".png"));
+    }
+
+    // Signs in with the demo account through the sign-in screens.
+    void signInAsDemo()
+    {
+        ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
+        ASSERT_TRUE(
+            vesk::test::waitUntil([&] { return fullyShown(visibleNamed(root(), "phoneField")); }));
+        auto *phoneEditor =
+            qobject_cast<QQuickItem *>(findNamed(findNamed(root(), "phoneField"), "editor"));
+        phoneEditor->setProperty("text", QString());
+        type(phoneEditor, QString::fromLatin1(vesk::dev::DevServer::kDemoPhone).mid(1));
+        click(visibleNamed(root(), "getOtpButton"));
+        ASSERT_TRUE(
+            vesk::test::waitUntil([&] { return visibleNamed(root(), "codeInput") != nullptr; }));
+        type(visibleNamed(root(), "codeInput"),
+             QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
+        ASSERT_TRUE(waitForLocation(QStringLiteral("/ai")));
+    }
+
+    // Switches the theme through the settings file, as the settings sheet does, and waits for
+    // the fade to end.
+    void setDark(bool dark)
+    {
+        // The surface colour of each theme.
+        const QColor target = dark ? QColor(0x1C, 0x1B, 0x21) : QColor(0xEF, 0xEF, 0xF3);
+        vesk::updateAppSettingsFile(
+            [dark](QJsonObject &file) { file.insert("themeMode", dark ? "dark" : "light"); },
+            *vesk::AppLogger::create());
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] { return root()->property("color").value<QColor>() == target; }));
+        vesk::test::spin(300ms);
+    }
+
     void click(QQuickItem *item)
     {
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -416,8 +475,8 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
             ->value(QLatin1String("name"))
             .toString();
     const auto shownWorkspace = [&] {
-        auto *label = visibleNamed(client->root(), "currentWorkspaceName");
-        return label ? label->property("text").toString() : QString();
+        QObject *shell = client->root()->property("shell").value<QObject *>();
+        return shell ? shell->property("currentWorkspaceName").toString() : QString();
     };
     EXPECT_TRUE(vesk::test::waitUntil([&] { return shownWorkspace() == workspaceName; }));
     vesk::test::spin(500ms);
@@ -579,6 +638,93 @@ TEST_F(AppEndToEndTest, ProfileFormWorksFromTheKeyboard)
     client.press(Qt::Key_Return);
     ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
     EXPECT_EQ(server->callCount(QStringLiteral("auth/profile/")), 1);
+}
+
+// Signed in, the title bar offers its whole start group; when the backend goes away the refresh
+// pill widens into "offline" and turns back into the round button once it is there again.
+// Writes the title bar's pictures (signed in, and offline) in both themes and languages.
+TEST_F(AppEndToEndTest, TitleBarSignedInAndItsOfflinePill)
+{
+    RunningClient client(entry);
+    client.signInAsDemo();
+    QObject *shell = client.root()->property("shell").value<QObject *>();
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        auto *bar = visibleNamed(client.root(), "windowTitleBar");
+        return bar && !bar->property("floating").toBool() && !shell->property("isLoading").toBool();
+    }));
+    for (const char *name : {"appMenuButton", "sidebarToggle", "sidebarSpacer", "backButton",
+                             "forwardButton", "titleBarRefresh", "searchButton", "captionButtons"})
+        EXPECT_NE(visibleNamed(client.root(), QLatin1String(name)), nullptr) << name;
+    auto *pill = visibleNamed(client.root(), "titleBarRefresh");
+    auto *pillBox = visibleNamed(pill, "refreshPillBox");
+    QObject *pillState = pill->property("pillState").value<QObject *>();
+    const auto pillSettled = [&](double width) {
+        return !pillState->property("busy").toBool() && pillBox->width() == width;
+    };
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return pillSettled(28); }));
+    // No history yet: back cannot be used.
+    EXPECT_FALSE(visibleNamed(client.root(), "backButton")->isEnabled());
+
+    // The sidebar toggle collapses the start group's spacer to 4 px, and back again.
+    auto *spacer = visibleNamed(client.root(), "sidebarSpacer");
+    EXPECT_EQ(spacer->width(), 182);
+    client.click(visibleNamed(client.root(), "sidebarToggle"));
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return spacer->width() == 4; }));
+    client.click(visibleNamed(client.root(), "sidebarToggle"));
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return spacer->width() == 182; }));
+
+    // The search box is not there yet: it says so.
+    client.click(visibleNamed(client.root(), "searchButton"));
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        return client.toastMessage() == QString::fromUtf8("بزودی");
+    })) << qPrintable(client.toastMessage());
+
+    // The language shown; setting the same one again paints nothing new.
+    QString language = QStringLiteral("fa");
+    const auto showLanguage = [&](const QString &wanted) {
+        if (wanted != language)
+            client.setLanguage(wanted);
+        language = wanted;
+    };
+    const auto pictures = [&](const QString &prefix) {
+        client.dismissToast();
+        for (const bool dark : {false, true}) {
+            client.setDark(dark);
+            for (const QString &wanted : {QStringLiteral("fa"), QStringLiteral("en")}) {
+                showLanguage(wanted);
+                vesk::test::spin(200ms);
+                client.titleBarScreenshot(
+                    QStringLiteral("%1_%2_%3").arg(prefix, dark ? "dark" : "light", wanted));
+            }
+        }
+        client.setDark(false);
+        showLanguage(QStringLiteral("fa"));
+    };
+    pictures(QStringLiteral("title_bar"));
+
+    // The backend goes away: taps find it gone (two failed probes make the app offline), and
+    // none of them is reported as a refresh that worked.
+    const quint16 port = server->port();
+    delete server;
+    server = nullptr;
+    for (int i = 0; i < 2 && !pillState->property("offline").toBool(); ++i) {
+        client.click(pill);
+        ASSERT_TRUE(vesk::test::waitUntil([&] { return !pillState->property("busy").toBool(); }));
+        EXPECT_EQ(
+            client.toastMessage(),
+            QString::fromUtf8("اتصال برقرار نیست. اینترنت خود را بررسی کنید و دوباره تلاش کنید."));
+    }
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return pillSettled(196); }));
+    EXPECT_EQ(visibleNamed(pill, "refreshPillLabel")->property("text").toString(),
+              QString::fromUtf8("آفلاین هستید"));
+    pictures(QStringLiteral("offline_pill"));
+
+    // It comes back on the same address: a tap checks, finds it, and the pill is round again.
+    server = new vesk::dev::DevServer;
+    ASSERT_EQ(server->listenLocal(port), port);
+    client.click(pill);
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return pillSettled(28); }));
+    EXPECT_FALSE(pillState->property("offline").toBool());
 }
 
 } // namespace

@@ -79,4 +79,21 @@ TEST_F(CloseHandlerTest, TheQuitShortcutQuitsEvenWithATray)
     EXPECT_EQ(steps, QStringList({"flush started", "flushed", "quit"}));
 }
 
+// Exit always ends the process: writes that cannot be finished are given up, not a reason to
+// stay.
+TEST_F(CloseHandlerTest, AFailingFlushStillQuits)
+{
+    MainWindowCloseHandler::Hooks hooks;
+    hooks.flushPendingWrites = [this]() -> QCoro::Task<> {
+        steps << "flush started";
+        throw std::runtime_error("keychain locked");
+        co_return;
+    };
+    hooks.quit = [this] { steps << "quit"; };
+    MainWindowCloseHandler closing(&service, std::move(hooks));
+    closing.requestQuit();
+    EXPECT_TRUE(test::waitUntil([&] { return steps.contains("quit"); }, 2s));
+    EXPECT_EQ(steps, QStringList({"flush started", "quit"}));
+}
+
 } // namespace

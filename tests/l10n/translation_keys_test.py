@@ -57,6 +57,10 @@ DYNAMIC_USES = {
         "workspaceMemberRoleLabelKey's literal role captions in workspace_member.cpp",
     ("WorkspaceRoleDropdown.qml", "WorkspaceRoleChoices.labelKey(modelData)"):
         "workspaceMemberRoleLabelKey's literal role captions in workspace_member.cpp",
+    ("RefreshPill.qml", "pillState.labelKey"):
+        "the literals of RefreshPillState::labelKey (refresh_pill_state.cpp)",
+    ("RefreshPill.qml", "pillState.tooltipKey"):
+        "the literals of RefreshPillState::tooltipKey (refresh_pill_state.cpp)",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every

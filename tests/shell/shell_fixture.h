@@ -38,6 +38,7 @@ protected:
         services->clock = clock;
         services->lifecycle = &lifecycle;
         services->moduleReloads = moduleReloads;
+        services->showToast = [this](const QString &key, int) { toasts.append(key); };
         container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
             overrideWithValue<AppLogger>(appLoggerProvider, logger),
             overrideWithValue(initialAuthStatusProvider, std::make_shared<bool>(signedIn)),
@@ -93,6 +94,8 @@ protected:
     AppLifecycle lifecycle;
     bool signedInNow = true;
     QStringList evicted;
+    // The keys of the toasts the window was asked to show.
+    QStringList toasts;
     std::vector<std::function<QCoro::Task<>()>> moduleReloads;
     std::unique_ptr<ProviderContainer> container;
 };

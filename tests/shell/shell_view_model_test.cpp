@@ -410,6 +410,23 @@ TEST_F(ShellTest, RefreshRunsOneAtATimeCountingSwitchesAndNeedsTheBackend)
     EXPECT_FALSE(progress().inProgress());
 }
 
+// A refresh whose shell data did not arrive (no copy to fall back on either) is a failed
+// refresh: the refresh control must not report it as done.
+TEST_F(ShellTest, RefreshFailsWhenTheShellsOwnDataDoesNotArrive)
+{
+    server->script(QStringLiteral("businesses/"),
+                   {500, R"({"error": "down"})", 0, false, "application/json", -1});
+    shellContainer();
+    EXPECT_FALSE(runTask(refresher().refreshAllAppData()));
+    EXPECT_TRUE(logger->allText().contains("Failed to complete full application data refresh"));
+    EXPECT_FALSE(logger->allText().contains("completed successfully"));
+    EXPECT_FALSE(progress().inProgress());
+
+    // Once the list arrives again, the same refresh succeeds.
+    server->clearScripts();
+    EXPECT_TRUE(runTask(refresher().refreshAllAppData()));
+}
+
 TEST_F(ShellTest, SidebarFlagAndUserChangesAreKept)
 {
     shellContainer(false);

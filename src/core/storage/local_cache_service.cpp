@@ -67,10 +67,9 @@ LocalCacheService::~LocalCacheService()
     }
 }
 
-void LocalCacheService::waitForPendingWork()
+bool LocalCacheService::waitForPendingWork(QDeadlineTimer deadline)
 {
-    if (cleanupWorker_)
-        cleanupWorker_->wait();
+    return !cleanupWorker_ || cleanupWorker_->wait(deadline);
 }
 
 QString LocalCacheService::encodeFileComponent(const QString &identifier)

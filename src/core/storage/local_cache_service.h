@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -52,9 +53,10 @@ public:
     // anything. Runs on the calling thread.
     void cleanup();
     bool isCleanupRunning() const { return cleanupRunning_; }
-    // Blocks until a background clean-up under way has ended; the quit sequence calls it so
-    // that the process never ends in the middle of the walk. Writes themselves are synchronous.
-    void waitForPendingWork();
+    // Blocks until a background clean-up under way has ended, or the deadline passes (false);
+    // the quit sequence calls it so that the process does not end in the middle of the walk.
+    // Writes themselves are synchronous.
+    bool waitForPendingWork(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     // Forgets every in-memory copy.
     void clear();
 

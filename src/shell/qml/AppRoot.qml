@@ -17,10 +17,12 @@ Rectangle {
     property AuthViewModel auth: null
     property WindowControls windowControls: null
     property ShellViewModel shell: null
+    property ShellChrome chrome: null
 
     readonly property bool rightToLeft: I18n.rightToLeft
 
-    // Ctrl+Q: the window's scope ends the process through its one quit sequence.
+    // Ctrl+Q and the app menu's Exit: the window's scope finishes the pending writes and ends
+    // the process through its one quit sequence.
     signal quitRequested
 
     objectName: "appRoot"
@@ -28,7 +30,7 @@ Rectangle {
     LayoutMirroring.enabled: root.rightToLeft
     LayoutMirroring.childrenInherit: true
 
-    AppWindowFrame {
+    AppOverlayHost {
         anchors.fill: parent
         // Under the test-mode variable the page stands alone, without the app's title bar.
         framed: !root.testMode
@@ -36,16 +38,14 @@ Rectangle {
         appName: root.appName
         windowControls: root.windowControls
         shell: root.shell
+        chrome: root.chrome
+        onQuitRequested: root.quitRequested()
 
         RoutedPage {
             anchors.fill: parent
             router: root.router
             auth: root.auth
         }
-    }
-
-    AppToastHost {
-        objectName: "toastHost"
     }
 
     Shortcut {

@@ -14,6 +14,8 @@ Item {
     property WindowControls windowControls: null
     // The window's shell state; null before anyone is signed in.
     property ShellViewModel shell: null
+    // The window's chrome: connectivity, refresh, guards.
+    property ShellChrome chrome: null
     // The routed page.
     default property alias content: page.data
     // False: no title bar; the page fills the window.
@@ -24,6 +26,11 @@ Item {
     readonly property bool signedIn: router ? router.signedIn : false
     readonly property bool fullWindow: AppFrameLayout.fullWindow(signedIn, releaseBlocked)
     readonly property bool minimalBar: AppFrameLayout.minimalBar(signedIn, releaseBlocked, shell ? shell.isLoading : false, shell ? shell.hasUser : false, shell ? shell.workspaceCount : 0)
+    readonly property bool canGoBack: router && router.history ? router.history.canGoBack : false
+    readonly property bool canGoForward: router && router.history ? router.history.canGoForward : false
+
+    // The app menu's Exit: the window's flush-then-quit sequence.
+    signal quitRequested
 
     objectName: "appWindowFrame"
 
@@ -35,29 +42,35 @@ Item {
         anchors.right: parent.right
         z: 2
         visible: root.framed
-        appName: root.appName
-        workspaceName: root.shell && root.signedIn ? root.shell.currentWorkspaceName : ""
         windowControls: root.windowControls
+        chrome: root.chrome
         minimal: root.minimalBar
         floating: root.fullWindow
         controlColor: root.fullWindow ? AppColors.onBackdrop : "transparent"
-        canGoBack: root.router && root.router.history ? root.router.history.canGoBack : false
-        canGoForward: root.router && root.router.history ? root.router.history.canGoForward : false
+        sidebarExpanded: root.shell ? root.shell.isSidebarExpanded : true
+        canGoBack: root.canGoBack
+        canGoForward: root.canGoForward
         onBackRequested: if (root.router)
             root.router.back()
         onForwardRequested: if (root.router)
             root.router.forward()
-        onSearchRequested: AppToasts.showInfo(qsTrId("sidebar.coming_soon"))
+        onToggleSidebarRequested: if (root.shell)
+            root.shell.toggleSidebarExpanded()
+        onSearchRequested: if (root.chrome)
+            root.chrome.search()
+        onQuitRequested: root.quitRequested()
     }
 
-    // The dimming of a dialog on the page, painted over the bar as well (the bar sits outside
-    // the page); it takes no input, so the caption buttons stay usable.
-    Rectangle {
+    // The dimming of a dialog on the page, laid over the bar as well (the bar sits outside the
+    // page): the bar's controls cannot be reached meanwhile, the window still can be moved,
+    // minimised and closed.
+    TitleBarModalScrim {
         objectName: "titleBarBarrier"
         anchors.fill: bar
         z: 3
-        visible: root.framed && !root.fullWindow && root.router !== null && root.router.routeTracking.hasTrackedRoutes
-        color: root.router ? root.router.routeTracking.barrierColor : "transparent"
+        visible: root.framed && !root.fullWindow && tracking !== null && tracking.hasTrackedRoutes && color.a > 0
+        tracking: root.router ? root.router.routeTracking : null
+        windowControls: root.windowControls
     }
 
     Item {
@@ -67,5 +80,20 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+    }
+
+    // The mouse's back and forward buttons move through the history anywhere in the window;
+    // every other press passes through to what lies under the pointer.
+    MouseArea {
+        anchors.fill: parent
+        z: 4
+        acceptedButtons: Qt.BackButton | Qt.ForwardButton
+        onPressed: mouse => {
+            const move = TitleBarLayout.mouseHistoryMove(mouse.buttons, root.canGoBack, root.canGoForward);
+            if (move === TitleBarLayout.Back && root.router)
+                root.router.back();
+            else if (move === TitleBarLayout.Forward && root.router)
+                root.router.forward();
+        }
     }
 }

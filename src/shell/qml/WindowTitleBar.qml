@@ -3,32 +3,52 @@ import Vesk.Core
 import Vesk.UiKit
 import Vesk.Shell
 
-// The app's own title bar: it drags the window, double-click maximises, and it carries the
-// app-menu control and the caption buttons. The full bar adds back, forward and search;
-// the minimal one (signed out, no workspace, release held) offers only the first two.
+// The app's own title bar. At its start: the app menu's logo button, the sidebar toggle, a
+// spacer that follows the sidebar's width, back, forward and the refresh pill; in the middle
+// the search box, centred over the part of the bar beside the sidebar; at its end the caption
+// buttons. The minimal bar (signed out, no workspace, release held) keeps only the logo button
+// and the caption buttons. A drag anywhere else moves the window; a double click maximises.
 Item {
     id: root
 
-    property string appName: "Vesk"
-    // The current workspace's name; empty while there is none.
-    property string workspaceName: ""
     property bool minimal: false
     // Floats over a full-window page: no fill of its own.
     property bool floating: false
-    // Transparent: the role colours.
+    // The logo's idle colour; transparent: the text colour.
     property color controlColor: "transparent"
     property bool canGoBack: false
     property bool canGoForward: false
+    property bool sidebarExpanded: true
     property WindowControls windowControls: null
+    // The window's chrome: connectivity and refresh for the pill.
+    property ShellChrome chrome: null
+    // The app menu's panel, made inside the logo button's popup. Its Exit asks for
+    // quitRequested(), the window's flush-then-quit sequence.
+    property Component appMenuPanel: null
 
-    readonly property color iconColor: controlColor.a > 0 ? controlColor : AppColors.text60
-    readonly property color labelColor: controlColor.a > 0 ? controlColor : AppColors.text
+    // The start group follows the sidebar's width as it animates.
+    property real sidebarWidth: TitleBarLayout.sidebarWidth(sidebarExpanded)
+    // The emphasized curve: a three-part cubic.
+    readonly property var emphasizedCurve: [0.05, 0, 0.133333, 0.06, 0.166666, 0.4, 0.208333, 0.82, 0.25, 1, 1, 1]
+    // Inside the bar's padding: 4 at the start, 12 at the end.
+    readonly property real slotsWidth: Math.max(0, width - 16)
+    readonly property real slotsLeft: I18n.rightToLeft ? 12 : 4
 
     signal backRequested
     signal forwardRequested
     signal searchRequested
+    signal toggleSidebarRequested
+    signal quitRequested
 
     implicitHeight: 44
+
+    Behavior on sidebarWidth  {
+        NumberAnimation {
+            duration: 200
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: root.emphasizedCurve
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -36,13 +56,13 @@ Item {
         color: AppColors.surface
     }
 
-    MouseArea {
-        anchors.fill: parent
+    component DragArea: MouseArea {
+        id: dragArea
         acceptedButtons: Qt.LeftButton
-        onPressed: if (root.Window.window)
-            root.Window.window.startSystemMove()
+        onPressed: if (dragArea.Window.window)
+            dragArea.Window.window.startSystemMove()
         onDoubleClicked: {
-            const window = root.Window.window;
+            const window = dragArea.Window.window;
             if (!window)
                 return;
             if (window.visibility === Window.Maximized)
@@ -52,111 +72,110 @@ Item {
         }
     }
 
+    DragArea {
+        anchors.fill: parent
+    }
+
     Row {
-        id: startControls
-        // 4 at the start edge, 12 at the end edge; the row mirrors with the text direction.
+        id: startGroup
+        objectName: "titleBarStart"
         anchors.left: parent.left
         anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
 
-        WindowCaptionButtons {
-            objectName: "captionButtons"
-            controls: root.windowControls
+        AppMenuButton {
+            id: appMenuButton
+            objectName: "appMenuButton"
+            anchors.verticalCenter: parent.verticalCenter
+            fullMenu: !root.minimal
+            logoColor: root.controlColor
+            panel: root.appMenuPanel
         }
+        Item {
+            width: 4
+            height: 1
+            visible: !root.minimal
+        }
+        AppHoverIconButton {
+            objectName: "sidebarToggle"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !root.minimal
+            icon: "assets/icons/common/sidebar_outline.svg"
+            iconColor: AppColors.text60
+            tooltip: root.sidebarExpanded ? qsTrId("shell.collapse_sidebar") : qsTrId("shell.expand_sidebar")
+            shortcut: "Ctrl B"
+            tapAction: function () {
+                root.toggleSidebarRequested();
+            }
+        }
+        Item {
+            objectName: "sidebarSpacer"
+            width: TitleBarLayout.spacerWidth(root.sidebarWidth)
+            height: 36
+            visible: !root.minimal
 
-        TitleBarGlyphButton {
-            objectName: "backButton"
-            visible: !root.minimal
-            // Back points towards the start edge.
-            glyph: I18n.rightToLeft ? "\u203A" : "\u2039"
-            glyphColor: root.iconColor
-            enabled: root.canGoBack
-            onClicked: root.backRequested()
+            DragArea {
+                anchors.fill: parent
+                enabled: root.sidebarExpanded
+            }
         }
-        TitleBarGlyphButton {
-            objectName: "forwardButton"
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
             visible: !root.minimal
-            glyph: I18n.rightToLeft ? "\u2039" : "\u203A"
-            glyphColor: root.iconColor
-            enabled: root.canGoForward
-            onClicked: root.forwardRequested()
+            spacing: 4
+
+            AppHoverIconButton {
+                objectName: "backButton"
+                anchors.verticalCenter: parent.verticalCenter
+                enabled: root.canGoBack
+                tooltip: qsTrId("shell.navigate_back")
+                shortcut: "Ctrl Alt Left"
+                tapAction: function () {
+                    root.backRequested();
+                }
+                // Back points towards the start edge.
+                icon: I18n.rightToLeft ? "assets/icons/common/arrow_right_2_outline.svg" : "assets/icons/common/arrow_left_2_outline.svg"
+                iconColor: root.canGoBack ? AppColors.text80 : AppColors.text40
+            }
+            AppHoverIconButton {
+                objectName: "forwardButton"
+                anchors.verticalCenter: parent.verticalCenter
+                enabled: root.canGoForward
+                tooltip: qsTrId("shell.navigate_forward")
+                shortcut: "Ctrl Alt Right"
+                tapAction: function () {
+                    root.forwardRequested();
+                }
+                icon: I18n.rightToLeft ? "assets/icons/common/arrow_left_2_outline.svg" : "assets/icons/common/arrow_right_2_outline.svg"
+                iconColor: root.canGoForward ? AppColors.text80 : AppColors.text40
+            }
+            RefreshPill {
+                objectName: "titleBarRefresh"
+                anchors.verticalCenter: parent.verticalCenter
+                chrome: root.chrome
+            }
         }
     }
 
-    Rectangle {
+    TitleBarSearchBox {
         id: search
         objectName: "searchButton"
         visible: !root.minimal
-        anchors.centerIn: parent
-        width: Math.min(320, parent.width / 3)
-        height: 28
-        radius: 14
-        color: AppColors.card
-        border.width: 1
-        border.color: AppColors.cardBorder
-
-        AppText {
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.left: parent.left
-            anchors.leftMargin: 12
-            text: qsTrId("title_bar.search")
-            fontSize: 12
-            color: AppColors.text40
-        }
-        AppText {
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.right: parent.right
-            anchors.rightMargin: 12
-            text: "Ctrl K"
-            fontSize: 11
-            language: "en"
-            color: AppColors.text40
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: root.searchRequested()
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(implicitWidth, TitleBarLayout.centerMaxWidth(root.slotsWidth, startGroup.width, endGroup.width))
+        // Physical placement: the layout mirrors it itself.
+        x: root.slotsLeft + TitleBarLayout.centerX(root.slotsWidth, startGroup.width, endGroup.width, width, root.sidebarWidth, I18n.rightToLeft)
+        tapAction: function () {
+            root.searchRequested();
         }
     }
 
-    Row {
-        objectName: "appMenu"
+    WindowCaptionButtons {
+        id: endGroup
+        objectName: "captionButtons"
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 6
-
-        Rectangle {
-            anchors.verticalCenter: parent.verticalCenter
-            width: 20
-            height: 20
-            radius: 6
-            color: root.controlColor.a > 0 ? AppColors.withTone(root.controlColor, 20) : AppColors.text
-            AppText {
-                anchors.centerIn: parent
-                text: "V"
-                fontSize: 12
-                weight: 700
-                language: "en"
-                color: root.controlColor.a > 0 ? root.controlColor : AppColors.surface
-            }
-        }
-        AppText {
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.appName
-            fontSize: 13
-            weight: 700
-            language: "en"
-            color: root.labelColor
-        }
-        AppText {
-            objectName: "currentWorkspaceName"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: !root.minimal && root.workspaceName !== ""
-            text: root.workspaceName
-            fontSize: 13
-            color: root.labelColor
-        }
+        controls: root.windowControls
     }
 }

@@ -80,6 +80,11 @@ const QHash<QString, QString> &iconFiles()
         {"assets/icons/common/user_circle_outline.svg", "user-circle"},
         {"assets/icons/common/edit_square_outline.svg", "note-pencil"},
         {"assets/icons/common/arrow_down_2_outline.svg", "caret-down"},
+        {"assets/icons/common/arrow_left_2_outline.svg", "caret-left"},
+        {"assets/icons/common/arrow_right_2_outline.svg", "caret-right"},
+        {"assets/icons/common/sidebar_outline.svg", "sidebar-simple"},
+        // The product's mark, drawn for the kit in one colour so that it can be tinted.
+        {"assets/logos/vesk_logo.svg", "vesk-logo"},
         {"assets/icons/modules/stars_2_outline.svg", "sparkle"},
         {"assets/icons/modules/circle_messages_3_outline.svg", "chats-circle"},
         {"assets/icons/modules/clipboard_check_outline.svg", "clipboard-text"},

@@ -25,6 +25,9 @@ Item {
     property real borderRadius: 0
     // What lies behind the view, painted over it outside the rounded corners.
     property color cornerColor: AppColors.background
+    // The arrow zones fade only after the view has settled: a view appears with its edges as
+    // they are, not fading in.
+    property bool settled: false
 
     readonly property scrollEdgeFlags flags: flickable ? ScrollEdges.flags(scroller.vertical ? flickable.contentY : flickable.contentX, scroller.minimumOffset, scroller.maximumOffset) : ScrollEdges.flags(0, 0, 0)
     readonly property bool canScrollUp: flags.canScrollUp
@@ -39,6 +42,7 @@ Item {
     }
 
     clip: true
+    Component.onCompleted: Qt.callLater(() => root.settled = true)
 
     AnimatedScroll {
         id: scroller
@@ -65,6 +69,7 @@ Item {
         anchors.right: parent.right
         opacity: active ? 1 : 0
         Behavior on opacity  {
+            enabled: root.settled
             NumberAnimation {
                 duration: 150
             }

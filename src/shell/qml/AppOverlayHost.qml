@@ -1,0 +1,43 @@
+import QtQuick
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.Shell
+
+// The application's outermost layer, above the router's pages: the window frame (with its title
+// bar) around the routed page, and above both the window's toasts. The frame is built once and
+// keeps its place while the page inside it changes, so a toast that is shown stays shown.
+Rectangle {
+    id: root
+
+    property AppRouter router: null
+    property string appName: "Vesk"
+    property WindowControls windowControls: null
+    property ShellViewModel shell: null
+    property ShellChrome chrome: null
+    // False (the test-mode variable): the page stands alone, without the app's title bar.
+    property bool framed: true
+    // The routed page.
+    default property alias content: frame.content
+
+    signal quitRequested
+
+    objectName: "appOverlayHost"
+    color: AppColors.surface
+    clip: true
+
+    AppWindowFrame {
+        id: frame
+        anchors.fill: parent
+        framed: root.framed
+        router: root.router
+        appName: root.appName
+        windowControls: root.windowControls
+        shell: root.shell
+        chrome: root.chrome
+        onQuitRequested: root.quitRequested()
+    }
+
+    AppToastHost {
+        objectName: "toastHost"
+    }
+}
