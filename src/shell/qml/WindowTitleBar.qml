@@ -121,6 +121,7 @@ Item {
     }
 
     Row {
+        id: appMenuAnchor
         objectName: "appMenu"
         anchors.right: parent.right
         anchors.rightMargin: 12
@@ -157,6 +158,22 @@ Item {
             text: root.workspaceName
             fontSize: 13
             color: root.labelColor
+        }
+    }
+
+    // The logo and the name open the app menu; the minimal bar's menu leaves out the new
+    // window, the calendar and the shortcuts.
+    MouseArea {
+        objectName: "appMenuButton"
+        anchors.fill: appMenuAnchor
+        cursorShape: Qt.PointingHandCursor
+        onClicked: appMenuPopup.toggle()
+
+        AppMenuPopup {
+            id: appMenuPopup
+            showNewWindowItem: !root.minimal
+            showCalendarItem: !root.minimal
+            showShortcutsItem: !root.minimal
         }
     }
 }
