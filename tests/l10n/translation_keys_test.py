@@ -53,6 +53,14 @@ DYNAMIC_USES = {
         "the view model's failureText helper; its callers pass the \"errors.*\" keys as literals",
     ("auth_records.cpp", "key"):
         "a QStringLiteral key a line above",
+    ("AppMenuEntryRow.qml", "root.entry.labelKey"):
+        "the literal label keys of app_menu_entry.cpp",
+    ("AppMenuEntryRow.qml", "AppMenu.calendarLabelKey(AppMenu.calendarSystem)"):
+        "the literal calendar labels of AppMenuActions::calendarLabelKey",
+    ("CalendarMenuRow.qml", "AppMenu.calendarLabelKey(modelData)"):
+        "the literal calendar labels of AppMenuActions::calendarLabelKey",
+    ("WorkspaceSwitcher.qml", "root.switcher.planLabelKey"):
+        "the literal plan keys of WorkspaceCaptions::planLabelKey",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
@@ -17,6 +16,7 @@ Item {
     readonly property real gap: first ? 0 : entry.dividerBefore ? 13 : 4
     readonly property bool animated: entry.delay >= 0
     property real shown: animated ? 0 : 1
+    property real slid: animated ? 0 : 1
 
     function run() {
         const action = runAction;
@@ -40,12 +40,23 @@ Item {
         PauseAnimation {
             duration: Math.max(0, root.entry.delay)
         }
-        NumberAnimation {
-            target: root
-            property: "shown"
-            from: 0
-            to: 1
-            duration: 100
+        ParallelAnimation {
+            NumberAnimation {
+                target: root
+                property: "shown"
+                from: 0
+                to: 1
+                duration: 100
+            }
+            NumberAnimation {
+                target: root
+                property: "slid"
+                from: 0
+                to: 1
+                duration: 100
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: AppMotion.easeOutCubic
+            }
         }
     }
 
@@ -58,13 +69,7 @@ Item {
         opacity: root.shown
         // The slide follows the ease-out cubic curve while the fade is linear.
         transform: Translate {
-            x: (root.LayoutMirroring.enabled ? -1 : 1) * 0.04 * item.width * (1 - slideCurve.valueAt(root.shown))
-        }
-
-        EasingCurve {
-            id: slideCurve
-            type: Easing.BezierSpline
-            bezierCurve: AppMotion.easeOutCubic
+            x: (root.LayoutMirroring.enabled ? -1 : 1) * 0.04 * item.width * (1 - root.slid)
         }
 
         CalendarMenuRow {
@@ -119,6 +124,9 @@ Item {
         }
     }
 
+    // The kit's rows load these components in their own Loaders, which in Qt 6.4 refuse
+    // components bound to this file, the form that would let qmllint see the ids they read.
+    // qmllint disable unqualified
     Component {
         id: leadingIcon
         AppIcon {
@@ -127,6 +135,7 @@ Item {
             color: AppColors.text
         }
     }
+    // qmllint enable unqualified
     Component {
         id: newWindowKey
         AppKbd {

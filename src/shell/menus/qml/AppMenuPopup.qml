@@ -26,6 +26,9 @@ AppAnchoredMenu {
     startScale: 0.96
     margins: 4
 
+    // The panel reads this pop-up by id: Qt 6.4's Loader refuses components bound to their
+    // file, the form that would let qmllint see the id.
+    // qmllint disable unqualified
     contentItem: Loader {
         active: root.visible
         LayoutMirroring.enabled: root.rightToLeft

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
@@ -83,7 +82,7 @@ Item {
                     required property appMenuEntry modelData
                     required property int index
 
-                    width: rows.width
+                    width: parent ? parent.width : 0
                     entry: modelData
                     first: index === 0
                     runAction: () => root.run(modelData)

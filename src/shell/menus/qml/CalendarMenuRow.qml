@@ -32,6 +32,15 @@ Item {
         id: hover
     }
 
+    Component {
+        id: checkMark
+        AppIcon {
+            asset: "assets/icons/common/checkmark_outline.svg"
+            size: 14
+            color: AppColors.primary
+        }
+    }
+
     Item {
         id: rowHolder
         anchors.fill: parent
@@ -57,20 +66,26 @@ Item {
             // Read whenever the panel is placed: the row's place in the window.
             void (hover.showing);
             const row = root.mapToItem(null, 0, 0, root.width, root.height);
-            return HoverMenuController.calendarPanelPosition(row, 175, root.rightToLeft);
+            return hover.calendarPanelPosition(row, 175, root.rightToLeft);
         }
 
         contentItem: Item {
             implicitWidth: 175
-            implicitHeight: list.implicitHeight
+            implicitHeight: childrenRect.height
             LayoutMirroring.enabled: side.rightToLeft
             LayoutMirroring.childrenInherit: true
 
+            HoverHandler {
+                onHoveredChanged: side.pointerOnPanel(hovered)
+            }
+
             AppMenuPanel {
-                id: list
                 width: 175
                 spacing: 4
 
+                // The kit's rows load these components in their own Loaders, which in Qt 6.4 refuse
+                // components bound to this file, the form that would let qmllint see the ids they read.
+                // qmllint disable unqualified
                 Repeater {
                     model: ["shamsi", "gregorian", "lunar"]
 
@@ -78,21 +93,13 @@ Item {
                         required property string modelData
 
                         objectName: "calendar_" + modelData
-                        width: list.rowWidth
+                        width: 175 - 12
                         label: qsTrId(AppMenu.calendarLabelKey(modelData))
                         trailing: root.calendarSystem === modelData ? checkMark : null
                         tapAction: () => root.choose(modelData)
                     }
                 }
-            }
-
-            Component {
-                id: checkMark
-                AppIcon {
-                    asset: "assets/icons/common/checkmark_outline.svg"
-                    size: 14
-                    color: AppColors.primary
-                }
+                // qmllint enable unqualified
             }
         }
     }

@@ -8,7 +8,8 @@ import Vesk.Shell
 // coordinates of its top-left corner). The controller decides when it opens and closes; this
 // view plays the fade and the scale (140 ms forwards, 100 ms backwards, from where it stands)
 // and reports the end of the closing run. The pointer on the panel keeps it open, a press
-// outside every pop-up closes it at once.
+// outside every pop-up closes it at once. The content reports its hover through
+// pointerOnPanel().
 T.Popup {
     id: root
 
@@ -18,6 +19,14 @@ T.Popup {
     // The corner the panel grows out of.
     property int growFrom: Item.TopLeft
     property real progress: 0
+
+    // The content's hover: the pointer on the panel keeps it open, leaving it starts the delay.
+    function pointerOnPanel(hovered) {
+        if (hovered)
+            controller.show();
+        else
+            controller.hide(false);
+    }
 
     function follow() {
         const target = controller.opening ? 1 : 0;
@@ -39,6 +48,8 @@ T.Popup {
     parent: T.Overlay.overlay
     x: position.x
     y: position.y
+    implicitWidth: contentWidth
+    implicitHeight: contentHeight
     padding: 0
     modal: false
     focus: false
@@ -75,16 +86,6 @@ T.Popup {
         enabled: root.visible
         function onPressed() {
             root.controller.hide(true);
-        }
-    }
-
-    HoverHandler {
-        parent: root.contentItem
-        onHoveredChanged: {
-            if (hovered)
-                root.controller.show();
-            else
-                root.controller.hide(false);
         }
     }
 }

@@ -44,6 +44,9 @@ Item {
             name: root.invitation.name
             imageUrl: root.invitation.avatarUrl
         }
+        // The kit's rows load these components in their own Loaders, which in Qt 6.4 refuse
+        // components bound to this file, the form that would let qmllint see the ids they read.
+        // qmllint disable unqualified
         InvitationDetailRow {
             width: parent.width
             label: qsTrId("workspace.invited_by")
@@ -82,6 +85,7 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
         Row {
             anchors.right: parent.right
             spacing: 6

@@ -28,6 +28,9 @@ Item {
         id: hover
     }
 
+    // The kit's rows load these components in their own Loaders, which in Qt 6.4 refuse
+    // components bound to this file, the form that would let qmllint see the ids they read.
+    // qmllint disable unqualified
     AppDropdownItem {
         id: row
         width: parent.width
@@ -50,6 +53,7 @@ Item {
         tapAction: () => hover.toggle()
     }
 
+    // qmllint enable unqualified
     HoverHandler {
         onHoveredChanged: {
             if (hovered)
@@ -68,23 +72,27 @@ Item {
             void (hover.showing);
             const window = root.Window.window;
             const top = root.mapToItem(null, 0, 0).y;
-            return HoverMenuController.opensUpwards(top, root.height > 0 ? root.height : 32, window ? window.height : 800);
+            return hover.opensUpwards(top, root.height > 0 ? root.height : 32, window ? window.height : 800);
         }
         growFrom: upwards ? (root.rightToLeft ? Item.BottomRight : Item.BottomLeft) : (root.rightToLeft ? Item.TopRight : Item.TopLeft)
         position: {
             void (hover.showing);
             const window = root.Window.window;
             const rowRect = root.mapToItem(null, 0, 0, root.width, root.height > 0 ? root.height : 32);
-            return HoverMenuController.invitationPanelPosition(rowRect, Qt.size(details.implicitWidth, details.implicitHeight), window ? window.height : 800, root.rightToLeft);
+            const panel = side.contentItem;
+            return hover.invitationPanelPosition(rowRect, Qt.size(panel ? panel.implicitWidth : 0, panel ? panel.implicitHeight : 0), window ? window.height : 800, root.rightToLeft);
         }
 
         contentItem: InvitationDetailsPanel {
-            id: details
             invitation: root.invitation
             acceptAction: () => root.answer(root.acceptAction)
             declineAction: () => root.answer(root.declineAction)
             LayoutMirroring.enabled: side.rightToLeft
             LayoutMirroring.childrenInherit: true
+
+            HoverHandler {
+                onHoveredChanged: side.pointerOnPanel(hovered)
+            }
         }
     }
 }

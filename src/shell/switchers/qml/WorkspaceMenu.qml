@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
@@ -28,6 +27,9 @@ AppMenuPanel {
     width: 260
     spacing: 4
 
+    // The kit's rows load these components in their own Loaders, which in Qt 6.4 refuse
+    // components bound to this file, the form that would let qmllint see the ids they read.
+    // qmllint disable unqualified
     Repeater {
         model: root.switcher.workspaces
 
@@ -102,6 +104,7 @@ AppMenuPanel {
         }
     }
 
+    // qmllint enable unqualified
     Item {
         width: root.rowWidth
         height: 9

@@ -55,6 +55,7 @@ Item {
         }
 
         Item {
+            x: root.LayoutMirroring.enabled ? pill.width - 32 : 0
             width: 32
             height: 32
             AppAvatar {
@@ -71,7 +72,6 @@ Item {
             width: 192
             height: 32
             spacing: 4
-            layoutDirection: root.LayoutMirroring.enabled ? Qt.RightToLeft : Qt.LeftToRight
             opacity: root.isSidebarExpanded ? 1 : 0
             Behavior on opacity  {
                 NumberAnimation {
