@@ -25,6 +25,13 @@ Item {
         }
     }
 
+    Component {
+        id: titleBarComponent
+        WindowTitleBar {
+            width: 900
+        }
+    }
+
     TestCase {
         name: "AppMenu"
         when: windowShown
@@ -57,6 +64,24 @@ Item {
             const entry = findChild(panel, "entry_" + id);
             verify(entry, id);
             return entry;
+        }
+
+        function test_the_title_bar_opens_the_menu_of_its_mode() {
+            for (const minimal of [false, true]) {
+                const bar = createTemporaryObject(titleBarComponent, window, {
+                        "minimal": minimal
+                    });
+                waitForRendering(bar);
+                mouseClick(findChild(bar, "appMenuButton"));
+                const popup = findChild(bar, "appMenuPopup");
+                tryCompare(popup, "opened", true);
+                wait(200);
+                compare(findChild(popup.contentItem, "entry_new_window") === null, minimal);
+                verify(findChild(popup.contentItem, "entry_exit") !== null);
+                // A second click closes it.
+                mouseClick(findChild(bar, "appMenuButton"));
+                tryCompare(popup, "visible", false);
+            }
         }
 
         function test_the_minimal_bar_leaves_out_window_calendar_and_shortcuts() {

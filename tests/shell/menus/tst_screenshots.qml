@@ -76,19 +76,20 @@ Item {
             color: AppColors.surface
             LayoutMirroring.enabled: rightToLeft
             LayoutMirroring.childrenInherit: true
+            // The details open beside the menu's end edge, as the side panel does.
             WorkspaceSwitcher {
-                x: 20
+                x: tile.rightToLeft ? tile.width - 20 - width : 20
                 y: 20
                 switcher: switcherModel
             }
             WorkspaceMenu {
                 id: menu
-                x: 20
+                x: tile.rightToLeft ? tile.width - 20 - width : 20
                 y: 60
                 switcher: switcherModel
             }
             InvitationDetailsPanel {
-                x: menu.x + menu.width + 20
+                x: tile.rightToLeft ? menu.x - 20 - width : menu.x + menu.width + 20
                 y: tile.invitationRow ? tile.invitationRow.mapToItem(tile, 0, 0).y : 60
                 invitation: switcherModel.invitations[0]
                 acceptAction: () => {}
