@@ -38,6 +38,7 @@
 #include "plugins/window_manager_plugin.h"
 #include "profile/app_settings_notifier.h"
 #include "shell/app_lifecycle.h"
+#include "shell/menus/app_menu_actions.h"
 #include "shell/shell_chrome.h"
 #include "shell/shell_services.h"
 #include "shell/shell_view_model.h"
@@ -53,6 +54,7 @@
 #include "workspaces/data/shell_repository_provider.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QPointer>
 #include <QQmlEngine>
@@ -231,6 +233,23 @@ public:
         return overrides;
     }
 
+    // The app menu's and the settings sheet's actions for this window, lent to its engine
+    // before the root view loads. Exit runs the window's quit sequence (flush, then quit).
+    void attachAppMenu(QQuickView *window, WindowService *service, MainWindowCloseHandler *closing)
+    {
+        AppMenuActions::Hooks hooks;
+        hooks.openNewWindow = [service] { service->openNewWindow(); };
+        hooks.quit = [closing = QPointer<MainWindowCloseHandler>(closing)] {
+            if (closing)
+                closing->requestQuit();
+        };
+        hooks.website = AppMenuActions::buildWebsite();
+        hooks.openInBrowser = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+        appMenu = std::make_unique<AppMenuActions>(settings, processBasics().translations,
+                                                   std::move(hooks));
+        EngineServices::of(window->engine()).lend(*appMenu);
+    }
+
     // Declared first: the container's services point at it.
     AppLifecycle lifecycle;
     ProviderContainer container;
@@ -239,6 +258,7 @@ public:
     CrossProcessSessionWatcher watcher;
     AppSettingsNotifier settings;
     ThemeModeController theme;
+    std::unique_ptr<AppMenuActions> appMenu;
     AppRouter *router = nullptr;
     ShellViewModel *shell = nullptr;
     ShellChrome *chrome = nullptr;
@@ -459,6 +479,7 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
         auto *scope =
             new WindowScope(window, session, startupOverrides(state.logger, state.signedIn, user),
                             std::move(observers), state.signedIn);
+        scope->attachAppMenu(window, windowService, closing);
         showRootView(window, scope->rootProperties(false, environment.appName), closing,
                      windowService);
     };
@@ -513,6 +534,7 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
         overrideWithValue(windowServiceProvider,
                           std::shared_ptr<WindowService>(windowService, [](WindowService *) {})));
     auto *scope = new WindowScope(window, session, std::move(overrides), {}, signedIn);
+    scope->attachAppMenu(window, windowService, closing);
     showRootView(window, scope->rootProperties(true, QStringLiteral("Vesk")), closing,
                  windowService);
 

@@ -1,6 +1,8 @@
 #include "app_settings_notifier.h"
 
+#include "core/logging/app_logger.h"
 #include "core/storage/app_settings_file.h"
+#include "launch_at_startup_service.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -9,9 +11,12 @@
 namespace vesk {
 
 AppSettingsNotifier::AppSettingsNotifier(EnsureNotifications ensureNotifications,
-                                         std::shared_ptr<AppLogger> logger, QObject *parent)
+                                         std::shared_ptr<AppLogger> logger,
+                                         std::shared_ptr<LaunchAtStartupService> launchAtStartup,
+                                         QObject *parent)
     : QObject(parent), logger_(std::move(logger)), state_(build()),
-      ensureNotifications_(std::move(ensureNotifications))
+      ensureNotifications_(std::move(ensureNotifications)),
+      launchAtStartup_(std::move(launchAtStartup))
 {}
 
 AppSettingsNotifier::~AppSettingsNotifier()
@@ -40,6 +45,95 @@ void AppSettingsNotifier::saveSettings()
                 file.insert(it.key(), it.value());
         },
         *logger_);
+}
+
+void AppSettingsNotifier::setThemeMode(AppThemeMode mode)
+{
+    if (mode == state_.themeMode)
+        return;
+    setState(state_.copyWith({.themeMode = mode}));
+    saveSettings();
+}
+
+void AppSettingsNotifier::setCalendarSystem(AppCalendarSystem calendar)
+{
+    if (calendar == state_.calendarSystem)
+        return;
+    setState(state_.copyWith({.calendarSystem = calendar}));
+    saveSettings();
+}
+
+QCoro::Task<> AppSettingsNotifier::setLaunchAtStartup(bool enabled)
+{
+    if (enabled == state_.isLaunchAtStartupEnabled)
+        co_return;
+    co_await applyLaunchAtStartup(enabled);
+}
+
+QCoro::Task<bool> AppSettingsNotifier::toggleLaunchAtStartup()
+{
+    const bool found = co_await applyLaunchAtStartup(!state_.isLaunchAtStartupEnabled);
+    co_return found;
+}
+
+QCoro::Task<bool> AppSettingsNotifier::applyLaunchAtStartup(bool enabled)
+{
+    const auto alive = alive_;
+    bool found = false;
+    if (launchAtStartup_) {
+        const std::shared_ptr<LaunchAtStartupService> service = launchAtStartup_;
+        if (enabled)
+            co_await service->enable(state_.isStartInBackgroundEnabled);
+        else
+            co_await service->disable();
+        found = co_await service->isEnabled();
+    }
+    if (!*alive)
+        co_return found;
+    setState(state_.copyWith({.isLaunchAtStartupEnabled = found}));
+    saveSettings();
+    co_return found;
+}
+
+QCoro::Task<bool> AppSettingsNotifier::setNotificationsEnabled(bool enabled, bool interactive)
+{
+    logger_->info(QStringLiteral("Notifications: toggle requested enabled=%1")
+                      .arg(enabled ? QStringLiteral("true") : QStringLiteral("false")));
+    const int generation = ++toggleGeneration_;
+    updateAppSettingsFile(
+        [enabled](QJsonObject &file) {
+            file.insert(QStringLiteral("notificationsRequestedEnabled"), enabled);
+        },
+        *logger_);
+    if (!enabled) {
+        toggleInProgress_ = false;
+        setState(state_.copyWith({.notificationsEnabled = false}));
+        saveSettings();
+        co_return false;
+    }
+    toggleInProgress_ = true;
+    logger_->info(QStringLiteral("Notifications: permission requested (%1, interactive=%2)")
+                      .arg(QSysInfo::productType(),
+                           interactive ? QStringLiteral("true") : QStringLiteral("false")));
+    const auto alive = alive_;
+    bool granted = false;
+    if (ensureNotifications_) {
+        try {
+            granted = co_await ensureNotifications_();
+        } catch (...) {
+            if (*alive && toggleGeneration_ == generation)
+                toggleInProgress_ = false;
+            throw;
+        }
+    }
+    if (!*alive || toggleGeneration_ != generation)
+        co_return false;
+    toggleInProgress_ = false;
+    logger_->info(QStringLiteral("Notifications: toggle completed granted=%1")
+                      .arg(granted ? QStringLiteral("true") : QStringLiteral("false")));
+    setState(state_.copyWith({.notificationsEnabled = granted}));
+    saveSettings();
+    co_return granted;
 }
 
 void AppSettingsNotifier::followFile()

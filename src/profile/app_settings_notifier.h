@@ -14,11 +14,11 @@ class QTimer;
 namespace vesk {
 
 class AppLogger;
+class LaunchAtStartupService;
 
-// Holds one window's application settings and writes them back to "settings.json". This first
-// part carries the state, loading and saving, and the start-up check that brings the
-// notifications setting into line with what the platform allows; the setters arrive with the
-// settings screens.
+// Holds one window's application settings and writes them back to "settings.json": the state,
+// loading and saving, the setters the menus and the settings sheet call, and the start-up check
+// that brings the notifications setting into line with what the platform allows.
 class AppSettingsNotifier : public QObject
 {
     Q_OBJECT
@@ -28,7 +28,9 @@ public:
     // initialisation).
     using EnsureNotifications = std::function<QCoro::Task<bool>()>;
 
+    // Without a start-at-login service there is no entry to write: start at login reads as off.
     AppSettingsNotifier(EnsureNotifications ensureNotifications, std::shared_ptr<AppLogger> logger,
+                        std::shared_ptr<LaunchAtStartupService> launchAtStartup = nullptr,
                         QObject *parent = nullptr);
     ~AppSettingsNotifier() override;
 
@@ -37,6 +39,21 @@ public:
 
     // Merges the record's keys over the file's current object, keeping every other key.
     void saveSettings();
+
+    // Each stores and saves only when the value differs from the stored one.
+    void setThemeMode(AppThemeMode mode);
+    void setCalendarSystem(AppCalendarSystem calendar);
+
+    // Writes or removes the start-at-login entry (nothing when `enabled` is already the state),
+    // then stores what the platform reports and saves.
+    QCoro::Task<> setLaunchAtStartup(bool enabled);
+    // The same towards the opposite of the state, always; answers the state found afterwards.
+    QCoro::Task<bool> toggleLaunchAtStartup();
+
+    // Stores the wish in the file, then asks the notification service when enabling; stores
+    // and answers whether notifications ended up on. A newer call supersedes an older one that
+    // is still waiting for the answer (which then answers false and stores nothing).
+    QCoro::Task<bool> setNotificationsEnabled(bool enabled, bool interactive = true);
 
     // Follows "settings.json" from now on: a change another window or process saved there
     // becomes this notifier's state, so that every open window shows the same settings.
@@ -60,10 +77,12 @@ Q_SIGNALS:
 private:
     AppSettings build() const;
     void reloadFromFile();
+    QCoro::Task<bool> applyLaunchAtStartup(bool enabled);
 
     std::shared_ptr<AppLogger> logger_;
     AppSettings state_;
     EnsureNotifications ensureNotifications_;
+    std::shared_ptr<LaunchAtStartupService> launchAtStartup_;
     int toggleGeneration_ = 0;
     bool toggleInProgress_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

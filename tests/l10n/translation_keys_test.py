@@ -61,6 +61,14 @@ DYNAMIC_USES = {
         "the literals of RefreshPillState::labelKey (refresh_pill_state.cpp)",
     ("RefreshPill.qml", "pillState.tooltipKey"):
         "the literals of RefreshPillState::tooltipKey (refresh_pill_state.cpp)",
+    ("AppMenuEntryRow.qml", "root.entry.labelKey"):
+        "the literal label keys of app_menu_entry.cpp",
+    ("AppMenuEntryRow.qml", "AppMenu.calendarLabelKey(AppMenu.calendarSystem)"):
+        "the literal calendar labels of AppMenuActions::calendarLabelKey",
+    ("CalendarMenuRow.qml", "AppMenu.calendarLabelKey(modelData)"):
+        "the literal calendar labels of AppMenuActions::calendarLabelKey",
+    ("WorkspaceSwitcher.qml", "root.switcher.planLabelKey"):
+        "the literal plan keys of WorkspaceCaptions::planLabelKey",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every

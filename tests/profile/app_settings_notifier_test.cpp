@@ -147,3 +147,19 @@ TEST_F(AppSettingsNotifierTest, EveryWindowFollowsASavedChange)
 }
 
 } // namespace
+
+TEST_F(AppSettingsNotifierTest, ANewerNotificationsChoiceSupersedesOneStillWaiting)
+{
+    notifications.available = true;
+    AppSettingsNotifier notifier(notifications.hook(), logger);
+    QCoro::Task<bool> switchingOn = notifier.setNotificationsEnabled(true);
+    EXPECT_TRUE(notifier.isNotificationToggleInProgress());
+    // Switched off again while the platform is still being asked.
+    EXPECT_FALSE(runTask(notifier.setNotificationsEnabled(false)));
+    EXPECT_FALSE(runTask(std::move(switchingOn)));
+    EXPECT_FALSE(notifier.state().notificationsEnabled);
+    EXPECT_FALSE(notifier.isNotificationToggleInProgress());
+    const QJsonObject file = readAppSettingsFile(*logger);
+    EXPECT_EQ(file["notificationsRequestedEnabled"], false);
+    EXPECT_EQ(file["notificationsEnabled"], false);
+}

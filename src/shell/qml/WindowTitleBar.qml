@@ -24,7 +24,19 @@ Item {
     property ShellChrome chrome: null
     // The app menu's panel, made inside the logo button's popup. Its Exit asks for
     // quitRequested(), the window's flush-then-quit sequence.
-    property Component appMenuPanel: null
+    // Components given to the kit's loaders cannot be bound to this file in Qt 6.4, so the
+    // panel reads the button by id.
+    // qmllint disable unqualified
+    property Component appMenuPanel: Component {
+        ApplicationMenuPanel {
+            closeAction: () => appMenuButton.close()
+            showNewWindowItem: appMenuButton.fullMenu
+            showCalendarItem: appMenuButton.fullMenu
+            showShortcutsItem: appMenuButton.fullMenu
+            maximumHeight: root.Window.window ? root.Window.window.height - 60 : 10000
+        }
+    }
+    // qmllint enable unqualified
 
     // The start group follows the sidebar's width as it animates.
     property real sidebarWidth: TitleBarLayout.sidebarWidth(sidebarExpanded)

@@ -51,6 +51,8 @@ Rectangle {
     }
     Loader {
         id: trailingView
+        // Above the row's tap area: a trailing switch or toggle takes its own taps.
+        z: 1
         anchors.right: parent.right
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter

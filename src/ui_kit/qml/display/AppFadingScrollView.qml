@@ -42,7 +42,13 @@ Item {
     }
 
     clip: true
-    Component.onCompleted: Qt.callLater(() => root.settled = true)
+
+    // One turn of the event loop after creation, when the list has its first position.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: root.settled = true
+    }
 
     AnimatedScroll {
         id: scroller
@@ -63,13 +69,15 @@ Item {
         property bool arrowAtBottom
         property real arrowMargin
         property real arrowSize
+        // Fades only once the view has settled.
+        property bool fades: false
         signal stepRequested(int step)
         objectName: step < 0 ? "scrollUpZone" : "scrollDownZone"
         anchors.left: parent.left
         anchors.right: parent.right
         opacity: active ? 1 : 0
         Behavior on opacity  {
-            enabled: root.settled
+            enabled: zone.fades
             NumberAnimation {
                 duration: 150
             }
@@ -92,6 +100,7 @@ Item {
 
     ArrowZone {
         id: upZone
+        fades: root.settled
         anchors.top: parent.top
         height: root.topInset > 0 ? root.arrowZoneHeight + root.topInset : root.arrowZoneHeight
         active: root.canScrollUp
@@ -120,6 +129,7 @@ Item {
 
     ArrowZone {
         id: downZone
+        fades: root.settled
         anchors.bottom: parent.bottom
         height: root.arrowZoneHeight + 4
         active: root.canScrollDown

@@ -1,0 +1,93 @@
+import QtQuick
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.Shell
+
+// The app menu: about and updates, a new window, language and calendar, theme, start at login
+// and notifications, the keyboard shortcuts and exit, in groups between dividers. Entries that
+// open something close the menu first; the settings entries keep it open. Rows enter one after
+// another with a short fade and slide.
+Item {
+    id: root
+
+    property var closeAction: null
+    property bool showNewWindowItem: true
+    property bool showCalendarItem: true
+    property bool showShortcutsItem: true
+    // The most the window allows; the rows scroll beyond it.
+    property real maximumHeight: 10000
+
+    readonly property bool rightToLeft: LayoutMirroring.enabled
+
+    function close() {
+        const action = closeAction;
+        if (typeof action === "function")
+            action();
+    }
+
+    function run(entry) {
+        if (entry.closesPanel)
+            close();
+        if (entry.id === "about") {
+            AppDialogs.showUniqueDialog(aboutDialog, root, "app_about", true);
+            return;
+        }
+        const notice = AppMenu.activate(entry.id);
+        if (notice !== "")
+            AppToasts.showTranslated(notice, ColorRole.Info);
+    }
+
+    implicitWidth: 236
+    implicitHeight: Math.min(rows.implicitHeight + 12, maximumHeight)
+
+    Component {
+        id: aboutDialog
+        AboutDialog {
+        }
+    }
+
+    AppShadow {
+        readonly property var shadow: AppColors.cardShadow()
+        anchors.fill: parent
+        radius: 16
+        blur: shadow.blurRadius
+        offsetX: shadow.offsetX
+        offsetY: shadow.offsetY
+        color: shadow.color
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        color: AppColors.card
+        border.width: 1
+        border.color: AppColors.border
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: 6
+        clip: contentHeight > height
+        contentHeight: rows.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+
+        Column {
+            id: rows
+            width: parent.width
+
+            Repeater {
+                model: AppMenu.entries(root.showNewWindowItem, root.showCalendarItem, root.showShortcutsItem)
+
+                AppMenuEntryRow {
+                    required property appMenuEntry modelData
+                    required property int index
+
+                    width: parent ? parent.width : 0
+                    entry: modelData
+                    first: index === 0
+                    runAction: () => root.run(modelData)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Vesk.UiKit
+import Vesk.Shell
+
+// The side panel of a hover menu row, shown in the window's overlay at `position` (window
+// coordinates of its top-left corner). The controller decides when it opens and closes; this
+// view plays the fade and the scale (140 ms forwards, 100 ms backwards, from where it stands)
+// and reports the end of the closing run. The pointer on the panel keeps it open, a press
+// outside every pop-up closes it at once. The content reports its hover through
+// pointerOnPanel().
+T.Popup {
+    id: root
+
+    required property HoverMenuController controller
+    property point position: Qt.point(0, 0)
+    property bool rightToLeft: false
+    // The corner the panel grows out of.
+    property int growFrom: Item.TopLeft
+    property real progress: 0
+
+    // The content's hover: the pointer on the panel keeps it open, leaving it starts the delay.
+    function pointerOnPanel(hovered) {
+        if (hovered)
+            controller.show();
+        else
+            controller.hide(false);
+    }
+
+    function follow() {
+        const target = controller.opening ? 1 : 0;
+        if (!controller.showing)
+            return;
+        if (!controller.opening && progress === 0 && !motion.running) {
+            controller.closingFinished();
+            return;
+        }
+        if (motion.running && motion.to === target)
+            return;
+        motion.stop();
+        motion.to = target;
+        motion.duration = controller.opening ? 140 : 100;
+        motion.easing.bezierCurve = controller.opening ? AppMotion.easeOutCubic : AppMotion.easeInQuad;
+        motion.start();
+    }
+
+    parent: T.Overlay.overlay
+    x: position.x
+    y: position.y
+    implicitWidth: contentWidth
+    implicitHeight: contentHeight
+    padding: 0
+    modal: false
+    focus: false
+    closePolicy: T.Popup.NoAutoClose
+    visible: controller.showing
+    opacity: progress
+    scale: 0.95 + 0.05 * progress
+    transformOrigin: growFrom
+    background: null
+
+    onVisibleChanged: follow()
+
+    NumberAnimation {
+        id: motion
+        target: root
+        property: "progress"
+        easing.type: Easing.BezierSpline
+        onFinished: {
+            if (!root.controller.opening && root.progress === 0)
+                root.controller.closingFinished();
+        }
+    }
+
+    Connections {
+        target: root.controller
+        function onChanged() {
+            root.follow();
+        }
+    }
+
+    // A press outside every pop-up.
+    Connections {
+        target: root.parent as T.Overlay
+        enabled: root.visible
+        function onPressed() {
+            root.controller.hide(true);
+        }
+    }
+}
