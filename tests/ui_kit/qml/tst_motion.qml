@@ -66,10 +66,12 @@ Item {
         }
     }
 
+    // A field, a control that takes taps, and a scrolling view beside them.
     Component {
         id: focusComponent
         DismissFocusOnTap {
             property alias field: field
+            property alias scroller: scroller
             width: 300
             height: 200
             Rectangle {
@@ -82,6 +84,24 @@ Item {
                     id: field
                     anchors.fill: parent
                     text: "field"
+                }
+            }
+            MouseArea {
+                x: 10
+                y: 50
+                width: 60
+                height: 30
+            }
+            Flickable {
+                id: scroller
+                x: 150
+                width: 150
+                height: 200
+                contentHeight: 600
+                Rectangle {
+                    width: 150
+                    height: 600
+                    color: "#EEEEEE"
                 }
             }
         }
@@ -323,15 +343,47 @@ Item {
             verify(!slide.capturing);
         }
 
-        function test_a_tap_on_empty_space_takes_the_focus_from_a_field() {
+        function test_a_tap_on_empty_space_takes_the_focus_from_a_field_data() {
+            return [{
+                    "tag": "the field itself",
+                    "x": 40,
+                    "y": 20,
+                    "keeps": true
+                }, {
+                    "tag": "a control",
+                    "x": 30,
+                    "y": 60,
+                    "keeps": true
+                }, {
+                    "tag": "empty space",
+                    "x": 100,
+                    "y": 150,
+                    "keeps": false
+                }, {
+                    "tag": "the empty space of a scrolling view",
+                    "x": 220,
+                    "y": 100,
+                    "keeps": false
+                }];
+        }
+
+        function test_a_tap_on_empty_space_takes_the_focus_from_a_field(data) {
             const view = createTemporaryObject(focusComponent, window);
             waitForRendering(view);
             view.field.forceActiveFocus();
             verify(view.field.activeFocus);
-            mouseClick(view.field);
+            mouseClick(view, data.x, data.y);
+            compare(view.field.activeFocus, data.keeps);
+        }
+
+        // Scrolling is no tap: the field keeps its caret.
+        function test_a_drag_in_a_scrolling_view_keeps_the_focus() {
+            const view = createTemporaryObject(focusComponent, window);
+            waitForRendering(view);
+            view.field.forceActiveFocus();
+            mouseDrag(view.scroller, 70, 150, 0, -80);
+            verify(view.scroller.contentY > 0);
             verify(view.field.activeFocus);
-            mouseClick(view, 200, 150);
-            verify(!view.field.activeFocus);
         }
 
         function test_a_highlight_pulses_once_when_active_and_again_for_a_new_key() {
