@@ -2,8 +2,8 @@
 // backend on a loopback port: signed out on the sign-in page, through phone and code to
 // "/ai", restarted signed in, and signed out by a sign-out that another process wrote.
 
-#include "core/storage/app_settings_file.h"
 #include "core/logging/app_logger.h"
+#include "core/storage/app_settings_file.h"
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
@@ -316,6 +316,15 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     auto *phoneEditor =
         qobject_cast<QQuickItem *>(findNamed(findNamed(client->root(), "phoneField"), "editor"));
     ASSERT_NE(phoneEditor, nullptr);
+
+    // A click on empty space takes the caret out of the field; a click on the field brings it
+    // back.
+    phoneEditor->forceActiveFocus();
+    ASSERT_TRUE(phoneEditor->hasActiveFocus());
+    QTest::mouseClick(client->window.get(), Qt::LeftButton, {}, QPoint(200, 600));
+    EXPECT_FALSE(phoneEditor->hasActiveFocus());
+    client->click(phoneEditor);
+    EXPECT_TRUE(phoneEditor->hasActiveFocus());
     client->type(phoneEditor, QStringLiteral("812"));
     client->click(visibleNamed(client->root(), "getOtpButton"));
     vesk::test::spin(200ms);
@@ -432,6 +441,13 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
                                 *vesk::AppLogger::create());
     ASSERT_TRUE(vesk::test::waitUntil([&] { return rootColor() == lightSurface; }));
 
+    // The bar's back arrow cannot act without history: dimmed, without its hint.
+    auto *back = visibleNamed(client->root(), "backButton");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->property("interactive").toBool());
+    EXPECT_EQ(back->property("tooltip").toString(), QString::fromUtf8("برگشت"));
+    EXPECT_EQ(back->property("shortcut").toString(), QStringLiteral("Ctrl Alt Left"));
+
     // Another module: its page slides in once the picture of the old one is taken.
     const QString aiTitle =
         visibleNamed(client->root(), "pendingPage")->property("title").toString();
@@ -442,8 +458,13 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
         return page && page->property("title").toString() != aiTitle && slide &&
                !slide->property("visible").toBool();
     }));
-    QMetaObject::invokeMethod(client->router(), "go", Q_ARG(QString, QStringLiteral("/ai")));
+    // Back on the bar returns to "/ai"; then forward can act.
+    ASSERT_TRUE(back->property("interactive").toBool());
+    client->click(back);
     ASSERT_TRUE(client->waitForLocation(QStringLiteral("/ai")));
+    auto *forward = visibleNamed(client->root(), "forwardButton");
+    ASSERT_NE(forward, nullptr);
+    EXPECT_TRUE(forward->property("interactive").toBool());
 
     // The tokens went to protected storage, the flag to the local state file: a separate
     // reader of both (as another process would be) sees the session.

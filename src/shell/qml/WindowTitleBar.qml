@@ -22,6 +22,11 @@ Item {
     readonly property color iconColor: controlColor.a > 0 ? controlColor : AppColors.text60
     readonly property color labelColor: controlColor.a > 0 ? controlColor : AppColors.text
 
+    // The arrows: the bar's control colour when it has one, else deeper while they can act.
+    function navigationColor(canAct: bool): color {
+        return controlColor.a > 0 ? controlColor : (canAct ? AppColors.text80 : AppColors.text40);
+    }
+
     signal backRequested
     signal forwardRequested
     signal searchRequested
@@ -63,22 +68,34 @@ Item {
             controls: root.windowControls
         }
 
-        TitleBarGlyphButton {
+        AppHoverIconButton {
             objectName: "backButton"
             visible: !root.minimal
+            anchors.verticalCenter: parent.verticalCenter
             // Back points towards the start edge.
-            glyph: I18n.rightToLeft ? "\u203A" : "\u2039"
-            glyphColor: root.iconColor
+            icon: I18n.rightToLeft ? "assets/icons/common/arrow_right_2_outline.svg" : "assets/icons/common/arrow_left_2_outline.svg"
+            iconSize: 14
+            iconColor: root.navigationColor(root.canGoBack)
+            tooltip: qsTrId("shell.navigate_back")
+            shortcut: "Ctrl Alt Left"
             enabled: root.canGoBack
-            onClicked: root.backRequested()
+            tapAction: root.canGoBack ? function () {
+                root.backRequested();
+            } : null
         }
-        TitleBarGlyphButton {
+        AppHoverIconButton {
             objectName: "forwardButton"
             visible: !root.minimal
-            glyph: I18n.rightToLeft ? "\u2039" : "\u203A"
-            glyphColor: root.iconColor
+            anchors.verticalCenter: parent.verticalCenter
+            icon: I18n.rightToLeft ? "assets/icons/common/arrow_left_2_outline.svg" : "assets/icons/common/arrow_right_2_outline.svg"
+            iconSize: 14
+            iconColor: root.navigationColor(root.canGoForward)
+            tooltip: qsTrId("shell.navigate_forward")
+            shortcut: "Ctrl Alt Right"
             enabled: root.canGoForward
-            onClicked: root.forwardRequested()
+            tapAction: root.canGoForward ? function () {
+                root.forwardRequested();
+            } : null
         }
     }
 

@@ -65,6 +65,8 @@ const QHash<QString, QString> &iconFiles()
         {"assets/icons/common/minus_outline.svg", "minus"},
         {"assets/icons/common/arrow_up_2_outline.svg", "caret-up"},
         {"assets/icons/common/arrow_down_2_outline.svg", "caret-down"},
+        {"assets/icons/common/arrow_left_2_outline.svg", "caret-left"},
+        {"assets/icons/common/arrow_right_2_outline.svg", "caret-right"},
         {"assets/icons/common/microphone_outline.svg", "microphone"},
         {"assets/icons/common/danger_circle_outline.svg", "warning-circle"},
         {"assets/icons/common/call_phone_outline.svg", "phone"},
