@@ -1,6 +1,6 @@
 #include "app/app_starts.h"
 #include "app/record_read_wiring.h"
-#include "app/theme_setting_wiring.h"
+#include "app/window_theme.h"
 
 #include "core/app/app_environment.h"
 #include "core/app/app_fonts.h"
@@ -35,12 +35,9 @@
 #include "plugins/plugin_registrar.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"
-#include "profile/app_settings_notifier.h"
 #include "ui_kit/images/data_image_cache.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
 #include "ui_kit/theme/system_color_scheme.h"
-#include "ui_kit/theme/theme_mode_controller.h"
-#include "ui_kit/theme/theme_palette.h"
 #include "ui_kit/window/window_controls.h"
 #include "workspaces/data/dio_shell_repository.h"
 #include "workspaces/data/shell_repository_provider.h"
@@ -125,13 +122,9 @@ public:
           watcher(
               &services.storage, container.readShared(appLoggerProvider),
               {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }}),
-          settings({}, container.readShared(appLoggerProvider)),
-          theme(ThemePalette::forEngine(window->engine()), &processBasics().colorScheme)
+          theme(window->engine(), &processBasics().colorScheme,
+                container.readShared(appLoggerProvider))
     {
-        // Every window follows the settings file, so a theme chosen in one window (or process)
-        // switches all of them.
-        settings.followFile();
-        followThemeSetting(settings, theme);
         // A refused token refresh ends this window's session locally; the client outlives an
         // extra window, so the action checks that this scope is still there.
         configureAuth(services, [self = QPointer<WindowScope>(this)] {
@@ -180,8 +173,7 @@ public:
     DioAuthRepository repository;
     AuthViewModel auth;
     CrossProcessSessionWatcher watcher;
-    AppSettingsNotifier settings;
-    ThemeModeController theme;
+    WindowTheme theme;
     AppRouter *router = nullptr;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
@@ -465,10 +457,15 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
     QTimer::singleShot(400, window, [reveal] { reveal->trigger(); });
 }
 
-void startQuickPrompt(QQuickView *window, const QString &language, bool hidden)
+// The quick prompt's processes show the theme the settings choose, as every window does;
+// the worker's start may fix the first one ("--theme=").
+void startQuickPrompt(QQuickView *window, const QString &language, bool hidden,
+                      std::optional<ThemeMode::Mode> firstTheme)
 {
     TranslationService &translations = processBasics().translations;
     translations.initialize(language);
+    new WindowTheme(window->engine(), &processBasics().colorScheme, AppLogger::instance(),
+                    firstTheme, window);
     showView(
         window, kPendingViewUrl,
         {{QStringLiteral("title"), translations.translate(QStringLiteral("quick_prompt.title"))}});
@@ -490,13 +487,14 @@ int startProcess(QQuickView *window, const QStringList &arguments)
     const ProcessStart start = selectProcessMode(arguments);
     switch (start.mode) {
     case ProcessMode::QuickPromptWorker:
-        startQuickPrompt(window, start.language.value_or(QStringLiteral("fa")), start.hidden);
+        startQuickPrompt(window, start.language.value_or(QStringLiteral("fa")), start.hidden,
+                         WindowTheme::firstModeFromArgument(start.theme));
         break;
     case ProcessMode::SecondaryWindow:
         startSecondaryWindow(window, start.windowArgument);
         break;
     case ProcessMode::QuickPromptSubWindow:
-        startQuickPrompt(window, QStringLiteral("fa"), false);
+        startQuickPrompt(window, QStringLiteral("fa"), false, std::nullopt);
         break;
     case ProcessMode::Primary:
         startPrimaryInstance(window, arguments);

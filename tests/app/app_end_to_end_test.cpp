@@ -290,6 +290,29 @@ TEST_F(AppEndToEndTest, SecondaryWindowWithoutAReadableTokenStartsSignedOut)
     EXPECT_TRUE(client.waitForLocation(QStringLiteral("/login")));
 }
 
+// The quick prompt's worker and its window show the theme the settings choose, as full
+// windows do, unless the worker's start fixes one; a theme saved later reaches them too.
+TEST_F(AppEndToEndTest, QuickPromptProcessesFollowTheSettingsTheme)
+{
+    vesk::writeAppSettingsFile(QJsonObject{{"themeMode", "dark"}}, *vesk::AppLogger::create());
+    const QColor darkSurface(0x1C, 0x1B, 0x21);
+    const auto surfaceOf = [](const RunningClient &client) {
+        return client.root() ? client.root()->property("color").value<QColor>() : QColor();
+    };
+    RunningClient worker(entry, {"--mode=quick_prompt", "--hidden", "--lang=en"});
+    RunningClient window(entry, {"multi_window", "1", R"({"businessId":"quick_prompt"})"});
+    RunningClient fixedLight(entry, {"--mode=quick_prompt", "--hidden", "--theme=light"});
+    EXPECT_EQ(surfaceOf(worker), darkSurface);
+    EXPECT_EQ(surfaceOf(window), darkSurface);
+    const QColor lightSurface = surfaceOf(fixedLight);
+    EXPECT_NE(lightSurface, darkSurface);
+
+    vesk::updateAppSettingsFile([](QJsonObject &file) { file.insert("themeMode", "light"); },
+                                *vesk::AppLogger::create());
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return surfaceOf(worker) == lightSurface && surfaceOf(window) == lightSurface; }));
+}
+
 TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherProcessSignOut)
 {
     auto client = std::make_unique<RunningClient>(entry);
