@@ -422,9 +422,13 @@ Item {
             compare(holder.bone.phase, holder.shimmer.phase);
             holder.bone.shimmer = null;
             verify(holder.bone.animated);
-            // Motion off, or nothing to see: flat.
+            // Motion off: the band stands still in the middle of the bone, brighter than its
+            // ends; nothing to see: nothing animates.
             holder.bone.motionEnabled = false;
             verify(!holder.bone.animated);
+            const still = grabImage(holder.bone);
+            verify(still.pixel(50, 6).r > still.pixel(3, 6).r + 0.02, still.pixel(50, 6) + " " + still.pixel(3, 6));
+            compare(still.pixel(3, 6), still.pixel(96, 6));
             holder.bone.motionEnabled = true;
             holder.opacity = 0;
             verify(!holder.bone.animated);
