@@ -468,7 +468,7 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     auto *back = visibleNamed(client->root(), "backButton");
     ASSERT_NE(back, nullptr);
     EXPECT_FALSE(back->property("interactive").toBool());
-    EXPECT_EQ(back->property("tooltip").toString(), QString::fromUtf8("برگشت"));
+    EXPECT_EQ(back->property("tooltip").toString(), QString::fromUtf8("بازگشت"));
     EXPECT_EQ(back->property("shortcut").toString(), QStringLiteral("Ctrl Alt Left"));
 
     // Another module: its page slides in once the picture of the old one is taken.
