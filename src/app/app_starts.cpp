@@ -1,5 +1,6 @@
 #include "app/app_starts.h"
 #include "app/record_read_wiring.h"
+#include "app/theme_setting_wiring.h"
 #include "app/window_theme.h"
 
 #include "core/app/app_environment.h"
@@ -35,9 +36,12 @@
 #include "plugins/plugin_registrar.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/window_manager_plugin.h"
+#include "profile/app_settings_notifier.h"
 #include "ui_kit/images/data_image_cache.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
 #include "ui_kit/theme/system_color_scheme.h"
+#include "ui_kit/theme/theme_mode_controller.h"
+#include "ui_kit/theme/theme_palette.h"
 #include "ui_kit/window/window_controls.h"
 #include "workspaces/data/dio_shell_repository.h"
 #include "workspaces/data/shell_repository_provider.h"
@@ -122,9 +126,13 @@ public:
           watcher(
               &services.storage, container.readShared(appLoggerProvider),
               {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }}),
-          theme(window->engine(), &processBasics().colorScheme,
-                container.readShared(appLoggerProvider))
+          settings({}, container.readShared(appLoggerProvider)),
+          theme(ThemePalette::forEngine(window->engine()), &processBasics().colorScheme)
     {
+        // Every window follows the settings file, so a theme chosen in one window (or process)
+        // switches all of them.
+        settings.followFile();
+        followThemeSetting(settings, theme);
         // A refused token refresh ends this window's session locally; the client outlives an
         // extra window, so the action checks that this scope is still there.
         configureAuth(services, [self = QPointer<WindowScope>(this)] {
@@ -173,7 +181,8 @@ public:
     DioAuthRepository repository;
     AuthViewModel auth;
     CrossProcessSessionWatcher watcher;
-    WindowTheme theme;
+    AppSettingsNotifier settings;
+    ThemeModeController theme;
     AppRouter *router = nullptr;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the

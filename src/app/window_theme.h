@@ -16,10 +16,11 @@ namespace vesk {
 class AppLogger;
 class SystemColorScheme;
 
-// The theme of one window of the process, whatever its kind (full-app window, quick prompt
-// worker, quick prompt window): the window's settings follow the settings file, so a theme
-// chosen in any window or process switches this one too. The window opens in its theme
-// without a fade (or in `firstMode` when its start fixed one); later changes cross-fade.
+// The theme of a window that has no window scope (the quick prompt's worker and window),
+// wired as a full-app window's scope wires its own: the window's settings follow the
+// settings file, so a theme chosen in any window or process switches this one too. The window
+// opens in its theme without a fade (or in `firstMode` when its start fixed one); later
+// changes cross-fade.
 class WindowTheme : public QObject
 {
 public:
