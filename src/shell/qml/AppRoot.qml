@@ -27,24 +27,18 @@ Rectangle {
     LayoutMirroring.enabled: root.rightToLeft
     LayoutMirroring.childrenInherit: true
 
-    // A tap on empty space anywhere in the window takes the caret out of the focused field.
-    DismissFocusOnTap {
-        objectName: "dismissFocusOnTap"
+    AppWindowFrame {
         anchors.fill: parent
+        // Under the test-mode variable the page stands alone, without the app's title bar.
+        framed: !root.testMode
+        router: root.router
+        appName: root.appName
+        windowControls: root.windowControls
 
-        AppWindowFrame {
+        RoutedPage {
             anchors.fill: parent
-            // Under the test-mode variable the page stands alone, without the app's title bar.
-            framed: !root.testMode
             router: root.router
-            appName: root.appName
-            windowControls: root.windowControls
-
-            RoutedPage {
-                anchors.fill: parent
-                router: root.router
-                auth: root.auth
-            }
+            auth: root.auth
         }
     }
 

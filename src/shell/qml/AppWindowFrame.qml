@@ -57,7 +57,8 @@ Item {
         color: root.router ? root.router.routeTracking.barrierColor : "transparent"
     }
 
-    Item {
+    // A tap on the page's empty space takes the caret out of the focused field.
+    DismissFocusOnTap {
         id: page
         objectName: "framedPage"
         anchors.top: root.fullWindow || !root.framed ? parent.top : bar.bottom

@@ -343,37 +343,36 @@ Item {
             verify(!slide.capturing);
         }
 
-        function test_a_tap_on_empty_space_takes_the_focus_from_a_field_data() {
-            return [{
-                    "tag": "the field itself",
+        function test_a_tap_on_empty_space_takes_the_focus_from_a_field() {
+            const view = createTemporaryObject(focusComponent, window);
+            waitForRendering(view);
+            const taps = [{
+                    "on": "the field itself",
                     "x": 40,
                     "y": 20,
                     "keeps": true
                 }, {
-                    "tag": "a control",
+                    "on": "a control",
                     "x": 30,
                     "y": 60,
                     "keeps": true
                 }, {
-                    "tag": "empty space",
+                    "on": "empty space",
                     "x": 100,
                     "y": 150,
                     "keeps": false
                 }, {
-                    "tag": "the empty space of a scrolling view",
+                    "on": "the empty space of a scrolling view",
                     "x": 220,
                     "y": 100,
                     "keeps": false
                 }];
-        }
-
-        function test_a_tap_on_empty_space_takes_the_focus_from_a_field(data) {
-            const view = createTemporaryObject(focusComponent, window);
-            waitForRendering(view);
-            view.field.forceActiveFocus();
-            verify(view.field.activeFocus);
-            mouseClick(view, data.x, data.y);
-            compare(view.field.activeFocus, data.keeps);
+            for (const tap of taps) {
+                view.field.forceActiveFocus();
+                verify(view.field.activeFocus);
+                mouseClick(view, tap.x, tap.y);
+                compare(view.field.activeFocus, tap.keeps, tap.on);
+            }
         }
 
         // Scrolling is no tap: the field keeps its caret.
