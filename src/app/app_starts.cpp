@@ -1,6 +1,7 @@
 #include "app/app_starts.h"
 #include "app/record_read_wiring.h"
 #include "app/theme_setting_wiring.h"
+#include "app/window_theme.h"
 
 #include "core/app/app_environment.h"
 #include "core/app/app_fonts.h"
@@ -546,10 +547,15 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
     QTimer::singleShot(400, window, [reveal] { reveal->trigger(); });
 }
 
-void startQuickPrompt(QQuickView *window, const QString &language, bool hidden)
+// The quick prompt's processes show the theme the settings choose, as every window does;
+// the worker's start may fix the first one ("--theme=").
+void startQuickPrompt(QQuickView *window, const QString &language, bool hidden,
+                      std::optional<ThemeMode::Mode> firstTheme)
 {
     TranslationService &translations = processBasics().translations;
     translations.initialize(language);
+    new WindowTheme(window->engine(), &processBasics().colorScheme, AppLogger::instance(),
+                    firstTheme, window);
     showView(
         window, kPendingViewUrl,
         {{QStringLiteral("title"), translations.translate(QStringLiteral("quick_prompt.title"))}});
@@ -571,13 +577,14 @@ int startProcess(QQuickView *window, const QStringList &arguments)
     const ProcessStart start = selectProcessMode(arguments);
     switch (start.mode) {
     case ProcessMode::QuickPromptWorker:
-        startQuickPrompt(window, start.language.value_or(QStringLiteral("fa")), start.hidden);
+        startQuickPrompt(window, start.language.value_or(QStringLiteral("fa")), start.hidden,
+                         WindowTheme::firstModeFromArgument(start.theme));
         break;
     case ProcessMode::SecondaryWindow:
         startSecondaryWindow(window, start.windowArgument);
         break;
     case ProcessMode::QuickPromptSubWindow:
-        startQuickPrompt(window, QStringLiteral("fa"), false);
+        startQuickPrompt(window, QStringLiteral("fa"), false, std::nullopt);
         break;
     case ProcessMode::Primary:
         startPrimaryInstance(window, arguments);

@@ -350,6 +350,29 @@ TEST_F(AppEndToEndTest, SecondaryWindowWithoutAReadableTokenStartsSignedOut)
     EXPECT_TRUE(client.waitForLocation(QStringLiteral("/login")));
 }
 
+// The quick prompt's worker and its window show the theme the settings choose, as full
+// windows do, unless the worker's start fixes one; a theme saved later reaches them too.
+TEST_F(AppEndToEndTest, QuickPromptProcessesFollowTheSettingsTheme)
+{
+    vesk::writeAppSettingsFile(QJsonObject{{"themeMode", "dark"}}, *vesk::AppLogger::create());
+    const QColor darkSurface(0x1C, 0x1B, 0x21);
+    const auto surfaceOf = [](const RunningClient &client) {
+        return client.root() ? client.root()->property("color").value<QColor>() : QColor();
+    };
+    RunningClient worker(entry, {"--mode=quick_prompt", "--hidden", "--lang=en"});
+    RunningClient window(entry, {"multi_window", "1", R"({"businessId":"quick_prompt"})"});
+    RunningClient fixedLight(entry, {"--mode=quick_prompt", "--hidden", "--theme=light"});
+    EXPECT_EQ(surfaceOf(worker), darkSurface);
+    EXPECT_EQ(surfaceOf(window), darkSurface);
+    const QColor lightSurface = surfaceOf(fixedLight);
+    EXPECT_NE(lightSurface, darkSurface);
+
+    vesk::updateAppSettingsFile([](QJsonObject &file) { file.insert("themeMode", "light"); },
+                                *vesk::AppLogger::create());
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return surfaceOf(worker) == lightSurface && surfaceOf(window) == lightSurface; }));
+}
+
 TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherProcessSignOut)
 {
     auto client = std::make_unique<RunningClient>(entry);
@@ -376,6 +399,15 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     auto *phoneEditor =
         qobject_cast<QQuickItem *>(findNamed(findNamed(client->root(), "phoneField"), "editor"));
     ASSERT_NE(phoneEditor, nullptr);
+
+    // A click on empty space takes the caret out of the field; a click on the field brings it
+    // back.
+    phoneEditor->forceActiveFocus();
+    ASSERT_TRUE(phoneEditor->hasActiveFocus());
+    QTest::mouseClick(client->window.get(), Qt::LeftButton, {}, QPoint(200, 600));
+    EXPECT_FALSE(phoneEditor->hasActiveFocus());
+    client->click(phoneEditor);
+    EXPECT_TRUE(phoneEditor->hasActiveFocus());
     client->type(phoneEditor, QStringLiteral("812"));
     client->click(visibleNamed(client->root(), "getOtpButton"));
     vesk::test::spin(200ms);
@@ -503,6 +535,13 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
                                 *vesk::AppLogger::create());
     ASSERT_TRUE(vesk::test::waitUntil([&] { return rootColor() == lightSurface; }));
 
+    // The bar's back arrow cannot act without history: dimmed, without its hint.
+    auto *back = visibleNamed(client->root(), "backButton");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->property("interactive").toBool());
+    EXPECT_EQ(back->property("tooltip").toString(), QString::fromUtf8("بازگشت"));
+    EXPECT_EQ(back->property("shortcut").toString(), QStringLiteral("Ctrl Alt Left"));
+
     // Another module: its page slides in once the picture of the old one is taken.
     const QString aiTitle =
         visibleNamed(client->root(), "pendingPage")->property("title").toString();
@@ -513,8 +552,13 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
         return page && page->property("title").toString() != aiTitle && slide &&
                !slide->property("visible").toBool();
     }));
-    QMetaObject::invokeMethod(client->router(), "go", Q_ARG(QString, QStringLiteral("/ai")));
+    // Back on the bar returns to "/ai"; then forward can act.
+    ASSERT_TRUE(back->property("interactive").toBool());
+    client->click(back);
     ASSERT_TRUE(client->waitForLocation(QStringLiteral("/ai")));
+    auto *forward = visibleNamed(client->root(), "forwardButton");
+    ASSERT_NE(forward, nullptr);
+    EXPECT_TRUE(forward->property("interactive").toBool());
 
     // The tokens went to protected storage, the flag to the local state file: a separate
     // reader of both (as another process would be) sees the session.

@@ -73,7 +73,8 @@ Item {
         windowControls: root.windowControls
     }
 
-    Item {
+    // A tap on the page's empty space takes the caret out of the focused field.
+    DismissFocusOnTap {
         id: page
         objectName: "framedPage"
         anchors.top: root.fullWindow || !root.framed ? parent.top : bar.bottom

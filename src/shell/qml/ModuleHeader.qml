@@ -28,12 +28,13 @@ Item {
         height: 32
         spacing: 8
 
-        TitleBarGlyphButton {
+        AppHoverIconButton {
             objectName: "headerBackButton"
             visible: root.showBack
             anchors.verticalCenter: parent.verticalCenter
-            glyph: I18n.rightToLeft ? "\u203A" : "\u2039"
-            onClicked: {
+            icon: I18n.rightToLeft ? "assets/icons/common/arrow_right_2_outline.svg" : "assets/icons/common/arrow_left_2_outline.svg"
+            tooltip: qsTrId("shell.navigate_back")
+            tapAction: function () {
                 if (root.router && root.router.history && root.router.history.canGoBack)
                     root.router.back();
                 else if (root.router)

@@ -46,6 +46,11 @@ Item {
     readonly property real slotsWidth: Math.max(0, width - 16)
     readonly property real slotsLeft: I18n.rightToLeft ? 12 : 4
 
+    // The arrows: the bar's control colour when it has one, else deeper while they can act.
+    function navigationColor(canAct: bool): color {
+        return controlColor.a > 0 ? controlColor : (canAct ? AppColors.text80 : AppColors.text40);
+    }
+
     signal backRequested
     signal forwardRequested
     signal searchRequested
@@ -141,25 +146,27 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 enabled: root.canGoBack
                 tooltip: qsTrId("shell.navigate_back")
+                iconSize: 14
                 shortcut: "Ctrl Alt Left"
                 tapAction: function () {
                     root.backRequested();
                 }
                 // Back points towards the start edge.
                 icon: I18n.rightToLeft ? "assets/icons/common/arrow_right_2_outline.svg" : "assets/icons/common/arrow_left_2_outline.svg"
-                iconColor: root.canGoBack ? AppColors.text80 : AppColors.text40
+                iconColor: root.navigationColor(root.canGoBack)
             }
             AppHoverIconButton {
                 objectName: "forwardButton"
                 anchors.verticalCenter: parent.verticalCenter
                 enabled: root.canGoForward
                 tooltip: qsTrId("shell.navigate_forward")
+                iconSize: 14
                 shortcut: "Ctrl Alt Right"
                 tapAction: function () {
                     root.forwardRequested();
                 }
                 icon: I18n.rightToLeft ? "assets/icons/common/arrow_left_2_outline.svg" : "assets/icons/common/arrow_right_2_outline.svg"
-                iconColor: root.canGoForward ? AppColors.text80 : AppColors.text40
+                iconColor: root.navigationColor(root.canGoForward)
             }
             RefreshPill {
                 objectName: "titleBarRefresh"

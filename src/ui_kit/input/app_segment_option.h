@@ -25,10 +25,11 @@ class AppSegmentOption : public QObject
     // A ColorRole.
     Q_PROPERTY(QVariant badgeVariant MEMBER badgeVariant_ NOTIFY optionChanged)
     // Content colour when selected, pill fill, content colour when not selected; they take
-    // precedence over the control's.
-    Q_PROPERTY(QVariant selectedColor MEMBER selectedColor_ NOTIFY optionChanged)
-    Q_PROPERTY(QVariant indicatorColor MEMBER indicatorColor_ NOTIFY optionChanged)
-    Q_PROPERTY(QVariant color MEMBER color_ NOTIFY optionChanged)
+    // precedence over the control's. They follow the theme (a fade changes them every frame),
+    // so they have a signal of their own: a new colour recolours, it changes nothing else.
+    Q_PROPERTY(QVariant selectedColor MEMBER selectedColor_ NOTIFY coloursChanged)
+    Q_PROPERTY(QVariant indicatorColor MEMBER indicatorColor_ NOTIFY coloursChanged)
+    Q_PROPERTY(QVariant color MEMBER color_ NOTIFY coloursChanged)
     Q_PROPERTY(bool prominent MEMBER prominent_ NOTIFY optionChanged)
 
 public:
@@ -48,6 +49,7 @@ public:
 
 Q_SIGNALS:
     void optionChanged();
+    void coloursChanged();
 
 private:
     QVariant value_;

@@ -3,6 +3,7 @@
 #include "ui_kit/looks/app_button_look.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vesk {
 
@@ -26,15 +27,17 @@ void AppSegmentedControlState::setOptions(const QList<AppSegmentOption *> &optio
         options_ << option;
         follow(option);
     }
+    emit optionsChanged();
     configure();
 }
 
 void AppSegmentedControlState::follow(AppSegmentOption *option)
 {
     // An option's own colours or value decide the pill as much as the control's.
-    if (option)
-        connect(option, &AppSegmentOption::optionChanged, this,
-                &AppSegmentedControlState::configure);
+    if (!option)
+        return;
+    connect(option, &AppSegmentOption::optionChanged, this, &AppSegmentedControlState::configure);
+    connect(option, &AppSegmentOption::coloursChanged, this, &AppSegmentedControlState::recolour);
 }
 
 QQmlListProperty<AppSegmentOption> AppSegmentedControlState::optionList()
@@ -48,6 +51,7 @@ void AppSegmentedControlState::appendOption(QQmlListProperty<AppSegmentOption> *
     auto *self = static_cast<AppSegmentedControlState *>(list->object);
     self->options_ << option;
     self->follow(option);
+    emit self->optionsChanged();
     self->configure();
 }
 
@@ -75,7 +79,7 @@ void AppSegmentedControlState::setIndicatorColor(const QVariant &color)
     if (indicatorColor_ == color)
         return;
     indicatorColor_ = color;
-    configure();
+    recolour();
 }
 
 void AppSegmentedControlState::setSelectedColor(const QVariant &color)
@@ -83,7 +87,7 @@ void AppSegmentedControlState::setSelectedColor(const QVariant &color)
     if (selectedColor_ == color)
         return;
     selectedColor_ = color;
-    configure();
+    recolour();
 }
 
 void AppSegmentedControlState::setPalette(const AppColors &palette)
@@ -91,12 +95,20 @@ void AppSegmentedControlState::setPalette(const AppColors &palette)
     if (palette_ == palette)
         return;
     palette_ = palette;
-    configure();
+    recolour();
 }
 
 void AppSegmentedControlState::configure()
 {
+    if (measured_)
+        scrollRequested_ = true;
     emit configurationChanged();
+    updatePill();
+}
+
+void AppSegmentedControlState::recolour()
+{
+    emit coloursChanged();
     updatePill();
 }
 
@@ -157,6 +169,7 @@ void AppSegmentedControlState::updatePill()
 
 bool AppSegmentedControlState::measure(const QList<QRectF> &rects)
 {
+    measured_ = true;
     bool changed = false;
     const qsizetype count = std::min(rects.size(), options_.size());
     for (qsizetype i = 0; i < count; ++i) {
@@ -176,6 +189,13 @@ bool AppSegmentedControlState::measure(const QList<QRectF> &rects)
     }
     updatePill();
     return changed;
+}
+
+double AppSegmentedControlState::takeScrollTarget(double viewportWidth, double contentWidth)
+{
+    if (!std::exchange(scrollRequested_, false))
+        return -1;
+    return scrollTarget(viewportWidth, contentWidth);
 }
 
 double AppSegmentedControlState::scrollTarget(double viewportWidth, double contentWidth) const

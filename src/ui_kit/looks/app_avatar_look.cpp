@@ -63,9 +63,9 @@ QVariantMap AppAvatarLook::gradientForName(const QString &name) const
             {QStringLiteral("bottom"), light.*AppColors::fields()[first + 6]}};
 }
 
-QString AppAvatarLook::initial(const QString &name) const
+QString AppAvatarLook::initial(const QString &name, const QString &fallback) const
 {
-    return initialOf(name, qtTrId("shell.initial_avatar_letter"));
+    return initialOf(name, fallback);
 }
 
 double AppAvatarLook::letterFontSize(double size) const

@@ -29,7 +29,8 @@ public:
     Q_INVOKABLE QColor colorForName(const vesk::AppColors &palette, const QString &name) const;
     // Top and bottom of the name's vertical gradient.
     Q_INVOKABLE QVariantMap gradientForName(const QString &name) const;
-    Q_INVOKABLE QString initial(const QString &name) const;
+    // `fallback` comes translated from the view, whose binding a language switch renews.
+    Q_INVOKABLE QString initial(const QString &name, const QString &fallback) const;
     // The letter of AppAvatar: 0.45 x size within 12..24 above 24, else 0.58 x size within 8..14.
     Q_INVOKABLE double letterFontSize(double size) const;
     Q_INVOKABLE bool isCircle(double size, double radius, bool circle) const;

@@ -49,7 +49,8 @@ constexpr RoleColors kRoles[] = {
 
 // The roles outside the eight groups. The backdrop is the still that stands in for the
 // ambient video, dark enough at the top for the white title-bar controls in both themes. The
-// caption buttons keep the platform's green, yellow and red whatever the theme.
+// caption buttons keep the platform's green, yellow and red whatever the theme, each with the
+// deeper shade it takes while pressed or hovered.
 void fillChrome(AppColors &c, bool dark)
 {
     c.skeletonBase = hex(dark ? 0x26252C : 0xE8E8EE);
@@ -61,11 +62,11 @@ void fillChrome(AppColors &c, bool dark)
     c.scrim = hex(0x000000, 40);
     c.tooltipShadow = dark ? hex(0x282828, 36) : hex(PaletteBase::neutral, 8);
     c.captionMaximize = hex(0x00C057);
-    c.captionMaximizeBorder = hex(0x00B033);
+    c.captionMaximizeActive = hex(0x00B033);
     c.captionMinimize = hex(0xFFC231);
-    c.captionMinimizeBorder = hex(0xFFAF2D);
+    c.captionMinimizeActive = hex(0xFFAF2D);
     c.captionClose = hex(0xFF525A);
-    c.captionCloseBorder = hex(0xFD1C2E);
+    c.captionCloseActive = hex(0xFD1C2E);
     c.captionGlyph = QColor::fromRgba(0x80000000);
 }
 

@@ -25,8 +25,8 @@
     X(error) X(onError) X(error80) X(error60) X(error40) X(error12) X(errorSoftContent) X(errorSoft)                  \
     X(surface) X(onSurface) X(surface80) X(surface60) X(surface40) X(card) X(onCard) X(cardBorder)   \
     X(skeletonBase) X(skeletonHighlight) X(backdropTop) X(backdropMiddle) X(backdropBottom) X(onBackdrop)            \
-    X(scrim) X(tooltipShadow) X(captionMaximize) X(captionMaximizeBorder) X(captionMinimize)                         \
-    X(captionMinimizeBorder) X(captionClose) X(captionCloseBorder) X(captionGlyph)
+    X(scrim) X(tooltipShadow) X(captionMaximize) X(captionMaximizeActive) X(captionMinimize)                         \
+    X(captionMinimizeActive) X(captionClose) X(captionCloseActive) X(captionGlyph)
 // clang-format on
 
 namespace vesk {

@@ -143,3 +143,42 @@ TEST_F(SegmentedControlStateTest, AnOptionsOwnColourChangeRecoloursThePill)
     options[1]->setProperty("indicatorColor", QColor("#445566"));
     EXPECT_EQ(state.pillColor(), QColor("#445566"));
 }
+
+// A theme fade changes the palette every frame, and colours bound to roles change with it:
+// they recolour the pill, but neither ask for a new measurement nor scroll the row back to
+// the selection the user may have scrolled away from.
+TEST_F(SegmentedControlStateTest, ColoursRecolourWithoutMeasuringOrScrolling)
+{
+    state.measure(laidOut);
+    state.setValue(QStringLiteral("month"));
+    state.measure(laidOut);
+    EXPECT_GE(state.takeScrollTarget(100, 154), 0);
+    QSignalSpy configured(&state, &AppSegmentedControlState::configurationChanged);
+
+    state.setPalette(AppColors::dark());
+    EXPECT_EQ(state.pillColor(), AppColors::dark().primary12);
+    state.setSelectedColor(QColor("#102030"));
+    state.setIndicatorColor(QColor("#203040"));
+    options[2]->setProperty("indicatorColor", QColor("#304050"));
+    EXPECT_EQ(state.pillColor(), QColor("#304050"));
+    EXPECT_EQ(configured.count(), 0);
+    state.measure(laidOut);
+    EXPECT_EQ(state.takeScrollTarget(100, 154), -1);
+}
+
+TEST_F(SegmentedControlStateTest, OnlyAConfigurationChangeAfterTheFirstMeasurementScrolls)
+{
+    // Set up before anything was measured: the row opens where it starts.
+    state.measure(laidOut);
+    EXPECT_EQ(state.takeScrollTarget(100, 154), -1);
+
+    state.setValue(QStringLiteral("month"));
+    state.measure(laidOut);
+    EXPECT_DOUBLE_EQ(state.takeScrollTarget(100, 154), 54);
+    EXPECT_EQ(state.takeScrollTarget(100, 154), -1) << "asking consumes the request";
+
+    // A changed option (its label, count or value) is a new configuration too.
+    options[0]->setProperty("label", QStringLiteral("Today"));
+    state.measure(laidOut);
+    EXPECT_DOUBLE_EQ(state.takeScrollTarget(100, 154), 54);
+}

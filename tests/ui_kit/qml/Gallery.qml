@@ -206,20 +206,20 @@ Rectangle {
             Row {
                 spacing: 6
                 WindowCaptionDot {
-                    fillColor: "#00C057"
-                    borderColor: "#00B033"
+                    fillColor: AppColors.captionMaximize
+                    activeColor: AppColors.captionMaximizeActive
                     icon: "assets/icons/common/plus_outline.svg"
                     hovered: true
                 }
                 WindowCaptionDot {
-                    fillColor: "#FFC231"
-                    borderColor: "#FFAF2D"
+                    fillColor: AppColors.captionMinimize
+                    activeColor: AppColors.captionMinimizeActive
                     icon: "assets/icons/common/minus_outline.svg"
                     hovered: true
                 }
                 WindowCaptionDot {
-                    fillColor: "#FF525A"
-                    borderColor: "#FD1C2E"
+                    fillColor: AppColors.captionClose
+                    activeColor: AppColors.captionCloseActive
                     icon: "assets/icons/common/close_remove_outline.svg"
                     hovered: true
                 }

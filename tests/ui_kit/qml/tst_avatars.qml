@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Vesk.Core
 import Vesk.UiKit
 
 // Avatars drawing their sources against the stand-in backend on loopback: inline and base64
@@ -28,6 +29,23 @@ Item {
         UserAvatarView {
             size: 40
             name: "Reza"
+        }
+    }
+
+    // A row that takes taps, with an avatar on it.
+    Component {
+        id: avatarOnARow
+        MouseArea {
+            property alias avatar: avatar
+            property int taps: 0
+            width: 200
+            height: 48
+            onClicked: ++taps
+            UserAvatarView {
+                id: avatar
+                size: 40
+                name: "Reza"
+            }
         }
     }
 
@@ -230,6 +248,45 @@ Item {
             compare(withoutPicture.shownTooltip, "Reza");
             mouseClick(withoutPicture);
             verify(!AppDialogs.isOpen("image_preview"));
+        }
+    }
+
+    TestCase {
+        name: "AvatarInput"
+        when: windowShown
+
+        function cleanupTestCase() {
+            I18n.setLocale("fa");
+        }
+
+        // A hint alone shows on hover but leaves taps to what lies under the avatar.
+        function test_only_an_action_takes_taps_from_the_row_under_it() {
+            const row = createTemporaryObject(avatarOnARow, window);
+            row.avatar.tooltip = "Reza Karimi";
+            mouseMove(row.avatar, 20, 20);
+            tryVerify(() => row.avatar.hovering);
+            mouseClick(row.avatar);
+            compare(row.taps, 1);
+            let taps = 0;
+            row.avatar.tapAction = () => ++taps;
+            mouseClick(row.avatar);
+            compare(taps, 1);
+            compare(row.taps, 1);
+        }
+
+        function test_the_letter_of_a_nameless_avatar_follows_the_language() {
+            I18n.setLocale("fa");
+            const avatar = createTemporaryObject(userAvatar, window, {
+                    "name": ""
+                });
+            const person = createTemporaryObject(appAvatar, window, {
+                    "name": ""
+                });
+            compare(findChild(avatar, "letter").text, "\u0648");
+            compare(findChild(person, "letter").text, "\u0648");
+            I18n.setLocale("en");
+            compare(findChild(avatar, "letter").text, "V");
+            compare(findChild(person, "letter").text, "V");
         }
     }
 }

@@ -47,6 +47,11 @@ Item {
         AppLetterAvatar {
         }
     }
+    Component {
+        id: captionComponent
+        WindowCaptionButtons {
+        }
+    }
 
     TestCase {
         name: "Controls"
@@ -353,6 +358,26 @@ Item {
             field.errorText = "Wrong";
             verify(findChild(field, "errorLine").visible);
             tryCompare(findChild(field, "box").border, "color", AppColors.error);
+        }
+
+        // Each button deepens its own colour while the pointer is on it or presses it.
+        function test_caption_buttons_deepen_under_the_pointer() {
+            const buttons = createTemporaryObject(captionComponent, window);
+            const dots = [[findChild(buttons, "maximize"), AppColors.captionMaximize, AppColors.captionMaximizeActive], [findChild(buttons, "minimize"), AppColors.captionMinimize, AppColors.captionMinimizeActive], [findChild(buttons, "close"), AppColors.captionClose, AppColors.captionCloseActive]];
+            for (const [dot, fill, active] of dots)
+                compare(dot.color, fill);
+            for (const [dot, fill, active] of dots) {
+                mouseMove(dot, 6, 6);
+                for (const [other, otherFill, otherActive] of dots)
+                    compare(other.color, other === dot ? active : otherFill);
+            }
+            const close = dots[2][0];
+            mousePress(close, 6, 6);
+            compare(close.color, AppColors.captionCloseActive);
+            mouseMove(window, 590, 390);
+            compare(close.color, AppColors.captionCloseActive);
+            mouseRelease(window, 590, 390);
+            compare(close.color, AppColors.captionClose);
         }
     }
 }

@@ -28,6 +28,35 @@ Item {
             ]
         }
     }
+    // Segments with an icon and a badge, to watch their switches.
+    Component {
+        id: iconSegmentsComponent
+        AppSegmentedControl {
+            id: iconSegments
+            property alias board: board
+            property Component segmentIcon: Rectangle {
+                property color contentColor
+                property bool selected
+                width: 10
+                height: 10
+                color: contentColor
+            }
+            options: [
+                AppSegmentOption {
+                    value: "list"
+                    label: "List"
+                    icon: iconSegments.segmentIcon
+                },
+                AppSegmentOption {
+                    id: board
+                    value: "board"
+                    label: "Board"
+                    count: 3
+                    icon: iconSegments.segmentIcon
+                }
+            ]
+        }
+    }
     Component {
         id: mirroredSwitchComponent
         Item {
@@ -163,6 +192,101 @@ Item {
             compare(scroller.contentX, 0);
             control.value = "month";
             tryCompare(scroller, "contentX", scroller.contentWidth - scroller.width);
+        }
+
+        // The row opens at its start; a new selection scrolls to it; a theme fade neither
+        // scrolls nor measures, so a row the user scrolled stays where it is.
+        function test_only_a_new_selection_scrolls_the_row() {
+            const control = createTemporaryObject(segmentedComponent, window, {
+                    "value": "month",
+                    "width": 90
+                });
+            const scroller = findChild(control, "scroller");
+            tryVerify(() => control.hasPill);
+            waitForRendering(control);
+            compare(scroller.contentX, 0);
+            control.value = "week";
+            tryVerify(() => control.scrolling);
+            tryVerify(() => !control.scrolling);
+            verify(scroller.contentX > 0);
+            scroller.contentX = 0;
+            AppColors.setDark(true, true);
+            tryVerify(() => AppColors.themeBlend === 1, 1000);
+            wait(150);
+            compare(scroller.contentX, 0);
+        }
+
+        function test_the_padding_is_one_inset_per_side() {
+            const control = createTemporaryObject(segmentedComponent, window, {
+                    "value": "day",
+                    "width": 300,
+                    "height": 36,
+                    "leftPadding": 8,
+                    "rightPadding": 2,
+                    "topPadding": 4,
+                    "bottomPadding": 0
+                });
+            const scroller = findChild(control, "scroller");
+            compare(Qt.rect(scroller.x, scroller.y, scroller.width, scroller.height), Qt.rect(8, 4, 290, 32));
+            compare(control.implicitWidth, findChild(control, "scroller").contentWidth + 10);
+        }
+
+        // The caller's style decides the face and the line height as well as size and weight.
+        function test_the_label_takes_the_text_style_whole() {
+            const style = TextStyles.textStyle(14, 700, "fa");
+            const control = createTemporaryObject(segmentedComponent, window, {
+                    "value": "day",
+                    "textStyle": style
+                });
+            const label = findChild(segmentAt(control, 0), "segmentLabel");
+            compare(label.font.family, style.family);
+            verify(label.font.family !== TextStyles.textStyle(14, 700, "en").family);
+            compare(label.font.pixelSize, style.pixelSize);
+            compare(label.lineHeight, style.lineHeight);
+        }
+
+        // The present pictures of a switcher; a picture's item holds the option's icon or is
+        // the badge.
+        function shownIn(switcher) {
+            const shown = [];
+            for (let i = 0; i < switcher.children.length; ++i) {
+                const slot = switcher.children[i];
+                if (slot.objectName === "switcherSlot" && slot.present)
+                    shown.push(slot);
+            }
+            return shown;
+        }
+
+        // The old icon and badge fade out, as they were, while the new ones come in.
+        function test_icon_and_badge_switch_with_the_old_one_fading_out() {
+            const control = createTemporaryObject(iconSegmentsComponent, window, {
+                    "value": "list"
+                });
+            waitForRendering(control);
+            const board = segmentAt(control, 1);
+            const icon = findChild(board, "segmentIcon");
+            const badge = findChild(board, "segmentBadge");
+            compare(shownIn(icon).length, 1);
+            const unselected = shownIn(icon)[0].item.item.contentColor;
+            control.value = "board";
+            const icons = shownIn(icon);
+            compare(icons.length, 2);
+            const leaving = icons.find(slot => !slot.isCurrent);
+            compare(leaving.item.item.contentColor, unselected);
+            verify(!leaving.item.item.selected);
+            verify(icons.find(slot => slot.isCurrent).item.item.selected);
+            tryVerify(() => leaving.opacity < 0.9 && leaving.opacity > 0.1, 1000);
+            tryVerify(() => shownIn(icon).length === 1, 1000);
+            verify(shownIn(icon)[0].item.item.selected);
+
+            // A new count: the badge of 3 goes while the badge of 4 comes.
+            tryVerify(() => shownIn(badge).length === 1, 1000);
+            control.board.count = 4;
+            const badges = shownIn(badge);
+            compare(badges.length, 2);
+            compare(badges.find(slot => !slot.isCurrent).item.count, 3);
+            compare(badges.find(slot => slot.isCurrent).item.count, 4);
+            tryVerify(() => shownIn(badge).length === 1, 1000);
         }
 
         function test_the_switch_asks_for_the_other_value_data() {

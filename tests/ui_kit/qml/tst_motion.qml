@@ -70,10 +70,12 @@ Item {
         }
     }
 
+    // A field, a control that takes taps, and a scrolling view beside them.
     Component {
         id: focusComponent
         DismissFocusOnTap {
             property alias field: field
+            property alias scroller: scroller
             width: 300
             height: 200
             Rectangle {
@@ -86,6 +88,24 @@ Item {
                     id: field
                     anchors.fill: parent
                     text: "field"
+                }
+            }
+            MouseArea {
+                x: 10
+                y: 50
+                width: 60
+                height: 30
+            }
+            Flickable {
+                id: scroller
+                x: 150
+                width: 150
+                height: 200
+                contentHeight: 600
+                Rectangle {
+                    width: 150
+                    height: 600
+                    color: "#EEEEEE"
                 }
             }
         }
@@ -398,12 +418,43 @@ Item {
         function test_a_tap_on_empty_space_takes_the_focus_from_a_field() {
             const view = createTemporaryObject(focusComponent, window);
             waitForRendering(view);
+            const taps = [{
+                    "on": "the field itself",
+                    "x": 40,
+                    "y": 20,
+                    "keeps": true
+                }, {
+                    "on": "a control",
+                    "x": 30,
+                    "y": 60,
+                    "keeps": true
+                }, {
+                    "on": "empty space",
+                    "x": 100,
+                    "y": 150,
+                    "keeps": false
+                }, {
+                    "on": "the empty space of a scrolling view",
+                    "x": 220,
+                    "y": 100,
+                    "keeps": false
+                }];
+            for (const tap of taps) {
+                view.field.forceActiveFocus();
+                verify(view.field.activeFocus);
+                mouseClick(view, tap.x, tap.y);
+                compare(view.field.activeFocus, tap.keeps, tap.on);
+            }
+        }
+
+        // Scrolling is no tap: the field keeps its caret.
+        function test_a_drag_in_a_scrolling_view_keeps_the_focus() {
+            const view = createTemporaryObject(focusComponent, window);
+            waitForRendering(view);
             view.field.forceActiveFocus();
+            mouseDrag(view.scroller, 70, 150, 0, -80);
+            verify(view.scroller.contentY > 0);
             verify(view.field.activeFocus);
-            mouseClick(view.field);
-            verify(view.field.activeFocus);
-            mouseClick(view, 200, 150);
-            verify(!view.field.activeFocus);
         }
 
         function test_a_highlight_pulses_once_when_active_and_again_for_a_new_key() {
@@ -442,9 +493,13 @@ Item {
             compare(holder.bone.phase, holder.shimmer.phase);
             holder.bone.shimmer = null;
             verify(holder.bone.animated);
-            // Motion off, or nothing to see: flat.
+            // Motion off: the band stands still in the middle of the bone, brighter than its
+            // ends; nothing to see: nothing animates.
             holder.bone.motionEnabled = false;
             verify(!holder.bone.animated);
+            const still = grabImage(holder.bone);
+            verify(still.pixel(50, 6).r > still.pixel(3, 6).r + 0.02, still.pixel(50, 6) + " " + still.pixel(3, 6));
+            compare(still.pixel(3, 6), still.pixel(96, 6));
             holder.bone.motionEnabled = true;
             holder.opacity = 0;
             verify(!holder.bone.animated);

@@ -141,6 +141,9 @@ Item {
             waitForRendering(cases);
             // Pictures load off the GUI thread (some from the stand-in backend) and fade in.
             tryVerify(() => picturesSettled(cases), 5000);
+            // Controls that measure themselves after layout (the segmented control's pill) may
+            // settle a frame later in right-to-left; their 200 ms motions end before the shots.
+            wait(250);
             const tiles = tilesOf(cases, []);
             verify(tiles.length > 20);
             const failures = [];

@@ -12,6 +12,7 @@ Item {
     // Design asset path of the icon, drawn unless `content` is given.
     property string icon: ""
     property color iconColor: AppColors.text60
+    property real iconSize: 16
     // Replaces the icon; it can follow the button's shownHover and shownPress.
     property Component content: null
     property string tooltip: ""
@@ -56,7 +57,7 @@ Item {
         anchors.centerIn: parent
         visible: root.content === null && root.icon !== ""
         asset: root.icon
-        size: 16
+        size: root.iconSize
         color: root.iconColor
     }
     Loader {

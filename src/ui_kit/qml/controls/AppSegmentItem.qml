@@ -4,6 +4,8 @@ import Vesk.UiKit
 
 // One segment of AppSegmentedControl: an optional icon, label and badge in the segment's
 // content colour. A tap on a segment that is not selected calls `tapAction` with its value.
+// The icon switches with the selection and the badge with its text; the old one fades out
+// while the new one comes in.
 Item {
     id: root
 
@@ -12,75 +14,89 @@ Item {
     property var controlSelectedColor: undefined
     property real segmentPadding: 10
     property real segmentHeight: 28
+    // A resolvedTextStyle for the label, used whole (face, size, line height, weight);
+    // undefined: semi-bold 12 of the language's face.
     property var textStyle: undefined
     property var tooltipPreferBelow: undefined
     property var tapAction: null
     // The switchers animate changes only: a segment appears with its icon and badge in place.
     property bool started: false
+    // Raised by every change of the option, whose fields the look reads.
+    property int optionRevision: 0
 
-    readonly property segmentLook look: AppSegmentLook.look(AppColors.colors, option, selected, controlSelectedColor, segmentPadding)
+    // Read through optionRevision, so that a change inside the option renews the look.
+    readonly property segmentLook look: AppSegmentLook.look(AppColors.colors, optionRevision >= 0 ? option : null, selected, controlSelectedColor, segmentPadding)
     readonly property bool hovered: hover.hovered
 
-    implicitWidth: look.startPadding + content.implicitWidth + look.endPadding
+    implicitWidth: look.startPadding + contentRow.implicitWidth + look.endPadding
     implicitHeight: segmentHeight
 
+    Connections {
+        target: root.option
+        function onOptionChanged() {
+            ++root.optionRevision;
+        }
+        function onColoursChanged() {
+            ++root.optionRevision;
+        }
+    }
+
     Row {
-        id: content
+        id: contentRow
         anchors.left: parent.left
         anchors.leftMargin: root.look.startPadding
         anchors.verticalCenter: parent.verticalCenter
         spacing: root.look.spacing
 
-        Loader {
-            id: icon
+        AnimatedSwitcher {
             objectName: "segmentIcon"
             anchors.verticalCenter: parent.verticalCenter
-            active: root.look.hasIcon
-            visible: active
-            sourceComponent: root.option ? root.option.icon : null
-            transformOrigin: Item.Center
-            Binding {
-                target: icon.item
-                property: "contentColor"
-                value: root.look.contentColor
-                when: icon.item !== null
-            }
-            Binding {
-                target: icon.item
-                property: "selected"
-                value: root.selected
-                when: icon.item !== null
-            }
-            ParallelAnimation {
-                id: iconSwitch
-                NumberAnimation {
-                    target: icon
-                    property: "opacity"
-                    from: 0
-                    to: 1
-                    duration: 200
-                    easing.type: Easing.BezierSpline
-                    easing.bezierCurve: AppMotion.easeOutCubic
+            animated: root.started
+            scaleFrom: 0.85
+            content: ({
+                    "key": root.selected ? "selected" : "unselected",
+                    "shown": root.look.hasIcon,
+                    "icon": root.option ? root.option.icon : null,
+                    "contentColor": root.look.contentColor,
+                    "selected": root.selected
+                })
+            delegate: Loader {
+                id: icon
+                property var content
+                sourceComponent: icon.content ? icon.content.icon : null
+                Binding {
+                    target: icon.item
+                    property: "contentColor"
+                    value: icon.content ? icon.content.contentColor : "transparent"
+                    when: icon.item !== null
                 }
-                NumberAnimation {
-                    target: icon
-                    property: "scale"
-                    from: 0.85
-                    to: 1
-                    duration: 200
-                    easing.type: Easing.BezierSpline
-                    easing.bezierCurve: AppMotion.easeOutCubic
+                Binding {
+                    target: icon.item
+                    property: "selected"
+                    value: icon.content ? icon.content.selected : false
+                    when: icon.item !== null
                 }
             }
         }
 
-        AppText {
+        Text {
             objectName: "segmentLabel"
+
+            readonly property resolvedTextStyle ownStyle: TextStyles.textStyle(12, 600, I18n.language !== "" ? I18n.language : "fa")
+            readonly property resolvedTextStyle style: root.textStyle !== undefined ? root.textStyle : ownStyle
+
             anchors.verticalCenter: parent.verticalCenter
             visible: root.look.hasLabel
             text: root.option ? root.option.label : ""
-            fontSize: root.textStyle !== undefined ? root.textStyle.pixelSize : 12
-            weight: root.textStyle !== undefined ? root.textStyle.weight : 600
+            font.family: style.family
+            font.pixelSize: style.pixelSize
+            font.weight: style.weight
+            lineHeightMode: Text.FixedHeight
+            lineHeight: style.lineHeight
+            verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
             color: root.look.contentColor
             Behavior on color  {
                 ColorAnimation {
@@ -91,49 +107,32 @@ Item {
             }
         }
 
-        AppBadge {
-            id: badge
+        AnimatedSwitcher {
             objectName: "segmentBadge"
-
-            readonly property string key: root.look.badgeKey
-
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.look.hasBadge
-            label: root.look.badgeLabel !== "" ? root.look.badgeLabel : undefined
-            count: root.look.badgeLabel === "" ? root.look.badgeCount : undefined
-            badgeStyle: root.look.badgeStyle
-            variant: root.look.badgeVariant
-            size: AppBadgeLook.Xs
-            transformOrigin: Item.Center
-            onKeyChanged: if (root.started)
-                badgeSwitch.restart()
-            ParallelAnimation {
-                id: badgeSwitch
-                NumberAnimation {
-                    target: badge
-                    property: "opacity"
-                    from: 0
-                    to: 1
-                    duration: 200
-                    easing.type: Easing.BezierSpline
-                    easing.bezierCurve: AppMotion.easeOutCubic
-                }
-                NumberAnimation {
-                    target: badge
-                    property: "scale"
-                    from: 0.88
-                    to: 1
-                    duration: 200
-                    easing.type: Easing.BezierSpline
-                    easing.bezierCurve: AppMotion.easeOutCubic
-                }
+            animated: root.started
+            scaleFrom: 0.88
+            content: ({
+                    "key": root.look.badgeKey,
+                    "shown": root.look.hasBadge,
+                    "label": root.look.badgeLabel,
+                    "count": root.look.badgeCount,
+                    "style": root.look.badgeStyle,
+                    "variant": root.look.badgeVariant
+                })
+            delegate: AppBadge {
+                id: badge
+                property var content
+                label: badge.content && badge.content.label !== "" ? badge.content.label : undefined
+                count: badge.content && badge.content.label === "" ? badge.content.count : undefined
+                badgeStyle: badge.content ? badge.content.style : AppBadgeLook.Filled
+                variant: badge.content ? badge.content.variant : ColorRole.Secondary
+                size: AppBadgeLook.Xs
             }
         }
     }
 
     Component.onCompleted: started = true
-    onSelectedChanged: if (started && look.hasIcon)
-        iconSwitch.restart()
 
     HoverHandler {
         id: hover

@@ -6,7 +6,8 @@ import Vesk.UiKit
 // The kit's row of mutually exclusive options (tabs, filters, the time picker's hour and
 // minute) with a pill that slides under the selected one. A tap on another segment calls
 // `changedAction` with its value; the control never selects by itself. When the row is wider
-// than the box it scrolls, and a newly selected segment is brought to the middle.
+// than the box it scrolls, and a newly selected segment is brought to the middle (a new
+// theme moves nothing, and the row opens at its start).
 Item {
     id: root
 
@@ -14,12 +15,17 @@ Item {
     property alias options: controlState.options
     property var changedAction: null
     property real segmentHeight: 28
+    // Insets of the box, each side on its own (left and right as on screen).
     property real padding: 2
+    property real topPadding: padding
+    property real bottomPadding: padding
+    property real leftPadding: padding
+    property real rightPadding: padding
     property real segmentPadding: 10
     // Optional colours (undefined = none): the pill's fill and the selected content colour.
     property var indicatorColor: undefined
     property var selectedColor: undefined
-    // Optional resolvedTextStyle of the labels.
+    // Optional resolvedTextStyle of the labels, used whole.
     property var textStyle: undefined
     property var tooltipPreferBelow: undefined
     // Replaces the default box (a card-coloured pill with a border).
@@ -27,6 +33,8 @@ Item {
 
     readonly property alias selectedIndex: controlState.selectedIndex
     readonly property bool hasPill: controlState.hasPill
+    // The row glides to a new selection.
+    readonly property bool scrolling: scrollAnimation.running
 
     function measure() {
         // The row may not have placed a newly sized segment yet.
@@ -37,10 +45,7 @@ Item {
             rects.push(item ? Qt.rect(row.x + item.x, row.y + item.y, item.width, item.height) : Qt.rect(0, 0, 0, 0));
         }
         controlState.measure(rects);
-        if (!scroller.scrollPending)
-            return;
-        scroller.scrollPending = false;
-        const target = controlState.scrollTarget(scroller.width, scroller.contentWidth);
+        const target = controlState.takeScrollTarget(scroller.width, scroller.contentWidth);
         if (target < 0 || Math.abs(target - scroller.contentX) < 0.5)
             return;
         scrollAnimation.to = target;
@@ -53,7 +58,7 @@ Item {
             measureTimer.start();
     }
 
-    implicitWidth: row.implicitWidth + 2 * padding
+    implicitWidth: row.implicitWidth + leftPadding + rightPadding
     implicitHeight: 32
 
     Timer {
@@ -68,10 +73,7 @@ Item {
         indicatorColor: root.indicatorColor
         selectedColor: root.selectedColor
         palette: AppColors.colors
-        onConfigurationChanged: {
-            scroller.scrollPending = true;
-            root.scheduleMeasure();
-        }
+        onConfigurationChanged: root.scheduleMeasure()
     }
 
     Rectangle {
@@ -92,10 +94,10 @@ Item {
         id: scroller
         objectName: "scroller"
 
-        property bool scrollPending: true
-
-        anchors.fill: parent
-        anchors.margins: root.padding
+        x: root.leftPadding
+        y: root.topPadding
+        width: Math.max(0, root.width - root.leftPadding - root.rightPadding)
+        height: Math.max(0, root.height - root.topPadding - root.bottomPadding)
         contentWidth: stack.width
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick

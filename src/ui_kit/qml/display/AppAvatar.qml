@@ -57,11 +57,13 @@ Item {
     }
 
     AppText {
+        objectName: "letter"
         anchors.centerIn: parent
         anchors.verticalCenterOffset: root.size > 24 ? -1 : -0.5
         visible: !root.pictureShown
         width: root.size
-        text: AppAvatarLook.initial(root.name)
+        // Translated here, so that the letter follows a language switch.
+        text: AppAvatarLook.initial(root.name, qsTrId("shell.initial_avatar_letter"))
         fontSize: AppAvatarLook.letterFontSize(root.size)
         lineHeightPx: fontSize
         weight: 700

@@ -3,7 +3,8 @@ import Vesk.UiKit
 
 // A person's round avatar: the picture when one is known (drawn as AvatarImages decides),
 // otherwise the first letter on the gradient of the name's colour; optionally with an online
-// dot. Without a tap action of its own, a tap can open the picture's preview.
+// dot. Without a tap action of its own, a tap can open the picture's preview. It takes taps
+// only when one of the two applies; a hint alone leaves them to what lies under it.
 Item {
     id: root
 
@@ -27,6 +28,7 @@ Item {
     readonly property avatarPicture picture: AvatarImages.avatarImage(imageUrl, size, false, AppColors.text)
     readonly property avatarPreview tapRule: AvatarImages.previewFor(imageUrl, previewEnabled, typeof tapAction === "function", previewTitle, name, tooltip)
     readonly property bool pictureShown: content.shown
+    readonly property bool hovering: hover.hovered
     readonly property string shownTooltip: tapRule.defaultTooltip ? qsTrId("user_profile.preview_avatar_tooltip") : tapRule.tooltip
 
     signal clicked
@@ -68,10 +70,12 @@ Item {
     }
 
     AppText {
+        objectName: "letter"
         anchors.centerIn: parent
         visible: !root.pictureShown
         width: root.size
-        text: AppAvatarLook.initial(root.name)
+        // Translated here, so that the letter follows a language switch.
+        text: AppAvatarLook.initial(root.name, qsTrId("shell.initial_avatar_letter"))
         fontSize: root.size > 28 ? 14 : 10
         weight: 700
         color: "white"
@@ -112,12 +116,15 @@ Item {
         border.width: AppAvatarLook.onlineBorderWidth(root.size)
     }
 
+    // Hover for the hint; it takes no press.
+    HoverHandler {
+        id: hover
+    }
+
     MouseArea {
-        id: mouse
         anchors.fill: parent
-        hoverEnabled: true
-        enabled: root.tapRule.tappable || root.shownTooltip !== ""
-        cursorShape: root.tapRule.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
+        enabled: root.tapRule.tappable
+        cursorShape: Qt.PointingHandCursor
         onClicked: {
             if (typeof root.tapAction === "function") {
                 {
@@ -133,6 +140,6 @@ Item {
 
     AppShortcutTooltip {
         message: root.shownTooltip
-        shown: mouse.containsMouse
+        shown: hover.hovered
     }
 }

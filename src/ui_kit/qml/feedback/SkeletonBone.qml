@@ -3,7 +3,8 @@ import Vesk.UiKit
 
 // One grey placeholder shape of a skeleton. The highlight band sweeps across it from the
 // start side to the end side, driven by the shimmer it is given, or without one by a 1.5 s
-// sweep of its own. Reduced motion (the platform's or motionEnabled) leaves it flat.
+// sweep of its own. Reduced motion (the platform's or motionEnabled) stops the sweep: the
+// bone then shows the band still, in its middle.
 Rectangle {
     id: root
 
@@ -50,6 +51,17 @@ Rectangle {
             position: 1
             color: root.baseColor
         }
+    }
+
+    SkeletonGradient {
+        objectName: "stillGradient"
+        anchors.fill: parent
+        visible: !root.animated
+        still: true
+        baseColor: root.baseColor
+        highlightColor: root.highlightColor
+        radius: root.radius
+        rightToLeft: root.rightToLeft
     }
 
     // Only a bone on its own sweeps by itself; below a shimmer the shared sweep drives it.

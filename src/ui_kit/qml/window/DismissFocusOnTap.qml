@@ -1,8 +1,9 @@
 import QtQuick
+import Vesk.UiKit
 
-// A tap on empty space (one that no control inside takes) takes the keyboard focus away from
-// the focused field, so that the caret goes and the window's shortcuts work again. The shell
-// wraps its content in it.
+// A tap on empty space (one that no control inside takes; the empty space of a scrolling
+// view counts) takes the keyboard focus away from the focused field, so that the caret goes
+// and the window's shortcuts work again. The shell wraps its content in it.
 Item {
     id: root
 
@@ -13,12 +14,7 @@ Item {
         anchors.fill: parent
     }
 
-    TapHandler {
-        // Controls under the pointer take the press first; only a tap nothing took lands here.
-        onTapped: {
-            const focused = root.Window.activeFocusItem;
-            if (focused && focused !== root.Window.contentItem && focused.activeFocus)
-                focused.focus = false;
-        }
+    FocusDismissal {
+        area: root
     }
 }

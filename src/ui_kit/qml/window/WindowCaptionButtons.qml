@@ -42,7 +42,7 @@ Item {
         WindowCaptionDot {
             objectName: "maximize"
             fillColor: AppColors.captionMaximize
-            borderColor: AppColors.captionMaximizeBorder
+            activeColor: AppColors.captionMaximizeActive
             icon: root.isMaximized ? "assets/icons/common/shrink_outline.svg" : "assets/icons/common/plus_outline.svg"
             hovered: hover.hovered
             onClicked: captionState.toggleMaximized()
@@ -50,7 +50,7 @@ Item {
         WindowCaptionDot {
             objectName: "minimize"
             fillColor: AppColors.captionMinimize
-            borderColor: AppColors.captionMinimizeBorder
+            activeColor: AppColors.captionMinimizeActive
             icon: "assets/icons/common/minus_outline.svg"
             hovered: hover.hovered
             onClicked: {
@@ -61,7 +61,7 @@ Item {
         WindowCaptionDot {
             objectName: "close"
             fillColor: AppColors.captionClose
-            borderColor: AppColors.captionCloseBorder
+            activeColor: AppColors.captionCloseActive
             icon: "assets/icons/common/close_remove_outline.svg"
             hovered: hover.hovered
             onClicked: captionState.close()

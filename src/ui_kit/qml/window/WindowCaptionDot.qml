@@ -1,25 +1,27 @@
 import QtQuick
 import Vesk.UiKit
 
-// One round window button of the app's own title bar; its symbol shows while the row is
-// hovered.
+// One round window button of the app's own title bar: its colour, deepened while the pointer
+// is on it or presses it; its symbol shows while the row is hovered.
 Rectangle {
     id: root
 
     property color fillColor: "grey"
-    property color borderColor: "grey"
+    // The fill while hovered or pressed.
+    property color activeColor: "grey"
     property string icon: ""
+    // The row is hovered: the symbol shows.
     property bool hovered: false
     property var tapAction: null
+
+    readonly property bool active: mouse.containsMouse || mouse.pressed
 
     signal clicked
 
     implicitWidth: 12
     implicitHeight: 12
     radius: 6
-    color: fillColor
-    border.width: 0.5
-    border.color: borderColor
+    color: active ? activeColor : fillColor
 
     AppIcon {
         anchors.centerIn: parent
@@ -30,7 +32,9 @@ Rectangle {
     }
 
     MouseArea {
+        id: mouse
         anchors.fill: parent
+        hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: {
             if (typeof root.tapAction === "function") {
