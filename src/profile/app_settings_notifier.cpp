@@ -1,6 +1,8 @@
 #include "app_settings_notifier.h"
 
+#include "core/logging/app_logger.h"
 #include "core/storage/app_settings_file.h"
+#include "desktop/startup/launch_at_startup_service.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -40,6 +42,129 @@ void AppSettingsNotifier::saveSettings()
                 file.insert(it.key(), it.value());
         },
         *logger_);
+}
+
+void AppSettingsNotifier::setLaunchAtStartupService(
+    std::shared_ptr<LaunchAtStartupService> service)
+{
+    launchAtStartup_ = std::move(service);
+    refreshLaunchAtStartup();
+}
+
+void AppSettingsNotifier::setThemeMode(AppThemeMode mode)
+{
+    if (state_.themeMode == mode)
+        return;
+    setState(state_.copyWith({.themeMode = mode}));
+    saveSettings();
+}
+
+void AppSettingsNotifier::setCalendarSystem(AppCalendarSystem calendar)
+{
+    if (state_.calendarSystem == calendar)
+        return;
+    setState(state_.copyWith({.calendarSystem = calendar}));
+    saveSettings();
+}
+
+QCoro::Task<> AppSettingsNotifier::setStartInBackground(bool enabled)
+{
+    if (state_.isStartInBackgroundEnabled == enabled)
+        co_return;
+    setState(state_.copyWith({.isStartInBackgroundEnabled = enabled}));
+    saveSettings();
+    if (state_.isLaunchAtStartupEnabled && launchAtStartup_) {
+        const auto service = launchAtStartup_;
+        const bool written = co_await service->enable(enabled);
+        Q_UNUSED(written);
+    }
+}
+
+QCoro::Task<> AppSettingsNotifier::applyLaunchAtStartup(bool enabled)
+{
+    if (!launchAtStartup_)
+        co_return;
+    // The service outlives this notifier's awaits; `alive` tells whether the notifier did.
+    const auto service = launchAtStartup_;
+    const auto alive = alive_;
+    if (enabled) {
+        const bool written = co_await service->enable(state_.isStartInBackgroundEnabled);
+        Q_UNUSED(written);
+    } else {
+        const bool removed = co_await service->disable();
+        Q_UNUSED(removed);
+    }
+    const bool present = co_await service->isEnabled();
+    if (!*alive)
+        co_return;
+    setState(state_.copyWith({.isLaunchAtStartupEnabled = present}));
+    saveSettings();
+}
+
+QCoro::Task<> AppSettingsNotifier::setLaunchAtStartup(bool enabled)
+{
+    if (state_.isLaunchAtStartupEnabled == enabled)
+        co_return;
+    co_await applyLaunchAtStartup(enabled);
+}
+
+QCoro::Task<bool> AppSettingsNotifier::toggleLaunchAtStartup()
+{
+    const auto alive = alive_;
+    co_await applyLaunchAtStartup(!state_.isLaunchAtStartupEnabled);
+    co_return *alive && state_.isLaunchAtStartupEnabled;
+}
+
+QCoro::Task<> AppSettingsNotifier::refreshLaunchAtStartup()
+{
+    if (!launchAtStartup_)
+        co_return;
+    const auto service = launchAtStartup_;
+    const auto alive = alive_;
+    const bool present = co_await service->isEnabled();
+    if (*alive && present != state_.isLaunchAtStartupEnabled)
+        setState(state_.copyWith({.isLaunchAtStartupEnabled = present}));
+}
+
+QCoro::Task<bool> AppSettingsNotifier::setNotificationsEnabled(bool enabled, bool interactive)
+{
+    logger_->info(QStringLiteral("Notifications: toggle requested enabled=%1")
+                      .arg(enabled ? QStringLiteral("true") : QStringLiteral("false")));
+    const int generation = ++toggleGeneration_;
+    updateAppSettingsFile(
+        [enabled](QJsonObject &file) {
+            file.insert(QStringLiteral("notificationsRequestedEnabled"), enabled);
+        },
+        *logger_);
+    if (!enabled) {
+        toggleInProgress_ = false;
+        setState(state_.copyWith({.notificationsEnabled = false}));
+        saveSettings();
+        co_return false;
+    }
+    toggleInProgress_ = true;
+    const auto alive = alive_;
+    bool granted = false;
+    try {
+        if (requestPermission_) {
+            const auto request = requestPermission_;
+            granted = co_await request(interactive);
+        }
+    } catch (...) {
+        if (*alive && toggleGeneration_ == generation)
+            toggleInProgress_ = false;
+        throw;
+    }
+    if (!*alive)
+        co_return false;
+    if (toggleGeneration_ != generation)
+        co_return false;
+    toggleInProgress_ = false;
+    logger_->info(QStringLiteral("Notifications: toggle completed granted=%1")
+                      .arg(granted ? QStringLiteral("true") : QStringLiteral("false")));
+    setState(state_.copyWith({.notificationsEnabled = granted}));
+    saveSettings();
+    co_return granted;
 }
 
 void AppSettingsNotifier::followFile()

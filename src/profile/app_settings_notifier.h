@@ -14,11 +14,12 @@ class QTimer;
 namespace vesk {
 
 class AppLogger;
+class LaunchAtStartupService;
 
-// Holds one window's application settings and writes them back to "settings.json". This first
-// part carries the state, loading and saving, and the start-up check that brings the
-// notifications setting into line with what the platform allows; the setters arrive with the
-// settings screens.
+// Holds one window's application settings and writes them back to "settings.json": every save
+// merges the record's keys into the file and keeps all other keys, whoever wrote them. The
+// launch-at-login flag always ends as the startup entry on disk says, and notifications end as
+// the platform's permission allows.
 class AppSettingsNotifier : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
     // Answers whether desktop notifications are available (the notification service's
     // initialisation).
     using EnsureNotifications = std::function<QCoro::Task<bool>()>;
+    // Asks the platform for the permission to show notifications (interactive: the user may
+    // be asked); answers whether it was granted.
+    using RequestPermission = std::function<QCoro::Task<bool>(bool interactive)>;
 
     AppSettingsNotifier(EnsureNotifications ensureNotifications, std::shared_ptr<AppLogger> logger,
                         QObject *parent = nullptr);
@@ -35,8 +39,28 @@ public:
     const AppSettings &state() const { return state_; }
     void setState(const AppSettings &state);
 
+    // The startup entry the launch-at-login setters write; set once by the window's start,
+    // which also reads the entry into the state.
+    void setLaunchAtStartupService(std::shared_ptr<LaunchAtStartupService> service);
+    void setPermissionRequest(RequestPermission request) { requestPermission_ = std::move(request); }
+
     // Merges the record's keys over the file's current object, keeping every other key.
     void saveSettings();
+
+    // A changed value is kept and saved; the current one writes nothing.
+    void setThemeMode(AppThemeMode mode);
+    void setCalendarSystem(AppCalendarSystem calendar);
+    // Saved; with launch at login on, the startup entry is rewritten with the new choice.
+    QCoro::Task<> setStartInBackground(bool enabled);
+    // Writes or removes the startup entry, then keeps what the entry's presence says.
+    QCoro::Task<> setLaunchAtStartup(bool enabled);
+    QCoro::Task<bool> toggleLaunchAtStartup();
+    // Reads the entry's presence into the state without saving.
+    QCoro::Task<> refreshLaunchAtStartup();
+    // Remembers the wish in the file; turning on asks for the permission and keeps its
+    // answer (only the latest of overlapping calls applies one). Answers whether
+    // notifications ended up on.
+    QCoro::Task<bool> setNotificationsEnabled(bool enabled, bool interactive = true);
 
     // Follows "settings.json" from now on: a change another window or process saved there
     // becomes this notifier's state, so that every open window shows the same settings.
@@ -60,10 +84,13 @@ Q_SIGNALS:
 private:
     AppSettings build() const;
     void reloadFromFile();
+    QCoro::Task<> applyLaunchAtStartup(bool enabled);
 
     std::shared_ptr<AppLogger> logger_;
     AppSettings state_;
     EnsureNotifications ensureNotifications_;
+    RequestPermission requestPermission_;
+    std::shared_ptr<LaunchAtStartupService> launchAtStartup_;
     int toggleGeneration_ = 0;
     bool toggleInProgress_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -2,6 +2,7 @@
 
 #include "core/logging/app_logger.h"
 #include "core/storage/app_settings_file.h"
+#include "desktop/startup/xdg_autostart_service.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
@@ -40,12 +41,37 @@ struct FakeNotifications
     }
 };
 
+// A permission request that answers what it is told, after a short while.
+struct FakePermission
+{
+    QList<bool> answers;
+    int calls = 0;
+
+    AppSettingsNotifier::RequestPermission hook()
+    {
+        return [this](bool) -> QCoro::Task<bool> {
+            const bool answer = answers.value(calls++, false);
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(20);
+            co_await timer;
+            co_return answer;
+        };
+    }
+};
+
 class AppSettingsNotifierTest : public ::testing::Test
 {
 protected:
     test::TempHome home;
     FakeNotifications notifications;
     std::shared_ptr<AppLogger> logger = AppLogger::create();
+
+    QByteArray readFileBytes() const
+    {
+        QFile file(*appSettingsFile(*logger));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 };
 
 TEST_F(AppSettingsNotifierTest, SavingKeepsOtherWritersKeys)
@@ -144,6 +170,102 @@ TEST_F(AppSettingsNotifierTest, EveryWindowFollowsASavedChange)
     here.setState(here.state().copyWith({.themeMode = AppThemeMode::system}));
     here.saveSettings();
     EXPECT_TRUE(QTest::qWaitFor([&] { return other.state().themeMode == AppThemeMode::system; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppSettingsNotifierTest, SettersSaveOnlyChangesAndKeepForeignKeys)
+{
+    writeAppSettingsFile(QJsonObject{{"notificationPermissionAsked", true},
+                                     {"future_feature", QJsonObject{{"level", 3}}},
+                                     {"themeMode", "light"}},
+                         *logger);
+    AppSettingsNotifier notifier(notifications.hook(), logger);
+    QSignalSpy changes(&notifier, &AppSettingsNotifier::stateChanged);
+
+    // The current value writes nothing.
+    const QByteArray before = readFileBytes();
+    notifier.setThemeMode(AppThemeMode::light);
+    notifier.setCalendarSystem(AppCalendarSystem::shamsi);
+    EXPECT_EQ(readFileBytes(), before);
+    EXPECT_EQ(changes.count(), 0);
+
+    notifier.setThemeMode(AppThemeMode::dark);
+    notifier.setCalendarSystem(AppCalendarSystem::lunar);
+    runTask(notifier.setStartInBackground(false));
+    const QJsonObject file = readAppSettingsFile(*logger);
+    EXPECT_EQ(file["themeMode"], "dark");
+    EXPECT_EQ(file["calendarSystem"], "lunar");
+    EXPECT_EQ(file["isStartInBackgroundEnabled"], false);
+    EXPECT_EQ(file["notificationPermissionAsked"], true);
+    EXPECT_EQ(file["future_feature"].toObject()["level"], 3);
+
+    // Read back by a new notifier, the same settings.
+    AppSettingsNotifier again(notifications.hook(), logger);
+    EXPECT_EQ(again.state(), notifier.state());
+}
+
+TEST_F(AppSettingsNotifierTest, LaunchAtLoginFollowsTheAutostartEntry)
+{
+    const QString entry = XdgAutostartService::entryPath();
+    // The file says on, but the entry was removed by hand: the entry wins, unsaved.
+    writeAppSettingsFile(QJsonObject{{"isLaunchAtStartupEnabled", true}}, *logger);
+    AppSettingsNotifier notifier(notifications.hook(), logger);
+    EXPECT_TRUE(notifier.state().isLaunchAtStartupEnabled);
+    notifier.setLaunchAtStartupService(
+        std::make_shared<XdgAutostartService>(QStringLiteral("/usr/bin/vesk")));
+    ASSERT_TRUE(test::waitUntil([&] { return !notifier.state().isLaunchAtStartupEnabled; }));
+    EXPECT_TRUE(readAppSettingsFile(*logger)["isLaunchAtStartupEnabled"].toBool());
+
+    // Start in background while off only saves the flag.
+    runTask(notifier.setStartInBackground(false));
+    EXPECT_FALSE(QFile::exists(entry));
+
+    runTask(notifier.setLaunchAtStartup(true));
+    EXPECT_TRUE(notifier.state().isLaunchAtStartupEnabled);
+    EXPECT_TRUE(readAppSettingsFile(*logger)["isLaunchAtStartupEnabled"].toBool());
+    QFile written(entry);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains("--background"));
+    written.close();
+
+    // With launch at login on, the entry follows the background choice at once.
+    runTask(notifier.setStartInBackground(true));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("--background"));
+    written.close();
+
+    EXPECT_FALSE(runTask(notifier.toggleLaunchAtStartup()));
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(readAppSettingsFile(*logger)["isLaunchAtStartupEnabled"].toBool());
+    EXPECT_TRUE(runTask(notifier.toggleLaunchAtStartup()));
+    EXPECT_TRUE(QFile::exists(entry));
+}
+
+TEST_F(AppSettingsNotifierTest, NotificationTogglesKeepTheWishAndTheLatestAnswer)
+{
+    AppSettingsNotifier notifier(notifications.hook(), logger);
+    FakePermission permission{{true, false}};
+    notifier.setPermissionRequest(permission.hook());
+
+    // Off never asks the system.
+    EXPECT_FALSE(runTask(notifier.setNotificationsEnabled(false)));
+    EXPECT_EQ(permission.calls, 0);
+    EXPECT_EQ(readAppSettingsFile(*logger)["notificationsRequestedEnabled"], false);
+
+    // Two quick enables: only the second one's answer (refused) reaches the state.
+    auto first = notifier.setNotificationsEnabled(true);
+    auto second = notifier.setNotificationsEnabled(true);
+    EXPECT_FALSE(runTask(std::move(first)));
+    EXPECT_FALSE(runTask(std::move(second)));
+    EXPECT_EQ(permission.calls, 2);
+    EXPECT_FALSE(notifier.state().notificationsEnabled);
+    EXPECT_FALSE(notifier.isNotificationToggleInProgress());
+    const QJsonObject file = readAppSettingsFile(*logger);
+    EXPECT_EQ(file["notificationsRequestedEnabled"], true);
+    EXPECT_EQ(file["notificationsEnabled"], false);
 }
 
 } // namespace

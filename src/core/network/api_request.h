@@ -11,12 +11,15 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QIODevice;
 
 namespace vesk {
+
+class CancelToken;
 
 // One field of a multipart body. Parts are kept as bytes so that the body can be built again
 // for a repeated request (after a token refresh).
@@ -75,6 +78,11 @@ struct ApiRequest
     // A download: a successful body is written to this file, whole (QSaveFile) and only when
     // it arrived whole, instead of being kept in memory; the reply size limit does not apply.
     QString saveTo;
+    // Told the bytes received so far and the announced total (0 when none) as the reply
+    // arrives.
+    std::function<void(qint64 received, qint64 total)> onProgress;
+    // Stops the request (as cancelled) when the token is cancelled.
+    std::shared_ptr<CancelToken> cancelToken;
     // The full address, filled in by the client before the chain runs.
     QUrl url;
 

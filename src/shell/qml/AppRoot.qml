@@ -1,6 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Desktop
 import Vesk.Shell
 
 // Root view of every full-app window. It puts the routed screen into the window frame (the
@@ -17,6 +18,9 @@ Rectangle {
     property AuthViewModel auth: null
     property WindowControls windowControls: null
     property ShellViewModel shell: null
+    // The process's release check and in-app update; without them no gate stands in between.
+    property AppReleaseViewModel release: null
+    property AppAutoUpdateService updates: null
 
     readonly property bool rightToLeft: I18n.rightToLeft
 
@@ -37,10 +41,16 @@ Rectangle {
         windowControls: root.windowControls
         shell: root.shell
 
-        RoutedPage {
+        AppReleaseGateView {
             anchors.fill: parent
-            router: root.router
-            auth: root.auth
+            viewModel: root.release
+            updates: root.updates
+
+            RoutedPage {
+                anchors.fill: parent
+                router: root.router
+                auth: root.auth
+            }
         }
     }
 

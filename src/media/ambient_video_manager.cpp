@@ -1,0 +1,142 @@
+#include "media/ambient_video_manager.h"
+
+#include "core/app/app_environment.h"
+#include "core/logging/app_logger.h"
+#include "media/ambient_video_source.h"
+
+#include <QFile>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace vesk {
+
+AmbientVideoManager::AmbientVideoManager(QObject *parent) : QObject(parent) {}
+
+AmbientVideoManager &AmbientVideoManager::instance()
+{
+    // Lives as long as the process, like the engines' views that use it.
+    static auto *manager = new AmbientVideoManager;
+    return *manager;
+}
+
+AmbientVideoManager *AmbientVideoManager::create(QQmlEngine *, QJSEngine *)
+{
+    AmbientVideoManager *manager = &instance();
+    QJSEngine::setObjectOwnership(manager, QJSEngine::CppOwnership);
+    return manager;
+}
+
+void AmbientVideoManager::setLogger(std::shared_ptr<AppLogger> logger)
+{
+    logger_ = std::move(logger);
+}
+
+AppLogger &AmbientVideoManager::logger() const
+{
+    return logger_ ? *logger_ : *AppLogger::instance();
+}
+
+bool AmbientVideoManager::isPlaying() const
+{
+    return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
+}
+
+bool AmbientVideoManager::showsFirstFrameStill() const
+{
+    return (player_ || isTestMode()) && !firstFrameShown_;
+}
+
+bool AmbientVideoManager::showsGradient() const
+{
+    return !player_ && !isTestMode();
+}
+
+void AmbientVideoManager::acquire(QObject *videoOutput)
+{
+    ++users_;
+    if (videoOutput && !outputs_.contains(videoOutput))
+        outputs_.append(videoOutput);
+    Q_EMIT usersChanged();
+    if (!player_)
+        initialize();
+    else
+        player_->play();
+}
+
+void AmbientVideoManager::release(QObject *videoOutput)
+{
+    outputs_.removeAll(videoOutput);
+    outputs_.removeAll(nullptr);
+    if (users_ > 0) {
+        --users_;
+        Q_EMIT usersChanged();
+    }
+    if (users_ == 0 && player_)
+        player_->pause();
+}
+
+void AmbientVideoManager::initialize()
+{
+    if (isTestMode())
+        return;
+    auto *player = new QMediaPlayer(this);
+    if (!player->isAvailable()) {
+        delete player;
+        Q_EMIT playerChanged();
+        if (!std::exchange(backendMissingLogged_, true))
+            logger().info(QStringLiteral("Ambient video: no media backend is available; the "
+                                         "still backdrop stays."));
+        return;
+    }
+    player_ = player;
+    sink_ = new QVideoSink(this);
+    player_->setVideoSink(sink_);
+    connect(sink_, &QVideoSink::videoFrameChanged, this, &AmbientVideoManager::deliver);
+    connect(player_, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString &message) {
+                logger().warning(QStringLiteral("Ambient video player stream error: ") + message);
+            });
+    // Muted: no audio output is ever attached. The single file repeats.
+    player_->setLoops(QMediaPlayer::Infinite);
+    openMedia();
+    Q_EMIT playerChanged();
+}
+
+void AmbientVideoManager::openMedia()
+{
+    const QString path = AmbientVideoSource::resolve(logger());
+    if (!path.isEmpty()) {
+        player_->setSource(QUrl::fromLocalFile(path));
+    } else {
+        auto *bundled = new QFile(QString::fromLatin1(AmbientVideoSource::kBundledVideo), player_);
+        if (!bundled->open(QIODevice::ReadOnly)) {
+            logger().warning(QStringLiteral("Failed to open ambient background media: ") +
+                             bundled->errorString());
+            return;
+        }
+        player_->setSourceDevice(bundled, QUrl(QStringLiteral("ambient_gradient_animation.mp4")));
+    }
+    if (users_ > 0)
+        player_->play();
+}
+
+void AmbientVideoManager::deliver(const QVideoFrame &frame)
+{
+    if (!frame.isValid())
+        return;
+    for (const QPointer<QObject> &output : std::as_const(outputs_)) {
+        if (!output)
+            continue;
+        if (auto *sink = output->property("videoSink").value<QVideoSink *>())
+            sink->setVideoFrame(frame);
+    }
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        Q_EMIT firstFrameShownChanged();
+        Q_EMIT playerChanged();
+    }
+}
+
+} // namespace vesk
