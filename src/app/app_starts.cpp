@@ -34,13 +34,13 @@
 #include "desktop/release/app_release_view_model.h"
 #include "desktop/release/release_address.h"
 #include "desktop/release/zendaril_release_repository.h"
-#include "desktop/startup/launch_at_startup_service.h"
 #include "desktop/single_instance_service.h"
+#include "desktop/startup/launch_at_startup_service.h"
 #include "desktop/window_service_provider.h"
+#include "media/ambient_video_manager.h"
 #include "plugins/plugin_registrar.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/url_opener_plugin.h"
-#include "media/ambient_video_manager.h"
 #include "plugins/window_manager_plugin.h"
 #include "profile/app_settings_notifier.h"
 #include "shell/app_lifecycle.h"
@@ -98,8 +98,7 @@ struct SessionServices
           connectivity(QUrl(backendBaseUrl()), logger),
           api(apiBaseUrl(), gate, connectivity, translations, logger),
           releases(logger, releaseBaseUrl()),
-          release({releases, gate, translations, logger, &connectivity}),
-          updates(api, {})
+          release({releases, gate, translations, logger, &connectivity}), updates(api, {})
     {}
 
     std::shared_ptr<AppLogger> logger;
@@ -189,9 +188,8 @@ public:
         release = &services.release;
         updates = &services.updates;
         release->setCalendar(settings.state().calendarSystem);
-        QObject::connect(&settings, &AppSettingsNotifier::stateChanged, this, [this] {
-            release->setCalendar(settings.state().calendarSystem);
-        });
+        QObject::connect(&settings, &AppSettingsNotifier::stateChanged, this,
+                         [this] { release->setCalendar(settings.state().calendarSystem); });
         auto *opener = plugins::PluginRegistrar::forEngine(window->engine())
                            ->plugin<plugins::UrlOpenerPlugin>();
         release->setUrlOpener([opener = QPointer<plugins::UrlOpenerPlugin>(opener)](

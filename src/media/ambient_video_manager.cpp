@@ -4,8 +4,11 @@
 #include "core/logging/app_logger.h"
 #include "media/ambient_video_source.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QMediaPlayer>
+#include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -59,10 +62,12 @@ void AmbientVideoManager::acquire(QObject *videoOutput)
     if (videoOutput && !outputs_.contains(videoOutput))
         outputs_.append(videoOutput);
     Q_EMIT usersChanged();
-    if (!player_)
+    if (!player_) {
         initialize();
-    else
+    } else if (!resting_) {
         player_->play();
+        restTimer_->start();
+    }
 }
 
 void AmbientVideoManager::release(QObject *videoOutput)
@@ -73,8 +78,45 @@ void AmbientVideoManager::release(QObject *videoOutput)
         --users_;
         Q_EMIT usersChanged();
     }
-    if (users_ == 0 && player_)
+    if (users_ == 0 && player_) {
         player_->pause();
+        restTimer_->stop();
+        resting_ = true;
+    }
+}
+
+void AmbientVideoManager::rest()
+{
+    if (!player_ || player_->playbackState() != QMediaPlayer::PlayingState)
+        return;
+    resting_ = true;
+    player_->pause();
+}
+
+void AmbientVideoManager::wake()
+{
+    restTimer_->start();
+    if (!resting_ || users_ == 0)
+        return;
+    resting_ = false;
+    player_->play();
+}
+
+bool AmbientVideoManager::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        if (users_ > 0)
+            wake();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void AmbientVideoManager::initialize()
@@ -100,6 +142,11 @@ void AmbientVideoManager::initialize()
             });
     // Muted: no audio output is ever attached. The single file repeats.
     player_->setLoops(QMediaPlayer::Infinite);
+    restTimer_ = new QTimer(this);
+    restTimer_->setSingleShot(true);
+    restTimer_->setInterval(kRestAfter);
+    connect(restTimer_, &QTimer::timeout, this, &AmbientVideoManager::rest);
+    qApp->installEventFilter(this);
     openMedia();
     Q_EMIT playerChanged();
 }
@@ -118,8 +165,9 @@ void AmbientVideoManager::openMedia()
         }
         player_->setSourceDevice(bundled, QUrl(QStringLiteral("ambient_gradient_animation.mp4")));
     }
-    if (users_ > 0)
-        player_->play();
+    // The clip waits for the user's first input; until then the still of its first frame
+    // shows.
+    resting_ = true;
 }
 
 void AmbientVideoManager::deliver(const QVideoFrame &frame)

@@ -5,9 +5,11 @@
 #include <QPointer>
 #include <QQmlEngine>
 
+#include <chrono>
 #include <memory>
 
 class QMediaPlayer;
+class QTimer;
 class QVideoFrame;
 class QVideoSink;
 
@@ -20,7 +22,9 @@ class AppLogger;
 // and is paused (not dropped) when the last one goes, so that moving between such pages
 // neither reloads nor restarts the clip. It plays muted and loops. Its frames go to every
 // user's video output. In the toolkit's test mode, or where no media backend exists, there is
-// no player and the views keep their still backdrop.
+// no player and the views keep their still backdrop. A client at rest uses no processor: the
+// clip moves while the user is at work (from the first input on, and for a few seconds after
+// the last one) and otherwise holds its frame.
 class AmbientVideoManager : public QObject
 {
     Q_OBJECT
@@ -36,6 +40,8 @@ class AmbientVideoManager : public QObject
     Q_PROPERTY(bool showsGradient READ showsGradient NOTIFY playerChanged)
 
 public:
+    static constexpr std::chrono::seconds kRestAfter{5};
+
     // The process's manager; QML engines share it.
     static AmbientVideoManager &instance();
     static AmbientVideoManager *create(QQmlEngine *engine, QJSEngine *);
@@ -51,6 +57,10 @@ public:
     bool isPlaying() const;
     bool showsFirstFrameStill() const;
     bool showsGradient() const;
+    bool isResting() const { return resting_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 Q_SIGNALS:
     void playerChanged();
@@ -62,6 +72,8 @@ private:
     void initialize();
     void openMedia();
     void deliver(const QVideoFrame &frame);
+    void rest();
+    void wake();
     AppLogger &logger() const;
 
     QMediaPlayer *player_ = nullptr;
@@ -70,6 +82,8 @@ private:
     int users_ = 0;
     bool firstFrameShown_ = false;
     bool backendMissingLogged_ = false;
+    bool resting_ = true;
+    QTimer *restTimer_ = nullptr;
     std::shared_ptr<AppLogger> logger_;
 };
 

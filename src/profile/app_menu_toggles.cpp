@@ -41,8 +41,8 @@ QCoro::Task<> AppMenuToggles::switchLaunchAtStartup(bool value)
 
 QCoro::Task<> AppMenuToggles::tapNotifications()
 {
-    const bool enabled = co_await settings_.setNotificationsEnabled(
-        !settings_.state().notificationsEnabled);
+    const bool enabled =
+        co_await settings_.setNotificationsEnabled(!settings_.state().notificationsEnabled);
     Q_UNUSED(enabled);
     co_await updateTray();
 }

@@ -44,8 +44,7 @@ void AppSettingsNotifier::saveSettings()
         *logger_);
 }
 
-void AppSettingsNotifier::setLaunchAtStartupService(
-    std::shared_ptr<LaunchAtStartupService> service)
+void AppSettingsNotifier::setLaunchAtStartupService(std::shared_ptr<LaunchAtStartupService> service)
 {
     launchAtStartup_ = std::move(service);
     refreshLaunchAtStartup();
@@ -112,7 +111,7 @@ QCoro::Task<bool> AppSettingsNotifier::toggleLaunchAtStartup()
 {
     const auto alive = alive_;
     co_await applyLaunchAtStartup(!state_.isLaunchAtStartupEnabled);
-    co_return *alive && state_.isLaunchAtStartupEnabled;
+    co_return *alive &&state_.isLaunchAtStartupEnabled;
 }
 
 QCoro::Task<> AppSettingsNotifier::refreshLaunchAtStartup()

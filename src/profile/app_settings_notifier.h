@@ -42,7 +42,10 @@ public:
     // The startup entry the launch-at-login setters write; set once by the window's start,
     // which also reads the entry into the state.
     void setLaunchAtStartupService(std::shared_ptr<LaunchAtStartupService> service);
-    void setPermissionRequest(RequestPermission request) { requestPermission_ = std::move(request); }
+    void setPermissionRequest(RequestPermission request)
+    {
+        requestPermission_ = std::move(request);
+    }
 
     // Merges the record's keys over the file's current object, keeping every other key.
     void saveSettings();

@@ -53,6 +53,12 @@ DYNAMIC_USES = {
         "the view model's failureText helper; its callers pass the \"errors.*\" keys as literals",
     ("auth_records.cpp", "key"):
         "a QStringLiteral key a line above",
+    ("app_release_view_model.cpp", "QString::fromLatin1(key)"):
+        "the view model's translate helper; its callers pass the \"app_update.*\" keys as literals",
+    ("AppReleasePanelView.qml", "group.modelData.labelKey"):
+        "the changelog type labels, literals in app_release_panel.cpp",
+    ("AppReleasePanelView.qml", "root.panel.mainLabelKey"):
+        "the main button's labels, literals in app_release_panel.cpp",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every

@@ -22,18 +22,16 @@ TEST(AppMenuToggles, LaunchAtLoginRowsChangeTheEntryThenUpdateBothMenus)
         std::make_shared<XdgAutostartService>(QStringLiteral("/usr/bin/vesk")));
     QList<NativeMenuState> sent;
     QStringList steps;
-    AppMenuToggles toggles(
-        settings,
-        {[&](NativeMenuState state) -> QCoro::Task<> {
-             steps.append(QStringLiteral("native"));
-             sent.append(state);
-             co_return;
-         },
-         [&]() -> QCoro::Task<> {
-             steps.append(QStringLiteral("tray"));
-             co_return;
-         },
-         [] { return QStringLiteral("fa"); }});
+    AppMenuToggles toggles(settings, {[&](NativeMenuState state) -> QCoro::Task<> {
+                                          steps.append(QStringLiteral("native"));
+                                          sent.append(state);
+                                          co_return;
+                                      },
+                                      [&]() -> QCoro::Task<> {
+                                          steps.append(QStringLiteral("tray"));
+                                          co_return;
+                                      },
+                                      [] { return QStringLiteral("fa"); }});
 
     runTask(toggles.tapLaunchAtStartup());
     EXPECT_TRUE(QFile::exists(XdgAutostartService::entryPath()));

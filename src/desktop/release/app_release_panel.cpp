@@ -96,15 +96,16 @@ const AppRelease *AppReleasePanel::latest() const
     return release ? &*release : nullptr;
 }
 
+// Version numbers keep Latin digits: "v" beside a Persian digit would read as a seven.
 QString AppReleasePanel::currentVersion() const
 {
-    return localDigits(QStringLiteral("v") + ReleaseIdentity::running().version, language_);
+    return QStringLiteral("v") + ReleaseIdentity::running().version;
 }
 
 QString AppReleasePanel::latestVersion() const
 {
     const AppRelease *release = latest();
-    return localDigits(QStringLiteral("v") + (release ? release->version : QString()), language_);
+    return QStringLiteral("v") + (release ? release->version : QString());
 }
 
 std::optional<QDate> AppReleasePanel::parseReleaseDate(const QString &text)

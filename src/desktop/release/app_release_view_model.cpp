@@ -107,9 +107,9 @@ QCoro::Task<ReleaseCheckResponse> AppReleaseViewModel::ask()
 QCoro::Task<ReleaseCheckResponse> AppReleaseViewModel::checkRelease(bool silent, bool force)
 {
     const AppReleaseStatus status = state_.status;
-    const bool settledOrBusy =
-        state_.isStartupApproved || status == AppReleaseStatus::checking ||
-        status == AppReleaseStatus::maintenance || status == AppReleaseStatus::forceUpdate;
+    const bool settledOrBusy = state_.isStartupApproved || status == AppReleaseStatus::checking ||
+                               status == AppReleaseStatus::maintenance ||
+                               status == AppReleaseStatus::forceUpdate;
     if ((!force && settledOrBusy) || (force && status == AppReleaseStatus::checking))
         co_return state_.checkResult.value_or(ReleaseCheckResponse::neutral());
 
@@ -136,10 +136,10 @@ QCoro::Task<ReleaseCheckResponse> AppReleaseViewModel::checkRelease(bool silent,
         if (!silent) {
             services_.gate.reset();
             const AppReleaseStatus before = state_.status;
-            const AppReleaseStatus during = before == AppReleaseStatus::maintenance ||
-                                                    before == AppReleaseStatus::forceUpdate
-                                                ? before
-                                                : AppReleaseStatus::checking;
+            const AppReleaseStatus during =
+                before == AppReleaseStatus::maintenance || before == AppReleaseStatus::forceUpdate
+                    ? before
+                    : AppReleaseStatus::checking;
             setState(state_.copyWith({.status = during, .isChecking = true, .clearMessage = true}));
         } else {
             setState(state_.copyWith({.clearMessage = true}));
@@ -156,9 +156,8 @@ QCoro::Task<ReleaseCheckResponse> AppReleaseViewModel::checkRelease(bool silent,
                                                             "Permitting soft-fail entry with "
                                                             "deferred verification."));
             services_.gate.approve();
-            AppReleaseState::Changes changes{.isChecking = false,
-                                             .checkResult = answer,
-                                             .isStartupApproved = true};
+            AppReleaseState::Changes changes{
+                .isChecking = false, .checkResult = answer, .isStartupApproved = true};
             if (!silent)
                 changes.status = AppReleaseStatus::upToDate;
             setState(state_.copyWith(changes));
@@ -248,11 +247,11 @@ QCoro::Task<> AppReleaseViewModel::checkForUpdatesManually()
                                                      "response."));
             failed = true;
         } else {
-            const AppReleaseStatus status = answer.isMaintenance() ? AppReleaseStatus::maintenance
-                                            : answer.isForceUpdate()
-                                                ? AppReleaseStatus::forceUpdate
-                                                : approvedStatusFor(answer);
-            setState(state_.copyWith({.status = status, .isChecking = false, .checkResult = answer}));
+            const AppReleaseStatus status = answer.isMaintenance()   ? AppReleaseStatus::maintenance
+                                            : answer.isForceUpdate() ? AppReleaseStatus::forceUpdate
+                                                                     : approvedStatusFor(answer);
+            setState(
+                state_.copyWith({.status = status, .isChecking = false, .checkResult = answer}));
             if (status == AppReleaseStatus::maintenance) {
                 const QString message = answer.maintenance.message;
                 toast(message.isEmpty() ? translate("app_update.maintenance_title") : message,
@@ -345,9 +344,8 @@ void AppReleaseViewModel::markUpdatePopupShown()
 
 bool AppReleaseViewModel::takeAutomaticPopup()
 {
-    if (screen() != QLatin1String("content") || !state_.isStartupApproved ||
-        !state_.checkResult || !state_.checkResult->shouldShowUpdatePopup() ||
-        state_.updatePopupShown)
+    if (screen() != QLatin1String("content") || !state_.isStartupApproved || !state_.checkResult ||
+        !state_.checkResult->shouldShowUpdatePopup() || state_.updatePopupShown)
         return false;
     markUpdatePopupShown();
     return true;
@@ -369,7 +367,8 @@ void AppReleaseViewModel::endUserUpdate()
     if (!std::exchange(userUpdateRunning_, false))
         return;
     // The block was for the download alone; what the release service said still holds.
-    const ReleaseCheckResponse answer = state_.checkResult.value_or(ReleaseCheckResponse::neutral());
+    const ReleaseCheckResponse answer =
+        state_.checkResult.value_or(ReleaseCheckResponse::neutral());
     if (state_.status == AppReleaseStatus::maintenance) {
         services_.gate.block(maintenanceReason(answer));
     } else if (state_.status == AppReleaseStatus::forceUpdate) {

@@ -19,8 +19,7 @@ bool boolOr(const QJsonObject &json, const char *key, bool fallback)
 }
 
 // A list of objects; a member that is not an object makes the answer unreadable.
-template <typename Record>
-QList<Record> listOf(const QJsonObject &json, const char *key)
+template <typename Record> QList<Record> listOf(const QJsonObject &json, const char *key)
 {
     QList<Record> records;
     const auto array = JsonFields::array(json, QString::fromLatin1(key));
@@ -34,8 +33,7 @@ QList<Record> listOf(const QJsonObject &json, const char *key)
     return records;
 }
 
-template <typename Record>
-QJsonArray arrayOf(const QList<Record> &records)
+template <typename Record> QJsonArray arrayOf(const QList<Record> &records)
 {
     QJsonArray array;
     for (const Record &record : records)
@@ -211,9 +209,9 @@ VersionPolicy VersionPolicy::fromJson(const QJsonObject &json)
 
 QJsonObject VersionPolicy::toJson() const
 {
-    return {{QStringLiteral("minimum_supported_version"),
-             JsonFields::orNull(minimumSupportedVersion)},
-            {QStringLiteral("is_supported"), isSupported}};
+    return {
+        {QStringLiteral("minimum_supported_version"), JsonFields::orNull(minimumSupportedVersion)},
+        {QStringLiteral("is_supported"), isSupported}};
 }
 
 MaintenanceInfo MaintenanceInfo::fromJson(const QJsonObject &json)

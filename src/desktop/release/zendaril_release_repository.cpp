@@ -76,10 +76,9 @@ ZendarilReleaseRepository::checkReleaseStatus(ReleaseIdentity identity)
     const QString address = checkUrl_.toString();
     // The answer decides whether this build may run: it must come from the service itself.
     if (!isSecureReleaseAddress(checkUrl_)) {
-        logger_->warning(kTag +
-                         QStringLiteral("Refusing release service address %1: only https is "
-                                        "used. Falling back to soft-fail supported default.")
-                             .arg(address));
+        logger_->warning(kTag + QStringLiteral("Refusing release service address %1: only https is "
+                                               "used. Falling back to soft-fail supported default.")
+                                    .arg(address));
         co_return ReleaseCheckResponse::fallback();
     }
     logger_->info(kTag + QStringLiteral("Checking release status with params={%1} at %2")
@@ -105,8 +104,8 @@ QCoro::Task<ReleaseCheckResponse> ZendarilReleaseRepository::ask(ApiRequest requ
                                  .arg(response.status)
                                  .arg(QString::fromUtf8(response.body)));
         if (response.status != 200 || response.body.isEmpty()) {
-            logger_->warning(kTag + QStringLiteral("Unexpected response status code: %1")
-                                        .arg(response.status));
+            logger_->warning(
+                kTag + QStringLiteral("Unexpected response status code: %1").arg(response.status));
             co_return ReleaseCheckResponse::fallback();
         }
         const QString text = QString::fromUtf8(response.body);

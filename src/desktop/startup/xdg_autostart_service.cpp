@@ -12,8 +12,7 @@
 
 namespace vesk {
 
-XdgAutostartService::XdgAutostartService(QString programPath)
-    : programPath_(std::move(programPath))
+XdgAutostartService::XdgAutostartService(QString programPath) : programPath_(std::move(programPath))
 {}
 
 QString XdgAutostartService::entryPath()

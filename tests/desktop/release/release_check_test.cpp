@@ -67,13 +67,12 @@ protected:
         ASSERT_NE(backend.listenLocal(0), 0);
         ASSERT_NE(releases.listenLocal(0), 0);
         connectivity = std::make_unique<ConnectivityService>(QUrl(backend.baseAddress()), logger);
-        api = std::make_unique<ApiClient>(apiBaseUrlFor(backend.baseAddress()), gate,
-                                          *connectivity, translations, logger);
-        repository =
-            std::make_unique<ZendarilReleaseRepository>(logger, releases.baseAddress());
-        viewModel = std::make_unique<AppReleaseViewModel>(AppReleaseViewModel::Services{
-            *repository, gate, translations, logger, connectivity.get(),
-            [this] { ++heartbeatStops; }});
+        api = std::make_unique<ApiClient>(apiBaseUrlFor(backend.baseAddress()), gate, *connectivity,
+                                          translations, logger);
+        repository = std::make_unique<ZendarilReleaseRepository>(logger, releases.baseAddress());
+        viewModel = std::make_unique<AppReleaseViewModel>(
+            AppReleaseViewModel::Services{*repository, gate, translations, logger,
+                                          connectivity.get(), [this] { ++heartbeatStops; }});
         launcher = std::make_shared<FakeLauncher>();
         updates = std::make_unique<AppAutoUpdateService>(
             *api, AppAutoUpdateService::Platform{launcher,
@@ -159,9 +158,9 @@ TEST_F(ReleaseCheckTest, EachAnswerDecidesTheGate)
         releases.setMode(c.mode);
         releases.setCheckDelayMs(100);
         gate.reset();
-        viewModel = std::make_unique<AppReleaseViewModel>(AppReleaseViewModel::Services{
-            *repository, gate, translations, logger, connectivity.get(),
-            [this] { ++heartbeatStops; }});
+        viewModel = std::make_unique<AppReleaseViewModel>(
+            AppReleaseViewModel::Services{*repository, gate, translations, logger,
+                                          connectivity.get(), [this] { ++heartbeatStops; }});
         backend.resetCounters();
         heartbeatStops = 0;
 
@@ -322,7 +321,8 @@ TEST_F(ReleaseCheckTest, UpdateDownloadsWithProgressVerifiesAndNeverRunsHere)
     runUpdate();
     // Qt announces the size it counted with the last piece.
     ASSERT_GT(fractions.size(), 1);
-    EXPECT_TRUE(std::all_of(fractions.begin(), fractions.end() - 1, [](double f) { return f == 0; }));
+    EXPECT_TRUE(
+        std::all_of(fractions.begin(), fractions.end() - 1, [](double f) { return f == 0; }));
     EXPECT_FALSE(texts.first().contains('/'));
     EXPECT_EQ(updates->state().progress, 1.0);
     EXPECT_EQ(AppReleasePanel::formatSize(1536, "en"), "1.5 KB");
@@ -427,17 +427,29 @@ TEST_F(ReleaseCheckTest, OnlyThisBuildsArtifactWithAChecksumIsInstalled)
         QJsonObject artifact;
         bool inApp;
     } cases[] = {
-        {"this build", {{"platform", "windows"}, {"architecture", "x64"},
-                        {"download_url", "https://cdn.example.com/storage/v.exe"},
-                        {"checksum_sha256", "ab"}}, true},
-        {"another architecture", {{"platform", "windows"}, {"architecture", "arm64"},
-                                  {"download_url", "https://cdn.example.com/storage/v.exe"},
-                                  {"checksum_sha256", "ab"}}, false},
-        {"no checksum", {{"platform", "windows"}, {"architecture", "x64"},
-                         {"download_url", "https://cdn.example.com/storage/v.exe"}}, false},
-        {"plain http", {{"platform", "windows"}, {"architecture", "x64"},
-                        {"download_url", "http://cdn.example.com/storage/v.exe"},
-                        {"checksum_sha256", "ab"}}, false},
+        {"this build",
+         {{"platform", "windows"},
+          {"architecture", "x64"},
+          {"download_url", "https://cdn.example.com/storage/v.exe"},
+          {"checksum_sha256", "ab"}},
+         true},
+        {"another architecture",
+         {{"platform", "windows"},
+          {"architecture", "arm64"},
+          {"download_url", "https://cdn.example.com/storage/v.exe"},
+          {"checksum_sha256", "ab"}},
+         false},
+        {"no checksum",
+         {{"platform", "windows"},
+          {"architecture", "x64"},
+          {"download_url", "https://cdn.example.com/storage/v.exe"}},
+         false},
+        {"plain http",
+         {{"platform", "windows"},
+          {"architecture", "x64"},
+          {"download_url", "http://cdn.example.com/storage/v.exe"},
+          {"checksum_sha256", "ab"}},
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -455,8 +467,7 @@ TEST_F(ReleaseCheckTest, OnlyThisBuildsArtifactWithAChecksumIsInstalled)
     }
 
     // Called anyway, the service refuses what the panel would not offer.
-    for (const auto &[address, checksum] :
-         std::vector<std::pair<QString, std::optional<QString>>>{
+    for (const auto &[address, checksum] : std::vector<std::pair<QString, std::optional<QString>>>{
              {"http://cdn.example.com/storage/v.exe", "ab"},
              {releases.installerAddress(), std::nullopt},
              {"", "ab"}}) {

@@ -34,8 +34,9 @@ TEST(ReleaseRecords, ReadsDefaultsAndDerivedAnswers)
          false, false},
         {"unsupported forces without a release", R"({"version_policy":{"is_supported":false}})",
          true, true, true, false},
-        {"forced release", R"({"latest_release":{"is_force_update":true,"is_update_available":false}})",
-         true, true, true, false},
+        {"forced release",
+         R"({"latest_release":{"is_force_update":true,"is_update_available":false}})", true, true,
+         true, false},
         {"nested objects of another kind take their defaults",
          R"({"latest_release":7,"version_policy":[],"maintenance":"x"})", false, false, false,
          false},
@@ -56,11 +57,10 @@ TEST(ReleaseRecords, ReadsDefaultsAndDerivedAnswers)
 
 TEST(ReleaseRecords, AValueOfTheWrongKindMakesTheAnswerUnreadable)
 {
-    for (const char *json : {R"({"latest_release":{"show_popup":"true"}})",
-                             R"({"latest_release":{"version":1}})",
-                             R"({"latest_release":{"artifacts":[1]}})",
-                             R"({"latest_release":{"changelogs":{}}})",
-                             R"({"maintenance":{"is_active":"yes"}})"}) {
+    for (const char *json :
+         {R"({"latest_release":{"show_popup":"true"}})", R"({"latest_release":{"version":1}})",
+          R"({"latest_release":{"artifacts":[1]}})", R"({"latest_release":{"changelogs":{}}})",
+          R"({"maintenance":{"is_active":"yes"}})"}) {
         SCOPED_TRACE(json);
         EXPECT_THROW(ReleaseCheckResponse::fromJson(parse(json)), JsonTypeError);
     }

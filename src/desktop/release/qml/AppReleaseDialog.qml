@@ -1,4 +1,5 @@
 import QtQuick
+import Vesk.Core
 import Vesk.UiKit
 import Vesk.Desktop
 
@@ -12,24 +13,20 @@ AppDialog {
 
     objectName: "appUpdateDialog"
     width: 440
-    barrierDismissible: content.panel.closable
+    barrierDismissible: releasePanel.closable
 
-    contentItem: Flickable {
-        implicitHeight: Math.min(content.implicitHeight, (root.parent ? root.parent.height : 800) * 0.9 - 48)
-        contentWidth: width
-        contentHeight: content.implicitHeight
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+    AppReleasePanel {
+        id: releasePanel
+        viewModel: root.viewModel
+        updates: root.updates
+        forced: false
+        language: I18n.language
+    }
 
-        AppReleasePanelView {
-            id: content
-            width: parent.width
-            viewModel: root.viewModel
-            updates: root.updates
-            forced: false
-            closeAction: function () {
-                root.finish(null);
-            }
+    contentItem: AppReleasePanelView {
+        panel: releasePanel
+        closeAction: function () {
+            root.finish(null);
         }
     }
 }

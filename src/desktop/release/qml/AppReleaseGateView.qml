@@ -20,19 +20,32 @@ Item {
 
     function openUpdateDialog() {
         AppDialogs.showUniqueDialog(updateDialog, root, "app_update", true, {
-            "viewModel": root.viewModel,
-            "updates": root.updates
-        });
+                "viewModel": root.viewModel,
+                "updates": root.updates
+            });
     }
 
     function considerPopup() {
         if (root.viewModel && root.viewModel.takeAutomaticPopup())
-            Qt.callLater(root.openUpdateDialog);
+            popupLater.start();
     }
 
-    Component.onCompleted: {
-        if (root.viewModel)
-            Qt.callLater(root.viewModel.startStartupCheck);
+    Component.onCompleted: startLater.start()
+
+    // The check starts right after the view is made; the dialog opens after the current frame.
+    Timer {
+        id: startLater
+        interval: 0
+        onTriggered: {
+            if (root.viewModel)
+                root.viewModel.startStartupCheck();
+        }
+    }
+
+    Timer {
+        id: popupLater
+        interval: 0
+        onTriggered: root.openUpdateDialog()
     }
 
     Connections {
@@ -54,6 +67,9 @@ Item {
         visible: root.screen === "content"
     }
 
+    // The pages reach the view's properties by id: Qt 6.4's Loader refuses components bound
+    // to their file, the form that would let qmllint see them.
+    // qmllint disable unqualified
     Loader {
         anchors.fill: parent
         active: root.screen === "maintenance"
@@ -73,6 +89,8 @@ Item {
 
     Component {
         id: updateDialog
-        AppReleaseDialog {}
+        AppReleaseDialog {
+        }
     }
+    // qmllint enable unqualified
 }

@@ -10,24 +10,23 @@ import Vesk.Desktop
 Column {
     id: root
 
-    property AppReleaseViewModel viewModel: null
-    property AppAutoUpdateService updates: null
-    property bool forced: false
+    // What the panel shows and does; its owner (the dialog or the forced page) makes it.
+    property AppReleasePanel panel: null
+    readonly property bool forced: root.panel ? root.panel.forced : false
     // Called after the cancel button did its part; the dialog closes itself.
     property var closeAction: null
 
-    readonly property AppReleasePanel panel: panel
-
     objectName: "releasePanel"
     spacing: 12
+    // A dialog lives in the window's overlay, outside the root view's mirroring.
+    LayoutMirroring.enabled: I18n.rightToLeft
+    LayoutMirroring.childrenInherit: true
 
-    AppReleasePanel {
-        id: panel
-        viewModel: root.viewModel
-        updates: root.updates
-        forced: root.forced
-        language: I18n.language
-        onToastRequested: key => AppToasts.showTranslated(key, ColorRole.Error)
+    Connections {
+        target: root.panel
+        function onToastRequested(key) {
+            AppToasts.showTranslated(key, ColorRole.Error);
+        }
     }
 
     Row {
@@ -52,13 +51,13 @@ Column {
             spacing: 2
             AppText {
                 width: parent.width
-                text: qsTrId(root.forced ? "app_update.force_title" : "app_update.dialog_title")
+                text: root.forced ? qsTrId("app_update.force_title") : qsTrId("app_update.dialog_title")
                 fontSize: 16
                 weight: 700
             }
             AppText {
                 width: parent.width
-                text: qsTrId(root.forced ? "app_update.force_subtitle" : "app_update.dialog_subtitle")
+                text: root.forced ? qsTrId("app_update.force_subtitle") : qsTrId("app_update.dialog_subtitle")
                 fontSize: 13
                 color: AppColors.text60
                 wrapMode: Text.WordWrap
@@ -104,12 +103,14 @@ Column {
             }
             AppBadge {
                 anchors.verticalCenter: parent.verticalCenter
-                label: panel.currentVersion
+                label: root.panel.currentVersion
             }
             AppIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 size: 16
-                asset: I18n.rightToLeft ? "assets/icons/common/arrow_left_2_outline.svg" : "assets/icons/common/arrow_right_2_outline.svg"
+                // The row is mirrored for right-to-left languages, and the icon with it: one
+                // asset points in the reading direction in both.
+                asset: "assets/icons/common/arrow_right_2_outline.svg"
                 color: AppColors.text60
             }
             AppText {
@@ -121,22 +122,22 @@ Column {
             AppBadge {
                 objectName: "latestVersion"
                 anchors.verticalCenter: parent.verticalCenter
-                label: panel.latestVersion
+                label: root.panel.latestVersion
                 variant: root.forced ? ColorRole.Error : ColorRole.Success
             }
         }
 
         AppBadge {
             objectName: "releaseDate"
-            visible: panel.releaseDate !== ""
+            visible: root.panel.releaseDate !== ""
             anchors.horizontalCenter: parent.horizontalCenter
-            label: qsTrId("app_update.release_date") + " " + panel.releaseDate
+            label: qsTrId("app_update.release_date") + " " + root.panel.releaseDate
         }
     }
 
     Column {
         objectName: "changelog"
-        visible: panel.changelog.length > 0
+        visible: root.panel.changelog.length > 0
         width: parent.width
         spacing: 8
 
@@ -170,15 +171,17 @@ Column {
 
                 Column {
                     id: groups
+                    // Clear of the scrollbar, which sits on the trailing side.
+                    x: I18n.rightToLeft ? 12 : 0
                     width: changelogScroll.width - 12
                     spacing: 20
 
                     Repeater {
-                        model: panel.changelog
+                        model: root.panel.changelog
                         delegate: Column {
                             id: group
                             required property var modelData
-                            width: groups.width
+                            width: parent ? parent.width : 0
                             spacing: 8
 
                             AppBadge {
@@ -190,7 +193,7 @@ Column {
                                 delegate: Row {
                                     id: entry
                                     required property var modelData
-                                    width: group.width
+                                    width: parent ? parent.width : 0
                                     spacing: 8
 
                                     Rectangle {
@@ -233,7 +236,7 @@ Column {
 
     Rectangle {
         objectName: "failure"
-        visible: panel.progressKind === "failed"
+        visible: root.panel.progressKind === "failed"
         width: parent.width
         height: failureText.implicitHeight + 20
         radius: 10
@@ -243,7 +246,7 @@ Column {
             x: 12
             y: 10
             width: parent.width - 24
-            text: panel.failure !== "" ? panel.failure : qsTrId("app_update.check_failed")
+            text: root.panel.failure !== "" ? root.panel.failure : qsTrId("app_update.check_failed")
             fontSize: 13
             color: AppColors.errorSoftContent
             wrapMode: Text.WordWrap
@@ -253,7 +256,7 @@ Column {
 
     Column {
         objectName: "progress"
-        visible: panel.progressKind === "downloading" || panel.progressKind === "installing"
+        visible: root.panel.progressKind === "downloading" || root.panel.progressKind === "installing"
         width: parent.width
         spacing: 6
 
@@ -262,14 +265,14 @@ Column {
             height: progressLabel.implicitHeight
             AppText {
                 id: progressLabel
-                text: qsTrId(panel.progressKind === "installing" ? "app_update.installing" : "app_update.downloading")
+                text: root.panel.progressKind === "installing" ? qsTrId("app_update.installing") : qsTrId("app_update.downloading")
                 fontSize: 13
             }
             AppText {
                 objectName: "progressText"
-                visible: panel.progressKind === "downloading"
+                visible: root.panel.progressKind === "downloading"
                 anchors.right: parent.right
-                text: panel.progressText
+                text: root.panel.progressText
                 fontSize: 13
                 color: AppColors.text60
             }
@@ -280,17 +283,17 @@ Column {
             radius: 3
             color: AppColors.text8
             Rectangle {
-                width: panel.progressKind === "installing" ? parent.width : parent.width * panel.progress
+                width: root.panel.progressKind === "installing" ? parent.width : parent.width * root.panel.progress
                 height: parent.height
                 radius: 3
-                color: panel.progressKind === "installing" ? AppColors.primary : AppColors.success
+                color: root.panel.progressKind === "installing" ? AppColors.primary : AppColors.success
             }
         }
     }
 
     AppText {
         objectName: "browserNote"
-        visible: panel.offersBrowser && panel.progressKind !== "failed" && panel.canUpdateInApp
+        visible: root.panel.offersBrowser && root.panel.progressKind !== "failed" && root.panel.canUpdateInApp
         width: parent.width
         text: qsTrId("app_update.install_from_browser")
         fontSize: 12
@@ -309,7 +312,7 @@ Column {
             label: qsTrId("app_update.cancel")
             variant: AppButtonLook.Outline
             pressAction: function () {
-                panel.cancel();
+                root.panel.cancel();
                 if (root.closeAction)
                     root.closeAction();
             }
@@ -317,26 +320,26 @@ Column {
         AppButton {
             objectName: "mainButton"
             width: root.forced ? parent.width : (parent.width - 8) / 2
-            label: qsTrId(panel.mainLabelKey)
+            label: qsTrId(root.panel.mainLabelKey)
             variant: AppButtonLook.Success
-            enabled: !panel.busy && panel.canUpdateInApp
-            isLoading: panel.busy
+            enabled: !root.panel.busy && root.panel.canUpdateInApp
+            isLoading: root.panel.busy
             tooltip: qsTrId("loading.external_download")
             pressAction: function () {
-                panel.downloadAndInstall();
+                root.panel.downloadAndInstall();
             }
         }
     }
 
     AppButton {
         objectName: "openExternalButton"
-        visible: panel.offersBrowser
+        visible: root.panel.offersBrowser
         anchors.horizontalCenter: parent.horizontalCenter
         label: qsTrId("app_update.open_external")
         variant: AppButtonLook.Ghost
         size: AppButtonLook.Sm
         pressAction: function () {
-            panel.openExternalDownload();
+            root.panel.openExternalDownload();
         }
     }
 }

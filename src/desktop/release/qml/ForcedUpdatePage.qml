@@ -1,4 +1,5 @@
 import QtQuick
+import Vesk.Core
 import Vesk.UiKit
 import Vesk.Media
 import Vesk.Desktop
@@ -14,6 +15,14 @@ Rectangle {
     objectName: "forcedUpdatePage"
     color: AppColors.surface
 
+    AppReleasePanel {
+        id: releasePanel
+        viewModel: root.viewModel
+        updates: root.updates
+        forced: true
+        language: I18n.language
+    }
+
     AmbientVideoBackground {
         anchors.fill: parent
 
@@ -28,7 +37,7 @@ Rectangle {
             Rectangle {
                 id: card
                 width: Math.min(440, scroller.width - 40)
-                height: Math.min(panel.implicitHeight + 48, scroller.height * 0.9)
+                height: Math.min(panelView.implicitHeight + 48, scroller.height * 0.9)
                 x: (scroller.width - width) / 2
                 y: Math.max(20, (scroller.height - height) / 2)
                 radius: 20
@@ -38,13 +47,11 @@ Rectangle {
                 clip: true
 
                 AppReleasePanelView {
-                    id: panel
+                    id: panelView
                     x: 24
                     y: 24
                     width: card.width - 48
-                    viewModel: root.viewModel
-                    updates: root.updates
-                    forced: true
+                    panel: releasePanel
                 }
             }
         }
