@@ -35,7 +35,7 @@
 #include "desktop/release/release_address.h"
 #include "desktop/release/zendaril_release_repository.h"
 #include "desktop/single_instance_service.h"
-#include "desktop/startup/launch_at_startup_service.h"
+#include "desktop/startup/platform_launch_at_startup.h"
 #include "desktop/window_service_provider.h"
 #include "media/ambient_video_manager.h"
 #include "plugins/plugin_registrar.h"
@@ -146,14 +146,13 @@ public:
           watcher(
               &services.storage, container.readShared(appLoggerProvider),
               {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }}),
-          settings({}, container.readShared(appLoggerProvider)),
+          settings({}, container.readShared(appLoggerProvider), platformLaunchAtStartup()),
           theme(ThemePalette::forEngine(window->engine()), &processBasics().colorScheme)
     {
         // Every window follows the settings file, so a theme chosen in one window (or process)
         // switches all of them.
         settings.followFile();
         followThemeSetting(settings, theme);
-        settings.setLaunchAtStartupService(platformLaunchAtStartup());
         // A blocked gate (maintenance, a required or running update) stops this window's
         // heartbeat; it starts again with the shell once the gate lets traffic through.
         QObject::connect(&services.gate, &ReleaseGate::statusChanged, this, [this, &services] {

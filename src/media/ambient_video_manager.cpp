@@ -5,6 +5,7 @@
 #include "media/ambient_video_source.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QMediaPlayer>
@@ -14,6 +15,26 @@
 #include <QVideoSink>
 
 namespace vesk {
+
+namespace {
+
+// Whether Qt Multimedia has a backend to load. Qt 6.4 ends the process when a media player is
+// made without one, so the plug-in folders are looked at first (and the backend that
+// QT_MEDIA_BACKEND names, when set, must be among them).
+bool hasMediaBackend()
+{
+    const QString wanted = qEnvironmentVariable("QT_MEDIA_BACKEND");
+    const QString pattern = wanted.isEmpty() ? QStringLiteral("*mediaplugin*")
+                                             : QStringLiteral("*%1mediaplugin*").arg(wanted);
+    for (const QString &folder : QCoreApplication::libraryPaths()) {
+        const QDir backends(QDir(folder).filePath(QStringLiteral("multimedia")));
+        if (!backends.entryList({pattern}, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 AmbientVideoManager::AmbientVideoManager(QObject *parent) : QObject(parent) {}
 
@@ -123,8 +144,8 @@ void AmbientVideoManager::initialize()
 {
     if (isTestMode())
         return;
-    auto *player = new QMediaPlayer(this);
-    if (!player->isAvailable()) {
+    auto *player = hasMediaBackend() ? new QMediaPlayer(this) : nullptr;
+    if (!player || !player->isAvailable()) {
         delete player;
         Q_EMIT playerChanged();
         if (!std::exchange(backendMissingLogged_, true))

@@ -28,6 +28,15 @@ QString appCalendarSystemName(AppCalendarSystem calendar)
     return QStringLiteral("shamsi");
 }
 
+AppThemeMode parseThemeMode(const QString &text)
+{
+    if (text == QLatin1String("dark"))
+        return AppThemeMode::dark;
+    if (text == QLatin1String("light"))
+        return AppThemeMode::light;
+    return AppThemeMode::system;
+}
+
 AppCalendarSystem parseCalendarSystem(const QString &text)
 {
     const QString lower = text.toLower();
@@ -43,10 +52,7 @@ AppSettings AppSettings::fromJson(const QJsonObject &json)
     AppSettings s;
     // Only the literal true turns notifications on.
     s.notificationsEnabled = json.value(QStringLiteral("notificationsEnabled")) == QJsonValue(true);
-    const QString theme = json.value(QStringLiteral("themeMode")).toString();
-    s.themeMode = theme == QLatin1String("dark")    ? AppThemeMode::dark
-                  : theme == QLatin1String("light") ? AppThemeMode::light
-                                                    : AppThemeMode::system;
+    s.themeMode = parseThemeMode(json.value(QStringLiteral("themeMode")).toString());
     s.calendarSystem = parseCalendarSystem(json.value(QStringLiteral("calendarSystem")).toString());
     const QJsonValue launch = json.value(QStringLiteral("isLaunchAtStartupEnabled"));
     s.isLaunchAtStartupEnabled = launch.isBool() ? launch.toBool() : false;

@@ -17,6 +17,8 @@ enum class AppThemeMode
 };
 
 QString appThemeModeName(AppThemeMode mode);
+// Exactly "dark" or "light"; any other text is the system's choice.
+AppThemeMode parseThemeMode(const QString &text);
 QString appCalendarSystemName(AppCalendarSystem calendar);
 // Lower-cased: "gregorian" is Gregorian, "lunar" or "hijri" lunar, anything else shamsi.
 AppCalendarSystem parseCalendarSystem(const QString &text);

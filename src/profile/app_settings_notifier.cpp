@@ -2,7 +2,7 @@
 
 #include "core/logging/app_logger.h"
 #include "core/storage/app_settings_file.h"
-#include "desktop/startup/launch_at_startup_service.h"
+#include "launch_at_startup_service.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -11,10 +11,15 @@
 namespace vesk {
 
 AppSettingsNotifier::AppSettingsNotifier(EnsureNotifications ensureNotifications,
-                                         std::shared_ptr<AppLogger> logger, QObject *parent)
+                                         std::shared_ptr<AppLogger> logger,
+                                         std::shared_ptr<LaunchAtStartupService> launchAtStartup,
+                                         QObject *parent)
     : QObject(parent), logger_(std::move(logger)), state_(build()),
-      ensureNotifications_(std::move(ensureNotifications))
-{}
+      ensureNotifications_(std::move(ensureNotifications)),
+      launchAtStartup_(std::move(launchAtStartup))
+{
+    refreshLaunchAtStartup();
+}
 
 AppSettingsNotifier::~AppSettingsNotifier()
 {
@@ -44,15 +49,9 @@ void AppSettingsNotifier::saveSettings()
         *logger_);
 }
 
-void AppSettingsNotifier::setLaunchAtStartupService(std::shared_ptr<LaunchAtStartupService> service)
-{
-    launchAtStartup_ = std::move(service);
-    refreshLaunchAtStartup();
-}
-
 void AppSettingsNotifier::setThemeMode(AppThemeMode mode)
 {
-    if (state_.themeMode == mode)
+    if (mode == state_.themeMode)
         return;
     setState(state_.copyWith({.themeMode = mode}));
     saveSettings();
@@ -60,69 +59,65 @@ void AppSettingsNotifier::setThemeMode(AppThemeMode mode)
 
 void AppSettingsNotifier::setCalendarSystem(AppCalendarSystem calendar)
 {
-    if (state_.calendarSystem == calendar)
+    if (calendar == state_.calendarSystem)
         return;
     setState(state_.copyWith({.calendarSystem = calendar}));
     saveSettings();
 }
 
-QCoro::Task<> AppSettingsNotifier::setStartInBackground(bool enabled)
-{
-    if (state_.isStartInBackgroundEnabled == enabled)
-        co_return;
-    setState(state_.copyWith({.isStartInBackgroundEnabled = enabled}));
-    saveSettings();
-    if (state_.isLaunchAtStartupEnabled && launchAtStartup_) {
-        const auto service = launchAtStartup_;
-        const bool written = co_await service->enable(enabled);
-        Q_UNUSED(written);
-    }
-}
-
-QCoro::Task<> AppSettingsNotifier::applyLaunchAtStartup(bool enabled)
-{
-    if (!launchAtStartup_)
-        co_return;
-    // The service outlives this notifier's awaits; `alive` tells whether the notifier did.
-    const auto service = launchAtStartup_;
-    const auto alive = alive_;
-    if (enabled) {
-        const bool written = co_await service->enable(state_.isStartInBackgroundEnabled);
-        Q_UNUSED(written);
-    } else {
-        const bool removed = co_await service->disable();
-        Q_UNUSED(removed);
-    }
-    const bool present = co_await service->isEnabled();
-    if (!*alive)
-        co_return;
-    setState(state_.copyWith({.isLaunchAtStartupEnabled = present}));
-    saveSettings();
-}
-
 QCoro::Task<> AppSettingsNotifier::setLaunchAtStartup(bool enabled)
 {
-    if (state_.isLaunchAtStartupEnabled == enabled)
+    if (enabled == state_.isLaunchAtStartupEnabled)
         co_return;
     co_await applyLaunchAtStartup(enabled);
 }
 
 QCoro::Task<bool> AppSettingsNotifier::toggleLaunchAtStartup()
 {
-    const auto alive = alive_;
-    co_await applyLaunchAtStartup(!state_.isLaunchAtStartupEnabled);
-    co_return *alive &&state_.isLaunchAtStartupEnabled;
+    const bool found = co_await applyLaunchAtStartup(!state_.isLaunchAtStartupEnabled);
+    co_return found;
 }
 
 QCoro::Task<> AppSettingsNotifier::refreshLaunchAtStartup()
 {
     if (!launchAtStartup_)
         co_return;
-    const auto service = launchAtStartup_;
+    const std::shared_ptr<LaunchAtStartupService> service = launchAtStartup_;
     const auto alive = alive_;
-    const bool present = co_await service->isEnabled();
-    if (*alive && present != state_.isLaunchAtStartupEnabled)
-        setState(state_.copyWith({.isLaunchAtStartupEnabled = present}));
+    const bool found = co_await service->isEnabled();
+    if (*alive && found != state_.isLaunchAtStartupEnabled)
+        setState(state_.copyWith({.isLaunchAtStartupEnabled = found}));
+}
+
+QCoro::Task<> AppSettingsNotifier::setStartInBackground(bool enabled)
+{
+    if (enabled == state_.isStartInBackgroundEnabled)
+        co_return;
+    setState(state_.copyWith({.isStartInBackgroundEnabled = enabled}));
+    saveSettings();
+    if (state_.isLaunchAtStartupEnabled && launchAtStartup_) {
+        const std::shared_ptr<LaunchAtStartupService> service = launchAtStartup_;
+        co_await service->enable(enabled);
+    }
+}
+
+QCoro::Task<bool> AppSettingsNotifier::applyLaunchAtStartup(bool enabled)
+{
+    const auto alive = alive_;
+    bool found = false;
+    if (launchAtStartup_) {
+        const std::shared_ptr<LaunchAtStartupService> service = launchAtStartup_;
+        if (enabled)
+            co_await service->enable(state_.isStartInBackgroundEnabled);
+        else
+            co_await service->disable();
+        found = co_await service->isEnabled();
+    }
+    if (!*alive)
+        co_return found;
+    setState(state_.copyWith({.isLaunchAtStartupEnabled = found}));
+    saveSettings();
+    co_return found;
 }
 
 QCoro::Task<bool> AppSettingsNotifier::setNotificationsEnabled(bool enabled, bool interactive)
@@ -142,21 +137,21 @@ QCoro::Task<bool> AppSettingsNotifier::setNotificationsEnabled(bool enabled, boo
         co_return false;
     }
     toggleInProgress_ = true;
+    logger_->info(QStringLiteral("Notifications: permission requested (%1, interactive=%2)")
+                      .arg(QSysInfo::productType(),
+                           interactive ? QStringLiteral("true") : QStringLiteral("false")));
     const auto alive = alive_;
     bool granted = false;
-    try {
-        if (requestPermission_) {
-            const auto request = requestPermission_;
-            granted = co_await request(interactive);
+    if (ensureNotifications_) {
+        try {
+            granted = co_await ensureNotifications_();
+        } catch (...) {
+            if (*alive && toggleGeneration_ == generation)
+                toggleInProgress_ = false;
+            throw;
         }
-    } catch (...) {
-        if (*alive && toggleGeneration_ == generation)
-            toggleInProgress_ = false;
-        throw;
     }
-    if (!*alive)
-        co_return false;
-    if (toggleGeneration_ != generation)
+    if (!*alive || toggleGeneration_ != generation)
         co_return false;
     toggleInProgress_ = false;
     logger_->info(QStringLiteral("Notifications: toggle completed granted=%1")

@@ -16,10 +16,9 @@ namespace vesk {
 class AppLogger;
 class LaunchAtStartupService;
 
-// Holds one window's application settings and writes them back to "settings.json": every save
-// merges the record's keys into the file and keeps all other keys, whoever wrote them. The
-// launch-at-login flag always ends as the startup entry on disk says, and notifications end as
-// the platform's permission allows.
+// Holds one window's application settings and writes them back to "settings.json": the state,
+// loading and saving, the setters the menus and the settings sheet call, and the start-up check
+// that brings the notifications setting into line with what the platform allows.
 class AppSettingsNotifier : public QObject
 {
     Q_OBJECT
@@ -28,41 +27,38 @@ public:
     // Answers whether desktop notifications are available (the notification service's
     // initialisation).
     using EnsureNotifications = std::function<QCoro::Task<bool>()>;
-    // Asks the platform for the permission to show notifications (interactive: the user may
-    // be asked); answers whether it was granted.
-    using RequestPermission = std::function<QCoro::Task<bool>(bool interactive)>;
 
+    // Without a start-at-login service there is no entry to write: start at login reads as off.
     AppSettingsNotifier(EnsureNotifications ensureNotifications, std::shared_ptr<AppLogger> logger,
+                        std::shared_ptr<LaunchAtStartupService> launchAtStartup = nullptr,
                         QObject *parent = nullptr);
     ~AppSettingsNotifier() override;
 
     const AppSettings &state() const { return state_; }
     void setState(const AppSettings &state);
 
-    // The startup entry the launch-at-login setters write; set once by the window's start,
-    // which also reads the entry into the state.
-    void setLaunchAtStartupService(std::shared_ptr<LaunchAtStartupService> service);
-    void setPermissionRequest(RequestPermission request)
-    {
-        requestPermission_ = std::move(request);
-    }
-
     // Merges the record's keys over the file's current object, keeping every other key.
     void saveSettings();
 
-    // A changed value is kept and saved; the current one writes nothing.
+    // Each stores and saves only when the value differs from the stored one.
     void setThemeMode(AppThemeMode mode);
     void setCalendarSystem(AppCalendarSystem calendar);
-    // Saved; with launch at login on, the startup entry is rewritten with the new choice.
-    QCoro::Task<> setStartInBackground(bool enabled);
-    // Writes or removes the startup entry, then keeps what the entry's presence says.
+
+    // Writes or removes the start-at-login entry (nothing when `enabled` is already the state),
+    // then stores what the platform reports and saves.
     QCoro::Task<> setLaunchAtStartup(bool enabled);
+    // The same towards the opposite of the state, always; answers the state found afterwards.
     QCoro::Task<bool> toggleLaunchAtStartup();
-    // Reads the entry's presence into the state without saving.
+    // Reads the entry's presence into the state without saving: the file only caches it.
+    // Runs once when the notifier is made.
     QCoro::Task<> refreshLaunchAtStartup();
-    // Remembers the wish in the file; turning on asks for the permission and keeps its
-    // answer (only the latest of overlapping calls applies one). Answers whether
-    // notifications ended up on.
+    // Stores and saves a changed choice; with start at login on, the entry is written again
+    // at once with or without the switch that starts the program hidden.
+    QCoro::Task<> setStartInBackground(bool enabled);
+
+    // Stores the wish in the file, then asks the notification service when enabling; stores
+    // and answers whether notifications ended up on. A newer call supersedes an older one that
+    // is still waiting for the answer (which then answers false and stores nothing).
     QCoro::Task<bool> setNotificationsEnabled(bool enabled, bool interactive = true);
 
     // Follows "settings.json" from now on: a change another window or process saved there
@@ -87,12 +83,11 @@ Q_SIGNALS:
 private:
     AppSettings build() const;
     void reloadFromFile();
-    QCoro::Task<> applyLaunchAtStartup(bool enabled);
+    QCoro::Task<bool> applyLaunchAtStartup(bool enabled);
 
     std::shared_ptr<AppLogger> logger_;
     AppSettings state_;
     EnsureNotifications ensureNotifications_;
-    RequestPermission requestPermission_;
     std::shared_ptr<LaunchAtStartupService> launchAtStartup_;
     int toggleGeneration_ = 0;
     bool toggleInProgress_ = false;

@@ -146,10 +146,10 @@ TEST_F(ReleaseScreensTest, SignInPageOverTheAmbientVideo)
     start();
     ASSERT_TRUE(waitShown(QStringLiteral("phoneField")));
     ASSERT_NE(shown(*window, QStringLiteral("ambientVideoBackground")), nullptr);
-    // Until the user's first input the clip holds its first frame.
-    EXPECT_TRUE(shown(*window, QStringLiteral("ambientFirstFrame")) ||
-                shown(*window, QStringLiteral("ambientVideo")) ||
-                shown(*window, QStringLiteral("backdropStill")));
+    // The media backend that scripts/setup installs plays the clip; until the user's first
+    // input it holds its first frame (the still stands in until the player has drawn one).
+    EXPECT_NE(shown(*window, QStringLiteral("ambientVideo")), nullptr);
+    EXPECT_EQ(shown(*window, QStringLiteral("backdropStill")), nullptr);
     EXPECT_EQ(releases->checkCount(), 1);
     screenshots(QStringLiteral("sign_in_ambient_video"));
 }

@@ -1,6 +1,7 @@
 #include "core/logging/app_logger.h"
 #include "media/ambient_video_manager.h"
 #include "media/ambient_video_source.h"
+#include "support/captured_log.h"
 #include "support/temp_home.h"
 
 #include <QDir>
@@ -75,6 +76,33 @@ TEST(AmbientVideo, InTestModeNoPlayerIsMadeAndUsersAreCounted)
     manager.release(&second);
     manager.release(&second);
     EXPECT_EQ(manager.userCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AmbientVideo, WithoutAMediaBackendTheGradientStaysAndOneLineIsLogged)
+{
+    qunsetenv("VESK_TEST_MODE");
+    // A backend name that names none: Qt's media layer then has nothing to play with.
+    qputenv("QT_MEDIA_BACKEND", "none");
+    auto logger = AppLogger::create();
+    auto log = std::make_shared<test::CapturedLog>();
+    LogFacility::instance().setPrinting(false);
+    const int handle = LogFacility::instance().addSink(log);
+    AmbientVideoManager &manager = AmbientVideoManager::instance();
+    manager.setLogger(logger);
+    QObject view;
+    manager.acquire(&view);
+    manager.release(&view);
+    manager.acquire(&view);
+    EXPECT_FALSE(manager.hasPlayer());
+    EXPECT_TRUE(manager.showsGradient());
+    EXPECT_FALSE(manager.showsFirstFrameStill());
+    EXPECT_EQ(log->count(QStringLiteral("no media backend")), 1);
+    manager.release(&view);
+    LogFacility::instance().removeSink(handle);
 }
 
 } // namespace

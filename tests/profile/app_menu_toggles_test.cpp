@@ -17,8 +17,8 @@ namespace {
 TEST(AppMenuToggles, LaunchAtLoginRowsChangeTheEntryThenUpdateBothMenus)
 {
     test::TempHome home;
-    AppSettingsNotifier settings({}, AppLogger::create());
-    settings.setLaunchAtStartupService(
+    AppSettingsNotifier settings(
+        {}, AppLogger::create(),
         std::make_shared<XdgAutostartService>(QStringLiteral("/usr/bin/vesk")));
     QList<NativeMenuState> sent;
     QStringList steps;

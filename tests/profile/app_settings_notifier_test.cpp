@@ -41,25 +41,6 @@ struct FakeNotifications
     }
 };
 
-// A permission request that answers what it is told, after a short while.
-struct FakePermission
-{
-    QList<bool> answers;
-    int calls = 0;
-
-    AppSettingsNotifier::RequestPermission hook()
-    {
-        return [this](bool) -> QCoro::Task<bool> {
-            const bool answer = answers.value(calls++, false);
-            QTimer timer;
-            timer.setSingleShot(true);
-            timer.start(20);
-            co_await timer;
-            co_return answer;
-        };
-    }
-};
-
 class AppSettingsNotifierTest : public ::testing::Test
 {
 protected:
@@ -174,6 +155,22 @@ TEST_F(AppSettingsNotifierTest, EveryWindowFollowsASavedChange)
 
 } // namespace
 
+TEST_F(AppSettingsNotifierTest, ANewerNotificationsChoiceSupersedesOneStillWaiting)
+{
+    notifications.available = true;
+    AppSettingsNotifier notifier(notifications.hook(), logger);
+    QCoro::Task<bool> switchingOn = notifier.setNotificationsEnabled(true);
+    EXPECT_TRUE(notifier.isNotificationToggleInProgress());
+    // Switched off again while the platform is still being asked.
+    EXPECT_FALSE(runTask(notifier.setNotificationsEnabled(false)));
+    EXPECT_FALSE(runTask(std::move(switchingOn)));
+    EXPECT_FALSE(notifier.state().notificationsEnabled);
+    EXPECT_FALSE(notifier.isNotificationToggleInProgress());
+    const QJsonObject file = readAppSettingsFile(*logger);
+    EXPECT_EQ(file["notificationsRequestedEnabled"], false);
+    EXPECT_EQ(file["notificationsEnabled"], false);
+}
+
 namespace {
 
 TEST_F(AppSettingsNotifierTest, SettersSaveOnlyChangesAndKeepForeignKeys)
@@ -212,9 +209,8 @@ TEST_F(AppSettingsNotifierTest, LaunchAtLoginFollowsTheAutostartEntry)
     const QString entry = XdgAutostartService::entryPath();
     // The file says on, but the entry was removed by hand: the entry wins, unsaved.
     writeAppSettingsFile(QJsonObject{{"isLaunchAtStartupEnabled", true}}, *logger);
-    AppSettingsNotifier notifier(notifications.hook(), logger);
-    EXPECT_TRUE(notifier.state().isLaunchAtStartupEnabled);
-    notifier.setLaunchAtStartupService(
+    AppSettingsNotifier notifier(
+        notifications.hook(), logger,
         std::make_shared<XdgAutostartService>(QStringLiteral("/usr/bin/vesk")));
     ASSERT_TRUE(test::waitUntil([&] { return !notifier.state().isLaunchAtStartupEnabled; }));
     EXPECT_TRUE(readAppSettingsFile(*logger)["isLaunchAtStartupEnabled"].toBool());
@@ -242,30 +238,6 @@ TEST_F(AppSettingsNotifierTest, LaunchAtLoginFollowsTheAutostartEntry)
     EXPECT_FALSE(readAppSettingsFile(*logger)["isLaunchAtStartupEnabled"].toBool());
     EXPECT_TRUE(runTask(notifier.toggleLaunchAtStartup()));
     EXPECT_TRUE(QFile::exists(entry));
-}
-
-TEST_F(AppSettingsNotifierTest, NotificationTogglesKeepTheWishAndTheLatestAnswer)
-{
-    AppSettingsNotifier notifier(notifications.hook(), logger);
-    FakePermission permission{{true, false}};
-    notifier.setPermissionRequest(permission.hook());
-
-    // Off never asks the system.
-    EXPECT_FALSE(runTask(notifier.setNotificationsEnabled(false)));
-    EXPECT_EQ(permission.calls, 0);
-    EXPECT_EQ(readAppSettingsFile(*logger)["notificationsRequestedEnabled"], false);
-
-    // Two quick enables: only the second one's answer (refused) reaches the state.
-    auto first = notifier.setNotificationsEnabled(true);
-    auto second = notifier.setNotificationsEnabled(true);
-    EXPECT_FALSE(runTask(std::move(first)));
-    EXPECT_FALSE(runTask(std::move(second)));
-    EXPECT_EQ(permission.calls, 2);
-    EXPECT_FALSE(notifier.state().notificationsEnabled);
-    EXPECT_FALSE(notifier.isNotificationToggleInProgress());
-    const QJsonObject file = readAppSettingsFile(*logger);
-    EXPECT_EQ(file["notificationsRequestedEnabled"], true);
-    EXPECT_EQ(file["notificationsEnabled"], false);
 }
 
 } // namespace

@@ -22,7 +22,8 @@ class AppReleasePanel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(vesk::AppReleaseViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY changed)
+    Q_PROPERTY(
+        vesk::AppReleaseViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY changed)
     Q_PROPERTY(vesk::AppAutoUpdateService *updates READ updates WRITE setUpdates NOTIFY changed)
     Q_PROPERTY(bool forced READ forced WRITE setForced NOTIFY changed)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY changed)

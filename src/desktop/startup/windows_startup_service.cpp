@@ -30,27 +30,40 @@ QByteArray WindowsStartupService::batchLine(const QString &programPath, bool sta
     return line.toUtf8();
 }
 
-QCoro::Task<bool> WindowsStartupService::enable(bool startInBackground)
+bool WindowsStartupService::write(bool startInBackground)
 {
     const QString path = batchPath();
     // A quote or a line break in the path would change what the command interpreter runs.
     if (path.isEmpty() || programPath_.isEmpty() || programPath_.contains(QLatin1Char('"')) ||
         programPath_.contains(QLatin1Char('\n')) || programPath_.contains(QLatin1Char('\r')))
-        co_return false;
+        return false;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        co_return false;
-    co_return JsonFile::writeBytes(path, batchLine(programPath_, startInBackground),
-                                   *AppLogger::instance());
+        return false;
+    return JsonFile::writeBytes(path, batchLine(programPath_, startInBackground),
+                                *AppLogger::instance());
 }
 
-QCoro::Task<bool> WindowsStartupService::disable()
+bool WindowsStartupService::remove()
 {
     const QString path = batchPath();
     if (path.isEmpty())
-        co_return false;
+        return false;
     if (!QFileInfo::exists(path))
-        co_return true;
-    co_return QFile::remove(path);
+        return true;
+    return QFile::remove(path);
+}
+
+QCoro::Task<> WindowsStartupService::enable(bool inBackground)
+{
+    // A failure shows afterwards: the entry's presence is what the settings keep.
+    write(inBackground);
+    co_return;
+}
+
+QCoro::Task<> WindowsStartupService::disable()
+{
+    remove();
+    co_return;
 }
 
 QCoro::Task<bool> WindowsStartupService::isEnabled()

@@ -54,29 +54,41 @@ QString XdgAutostartService::entryText(const QString &programPath, bool startInB
         .arg(exec);
 }
 
-QCoro::Task<bool> XdgAutostartService::enable(bool startInBackground)
+bool XdgAutostartService::write(bool startInBackground)
 {
     const QString path = entryPath();
     // A line break in the path would end the Exec line and start a key of its own.
     if (path.isEmpty() || programPath_.isEmpty() || programPath_.contains(QLatin1Char('\n')) ||
         programPath_.contains(QLatin1Char('\r')))
-        co_return false;
+        return false;
     AppLogger &logger = *AppLogger::instance();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder) || AppPaths::isSymbolicLink(folder))
-        co_return false;
-    co_return JsonFile::writeBytes(path, entryText(programPath_, startInBackground).toUtf8(),
-                                   logger);
+        return false;
+    return JsonFile::writeBytes(path, entryText(programPath_, startInBackground).toUtf8(), logger);
 }
 
-QCoro::Task<bool> XdgAutostartService::disable()
+bool XdgAutostartService::remove()
 {
     const QString path = entryPath();
     if (path.isEmpty())
-        co_return false;
+        return false;
     if (!QFileInfo::exists(path) && !AppPaths::isSymbolicLink(path))
-        co_return true;
-    co_return QFile::remove(path);
+        return true;
+    return QFile::remove(path);
+}
+
+QCoro::Task<> XdgAutostartService::enable(bool inBackground)
+{
+    // A failure shows afterwards: the entry's presence is what the settings keep.
+    write(inBackground);
+    co_return;
+}
+
+QCoro::Task<> XdgAutostartService::disable()
+{
+    remove();
+    co_return;
 }
 
 QCoro::Task<bool> XdgAutostartService::isEnabled()

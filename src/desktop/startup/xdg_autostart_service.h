@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/startup/launch_at_startup_service.h"
+#include "profile/launch_at_startup_service.h"
 
 #include <QString>
 
@@ -14,9 +14,13 @@ class XdgAutostartService : public LaunchAtStartupService
 public:
     explicit XdgAutostartService(QString programPath);
 
-    QCoro::Task<bool> enable(bool startInBackground) override;
-    QCoro::Task<bool> disable() override;
+    QCoro::Task<> enable(bool inBackground) override;
+    QCoro::Task<> disable() override;
     QCoro::Task<bool> isEnabled() override;
+
+    // The same, answering whether it worked (a failure leaves the entry as it was).
+    bool write(bool inBackground);
+    bool remove();
 
     // The entry's path; empty when the user has no config folder.
     static QString entryPath();

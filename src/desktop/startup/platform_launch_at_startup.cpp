@@ -1,4 +1,4 @@
-#include "desktop/startup/launch_at_startup_service.h"
+#include "desktop/startup/platform_launch_at_startup.h"
 
 #include <QCoreApplication>
 
