@@ -32,10 +32,17 @@
 #include "core/storage/secure_storage_service.h"
 #include "desktop/desktop_window_service.h"
 #include "desktop/main_window_close_handler.h"
+#include "desktop/release/app_auto_update_service.h"
+#include "desktop/release/app_release_view_model.h"
+#include "desktop/release/release_address.h"
+#include "desktop/release/zendaril_release_repository.h"
 #include "desktop/single_instance_service.h"
+#include "desktop/startup/platform_launch_at_startup.h"
 #include "desktop/window_service_provider.h"
+#include "media/ambient_video_manager.h"
 #include "plugins/plugin_registrar.h"
 #include "plugins/screens_plugin.h"
+#include "plugins/url_opener_plugin.h"
 #include "plugins/window_manager_plugin.h"
 #include "profile/app_settings_notifier.h"
 #include "shell/app_lifecycle.h"
@@ -66,6 +73,8 @@
 
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
+extern void qml_register_types_Vesk_Media();
+extern void qml_register_types_Vesk_Desktop();
 extern void qml_register_types_Vesk_Shell();
 extern void qml_register_types_Vesk_Workspaces();
 
@@ -94,7 +103,9 @@ struct SessionServices
         : logger(std::move(processLogger)),
           storage(std::make_shared<KeychainProtectedStore>(), logger), cache(logger, &storage),
           connectivity(QUrl(backendBaseUrl()), logger),
-          api(apiBaseUrl(), gate, connectivity, translations, logger), pendingWrites(logger)
+          api(apiBaseUrl(), gate, connectivity, translations, logger), pendingWrites(logger),
+          releases(logger, releaseBaseUrl()),
+          release({releases, gate, translations, logger, &connectivity}), updates(api, {})
     {
         // Settings and the local state are written whole as they change; what can still be
         // under way at exit is a keychain write and the cache's clean-up walk.
@@ -115,6 +126,11 @@ struct SessionServices
     ApiClient api;
     // What Exit finishes before the process ends; modules that hold writes back add theirs.
     PendingWritesFlush pendingWrites;
+    // The release check decides the gate for the whole process; the in-app update it starts
+    // is the process's too.
+    ZendarilReleaseRepository releases;
+    AppReleaseViewModel release;
+    AppAutoUpdateService updates;
 };
 
 // The composition root is the one place that holds the process's services; everything else
@@ -149,13 +165,19 @@ public:
           watcher(
               &services.storage, container.readShared(appLoggerProvider),
               {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }}),
-          settings({}, container.readShared(appLoggerProvider)),
+          settings({}, container.readShared(appLoggerProvider), platformLaunchAtStartup()),
           theme(ThemePalette::forEngine(window->engine()), &processBasics().colorScheme)
     {
         // Every window follows the settings file, so a theme chosen in one window (or process)
         // switches all of them.
         settings.followFile();
         followThemeSetting(settings, theme);
+        // A blocked gate (maintenance, a required or running update) stops this window's
+        // heartbeat; it starts again with the shell once the gate lets traffic through.
+        QObject::connect(&services.gate, &ReleaseGate::statusChanged, this, [this, &services] {
+            if (services.gate.status() == ReleaseGateStatus::blocked)
+                container.read(workspaceHeartbeatProvider).stop();
+        });
         // A refused token refresh ends this window's session locally; the client outlives an
         // extra window, so the action checks that this scope is still there.
         configureAuth(services, [self = QPointer<WindowScope>(this)] {
@@ -178,10 +200,27 @@ public:
         chrome = &container.read(shellChromeProvider);
     }
 
+    // The release check's views in this window: release dates in the settings' calendar,
+    // downloads opened through the window's browser plug-in.
+    void showReleaseCheck(SessionServices &services, QQuickView *window)
+    {
+        release = &services.release;
+        updates = &services.updates;
+        release->setCalendar(settings.state().calendarSystem);
+        QObject::connect(&settings, &AppSettingsNotifier::stateChanged, this,
+                         [this] { release->setCalendar(settings.state().calendarSystem); });
+        auto *opener = plugins::PluginRegistrar::forEngine(window->engine())
+                           ->plugin<plugins::UrlOpenerPlugin>();
+        release->setUrlOpener([opener = QPointer<plugins::UrlOpenerPlugin>(opener)](
+                                  const QUrl &url) { return opener && opener->openUrl(url); });
+    }
+
     // What the root view needs of this scope, beside the window's own settings.
     QVariantMap rootProperties(bool isSecondaryWindow, const QString &appName) const
     {
         return {{QStringLiteral("isSecondaryWindow"), isSecondaryWindow},
+                {QStringLiteral("release"), QVariant::fromValue<QObject *>(release)},
+                {QStringLiteral("updates"), QVariant::fromValue<QObject *>(updates)},
                 {QStringLiteral("appName"), appName},
                 {QStringLiteral("testMode"), isTestMode()},
                 {QStringLiteral("router"), QVariant::fromValue<QObject *>(router)},
@@ -263,6 +302,8 @@ public:
     AppRouter *router = nullptr;
     ShellViewModel *shell = nullptr;
     ShellChrome *chrome = nullptr;
+    AppReleaseViewModel *release = nullptr;
+    AppAutoUpdateService *updates = nullptr;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
     // server refuses a token refresh.
@@ -306,7 +347,10 @@ void prepareEngine(QQuickView *window, const MediaServices &media)
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
         qml_register_types_Vesk_Workspaces();
+        qml_register_types_Vesk_Media();
+        qml_register_types_Vesk_Desktop();
         qml_register_types_Vesk_Shell();
+        AmbientVideoManager::instance().setLogger(AppLogger::instance());
         AppFonts::loadBundled();
         // Texts that name no family (and glyphs a face lacks) take the bundled faces, never
         // whatever the system offers.
@@ -464,9 +508,8 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
     };
     services.configureAuth = [] {
         SessionServices &session = sessionServices();
+        // The gate stays pending: the root view's release gate starts the check that decides it.
         WindowScope::configureAuth(session, [] {});
-        // Until the start-up release check exists, the running build is approved at once.
-        session.gate.approve();
     };
     services.runRootView = [window, environment, closing,
                             windowService](const StartupState &state) {
@@ -481,6 +524,7 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
             new WindowScope(window, session, startupOverrides(state.logger, state.signedIn, user),
                             std::move(observers), state.signedIn);
         scope->attachAppMenu(window, windowService, closing);
+        scope->showReleaseCheck(session, window);
         showRootView(window, scope->rootProperties(false, environment.appName), closing,
                      windowService);
     };
@@ -527,6 +571,7 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
             user.reset();
         }
     }
+    // The main instance's release check has decided for the program already.
     WindowScope::configureAuth(session, [] {});
     session.gate.approve();
     std::vector<ProviderOverride> overrides = startupOverrides(logger, signedIn, user);

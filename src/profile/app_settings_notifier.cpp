@@ -17,7 +17,9 @@ AppSettingsNotifier::AppSettingsNotifier(EnsureNotifications ensureNotifications
     : QObject(parent), logger_(std::move(logger)), state_(build()),
       ensureNotifications_(std::move(ensureNotifications)),
       launchAtStartup_(std::move(launchAtStartup))
-{}
+{
+    refreshLaunchAtStartup();
+}
 
 AppSettingsNotifier::~AppSettingsNotifier()
 {
@@ -74,6 +76,29 @@ QCoro::Task<bool> AppSettingsNotifier::toggleLaunchAtStartup()
 {
     const bool found = co_await applyLaunchAtStartup(!state_.isLaunchAtStartupEnabled);
     co_return found;
+}
+
+QCoro::Task<> AppSettingsNotifier::refreshLaunchAtStartup()
+{
+    if (!launchAtStartup_)
+        co_return;
+    const std::shared_ptr<LaunchAtStartupService> service = launchAtStartup_;
+    const auto alive = alive_;
+    const bool found = co_await service->isEnabled();
+    if (*alive && found != state_.isLaunchAtStartupEnabled)
+        setState(state_.copyWith({.isLaunchAtStartupEnabled = found}));
+}
+
+QCoro::Task<> AppSettingsNotifier::setStartInBackground(bool enabled)
+{
+    if (enabled == state_.isStartInBackgroundEnabled)
+        co_return;
+    setState(state_.copyWith({.isStartInBackgroundEnabled = enabled}));
+    saveSettings();
+    if (state_.isLaunchAtStartupEnabled && launchAtStartup_) {
+        const std::shared_ptr<LaunchAtStartupService> service = launchAtStartup_;
+        co_await service->enable(enabled);
+    }
 }
 
 QCoro::Task<bool> AppSettingsNotifier::applyLaunchAtStartup(bool enabled)

@@ -49,6 +49,12 @@ public:
     QCoro::Task<> setLaunchAtStartup(bool enabled);
     // The same towards the opposite of the state, always; answers the state found afterwards.
     QCoro::Task<bool> toggleLaunchAtStartup();
+    // Reads the entry's presence into the state without saving: the file only caches it.
+    // Runs once when the notifier is made.
+    QCoro::Task<> refreshLaunchAtStartup();
+    // Stores and saves a changed choice; with start at login on, the entry is written again
+    // at once with or without the switch that starts the program hidden.
+    QCoro::Task<> setStartInBackground(bool enabled);
 
     // Stores the wish in the file, then asks the notification service when enabling; stores
     // and answers whether notifications ended up on. A newer call supersedes an older one that

@@ -69,6 +69,12 @@ DYNAMIC_USES = {
         "the literal calendar labels of AppMenuActions::calendarLabelKey",
     ("WorkspaceSwitcher.qml", "root.switcher.planLabelKey"):
         "the literal plan keys of WorkspaceCaptions::planLabelKey",
+    ("app_release_view_model.cpp", "QString::fromLatin1(key)"):
+        "the view model's translate helper; its callers pass the \"app_update.*\" keys as literals",
+    ("AppReleasePanelView.qml", "group.modelData.labelKey"):
+        "the changelog type labels, literals in app_release_panel.cpp",
+    ("AppReleasePanelView.qml", "root.panel.mainLabelKey"):
+        "the main button's labels, literals in app_release_panel.cpp",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every

@@ -2,6 +2,7 @@
 
 #include "core/logging/app_logger.h"
 #include "core/storage/app_settings_file.h"
+#include "desktop/startup/xdg_autostart_service.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
@@ -46,6 +47,12 @@ protected:
     test::TempHome home;
     FakeNotifications notifications;
     std::shared_ptr<AppLogger> logger = AppLogger::create();
+
+    QByteArray readFileBytes() const
+    {
+        QFile file(*appSettingsFile(*logger));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 };
 
 TEST_F(AppSettingsNotifierTest, SavingKeepsOtherWritersKeys)
@@ -163,3 +170,74 @@ TEST_F(AppSettingsNotifierTest, ANewerNotificationsChoiceSupersedesOneStillWaiti
     EXPECT_EQ(file["notificationsRequestedEnabled"], false);
     EXPECT_EQ(file["notificationsEnabled"], false);
 }
+
+namespace {
+
+TEST_F(AppSettingsNotifierTest, SettersSaveOnlyChangesAndKeepForeignKeys)
+{
+    writeAppSettingsFile(QJsonObject{{"notificationPermissionAsked", true},
+                                     {"future_feature", QJsonObject{{"level", 3}}},
+                                     {"themeMode", "light"}},
+                         *logger);
+    AppSettingsNotifier notifier(notifications.hook(), logger);
+    QSignalSpy changes(&notifier, &AppSettingsNotifier::stateChanged);
+
+    // The current value writes nothing.
+    const QByteArray before = readFileBytes();
+    notifier.setThemeMode(AppThemeMode::light);
+    notifier.setCalendarSystem(AppCalendarSystem::shamsi);
+    EXPECT_EQ(readFileBytes(), before);
+    EXPECT_EQ(changes.count(), 0);
+
+    notifier.setThemeMode(AppThemeMode::dark);
+    notifier.setCalendarSystem(AppCalendarSystem::lunar);
+    runTask(notifier.setStartInBackground(false));
+    const QJsonObject file = readAppSettingsFile(*logger);
+    EXPECT_EQ(file["themeMode"], "dark");
+    EXPECT_EQ(file["calendarSystem"], "lunar");
+    EXPECT_EQ(file["isStartInBackgroundEnabled"], false);
+    EXPECT_EQ(file["notificationPermissionAsked"], true);
+    EXPECT_EQ(file["future_feature"].toObject()["level"], 3);
+
+    // Read back by a new notifier, the same settings.
+    AppSettingsNotifier again(notifications.hook(), logger);
+    EXPECT_EQ(again.state(), notifier.state());
+}
+
+TEST_F(AppSettingsNotifierTest, LaunchAtLoginFollowsTheAutostartEntry)
+{
+    const QString entry = XdgAutostartService::entryPath();
+    // The file says on, but the entry was removed by hand: the entry wins, unsaved.
+    writeAppSettingsFile(QJsonObject{{"isLaunchAtStartupEnabled", true}}, *logger);
+    AppSettingsNotifier notifier(
+        notifications.hook(), logger,
+        std::make_shared<XdgAutostartService>(QStringLiteral("/usr/bin/vesk")));
+    ASSERT_TRUE(test::waitUntil([&] { return !notifier.state().isLaunchAtStartupEnabled; }));
+    EXPECT_TRUE(readAppSettingsFile(*logger)["isLaunchAtStartupEnabled"].toBool());
+
+    // Start in background while off only saves the flag.
+    runTask(notifier.setStartInBackground(false));
+    EXPECT_FALSE(QFile::exists(entry));
+
+    runTask(notifier.setLaunchAtStartup(true));
+    EXPECT_TRUE(notifier.state().isLaunchAtStartupEnabled);
+    EXPECT_TRUE(readAppSettingsFile(*logger)["isLaunchAtStartupEnabled"].toBool());
+    QFile written(entry);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains("--background"));
+    written.close();
+
+    // With launch at login on, the entry follows the background choice at once.
+    runTask(notifier.setStartInBackground(true));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("--background"));
+    written.close();
+
+    EXPECT_FALSE(runTask(notifier.toggleLaunchAtStartup()));
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(readAppSettingsFile(*logger)["isLaunchAtStartupEnabled"].toBool());
+    EXPECT_TRUE(runTask(notifier.toggleLaunchAtStartup()));
+    EXPECT_TRUE(QFile::exists(entry));
+}
+
+} // namespace

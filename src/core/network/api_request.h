@@ -81,10 +81,13 @@ struct ApiRequest
     // A download: a successful body is written to this file, whole (QSaveFile) and only when
     // it arrived whole, instead of being kept in memory; the reply size limit does not apply.
     QString saveTo;
-    // Stops the request from outside (it then fails as cancelled).
+    // Stops the request from outside (it then fails as cancelled); a token cancelled before the
+    // request starts stops it before anything is sent.
     std::shared_ptr<CancelToken> cancelToken;
     // Bytes of the body sent so far and the body's total, as the transport reports them.
     std::function<void(qint64 sent, qint64 total)> onSendProgress;
+    // Bytes of the reply received so far and the announced total (0 when none).
+    std::function<void(qint64 received, qint64 total)> onProgress;
     // The full address, filled in by the client before the chain runs.
     QUrl url;
 

@@ -1,24 +1,29 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace vesk {
 
-// Lets the caller of a long request (an upload) stop it from outside; the request then fails
-// as cancelled. A token cancelled before the request starts stops it before anything is sent.
+// Stops one request (an upload or a download) from outside the coroutine that waits for it.
+// Cancelling is final: a token cancelled once stays cancelled, and a request handed a cancelled
+// token is stopped before anything is sent or received.
 class CancelToken : public QObject
 {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    explicit CancelToken(QObject *parent = nullptr) : QObject(parent) {}
 
     bool isCancelled() const { return cancelled_; }
-    void cancel()
+    QString reason() const { return reason_; }
+
+    void cancel(const QString &reason = {})
     {
         if (cancelled_)
             return;
         cancelled_ = true;
+        reason_ = reason;
         Q_EMIT cancelled();
     }
 
@@ -27,6 +32,7 @@ Q_SIGNALS:
 
 private:
     bool cancelled_ = false;
+    QString reason_;
 };
 
 } // namespace vesk

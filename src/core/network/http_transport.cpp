@@ -338,6 +338,17 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
     };
     connect(reply, &QNetworkReply::readyRead, reply, take);
     connect(reply, &QNetworkReply::downloadProgress, reply, activity);
+    if (request.onProgress)
+        connect(reply, &QNetworkReply::downloadProgress, reply,
+                [&request](qint64 received, qint64 total) {
+                    request.onProgress(received, std::max<qint64>(total, 0));
+                });
+    if (request.cancelToken) {
+        if (request.cancelToken->isCancelled())
+            stop();
+        else
+            connect(request.cancelToken.get(), &CancelToken::cancelled, reply, stop);
+    }
     connect(reply, &QNetworkReply::uploadProgress, reply, activity);
     if (request.onSendProgress) {
         connect(reply, &QNetworkReply::uploadProgress, reply,
@@ -345,8 +356,6 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
                     progress(sent, total);
                 });
     }
-    if (request.cancelToken)
-        connect(request.cancelToken.get(), &CancelToken::cancelled, reply, stop);
     connect(reply, &QNetworkReply::sslErrors, reply,
             [&exchange](const QList<QSslError> &) { exchange.certificateRejected = true; });
     connectTimer->start(settings_.connectTimeout);
@@ -380,6 +389,8 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
     }
     const QList<QPair<QByteArray, QByteArray>> headers = reply->rawHeaderPairs();
     reply->disconnect();
+    if (request.cancelToken)
+        QObject::disconnect(request.cancelToken.get(), nullptr, reply, nullptr);
     reply->deleteLater();
 
     if (statusAttribute.isValid() && exchange.timedOut == TimedOut::None && !exchange.tooLarge &&

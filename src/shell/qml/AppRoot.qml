@@ -1,6 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Desktop
 import Vesk.Shell
 
 // Root view of every full-app window. It puts the routed screen into the window frame (the
@@ -18,6 +19,9 @@ Rectangle {
     property WindowControls windowControls: null
     property ShellViewModel shell: null
     property ShellChrome chrome: null
+    // The process's release check and in-app update; without them no gate stands in between.
+    property AppReleaseViewModel release: null
+    property AppAutoUpdateService updates: null
 
     readonly property bool rightToLeft: I18n.rightToLeft
 
@@ -41,10 +45,16 @@ Rectangle {
         chrome: root.chrome
         onQuitRequested: root.quitRequested()
 
-        RoutedPage {
+        AppReleaseGateView {
             anchors.fill: parent
-            router: root.router
-            auth: root.auth
+            viewModel: root.release
+            updates: root.updates
+
+            RoutedPage {
+                anchors.fill: parent
+                router: root.router
+                auth: root.auth
+            }
         }
     }
 

@@ -291,11 +291,12 @@ TEST_F(NetworkTest, ReleaseGateHoldsRejectsAndExempts)
 
 TEST(ReleaseGateWait, PendingGateLetsTrafficThroughWhenTheCheckNeverEnds)
 {
-    ReleaseGate gate;
-    EXPECT_TRUE(runTask(gate.waitForResult(100ms)));
+    ReleaseGate gate(100ms);
+    EXPECT_TRUE(runTask(gate.waitForResult()));
     gate.block(QStringLiteral("x"));
-    EXPECT_FALSE(runTask(gate.waitForResult(100ms)));
+    EXPECT_FALSE(runTask(gate.waitForResult()));
     EXPECT_EQ(ReleaseGate::kHoldLimit, 25s);
+    EXPECT_EQ(ReleaseGate().holdLimit(), 25s);
 }
 
 class TokenRefreshTest : public NetworkTest

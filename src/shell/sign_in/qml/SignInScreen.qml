@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Media
 import Vesk.Shell
 
-// The page of "/login": a card over the page backdrop that walks through the steps of the
+// The page of "/login": a card over the ambient background video that walks through the steps of the
 // sign-in flow. It only shows the flow's state and forwards the user's actions; the actions
 // turn each new error of the flow into one error toast.
 Rectangle {
@@ -50,7 +51,7 @@ Rectangle {
         }
     }
 
-    AppPageBackdrop {
+    AmbientVideoBackground {
         anchors.fill: parent
 
         Flickable {

@@ -1,0 +1,258 @@
+#include "desktop/release/app_auto_update_service.h"
+
+#include "core/app/app_paths.h"
+#include "core/logging/app_logger.h"
+#include "core/network/api_client.h"
+#include "core/network/cancel_token.h"
+#include "desktop/release/release_address.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace vesk {
+
+const QStringList AppAutoUpdateService::kInstallerArguments{
+    QStringLiteral("/VERYSILENT"), QStringLiteral("/SUPPRESSMSGBOXES"),
+    QStringLiteral("/NORESTART"), QStringLiteral("/SP-")};
+
+namespace {
+
+// The failure carries a text the panel shows as it stands.
+struct UpdateFailure
+{
+    QString text;
+};
+
+std::optional<QString> sha256Of(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return std::nullopt;
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+} // namespace
+
+AppAutoUpdateService::AppAutoUpdateService(ApiClient &client, Platform platform, QObject *parent)
+    : QObject(parent), client_(client), platform_(std::move(platform))
+{
+    if (!platform_.launcher)
+        platform_.launcher = platformInstallerLauncher();
+    if (!platform_.downloadFolder)
+        platform_.downloadFolder = &AppAutoUpdateService::defaultDownloadFolder;
+    if (!platform_.endProgram)
+        platform_.endProgram = [] { QCoreApplication::exit(0); };
+}
+
+AppAutoUpdateService::~AppAutoUpdateService()
+{
+    *alive_ = false;
+    if (cancelToken_)
+        cancelToken_->cancel(QStringLiteral("Service disposed"));
+}
+
+bool AppAutoUpdateService::isBusy() const
+{
+    return state_.status == AutoUpdateStatus::Downloading ||
+           state_.status == AutoUpdateStatus::Installing;
+}
+
+bool AppAutoUpdateService::canInstall() const
+{
+    return platform_.launcher->canInstall();
+}
+
+QString AppAutoUpdateService::installerFileName(const QUrl &address, const QString &version)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    const QStringList segments = address.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString name = segments.isEmpty() ? QString() : segments.last();
+    name.replace(unsafe, QStringLiteral("_"));
+    // No hidden file, and nothing that reads as "." or "..".
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty()) {
+        QString safeVersion = version;
+        safeVersion.replace(unsafe, QStringLiteral("_"));
+        name = QStringLiteral("Vesk-Update-") + safeVersion;
+    }
+    if (!name.toLower().endsWith(QLatin1String(".exe")))
+        name += QStringLiteral(".exe");
+    return name;
+}
+
+std::optional<QString> AppAutoUpdateService::defaultDownloadFolder()
+{
+#ifdef Q_OS_WIN
+    // The user's own temporary folder.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    const QString folder = QDir(base).filePath(QStringLiteral("vesk-update"));
+#else
+    // The system's temporary folder is shared by every user here; the user's cache is not.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString folder = QDir(base).filePath(QStringLiteral("vesk/update"));
+#endif
+    if (base.isEmpty() || !AppPaths::ensurePrivateFolder(folder, *AppLogger::instance()))
+        return std::nullopt;
+    return folder;
+}
+
+void AppAutoUpdateService::setState(AutoUpdateState state)
+{
+    state_ = std::move(state);
+    Q_EMIT stateChanged();
+}
+
+void AppAutoUpdateService::fail(const QString &error)
+{
+    AutoUpdateState next = state_;
+    next.status = AutoUpdateStatus::Failed;
+    next.error = error;
+    setState(next);
+}
+
+void AppAutoUpdateService::cancel()
+{
+    if (cancelToken_)
+        cancelToken_->cancel(QStringLiteral("User cancelled download"));
+    cancelToken_.reset();
+    setState({});
+}
+
+void AppAutoUpdateService::onProgress(const std::shared_ptr<CancelToken> &token, qint64 received,
+                                      qint64 total)
+{
+    if (token->isCancelled())
+        return;
+    const qint64 announced = total < 1 ? 0 : total;
+    const double fraction =
+        announced == 0 ? 0.0 : std::clamp(double(received) / double(announced), 0.0, 1.0);
+    AutoUpdateState next = state_;
+    next.status = AutoUpdateStatus::Downloading;
+    next.progress = fraction;
+    next.receivedBytes = received;
+    next.totalBytes = announced;
+    setState(next);
+}
+
+QCoro::Task<> AppAutoUpdateService::downloadAndInstall(QString address, QString version,
+                                                       std::optional<QString> expectedSha256)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty()) {
+        fail(QStringLiteral("Invalid download URL"));
+        co_return;
+    }
+    const QUrl url(trimmed);
+    if (!isSecureReleaseAddress(url)) {
+        fail(QStringLiteral("Refused to download the installer from an address that is not "
+                            "https"));
+        co_return;
+    }
+    // Nothing is installed that cannot be checked against what the release service published.
+    const QString expected = expectedSha256.value_or(QString()).trimmed().toLower();
+    if (expected.isEmpty()) {
+        fail(QStringLiteral("The release names no checksum for its installer"));
+        co_return;
+    }
+
+    if (cancelToken_)
+        cancelToken_->cancel(QStringLiteral("Superseded by a new download"));
+    const auto token = std::make_shared<CancelToken>();
+    cancelToken_ = token;
+    AutoUpdateState fresh;
+    fresh.status = AutoUpdateStatus::Downloading;
+    setState(fresh);
+
+    const auto alive = alive_;
+    QString installerPath;
+    try {
+        const std::optional<QString> folder = platform_.downloadFolder();
+        if (!folder)
+            throw UpdateFailure{QStringLiteral("No temporary folder for the installer")};
+        installerPath = QDir(*folder).filePath(installerFileName(url, version));
+        const QString partialPath = installerPath + QStringLiteral(".part");
+
+        ApiRequest request = ApiRequest::get(trimmed);
+        request.extra.insert(QString::fromLatin1(RequestExtras::kRequiresAuth), false);
+        request.responseKind = ResponseKind::Bytes;
+        request.saveTo = partialPath;
+        // An installer may take long to arrive; silence is still bounded by the receive
+        // time-out.
+        request.totalTimeout = std::chrono::milliseconds(0);
+        request.cancelToken = token;
+        QPointer<AppAutoUpdateService> self(this);
+        request.onProgress = [self, token](qint64 received, qint64 total) {
+            if (self)
+                self->onProgress(token, received, total);
+        };
+        const ApiResponse response = co_await client_.send(std::move(request));
+        Q_UNUSED(response);
+        if (!*alive || token->isCancelled()) {
+            QFile::remove(partialPath);
+            co_return;
+        }
+        if (QFile::exists(installerPath))
+            QFile::remove(installerPath);
+        if (!QFile::rename(partialPath, installerPath)) {
+            QFile::remove(partialPath);
+            throw UpdateFailure{QStringLiteral("The installer could not be saved")};
+        }
+        const std::optional<QString> actual = sha256Of(installerPath);
+        if (!actual || *actual != expected) {
+            QFile::remove(installerPath);
+            fail(QStringLiteral("The downloaded installer does not match its published "
+                                "checksum; it was deleted and not run"));
+            co_return;
+        }
+    } catch (const UpdateFailure &failure) {
+        if (!*alive || token->isCancelled())
+            co_return;
+        qDebug().noquote() << "[AppAutoUpdateService] Update failed:" << failure.text;
+        fail(failure.text);
+        co_return;
+    } catch (const ApiError &error) {
+        if (!*alive || token->isCancelled())
+            co_return;
+        qDebug().noquote() << "[AppAutoUpdateService] Update failed:" << error.message();
+        fail(error.message());
+        co_return;
+    }
+
+    AutoUpdateState downloaded = state_;
+    downloaded.status = AutoUpdateStatus::Downloaded;
+    downloaded.progress = 1;
+    downloaded.filePath = installerPath;
+    setState(downloaded);
+    if (cancelToken_ == token)
+        cancelToken_.reset();
+    if (!platform_.launcher->canInstall())
+        co_return;
+
+    if (const auto untrusted = platform_.launcher->verifySignature(installerPath)) {
+        QFile::remove(installerPath);
+        fail(QStringLiteral("Failed to launch installer: ") + *untrusted);
+        co_return;
+    }
+    AutoUpdateState installing = state_;
+    installing.status = AutoUpdateStatus::Installing;
+    setState(installing);
+    if (const auto failure = platform_.launcher->launch(installerPath, kInstallerArguments)) {
+        qDebug().noquote() << "[AppAutoUpdateService] Windows silent install failed:" << *failure;
+        fail(QStringLiteral("Failed to launch installer: ") + *failure);
+        co_return;
+    }
+    QTimer::singleShot(kExitDelay, qApp, platform_.endProgram);
+}
+
+} // namespace vesk

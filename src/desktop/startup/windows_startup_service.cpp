@@ -1,0 +1,75 @@
+#include "desktop/startup/windows_startup_service.h"
+
+#include "core/logging/app_logger.h"
+#include "core/storage/json_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vesk {
+
+WindowsStartupService::WindowsStartupService(QString programPath)
+    : programPath_(std::move(programPath))
+{}
+
+QString WindowsStartupService::batchPath()
+{
+    const QString appData = qEnvironmentVariable("APPDATA");
+    if (appData.isEmpty())
+        return {};
+    return QDir(appData).filePath(
+        QStringLiteral("Microsoft/Windows/Start Menu/Programs/Startup/vesk.bat"));
+}
+
+QByteArray WindowsStartupService::batchLine(const QString &programPath, bool startInBackground)
+{
+    QString line = QStringLiteral("start \"\" \"%1\"").arg(QDir::toNativeSeparators(programPath));
+    if (startInBackground)
+        line += QStringLiteral(" --background");
+    return line.toUtf8();
+}
+
+bool WindowsStartupService::write(bool startInBackground)
+{
+    const QString path = batchPath();
+    // A quote or a line break in the path would change what the command interpreter runs.
+    if (path.isEmpty() || programPath_.isEmpty() || programPath_.contains(QLatin1Char('"')) ||
+        programPath_.contains(QLatin1Char('\n')) || programPath_.contains(QLatin1Char('\r')))
+        return false;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    return JsonFile::writeBytes(path, batchLine(programPath_, startInBackground),
+                                *AppLogger::instance());
+}
+
+bool WindowsStartupService::remove()
+{
+    const QString path = batchPath();
+    if (path.isEmpty())
+        return false;
+    if (!QFileInfo::exists(path))
+        return true;
+    return QFile::remove(path);
+}
+
+QCoro::Task<> WindowsStartupService::enable(bool inBackground)
+{
+    // A failure shows afterwards: the entry's presence is what the settings keep.
+    write(inBackground);
+    co_return;
+}
+
+QCoro::Task<> WindowsStartupService::disable()
+{
+    remove();
+    co_return;
+}
+
+QCoro::Task<bool> WindowsStartupService::isEnabled()
+{
+    const QString path = batchPath();
+    co_return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+} // namespace vesk

@@ -1,0 +1,211 @@
+#include "media/ambient_video_manager.h"
+
+#include "core/app/app_environment.h"
+#include "core/logging/app_logger.h"
+#include "media/ambient_video_source.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QTimer>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace vesk {
+
+namespace {
+
+// Whether Qt Multimedia has a backend to load. Qt 6.4 ends the process when a media player is
+// made without one, so the plug-in folders are looked at first (and the backend that
+// QT_MEDIA_BACKEND names, when set, must be among them).
+bool hasMediaBackend()
+{
+    const QString wanted = qEnvironmentVariable("QT_MEDIA_BACKEND");
+    const QString pattern = wanted.isEmpty() ? QStringLiteral("*mediaplugin*")
+                                             : QStringLiteral("*%1mediaplugin*").arg(wanted);
+    for (const QString &folder : QCoreApplication::libraryPaths()) {
+        const QDir backends(QDir(folder).filePath(QStringLiteral("multimedia")));
+        if (!backends.entryList({pattern}, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+AmbientVideoManager::AmbientVideoManager(QObject *parent) : QObject(parent) {}
+
+AmbientVideoManager &AmbientVideoManager::instance()
+{
+    // Lives as long as the process, like the engines' views that use it.
+    static auto *manager = new AmbientVideoManager;
+    return *manager;
+}
+
+AmbientVideoManager *AmbientVideoManager::create(QQmlEngine *, QJSEngine *)
+{
+    AmbientVideoManager *manager = &instance();
+    QJSEngine::setObjectOwnership(manager, QJSEngine::CppOwnership);
+    return manager;
+}
+
+void AmbientVideoManager::setLogger(std::shared_ptr<AppLogger> logger)
+{
+    logger_ = std::move(logger);
+}
+
+AppLogger &AmbientVideoManager::logger() const
+{
+    return logger_ ? *logger_ : *AppLogger::instance();
+}
+
+bool AmbientVideoManager::isPlaying() const
+{
+    return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
+}
+
+bool AmbientVideoManager::showsFirstFrameStill() const
+{
+    return (player_ || isTestMode()) && !firstFrameShown_;
+}
+
+bool AmbientVideoManager::showsGradient() const
+{
+    return !player_ && !isTestMode();
+}
+
+void AmbientVideoManager::acquire(QObject *videoOutput)
+{
+    ++users_;
+    if (videoOutput && !outputs_.contains(videoOutput))
+        outputs_.append(videoOutput);
+    Q_EMIT usersChanged();
+    if (!player_) {
+        initialize();
+    } else if (!resting_) {
+        player_->play();
+        restTimer_->start();
+    }
+}
+
+void AmbientVideoManager::release(QObject *videoOutput)
+{
+    outputs_.removeAll(videoOutput);
+    outputs_.removeAll(nullptr);
+    if (users_ > 0) {
+        --users_;
+        Q_EMIT usersChanged();
+    }
+    if (users_ == 0 && player_) {
+        player_->pause();
+        restTimer_->stop();
+        resting_ = true;
+    }
+}
+
+void AmbientVideoManager::rest()
+{
+    if (!player_ || player_->playbackState() != QMediaPlayer::PlayingState)
+        return;
+    resting_ = true;
+    player_->pause();
+}
+
+void AmbientVideoManager::wake()
+{
+    restTimer_->start();
+    if (!resting_ || users_ == 0)
+        return;
+    resting_ = false;
+    player_->play();
+}
+
+bool AmbientVideoManager::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        if (users_ > 0)
+            wake();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AmbientVideoManager::initialize()
+{
+    if (isTestMode())
+        return;
+    auto *player = hasMediaBackend() ? new QMediaPlayer(this) : nullptr;
+    if (!player || !player->isAvailable()) {
+        delete player;
+        Q_EMIT playerChanged();
+        if (!std::exchange(backendMissingLogged_, true))
+            logger().info(QStringLiteral("Ambient video: no media backend is available; the "
+                                         "still backdrop stays."));
+        return;
+    }
+    player_ = player;
+    sink_ = new QVideoSink(this);
+    player_->setVideoSink(sink_);
+    connect(sink_, &QVideoSink::videoFrameChanged, this, &AmbientVideoManager::deliver);
+    connect(player_, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString &message) {
+                logger().warning(QStringLiteral("Ambient video player stream error: ") + message);
+            });
+    // Muted: no audio output is ever attached. The single file repeats.
+    player_->setLoops(QMediaPlayer::Infinite);
+    restTimer_ = new QTimer(this);
+    restTimer_->setSingleShot(true);
+    restTimer_->setInterval(kRestAfter);
+    connect(restTimer_, &QTimer::timeout, this, &AmbientVideoManager::rest);
+    qApp->installEventFilter(this);
+    openMedia();
+    Q_EMIT playerChanged();
+}
+
+void AmbientVideoManager::openMedia()
+{
+    const QString path = AmbientVideoSource::resolve(logger());
+    if (!path.isEmpty()) {
+        player_->setSource(QUrl::fromLocalFile(path));
+    } else {
+        auto *bundled = new QFile(QString::fromLatin1(AmbientVideoSource::kBundledVideo), player_);
+        if (!bundled->open(QIODevice::ReadOnly)) {
+            logger().warning(QStringLiteral("Failed to open ambient background media: ") +
+                             bundled->errorString());
+            return;
+        }
+        player_->setSourceDevice(bundled, QUrl(QStringLiteral("ambient_gradient_animation.mp4")));
+    }
+    // The clip waits for the user's first input; until then the still of its first frame
+    // shows.
+    resting_ = true;
+}
+
+void AmbientVideoManager::deliver(const QVideoFrame &frame)
+{
+    if (!frame.isValid())
+        return;
+    for (const QPointer<QObject> &output : std::as_const(outputs_)) {
+        if (!output)
+            continue;
+        if (auto *sink = output->property("videoSink").value<QVideoSink *>())
+            sink->setVideoFrame(frame);
+    }
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        Q_EMIT firstFrameShownChanged();
+        Q_EMIT playerChanged();
+    }
+}
+
+} // namespace vesk

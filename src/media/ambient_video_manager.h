@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <chrono>
+#include <memory>
+
+class QMediaPlayer;
+class QTimer;
+class QVideoFrame;
+class QVideoSink;
+
+namespace vesk {
+
+class AppLogger;
+
+// The one player of the ambient background video for the whole process. Every view that
+// shows the background is a user: the player is made at the first, plays while there is one
+// and is paused (not dropped) when the last one goes, so that moving between such pages
+// neither reloads nor restarts the clip. It plays muted and loops. Its frames go to every
+// user's video output. In the toolkit's test mode, or where no media backend exists, there is
+// no player and the views keep their still backdrop. A client at rest uses no processor: the
+// clip moves while the user is at work (from the first input on, and for a few seconds after
+// the last one) and otherwise holds its frame.
+class AmbientVideoManager : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AmbientVideo)
+    QML_SINGLETON
+    Q_PROPERTY(bool hasPlayer READ hasPlayer NOTIFY playerChanged)
+    Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
+    Q_PROPERTY(int userCount READ userCount NOTIFY usersChanged)
+    // What the views draw under their content: the still of the first frame until the video
+    // has drawn one (in test mode it stands in for the video), else the gradient when no video
+    // can play.
+    Q_PROPERTY(bool showsFirstFrameStill READ showsFirstFrameStill NOTIFY playerChanged)
+    Q_PROPERTY(bool showsGradient READ showsGradient NOTIFY playerChanged)
+
+public:
+    static constexpr std::chrono::seconds kRestAfter{5};
+
+    // The process's manager; QML engines share it.
+    static AmbientVideoManager &instance();
+    static AmbientVideoManager *create(QQmlEngine *engine, QJSEngine *);
+    void setLogger(std::shared_ptr<AppLogger> logger);
+
+    // Adds a user; `videoOutput` (a VideoOutput, may be null) receives the frames from now on.
+    Q_INVOKABLE void acquire(QObject *videoOutput);
+    Q_INVOKABLE void release(QObject *videoOutput);
+
+    bool hasPlayer() const { return player_ != nullptr; }
+    bool firstFrameShown() const { return firstFrameShown_; }
+    int userCount() const { return users_; }
+    bool isPlaying() const;
+    bool showsFirstFrameStill() const;
+    bool showsGradient() const;
+    bool isResting() const { return resting_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+Q_SIGNALS:
+    void playerChanged();
+    void firstFrameShownChanged();
+    void usersChanged();
+
+private:
+    explicit AmbientVideoManager(QObject *parent = nullptr);
+    void initialize();
+    void openMedia();
+    void deliver(const QVideoFrame &frame);
+    void rest();
+    void wake();
+    AppLogger &logger() const;
+
+    QMediaPlayer *player_ = nullptr;
+    QVideoSink *sink_ = nullptr;
+    QList<QPointer<QObject>> outputs_;
+    int users_ = 0;
+    bool firstFrameShown_ = false;
+    bool backendMissingLogged_ = false;
+    bool resting_ = true;
+    QTimer *restTimer_ = nullptr;
+    std::shared_ptr<AppLogger> logger_;
+};
+
+} // namespace vesk

@@ -1,0 +1,108 @@
+#include "core/logging/app_logger.h"
+#include "media/ambient_video_manager.h"
+#include "media/ambient_video_source.h"
+#include "support/captured_log.h"
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+QByteArray bundled()
+{
+    QFile file(QString::fromLatin1(AmbientVideoSource::kBundledVideo));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(AmbientVideo, TheCopyLivesInTheUsersCacheAndIsReusedWhenWhole)
+{
+    test::TempHome home;
+    qputenv("XDG_CACHE_HOME", home.filePath(".cache").toUtf8());
+    auto logger = AppLogger::create();
+    const QByteArray clip = bundled();
+    ASSERT_FALSE(clip.isEmpty()) << "the clip is built into the code image";
+
+    const QString copy = AmbientVideoSource::cacheCopyPath();
+    EXPECT_EQ(copy, home.filePath(".cache/vesk/ambient_gradient_animation.mp4"));
+    EXPECT_NE(QFileInfo(copy).absolutePath(), QDir::tempPath());
+    ASSERT_EQ(AmbientVideoSource::copyToCache(AmbientVideoSource::kBundledVideo, copy, *logger),
+              copy);
+    EXPECT_EQ(QFileInfo(QFileInfo(copy).absolutePath()).permissions() & 0x0077, 0)
+        << "the folder is the user's alone";
+
+    // A copy of the right length is used as it is; one of another length is written again.
+    const QDateTime written = QFileInfo(copy).lastModified();
+    EXPECT_EQ(AmbientVideoSource::copyToCache(AmbientVideoSource::kBundledVideo, copy, *logger),
+              copy);
+    EXPECT_EQ(QFileInfo(copy).lastModified(), written);
+    QFile damaged(copy);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("short");
+    damaged.close();
+    AmbientVideoSource::copyToCache(AmbientVideoSource::kBundledVideo, copy, *logger);
+    QFile fixed(copy);
+    ASSERT_TRUE(fixed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fixed.readAll(), clip);
+
+    // A planted link is never written through.
+    fixed.close();
+    QFile::remove(copy);
+    const QString elsewhere = home.filePath("elsewhere.mp4");
+    ASSERT_TRUE(QFile::link(elsewhere, copy));
+    EXPECT_EQ(AmbientVideoSource::copyToCache(AmbientVideoSource::kBundledVideo, copy, *logger),
+              QString());
+    EXPECT_FALSE(QFile::exists(elsewhere));
+}
+
+TEST(AmbientVideo, InTestModeNoPlayerIsMadeAndUsersAreCounted)
+{
+    qputenv("VESK_TEST_MODE", "1");
+    AmbientVideoManager &manager = AmbientVideoManager::instance();
+    QObject first, second;
+    manager.acquire(&first);
+    manager.acquire(&second);
+    EXPECT_EQ(manager.userCount(), 2);
+    EXPECT_FALSE(manager.hasPlayer());
+    EXPECT_TRUE(manager.showsFirstFrameStill());
+    EXPECT_FALSE(manager.showsGradient());
+    manager.release(&first);
+    manager.release(&second);
+    manager.release(&second);
+    EXPECT_EQ(manager.userCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AmbientVideo, WithoutAMediaBackendTheGradientStaysAndOneLineIsLogged)
+{
+    qunsetenv("VESK_TEST_MODE");
+    // A backend name that names none: Qt's media layer then has nothing to play with.
+    qputenv("QT_MEDIA_BACKEND", "none");
+    auto logger = AppLogger::create();
+    auto log = std::make_shared<test::CapturedLog>();
+    LogFacility::instance().setPrinting(false);
+    const int handle = LogFacility::instance().addSink(log);
+    AmbientVideoManager &manager = AmbientVideoManager::instance();
+    manager.setLogger(logger);
+    QObject view;
+    manager.acquire(&view);
+    manager.release(&view);
+    manager.acquire(&view);
+    EXPECT_FALSE(manager.hasPlayer());
+    EXPECT_TRUE(manager.showsGradient());
+    EXPECT_FALSE(manager.showsFirstFrameStill());
+    EXPECT_EQ(log->count(QStringLiteral("no media backend")), 1);
+    manager.release(&view);
+    LogFacility::instance().removeSink(handle);
+}
+
+} // namespace
