@@ -4,6 +4,7 @@
 
 #include "devserver/chat_routes.h"
 
+#include "devserver/chat_socket_hub.h"
 #include "devserver/chat_store.h"
 #include "devserver/dev_server.h"
 #include "devserver/workspace_store.h"
@@ -73,8 +74,9 @@ QJsonObject demoSender(const ChatStore &store, const QString &roomId)
 
 } // namespace
 
-void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store)
+void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store, ChatSocketHub &sockets)
 {
+    ChatSocketHub *hub = &sockets;
     // Room routes answer only for a room of the workspace named in the path.
     const auto add = [&server, store](const char *method, const QString &pattern, Handler handler) {
         server.route(QLatin1String(method), pattern, [store, handler](const DevRequest &request) {
@@ -102,7 +104,7 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store)
             rooms.append(s.roomFor(id, kUser));
         return listOf("rooms", rooms);
     });
-    add("POST", kZ + "rooms/", [param](ChatStore &s, const DevRequest &request, const QString &) {
+    add("POST", kZ + "rooms/", [param, hub](ChatStore &s, const DevRequest &request, const QString &) {
         const QJsonObject body = request.json();
         const QString id = newId();
         const QString workspace = param(request, "workspace");
@@ -129,6 +131,7 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store)
                         {QStringLiteral("status"), QStringLiteral("active")},
                         {QStringLiteral("can_post"), true},
                         {QStringLiteral("last_read_seq"), 0}});
+        hub->roomChanged(id, QStringLiteral("room.created"));
         return wrapped("room", s.roomFor(id, kUser), 201);
     });
     add("GET", kZ + "folders/", [param](ChatStore &s, const DevRequest &request, const QString &) {
@@ -137,7 +140,7 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store)
     add("GET", r, [](ChatStore &s, const DevRequest &, const QString &room) {
         return wrapped("room", s.roomFor(room, kUser));
     });
-    add("DELETE", r, [param](ChatStore &s, const DevRequest &request, const QString &room) {
+    add("DELETE", r, [param, hub](ChatStore &s, const DevRequest &request, const QString &room) {
         if (request.json().value(QStringLiteral("for_all")).toBool()) {
             s.rooms.remove(room);
             s.messages.remove(room);
@@ -148,6 +151,7 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store)
                        kUser;
             });
         }
+        hub->roomChanged(room, QStringLiteral("room.deleted"));
         return DevResponse::json({{QStringLiteral("deleted"), true}});
     });
 
@@ -174,7 +178,8 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store)
         }
         return listOf("messages", page);
     });
-    add("POST", r + "messages/", [](ChatStore &s, const DevRequest &request, const QString &room) {
+    add("POST", r + "messages/", [hub](ChatStore &s, const DevRequest &request,
+                                       const QString &room) {
         const QJsonObject body = request.json();
         QJsonArray attachments;
         for (const QJsonValue &driveId :
@@ -198,15 +203,23 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store)
         for (const char *key : {"reply_to_id", "forward_of_id"})
             if (body.contains(QLatin1String(key)))
                 message.insert(QLatin1String(key), body.value(QLatin1String(key)));
-        return wrapped("message", s.append(room, message), 201);
+        const QJsonObject sent = s.append(room, message);
+        hub->roomChanged(room, QStringLiteral("message.new"),
+                         {{QStringLiteral("type"), QStringLiteral("message.new")},
+                          {QStringLiteral("message"), sent}});
+        return wrapped("message", sent, 201);
     });
     add("DELETE", r + "messages/<message>/",
-        [param](ChatStore &s, const DevRequest &request, const QString &room) {
+        [param, hub](ChatStore &s, const DevRequest &request, const QString &room) {
             QJsonObject *message = byId(s.messages[room], param(request, "message"));
             if (!message)
                 return notFound(QStringLiteral("Message"));
             message->insert(QStringLiteral("deleted_for_all_at"), now());
             message->insert(QStringLiteral("body"), QString());
+            hub->roomChanged(room, QStringLiteral("message.deleted"),
+                             {{QStringLiteral("type"), QStringLiteral("message.deleted")},
+                              {QStringLiteral("message_id"), param(request, "message")},
+                              {QStringLiteral("for_all"), true}});
             return DevResponse::json({{QStringLiteral("deleted"), true}});
         });
     add("POST", r + "read/", [](ChatStore &s, const DevRequest &request, const QString &room) {
@@ -272,7 +285,8 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store)
     add("GET", r + "members/", [](ChatStore &s, const DevRequest &, const QString &room) {
         return listOf("members", s.members.value(room));
     });
-    add("POST", r + "members/", [](ChatStore &s, const DevRequest &request, const QString &room) {
+    add("POST", r + "members/", [hub](ChatStore &s, const DevRequest &request,
+                                      const QString &room) {
         const QJsonObject body = request.json();
         const QJsonObject entry{
             {QStringLiteral("id"), QStringLiteral("mem-") + newId()},
@@ -285,6 +299,9 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store)
             {QStringLiteral("last_read_seq"), 0},
             {QStringLiteral("joined_at"), now()}};
         s.members[room].append(entry);
+        hub->roomChanged(room, QStringLiteral("room.updated"),
+                         {{QStringLiteral("type"), QStringLiteral("member.added")},
+                          {QStringLiteral("member"), entry}});
         return wrapped("member", entry, 201);
     });
     add("PATCH", r + "members/<member>/",
