@@ -104,36 +104,38 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store, ChatSock
             rooms.append(s.roomFor(id, kUser));
         return listOf("rooms", rooms);
     });
-    add("POST", kZ + "rooms/", [param, hub](ChatStore &s, const DevRequest &request, const QString &) {
-        const QJsonObject body = request.json();
-        const QString id = newId();
-        const QString workspace = param(request, "workspace");
-        QJsonObject room{
-            {QStringLiteral("id"), id},
-            {QStringLiteral("business_id"), workspace},
-            {QStringLiteral("type"), body.value(QStringLiteral("type"))},
-            {QStringLiteral("post_policy"), body.value(QStringLiteral("post_policy"))},
-            {QStringLiteral("title"), body.value(QStringLiteral("title")).toString()},
-            {QStringLiteral("description"), body.value(QStringLiteral("description")).toString()},
-            {QStringLiteral("created_by"), kUser},
-            {QStringLiteral("last_seq"), 0},
-            {QStringLiteral("created_at"), now()},
-            {QStringLiteral("updated_at"), now()}};
-        if (body.contains(QStringLiteral("project_id")))
-            room.insert(QStringLiteral("project_id"), body.value(QStringLiteral("project_id")));
-        s.rooms.insert(id, room);
-        s.roomOrder[workspace].prepend(id);
-        QList<QJsonObject> &members = s.members[id];
-        members.append({{QStringLiteral("id"), QStringLiteral("mem-") + newId()},
-                        {QStringLiteral("room_id"), id},
-                        {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), kUser}}},
-                        {QStringLiteral("role"), QStringLiteral("owner")},
-                        {QStringLiteral("status"), QStringLiteral("active")},
-                        {QStringLiteral("can_post"), true},
-                        {QStringLiteral("last_read_seq"), 0}});
-        hub->roomChanged(id, QStringLiteral("room.created"));
-        return wrapped("room", s.roomFor(id, kUser), 201);
-    });
+    add("POST", kZ + "rooms/",
+        [param, hub](ChatStore &s, const DevRequest &request, const QString &) {
+            const QJsonObject body = request.json();
+            const QString id = newId();
+            const QString workspace = param(request, "workspace");
+            QJsonObject room{
+                {QStringLiteral("id"), id},
+                {QStringLiteral("business_id"), workspace},
+                {QStringLiteral("type"), body.value(QStringLiteral("type"))},
+                {QStringLiteral("post_policy"), body.value(QStringLiteral("post_policy"))},
+                {QStringLiteral("title"), body.value(QStringLiteral("title")).toString()},
+                {QStringLiteral("description"),
+                 body.value(QStringLiteral("description")).toString()},
+                {QStringLiteral("created_by"), kUser},
+                {QStringLiteral("last_seq"), 0},
+                {QStringLiteral("created_at"), now()},
+                {QStringLiteral("updated_at"), now()}};
+            if (body.contains(QStringLiteral("project_id")))
+                room.insert(QStringLiteral("project_id"), body.value(QStringLiteral("project_id")));
+            s.rooms.insert(id, room);
+            s.roomOrder[workspace].prepend(id);
+            QList<QJsonObject> &members = s.members[id];
+            members.append({{QStringLiteral("id"), QStringLiteral("mem-") + newId()},
+                            {QStringLiteral("room_id"), id},
+                            {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), kUser}}},
+                            {QStringLiteral("role"), QStringLiteral("owner")},
+                            {QStringLiteral("status"), QStringLiteral("active")},
+                            {QStringLiteral("can_post"), true},
+                            {QStringLiteral("last_read_seq"), 0}});
+            hub->roomChanged(id, QStringLiteral("room.created"));
+            return wrapped("room", s.roomFor(id, kUser), 201);
+        });
     add("GET", kZ + "folders/", [param](ChatStore &s, const DevRequest &request, const QString &) {
         return listOf("folders", s.folders.value(param(request, "workspace")));
     });
@@ -178,37 +180,36 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store, ChatSock
         }
         return listOf("messages", page);
     });
-    add("POST", r + "messages/", [hub](ChatStore &s, const DevRequest &request,
-                                       const QString &room) {
-        const QJsonObject body = request.json();
-        QJsonArray attachments;
-        for (const QJsonValue &driveId :
-             body.value(QStringLiteral("attachment_drive_file_ids")).toArray()) {
-            const auto upload = s.uploads.constFind(driveId.toString());
-            if (upload == s.uploads.constEnd())
-                return DevResponse::error(400, QStringLiteral("Unknown attachment."));
-            attachments.append(*upload);
-        }
-        QString type = body.value(QStringLiteral("message_type")).toString();
-        if (type.isEmpty())
-            type = QStringLiteral("file");
-        QJsonObject message{{QStringLiteral("id"), newId()},
-                            {QStringLiteral("sender"), demoSender(s, room)},
-                            {QStringLiteral("message_type"), type},
-                            {QStringLiteral("body"), body.value(QStringLiteral("body")).toString()},
-                            {QStringLiteral("metadata"), QJsonObject()},
-                            {QStringLiteral("created_at"), now()},
-                            {QStringLiteral("attachments"), attachments},
-                            {QStringLiteral("reactions"), QJsonArray()}};
-        for (const char *key : {"reply_to_id", "forward_of_id"})
-            if (body.contains(QLatin1String(key)))
-                message.insert(QLatin1String(key), body.value(QLatin1String(key)));
-        const QJsonObject sent = s.append(room, message);
-        hub->roomChanged(room, QStringLiteral("message.new"),
-                         {{QStringLiteral("type"), QStringLiteral("message.new")},
-                          {QStringLiteral("message"), sent}});
-        return wrapped("message", sent, 201);
-    });
+    add("POST", r + "messages/",
+        [hub](ChatStore &s, const DevRequest &request, const QString &room) {
+            const QJsonObject body = request.json();
+            QJsonArray attachments;
+            for (const QJsonValue &driveId :
+                 body.value(QStringLiteral("attachment_drive_file_ids")).toArray()) {
+                const auto upload = s.uploads.constFind(driveId.toString());
+                if (upload == s.uploads.constEnd())
+                    return DevResponse::error(400, QStringLiteral("Unknown attachment."));
+                attachments.append(*upload);
+            }
+            QString type = body.value(QStringLiteral("message_type")).toString();
+            if (type.isEmpty())
+                type = QStringLiteral("file");
+            QJsonObject message{
+                {QStringLiteral("id"), newId()},
+                {QStringLiteral("sender"), demoSender(s, room)},
+                {QStringLiteral("message_type"), type},
+                {QStringLiteral("body"), body.value(QStringLiteral("body")).toString()},
+                {QStringLiteral("metadata"), QJsonObject()},
+                {QStringLiteral("created_at"), now()},
+                {QStringLiteral("attachments"), attachments},
+                {QStringLiteral("reactions"), QJsonArray()}};
+            for (const char *key : {"reply_to_id", "forward_of_id"})
+                if (body.contains(QLatin1String(key)))
+                    message.insert(QLatin1String(key), body.value(QLatin1String(key)));
+            const QJsonObject sent = s.append(room, message);
+            hub->messageAdded(room, sent);
+            return wrapped("message", sent, 201);
+        });
     add("DELETE", r + "messages/<message>/",
         [param, hub](ChatStore &s, const DevRequest &request, const QString &room) {
             QJsonObject *message = byId(s.messages[room], param(request, "message"));
@@ -285,25 +286,25 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store, ChatSock
     add("GET", r + "members/", [](ChatStore &s, const DevRequest &, const QString &room) {
         return listOf("members", s.members.value(room));
     });
-    add("POST", r + "members/", [hub](ChatStore &s, const DevRequest &request,
-                                      const QString &room) {
-        const QJsonObject body = request.json();
-        const QJsonObject entry{
-            {QStringLiteral("id"), QStringLiteral("mem-") + newId()},
-            {QStringLiteral("room_id"), room},
-            {QStringLiteral("user"),
-             QJsonObject{{QStringLiteral("id"), body.value(QStringLiteral("user_id"))}}},
-            {QStringLiteral("role"), body.value(QStringLiteral("role"))},
-            {QStringLiteral("status"), QStringLiteral("active")},
-            {QStringLiteral("can_post"), true},
-            {QStringLiteral("last_read_seq"), 0},
-            {QStringLiteral("joined_at"), now()}};
-        s.members[room].append(entry);
-        hub->roomChanged(room, QStringLiteral("room.updated"),
-                         {{QStringLiteral("type"), QStringLiteral("member.added")},
-                          {QStringLiteral("member"), entry}});
-        return wrapped("member", entry, 201);
-    });
+    add("POST", r + "members/",
+        [hub](ChatStore &s, const DevRequest &request, const QString &room) {
+            const QJsonObject body = request.json();
+            const QJsonObject entry{
+                {QStringLiteral("id"), QStringLiteral("mem-") + newId()},
+                {QStringLiteral("room_id"), room},
+                {QStringLiteral("user"),
+                 QJsonObject{{QStringLiteral("id"), body.value(QStringLiteral("user_id"))}}},
+                {QStringLiteral("role"), body.value(QStringLiteral("role"))},
+                {QStringLiteral("status"), QStringLiteral("active")},
+                {QStringLiteral("can_post"), true},
+                {QStringLiteral("last_read_seq"), 0},
+                {QStringLiteral("joined_at"), now()}};
+            s.members[room].append(entry);
+            hub->roomChanged(room, QStringLiteral("room.updated"),
+                             {{QStringLiteral("type"), QStringLiteral("member.added")},
+                              {QStringLiteral("member"), entry}});
+            return wrapped("member", entry, 201);
+        });
     add("PATCH", r + "members/<member>/",
         [param](ChatStore &s, const DevRequest &request, const QString &room) {
             QJsonObject *entry = byId(s.members[room], param(request, "member"));

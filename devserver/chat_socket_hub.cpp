@@ -80,7 +80,8 @@ int ChatSocketHub::publishToRoom(const QString &roomId, const QJsonObject &frame
 
 int ChatSocketHub::publishToInbox(const QJsonObject &frame)
 {
-    return publishRawToInbox(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    return publishRawToInbox(
+        QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
 }
 
 int ChatSocketHub::publishRawToRoom(const QString &roomId, const QString &text)
@@ -102,6 +103,13 @@ void ChatSocketHub::roomChanged(const QString &roomId, const QString &inboxType,
     if (!roomFrame.isEmpty())
         publishToRoom(roomId, roomFrame);
     publishToInbox({{QStringLiteral("type"), inboxType}, {QStringLiteral("room_id"), roomId}});
+}
+
+void ChatSocketHub::messageAdded(const QString &roomId, const QJsonObject &message)
+{
+    roomChanged(roomId, QStringLiteral("message.new"),
+                {{QStringLiteral("type"), QStringLiteral("message.new")},
+                 {QStringLiteral("message"), message}});
 }
 
 int ChatSocketHub::dropAll()

@@ -50,6 +50,9 @@ public:
     void roomChanged(const QString &roomId, const QString &inboxType,
                      const QJsonObject &roomFrame = {});
 
+    // A message the store took: "message.new" to the room's sockets, a notice to every inbox.
+    void messageAdded(const QString &roomId, const QJsonObject &message);
+
     // Aborts every open chat socket (the network dropped them); returns how many.
     int dropAll();
     int openRoomSockets(const QString &roomId) const;
@@ -59,6 +62,12 @@ public:
     QList<LoggedSocket> accepted() const { return accepted_; }
     // Text frames the clients sent, oldest first.
     QList<QJsonObject> commands() const { return commands_; }
+    // Forgets the accepted sockets and commands (long runs keep their memory flat).
+    void resetLog()
+    {
+        accepted_.clear();
+        commands_.clear();
+    }
 
 private:
     void onCommand(const QString &roomId, const QString &text);

@@ -57,6 +57,9 @@ DYNAMIC_USES = {
         "workspaceMemberRoleLabelKey's literal role captions in workspace_member.cpp",
     ("WorkspaceRoleDropdown.qml", "WorkspaceRoleChoices.labelKey(modelData)"):
         "workspaceMemberRoleLabelKey's literal role captions in workspace_member.cpp",
+    ("chat_inbox_view_model.cpp", "QString::fromLatin1(fallbackKey)"):
+        "the view model's failureText helper; its callers pass the \"chat.errors.*\" keys as "
+        "literals",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every

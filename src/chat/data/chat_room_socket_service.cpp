@@ -26,15 +26,14 @@ ChatRoomSocketService::ChatRoomSocketService(QString roomId, ChatSocketSettings 
 {
     const QString path =
         QStringLiteral("/ws/zozizoro/rooms/") + ApiPath::segment(roomId_) + QLatin1Char('/');
-    link_ = std::make_unique<ChatSocketLink>(
-        std::move(settings), path, QStringLiteral("ChatRoomSocketService:") + roomId_,
-        std::chrono::milliseconds(kPingInterval));
+    link_ = std::make_unique<ChatSocketLink>(std::move(settings), path,
+                                             QStringLiteral("ChatRoomSocketService:") + roomId_,
+                                             std::chrono::milliseconds(kPingInterval));
     connect(link_.get(), &ChatSocketLink::connectionChanged, this, [this](bool connected) {
         if (!disposed_)
             Q_EMIT connectionChanged(connected);
     });
-    connect(link_.get(), &ChatSocketLink::textReceived, this,
-            &ChatRoomSocketService::handleFrame);
+    connect(link_.get(), &ChatSocketLink::textReceived, this, &ChatRoomSocketService::handleFrame);
 }
 
 ChatRoomSocketService::~ChatRoomSocketService()
@@ -62,8 +61,8 @@ void ChatRoomSocketService::sendCommand(const QJsonObject &command)
 
 void ChatRoomSocketService::sendReadMark(qint64 seq)
 {
-    sendCommand({{QStringLiteral("type"), QStringLiteral("read.mark")},
-                 {QStringLiteral("seq"), seq}});
+    sendCommand(
+        {{QStringLiteral("type"), QStringLiteral("read.mark")}, {QStringLiteral("seq"), seq}});
 }
 
 void ChatRoomSocketService::sendTyping()

@@ -27,8 +27,8 @@ QString failureKind(QAbstractSocket::SocketError error)
 ChatSocketLink::ChatSocketLink(ChatSocketSettings settings, QString path, QString tag,
                                std::optional<std::chrono::milliseconds> pingInterval,
                                QObject *parent)
-    : QObject(parent), settings_(std::move(settings)), path_(std::move(path)),
-      tag_(std::move(tag)), pingInterval_(pingInterval)
+    : QObject(parent), settings_(std::move(settings)), path_(std::move(path)), tag_(std::move(tag)),
+      pingInterval_(pingInterval)
 {
     if (!settings_.clock)
         settings_.clock = ChatClock::system();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "chat/data/chat_inbox_socket_service.h"
+#include "chat/data/chat_repository_fixture.h"
 #include "chat/data/chat_room_socket_service.h"
 #include "chat/data/chat_socket_settings.h"
 #include "chat/data/manual_chat_clock.h"
-#include "chat/data/chat_repository_fixture.h"
 
 #include <QSignalSpy>
 
@@ -42,8 +42,8 @@ protected:
     std::optional<std::chrono::milliseconds> nextReconnectDelay(QSignalSpy &changes)
     {
         const qsizetype seen = changes.size();
-        if (!waitUntil([&] { return changes.size() > seen; }) ||
-            changes.last().at(0).toBool() || clock->oneShotDelays.isEmpty())
+        if (!waitUntil([&] { return changes.size() > seen; }) || changes.last().at(0).toBool() ||
+            clock->oneShotDelays.isEmpty())
             return std::nullopt;
         return clock->oneShotDelays.last();
     }

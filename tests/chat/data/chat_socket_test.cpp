@@ -1,6 +1,6 @@
 #include "chat/data/chat_socket_address.h"
-#include "chat/data/chat_socket_link.h"
 #include "chat/data/chat_socket_fixture.h"
+#include "chat/data/chat_socket_link.h"
 
 #include <QJsonDocument>
 
@@ -75,9 +75,8 @@ TEST_F(ChatSocketTest, RoomSocketSendsTheTokenInQueryAndHeaderAndNoneWithoutOne)
     EXPECT_TRUE(seen.rawQuery.isEmpty());
     EXPECT_TRUE(seen.authorization.isEmpty());
     // The server closes a socket without a token: the service reconnects after 2 s.
-    ASSERT_TRUE(waitUntil([&] {
-        return !anonymousChanges.isEmpty() && !anonymousChanges.last().at(0).toBool();
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !anonymousChanges.isEmpty() && !anonymousChanges.last().at(0).toBool(); }));
     EXPECT_EQ(clock->oneShotDelays.last(), 2s);
     EXPECT_FALSE(everythingLogged().contains(token));
 }
@@ -96,8 +95,8 @@ TEST_F(ChatSocketTest, ReconnectsAfter2To30SecondsAndStartsAgainAfterAConnect)
         if (attempt < 16)
             clock->advance(*delay);
     }
-    EXPECT_EQ(delays, (QList<qint64>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 30,
-                                     30}));
+    EXPECT_EQ(delays,
+              (QList<qint64>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 30, 30}));
     EXPECT_EQ(server->chatSockets().accepted().size(), 0);
 
     server->setSocketUpgrades(dev::DevServer::SocketUpgrades::serve);
@@ -170,10 +169,10 @@ QStringList *recordEvents(ChatRoomSocketService &service)
                      [add](const ChatDeletedMessageEvent &e) {
                          add(QStringLiteral("deleted %1 %2").arg(e.messageId).arg(e.forAll));
                      });
-    QObject::connect(&service, &ChatRoomSocketService::reactionUpdated,
-                     [add](const ChatReactionUpdateEvent &e) {
-                         add(QStringLiteral("reactions %1 %2").arg(e.messageId).arg(e.reactions.size()));
-                     });
+    QObject::connect(
+        &service, &ChatRoomSocketService::reactionUpdated, [add](const ChatReactionUpdateEvent &e) {
+            add(QStringLiteral("reactions %1 %2").arg(e.messageId).arg(e.reactions.size()));
+        });
     QObject::connect(&service, &ChatRoomSocketService::typing, [add](const ChatTypingEvent &e) {
         add(QStringLiteral("typing %1 %2").arg(e.userId, e.displayName));
     });
@@ -187,13 +186,10 @@ QStringList *recordEvents(ChatRoomSocketService &service)
                      [add](const ChatMemberModel &m) { add("member " + m.id); });
     QObject::connect(&service, &ChatRoomSocketService::memberRemoved,
                      [add](const QString &id) { add("unmember " + id); });
-    QObject::connect(&service, &ChatRoomSocketService::readReceipt,
-                     [add](const ChatReadReceiptEvent &e) {
-                         add(QStringLiteral("read %1 %2 [%3]")
-                                 .arg(e.userId)
-                                 .arg(e.lastReadSeq)
-                                 .arg(e.roomId));
-                     });
+    QObject::connect(
+        &service, &ChatRoomSocketService::readReceipt, [add](const ChatReadReceiptEvent &e) {
+            add(QStringLiteral("read %1 %2 [%3]").arg(e.userId).arg(e.lastReadSeq).arg(e.roomId));
+        });
     return lines;
 }
 
@@ -202,7 +198,7 @@ TEST_F(ChatSocketTest, RoomFramesBecomeTypedEventsAndMalformedOnesAreDropped)
     struct Case
     {
         const char *frame;
-        const char *event;   // empty: nothing emitted
+        const char *event; // empty: nothing emitted
         bool logsParseError;
     };
     const Case cases[] = {
@@ -219,8 +215,7 @@ TEST_F(ChatSocketTest, RoomFramesBecomeTypedEventsAndMalformedOnesAreDropped)
         {R"({"type":"reaction.updated","message_id":"m4"})", "reactions m4 0", false},
         {R"({"type":"reaction.updated","message_id":"m4","reactions":{}})", "", true},
         {R"({"type":"typing","user_id":"u1","display_name":"Sara"})", "typing u1 Sara", false},
-        {R"({"type":"read.receipt","user_id":"u1","last_read_seq":17.0})", "read u1 17 []",
-         false},
+        {R"({"type":"read.receipt","user_id":"u1","last_read_seq":17.0})", "read u1 17 []", false},
         {R"({"type":"read.receipt","user_id":"u1","last_read_seq":"17"})", "", true},
         {R"({"type":"poll.updated","poll":{"id":"p1"}})", "poll p1", false},
         {R"({"type":"poll.updated"})", "", false},
