@@ -4,6 +4,7 @@
 
 #include "devserver/chat_routes.h"
 
+#include "devserver/chat_socket_hub.h"
 #include "devserver/chat_store.h"
 #include "devserver/dev_server.h"
 #include "devserver/workspace_store.h"
@@ -73,8 +74,9 @@ QJsonObject demoSender(const ChatStore &store, const QString &roomId)
 
 } // namespace
 
-void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store)
+void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store, ChatSocketHub &sockets)
 {
+    ChatSocketHub *hub = &sockets;
     // Room routes answer only for a room of the workspace named in the path.
     const auto add = [&server, store](const char *method, const QString &pattern, Handler handler) {
         server.route(QLatin1String(method), pattern, [store, handler](const DevRequest &request) {
@@ -102,42 +104,45 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store)
             rooms.append(s.roomFor(id, kUser));
         return listOf("rooms", rooms);
     });
-    add("POST", kZ + "rooms/", [param](ChatStore &s, const DevRequest &request, const QString &) {
-        const QJsonObject body = request.json();
-        const QString id = newId();
-        const QString workspace = param(request, "workspace");
-        QJsonObject room{
-            {QStringLiteral("id"), id},
-            {QStringLiteral("business_id"), workspace},
-            {QStringLiteral("type"), body.value(QStringLiteral("type"))},
-            {QStringLiteral("post_policy"), body.value(QStringLiteral("post_policy"))},
-            {QStringLiteral("title"), body.value(QStringLiteral("title")).toString()},
-            {QStringLiteral("description"), body.value(QStringLiteral("description")).toString()},
-            {QStringLiteral("created_by"), kUser},
-            {QStringLiteral("last_seq"), 0},
-            {QStringLiteral("created_at"), now()},
-            {QStringLiteral("updated_at"), now()}};
-        if (body.contains(QStringLiteral("project_id")))
-            room.insert(QStringLiteral("project_id"), body.value(QStringLiteral("project_id")));
-        s.rooms.insert(id, room);
-        s.roomOrder[workspace].prepend(id);
-        QList<QJsonObject> &members = s.members[id];
-        members.append({{QStringLiteral("id"), QStringLiteral("mem-") + newId()},
-                        {QStringLiteral("room_id"), id},
-                        {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), kUser}}},
-                        {QStringLiteral("role"), QStringLiteral("owner")},
-                        {QStringLiteral("status"), QStringLiteral("active")},
-                        {QStringLiteral("can_post"), true},
-                        {QStringLiteral("last_read_seq"), 0}});
-        return wrapped("room", s.roomFor(id, kUser), 201);
-    });
+    add("POST", kZ + "rooms/",
+        [param, hub](ChatStore &s, const DevRequest &request, const QString &) {
+            const QJsonObject body = request.json();
+            const QString id = newId();
+            const QString workspace = param(request, "workspace");
+            QJsonObject room{
+                {QStringLiteral("id"), id},
+                {QStringLiteral("business_id"), workspace},
+                {QStringLiteral("type"), body.value(QStringLiteral("type"))},
+                {QStringLiteral("post_policy"), body.value(QStringLiteral("post_policy"))},
+                {QStringLiteral("title"), body.value(QStringLiteral("title")).toString()},
+                {QStringLiteral("description"),
+                 body.value(QStringLiteral("description")).toString()},
+                {QStringLiteral("created_by"), kUser},
+                {QStringLiteral("last_seq"), 0},
+                {QStringLiteral("created_at"), now()},
+                {QStringLiteral("updated_at"), now()}};
+            if (body.contains(QStringLiteral("project_id")))
+                room.insert(QStringLiteral("project_id"), body.value(QStringLiteral("project_id")));
+            s.rooms.insert(id, room);
+            s.roomOrder[workspace].prepend(id);
+            QList<QJsonObject> &members = s.members[id];
+            members.append({{QStringLiteral("id"), QStringLiteral("mem-") + newId()},
+                            {QStringLiteral("room_id"), id},
+                            {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), kUser}}},
+                            {QStringLiteral("role"), QStringLiteral("owner")},
+                            {QStringLiteral("status"), QStringLiteral("active")},
+                            {QStringLiteral("can_post"), true},
+                            {QStringLiteral("last_read_seq"), 0}});
+            hub->roomChanged(id, QStringLiteral("room.created"));
+            return wrapped("room", s.roomFor(id, kUser), 201);
+        });
     add("GET", kZ + "folders/", [param](ChatStore &s, const DevRequest &request, const QString &) {
         return listOf("folders", s.folders.value(param(request, "workspace")));
     });
     add("GET", r, [](ChatStore &s, const DevRequest &, const QString &room) {
         return wrapped("room", s.roomFor(room, kUser));
     });
-    add("DELETE", r, [param](ChatStore &s, const DevRequest &request, const QString &room) {
+    add("DELETE", r, [param, hub](ChatStore &s, const DevRequest &request, const QString &room) {
         if (request.json().value(QStringLiteral("for_all")).toBool()) {
             s.rooms.remove(room);
             s.messages.remove(room);
@@ -148,6 +153,7 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store)
                        kUser;
             });
         }
+        hub->roomChanged(room, QStringLiteral("room.deleted"));
         return DevResponse::json({{QStringLiteral("deleted"), true}});
     });
 
@@ -174,39 +180,47 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store)
         }
         return listOf("messages", page);
     });
-    add("POST", r + "messages/", [](ChatStore &s, const DevRequest &request, const QString &room) {
-        const QJsonObject body = request.json();
-        QJsonArray attachments;
-        for (const QJsonValue &driveId :
-             body.value(QStringLiteral("attachment_drive_file_ids")).toArray()) {
-            const auto upload = s.uploads.constFind(driveId.toString());
-            if (upload == s.uploads.constEnd())
-                return DevResponse::error(400, QStringLiteral("Unknown attachment."));
-            attachments.append(*upload);
-        }
-        QString type = body.value(QStringLiteral("message_type")).toString();
-        if (type.isEmpty())
-            type = QStringLiteral("file");
-        QJsonObject message{{QStringLiteral("id"), newId()},
-                            {QStringLiteral("sender"), demoSender(s, room)},
-                            {QStringLiteral("message_type"), type},
-                            {QStringLiteral("body"), body.value(QStringLiteral("body")).toString()},
-                            {QStringLiteral("metadata"), QJsonObject()},
-                            {QStringLiteral("created_at"), now()},
-                            {QStringLiteral("attachments"), attachments},
-                            {QStringLiteral("reactions"), QJsonArray()}};
-        for (const char *key : {"reply_to_id", "forward_of_id"})
-            if (body.contains(QLatin1String(key)))
-                message.insert(QLatin1String(key), body.value(QLatin1String(key)));
-        return wrapped("message", s.append(room, message), 201);
-    });
+    add("POST", r + "messages/",
+        [hub](ChatStore &s, const DevRequest &request, const QString &room) {
+            const QJsonObject body = request.json();
+            QJsonArray attachments;
+            for (const QJsonValue &driveId :
+                 body.value(QStringLiteral("attachment_drive_file_ids")).toArray()) {
+                const auto upload = s.uploads.constFind(driveId.toString());
+                if (upload == s.uploads.constEnd())
+                    return DevResponse::error(400, QStringLiteral("Unknown attachment."));
+                attachments.append(*upload);
+            }
+            QString type = body.value(QStringLiteral("message_type")).toString();
+            if (type.isEmpty())
+                type = QStringLiteral("file");
+            QJsonObject message{
+                {QStringLiteral("id"), newId()},
+                {QStringLiteral("sender"), demoSender(s, room)},
+                {QStringLiteral("message_type"), type},
+                {QStringLiteral("body"), body.value(QStringLiteral("body")).toString()},
+                {QStringLiteral("metadata"), QJsonObject()},
+                {QStringLiteral("created_at"), now()},
+                {QStringLiteral("attachments"), attachments},
+                {QStringLiteral("reactions"), QJsonArray()}};
+            for (const char *key : {"reply_to_id", "forward_of_id"})
+                if (body.contains(QLatin1String(key)))
+                    message.insert(QLatin1String(key), body.value(QLatin1String(key)));
+            const QJsonObject sent = s.append(room, message);
+            hub->messageAdded(room, sent);
+            return wrapped("message", sent, 201);
+        });
     add("DELETE", r + "messages/<message>/",
-        [param](ChatStore &s, const DevRequest &request, const QString &room) {
+        [param, hub](ChatStore &s, const DevRequest &request, const QString &room) {
             QJsonObject *message = byId(s.messages[room], param(request, "message"));
             if (!message)
                 return notFound(QStringLiteral("Message"));
             message->insert(QStringLiteral("deleted_for_all_at"), now());
             message->insert(QStringLiteral("body"), QString());
+            hub->roomChanged(room, QStringLiteral("message.deleted"),
+                             {{QStringLiteral("type"), QStringLiteral("message.deleted")},
+                              {QStringLiteral("message_id"), param(request, "message")},
+                              {QStringLiteral("for_all"), true}});
             return DevResponse::json({{QStringLiteral("deleted"), true}});
         });
     add("POST", r + "read/", [](ChatStore &s, const DevRequest &request, const QString &room) {
@@ -272,21 +286,25 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store)
     add("GET", r + "members/", [](ChatStore &s, const DevRequest &, const QString &room) {
         return listOf("members", s.members.value(room));
     });
-    add("POST", r + "members/", [](ChatStore &s, const DevRequest &request, const QString &room) {
-        const QJsonObject body = request.json();
-        const QJsonObject entry{
-            {QStringLiteral("id"), QStringLiteral("mem-") + newId()},
-            {QStringLiteral("room_id"), room},
-            {QStringLiteral("user"),
-             QJsonObject{{QStringLiteral("id"), body.value(QStringLiteral("user_id"))}}},
-            {QStringLiteral("role"), body.value(QStringLiteral("role"))},
-            {QStringLiteral("status"), QStringLiteral("active")},
-            {QStringLiteral("can_post"), true},
-            {QStringLiteral("last_read_seq"), 0},
-            {QStringLiteral("joined_at"), now()}};
-        s.members[room].append(entry);
-        return wrapped("member", entry, 201);
-    });
+    add("POST", r + "members/",
+        [hub](ChatStore &s, const DevRequest &request, const QString &room) {
+            const QJsonObject body = request.json();
+            const QJsonObject entry{
+                {QStringLiteral("id"), QStringLiteral("mem-") + newId()},
+                {QStringLiteral("room_id"), room},
+                {QStringLiteral("user"),
+                 QJsonObject{{QStringLiteral("id"), body.value(QStringLiteral("user_id"))}}},
+                {QStringLiteral("role"), body.value(QStringLiteral("role"))},
+                {QStringLiteral("status"), QStringLiteral("active")},
+                {QStringLiteral("can_post"), true},
+                {QStringLiteral("last_read_seq"), 0},
+                {QStringLiteral("joined_at"), now()}};
+            s.members[room].append(entry);
+            hub->roomChanged(room, QStringLiteral("room.updated"),
+                             {{QStringLiteral("type"), QStringLiteral("member.added")},
+                              {QStringLiteral("member"), entry}});
+            return wrapped("member", entry, 201);
+        });
     add("PATCH", r + "members/<member>/",
         [param](ChatStore &s, const DevRequest &request, const QString &room) {
             QJsonObject *entry = byId(s.members[room], param(request, "member"));

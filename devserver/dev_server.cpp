@@ -8,6 +8,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
@@ -58,14 +59,19 @@ void respond(QHttpServerResponder &responder, int status, const QByteArray &cont
 DevServer::DevServer(QObject *parent)
     : QAbstractHttpServer(parent),
       workspaceStore_(std::make_shared<WorkspaceStore>(WorkspaceStore::demo())),
-      chatStore_(std::make_shared<ChatStore>(ChatStore::demo()))
+      chatStore_(std::make_shared<ChatStore>(ChatStore::demo())),
+      chatSockets_(new ChatSocketHub(chatStore_, this))
 {
     addHealthRoute();
     addCrashReportRoutes(*this);
     addAuthRoutes(*this);
     addMediaFiles(*this);
     addWorkspaceRoutes(*this, workspaceStore_);
-    addChatRoutes(*this, chatStore_);
+    addChatRoutes(*this, chatStore_, *chatSockets_);
+    onSocket(QStringLiteral("/ws/zozizoro/"),
+             [this](std::shared_ptr<QWebSocket> socket, const QString &path) {
+                 chatSockets_->accept(std::move(socket), path);
+             });
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &DevServer::acceptSockets);
 }
 
@@ -87,6 +93,17 @@ void DevServer::addHealthRoute()
     route(QStringLiteral("GET"), QStringLiteral("health/"), [](const DevRequest &) {
         return DevResponse::json({{QStringLiteral("status"), QStringLiteral("ok")}});
     });
+}
+
+void DevServer::setSocketUpgrades(SocketUpgrades mode)
+{
+    upgrades_ = mode;
+    for (QTcpServer *listener : findChildren<QTcpServer *>()) {
+        if (mode == SocketUpgrades::hold)
+            listener->pauseAccepting();
+        else
+            listener->resumeAccepting();
+    }
 }
 
 void DevServer::route(const QString &method, const QString &pattern, Route handler)
@@ -146,7 +163,7 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     // Qt 6.4 upgrades a WebSocket request only when this handler claims it.
     if (fullPath.startsWith(QLatin1String("/ws/")) &&
         request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
-        return true;
+        return upgrades_ != SocketUpgrades::refuse;
     if (fullPath.startsWith(QLatin1String("/media/")))
         return serveMediaRequest(request, socket, fullPath);
     if (!fullPath.startsWith(kApiPrefix))
@@ -243,6 +260,15 @@ void DevServer::acceptSockets()
         for (const auto &[prefix, handler] : std::as_const(socketHandlers_)) {
             if (path.startsWith(prefix)) {
                 sockets_.append(socket);
+                // Forgotten once closed, on the next turn: the signal's sender is the socket.
+                QWebSocket *raw = socket.get();
+                connect(raw, &QWebSocket::disconnected, this, [this, raw] {
+                    QTimer::singleShot(0, this, [this, raw] {
+                        sockets_.removeIf([raw](const std::shared_ptr<QWebSocket> &kept) {
+                            return kept.get() == raw;
+                        });
+                    });
+                });
                 handler(socket, path);
                 handled = true;
                 break;

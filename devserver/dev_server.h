@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devserver/chat_socket_hub.h"
 #include "devserver/chat_store.h"
 #include "devserver/dev_request.h"
 #include "devserver/workspace_store.h"
@@ -55,6 +56,15 @@ public:
     static constexpr auto kDemoPhone = "09120000000";
     static constexpr auto kDemoCode = "123456";
 
+    // What happens to a WebSocket upgrade: served, refused (404, no upgrade), or held: new
+    // connections (REST ones too) are left unanswered until upgrades are served again.
+    enum class SocketUpgrades
+    {
+        serve,
+        refuse,
+        hold
+    };
+
     using Route = std::function<DevResponse(const DevRequest &)>;
     using SocketHandler = std::function<void(std::shared_ptr<QWebSocket>, const QString &path)>;
 
@@ -88,6 +98,10 @@ public:
     WorkspaceStore &workspaceStore() { return *workspaceStore_; }
     // The demo account's chat rooms, messages, members and uploads.
     ChatStore &chatStore() { return *chatStore_; }
+    // The chat's room and inbox sockets; the chat routes push their events through it.
+    ChatSocketHub &chatSockets() { return *chatSockets_; }
+
+    void setSocketUpgrades(SocketUpgrades mode);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -118,6 +132,8 @@ private:
     QList<std::shared_ptr<QWebSocket>> sockets_;
     std::shared_ptr<WorkspaceStore> workspaceStore_;
     std::shared_ptr<ChatStore> chatStore_;
+    ChatSocketHub *chatSockets_;
+    SocketUpgrades upgrades_ = SocketUpgrades::serve;
 };
 
 } // namespace vesk::dev

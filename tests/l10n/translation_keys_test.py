@@ -75,6 +75,9 @@ DYNAMIC_USES = {
         "the changelog type labels, literals in app_release_panel.cpp",
     ("AppReleasePanelView.qml", "root.panel.mainLabelKey"):
         "the main button's labels, literals in app_release_panel.cpp",
+    ("chat_inbox_view_model.cpp", "QString::fromLatin1(fallbackKey)"):
+        "the view model's failureText helper; its callers pass the \"chat.errors.*\" keys as "
+        "literals",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every

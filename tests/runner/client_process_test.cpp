@@ -257,26 +257,34 @@ protected:
 
     // The share of one processor the client used while at rest. This process's events are
     // served meanwhile (the stand-in backend lives here).
+    // The client's processor share over kMeasured once it has come to rest: two quiet stretches
+    // in a row first (start-up work such as the media pipeline comes in bursts, and a loaded
+    // machine stretches them). A second measurement is taken when the first is over budget, so
+    // that a burst late in start-up cannot fail a client at rest; a busy client fails both.
     double idleShare()
     {
         const auto share = [](double used, std::chrono::milliseconds stretch) {
             return used / std::chrono::duration<double>(stretch).count();
         };
         double last = processorSeconds(client.processId());
+        int quiet = 0;
         QElapsedTimer settling;
         settling.start();
-        while (settling.elapsed() < kSettleLimit.count()) {
+        while (quiet < 2 && settling.elapsed() < kSettleLimit.count()) {
             vesk::test::spin(kQuietStretch);
             const double now = processorSeconds(client.processId());
-            if (share(now - last, kQuietStretch) <= kIdleBudget)
-                break;
+            quiet = share(now - last, kQuietStretch) <= kIdleBudget ? quiet + 1 : 0;
             last = now;
         }
-        const double before = processorSeconds(client.processId());
-        vesk::test::spin(kMeasured);
-        const double after = processorSeconds(client.processId());
-        EXPECT_GE(before, 0);
-        return share(after - before, kMeasured);
+        double measured = 1;
+        for (int attempt = 0; attempt < 2 && measured >= kIdleBudget; ++attempt) {
+            const double before = processorSeconds(client.processId());
+            vesk::test::spin(kMeasured);
+            const double after = processorSeconds(client.processId());
+            EXPECT_GE(before, 0);
+            measured = share(after - before, kMeasured);
+        }
+        return measured;
     }
 
     // Waits for the end of the client and gives its exit code (-1: still running or crashed).

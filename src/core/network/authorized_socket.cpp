@@ -57,6 +57,14 @@ void AuthorizedSocketChannel::fail(const QString &text)
     Q_EMIT settled();
 }
 
+void AuthorizedSocketChannel::abandon(const QString &text)
+{
+    if (state_ != State::Connecting)
+        return;
+    fail(text);
+    socket_->abort();
+}
+
 QCoro::Task<> AuthorizedSocketChannel::ready()
 {
     QPointer<AuthorizedSocketChannel> self(this);

@@ -43,6 +43,9 @@ public:
 
     // Completes when the connection is ready; throws std::runtime_error with failureText().
     QCoro::Task<> ready();
+    // Gives up a connection that is still being established (a deadline of the caller's own
+    // clock passed): it fails with the text and the socket is aborted.
+    void abandon(const QString &text);
 
 Q_SIGNALS:
     void settled();

@@ -1,0 +1,436 @@
+#include "chat_inbox_view_model.h"
+
+#include "chat/data/chat_cache_service.h"
+#include "chat/data/chat_inbox_socket_service.h"
+#include "chat/data/chat_messages_repository.h"
+#include "chat/data/chat_rooms_repository.h"
+#include "chat_load_flight.h"
+#include "chat_shell_link.h"
+#include "core/i18n/translation_service.h"
+#include "core/logging/app_logger.h"
+#include "core/network/error_mapping.h"
+#include "core/storage/secure_storage_service.h"
+
+#include <QCoro/QCoroSignal>
+#include <QPointer>
+
+namespace vesk {
+
+namespace {
+
+const QString kPendingProject = QStringLiteral("pending-project-");
+
+} // namespace
+
+ChatInboxViewModel::ChatInboxViewModel(ChatInboxServices &services, ChatInboxSocketService &socket,
+                                       QObject *parent)
+    : QObject(parent), services_(services), socket_(socket)
+{
+    ChatShellLink &shell = services_.shell;
+    connections_ << connect(&shell, &ChatShellLink::workspaceChanged, this,
+                            &ChatInboxViewModel::onWorkspaceChanged);
+    connections_ << connect(&socket_, &ChatInboxSocketService::connectionChanged, this,
+                            &ChatInboxViewModel::onSocketConnection);
+    connections_ << connect(&socket_, &ChatInboxSocketService::roomEvent, this,
+                            [this](const QString &roomId) { onRoomEvent(roomId); });
+    connections_ << connect(&shell, &ChatShellLink::windowFocused, this,
+                            &ChatInboxViewModel::refreshIfStale);
+    connections_ << connect(&shell, &ChatShellLink::appResumed, this,
+                            &ChatInboxViewModel::refreshIfStale);
+
+    const std::optional<QString> workspace = inboxWorkspace();
+    if (workspace) {
+        if (const auto cached = services_.cache.loadRooms(*workspace))
+            state_.rooms = dedupeRooms(*cached);
+        if (const auto folders = services_.cache.loadFolders(*workspace)) {
+            state_.folders = *folders;
+            foldersLoadedFor_ = workspace;
+        }
+    }
+    state_.workspaceId = workspace;
+    state_.isLoading = state_.rooms.isEmpty();
+
+    if (!state_.rooms.isEmpty())
+        loadRooms(true, false, true);
+    else
+        loadRooms(false, true, false);
+    socket_.connectSocket();
+}
+
+ChatInboxViewModel::~ChatInboxViewModel()
+{
+    dispose();
+}
+
+void ChatInboxViewModel::dispose()
+{
+    if (disposed_)
+        return;
+    disposed_ = true;
+    for (const QMetaObject::Connection &connection : std::as_const(connections_))
+        disconnect(connection);
+    connections_.clear();
+    leavingTimers_.clear();
+}
+
+std::optional<QString> ChatInboxViewModel::inboxWorkspace() const
+{
+    if (auto current = services_.shell.currentWorkspaceId(); current && !current->isEmpty())
+        return current;
+    const QStringList workspaces = services_.shell.workspaceIds();
+    if (!workspaces.isEmpty())
+        return workspaces.first();
+    if (auto last = services_.storage.lastActiveWorkspaceId(); last && !last->isEmpty())
+        return last;
+    return std::nullopt;
+}
+
+void ChatInboxViewModel::onWorkspaceChanged(const QString &previous, const QString &current)
+{
+    if (current.isEmpty() || previous == current)
+        return;
+    foldersLoadedFor_.reset();
+    if (!previous.isEmpty()) {
+        update({.filter = ChatInboxFilterType::all,
+                .searchQuery = QString(),
+                .clearSelectedRoom = true});
+        loadRooms(true, true, true);
+    } else {
+        loadRooms(true, true, !state_.rooms.isEmpty());
+    }
+}
+
+void ChatInboxViewModel::onSocketConnection(bool connected)
+{
+    const bool was = state_.isSocketConnected;
+    update({.isSocketConnected = connected});
+    if (connected && !was)
+        loadRooms(true, false, true);
+}
+
+QCoro::Task<> ChatInboxViewModel::onRoomEvent(QString roomId)
+{
+    if (disposed_ || leaving_.contains(roomId))
+        co_return;
+    QPointer<ChatInboxViewModel> self(this);
+    const QString workspace =
+        services_.shell.currentWorkspaceId().value_or(state_.workspaceId.value_or(QString()));
+    const std::optional<QString> scope =
+        workspace.isEmpty() ? std::nullopt : std::optional<QString>(workspace);
+    try {
+        std::optional<ChatRoomModel> room;
+        if (!roomId.isEmpty()) {
+            try {
+                auto read = co_await services_.messages.getRoom(roomId, scope);
+                room = read;
+            } catch (...) {
+                // A room that cannot be read (deleted, left) is settled by the whole list.
+            }
+            if (!self)
+                co_return;
+        }
+        QList<ChatRoomModel> whole;
+        if (!room) {
+            auto read = co_await services_.rooms.getRooms(scope);
+            if (!self)
+                co_return;
+            whole = read;
+        }
+        if (disposed_ || workspace.isEmpty() ||
+            services_.shell.currentWorkspaceId().value_or(QString()) != workspace)
+            co_return;
+        QList<ChatRoomModel> list = whole;
+        if (room) {
+            // The refreshed row goes to the end of the list as it stands now.
+            for (const ChatRoomModel &entry : std::as_const(state_.rooms))
+                if (entry.id != roomId)
+                    list.append(entry);
+            list.append(*room);
+        }
+        const QList<ChatRoomModel> rooms = dedupeRooms(list);
+        update({.rooms = rooms});
+        services_.cache.saveRooms(workspace, rooms);
+    } catch (...) {
+        // A refresh the socket asked for fails silently; the list stays as it was.
+    }
+}
+
+void ChatInboxViewModel::refreshIfStale()
+{
+    if (disposed_)
+        return;
+    const qint64 now = services_.clock->nowMicros();
+    if (lastRefreshAt_ && now - *lastRefreshAt_ < kStaleAfterMicros)
+        return;
+    lastRefreshAt_ = now;
+    loadRooms(true, false, true);
+}
+
+QCoro::Task<> ChatInboxViewModel::loadRooms(bool force, bool refreshFolders, bool silent)
+{
+    if (disposed_)
+        co_return;
+    const std::optional<QString> workspace = inboxWorkspace();
+    if (!force && !state_.rooms.isEmpty() && state_.workspaceId == workspace)
+        co_return;
+    if (flight_ && flightWorkspace_ == workspace) {
+        const std::shared_ptr<ChatLoadFlight> running = flight_;
+        if (!running->isDone())
+            co_await qCoro(running.get(), &ChatLoadFlight::landed);
+        co_return;
+    }
+    const auto flight = std::make_shared<ChatLoadFlight>();
+    flight_ = flight;
+    flightWorkspace_ = workspace;
+    QPointer<ChatInboxViewModel> self(this);
+    co_await performLoad(workspace, refreshFolders, silent);
+    if (self && flight_ == flight) {
+        flight_.reset();
+        flightWorkspace_.reset();
+    }
+    flight->land();
+}
+
+QCoro::Task<> ChatInboxViewModel::performLoad(std::optional<QString> workspace, bool refreshFolders,
+                                              bool silent)
+{
+    const quint64 generation = ++generation_;
+    QPointer<ChatInboxViewModel> self(this);
+    const auto overtaken = [&] { return !self || disposed_ || generation_ != generation; };
+
+    const bool changed = state_.workspaceId && workspace && *state_.workspaceId != *workspace;
+    if (!silent && state_.rooms.isEmpty())
+        update({.isLoading = true, .clearSelectedRoom = changed, .clearError = true});
+    const bool fetchFolders = refreshFolders || foldersLoadedFor_ != workspace || changed;
+
+    try {
+        auto roomsTask = services_.rooms.getRooms(workspace);
+        std::optional<QCoro::Task<QList<ChatFolderModel>>> foldersTask;
+        if (fetchFolders)
+            foldersTask.emplace(services_.rooms.getFolders());
+        auto fetched = co_await std::move(roomsTask);
+        if (overtaken())
+            co_return;
+        QList<ChatFolderModel> folders = state_.folders;
+        if (foldersTask) {
+            auto fetchedFolders = co_await std::move(*foldersTask);
+            if (overtaken())
+                co_return;
+            folders = fetchedFolders;
+            foldersLoadedFor_ = workspace;
+        }
+
+        QList<ChatDroppedRoom> dropped;
+        QList<ChatRoomModel> rooms = dedupeRooms(fetched, &dropped);
+        deleteDuplicates(dropped);
+
+        // A list read may come without previews the shown list has for the same message.
+        for (ChatRoomModel &room : rooms) {
+            if (!room.lastMessagePreview.trimmed().isEmpty() || room.lastSeq <= 0)
+                continue;
+            for (const ChatRoomModel &previous : std::as_const(state_.rooms)) {
+                if (previous.id == room.id && previous.lastSeq == room.lastSeq &&
+                    !previous.lastMessagePreview.trimmed().isEmpty()) {
+                    room.lastMessagePreview = previous.lastMessagePreview;
+                    break;
+                }
+            }
+        }
+
+        if (workspace) {
+            services_.cache.saveRooms(*workspace, rooms);
+            if (foldersTask)
+                services_.cache.saveFolders(*workspace, folders);
+        }
+
+        std::optional<QString> selection = changed ? std::nullopt : state_.selectedRoomId;
+        if (selection && selection->startsWith(kPendingProject)) {
+            const QString project = selection->mid(kPendingProject.size());
+            for (const ChatRoomModel &room : std::as_const(rooms)) {
+                if (room.projectId.value_or(QString()) == project) {
+                    selection = room.id;
+                    break;
+                }
+            }
+        }
+
+        ChatInboxState next = state_.copyWith(
+            {.isLoading = false, .rooms = rooms, .folders = folders, .clearError = true});
+        next.workspaceId = workspace;
+        next.selectedRoomId = selection;
+        setState(next);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (overtaken())
+            co_return;
+        if (services_.logger)
+            services_.logger->warning(
+                QStringLiteral("[ChatInboxViewModel] loading the rooms failed"),
+                mapErrorToMessage(error, services_.translations));
+        if (!state_.rooms.isEmpty()) {
+            update({.isLoading = false});
+            co_return;
+        }
+        const std::optional<QList<ChatRoomModel>> cached =
+            workspace ? services_.cache.loadRooms(*workspace) : std::nullopt;
+        if (cached)
+            update({.isLoading = false, .rooms = dedupeRooms(*cached), .clearError = true});
+        else
+            update({.isLoading = false,
+                    .error = services_.translations.translate(
+                                 QStringLiteral("chat.errors.load_inbox_failed")) +
+                             QStringLiteral(": ") +
+                             mapErrorToMessage(error, services_.translations)});
+    }
+}
+
+void ChatInboxViewModel::deleteDuplicates(const QList<ChatDroppedRoom> &dropped)
+{
+    const QString user = services_.shell.currentUserId();
+    for (const ChatDroppedRoom &room : dropped)
+        if (ChatProjectRooms::mayDeleteOnServer(room, user) && !deleting_.contains(room.room.id))
+            deleteDuplicate(room.room.id);
+}
+
+QCoro::Task<> ChatInboxViewModel::deleteDuplicate(QString roomId)
+{
+    deleting_.insert(roomId);
+    QPointer<ChatInboxViewModel> self(this);
+    try {
+        co_await services_.rooms.deleteRoom(roomId, true);
+    } catch (...) {
+        // The duplicate stays hidden; a later load tries again.
+    }
+    if (self)
+        deleting_.remove(roomId);
+}
+
+ChatProjectRooms ChatInboxViewModel::projectRooms() const
+{
+    const TranslationService *translations = &services_.translations;
+    return ChatProjectRooms(services_.shell.projects(), [translations](const QString &name) {
+        return TranslationService::fill(
+            translations->translate(QStringLiteral("chat.project_chat_title")), {name}, {});
+    });
+}
+
+QList<ChatRoomModel> ChatInboxViewModel::dedupeRooms(const QList<ChatRoomModel> &rooms,
+                                                     QList<ChatDroppedRoom> *dropped) const
+{
+    return projectRooms().dedupe(rooms, dropped);
+}
+
+void ChatInboxViewModel::selectRoom(const ChatRoomModel &room)
+{
+    selectRoomId(room.id);
+}
+
+void ChatInboxViewModel::selectRoomId(const QString &roomId)
+{
+    update({.selectedRoomId = roomId});
+}
+
+void ChatInboxViewModel::clearSelectedRoom()
+{
+    update({.clearSelectedRoom = true});
+}
+
+QCoro::Task<std::optional<ChatRoomModel>>
+ChatInboxViewModel::createRoom(CreateChatRoomRequest request)
+{
+    const QString project = request.projectId.value_or(QString()).trimmed();
+    if (!project.isEmpty()) {
+        for (const ChatRoomModel &room : std::as_const(state_.rooms))
+            if (room.projectId.value_or(QString()) == project)
+                co_return room;
+    }
+    QPointer<ChatInboxViewModel> self(this);
+    try {
+        auto created = co_await services_.rooms.createRoom(request);
+        if (self && !disposed_) {
+            QList<ChatRoomModel> rooms{created};
+            rooms += state_.rooms;
+            update({.rooms = dedupeRooms(rooms)});
+        }
+        co_return created;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self)
+            update({.error = failureText(error, "chat.errors.create_room_failed")});
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> ChatInboxViewModel::leaveRoom(QString roomId, bool forAll)
+{
+    if (disposed_ || leaving_.contains(roomId))
+        co_return;
+    leaving_.insert(roomId);
+    QPointer<ChatInboxViewModel> self(this);
+    try {
+        co_await services_.rooms.deleteRoom(roomId, forAll);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        leaving_.remove(roomId);
+        update({.error = failureText(error, "chat.errors.leave_room_failed")});
+        co_return;
+    }
+    if (!self || disposed_)
+        co_return;
+    const bool wasSelected = state_.selectedRoomId == roomId;
+    QList<ChatRoomModel> rooms = state_.rooms;
+    rooms.removeIf([&roomId](const ChatRoomModel &room) { return room.id == roomId; });
+    update({.rooms = rooms, .clearSelectedRoom = wasSelected});
+    // Notices about the room that are still on their way are ignored for a while.
+    leavingTimers_[roomId] = services_.clock->startOneShot(kLeavingQuietTime, [this, roomId] {
+        leaving_.remove(roomId);
+        leavingTimers_.erase(roomId);
+    });
+    if (wasSelected && services_.resetRoom)
+        services_.resetRoom();
+}
+
+QCoro::Task<> ChatInboxViewModel::addMembers(QString roomId, QStringList userIds)
+{
+    if (userIds.isEmpty())
+        co_return;
+    auto members = co_await services_.messages.getMembers(roomId);
+    QSet<QString> active;
+    for (const ChatMemberModel &member : std::as_const(members))
+        if (member.status == QLatin1String("active"))
+            active.insert(member.user.id);
+    for (const QString &userId : std::as_const(userIds)) {
+        if (active.contains(userId))
+            continue;
+        co_await services_.messages.addMember(roomId, userId);
+        active.insert(userId);
+    }
+}
+
+QString ChatInboxViewModel::failureText(std::exception_ptr error, const char *fallbackKey) const
+{
+    const QString message = mapErrorToMessage(error, services_.translations);
+    return message.isEmpty() ? services_.translations.translate(QString::fromLatin1(fallbackKey))
+                             : message;
+}
+
+void ChatInboxViewModel::setState(ChatInboxState state)
+{
+    if (disposed_ || state == state_)
+        return;
+    state_ = std::move(state);
+    Q_EMIT stateChanged();
+}
+
+const Provider<ChatInboxViewModel> chatInboxViewModelProvider{
+    QStringLiteral("chatInboxViewModelProvider"),
+    [](ProviderContainer &c) {
+        ChatInboxServices &services = c.read(chatInboxServicesProvider);
+        ChatInboxSocketService &socket = c.read(chatInboxSocketServiceProvider);
+        return std::make_shared<ChatInboxViewModel>(services, socket);
+    },
+    [](ChatInboxViewModel &inbox) { inbox.dispose(); }};
+
+} // namespace vesk

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "chat/data/create_chat_room_request.h"
+#include "chat_inbox_services.h"
+#include "chat_inbox_state.h"
+#include "chat_project_rooms.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace vesk {
+
+class ChatInboxSocketService;
+class ChatLoadFlight;
+
+// The room list of the current workspace. It shows the cached list at once, loads the list and
+// the folders silently when it has something to show, and follows every change: a notice of
+// the inbox socket re-reads that room (or the whole list), a reconnection, the window's focus
+// and the application's return reload it (focus and return at most once per 30 s), and a
+// workspace switch starts over. It keeps one room per project, the selection, and creates,
+// leaves and fills rooms.
+//
+// Every load takes a turn of one generation: a load that a newer one or a workspace switch
+// overtook drops its result. After dispose nothing is published.
+class ChatInboxViewModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 kStaleAfterMicros = 30'000'000;
+    // Notices about a room being left are ignored this long.
+    static constexpr std::chrono::seconds kLeavingQuietTime{10};
+
+    ChatInboxViewModel(ChatInboxServices &services, ChatInboxSocketService &socket,
+                       QObject *parent = nullptr);
+    ~ChatInboxViewModel() override;
+
+    const ChatInboxState &state() const { return state_; }
+
+    // Never fails. Without `force`, a list already shown for the workspace is kept; a load
+    // for the same workspace that runs already is shared (its flags win).
+    QCoro::Task<> loadRooms(bool force = false, bool refreshFolders = false, bool silent = false);
+    void refreshIfStale();
+    QList<ChatRoomModel> dedupeRooms(const QList<ChatRoomModel> &rooms,
+                                     QList<ChatDroppedRoom> *dropped = nullptr) const;
+
+    void selectRoom(const ChatRoomModel &room);
+    void selectRoomId(const QString &roomId);
+    void clearSelectedRoom();
+
+    // A room of the project when the list has one already; none on failure (the state's
+    // error says why).
+    QCoro::Task<std::optional<ChatRoomModel>> createRoom(CreateChatRoomRequest request);
+    // Deletes the room (forAll) or leaves it; never fails (the state's error says why).
+    QCoro::Task<> leaveRoom(QString roomId, bool forAll);
+    // Adds the users who are not active members yet, one after the other; the first failure
+    // reaches the caller.
+    QCoro::Task<> addMembers(QString roomId, QStringList userIds);
+
+    void dispose();
+    bool isDisposed() const { return disposed_; }
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    std::optional<QString> inboxWorkspace() const;
+    void onWorkspaceChanged(const QString &previous, const QString &current);
+    void onSocketConnection(bool connected);
+    QCoro::Task<> onRoomEvent(QString roomId);
+    QCoro::Task<> performLoad(std::optional<QString> workspace, bool refreshFolders, bool silent);
+    void deleteDuplicates(const QList<ChatDroppedRoom> &dropped);
+    QCoro::Task<> deleteDuplicate(QString roomId);
+    ChatProjectRooms projectRooms() const;
+    QString failureText(std::exception_ptr error, const char *fallbackKey) const;
+    void setState(ChatInboxState state);
+    void update(const ChatInboxState::Changes &changes) { setState(state_.copyWith(changes)); }
+
+    ChatInboxServices &services_;
+    ChatInboxSocketService &socket_;
+    ChatInboxState state_;
+    quint64 generation_ = 0;
+    std::shared_ptr<ChatLoadFlight> flight_;
+    std::optional<QString> flightWorkspace_;
+    std::optional<QString> foldersLoadedFor_;
+    std::optional<qint64> lastRefreshAt_;
+    QSet<QString> leaving_;
+    // Duplicates whose deletion is under way, so that a load meanwhile does not send another.
+    QSet<QString> deleting_;
+    std::map<QString, std::unique_ptr<QObject>> leavingTimers_;
+    QList<QMetaObject::Connection> connections_;
+    bool disposed_ = false;
+};
+
+extern const Provider<ChatInboxViewModel> chatInboxViewModelProvider;
+
+} // namespace vesk
