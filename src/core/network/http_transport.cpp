@@ -345,6 +345,12 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
                     progress(sent, total);
                 });
     }
+    if (request.onReceiveProgress) {
+        connect(reply, &QNetworkReply::downloadProgress, reply,
+                [progress = request.onReceiveProgress](qint64 received, qint64 total) {
+                    progress(received, total);
+                });
+    }
     if (request.cancelToken)
         connect(request.cancelToken.get(), &CancelToken::cancelled, reply, stop);
     connect(reply, &QNetworkReply::sslErrors, reply,
