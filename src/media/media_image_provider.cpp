@@ -32,10 +32,18 @@ QImage MediaImageProvider::requestImage(const QString &id, QSize *size, const QS
     QBuffer buffer(&data);
     QImageReader reader(&buffer);
     const QSize natural = reader.size();
-    if (requestedSize.width() > 0 && requestedSize.height() > 0 && natural.isValid() &&
-        (natural.width() > requestedSize.width() || natural.height() > requestedSize.height() ||
+    // A view may ask for one side only; the other follows the picture's ratio.
+    QSize wanted = requestedSize;
+    if (natural.isValid() && !natural.isEmpty()) {
+        if (wanted.width() > 0 && wanted.height() <= 0)
+            wanted.setHeight(qMax(1, wanted.width() * natural.height() / natural.width()));
+        else if (wanted.height() > 0 && wanted.width() <= 0)
+            wanted.setWidth(qMax(1, wanted.height() * natural.width() / natural.height()));
+    }
+    if (wanted.width() > 0 && wanted.height() > 0 && natural.isValid() &&
+        (natural.width() > wanted.width() || natural.height() > wanted.height() ||
          reader.format() == "svg"))
-        reader.setScaledSize(natural.scaled(requestedSize, Qt::KeepAspectRatio));
+        reader.setScaledSize(natural.scaled(wanted, Qt::KeepAspectRatio));
     QImage image = reader.read();
     if (size)
         *size = image.size();

@@ -24,7 +24,7 @@ Column {
             color: AppColors.text8
             Rectangle {
                 x: track.mirrored ? parent.width - width : 0
-                width: track.visualPosition * parent.width
+                width: track.position * parent.width
                 height: parent.height
                 radius: 2
                 color: track.enabled ? AppColors.primary : AppColors.text40
