@@ -233,8 +233,13 @@ bool DevServer::serveMediaRequest(const QHttpServerRequest &request, QTcpSocket 
     const QString method = methodName(request.method());
     const QByteArray authorization = request.value("Authorization");
     log_.append({method, path, !authorization.isEmpty(), QString(), request.value("X-Business-Id"),
-                 request.body()});
+                 request.body(), path, request.url().query(QUrl::FullyEncoded)});
+    calls_[decodedSegments(path).join(QLatin1Char('/'))] += 1;
     auto responder = makeResponder(request, socket);
+    if (path.startsWith(QLatin1String("/media/attachments/")) && method == QLatin1String("GET")) {
+        serveAttachment(std::move(responder), socket, path, request.query(), this);
+        return true;
+    }
     const auto file = media_.constFind(path);
     if (method != QLatin1String("GET") || file == media_.constEnd())
         respond(responder, 404, "application/json", R"({"detail":"Not found."})");

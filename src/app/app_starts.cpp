@@ -1,4 +1,5 @@
 #include "app/app_starts.h"
+#include "app/media_wiring.h"
 #include "app/record_read_wiring.h"
 #include "app/theme_setting_wiring.h"
 #include "app/window_theme.h"
@@ -91,6 +92,8 @@ struct ProcessBasics
     ShamsiHolidayStore holidays{ShamsiHolidayStore::shippedFolder()};
     AppOverlayRegistry overlays{nullptr};
     SystemColorScheme colorScheme;
+    // The file cache of network pictures, which the media module's eviction also clears.
+    std::shared_ptr<NetworkImageCache> networkImages;
 };
 
 // The session's services, shared by every full-app window of the process (extra windows run in
@@ -185,6 +188,8 @@ public:
                 self->auth.signOut(true);
         });
         watcher.start(window);
+        MediaWiring::attachWindow(window, services.api, services.cache,
+                                  processBasics().networkImages);
         // The router follows the sign-in flow: a finished sign-in starts it over at "/ai",
         // a sign-out (here or in another process) at "/login".
         router = &container.read(appRouterProvider);
@@ -618,6 +623,7 @@ int startProcess(QQuickView *window, const QStringList &arguments)
     const MediaServices media = makeMediaServices(
         backendBaseUrl(), QDir(AppPaths::programFolder()).filePath(QStringLiteral("image_cache")));
     wireRecordReadHooks(media.resolveMediaUrl);
+    processBasics().networkImages = media.networkImages;
     prepareEngine(window, media);
     const ProcessStart start = selectProcessMode(arguments);
     switch (start.mode) {

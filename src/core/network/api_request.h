@@ -86,8 +86,9 @@ struct ApiRequest
     std::shared_ptr<CancelToken> cancelToken;
     // Bytes of the body sent so far and the body's total, as the transport reports them.
     std::function<void(qint64 sent, qint64 total)> onSendProgress;
-    // Bytes of the reply received so far and the announced total (0 when none).
-    std::function<void(qint64 received, qint64 total)> onProgress;
+    // Bytes of the reply's body received so far and its announced length (-1 when the reply
+    // announces none).
+    std::function<void(qint64 received, qint64 total)> onReceiveProgress;
     // The full address, filled in by the client before the chain runs.
     QUrl url;
 

@@ -338,11 +338,6 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
     };
     connect(reply, &QNetworkReply::readyRead, reply, take);
     connect(reply, &QNetworkReply::downloadProgress, reply, activity);
-    if (request.onProgress)
-        connect(reply, &QNetworkReply::downloadProgress, reply,
-                [&request](qint64 received, qint64 total) {
-                    request.onProgress(received, std::max<qint64>(total, 0));
-                });
     if (request.cancelToken) {
         if (request.cancelToken->isCancelled())
             stop();
@@ -354,6 +349,12 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
         connect(reply, &QNetworkReply::uploadProgress, reply,
                 [progress = request.onSendProgress](qint64 sent, qint64 total) {
                     progress(sent, total);
+                });
+    }
+    if (request.onReceiveProgress) {
+        connect(reply, &QNetworkReply::downloadProgress, reply,
+                [progress = request.onReceiveProgress](qint64 received, qint64 total) {
+                    progress(received, total);
                 });
     }
     connect(reply, &QNetworkReply::sslErrors, reply,

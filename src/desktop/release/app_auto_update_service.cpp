@@ -192,9 +192,9 @@ QCoro::Task<> AppAutoUpdateService::downloadAndInstall(QString address, QString 
         request.totalTimeout = std::chrono::milliseconds(0);
         request.cancelToken = token;
         QPointer<AppAutoUpdateService> self(this);
-        request.onProgress = [self, token](qint64 received, qint64 total) {
+        request.onReceiveProgress = [self, token](qint64 received, qint64 total) {
             if (self)
-                self->onProgress(token, received, total);
+                self->onProgress(token, received, std::max<qint64>(total, 0));
         };
         const ApiResponse response = co_await client_.send(std::move(request));
         Q_UNUSED(response);

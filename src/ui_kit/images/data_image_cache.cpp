@@ -29,6 +29,16 @@ void DataImageCache::put(const QString &address, const QByteArray &bytes)
     used_ += size;
 }
 
+void DataImageCache::remove(const QString &address)
+{
+    const auto it = entries_.find(address);
+    if (it == entries_.end())
+        return;
+    used_ -= cost(address, it->bytes);
+    order_.erase(it->order);
+    entries_.erase(it);
+}
+
 void DataImageCache::clear()
 {
     entries_.clear();

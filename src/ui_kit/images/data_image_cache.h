@@ -27,6 +27,7 @@ public:
 
     std::optional<QByteArray> get(const QString &address);
     void put(const QString &address, const QByteArray &bytes);
+    void remove(const QString &address);
     void clear();
 
     qsizetype usedBytes() const { return used_; }

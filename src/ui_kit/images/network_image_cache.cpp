@@ -55,6 +55,11 @@ QByteArray NetworkImageCache::cached(const QUrl &address) const
     return device ? device->readAll() : QByteArray();
 }
 
+void NetworkImageCache::remove(const QUrl &address)
+{
+    disk_->remove(address);
+}
+
 void NetworkImageCache::store(const QUrl &address, const QByteArray &bytes)
 {
     QNetworkCacheMetaData meta;

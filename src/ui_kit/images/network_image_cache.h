@@ -39,6 +39,9 @@ public:
 
     static bool isWebAddress(const QUrl &address);
 
+    // Forgets the stored file of the address, so that its next fetch downloads it again.
+    void remove(const QUrl &address);
+
 private:
     QByteArray cached(const QUrl &address) const;
     void store(const QUrl &address, const QByteArray &bytes);

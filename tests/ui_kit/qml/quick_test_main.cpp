@@ -9,6 +9,7 @@
 // with a token the stand-in takes from anyone ("peopleDirectory"); "standIn" tells the cases
 // what reached it.
 
+#include "chat/data/chat_local_files.h"
 #include "core/app/app_fonts.h"
 #include "core/i18n/translation_service.h"
 #include "core/locale/shamsi_holiday_store.h"
@@ -21,6 +22,12 @@
 #include "core/storage/protected_store.h"
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
+#include "media/app_image_cache_service.h"
+#include "media/data/chat_attachment_bytes_manager.h"
+#include "media/data/downloads_view_model.h"
+#include "media/data/file_opener.h"
+#include "media/data/trusted_local_files.h"
+#include "media/media_session.h"
 #include "screenshot_comparison.h"
 #include "ui_kit/images/avatar_images.h"
 #include "ui_kit/images/media_url.h"
@@ -30,6 +37,7 @@
 #include "workspaces/people_directory.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlContext>
@@ -37,11 +45,20 @@
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
+#include <cmath>
 #include <memory>
 
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Workspaces();
+extern void qml_register_types_Vesk_Media();
+
+// The media views open nothing on the desktop here.
+struct NoFileOpener : vesk::FileOpener
+{
+    bool open(const QString &) override { return true; }
+    bool reveal(const QString &) override { return true; }
+};
 
 // What reached the stand-in backend, for the cases that count requests.
 class StandInRequests : public QObject
@@ -132,6 +149,7 @@ public slots:
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
         qml_register_types_Vesk_Workspaces();
+        qml_register_types_Vesk_Media();
         vesk::AppFonts::loadBundled();
         translations_.initialize(QStringLiteral("fa"));
         server_ = std::make_unique<vesk::dev::DevServer>();
@@ -153,6 +171,45 @@ public slots:
         repository_ = std::make_unique<vesk::DioShellRepository>(
             *client_, storage_, *cache_, *connectivity_, translations_, logger_);
         directory_ = std::make_unique<vesk::PeopleDirectory>(*repository_);
+        // The media views over the stand-in's attachments, with folders in the throw-away home.
+        const QString downloads = home_.filePath("Downloads");
+        QDir().mkpath(downloads);
+        chatFiles_ = std::make_unique<vesk::ChatLocalFiles>(downloads + "/Vesk Downloads",
+                                                            home_.filePath("tmp"));
+        trusted_ = std::make_unique<vesk::TrustedLocalFiles>(chatFiles_.get(),
+                                                             QStringList{home_.filePath("cache")});
+        bytes_ = std::make_unique<vesk::ChatAttachmentBytesManager>(home_.filePath("cache"),
+                                                                    trusted_.get());
+        const vesk::MediaUrlResolver resolve = vesk::mediaUrlResolverFor(server_->baseAddress());
+        images_ = std::make_unique<vesk::AppImageCacheService>(*bytes_, networkImages_, resolve);
+        downloads_ = std::make_unique<vesk::DownloadsViewModel>(
+            *client_, *bytes_, chatFiles_.get(), opener_,
+            vesk::DownloadFolders{{downloads}, home_.filePath("cache/downloads_index.json")});
+        media_ =
+            std::make_unique<vesk::MediaSession>(*client_, *bytes_, *downloads_, *images_, resolve);
+        writeSampleAudio(home_.filePath("Downloads/tone.wav"));
+    }
+
+    // One second of a quiet 440 Hz tone, 8 kHz mono 16-bit PCM.
+    static void writeSampleAudio(const QString &path)
+    {
+        constexpr int rate = 8000;
+        QByteArray samples;
+        for (int i = 0; i < rate; ++i) {
+            const auto value = qint16(800 * std::sin(2 * M_PI * 440 * i / rate));
+            samples.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+        }
+        const auto le32 = [](quint32 v) {
+            return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF) + char((v >> 16) & 0xFF) +
+                   char((v >> 24) & 0xFF);
+        };
+        const auto le16 = [](quint16 v) { return QByteArray(1, char(v & 0xFF)) + char(v >> 8); };
+        QByteArray wav = "RIFF" + le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) +
+                         le16(1) + le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" +
+                         le32(samples.size()) + samples;
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(wav);
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -175,10 +232,17 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("standIn"), &requests_);
         vesk::AvatarImages::install(engine, vesk::mediaUrlResolverFor(server_->baseAddress()),
                                     networkImages_);
+        vesk::MediaSession::install(engine, *media_);
+        engine->rootContext()->setContextProperty(QStringLiteral("sampleAudioPath"),
+                                                  home_.filePath("Downloads/tone.wav"));
     }
 
     void cleanupTestCase()
     {
+        media_.reset();
+        downloads_.reset();
+        images_.reset();
+        bytes_.reset();
         directory_.reset();
         repository_.reset();
         cache_.reset();
@@ -205,6 +269,13 @@ private:
     std::unique_ptr<vesk::LocalCacheService> cache_;
     std::unique_ptr<vesk::DioShellRepository> repository_;
     std::unique_ptr<vesk::PeopleDirectory> directory_;
+    NoFileOpener opener_;
+    std::unique_ptr<vesk::ChatLocalFiles> chatFiles_;
+    std::unique_ptr<vesk::TrustedLocalFiles> trusted_;
+    std::unique_ptr<vesk::ChatAttachmentBytesManager> bytes_;
+    std::unique_ptr<vesk::AppImageCacheService> images_;
+    std::unique_ptr<vesk::DownloadsViewModel> downloads_;
+    std::unique_ptr<vesk::MediaSession> media_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(ui_kit_views, Setup)

@@ -11,7 +11,13 @@ AppDialog {
     id: root
 
     property var imageData: null
+    // What Save does with the frame: a function of the cropper state whose non-empty answer
+    // closes the dialog with it, while an empty one keeps the dialog open (a failed crop).
+    // Without one, Save closes with the frame's region as an image.
+    property var cropAction: null
     readonly property ImageCropperState cropper: cropperState
+
+    signal cropFailed
 
     width: 300
 
@@ -122,7 +128,20 @@ AppDialog {
                 label: qsTrId("common.save")
                 isLoading: cropperState.isSaving
                 pressAction: function () {
-                    root.finish(cropperState.crop());
+                    if (typeof root.cropAction !== "function") {
+                        root.finish(cropperState.crop());
+                        return;
+                    }
+                    if (!cropperState.hasSourceImage) {
+                        root.finish(null);
+                        return;
+                    }
+                    const action = root.cropAction;
+                    const answer = action(cropperState);
+                    if (answer)
+                        root.finish(answer);
+                    else
+                        root.cropFailed();
                 }
             }
         }

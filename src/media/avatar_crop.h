@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui_kit/images/image_cropper_state.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QMatrix4x4>
+#include <QObject>
+#include <QQmlEngine>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace vesk {
+
+// What is done with the cropper's frame: the square the user framed, cut from the picture at
+// its own resolution, at most 512 pixels on a side, as a PNG (or a JPEG at quality 90 when the
+// PNG would exceed 512,000 bytes), answered as a data address.
+class AvatarCrop : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static constexpr int kOutputSize = 512;
+    static constexpr qsizetype kLargestPng = 512000;
+    static constexpr int kJpegQuality = 90;
+
+    using QObject::QObject;
+
+    // The framed square in picture pixels for the view transform of the 220 × 220 frame. The
+    // picture covers the frame centred, so the square at zoom 1 without panning is the
+    // centred one the frame shows. None when less than a pixel is left to cut.
+    static std::optional<QRect> cropRect(QSize picture, const QMatrix4x4 &transform);
+    struct Encoded
+    {
+        QByteArray mimeType;
+        QByteArray bytes;
+    };
+    static Encoded encode(const QImage &crop, int outputSize = kOutputSize);
+    static QString dataAddress(const Encoded &encoded);
+
+    // The data address of the cropper's frame, or "" when the crop failed (the dialog stays).
+    Q_INVOKABLE static QString save(vesk::ImageCropperState *cropper, int outputSize = kOutputSize);
+    // The bytes of a picked file, or empty for an SVG (whatever the case of its extension),
+    // an unreadable or an empty file.
+    Q_INVOKABLE static QByteArray readPickedImage(const QUrl &file);
+};
+
+} // namespace vesk

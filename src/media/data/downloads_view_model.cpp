@@ -1,0 +1,424 @@
+#include "downloads_view_model.h"
+
+#include "byte_fetch_flight.h"
+#include "chat/data/chat_local_files.h"
+#include "chat_attachment_bytes_manager.h"
+#include "core/network/api_client.h"
+#include "core/network/api_error.h"
+#include "core/network/cancel_token.h"
+#include "file_opener.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace vesk {
+
+namespace {
+
+const QString kMissingFile = QStringLiteral("Downloaded file is missing");
+
+// Thrown inside the flow for its own failures; its text becomes the item's error.
+struct DownloadFailure : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+QString localPathOf(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    return trimmed.startsWith(QLatin1String("file://"), Qt::CaseInsensitive)
+               ? QUrl(trimmed).toLocalFile()
+               : trimmed;
+}
+
+} // namespace
+
+DownloadFolders DownloadFolders::standard(const QString &cacheFolder)
+{
+    DownloadFolders folders;
+    for (const auto location : {QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation,
+                                QStandardPaths::AppDataLocation, QStandardPaths::TempLocation})
+        folders.baseFolders.append(QStandardPaths::writableLocation(location));
+    folders.indexPath = QDir(cacheFolder).filePath(QStringLiteral("downloads_index.json"));
+    return folders;
+}
+
+DownloadsViewModel::DownloadsViewModel(ApiClient &client, ChatAttachmentBytesManager &bytes,
+                                       const ChatLocalFiles *localFiles, FileOpener &opener,
+                                       DownloadFolders folders, QObject *parent)
+    : QObject(parent), client_(client), bytes_(bytes), localFiles_(localFiles), opener_(opener),
+      folders_(std::move(folders))
+{
+    loadIndex();
+}
+
+DownloadsViewModel::~DownloadsViewModel()
+{
+    *alive_ = false;
+    for (const auto &token : std::as_const(tokens_))
+        token->cancel();
+}
+
+QString DownloadsViewModel::safeDownloadFileName(const QString &name)
+{
+    static const QRegularExpression reserved(QStringLiteral("[\\\\/:*?\"<>|]"));
+    static const QRegularExpression control(QStringLiteral("[\\x{0}-\\x{8}\\x{e}-\\x{1f}\\x{7f}]"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QString safe = name;
+    safe.replace(reserved, QStringLiteral("_"));
+    safe.remove(control);
+    safe.replace(blanks, QStringLiteral(" "));
+    return safe.trimmed();
+}
+
+QString DownloadsViewModel::downloadFileName(const ChatAttachmentModel &attachment)
+{
+    const QString safe = safeDownloadFileName(displayFileName(attachment.fileName));
+    // "." and ".." would name the folder itself or its parent.
+    if (safe.isEmpty() || safe == QLatin1String(".") || safe == QLatin1String(".."))
+        return QStringLiteral("file_") + safeDownloadFileName(attachment.id);
+    return safe;
+}
+
+DownloadItem DownloadsViewModel::item(const QString &id) const
+{
+    DownloadItem item = state_.value(id);
+    item.id = id;
+    return item;
+}
+
+void DownloadsViewModel::setItem(const DownloadItem &item)
+{
+    if (!*alive_)
+        return;
+    state_.insert(item.id, item);
+    emit itemChanged(item.id);
+}
+
+void DownloadsViewModel::setIdle(const QString &id)
+{
+    DownloadItem idle;
+    idle.id = id;
+    setItem(idle);
+}
+
+QCoro::Task<> DownloadsViewModel::startDownload(ChatAttachmentModel attachment)
+{
+    const QString id = attachment.id;
+    if (const std::shared_ptr<ByteFetchFlight> running = running_.value(id)) {
+        if (!running->done)
+            co_await qCoro(running.get(), &ByteFetchFlight::finished);
+        co_return;
+    }
+    const auto flight = std::make_shared<ByteFetchFlight>();
+    running_.insert(id, flight);
+    const std::shared_ptr<bool> alive = alive_;
+    co_await download(std::move(attachment));
+    flight->done = true;
+    if (*alive && running_.value(id) == flight)
+        running_.remove(id);
+    emit flight->finished();
+}
+
+void DownloadsViewModel::cancel(const QString &id)
+{
+    const DownloadItem current = item(id);
+    // Every byte is in: the file is being put in place and cannot be taken back.
+    if (current.status == DownloadStatus::downloading && current.progress >= 1)
+        return;
+    if (const auto token = tokens_.value(id); token && !token->isCancelled())
+        token->cancel();
+    setIdle(id);
+}
+
+QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
+{
+    const std::shared_ptr<bool> alive = alive_;
+    const QString id = attachment.id;
+    auto token = std::make_shared<CancelToken>();
+    tokens_.insert(id, token);
+
+    QString address = attachment.originalUrl(localFiles_);
+    if (address.isEmpty())
+        address = attachment.previewUrl(localFiles_);
+    if (address.isEmpty()) {
+        DownloadItem failed;
+        failed.id = id;
+        failed.status = DownloadStatus::failed;
+        failed.error = QStringLiteral("Empty download URL");
+        setItem(failed);
+        tokens_.remove(id);
+        co_return;
+    }
+
+    DownloadItem running;
+    running.id = id;
+    running.status = DownloadStatus::downloading;
+    running.totalBytes = attachment.fileSize;
+    setItem(running);
+
+    std::optional<QString> partPath;
+    bool cancelled = false;
+    std::optional<QString> failure;
+    try {
+        const std::optional<QString> existing = findExistingDownload(attachment);
+        if (token->isCancelled())
+            throw ApiError(ApiErrorType::cancelled, {}, {});
+        if (existing) {
+            tokens_.remove(id);
+            co_return;
+        }
+        const std::optional<QString> folder = downloadsDirectory();
+        if (!folder)
+            throw DownloadFailure("No folder for downloads");
+        if (token->isCancelled())
+            throw ApiError(ApiErrorType::cancelled, {}, {});
+        const QString target = targetFor(*folder, attachment);
+        partPath = target + QLatin1String(kPartSuffix);
+        setItem(running);
+
+        ApiRequest request = ApiRequest::get(address);
+        request.responseKind = ResponseKind::Bytes;
+        request.saveTo = *partPath;
+        request.cancelToken = token;
+        // A large file may take long; the receive time-out still ends a stalled one.
+        request.totalTimeout = std::chrono::milliseconds(0);
+        const qint64 knownSize = attachment.fileSize;
+        request.onReceiveProgress = [this, alive, token, id, knownSize](qint64 received,
+                                                                        qint64 total) {
+            if (!*alive || token->isCancelled())
+                return;
+            qint64 expected = total >= 1 ? total : knownSize;
+            if (expected < received)
+                expected = 0;
+            DownloadItem progress;
+            progress.id = id;
+            progress.status = DownloadStatus::downloading;
+            progress.progress =
+                expected < 1 ? 0 : std::clamp(double(received) / double(expected), 0.0, 1.0);
+            progress.receivedBytes = received;
+            progress.totalBytes = expected;
+            setItem(progress);
+        };
+        const ApiResponse response = co_await client_.send(request);
+        Q_UNUSED(response);
+        if (!*alive)
+            co_return;
+        if (token->isCancelled())
+            throw ApiError(ApiErrorType::cancelled, {}, {});
+
+        DownloadItem placing = item(id);
+        placing.progress = 1;
+        setItem(placing);
+        if (!QFileInfo(*partPath).isFile())
+            throw DownloadFailure(kMissingFile.toStdString());
+        // The target is this attachment's own file (or a free name), never another's.
+        if (QFileInfo::exists(target))
+            QFile::remove(target);
+        if (!QFile::rename(*partPath, target))
+            throw DownloadFailure("The downloaded file could not be put in place");
+        partPath.reset();
+        remember(id, target);
+        const qint64 length = QFileInfo(target).size();
+        storeImageBytes(attachment, target, address);
+        DownloadItem done;
+        done.id = id;
+        done.status = DownloadStatus::completed;
+        done.progress = 1;
+        done.receivedBytes = length;
+        done.totalBytes = length;
+        done.filePath = target;
+        setItem(done);
+    } catch (const ApiError &error) {
+        cancelled = error.type() == ApiErrorType::cancelled || token->isCancelled();
+        failure = error.message();
+    } catch (const std::exception &error) {
+        cancelled = token->isCancelled();
+        failure = QString::fromUtf8(error.what());
+    }
+    if (partPath)
+        deletePartialFile(*partPath);
+    if (!*alive)
+        co_return;
+    if (failure) {
+        if (cancelled) {
+            setIdle(id);
+        } else {
+            DownloadItem failed;
+            failed.id = id;
+            failed.status = DownloadStatus::failed;
+            failed.error = *failure;
+            setItem(failed);
+        }
+    }
+    if (tokens_.value(id) == token)
+        tokens_.remove(id);
+}
+
+void DownloadsViewModel::storeImageBytes(const ChatAttachmentModel &attachment, const QString &path,
+                                         const QString &address)
+{
+    // Only pictures are worth keeping in memory; a video would only push them out.
+    if (!attachment.isImage())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    bytes_.storeFullImage(attachment.id, bytes,
+                          {path, ChatAttachmentBytesManager::fullImageUrl(address),
+                           attachment.previewUrl(localFiles_)});
+}
+
+std::optional<QString>
+DownloadsViewModel::findExistingDownload(const ChatAttachmentModel &attachment)
+{
+    const QString id = attachment.id;
+    const auto complete = [this, &id](const QString &path, qint64 length) {
+        DownloadItem done;
+        done.id = id;
+        done.status = DownloadStatus::completed;
+        done.progress = 1;
+        done.receivedBytes = length;
+        done.totalBytes = length;
+        done.filePath = path;
+        setItem(done);
+        return path;
+    };
+    const QString fileAddress = attachment.fileUrl.trimmed();
+    if (!fileAddress.isEmpty() && ChatLocalFiles::isLocalAddress(fileAddress) && localFiles_ &&
+        localFiles_->isOwnFile(fileAddress)) {
+        const QFileInfo info(localPathOf(fileAddress));
+        if (info.isFile())
+            return complete(info.absoluteFilePath(), info.size());
+    }
+    const QString own = owned_.value(id);
+    if (own.isEmpty())
+        return std::nullopt;
+    const QFileInfo info(own);
+    if (!info.isFile())
+        return std::nullopt;
+    if (attachment.fileSize >= 1 && !(info.size() > 0 && info.size() == attachment.fileSize))
+        return std::nullopt;
+    storeImageBytes(attachment, own, attachment.originalUrl(localFiles_));
+    return complete(own, info.size());
+}
+
+void DownloadsViewModel::markCompleted(const QString &id, qint64 size, const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        bytes_.storeFullImage(id, file.readAll(), {path});
+    DownloadItem done;
+    done.id = id;
+    done.status = DownloadStatus::completed;
+    done.progress = 1;
+    done.receivedBytes = size;
+    done.totalBytes = size;
+    done.filePath = path;
+    setItem(done);
+}
+
+std::optional<QString> DownloadsViewModel::downloadsDirectory() const
+{
+    for (const QString &base : folders_.baseFolders) {
+        if (base.isEmpty() || !QFileInfo(base).isDir())
+            continue;
+        const QString folder = QDir(base).filePath(QLatin1String(kFolderName));
+        if (QDir().mkpath(folder))
+            return folder;
+    }
+    return std::nullopt;
+}
+
+void DownloadsViewModel::deletePartialFile(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        QFile::remove(path);
+}
+
+bool DownloadsViewModel::openFile(const QString &path)
+{
+    return QFileInfo(path).isFile() && opener_.open(path);
+}
+
+bool DownloadsViewModel::revealInFolder(const QString &path)
+{
+    return QFileInfo(path).isFile() && opener_.reveal(path);
+}
+
+bool DownloadsViewModel::ownedByAnother(const QString &path, const QString &id) const
+{
+    for (auto it = owned_.cbegin(); it != owned_.cend(); ++it)
+        if (it.key() != id && it.value() == path)
+            return true;
+    return false;
+}
+
+QString DownloadsViewModel::targetFor(const QString &folder,
+                                      const ChatAttachmentModel &attachment) const
+{
+    const QDir dir(folder);
+    const QString own = owned_.value(attachment.id);
+    if (!own.isEmpty() &&
+        QFileInfo(own).absolutePath() == QFileInfo(dir.absolutePath()).absoluteFilePath())
+        return own;
+    const QString name = downloadFileName(attachment);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 1;; ++n) {
+        const QString candidate =
+            n == 1 ? name : QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension);
+        const QString path = dir.filePath(candidate);
+        if (!QFileInfo::exists(path) && !QFileInfo::exists(path + QLatin1String(kPartSuffix)) &&
+            !ownedByAnother(path, attachment.id))
+            return path;
+    }
+}
+
+void DownloadsViewModel::remember(const QString &id, const QString &path)
+{
+    owned_.insert(id, path);
+    saveIndex();
+}
+
+void DownloadsViewModel::loadIndex()
+{
+    if (folders_.indexPath.isEmpty())
+        return;
+    QFile file(folders_.indexPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject index = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = index.begin(); it != index.end(); ++it)
+        if (it.value().isString())
+            owned_.insert(it.key(), it.value().toString());
+}
+
+void DownloadsViewModel::saveIndex() const
+{
+    if (folders_.indexPath.isEmpty())
+        return;
+    QJsonObject index;
+    for (auto it = owned_.cbegin(); it != owned_.cend(); ++it)
+        index.insert(it.key(), it.value());
+    QDir().mkpath(QFileInfo(folders_.indexPath).absolutePath());
+    QSaveFile file(folders_.indexPath);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(index).toJson(QJsonDocument::Compact));
+        file.commit();
+    }
+}
+
+} // namespace vesk

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "chat/data/chat_attachment_model.h"
+#include "download_item.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace vesk {
+
+class ApiClient;
+class ByteFetchFlight;
+class CancelToken;
+class ChatAttachmentBytesManager;
+class ChatLocalFiles;
+class FileOpener;
+
+// Where downloads go: "Vesk Downloads" inside the first base folder that works, and the file
+// that remembers which file was made for which attachment.
+struct DownloadFolders
+{
+    // In order of preference: Downloads, Documents, application data, temporary.
+    QStringList baseFolders;
+    QString indexPath;
+
+    static DownloadFolders standard(const QString &cacheFolder);
+};
+
+// The downloads of attachments, one DownloadItem per attachment identifier, with opening and
+// revealing of finished files. One per window's provider container.
+//
+// Each attachment gets a file of its own: the display name made safe, numbered (" (2)") when
+// that name is taken by a file that was not made for this attachment, so that two attachments
+// called "report.pdf" never overwrite each other and no file the user put there is replaced or
+// deleted. Which file belongs to which attachment is remembered in an index beside the cache.
+class DownloadsViewModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto kFolderName = "Vesk Downloads";
+    static constexpr auto kPartSuffix = ".part";
+
+    DownloadsViewModel(ApiClient &client, ChatAttachmentBytesManager &bytes,
+                       const ChatLocalFiles *localFiles, FileOpener &opener,
+                       DownloadFolders folders, QObject *parent = nullptr);
+    ~DownloadsViewModel() override;
+
+    const QHash<QString, DownloadItem> &state() const { return state_; }
+    // The attachment's item; idle when there is none.
+    DownloadItem item(const QString &id) const;
+
+    // The attachment's running download, else a new one; ends when the download ends.
+    QCoro::Task<> startDownload(ChatAttachmentModel attachment);
+    void cancel(const QString &id);
+    // A usable local copy (the attachment's own local file, or the file downloaded for it
+    // before); marks the item completed when one is found.
+    std::optional<QString> findExistingDownload(const ChatAttachmentModel &attachment);
+    // A file the user has just sent.
+    void markCompleted(const QString &id, qint64 size, const QString &path);
+    std::optional<QString> downloadsDirectory() const;
+    static void deletePartialFile(const QString &path);
+    bool openFile(const QString &path);
+    bool revealInFolder(const QString &path);
+
+    // \ / : * ? " < > | become "_", other control characters are dropped, runs of white space
+    // become one blank, and the result is trimmed.
+    static QString safeDownloadFileName(const QString &name);
+    // The attachment's file name in the downloads folder: its display name made safe, or
+    // "file_<id>" when that leaves nothing usable ("", "." or "..").
+    static QString downloadFileName(const ChatAttachmentModel &attachment);
+
+Q_SIGNALS:
+    void itemChanged(const QString &id);
+
+private:
+    QCoro::Task<> download(ChatAttachmentModel attachment);
+    void setItem(const DownloadItem &item);
+    void setIdle(const QString &id);
+    QString targetFor(const QString &folder, const ChatAttachmentModel &attachment) const;
+    bool ownedByAnother(const QString &path, const QString &id) const;
+    void remember(const QString &id, const QString &path);
+    void loadIndex();
+    void saveIndex() const;
+    void storeImageBytes(const ChatAttachmentModel &attachment, const QString &path,
+                         const QString &address);
+
+    ApiClient &client_;
+    ChatAttachmentBytesManager &bytes_;
+    const ChatLocalFiles *localFiles_;
+    FileOpener &opener_;
+    DownloadFolders folders_;
+    QHash<QString, DownloadItem> state_;
+    QHash<QString, std::shared_ptr<CancelToken>> tokens_;
+    QHash<QString, std::shared_ptr<ByteFetchFlight>> running_;
+    // Attachment identifier → the file made for it.
+    QHash<QString, QString> owned_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace vesk

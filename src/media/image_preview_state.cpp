@@ -1,0 +1,301 @@
+#include "image_preview_state.h"
+
+#include "app_image_cache_service.h"
+#include "media/data/chat_attachment_bytes_manager.h"
+#include "media/data/media_address_log.h"
+#include "media_formats.h"
+#include "media_image_provider.h"
+#include "media_session.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vesk {
+
+ImagePreviewState::ImagePreviewState(QObject *parent)
+    : QObject(parent), shownKey_(QStringLiteral("image-preview:%1").arg(quintptr(this)))
+{}
+
+ImagePreviewState::~ImagePreviewState()
+{
+    *alive_ = false;
+}
+
+void ImagePreviewState::componentComplete()
+{
+    if (!session_)
+        if (QQmlEngine *engine = qmlEngine(this))
+            session_ = &MediaSession::of(engine);
+    start();
+}
+
+void ImagePreviewState::setSession(MediaSession *session)
+{
+    session_ = session;
+}
+
+void ImagePreviewState::setImageUrl(const QString &url)
+{
+    if (imageUrl_ == url)
+        return;
+    imageUrl_ = url;
+    emit inputsChanged();
+}
+
+void ImagePreviewState::setImageBytes(const QByteArray &bytes)
+{
+    if (imageBytes_ == bytes)
+        return;
+    imageBytes_ = bytes;
+    emit inputsChanged();
+}
+
+void ImagePreviewState::setTitle(const QString &title)
+{
+    if (title_ == title)
+        return;
+    title_ = title;
+    emit inputsChanged();
+}
+
+QStringList ImagePreviewState::candidates() const
+{
+    const QString trimmed = imageUrl_.trimmed();
+    return trimmed.isEmpty() ? QStringList() : QStringList{trimmed};
+}
+
+QString ImagePreviewState::pictureSource() const
+{
+    if (!shown_)
+        return {};
+    return MediaImageProvider::sourceFor(shownKey_, QString::number(shownGeneration_));
+}
+
+bool ImagePreviewState::showsError() const
+{
+    return !shown_ && !isLoading_ && started_;
+}
+
+void ImagePreviewState::show(const QByteArray &bytes, bool full)
+{
+    shown_ = bytes;
+    if (session_)
+        session_->bytes().rememberBytes(shownKey_, bytes);
+    ++shownGeneration_;
+    if (full) {
+        hasFullImage_ = true;
+        isLoading_ = false;
+    }
+    emit pictureChanged();
+}
+
+void ImagePreviewState::start()
+{
+    if (started_ || !session_)
+        return;
+    started_ = true;
+    ChatAttachmentBytesManager &cache = session_->bytes();
+    const QStringList urls = candidates();
+    for (const QString &candidate : urls) {
+        if (cache.hasCachedFullImage(candidate)) {
+            if (auto full = cache.loadCachedBytes(candidate); full && !full->isEmpty()) {
+                show(*full, true);
+                return;
+            }
+        }
+        if (ChatAttachmentBytesManager::isDataAddress(candidate)) {
+            if (auto decoded = ChatAttachmentBytesManager::decodeDataAddress(candidate);
+                decoded && !decoded->isEmpty()) {
+                show(*decoded, true);
+                return;
+            }
+        }
+    }
+    if (!imageBytes_.isEmpty()) {
+        show(imageBytes_, false);
+    } else {
+        for (const QString &candidate : urls) {
+            if (auto held = cache.cachedBytes(candidate); held && !held->isEmpty()) {
+                show(*held, false);
+                break;
+            }
+        }
+    }
+    if (urls.isEmpty()) {
+        emit pictureChanged();
+        return;
+    }
+    isLoading_ = true;
+    emit pictureChanged();
+    QTimer::singleShot(0, this, [this] { loadFullImage(); });
+}
+
+void ImagePreviewState::reportProgress(qint64 received, qint64 total)
+{
+    if (total < 1) {
+        if (progress_) {
+            progress_.reset();
+            emit progressChanged();
+        }
+        return;
+    }
+    const double fraction = std::clamp(double(received) / double(total), 0.0, 1.0);
+    if (std::abs(fraction - progress_.value_or(0)) >= 0.01 || fraction == 1.0) {
+        if (progress_ == fraction)
+            return;
+        progress_ = fraction;
+        emit progressChanged();
+    }
+}
+
+QCoro::Task<> ImagePreviewState::loadFullImage()
+{
+    const QStringList urls = candidates();
+    if (urls.isEmpty() || !session_) {
+        isLoading_ = false;
+        emit pictureChanged();
+        co_return;
+    }
+    const std::shared_ptr<bool> alive = alive_;
+    const QPointer<ImagePreviewState> self(this);
+    MediaSession *session = session_;
+    std::optional<QByteArray> bytes;
+    try {
+        ChatAttachmentBytesManager::Progress onProgress = [self](qint64 received, qint64 total) {
+            if (self)
+                self->reportProgress(received, total);
+        };
+        std::optional<QByteArray> full =
+            co_await session->bytes().fetchFullImage(session->client(), urls, onProgress);
+        if (!*alive)
+            co_return;
+        bytes = full;
+        if (!bytes || bytes->isEmpty()) {
+            std::optional<QByteArray> any =
+                co_await session->bytes().fetchBytes(session->client(), {}, urls);
+            bytes = any;
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral(
+                                  "AppImagePreviewDialog: failed to load high-res image: %1")
+                                  .arg(QString::fromUtf8(error.what()));
+    }
+    if (!*alive)
+        co_return;
+    if (bytes && !bytes->isEmpty()) {
+        progress_ = 1;
+        emit progressChanged();
+        show(*bytes, true);
+        co_return;
+    }
+    isLoading_ = false;
+    emit pictureChanged();
+}
+
+void ImagePreviewState::zoomAt(double factor, const QPointF &point, const QSizeF &area,
+                               const QSizeF &picture)
+{
+    if (!(factor > 0) || !std::isfinite(factor))
+        return;
+    const double next = std::clamp(scale_ * factor, kMinScale, kMaxScale);
+    const double step = next / scale_;
+    scale_ = next;
+    // The point under the pointer stays where it is.
+    offset_ = point - (point - offset_) * step;
+    panBy({0, 0}, area, picture);
+}
+
+void ImagePreviewState::panBy(const QPointF &delta, const QSizeF &area, const QSizeF &picture)
+{
+    const double spareX = std::max(0.0, (picture.width() * scale_ - area.width()) / 2);
+    const double spareY = std::max(0.0, (picture.height() * scale_ - area.height()) / 2);
+    offset_ = QPointF(std::clamp(offset_.x() + delta.x(), -spareX, spareX),
+                      std::clamp(offset_.y() + delta.y(), -spareY, spareY));
+    emit viewChanged();
+}
+
+void ImagePreviewState::resetView()
+{
+    scale_ = 1;
+    offset_ = {};
+    emit viewChanged();
+}
+
+std::optional<QByteArray> ImagePreviewState::currentImageBytes() const
+{
+    if (shown_ && !shown_->isEmpty())
+        return shown_;
+    if (!imageBytes_.isEmpty())
+        return imageBytes_;
+    if (!session_)
+        return std::nullopt;
+    ChatAttachmentBytesManager &cache = session_->bytes();
+    for (const QString &candidate : candidates()) {
+        for (auto found : {cache.loadCachedBytes(candidate), cache.cachedBytes(candidate),
+                           cache.readDownloadedFile(candidate)})
+            if (found && !found->isEmpty())
+                return found;
+    }
+    return std::nullopt;
+}
+
+bool ImagePreviewState::takeContextMenu()
+{
+    if (isLoading_)
+        return false;
+    const auto bytes = currentImageBytes();
+    if (!bytes || bytes->isEmpty())
+        return false;
+    if (lastMenu_ && lastMenu_->elapsed() < kMenuRepeatMs)
+        return false;
+    lastMenu_.emplace();
+    lastMenu_->start();
+    return true;
+}
+
+bool ImagePreviewState::copyImage()
+{
+    const auto bytes = currentImageBytes();
+    const QImage image = bytes ? QImage::fromData(*bytes) : QImage();
+    if (image.isNull()) {
+        qDebug().noquote()
+            << "AppImagePreviewDialog: error copying image to clipboard: not a picture";
+        return false;
+    }
+    QGuiApplication::clipboard()->setImage(image);
+    return true;
+}
+
+QString ImagePreviewState::defaultFileName() const
+{
+    return MediaFormats::defaultImageFileName(title_, currentImageBytes().value_or(QByteArray()),
+                                              QDateTime::currentMSecsSinceEpoch());
+}
+
+bool ImagePreviewState::saveTo(const QUrl &file)
+{
+    const auto bytes = currentImageBytes();
+    const QString path = file.isLocalFile() ? file.toLocalFile() : QString();
+    if (!bytes || path.isEmpty()) {
+        qDebug().noquote() << "AppImagePreviewDialog: error saving image: nothing to save";
+        return false;
+    }
+    // The file dialog has asked before replacing a file, so the chosen file is written whole.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit()) {
+        qDebug().noquote() << "AppImagePreviewDialog: error saving image: " + out.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace vesk

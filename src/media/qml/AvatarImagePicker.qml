@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Dialogs
+import Vesk.Media
+import Vesk.UiKit
+
+// Picks one picture file (png, jpg, jpeg, webp; never an SVG) and frames it in the cropper;
+// answers a PNG or JPEG data address of the square, at most 512 pixels on a side, or null.
+// Used for the user's avatar and workspace logos; place one in the view that asks.
+Item {
+    id: root
+
+    property var pending: null
+
+    // Calls `onResult` with the data address, or null when nothing was chosen.
+    function pickAvatarImage(onResult) {
+        pending = onResult;
+        fileDialog.open();
+    }
+
+    // Opens the cropper for the bytes; a second call while one is open answers null at once.
+    function showImageCropperDialog(bytes, onResult) {
+        const dialog = AppDialogs.showUniqueDialog(cropper, root, "image_cropper", true, {
+                "imageData": bytes
+            }, result => onResult(result ? result : null));
+        if (!dialog)
+            onResult(null);
+    }
+
+    function answer(value) {
+        const callback = pending;
+        pending = null;
+        if (typeof callback === "function")
+            callback(value);
+    }
+
+    visible: false
+
+    Component {
+        id: cropper
+        AppImageCropperDialog {
+            cropAction: state => AvatarCrop.save(state, 512)
+            onCropFailed: AppToasts.showTranslated("image_cropper.error", ColorRole.Error)
+        }
+    }
+
+    FileDialog {
+        id: fileDialog
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["*.png *.jpg *.jpeg *.webp"]
+        onRejected: root.answer(null)
+        onAccepted: {
+            const bytes = AvatarCrop.readPickedImage(selectedFile);
+            if (bytes.byteLength === 0) {
+                root.answer(null);
+                return;
+            }
+            root.showImageCropperDialog(bytes, result => root.answer(result));
+        }
+    }
+}

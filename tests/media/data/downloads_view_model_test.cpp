@@ -1,0 +1,224 @@
+#include "media/data/downloads_view_model.h"
+#include "media/data/file_opener.h"
+#include "media_fixture.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+
+namespace vesk::test {
+namespace {
+
+struct RecordingOpener : FileOpener
+{
+    QStringList opened, revealed;
+    bool open(const QString &path) override
+    {
+        opened.append(path);
+        return true;
+    }
+    bool reveal(const QString &path) override
+    {
+        revealed.append(path);
+        return true;
+    }
+};
+
+class DownloadsTest : public MediaTest
+{
+protected:
+    void SetUp() override
+    {
+        MediaTest::SetUp();
+        QDir().mkpath(root.filePath(QStringLiteral("downloads")));
+        downloads = makeDownloads({root.filePath(QStringLiteral("downloads")),
+                                   root.filePath(QStringLiteral("documents"))});
+    }
+
+    std::unique_ptr<DownloadsViewModel> makeDownloads(QStringList bases)
+    {
+        return std::make_unique<DownloadsViewModel>(
+            *client, *bytes, chatFiles.get(), opener,
+            DownloadFolders{bases, root.filePath(QStringLiteral("cache/downloads_index.json"))});
+    }
+
+    ChatAttachmentModel attachment(const QString &id, const QString &name, const QString &query,
+                                   qint64 size = 0)
+    {
+        return ChatAttachmentModel::fromJson(
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("file_name"), name},
+             {QStringLiteral("file_size"), size},
+             {QStringLiteral("download_url"),
+              query.isNull() ? QString() : media(id + QLatin1Char('?') + query)}});
+    }
+
+    static QByteArray contents(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    RecordingOpener opener;
+    std::unique_ptr<DownloadsViewModel> downloads;
+};
+
+TEST(DownloadNames, AreSafeAndNeverEmpty)
+{
+    const struct
+    {
+        const char *stored;
+        const char *saved;
+    } rows[] = {
+        {"123456789012_report.pdf", "report.pdf"},
+        {"a:b*c?.pdf", "a_b_c_.pdf"},
+        {"  two   words\there.txt  ", "two words here.txt"},
+        {"../../etc/passwd", ".._.._etc_passwd"},
+        {"<con>|\"x\".bat", "_con___x_.bat"},
+        {"bell\x07.txt", "bell.txt"},
+        {"", "file_9"},
+        {"   ", "file_9"},
+        {".", "file_9"},
+        {"..", "file_9"},
+    };
+    for (const auto &row : rows) {
+        ChatAttachmentModel a;
+        a.id = QStringLiteral("9");
+        a.fileName = QString::fromUtf8(row.stored);
+        EXPECT_EQ(DownloadsViewModel::downloadFileName(a), QString::fromUtf8(row.saved))
+            << row.stored;
+    }
+}
+
+TEST_F(DownloadsTest, DownloadsIntoTheFolderWithProgress)
+{
+    QList<DownloadItem> seen;
+    QObject::connect(downloads.get(), &DownloadsViewModel::itemChanged, downloads.get(),
+                     [&](const QString &id) { seen.append(downloads->item(id)); });
+    runTask(downloads->startDownload(attachment(QStringLiteral("d1"),
+                                                QStringLiteral("123456789012_report.pdf"),
+                                                QStringLiteral("size=40000&slow=1"))));
+    const DownloadItem done = downloads->item(QStringLiteral("d1"));
+    ASSERT_EQ(done.status, DownloadStatus::completed) << done.errorText().toStdString();
+    EXPECT_EQ(done.filePath, downloadsFolder() + QStringLiteral("/report.pdf"));
+    EXPECT_EQ(done.totalBytes, 40000);
+    EXPECT_EQ(QFileInfo(*done.filePath).size(), 40000);
+    EXPECT_FALSE(QFileInfo::exists(*done.filePath + QStringLiteral(".part")));
+    const auto middle = std::find_if(seen.begin(), seen.end(), [](const DownloadItem &item) {
+        return item.status == DownloadStatus::downloading && item.progress > 0 && item.progress < 1;
+    });
+    ASSERT_NE(middle, seen.end());
+    EXPECT_EQ(middle->totalBytes, 40000);
+    EXPECT_DOUBLE_EQ(middle->progress, double(middle->receivedBytes) / 40000);
+    // The copy with progress 1 comes just before the file is put in place.
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_EQ(seen[seen.size() - 2].status, DownloadStatus::downloading);
+    EXPECT_EQ(seen[seen.size() - 2].progress, 1);
+
+    // Found again without a transfer by a new view model (the index remembers the file).
+    auto later = makeDownloads({root.filePath(QStringLiteral("downloads"))});
+    EXPECT_EQ(
+        later->findExistingDownload(attachment(QStringLiteral("d1"), QStringLiteral("report.pdf"),
+                                               QStringLiteral("size=40000"), 40000)),
+        done.filePath);
+    EXPECT_EQ(later->item(QStringLiteral("d1")).status, DownloadStatus::completed);
+}
+
+TEST_F(DownloadsTest, CancelReturnsToIdleAndLeavesNoFile)
+{
+    const ChatAttachmentModel slow = attachment(QStringLiteral("c1"), QStringLiteral("movie.mp4"),
+                                                QStringLiteral("size=400000&slow=1"));
+    QObject::connect(downloads.get(), &DownloadsViewModel::itemChanged, downloads.get(),
+                     [&](const QString &id) {
+                         const DownloadItem item = downloads->item(id);
+                         if (item.status == DownloadStatus::downloading && item.receivedBytes > 0)
+                             downloads->cancel(id);
+                     });
+    runTask(downloads->startDownload(slow));
+    EXPECT_EQ(downloads->item(QStringLiteral("c1")).status, DownloadStatus::idle);
+    EXPECT_EQ(downloads->item(QStringLiteral("c1")).progress, 0);
+    EXPECT_TRUE(QDir(downloadsFolder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DownloadsTest, FailuresAreShownAndARetryStartsAfresh)
+{
+    runTask(downloads->startDownload(
+        attachment(QStringLiteral("r1"), QStringLiteral("a.bin"), QStringLiteral("fail=1"))));
+    DownloadItem failed = downloads->item(QStringLiteral("r1"));
+    EXPECT_EQ(failed.status, DownloadStatus::failed);
+    EXPECT_FALSE(failed.errorText().isEmpty());
+    EXPECT_TRUE(QDir(downloadsFolder()).entryList(QDir::Files).isEmpty());
+
+    runTask(downloads->startDownload(
+        attachment(QStringLiteral("r1"), QStringLiteral("a.bin"), QStringLiteral("size=10"))));
+    EXPECT_EQ(downloads->item(QStringLiteral("r1")).status, DownloadStatus::completed);
+
+    runTask(downloads->startDownload(
+        attachment(QStringLiteral("r2"), QStringLiteral("b.bin"), QString())));
+    EXPECT_EQ(downloads->item(QStringLiteral("r2")).errorText(),
+              QStringLiteral("Empty download URL"));
+}
+
+TEST_F(DownloadsTest, TwoViewsShareOneTransfer)
+{
+    const ChatAttachmentModel a = attachment(QStringLiteral("s1"), QStringLiteral("s.bin"),
+                                             QStringLiteral("size=30000&slow=1"));
+    auto both = [&]() -> QCoro::Task<> {
+        auto first = downloads->startDownload(a);
+        auto second = downloads->startDownload(a);
+        co_await std::move(first);
+        co_await std::move(second);
+    };
+    runTask(both());
+    EXPECT_EQ(queriesFor(QStringLiteral("s1")).size(), 1);
+    EXPECT_EQ(downloads->item(QStringLiteral("s1")).status, DownloadStatus::completed);
+}
+
+// Attachments that share a name get files of their own, and a file that was not made for an
+// attachment is neither taken for it nor overwritten nor deleted.
+TEST_F(DownloadsTest, EachAttachmentGetsItsOwnFile)
+{
+    writeFile(downloadsFolder() + QStringLiteral("/report.pdf"), "the user's own report");
+    runTask(downloads->startDownload(attachment(QStringLiteral("u1"), QStringLiteral("report.pdf"),
+                                                QStringLiteral("size=21"), 21)));
+    runTask(downloads->startDownload(attachment(QStringLiteral("u2"), QStringLiteral("report.pdf"),
+                                                QStringLiteral("size=30"), 30)));
+    const QString first = downloads->item(QStringLiteral("u1")).filePathText();
+    const QString second = downloads->item(QStringLiteral("u2")).filePathText();
+    EXPECT_EQ(first, downloadsFolder() + QStringLiteral("/report (2).pdf"));
+    EXPECT_EQ(second, downloadsFolder() + QStringLiteral("/report (3).pdf"));
+    EXPECT_EQ(contents(downloadsFolder() + QStringLiteral("/report.pdf")),
+              QByteArray("the user's own report"));
+    EXPECT_EQ(QFileInfo(first).size(), 21);
+    EXPECT_EQ(QFileInfo(second).size(), 30);
+
+    // A copy of another length is fetched again into the attachment's own file.
+    auto later = makeDownloads({root.filePath(QStringLiteral("downloads"))});
+    runTask(later->startDownload(attachment(QStringLiteral("u1"), QStringLiteral("report.pdf"),
+                                            QStringLiteral("size=25"), 25)));
+    EXPECT_EQ(later->item(QStringLiteral("u1")).filePathText(), first);
+    EXPECT_EQ(QFileInfo(first).size(), 25);
+    EXPECT_EQ(QFileInfo(second).size(), 30);
+}
+
+TEST_F(DownloadsTest, WithoutADownloadsFolderTheDocumentsFolderIsUsed)
+{
+    QDir().mkpath(root.filePath(QStringLiteral("documents")));
+    auto fallback = makeDownloads(
+        {root.filePath(QStringLiteral("missing")), root.filePath(QStringLiteral("documents"))});
+    EXPECT_EQ(fallback->downloadsDirectory(),
+              root.filePath(QStringLiteral("documents/Vesk Downloads")));
+}
+
+TEST_F(DownloadsTest, FilesOpenWithoutAShell)
+{
+    const QString odd = downloadsFolder() + QStringLiteral("/a & b; rm -rf x.txt");
+    writeFile(odd, "x");
+    EXPECT_FALSE(downloads->openFile(downloadsFolder() + QStringLiteral("/missing.txt")));
+    EXPECT_TRUE(downloads->openFile(odd));
+    EXPECT_TRUE(downloads->revealInFolder(odd));
+    EXPECT_EQ(opener.opened, QStringList{odd});
+    EXPECT_EQ(opener.revealed, QStringList{odd});
+}
+
+} // namespace
+} // namespace vesk::test

@@ -1,0 +1,243 @@
+import QtQuick
+import QtTest
+import Vesk.Core
+import Vesk.Media
+import Vesk.UiKit
+
+// The media module's views against the stand-in backend's attachments, in light and dark, left
+// to right and right to left: picture and video tiles before and after their download, file
+// rows, the image preview with its full picture, and the audio preview; each compared with its
+// reference under references/.
+Item {
+    id: window
+    width: 960
+    height: 900
+
+    Component {
+        id: imagePreview
+        AppImagePreviewDialog {
+        }
+    }
+
+    Component {
+        id: mediaPreview
+        AppMediaPreviewDialog {
+        }
+    }
+
+    TestCase {
+        name: "MediaViews"
+        when: windowShown
+
+        function cleanupTestCase() {
+            AppColors.setDark(false, false);
+            I18n.setLocale("fa");
+        }
+
+        function variants() {
+            return [{
+                    "tag": "light_ltr",
+                    "dark": false,
+                    "rtl": false
+                }, {
+                    "tag": "light_rtl",
+                    "dark": false,
+                    "rtl": true
+                }, {
+                    "tag": "dark_ltr",
+                    "dark": true,
+                    "rtl": false
+                }, {
+                    "tag": "dark_rtl",
+                    "dark": true,
+                    "rtl": true
+                }];
+        }
+
+        function shoot(name, item, tag, failures) {
+            const path = screenshotDir + "/component_" + name + "_" + tag + ".png"; // qmllint disable unqualified
+            grabImage(item).save(path);
+            const result = screenshotReferences.compare(path);
+            if (!result.ok)
+                failures.push(result.message);
+        }
+
+        // grabImage crops the window at the item's own x and y, so a dialog's card is framed
+        // by an item of the window at the same place.
+        function frameAt(item) {
+            const corner = item.mapToItem(window, 0, 0);
+            const frame = createTemporaryQmlObject("import QtQuick; Item {}", window);
+            frame.x = corner.x;
+            frame.y = corner.y;
+            frame.width = item.width;
+            frame.height = item.height;
+            return frame;
+        }
+
+        function frameOf(dialog) {
+            return frameAt(dialog.background);
+        }
+
+        function test_tiles_and_rows_data() {
+            return variants();
+        }
+
+        function test_tiles_and_rows(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.rtl ? "fa" : "en");
+            const t = data.tag;
+            const host = createTemporaryQmlObject(`
+                import QtQuick
+                import Vesk.Media
+                import Vesk.UiKit
+                Rectangle {
+                    property alias picture: picture
+                    property alias videoDone: videoDone
+                    property alias rowDone: rowDone
+                    property alias rowFailed: rowFailed
+                    width: 720; height: 520
+                    color: AppColors.background
+                    LayoutMirroring.enabled: ${data.rtl}
+                    LayoutMirroring.childrenInherit: true
+                    Flow {
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 12
+                        AppChatAttachmentView {
+                            id: picture
+                            attachment: {"id": "photo_${t}", "file_name": "202401011230_3_sunset.png", "kind": "image",
+                                         "file_size": 184320, "width": 1600, "height": 1000,
+                                         "thumbnail_url": "/media/attachments/photo_${t}.png?thumb=1",
+                                         "download_url": "${mediaServerAddress}/media/attachments/photo_${t}.png"}
+                        }
+                        AppChatAttachmentView {
+                            attachment: {"id": "clip_${t}", "file_name": "clip.mp4", "kind": "video", "file_size": 5242880,
+                                         "width": 720, "height": 1280,
+                                         "download_url": "${mediaServerAddress}/media/attachments/clip_${t}.mp4?size=1000"}
+                        }
+                        AppChatAttachmentView {
+                            id: videoDone
+                            attachment: {"id": "done_${t}", "file_name": "trip.mov", "kind": "video", "file_size": 3000,
+                                         "width": 1280, "height": 720,
+                                         "thumbnail_url": "/media/attachments/done_${t}.png?thumb=1",
+                                         "download_url": "${mediaServerAddress}/media/attachments/done_${t}.mov?size=3000"}
+                        }
+                        Column {
+                            spacing: 8
+                            AppChatAttachmentView {
+                                attachment: {"id": "doc_${t}", "file_name": "quarterly report.pdf", "file_size": 48213,
+                                             "download_url": "${mediaServerAddress}/media/attachments/doc_${t}.pdf?size=48213"}
+                            }
+                            AppChatAttachmentView {
+                                id: rowDone
+                                attachment: {"id": "song_${t}", "file_name": "voice note.m4a", "kind": "audio", "file_size": 2048,
+                                             "download_url": "${mediaServerAddress}/media/attachments/song_${t}.m4a?size=2048"}
+                            }
+                            AppChatAttachmentView {
+                                id: rowFailed
+                                attachment: {"id": "gone_${t}", "file_name": "archive.zip", "file_size": 9000,
+                                             "download_url": "${mediaServerAddress}/media/attachments/gone_${t}.zip?fail=1"}
+                            }
+                            AppChatAttachmentView {
+                                asFileRow: true
+                                attachment: {"id": "asrow_${t}", "file_name": "diagram.png", "kind": "image", "file_size": 900,
+                                             "download_url": "${mediaServerAddress}/media/attachments/asrow_${t}.png"}
+                            }
+                        }
+                    }
+                }`, window);
+            host.videoDone.viewState.tapControl();
+            host.rowDone.viewState.tapRow();
+            host.rowFailed.viewState.tapRow();
+            tryVerify(() => host.videoDone.viewState.downloaded && host.rowDone.viewState.downloaded, 5000);
+            tryVerify(() => host.rowFailed.viewState.control === AttachmentViewState.Retry, 5000);
+            tryVerify(() => host.picture.viewState.pictureSource !== "" && host.videoDone.viewState.pictureSource !== "", 5000);
+            wait(300);
+            const failures = [];
+            shoot("media_tiles_and_rows", host, t, failures);
+
+            // The picture's tap downloads it and opens the preview with the file's bytes; once
+            // closed, the tile shows the sharp picture and, under the pointer, the zoom badge.
+            host.picture.viewState.openMedia();
+            tryVerify(() => AppDialogs.isOpen("image_preview"), 5000);
+            const dialog = AppDialogs.dialogFor("image_preview");
+            tryVerify(() => dialog.opened && host.picture.viewState.downloaded);
+            compare(dialog.title, "sunset.png");
+            dialog.close();
+            tryVerify(() => !AppDialogs.isOpen("image_preview"));
+            mouseMove(host.picture, host.picture.width / 2, host.picture.height / 2);
+            tryVerify(() => findChild(host.picture, "attachment_zoom_hover").visible);
+            wait(300);
+            shoot("media_tile_downloaded", frameAt(host.picture), t, failures);
+            verify(failures.length === 0, failures.join("\n"));
+        }
+
+        function test_image_preview_data() {
+            return variants();
+        }
+
+        // Opened with a thumbnail's address: the full picture arrives behind it.
+        function test_image_preview(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.rtl ? "fa" : "en");
+            const host = createTemporaryQmlObject("import QtQuick; Item { width: 10; height: 10 }", window);
+            const dialog = AppDialogs.showUniqueDialog(imagePreview, host, "image_preview", true, {
+                    "imageUrl": mediaServerAddress + "/media/attachments/preview_" + data.tag + ".png?thumb=1",
+                    "title": data.rtl ? "غروب.png" : "sunset.png",
+                    "subtitle": "180.0 KB"
+                });
+            tryVerify(() => dialog.opened && dialog.previewState.hasFullImage, 5000);
+            verify(!dialog.previewState.isLoadingFullImage);
+            wait(300);
+            const failures = [];
+            shoot("image_preview", frameOf(dialog), data.tag, failures);
+            // Escape closes only the dialog.
+            keyClick(Qt.Key_Escape);
+            tryVerify(() => !AppDialogs.isOpen("image_preview"));
+            verify(failures.length === 0, failures.join("\n"));
+        }
+
+        function test_media_preview_data() {
+            return variants();
+        }
+
+        // The audio preview of a one-second tone, paused at its start; and a file that is no
+        // media shows the error and no controls.
+        function test_media_preview(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.rtl ? "fa" : "en");
+            const host = createTemporaryQmlObject("import QtQuick; Item { width: 10; height: 10 }", window);
+            const dialog = AppDialogs.showUniqueDialog(mediaPreview, host, "media-preview", true, {
+                    "filePath": sampleAudioPath,
+                    "title": "tone.wav",
+                    "isVideo": false
+                });
+            tryVerify(() => dialog.opened && (dialog.player.sliderEnabled || dialog.player.hasError), 10000);
+            const failures = [];
+            if (dialog.player.hasError) {
+                // No media back end plays here: the controls cannot be shown.
+                warn("the audio preview shows its error: no media back end plays here");
+            } else {
+                if (dialog.player.playing)
+                    dialog.player.togglePlay();
+                dialog.player.seekTo(0);
+                tryVerify(() => !dialog.player.playing && dialog.player.sliderValue === 0);
+                wait(300);
+                shoot("media_preview_audio", frameOf(dialog), data.tag, failures);
+            }
+            dialog.close();
+            tryVerify(() => !AppDialogs.isOpen("media-preview"));
+            const broken = AppDialogs.showUniqueDialog(mediaPreview, host, "media-preview", true, {
+                    "filePath": sampleAudioPath + ".missing",
+                    "title": "broken.mp4",
+                    "isVideo": true
+                });
+            tryVerify(() => broken.opened && broken.player.hasError, 10000);
+            wait(300);
+            shoot("media_preview_error", frameOf(broken), data.tag, failures);
+            broken.close();
+            tryVerify(() => !AppDialogs.isOpen("media-preview"));
+            verify(failures.length === 0, failures.join("\n"));
+        }
+    }
+}
