@@ -175,7 +175,9 @@ std::optional<QDateTime> date(const QJsonObject &object, std::initializer_list<c
 
 QDateTime dateOrNow(const QJsonObject &object, const char *key)
 {
-    return date(object, {key}).value_or(QDateTime::currentDateTime());
+    if (auto value = date(object, {key}))
+        return *std::move(value);
+    return QDateTime::currentDateTime();
 }
 
 std::optional<QJsonObject> object(const QJsonObject &object, const char *key)

@@ -12,10 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 using namespace vesk;
@@ -132,6 +134,70 @@ TEST_F(ChatCacheTest, DamagedFilesGiveNoneAndAreNotKept)
     // Nothing damaged was kept: a good file is read on the next try.
     writeFile("chat_messages_bad.json", R"([{"id": "a", "seq": 1}])");
     ASSERT_TRUE(chat->loadMessages(QStringLiteral("bad")));
+}
+
+TEST_F(ChatCacheTest, ALongRoomReadsBackWholeAndDamageAnywhereInItGivesNone)
+{
+    // Long enough to be read in parts, with texts full of what could pass for the end of an
+    // element: quotes, backslashes before quotes, brackets, braces and commas, also inside
+    // nested lists of objects.
+    const QString texts[] = {
+        QStringLiteral(R"(},{"attachments":[]})"), QStringLiteral(R"(ends in a backslash \)"),
+        QStringLiteral(R"(\\"],[\")"), QStringLiteral("سلام، [صبح] {بخیر}"), QString()};
+    QList<ChatMessageModel> messages;
+    for (int i = 0; i < 3000; ++i) {
+        ChatMessageModel m = message(QStringLiteral("m%1").arg(i), i + 1);
+        m.body = texts[i % std::size(texts)];
+        m.createdAt = QDateTime(QDate(2024, 3, 2), QTime(8, 0), Qt::UTC).addMSecs(i * 1001);
+        if (i % 7 == 0) {
+            m.reactions = {ChatReactionModel{texts[0], 2, true}, ChatReactionModel{"👍", 1, false}};
+            m.metadata = {{"nested", QJsonArray{QJsonObject{{"a", texts[2]}}, QJsonArray{1, 2}}}};
+        }
+        messages.append(m);
+    }
+    const QString room = QStringLiteral("long");
+    chat->saveMessages(room, messages);
+    const QString file = ChatCacheService::chatMessagesCacheName(room);
+    QFile saved(path(file));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    ASSERT_GT(bytes.size(), 512 * 1024); // the size from which a list is read in parts
+    restart();
+    ASSERT_TRUE(chat->loadMessages(room));
+    EXPECT_EQ(*chat->loadMessages(room), messages);
+
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    writeFile(file, "\n  " + document.toJson(QJsonDocument::Indented) + " \n");
+    restart();
+    ASSERT_TRUE(chat->loadMessages(room));
+    EXPECT_EQ(*chat->loadMessages(room), messages);
+
+    // Each change is made in the middle of the file unless said otherwise.
+    const auto changed = [&bytes](const QByteArray &from, const QByteArray &to) {
+        QByteArray text = bytes;
+        const qsizetype at = text.indexOf(from, text.size() / 2);
+        EXPECT_GE(at, 0) << from.constData();
+        return text.replace(at, from.size(), to);
+    };
+    const std::pair<const char *, QByteArray> damaged[] = {
+        {"the closing bracket missing", bytes.chopped(1)},
+        {"text after the list", bytes + "x"},
+        {"a second list after the first", bytes + "[]"},
+        {"a comma after the last element", bytes.chopped(1) + ", ]"},
+        {"an element that is not an object",
+         changed(R"(},{"attachments")", R"(},1,{"attachments")")},
+        {"two elements without a comma", changed(R"(},{"attachments")", R"(}{"attachments")")},
+        {"an empty element", changed(R"(},{"attachments")", R"(},,{"attachments")")},
+        {"a broken value", changed(R"(":null,)", R"(":nul,)")},
+        {"an unbalanced bracket", changed(R"("reactions":[])", R"("reactions":[[])")},
+        {"a wrong kind in the last message", changed(R"("seq":3000,)", R"("seq":"3000",)")},
+    };
+    for (const auto &[what, text] : damaged) {
+        SCOPED_TRACE(what);
+        writeFile(file, text);
+        restart();
+        EXPECT_FALSE(chat->loadMessages(room));
+    }
 }
 
 TEST_F(ChatCacheTest, AFileUnusedForEightDaysIsDeletedOnFirstRead)
