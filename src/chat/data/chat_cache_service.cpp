@@ -1,5 +1,6 @@
 #include "chat_cache_service.h"
 
+#include "chat_cache_text_reader.h"
 #include "chat_fields.h"
 #include "core/logging/app_logger.h"
 #include "core/storage/json_file.h"
@@ -11,8 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace vesk {
@@ -28,87 +29,6 @@ QString cacheName(const char *prefix, const QString &identifier)
 // Lists this large are read on several threads.
 constexpr qsizetype kParallelReadBytes = 512 * 1024;
 constexpr int kRunsPerThread = 4;
-
-bool isJsonSpace(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
-
-// A run of whole elements of a JSON array text: its bytes (without the separating commas)
-// and how many elements it holds.
-struct ElementRun
-{
-    qsizetype begin = 0;
-    qsizetype end = 0;
-    qsizetype count = 0;
-};
-
-// Cuts the text of a JSON array into about `parts` runs of whole elements. Only the cut points
-// are found here, on the calling thread; the runs are copied and parsed by the workers. The
-// scan jumps from quote to quote inside strings, which hold most of a message's bytes. None
-// when the text is not a plain array that ends properly; the caller then parses it whole and
-// lets the JSON parser judge it.
-std::optional<std::vector<ElementRun>> splitArray(const QByteArray &bytes, int parts)
-{
-    const char *data = bytes.constData();
-    const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    while (i < size && isJsonSpace(data[i]))
-        ++i;
-    if (i >= size || data[i] != '[')
-        return std::nullopt;
-    const qsizetype target = size / parts + 1;
-    std::vector<ElementRun> runs;
-    ElementRun run{++i, 0, 1};
-    int depth = 1;
-    while (i < size) {
-        const char c = data[i];
-        if (c == '"') {
-            // The closing quote is the first one not escaped by an odd run of backslashes.
-            const char *from = data + i + 1;
-            const char *const last = data + size;
-            const char *quote = nullptr;
-            while (!quote) {
-                const auto *found = static_cast<const char *>(memchr(from, '"', last - from));
-                if (!found)
-                    return std::nullopt;
-                const char *escapes = found;
-                while (escapes > from && escapes[-1] == '\\')
-                    --escapes;
-                if ((found - escapes) % 2 == 0)
-                    quote = found;
-                else
-                    from = found + 1;
-            }
-            i = quote - data + 1;
-            continue;
-        }
-        if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            if (--depth == 0)
-                break;
-        } else if (c == ',' && depth == 1) {
-            if (i - run.begin >= target) {
-                run.end = i;
-                runs.push_back(run);
-                run = ElementRun{i + 1, 0, 1};
-            } else {
-                ++run.count;
-            }
-        }
-        ++i;
-    }
-    if (depth != 0 || i >= size)
-        return std::nullopt;
-    for (qsizetype rest = i + 1; rest < size; ++rest) {
-        if (!isJsonSpace(data[rest]))
-            return std::nullopt;
-    }
-    run.end = i;
-    runs.push_back(run);
-    return runs;
-}
 
 // Reads the records of one JSON array text into `out`, which has room for exactly `count`;
 // false when the text is not an array of that many objects that read.
@@ -163,9 +83,9 @@ template <typename Record> std::optional<QList<Record>> recordsOf(const QByteArr
 template <typename Record> std::optional<QList<Record>> readRecords(const QByteArray &bytes)
 {
     const int threads = qBound(1, QThread::idealThreadCount(), 8);
-    std::optional<std::vector<ElementRun>> runs;
+    std::optional<std::vector<ChatCacheTextReader::ElementRun>> runs;
     if (bytes.size() >= kParallelReadBytes && threads > 1)
-        runs = splitArray(bytes, threads * kRunsPerThread);
+        runs = ChatCacheTextReader::elementRuns(bytes, threads * kRunsPerThread);
     if (!runs || runs->size() < 2)
         return recordsOf<Record>(bytes);
     std::vector<qsizetype> offsets(runs->size());
@@ -180,7 +100,14 @@ template <typename Record> std::optional<QList<Record>> readRecords(const QByteA
     std::atomic<std::size_t> next{0};
     const auto work = [&bytes, &runs, &offsets, &read, &next, places] {
         for (std::size_t k = next++; k < runs->size(); k = next++) {
-            const ElementRun &run = (*runs)[k];
+            const ChatCacheTextReader::ElementRun &run = (*runs)[k];
+            if constexpr (std::is_same_v<Record, ChatMessageModel>) {
+                const QByteArrayView text(bytes.constData() + run.begin, run.end - run.begin);
+                if (ChatCacheTextReader::readMessages(text, places + offsets[k], run.count)) {
+                    read[k] = 1;
+                    continue;
+                }
+            }
             QByteArray text;
             text.reserve(run.end - run.begin + 2);
             text.append('[').append(bytes.constData() + run.begin, run.end - run.begin);
