@@ -347,6 +347,8 @@ private:
         while (p_ < end_ && *p_ != '"') {
             const auto c = uchar(*p_);
             if (c == '\\') {
+                if (end_ - p_ < 2)
+                    return false;
                 escaped = true;
                 p_ += 2;
                 continue;
