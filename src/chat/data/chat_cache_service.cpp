@@ -1,5 +1,6 @@
 #include "chat_cache_service.h"
 
+#include "chat_cache_text_reader.h"
 #include "chat_fields.h"
 #include "core/logging/app_logger.h"
 #include "core/storage/json_file.h"
@@ -9,8 +10,10 @@
 #include <QJsonDocument>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace vesk {
@@ -25,54 +28,29 @@ QString cacheName(const char *prefix, const QString &identifier)
 
 // Lists this large are read on several threads.
 constexpr qsizetype kParallelReadBytes = 512 * 1024;
+constexpr int kRunsPerThread = 4;
 
-// Splits the text of a JSON array into about `parts` runs of whole elements, each a JSON
-// array text of its own. None when the text is not a plain array that ends properly; the
-// caller then parses it whole and lets the JSON parser judge it.
-std::optional<QList<QByteArray>> splitArray(const QByteArray &bytes, int parts)
+// Reads the records of one JSON array text into `out`, which has room for exactly `count`;
+// false when the text is not an array of that many objects that read.
+template <typename Record> bool readInto(const QByteArray &text, Record *out, qsizetype count)
 {
-    const char *data = bytes.constData();
-    const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    while (i < size && (data[i] == ' ' || data[i] == '\n' || data[i] == '\r' || data[i] == '\t'))
-        ++i;
-    if (i >= size || data[i] != '[')
-        return std::nullopt;
-    const qsizetype target = size / parts + 1;
-    QList<QByteArray> chunks;
-    qsizetype start = ++i;
-    int depth = 1;
-    bool inString = false;
-    for (; i < size; ++i) {
-        const char c = data[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return false;
+    const QJsonArray array = document.array();
+    if (array.size() != count)
+        return false;
+    try {
+        for (const QJsonValue &entry : array) {
+            if (!entry.isObject())
+                return false;
+            *out++ = Record::fromJson(entry.toObject());
         }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            if (--depth == 0)
-                break;
-        } else if (c == ',' && depth == 1 && i - start >= target) {
-            chunks.append('[' + QByteArray(data + start, i - start) + ']');
-            start = i + 1;
-        }
+    } catch (const JsonTypeError &) {
+        return false;
     }
-    if (depth != 0 || i >= size)
-        return std::nullopt;
-    for (qsizetype rest = i + 1; rest < size; ++rest) {
-        const char c = data[rest];
-        if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
-            return std::nullopt;
-    }
-    chunks.append('[' + QByteArray(data + start, i - start) + ']');
-    return chunks;
+    return true;
 }
 
 // The records of one JSON array text; none when it is not an array of objects that read.
@@ -98,30 +76,57 @@ template <typename Record> std::optional<QList<Record>> recordsOf(const QByteArr
 }
 
 // A long room (thousands of messages) is the one read a person waits for when a room opens;
-// its text is cut into runs of whole elements that are parsed and read side by side.
+// its text is cut into runs of whole elements that are parsed and read side by side, each
+// straight into its place in the result. There are several runs for each thread, handed out
+// as threads come free: on a busy machine a thread may wait for a processor, and the others
+// then take over its share instead of waiting for it.
 template <typename Record> std::optional<QList<Record>> readRecords(const QByteArray &bytes)
 {
     const int threads = qBound(1, QThread::idealThreadCount(), 8);
-    std::optional<QList<QByteArray>> chunks;
+    std::optional<std::vector<ChatCacheTextReader::ElementRun>> runs;
     if (bytes.size() >= kParallelReadBytes && threads > 1)
-        chunks = splitArray(bytes, threads);
-    if (!chunks || chunks->size() < 2)
+        runs = ChatCacheTextReader::elementRuns(bytes, threads * kRunsPerThread);
+    if (!runs || runs->size() < 2)
         return recordsOf<Record>(bytes);
-    std::vector<std::optional<QList<Record>>> results(chunks->size());
+    std::vector<qsizetype> offsets(runs->size());
+    qsizetype total = 0;
+    for (std::size_t k = 0; k < runs->size(); ++k) {
+        offsets[k] = total;
+        total += (*runs)[k].count;
+    }
+    QList<Record> records(total);
+    Record *const places = records.data();
+    std::vector<char> read(runs->size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&bytes, &runs, &offsets, &read, &next, places] {
+        for (std::size_t k = next++; k < runs->size(); k = next++) {
+            const ChatCacheTextReader::ElementRun &run = (*runs)[k];
+            if constexpr (std::is_same_v<Record, ChatMessageModel>) {
+                const QByteArrayView text(bytes.constData() + run.begin, run.end - run.begin);
+                if (ChatCacheTextReader::readMessages(text, places + offsets[k], run.count)) {
+                    read[k] = 1;
+                    continue;
+                }
+            }
+            QByteArray text;
+            text.reserve(run.end - run.begin + 2);
+            text.append('[').append(bytes.constData() + run.begin, run.end - run.begin);
+            text.append(']');
+            read[k] = readInto(text, places + offsets[k], run.count);
+        }
+    };
     std::vector<std::thread> workers;
-    workers.reserve(chunks->size() - 1);
-    for (qsizetype k = 1; k < chunks->size(); ++k)
-        workers.emplace_back(
-            [&results, &chunks, k] { results[k] = recordsOf<Record>(chunks->at(k)); });
-    results[0] = recordsOf<Record>(chunks->first());
+    const int helpers = int(qMin<std::size_t>(threads, runs->size())) - 1;
+    workers.reserve(helpers);
+    for (int k = 0; k < helpers; ++k)
+        workers.emplace_back(work);
+    work();
     for (std::thread &worker : workers)
         worker.join();
-    QList<Record> records;
-    for (auto &part : results) {
-        if (!part)
-            return std::nullopt;
-        records.append(std::move(*part));
-    }
+    // A run that did not read (damage, or a count the parser disagrees with, as in a blank
+    // array) leaves the verdict to a read of the whole text.
+    if (std::find(read.cbegin(), read.cend(), 0) != read.cend())
+        return recordsOf<Record>(bytes);
     return records;
 }
 

@@ -165,7 +165,11 @@ std::optional<QDateTime> date(const QJsonObject &object, std::initializer_list<c
     const auto value = firstPresent(object, keys);
     if (!value || !value->isString())
         return std::nullopt;
-    const QString text = value->toString();
+    return dateFromText(value->toString());
+}
+
+std::optional<QDateTime> dateFromText(const QString &text)
+{
     if (text.isEmpty())
         return std::nullopt;
     if (auto fast = fastIsoDate(text))
@@ -175,7 +179,9 @@ std::optional<QDateTime> date(const QJsonObject &object, std::initializer_list<c
 
 QDateTime dateOrNow(const QJsonObject &object, const char *key)
 {
-    return date(object, {key}).value_or(QDateTime::currentDateTime());
+    if (auto value = date(object, {key}))
+        return *std::move(value);
+    return QDateTime::currentDateTime();
 }
 
 std::optional<QJsonObject> object(const QJsonObject &object, const char *key)

@@ -35,6 +35,8 @@ bool booleanOr(const QJsonObject &object, std::initializer_list<const char *> ke
 
 // Only a non-empty JSON text is parsed; anything else, or text that does not parse, is none.
 std::optional<QDateTime> date(const QJsonObject &object, std::initializer_list<const char *> keys);
+// The same for a text already taken from its value.
+std::optional<QDateTime> dateFromText(const QString &text);
 // A required date: the current local time when absent.
 QDateTime dateOrNow(const QJsonObject &object, const char *key);
 

@@ -4,6 +4,8 @@
 
 #include "chat/data/chat_cache_service.h"
 
+#include "chat/data/chat_fields.h"
+
 #include "core/storage/local_cache_service.h"
 #include "support/recording_logger.h"
 #include "support/run_task.h"
@@ -12,10 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 using namespace vesk;
@@ -132,6 +136,146 @@ TEST_F(ChatCacheTest, DamagedFilesGiveNoneAndAreNotKept)
     // Nothing damaged was kept: a good file is read on the next try.
     writeFile("chat_messages_bad.json", R"([{"id": "a", "seq": 1}])");
     ASSERT_TRUE(chat->loadMessages(QStringLiteral("bad")));
+}
+
+TEST_F(ChatCacheTest, ALongRoomReadsBackWholeAndDamageAnywhereInItGivesNone)
+{
+    // Long enough to be read in parts, with texts full of what could pass for the end of an
+    // element: quotes, backslashes before quotes, brackets, braces and commas, also inside
+    // nested lists of objects.
+    const QString texts[] = {
+        QStringLiteral(R"(},{"attachments":[]})"), QStringLiteral(R"(ends in a backslash \)"),
+        QStringLiteral(R"(\\"],[\")"), QStringLiteral("سلام، [صبح] {بخیر}"), QString()};
+    QList<ChatMessageModel> messages;
+    for (int i = 0; i < 3000; ++i) {
+        ChatMessageModel m = message(QStringLiteral("m%1").arg(i), i + 1);
+        m.body = texts[i % std::size(texts)];
+        m.createdAt = QDateTime(QDate(2024, 3, 2), QTime(8, 0), Qt::UTC).addMSecs(i * 1001);
+        if (i % 7 == 0) {
+            m.reactions = {ChatReactionModel{texts[0], 2, true}, ChatReactionModel{"👍", 1, false}};
+            m.metadata = {{"nested", QJsonArray{QJsonObject{{"a", texts[2]}}, QJsonArray{1, 2}}}};
+        }
+        messages.append(m);
+    }
+    const QString room = QStringLiteral("long");
+    chat->saveMessages(room, messages);
+    const QString file = ChatCacheService::chatMessagesCacheName(room);
+    QFile saved(path(file));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    ASSERT_GT(bytes.size(), 512 * 1024); // the size from which a list is read in parts
+    restart();
+    ASSERT_TRUE(chat->loadMessages(room));
+    EXPECT_EQ(*chat->loadMessages(room), messages);
+
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    writeFile(file, "\n  " + document.toJson(QJsonDocument::Indented) + " \n");
+    restart();
+    ASSERT_TRUE(chat->loadMessages(room));
+    EXPECT_EQ(*chat->loadMessages(room), messages);
+
+    // Each change is made in the middle of the file unless said otherwise.
+    const auto changed = [&bytes](const QByteArray &from, const QByteArray &to) {
+        QByteArray text = bytes;
+        const qsizetype at = text.indexOf(from, text.size() / 2);
+        EXPECT_GE(at, 0) << from.constData();
+        return text.replace(at, from.size(), to);
+    };
+    const std::pair<const char *, QByteArray> damaged[] = {
+        {"the closing bracket missing", bytes.chopped(1)},
+        {"text after the list", bytes + "x"},
+        {"a second list after the first", bytes + "[]"},
+        {"a comma after the last element", bytes.chopped(1) + ", ]"},
+        {"an element that is not an object",
+         changed(R"(},{"attachments")", R"(},1,{"attachments")")},
+        {"two elements without a comma", changed(R"(},{"attachments")", R"(}{"attachments")")},
+        {"an empty element", changed(R"(},{"attachments")", R"(},,{"attachments")")},
+        {"a broken value", changed(R"(":null,)", R"(":nul,)")},
+        {"an unbalanced bracket", changed(R"("reactions":[])", R"("reactions":[[])")},
+        {"a wrong kind in the last message", changed(R"("seq":3000,)", R"("seq":"3000",)")},
+    };
+    for (const auto &[what, text] : damaged) {
+        SCOPED_TRACE(what);
+        writeFile(file, text);
+        restart();
+        EXPECT_FALSE(chat->loadMessages(room));
+    }
+}
+
+// A long room is read by its own reader; each message must read as it does in a short file,
+// which the general JSON reader reads. Each row is one message amid a long room.
+TEST_F(ChatCacheTest, AMessageInALongRoomReadsAsInAShortFile)
+{
+    const QByteArray at = R"("created_at":"2024-03-02T08:00:00.000Z")";
+    const QByteArray rows[] = {
+        // As the writer leaves them.
+        R"({"attachments":[{"id":"a1","kind":"image","file_name":"x.png","file_size":12}],)"
+        R"("body":"line\nnext \"quoted\" \\ \/ \t\u0001 é 😀","created_at":"2024-03-02T08:00:00.123+03:30",)"
+        R"("deleted_for_all_at":null,"edited_at":"2024-03-02T09:00:00Z","expire_at":"",)"
+        R"("forward_date":"2024-03-01T10:00:00.000Z","forward_from_room_id":"r9",)"
+        R"("forward_from_room_title":"عنوان","forward_from_user_id":"u9","forward_from_user_name":"n",)"
+        R"("forward_of_id":"m9","id":"m1","message_type":"poll","metadata":{"k":[1,{"a":null}]},)"
+        R"("poll":{"id":"p","question":"?","options":[{"id":"o","text":"yes"}]},)"
+        R"("reactions":[{"emoji":"👍","count":2,"reacted_by_me":true}],"reply_preview":"p",)"
+        R"("reply_to_id":"m0","room_id":"r","scheduled_at":"2024-03-02 08:00:00",)"
+        R"("sender":{"id":"u1","name":"N","display_name":"D","online":true},"seq":42,"status":"sending"})",
+        // Escapes, spacing and key orders the writer does not use.
+        R"({"id":"\u0041\u00e9\ud83d\ude00","body":"\ud83d","seq":1,)" + at + "}",
+        R"({"id":"a","body":"\ude00x","seq":1,)" + at + "}",
+        R"({"id":"a","body":"\u0000","seq":1,)" + at + "}",
+        R"({"id":"a","body":"\ufeffx","seq":1,)" + at + "}",
+        R"({"id":"a","body":"é","seq":1,)" + at + "}",
+        R"({"i\u0064":"a","seq":1,)" + at + "}",
+        R"( { "seq" : 7 , "id" : "a" , )" + at + " } ",
+        R"({"id":"a","id":"b","reply_to_id":"x","reply_to_id":null,"seq":1,)" + at + "}",
+        R"({"id":"a","unknown":{"x":1},"seq":1,)" + at + "}",
+        R"({"id":"a",)" + at + "}",
+        // Values of other kinds: lenient texts, strict numbers, dates that do not read.
+        R"({"id":7,"body":true,"room_id":{"a":[1]},"seq":1,)" + at + "}",
+        R"({"id":"a","seq":1.9,)" + at + "}",
+        R"({"id":"a","seq":-3,)" + at + "}",
+        R"({"id":"a","seq":1e3,)" + at + "}",
+        R"({"id":"a","seq":12345678901234567890,)" + at + "}",
+        R"({"id":"a","seq":"1",)" + at + "}",
+        R"({"id":"a","seq":1,"edited_at":5,"expire_at":"not a date",)" + at + "}",
+        R"({"id":"a","seq":1,"sender":{"user_id":"u","full_name":"F","is_online":true},)" + at +
+            "}",
+        R"({"id":"a","seq":1,"sender":{"id":"u","online":"yes"},)" + at + "}",
+        R"({"id":"a","seq":1,"sender":"u",)" + at + "}",
+        R"({"id":"a","seq":1,"metadata":[],)" + at + "}",
+        R"({"id":"a","seq":1,"attachments":[1],)" + at + "}",
+        R"({"id":"a","seq":1,"attachments":null,"reactions":{},)" + at + "}",
+        R"({"id":"a","seq":1,"poll":{"is_anonymous":1},)" + at + "}",
+    };
+    QList<ChatMessageModel> filler;
+    for (int i = 0; i < 1500; ++i) {
+        ChatMessageModel m = message(QStringLiteral("f%1").arg(i), i);
+        m.body = QStringLiteral("پیام %1 ").repeated(20).arg(i);
+        m.createdAt = QDateTime(QDate(2024, 3, 2), QTime(8, 0), Qt::UTC);
+        filler.append(m);
+    }
+    const QByteArray fillerText =
+        QJsonDocument(ChatFields::toArray(filler)).toJson(QJsonDocument::Compact);
+    const QByteArray before = fillerText.chopped(1) + ',';
+    const QByteArray after = ',' + fillerText.mid(1);
+    ASSERT_GT(before.size() + after.size(), 512 * 1024);
+    const QString file = ChatCacheService::chatMessagesCacheName(QStringLiteral("r"));
+    for (const QByteArray &row : rows) {
+        SCOPED_TRACE(row.constData());
+        writeFile(file, '[' + row + ']');
+        restart();
+        const auto alone = chat->loadMessages(QStringLiteral("r"));
+        writeFile(file, before + row + after);
+        restart();
+        const auto amid = chat->loadMessages(QStringLiteral("r"));
+        ASSERT_EQ(bool(alone), bool(amid));
+        if (!alone)
+            continue;
+        ASSERT_EQ(amid->size(), 2 * filler.size() + 1);
+        EXPECT_EQ(amid->at(filler.size()), alone->first());
+        EXPECT_EQ(amid->first(), filler.first());
+        EXPECT_EQ(amid->last(), filler.last());
+    }
 }
 
 TEST_F(ChatCacheTest, AFileUnusedForEightDaysIsDeletedOnFirstRead)
