@@ -1,6 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Workspaces
 import Vesk.Shell
 
 // Root view of every full-app window. It puts the routed screen into the window frame (the
@@ -18,6 +19,8 @@ Rectangle {
     property WindowControls windowControls: null
     property ShellViewModel shell: null
     property ShellChrome chrome: null
+    // The window's way into the workspace dialogs and screens.
+    property WorkspaceScreens workspaceScreens: null
 
     readonly property bool rightToLeft: I18n.rightToLeft
 

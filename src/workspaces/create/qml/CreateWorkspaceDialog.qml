@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Workspaces
@@ -15,7 +16,8 @@ AppDialog {
 
     objectName: "createWorkspaceDialog"
     width: 420
-    barrierDismissible: form.mayDismiss
+    // The opener's choice gives way to the form's: a touched form closes only by its buttons.
+    closePolicy: form.mayDismiss ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
 
     onAboutToHide: root.form.close()
 

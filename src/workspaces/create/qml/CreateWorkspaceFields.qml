@@ -36,6 +36,9 @@ Column {
         hint: qsTrId("workspace.create_dialog.slug_hint")
         text: root.form.slug.text
         textDirection: Qt.LeftToRight
+        // An address reads left to right, its host first, in every language.
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         onEdited: text => root.form.slug.text = text
         prefix: Component {
             AppText {

@@ -47,6 +47,7 @@ Item {
     }
 
     Row {
+        width: parent.width
         height: parent.height
         spacing: 4
 

@@ -59,6 +59,9 @@ Flickable {
                     hint: qsTrId("workspace.settings_tab.slug_hint")
                     text: root.form.slug.text
                     textDirection: Qt.LeftToRight
+                    // An address reads left to right, its host first, in every language.
+                    LayoutMirroring.enabled: false
+                    LayoutMirroring.childrenInherit: true
                     onEdited: text => root.form.slug.text = text
                     prefix: Component {
                         AppText {
@@ -99,6 +102,7 @@ Flickable {
                 spacing: 10
 
                 Row {
+                    width: parent.width
                     spacing: 6
                     AppIcon {
                         anchors.verticalCenter: parent.verticalCenter
