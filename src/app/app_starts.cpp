@@ -51,6 +51,7 @@
 #include "shell/shell_chrome.h"
 #include "shell/shell_services.h"
 #include "shell/shell_view_model.h"
+#include "shell/shell_workspace_access.h"
 #include "shell/workspace_heartbeat_service.h"
 #include "ui_kit/images/data_image_cache.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
@@ -61,6 +62,8 @@
 #include "ui_kit/window/window_controls.h"
 #include "workspaces/data/dio_shell_repository.h"
 #include "workspaces/data/shell_repository_provider.h"
+#include "workspaces/people_directory.h"
+#include "workspaces/workspace_screens.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -203,6 +206,29 @@ public:
         lifecycle.followWindow(window);
         shell = &container.read(shellViewModelProvider);
         chrome = &container.read(shellChromeProvider);
+        makeWorkspaceScreens(window);
+    }
+
+    // The workspace screens over this window's shell; the router follows the sign-out to the
+    // sign-in page.
+    void makeWorkspaceScreens(QQuickView *window)
+    {
+        workspaceAccess = std::make_unique<ShellWorkspaceAccess>(
+            *shell, [self = QPointer<WindowScope>(this)]() -> QCoro::Task<> {
+                if (self)
+                    co_await self->auth.signOut();
+            });
+        ShellRepository &repository = container.read(shellRepositoryProvider);
+        peopleDirectory = std::make_unique<PeopleDirectory>(repository);
+        auto toast = [window](const QString &text, int colorRole) {
+            static const int toastsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
+            if (auto *toasts = window->engine()->singletonInstance<AppToasts *>(toastsType))
+                toasts->show(text, colorRole);
+        };
+        workspaceScreens = std::make_unique<WorkspaceScreens>(
+            WorkspaceScreenServices{*workspaceAccess, repository, processBasics().translations,
+                                    container.read(appLoggerProvider), toast},
+            peopleDirectory.get(), QUrl(AppMenuActions::buildWebsite()).host());
     }
 
     // The release check's views in this window: release dates in the settings' calendar,
@@ -231,6 +257,8 @@ public:
                 {QStringLiteral("router"), QVariant::fromValue<QObject *>(router)},
                 {QStringLiteral("shell"), QVariant::fromValue<QObject *>(shell)},
                 {QStringLiteral("chrome"), QVariant::fromValue<QObject *>(chrome)},
+                {QStringLiteral("workspaceScreens"),
+                 QVariant::fromValue<QObject *>(workspaceScreens.get())},
                 {QStringLiteral("auth"),
                  QVariant::fromValue<QObject *>(const_cast<AuthViewModel *>(&auth))}};
     }
@@ -309,6 +337,9 @@ public:
     ShellChrome *chrome = nullptr;
     AppReleaseViewModel *release = nullptr;
     AppAutoUpdateService *updates = nullptr;
+    std::unique_ptr<ShellWorkspaceAccess> workspaceAccess;
+    std::unique_ptr<PeopleDirectory> peopleDirectory;
+    std::unique_ptr<WorkspaceScreens> workspaceScreens;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
     // server refuses a token refresh.

@@ -15,6 +15,7 @@
 #include "workspaces/data/shell_repository.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace vesk {
@@ -149,6 +150,14 @@ QString ShellViewModel::errorText(std::exception_ptr error)
         text = QStringLiteral("unknown error");
     }
     return text;
+}
+
+QString ShellViewModel::cleanedErrorText(std::exception_ptr error)
+{
+    QString text = errorText(error);
+    static const QRegularExpression leading(QStringLiteral("^Exception:\\s*"));
+    text.remove(leading);
+    return text.trimmed();
 }
 
 QString ShellViewModel::failureText(const char *key, std::exception_ptr error) const
@@ -499,7 +508,7 @@ QCoro::Task<> ShellViewModel::switchWorkspace(WorkspaceModel target)
 
 // ---- Invitations and pinning ----
 
-QCoro::Task<> ShellViewModel::acceptInvitation(QString workspaceId)
+QCoro::Task<bool> ShellViewModel::acceptInvitation(QString workspaceId)
 {
     QPointer<ShellViewModel> self(this);
     services_.logger().info(QStringLiteral("Accepting workspace invitation: ") + workspaceId);
@@ -507,7 +516,7 @@ QCoro::Task<> ShellViewModel::acceptInvitation(QString workspaceId)
         const WorkspaceModel joined =
             co_await services_.shellRepository().acceptInvitation(workspaceId);
         if (!self)
-            co_return;
+            co_return true;
         QList<WorkspaceInvitation> invitations = state_.pendingInvitations;
         invitations.removeIf(
             [&](const WorkspaceInvitation &i) { return i.businessId == workspaceId; });
@@ -520,13 +529,14 @@ QCoro::Task<> ShellViewModel::acceptInvitation(QString workspaceId)
         update(changes);
         co_await switchWorkspace(joined);
         if (!self)
-            co_return;
+            co_return true;
         services_.logger().info(QStringLiteral("Successfully joined workspace: ") +
                                 quoted(joined.name));
+        co_return true;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (!self)
-            co_return;
+            co_return false;
         // The invitation stays: the server has not made the user a member.
         services_.logger().error(QStringLiteral("Failed to accept workspace invitation"),
                                  errorText(error));
@@ -534,16 +544,17 @@ QCoro::Task<> ShellViewModel::acceptInvitation(QString workspaceId)
         failed.error = failureText("errors.accept_invitation_failed", error);
         update(failed);
     }
+    co_return false;
 }
 
-QCoro::Task<> ShellViewModel::declineInvitation(QString workspaceId)
+QCoro::Task<bool> ShellViewModel::declineInvitation(QString workspaceId)
 {
     QPointer<ShellViewModel> self(this);
     services_.logger().info(QStringLiteral("Declining workspace invitation: ") + workspaceId);
     try {
         co_await services_.shellRepository().declineInvitation(workspaceId);
         if (!self)
-            co_return;
+            co_return true;
         QList<WorkspaceInvitation> invitations = state_.pendingInvitations;
         invitations.removeIf(
             [&](const WorkspaceInvitation &i) { return i.businessId == workspaceId; });
@@ -552,16 +563,18 @@ QCoro::Task<> ShellViewModel::declineInvitation(QString workspaceId)
         update(changes);
         services_.logger().info(QStringLiteral("Successfully declined workspace invitation: ") +
                                 workspaceId);
+        co_return true;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (!self)
-            co_return;
+            co_return false;
         services_.logger().error(QStringLiteral("Failed to decline workspace invitation"),
                                  errorText(error));
         ShellState::Changes failed;
         failed.error = failureText("errors.decline_invitation_failed", error);
         update(failed);
     }
+    co_return false;
 }
 
 QCoro::Task<> ShellViewModel::togglePinWorkspace(WorkspaceModel workspace)
@@ -598,6 +611,149 @@ QCoro::Task<> ShellViewModel::togglePinWorkspace(WorkspaceModel workspace)
                                      quoted(workspace.name),
                                  errorText(error));
         setPinned(workspace.id, !pinned);
+    }
+}
+
+// ---- Changing, leaving, deleting and creating workspaces ----
+
+void ShellViewModel::updateWorkspace(const WorkspaceModel &workspace)
+{
+    services_.logger().info(QStringLiteral("Updating workspace data: ") + quoted(workspace.name) +
+                            QStringLiteral(" (") + workspace.id + QLatin1Char(')'));
+    if (const auto held = findWorkspace(state_.workspaces, workspace.id)) {
+        const QString old = held->avatarUrl.value_or(QString()).trimmed();
+        if (!old.isEmpty() && old != workspace.avatarUrl.value_or(QString()).trimmed() &&
+            shell_.evictImage)
+            shell_.evictImage(old);
+    }
+    QList<WorkspaceModel> workspaces = state_.workspaces;
+    for (WorkspaceModel &w : workspaces)
+        if (w.id == workspace.id)
+            w = workspace;
+    ShellState::Changes changes;
+    changes.workspaces = workspaces;
+    if (state_.currentWorkspace && state_.currentWorkspace->id == workspace.id)
+        changes.currentWorkspace = workspace;
+    update(changes);
+}
+
+QCoro::Task<> ShellViewModel::leaveWorkspace(QString workspaceId)
+{
+    co_await departWorkspace(std::move(workspaceId), Departure::leave);
+}
+
+QCoro::Task<> ShellViewModel::deleteWorkspace(QString workspaceId)
+{
+    co_await departWorkspace(std::move(workspaceId), Departure::remove);
+}
+
+QCoro::Task<> ShellViewModel::departWorkspace(QString workspaceId, Departure how)
+{
+    QPointer<ShellViewModel> self(this);
+    const bool leaving = how == Departure::leave;
+    AppLogger &logger = services_.logger();
+    logger.info(
+        (leaving ? QStringLiteral("Leaving workspace: ") : QStringLiteral("Deleting workspace: ")) +
+        workspaceId);
+    try {
+        if (leaving)
+            co_await services_.shellRepository().leaveWorkspace(workspaceId);
+        else
+            co_await services_.shellRepository().deleteWorkspace(workspaceId);
+        if (!self)
+            co_return;
+        QList<WorkspaceModel> remaining = state_.workspaces;
+        remaining.removeIf([&](const WorkspaceModel &w) { return w.id == workspaceId; });
+        saveWorkspaceModels(shell_.cache, remaining);
+        const bool wasCurrent =
+            state_.currentWorkspace && state_.currentWorkspace->id == workspaceId;
+        if (!wasCurrent) {
+            ShellState::Changes changes;
+            changes.workspaces = remaining;
+            update(changes);
+        } else if (!remaining.isEmpty()) {
+            WorkspaceModel next = remaining.first();
+            for (const WorkspaceModel &w : std::as_const(remaining)) {
+                if (w.isDefault) {
+                    next = w;
+                    break;
+                }
+            }
+            ShellState::Changes changes;
+            changes.workspaces = remaining;
+            update(changes);
+            co_await switchWorkspace(next);
+            if (!self)
+                co_return;
+        } else {
+            // Nothing left: the main layout shows the onboarding screen.
+            ++workspaceGeneration_;
+            ShellState::Changes none;
+            none.workspaces = QList<WorkspaceModel>();
+            none.clearCurrentWorkspace = true;
+            none.projects = QList<ProjectModel>();
+            none.clearSelectedProject = true;
+            none.selectedProjectMembers = QList<AppProjectMember>();
+            none.hasNoWorkspaces = true;
+            update(none);
+            co_await shell_.storage.setLastActiveWorkspaceId(QString());
+            if (!self)
+                co_return;
+            heartbeat_->stop();
+        }
+        logger.info((leaving ? QStringLiteral("Successfully left workspace: ")
+                             : QStringLiteral("Successfully deleted workspace: ")) +
+                    workspaceId);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self) {
+            logger.error(leaving ? QStringLiteral("Failed to leave workspace")
+                                 : QStringLiteral("Failed to delete workspace"),
+                         errorText(error));
+            ShellState::Changes failed;
+            failed.error = cleanedErrorText(error);
+            update(failed);
+        }
+        std::rethrow_exception(error);
+    }
+}
+
+QCoro::Task<WorkspaceModel> ShellViewModel::createWorkspace(QString name,
+                                                            std::optional<QString> description,
+                                                            QStringList memberIdentifiers)
+{
+    QPointer<ShellViewModel> self(this);
+    AppLogger &logger = services_.logger();
+    logger.info(QStringLiteral("Creating new workspace: ") + quoted(name) +
+                QStringLiteral(" with ") + QString::number(memberIdentifiers.size()) +
+                QStringLiteral(" invited members"));
+    try {
+        const WorkspaceModel created = co_await services_.shellRepository().createWorkspace(
+            name, description, memberIdentifiers);
+        if (!self)
+            co_return created;
+        QList<WorkspaceModel> workspaces = state_.workspaces;
+        workspaces.removeIf([&](const WorkspaceModel &w) { return w.id == created.id; });
+        workspaces.append(created);
+        ShellState::Changes changes;
+        changes.workspaces = workspaces;
+        changes.hasNoWorkspaces = false;
+        update(changes);
+        co_await switchWorkspace(created);
+        if (!self)
+            co_return created;
+        logger.info(QStringLiteral("Successfully created and switched to workspace: ") +
+                    quoted(created.name));
+        co_return created;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self) {
+            logger.error(QStringLiteral("Failed to create workspace"), errorText(error));
+            ShellState::Changes failed;
+            failed.error = cleanedErrorText(error);
+            update(failed);
+        }
+        std::rethrow_exception(error);
     }
 }
 

@@ -7,10 +7,12 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace vesk {
 
@@ -72,11 +74,26 @@ public:
     void updateCurrentUser(const UserProfile &user);
 
     // These never fail; their failures are logged and, where the user must know, stored as
-    // the state's error.
+    // the state's error. Answering an invitation says whether the server agreed, so that a
+    // screen can tell the user which way it went.
     QCoro::Task<> switchWorkspace(WorkspaceModel target);
-    QCoro::Task<> acceptInvitation(QString workspaceId);
-    QCoro::Task<> declineInvitation(QString workspaceId);
+    QCoro::Task<bool> acceptInvitation(QString workspaceId);
+    QCoro::Task<bool> declineInvitation(QString workspaceId);
     QCoro::Task<> togglePinWorkspace(WorkspaceModel workspace);
+
+    // Puts a changed workspace record in place of the held one (in the list and as the current
+    // one), so that every view shows it at once; drops the old picture from the image cache
+    // when the address changed. No request, no cache write.
+    void updateWorkspace(const WorkspaceModel &workspace);
+    // Leave or delete a workspace on the server, then drop it from the list and the cache and,
+    // when it was the current one, move to the default (else the first) remaining one, or to
+    // the no-workspace state when none remains. They fail with the repository's failure,
+    // whose text they also store as the state's error.
+    QCoro::Task<> leaveWorkspace(QString workspaceId);
+    QCoro::Task<> deleteWorkspace(QString workspaceId);
+    // Creates a workspace, adds it to the list and makes it the current one; fails as above.
+    QCoro::Task<WorkspaceModel> createWorkspace(QString name, std::optional<QString> description,
+                                                QStringList memberIdentifiers);
 
     // Where a switch leaves the location: "/chat" for a chat page, "/ai" for a page of the
     // old workspace, or the location itself.
@@ -88,11 +105,19 @@ Q_SIGNALS:
 private:
     ShellState buildFirstState();
     QCoro::Task<bool> performInitialLoad();
+    enum class Departure
+    {
+        leave,
+        remove
+    };
+    QCoro::Task<> departWorkspace(QString workspaceId, Departure how);
     void leaveOldWorkspacePages();
     void setState(ShellState state);
     void update(const ShellState::Changes &changes) { setState(state_.copyWith(changes)); }
     // The failure's own text, and the same after the translated key and a blank.
     static QString errorText(std::exception_ptr error);
+    // The same without a leading "Exception:" and the blanks after it.
+    static QString cleanedErrorText(std::exception_ptr error);
     QString failureText(const char *key, std::exception_ptr error) const;
     bool isStartupApproved() const;
 

@@ -43,4 +43,20 @@ ColorRole::Role planTierTone(const std::optional<QString> &plan)
     return ColorRole::Neutral;
 }
 
+ColorRole::Role planBadgeTone(const std::optional<QString> &plan)
+{
+    const QString p = plan.value_or(QString()).trimmed().toLower();
+    if (p == QLatin1String("pro") || p == QLatin1String("advanced") ||
+        p == QStringLiteral("حرفه\u200cای") || p == QStringLiteral("پیشرفته"))
+        return ColorRole::Warning;
+    return ColorRole::Info;
+}
+
+bool showsPlanBadge(const std::optional<QString> &plan)
+{
+    const QString p = plan.value_or(QString()).trimmed().toLower();
+    return !p.isEmpty() && p != QStringLiteral("پایه") && p != QLatin1String("base") &&
+           p != QLatin1String("basic");
+}
+
 } // namespace vesk::WorkspaceCaptions

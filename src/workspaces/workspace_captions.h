@@ -28,6 +28,11 @@ QString planLabelKey(const std::optional<QString> &plan);
 // Info for enterprise plans, warning for pro plans (codes such as "pro_monthly" included),
 // neutral otherwise.
 ColorRole::Role planTierTone(const std::optional<QString> &plan);
+// The tone of a plan badge beside a menu or an invitation: warning for the pro and advanced
+// plans (in either language, letter case and surrounding blanks aside), info otherwise.
+ColorRole::Role planBadgeTone(const std::optional<QString> &plan);
+// Whether a workspace row shows its plan: the plan is set and is not the base plan.
+bool showsPlanBadge(const std::optional<QString> &plan);
 
 } // namespace WorkspaceCaptions
 

@@ -78,6 +78,24 @@ DYNAMIC_USES = {
     ("chat_inbox_view_model.cpp", "QString::fromLatin1(fallbackKey)"):
         "the view model's failureText helper; its callers pass the \"chat.errors.*\" keys as "
         "literals",
+    ("WorkspaceMenu.qml", "workspaceEntry.modelData.planLabelKey"):
+        "the literal plan keys of WorkspaceCaptions::planLabelKey",
+    ("InvitationFactRows.qml", "root.invitation.planLabelKey"):
+        "the literal plan keys of WorkspaceCaptions::planLabelKey",
+    ("WorkspaceMenu.qml", "root.switcher.roleLabelKey"):
+        "the literal role keys of WorkspaceCaptions::roleLabel",
+    ("WorkspaceManagementDialog.qml", "root.controller.roleLabelKey"):
+        "the literal role keys of WorkspaceCaptions::roleLabel",
+    ("WorkspaceCard.qml", "root.workspace.roleLabelKey"):
+        "the literal role keys of WorkspaceCaptions::roleLabel",
+    ("WorkspaceMemberRowView.qml", "root.row.roleLabelKey"):
+        "workspaceMemberRoleLabelKey's literal role captions in workspace_member.cpp",
+    ("InviteeChip.qml", "root.invitee.roleLabelKey"):
+        "workspaceMemberRoleLabelKey's literal role captions in workspace_member.cpp",
+    ("WorkspaceManagementTabBar.qml", "tab.modelData.key"):
+        "the literal tab captions of the file's own table",
+    ("workspace_screen_services.cpp", "QString::fromLatin1(key), arguments"):
+        "the screens' text helper; its callers pass the keys as literals",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every

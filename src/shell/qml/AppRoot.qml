@@ -2,6 +2,7 @@ import QtQuick
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Desktop
+import Vesk.Workspaces
 import Vesk.Shell
 
 // Root view of every full-app window. It puts the routed screen into the window frame (the
@@ -22,6 +23,8 @@ Rectangle {
     // The process's release check and in-app update; without them no gate stands in between.
     property AppReleaseViewModel release: null
     property AppAutoUpdateService updates: null
+    // The window's way into the workspace dialogs and screens.
+    property WorkspaceScreens workspaceScreens: null
 
     readonly property bool rightToLeft: I18n.rightToLeft
 

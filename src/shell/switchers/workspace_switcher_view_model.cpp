@@ -2,7 +2,10 @@
 
 #include "shell/shell_view_model.h"
 #include "workspace_menu_items.h"
+#include "workspaces/onboarding/invitation_card_item.h"
 #include "workspaces/workspace_captions.h"
+
+#include <algorithm>
 
 namespace vesk {
 
@@ -54,19 +57,94 @@ int WorkspaceSwitcherViewModel::planTone() const
     return current ? WorkspaceCaptions::planTierTone(current->plan) : ColorRole::Neutral;
 }
 
+QString WorkspaceSwitcherViewModel::roleLabelKey() const
+{
+    const auto &current = shell_.state().currentWorkspace;
+    return current ? WorkspaceCaptions::roleLabel(*current).key : QString();
+}
+
+int WorkspaceSwitcherViewModel::roleTone() const
+{
+    const auto &current = shell_.state().currentWorkspace;
+    return current ? WorkspaceCaptions::roleLabel(*current).tone : ColorRole::Neutral;
+}
+
+bool WorkspaceSwitcherViewModel::isManagerMenu() const
+{
+    const auto &current = shell_.state().currentWorkspace;
+    return !current || current->isManager;
+}
+
+bool WorkspaceSwitcherViewModel::showsUpgrade() const
+{
+    const auto &current = shell_.state().currentWorkspace;
+    return isManagerMenu() && (!current || current->isBasePlan());
+}
+
+int WorkspaceSwitcherViewModel::memberCount() const
+{
+    const auto &current = shell_.state().currentWorkspace;
+    if (!current)
+        return kMemberCountWithoutWorkspace;
+    return int(current->membersCount.value_or(0));
+}
+
+void WorkspaceSwitcherViewModel::setSearchText(const QString &text)
+{
+    if (text == searchText_)
+        return;
+    searchText_ = text;
+    Q_EMIT changed();
+}
+
+void WorkspaceSwitcherViewModel::setCalendar(int calendar)
+{
+    if (calendar == calendar_ || calendar < 0 || calendar > 2)
+        return;
+    calendar_ = calendar;
+    Q_EMIT changed();
+}
+
+void WorkspaceSwitcherViewModel::setLanguage(const QString &language)
+{
+    if (language.isEmpty() || language == language_)
+        return;
+    language_ = language;
+    Q_EMIT changed();
+}
+
+bool WorkspaceSwitcherViewModel::showsOthers() const
+{
+    const ShellState &state = shell_.state();
+    return !state.workspaces.isEmpty() || !state.pendingInvitations.isEmpty();
+}
+
 QVariantList WorkspaceSwitcherViewModel::workspaces() const
 {
     const ShellState &state = shell_.state();
-    QVariantList items;
+    const QString query = search();
+    QList<WorkspaceModel> shown;
     for (const WorkspaceModel &w : state.workspaces) {
+        if (state.currentWorkspace && state.currentWorkspace->id == w.id)
+            continue;
+        if (!query.isEmpty() && !w.name.toLower().contains(query))
+            continue;
+        shown.append(w);
+    }
+    // Pinned first; otherwise the shell's order.
+    std::stable_sort(
+        shown.begin(), shown.end(),
+        [](const WorkspaceModel &a, const WorkspaceModel &b) { return a.isPinned && !b.isPinned; });
+    QVariantList items;
+    for (const WorkspaceModel &w : std::as_const(shown)) {
         WorkspaceMenuItem item;
         item.id = w.id;
         item.name = w.name;
         item.avatarUrl = w.avatarUrl.value_or(QString());
+        item.showsPlanBadge = WorkspaceCaptions::showsPlanBadge(w.plan);
         item.planLabelKey = WorkspaceCaptions::planLabelKey(w.plan);
-        item.planTone = WorkspaceCaptions::planTierTone(w.plan);
+        item.planTone = WorkspaceCaptions::planBadgeTone(w.plan);
         item.isPinned = w.isPinned;
-        item.isCurrent = state.currentWorkspace && state.currentWorkspace->id == w.id;
         items.append(QVariant::fromValue(item));
     }
     return items;
@@ -74,15 +152,15 @@ QVariantList WorkspaceSwitcherViewModel::workspaces() const
 
 QVariantList WorkspaceSwitcherViewModel::invitations() const
 {
+    const QString query = search();
+    const QDate today = QDate::currentDate();
     QVariantList items;
     for (const WorkspaceInvitation &invitation : shell_.state().pendingInvitations) {
-        InvitationMenuItem item;
-        item.workspaceId = invitation.id;
-        item.name = invitation.businessName;
-        item.avatarUrl = invitation.avatarUrl.value_or(QString());
-        item.inviterName = invitation.invitedByName;
-        item.membersCount = static_cast<int>(invitation.membersCount);
-        items.append(QVariant::fromValue(item));
+        if (!query.isEmpty() && !invitation.businessName.toLower().contains(query) &&
+            !invitation.invitedByName.toLower().contains(query))
+            continue;
+        items.append(QVariant::fromValue(
+            InvitationCardItem::of(invitation, AppCalendarSystem(calendar_), language_, today)));
     }
     return items;
 }

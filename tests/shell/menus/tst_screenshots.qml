@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Workspaces
 import Vesk.Shell
 
 // The harness's context properties (menuRecorder, switcherModel, screenshotDir) are unknown
@@ -88,7 +89,7 @@ Item {
                 y: 60
                 switcher: switcherModel
             }
-            InvitationDetailsPanel {
+            InvitationDetailsCard {
                 x: tile.rightToLeft ? menu.x - 20 - width : menu.x + menu.width + 20
                 y: tile.invitationRow ? tile.invitationRow.mapToItem(tile, 0, 0).y : 60
                 invitation: switcherModel.invitations[0]

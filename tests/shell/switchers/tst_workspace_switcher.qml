@@ -24,7 +24,7 @@ Item {
             x: 20
             y: 20
             switcher: switcherModel
-            upgradePlanAction: () => window.upgrades++
+            subscriptionPlanAction: () => window.upgrades++
         }
     }
 
@@ -45,7 +45,7 @@ Item {
             compare(switcherModel.invitations.length, 1);
             const menu = openMenu();
             const invitation = switcherModel.invitations[0];
-            const row = findChild(menu.contentItem, "invitation_" + invitation.workspaceId);
+            const row = findChild(menu.contentItem, "invitation_" + invitation.id);
             verify(row, "the invitation's row");
             compare(row.invitation.name, "Atlas Logistics");
             mouseMove(row, 40, row.height / 2);
@@ -53,14 +53,14 @@ Item {
             tryCompare(details, "opacity", 1);
 
             // Another menu choice closes the menu before it runs.
-            mouseClick(findChild(menu.contentItem, "upgradePlan"));
+            mouseClick(findChild(menu.contentItem, "subscriptionPlan"));
             compare(window.upgrades, 1);
             tryCompare(menu, "visible", false);
 
             // Accepting: a tap opens the details, accept closes the menu, and the invitation
             // leaves the list once the server agreed.
             const again = openMenu();
-            const acceptRow = findChild(again.contentItem, "invitation_" + invitation.workspaceId);
+            const acceptRow = findChild(again.contentItem, "invitation_" + invitation.id);
             mouseClick(acceptRow);
             const acceptDetails = findChild(acceptRow, "invitationSidePanel");
             tryCompare(acceptDetails, "opacity", 1);

@@ -1,6 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Workspaces
 import Vesk.Shell
 
 // A pending invitation in the workspace menu: hovering or tapping opens its details beside the
@@ -8,7 +9,7 @@ import Vesk.Shell
 Item {
     id: root
 
-    required property invitationMenuItem invitation
+    required property invitationCardItem invitation
     property var acceptAction: null
     property var declineAction: null
 
@@ -83,7 +84,7 @@ Item {
             return hover.invitationPanelPosition(rowRect, Qt.size(panel ? panel.implicitWidth : 0, panel ? panel.implicitHeight : 0), window ? window.height : 800, root.rightToLeft);
         }
 
-        contentItem: InvitationDetailsPanel {
+        contentItem: InvitationDetailsCard {
             invitation: root.invitation
             acceptAction: () => root.answer(root.acceptAction)
             declineAction: () => root.answer(root.declineAction)

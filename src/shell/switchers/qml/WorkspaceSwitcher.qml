@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Workspaces
 import Vesk.Shell
 
 // The workspace button at the top of the sidebar: the current workspace's picture, name and
@@ -13,6 +14,8 @@ Item {
 
     required property WorkspaceSwitcherViewModel switcher
     property bool isSidebarExpanded: true
+    // The settings' calendar for the invitations' dates, a CalendarDates.CalendarSystem.
+    property int calendar: CalendarDates.Shamsi
     property var upgradePlanAction: null
     property var subscriptionPlanAction: null
     property var membersAction: null
@@ -37,6 +40,17 @@ Item {
     }
 
     implicitWidth: pill.width
+
+    Binding {
+        target: root.switcher
+        property: "calendar"
+        value: root.calendar
+    }
+    Binding {
+        target: root.switcher
+        property: "language"
+        value: I18n.language
+    }
     implicitHeight: 32
 
     Rectangle {

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "workspaces/data/workspace_member.h"
+#include "workspaces/data/workspace_model.h"
+#include "workspaces/management/workspace_members_form.h"
+#include "workspaces/management/workspace_settings_form.h"
+#include "workspaces/workspace_screen_services.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+
+#include <optional>
+
+namespace vesk {
+
+// The workspace management dialog's frame: which tab shows, the data each tab needs (loaded
+// once per dialog), the header's workspace, the footer's Save and Cancel, and the operations
+// the tabs call back (saving settings, the logo, inviting, removing and re-roling members,
+// leaving and deleting). The workspace shown is always the shell's current one, so a change
+// the dialog hands the shell shows everywhere at once.
+//
+// The dialog owns it; close() marks the dialog gone, after which a late answer changes nothing
+// here and shows no toast (what was already handed to the shell stays).
+class WorkspaceManagementController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by WorkspaceScreens for each dialog")
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY changed)
+    Q_PROPERTY(vesk::WorkspaceSettingsForm *settings READ settings CONSTANT)
+    Q_PROPERTY(vesk::WorkspaceMembersForm *members READ members CONSTANT)
+    Q_PROPERTY(bool settingsLoading READ settingsLoading NOTIFY changed)
+    Q_PROPERTY(bool membersLoading READ membersLoading NOTIFY changed)
+    Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY changed)
+    Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
+    // Managers see the tab bar and the logo button; everyone else sees the members only.
+    Q_PROPERTY(bool isManager READ isManager NOTIFY changed)
+    Q_PROPERTY(QString roleLabelKey READ roleLabelKey NOTIFY changed)
+    Q_PROPERTY(int roleTone READ roleTone NOTIFY changed)
+    // The entries of the loaded member list (the members tab's badge).
+    Q_PROPERTY(int memberCount READ memberCount NOTIFY changed)
+    // Save and Cancel show while the tab shown has unsaved edits.
+    Q_PROPERTY(bool footerShown READ footerShown NOTIFY changed)
+    Q_PROPERTY(bool isOpen READ isOpen NOTIFY changed)
+
+public:
+    enum Tab
+    {
+        Settings,
+        Members,
+        Plans,
+        Wallet
+    };
+    Q_ENUM(Tab)
+
+    WorkspaceManagementController(WorkspaceScreenServices services, Tab initialTab,
+                                  QObject *parent = nullptr);
+    ~WorkspaceManagementController() override;
+
+    // The tab the dialog opens on: the one asked for, unless a current workspace is there
+    // whose user is no manager, who sees the members.
+    static Tab initialTabFor(Tab asked, const std::optional<WorkspaceModel> &current);
+    // Only the settings and members tabs can be chosen in this release.
+    static bool isComingSoon(Tab tab) { return tab == Plans || tab == Wallet; }
+    // The stand-in when the shell has no current workspace: a manager with every right.
+    static WorkspaceModel fallbackWorkspace(const QString &name);
+
+    int currentTab() const { return tab_; }
+    WorkspaceSettingsForm *settings() const { return settings_; }
+    WorkspaceMembersForm *members() const { return members_; }
+    bool settingsLoading() const { return settingsLoading_; }
+    bool membersLoading() const { return membersLoading_; }
+    QString workspaceName() const { return shownWorkspace().name; }
+    QString avatarUrl() const { return shownWorkspace().avatarUrl.value_or(QString()); }
+    bool isManager() const;
+    QString roleLabelKey() const;
+    int roleTone() const;
+    int memberCount() const { return int(memberList_.size()); }
+    bool footerShown() const;
+    bool isOpen() const { return open_; }
+
+    // The shell's current workspace, else the fallback.
+    WorkspaceModel shownWorkspace() const;
+    const QList<WorkspaceMember> &memberList() const { return memberList_; }
+    const WorkspaceScreenServices &services() const { return services_; }
+
+    Q_INVOKABLE void changeTab(int tab);
+    Q_INVOKABLE void saveActiveTab();
+    Q_INVOKABLE void discardActiveTab();
+    // The cropped logo as a data address or bare Base64 text.
+    Q_INVOKABLE void pickLogo(const QString &imageText);
+    Q_INVOKABLE void leaveWorkspace();
+    Q_INVOKABLE void deleteWorkspace();
+    // The dialog has closed: nothing that answers later touches it.
+    Q_INVOKABLE void close();
+
+    QCoro::Task<> loadTabData(Tab tab);
+    // True when the server took the change; a failure shows its toast while the dialog is open.
+    QCoro::Task<bool> saveSettings(QString name, QString slug, QString description);
+    QCoro::Task<bool> uploadLogo(QString imageText);
+    // True only on success; each acts on the shell's current workspace at the moment of the
+    // call and answers false without one.
+    QCoro::Task<bool> inviteMember(QString identifier, AppWorkspaceMemberRole role);
+    QCoro::Task<bool> removeMember(QString memberId);
+    QCoro::Task<bool> updateMemberRole(QString memberId, AppWorkspaceMemberRole role);
+    QCoro::Task<> leave();
+    QCoro::Task<> remove();
+
+    // The decoded bytes of a cropped image: a "data:" address's content, else Base64 text.
+    static QByteArray imageBytes(const QString &imageText);
+
+Q_SIGNALS:
+    void changed();
+    // A successful leave or delete: the dialog closes.
+    void closeRequested();
+
+private:
+    bool ensureCanManageSettings(const std::optional<WorkspaceModel> &workspace) const;
+    bool ensureCanManageMembers(const WorkspaceModel &workspace) const;
+    // The member the dialog holds under the id, or an empty one.
+    WorkspaceMember memberById(const QString &memberId) const;
+    bool isOwnerId(const WorkspaceModel &workspace, const QString &memberId) const;
+    void followShell();
+
+    WorkspaceScreenServices services_;
+    Tab tab_ = Settings;
+    WorkspaceSettingsForm *settings_ = nullptr;
+    WorkspaceMembersForm *members_ = nullptr;
+    QList<WorkspaceMember> memberList_;
+    bool settingsLoading_ = false;
+    bool settingsLoaded_ = false;
+    bool membersLoading_ = false;
+    bool membersLoaded_ = false;
+    bool open_ = true;
+};
+
+} // namespace vesk
