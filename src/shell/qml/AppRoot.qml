@@ -18,6 +18,8 @@ Rectangle {
     property WindowControls windowControls: null
     property ShellViewModel shell: null
     property ShellChrome chrome: null
+    // The main layout's models; null in windows that never sign in.
+    property ShellLayout layout: null
 
     readonly property bool rightToLeft: I18n.rightToLeft
 
@@ -45,6 +47,8 @@ Rectangle {
             anchors.fill: parent
             router: root.router
             auth: root.auth
+            layout: root.layout
+            chrome: root.chrome
         }
     }
 
