@@ -82,12 +82,18 @@ Rectangle {
         offset: Qt.point(0, 8)
         startScale: 0.96
         duration: 100
-        contentItem: ProjectSwitcherPanel {
-            header: root.header
-            selectAction: function (projectId) {
-                popup.close();
-                root.header.selectProject(projectId);
+        // Made when first opened: most windows never open it.
+        // qmllint disable unqualified
+        contentItem: Loader {
+            active: popup.visible
+            sourceComponent: ProjectSwitcherPanel {
+                header: root.header
+                selectAction: function (projectId) {
+                    popup.close();
+                    root.header.selectProject(projectId);
+                }
             }
         }
+        // qmllint enable unqualified
     }
 }

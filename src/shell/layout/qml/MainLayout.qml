@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
@@ -30,6 +29,9 @@ Rectangle {
     Component.onCompleted: if (root.layout)
         root.layout.started()
 
+    // The shortcuts and the bottom bar reach the layout by id: Qt 6.4's Loader refuses
+    // components bound to their file.
+    // qmllint disable unqualified
     Instantiator {
         model: root.layout ? root.layout.commands.shortcuts : []
         delegate: Shortcut {
@@ -41,6 +43,7 @@ Rectangle {
         }
     }
 
+    // qmllint enable unqualified
     PendingView {
         objectName: "noWorkspaceScreen"
         anchors.fill: parent
@@ -120,16 +123,21 @@ Rectangle {
             logoAction: root.comingSoon
         }
 
-        MobileNavBar {
+        // Made only for a narrow window.
+        // qmllint disable unqualified
+        Loader {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            visible: root.showNavBar
-            navState: root.layout ? root.layout.mobileNav : null
-            location: root.location
-            selectedProjectId: root.layout ? root.layout.selectedProjectId : ""
-            userName: root.layout ? root.layout.header.userName : ""
-            userAvatar: root.layout ? root.layout.header.userAvatar : ""
+            active: root.showNavBar
+            sourceComponent: MobileNavBar {
+                navState: root.layout.mobileNav
+                location: root.location
+                selectedProjectId: root.layout.selectedProjectId
+                userName: root.layout.header.userName
+                userAvatar: root.layout.header.userAvatar
+            }
         }
+        // qmllint enable unqualified
     }
 }

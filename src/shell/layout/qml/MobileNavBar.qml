@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Vesk.Core
@@ -38,6 +37,9 @@ Item {
 
         Row {
             anchors.fill: parent
+            // The items reach the bar by id: its panel goes to a Loader, which refuses
+            // components bound to this file.
+            // qmllint disable unqualified
             Repeater {
                 model: [{
                         "key": "sidebar.home",
@@ -119,6 +121,7 @@ Item {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -199,11 +202,16 @@ Item {
                 }
             }
 
-            contentItem: MobileNavToolsPanel {
-                navState: root.navState
-                location: root.location
-                selectedProjectId: root.selectedProjectId
+            // qmllint disable unqualified
+            contentItem: Loader {
+                active: panel.visible
+                sourceComponent: MobileNavToolsPanel {
+                    navState: root.navState
+                    location: root.location
+                    selectedProjectId: root.selectedProjectId
+                }
             }
+            // qmllint enable unqualified
         }
     }
 }

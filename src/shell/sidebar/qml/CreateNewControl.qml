@@ -157,12 +157,18 @@ Item {
             }
         }
 
-        contentItem: CreateNewMenu {
-            actions: root.actions
-            chooseAction: function (kind) {
-                menu.close();
-                root.actions.createKind(kind);
+        // Made when first opened, so that the window's first frame does not wait for it.
+        // qmllint disable unqualified
+        contentItem: Loader {
+            active: menu.visible
+            sourceComponent: CreateNewMenu {
+                actions: root.actions
+                chooseAction: function (kind) {
+                    menu.close();
+                    root.actions.createKind(kind);
+                }
             }
         }
+        // qmllint enable unqualified
     }
 }
