@@ -9,7 +9,10 @@ has settled and the processor time it uses at rest afterwards (user and system t
 
 - signed out: the first frame is the sign-in page ("/login");
 - signed in: the home folder holds a session of the demo user (signed in beforehand by
-  bin/startup_seed_session), so the first frame is the "/ai" page.
+  bin/startup_seed_session), so the first frame is the "/ai" page;
+- signed in with cached workspaces: the same, and the seeding also read the demo account's
+  workspaces and projects once, so the first frame is the main layout on "/ai" with the
+  workspace and its projects taken from the caches.
 
 Protected storage needs a Secret Service: the benchmark runs itself again under
 scripts/with-keyring (a D-Bus session of its own with a throwaway gnome-keyring). Prints the medians of the runs.
@@ -27,7 +30,8 @@ import sys
 import tempfile
 import time
 
-TARGETS = {"signed out": ("/login", 600), "signed in": ("/ai", 800)}
+TARGETS = {"signed out": ("/login", 600), "signed in": ("/ai", 800),
+           "signed in, cached workspaces": ("/ai", 500)}
 MEMORY_TARGET_MB = 200
 IDLE_TARGET_PERCENT = 2.0
 
@@ -67,12 +71,14 @@ def environment(home, display, backend, software):
     return env
 
 
-def one_run(bin_dir, display, backend, software, signed_in, idle_seconds):
+def one_run(bin_dir, display, backend, software, kind, idle_seconds):
     with tempfile.TemporaryDirectory() as home:
         env = environment(home, display, backend, software)
-        if signed_in:
-            seeded = subprocess.run([os.path.join(bin_dir, "startup_seed_session")], env=env,
-                                    capture_output=True, text=True)
+        if kind != "signed out":
+            seed = [os.path.join(bin_dir, "startup_seed_session")]
+            if kind == "signed in, cached workspaces":
+                seed.append("--workspaces")
+            seeded = subprocess.run(seed, env=env, capture_output=True, text=True)
             if seeded.returncode != 0:
                 raise RuntimeError("the demo sign-in failed:\n" + seeded.stderr)
         started = time.monotonic()
@@ -102,9 +108,8 @@ def one_run(bin_dir, display, backend, software, signed_in, idle_seconds):
 
 
 def measure(kind, args, bin_dir, display, backend):
-    signed_in = kind == "signed in"
-    one_run(bin_dir, display, backend, args.software, signed_in, 0.1)  # warm the file cache
-    results = [one_run(bin_dir, display, backend, args.software, signed_in, args.idle_seconds)
+    one_run(bin_dir, display, backend, args.software, kind, 0.1)  # warm the file cache
+    results = [one_run(bin_dir, display, backend, args.software, kind, args.idle_seconds)
                for _ in range(args.runs)]
     expected, target_ms = TARGETS[kind]
     frames = [r[0] * 1000 for r in results]
@@ -160,6 +165,7 @@ def main():
         # otherwise sign the later starts in.
         ok = measure("signed out", args, bin_dir, display, backend)
         ok = measure("signed in", args, bin_dir, display, backend) and ok
+        ok = measure("signed in, cached workspaces", args, bin_dir, display, backend) and ok
     finally:
         server.kill()
         xvfb.kill()

@@ -1,6 +1,8 @@
 // Signs the demo user in against the backend of VESK_BACKEND_URL, the way the sign-in screens
 // do, so that the next start of the client in the same home folder (and the same Secret
-// Service) starts signed in. Used by bench/startup_bench.py for its signed-in runs.
+// Service) starts signed in. With "--workspaces" it also reads the user's workspaces and their
+// projects once, as a signed-in client does, so that the next start finds them in its caches.
+// Used by bench/startup_bench.py for its signed-in runs.
 
 #include "core/auth/auth_repository.h"
 #include "core/auth/auth_view_model.h"
@@ -13,6 +15,7 @@
 #include "core/storage/local_cache_service.h"
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
+#include "workspaces/data/dio_shell_repository.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -22,7 +25,7 @@
 
 namespace {
 
-QCoro::Task<> signIn(vesk::AuthViewModel *auth, int *code)
+QCoro::Task<> signIn(vesk::AuthViewModel *auth, vesk::ShellRepository *workspaces, int *code)
 {
     auth->enterPhone(QString::fromLatin1(vesk::dev::DevServer::kDemoPhone));
     const bool sent = co_await auth->requestOtp();
@@ -30,6 +33,18 @@ QCoro::Task<> signIn(vesk::AuthViewModel *auth, int *code)
     if (sent)
         signedIn = co_await auth->verifyOtp(QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
     *code = signedIn ? 0 : 1;
+    if (signedIn && workspaces) {
+        try {
+            const QList<vesk::WorkspaceModel> list = co_await workspaces->getWorkspaces();
+            for (const vesk::WorkspaceModel &workspace : list) {
+                const QList<vesk::ProjectModel> projects =
+                    co_await workspaces->getProjects(workspace.id);
+                Q_UNUSED(projects);
+            }
+        } catch (...) {
+            *code = 1;
+        }
+    }
     // Let the session's files and protected entries settle before the process ends.
     QTimer::singleShot(300, qApp, &QCoreApplication::quit);
 }
@@ -50,8 +65,10 @@ int main(int argc, char **argv)
     vesk::LocalCacheService cache(logger, &storage);
     vesk::DioAuthRepository repository(client, storage, cache, translations);
     vesk::AuthViewModel auth(repository, storage, *logger, false);
+    vesk::DioShellRepository workspaces(client, storage, cache, connectivity, translations, logger);
+    const bool withWorkspaces = application.arguments().contains(QStringLiteral("--workspaces"));
     int code = 1;
-    signIn(&auth, &code);
+    signIn(&auth, withWorkspaces ? &workspaces : nullptr, &code);
     QTimer::singleShot(20000, &application, &QCoreApplication::quit);
     application.exec();
     if (code != 0)

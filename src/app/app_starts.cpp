@@ -47,6 +47,7 @@
 #include "plugins/window_manager_plugin.h"
 #include "profile/app_settings_notifier.h"
 #include "shell/app_lifecycle.h"
+#include "shell/layout/shell_layout.h"
 #include "shell/menus/app_menu_actions.h"
 #include "shell/shell_chrome.h"
 #include "shell/shell_services.h"
@@ -259,6 +260,7 @@ public:
                 {QStringLiteral("chrome"), QVariant::fromValue<QObject *>(chrome)},
                 {QStringLiteral("workspaceScreens"),
                  QVariant::fromValue<QObject *>(workspaceScreens.get())},
+                {QStringLiteral("layout"), QVariant::fromValue<QObject *>(layout.get())},
                 {QStringLiteral("auth"),
                  QVariant::fromValue<QObject *>(const_cast<AuthViewModel *>(&auth))}};
     }
@@ -323,6 +325,18 @@ public:
         EngineServices::of(window->engine()).lend(*appMenu);
     }
 
+    // The main layout's models, over this window's router, shell state and window service.
+    // The settings' start-up steps run once the layout first shows.
+    void attachLayout(WindowService *service)
+    {
+        ShellLayout::Hooks hooks;
+        hooks.openNewWindow = [service] { service->openNewWindow(); };
+        hooks.snapToTopHalf = [service] { service->snapToTopHalf(); };
+        hooks.snapToBottomHalf = [service] { service->snapToBottomHalf(); };
+        hooks.startupServices = [this] { settings.runStartupPermissionSteps(); };
+        layout = std::make_unique<ShellLayout>(container, std::move(hooks));
+    }
+
     // Declared first: the container's services point at it.
     AppLifecycle lifecycle;
     ProviderContainer container;
@@ -332,6 +346,7 @@ public:
     AppSettingsNotifier settings;
     ThemeModeController theme;
     std::unique_ptr<AppMenuActions> appMenu;
+    std::unique_ptr<ShellLayout> layout;
     AppRouter *router = nullptr;
     ShellViewModel *shell = nullptr;
     ShellChrome *chrome = nullptr;
@@ -561,6 +576,7 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
                             std::move(observers), state.signedIn);
         scope->attachAppMenu(window, windowService, closing);
         scope->showReleaseCheck(session, window);
+        scope->attachLayout(windowService);
         showRootView(window, scope->rootProperties(false, environment.appName), closing,
                      windowService);
     };
@@ -617,6 +633,7 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
                           std::shared_ptr<WindowService>(windowService, [](WindowService *) {})));
     auto *scope = new WindowScope(window, session, std::move(overrides), {}, signedIn);
     scope->attachAppMenu(window, windowService, closing);
+    scope->attachLayout(windowService);
     showRootView(window, scope->rootProperties(true, QStringLiteral("Vesk")), closing,
                  windowService);
 

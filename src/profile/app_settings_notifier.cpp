@@ -230,4 +230,29 @@ QCoro::Task<> AppSettingsNotifier::syncNotificationPermission()
     }
 }
 
+bool AppSettingsNotifier::markNotificationPermissionAsked()
+{
+    const QString key = QStringLiteral("notificationPermissionAsked");
+    bool marked = false;
+    const bool written = updateAppSettingsFile(
+        [&](QJsonObject &file) {
+            if (file.value(key) == QJsonValue(true))
+                return;
+            file.insert(key, true);
+            marked = true;
+        },
+        *logger_, JsonFile::Unreadable::Keep);
+    return written && marked;
+}
+
+QCoro::Task<> AppSettingsNotifier::runStartupPermissionSteps()
+{
+    const auto alive = alive_;
+    if (markNotificationPermissionAsked())
+        co_await setNotificationsEnabled(true, false);
+    if (!*alive)
+        co_return;
+    co_await syncNotificationPermission();
+}
+
 } // namespace vesk

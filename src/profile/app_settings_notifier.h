@@ -77,6 +77,15 @@ public:
     // permission itself.
     QCoro::Task<> syncNotificationPermission();
 
+    // Marks "notificationPermissionAsked" in the settings file, under its lock, unless it is
+    // there already. True only when this call marked it; false when it was marked before, and
+    // when the file could not be read or written: a damaged file is left for the user's next
+    // save, and nobody is asked rather than asked on every start.
+    bool markNotificationPermissionAsked();
+    // The main layout's start: the first start ever asks for notifications (without a dialog
+    // of its own), every start brings the setting in line with what the platform allows.
+    QCoro::Task<> runStartupPermissionSteps();
+
 Q_SIGNALS:
     void stateChanged();
 

@@ -396,6 +396,75 @@ void ShellViewModel::toggleSidebarExpanded()
     shell_.storage.setSidebarExpanded(expanded);
 }
 
+void ShellViewModel::togglePinnedProjectsOpen()
+{
+    ShellState::Changes changes;
+    changes.isPinnedProjectsOpen = !state_.isPinnedProjectsOpen;
+    update(changes);
+}
+
+void ShellViewModel::selectProjectById(const QString &projectId)
+{
+    if (state_.selectedProject && state_.selectedProject->id == projectId)
+        return;
+    for (const ProjectModel &project : state_.projects) {
+        if (project.id != projectId)
+            continue;
+        services_.logger().info(QStringLiteral("Selected project: ") + quoted(project.name));
+        ShellState::Changes changes;
+        changes.selectedProject = project;
+        changes.selectedProjectMembers = QList<AppProjectMember>();
+        update(changes);
+        return;
+    }
+}
+
+QCoro::Task<> ShellViewModel::togglePinProject(QString projectId)
+{
+    QPointer<ShellViewModel> self(this);
+    std::optional<bool> held;
+    for (const ProjectModel &project : state_.projects)
+        if (project.id == projectId)
+            held = project.isPinned;
+    if (!held)
+        co_return;
+    const bool pinned = !*held;
+    // Only the pin flag changes, so that an answer cannot bring back older fields.
+    const auto setPinned = [this](const QString &id, bool flag) {
+        QList<ProjectModel> projects = state_.projects;
+        for (ProjectModel &project : projects)
+            if (project.id == id)
+                project.isPinned = flag;
+        ShellState::Changes changes;
+        changes.projects = projects;
+        if (state_.selectedProject && state_.selectedProject->id == id) {
+            ProjectModel selected = *state_.selectedProject;
+            selected.isPinned = flag;
+            changes.selectedProject = selected;
+        }
+        update(changes);
+    };
+    setPinned(projectId, pinned);
+    std::optional<QString> workspaceId;
+    if (state_.currentWorkspace)
+        workspaceId = state_.currentWorkspace->id;
+    try {
+        const ProjectModel stored =
+            co_await services_.shellRepository().togglePinProject(projectId, pinned, workspaceId);
+        if (!self)
+            co_return;
+        setPinned(projectId, stored.isPinned);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        services_.logger().error(QStringLiteral("Failed to persist pin status for project ") +
+                                     quoted(projectId),
+                                 errorText(error));
+        setPinned(projectId, !pinned);
+    }
+}
+
 void ShellViewModel::updateCurrentUser(const UserProfile &user)
 {
     services_.logger().info(QStringLiteral("Updated current user: ") + user.displayName);

@@ -71,6 +71,13 @@ public:
     Q_INVOKABLE void selectModule(const QString &moduleId);
     Q_INVOKABLE void clearSelectedProject();
     Q_INVOKABLE void toggleSidebarExpanded();
+    // The pinned-projects section of the sidebar; kept for this run only.
+    Q_INVOKABLE void togglePinnedProjectsOpen();
+    // Selects the project of the current workspace with this id; an id the list does not hold
+    // changes nothing.
+    Q_INVOKABLE void selectProjectById(const QString &projectId);
+    // Flips the project's pin at once and stores it; a refused change flips it back.
+    QCoro::Task<> togglePinProject(QString projectId);
     void updateCurrentUser(const UserProfile &user);
 
     // These never fail; their failures are logged and, where the user must know, stored as

@@ -771,4 +771,170 @@ TEST_F(AppEndToEndTest, TitleBarSignedInAndItsOfflinePill)
     EXPECT_FALSE(pillState->property("offline").toBool());
 }
 
+// Signed in on the stand-in, the main layout walked as a user would: every sidebar entry shows
+// its page (or placeholder) under its header, the project and workspace switchers switch, the
+// sidebar collapses and expands, a narrow window trades the sidebar for the bottom bar and back,
+// and the layout's keyboard commands work. Writes the wide and narrow layouts, sidebar expanded
+// and collapsed, in both languages and themes.
+TEST_F(AppEndToEndTest, MainLayoutWalk)
+{
+    RunningClient client(entry);
+    client.signInAsDemo();
+    QObject *shell = client.root()->property("shell").value<QObject *>();
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        return !shell->property("isLoading").toBool() &&
+               visibleNamed(client.root(), "sidebarItem_chat") != nullptr;
+    }));
+    client.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
+    client.dismissToast();
+    const QString comingSoon = QString::fromUtf8("بزودی");
+    // Pop-ups stand in the window's overlay, beside the root view.
+    QQuickItem *scene = client.window->contentItem();
+    const auto clickNamed = [&](const QString &name) {
+        QQuickItem *item = nullptr;
+        EXPECT_TRUE(vesk::test::waitUntil([&] {
+            item = visibleNamed(scene, name);
+            return fullyShown(item);
+        })) << qPrintable(name);
+        if (item)
+            client.click(item);
+    };
+    const auto pageShown = [&] {
+        return visibleNamed(client.root(), "moduleHeader") != nullptr &&
+               (visibleNamed(client.root(), "pendingPage") != nullptr ||
+                visibleNamed(client.root(), "announcedPlaceholder") != nullptr);
+    };
+    const auto expectToast = [&](const QString &text) {
+        EXPECT_TRUE(vesk::test::waitUntil([&] { return client.toastMessage() == text; }))
+            << qPrintable(client.toastMessage());
+        client.dismissToast();
+    };
+
+    // Every module of the sidebar: its page under its header, or the coming-soon notice.
+    const std::pair<const char *, const char *> modules[] = {
+        {"projects", "/projects"}, {"chat", "/chat"}, {"tasks", "/tasks"}, {"ai", "/ai"}};
+    for (const auto &[id, location] : modules) {
+        clickNamed(QStringLiteral("sidebarItem_") + QLatin1String(id));
+        EXPECT_TRUE(client.waitForLocation(QLatin1String(location))) << id;
+        EXPECT_TRUE(vesk::test::waitUntil(pageShown)) << id;
+    }
+    clickNamed(QStringLiteral("sidebarItem_mail"));
+    const bool mailOpen =
+        vesk::test::waitUntil([&] { return client.location() == QLatin1String("/mail"); }, 1s);
+    if (!mailOpen)
+        expectToast(comingSoon);
+    for (const char *id : {"cloud", "notes", "home"}) {
+        clickNamed(QStringLiteral("sidebarItem_") + QLatin1String(id));
+        expectToast(comingSoon);
+    }
+    // The announced cloud page says what it will be.
+    QMetaObject::invokeMethod(client.router(), "go", Q_ARG(QString, QStringLiteral("/cloud")));
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return visibleNamed(client.root(), "announcedPlaceholder") != nullptr; }));
+
+    // A pinned project opens in the assistant; its header switches to the other project.
+    const QString website = QString::fromLatin1(vesk::dev::WorkspaceStore::kWebsiteProjectId);
+    const QString app = QString::fromLatin1(vesk::dev::WorkspaceStore::kAppProjectId);
+    clickNamed(QStringLiteral("sidebarItem_project:") + website);
+    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/projects/%1/ai").arg(website)));
+    EXPECT_NE(visibleNamed(client.root(), "projectToolsSwitch"), nullptr);
+    clickNamed(QStringLiteral("projectHeaderSelector"));
+    clickNamed(QStringLiteral("projectRow_") + app);
+    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/projects/%1/ai").arg(app)));
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        auto *title = visibleNamed(client.root(), "projectTitle");
+        return title && title->property("text").toString() == QLatin1String("Mobile app");
+    }));
+
+    // The workspace switcher switches to the other workspace, which leaves the project.
+    const QString other = QString::fromLatin1(vesk::dev::WorkspaceStore::kMemberWorkspaceId);
+    clickNamed(QStringLiteral("sidebarWorkspaceSwitcher"));
+    clickNamed(QStringLiteral("workspace_") + other);
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return shell->property("currentWorkspaceId").toString() == other; }));
+    EXPECT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
+    client.dismissToast();
+
+    // Keyboard: modules by number, all projects, the history, coming soon.
+    const auto keys = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(client.window.get(), key, modifiers);
+    };
+    keys(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_TRUE(client.waitForLocation(QStringLiteral("/chat")));
+    keys(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(client.waitForLocation(QStringLiteral("/projects")));
+    vesk::test::spin(350ms);
+    keys(Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(client.waitForLocation(QStringLiteral("/chat")));
+    keys(Qt::Key_5, Qt::ControlModifier);
+    expectToast(comingSoon);
+
+    // Ctrl+B collapses the sidebar to its icons and brings it back.
+    auto *sidebar = visibleNamed(client.root(), "appSidebar");
+    ASSERT_NE(sidebar, nullptr);
+    keys(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return sidebar->width() == 32; }));
+    keys(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return sidebar->width() == 224; }));
+
+    // Below 600 wide the bottom bar replaces the sidebar; its tools panel opens the tasks.
+    QMetaObject::invokeMethod(client.router(), "go", Q_ARG(QString, QStringLiteral("/ai")));
+    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
+    client.window->resize(560, 768);
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        return visibleNamed(client.root(), "mobileNavBar") != nullptr &&
+               visibleNamed(client.root(), "appSidebar") == nullptr;
+    }));
+    clickNamed(QStringLiteral("mobileNavToolsButton"));
+    clickNamed(QStringLiteral("mobileTool_tasks"));
+    EXPECT_TRUE(client.waitForLocation(QStringLiteral("/tasks")));
+    client.window->resize(1366, 768);
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        return visibleNamed(client.root(), "mobileNavBar") == nullptr &&
+               visibleNamed(client.root(), "appSidebar") != nullptr;
+    }));
+
+    // The pictures: wide expanded and collapsed, narrow; both themes and languages.
+    QMetaObject::invokeMethod(
+        client.router(), "go",
+        Q_ARG(QString,
+              QStringLiteral("/projects/%1/tasks")
+                  .arg(QString::fromLatin1(vesk::dev::WorkspaceStore::kResearchProjectId))));
+    vesk::test::spin(500ms);
+    client.dismissToast();
+    QDir().mkpath(QStringLiteral(VESK_SHELL_SCREENSHOT_DIR));
+    const auto picture = [&](const QString &name) {
+        vesk::test::spin(400ms);
+        const QImage image = client.window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        ASSERT_TRUE(image.save(QStringLiteral(VESK_SHELL_SCREENSHOT_DIR "/") + name + ".png"));
+    };
+    QString language = QStringLiteral("fa");
+    for (const bool dark : {false, true}) {
+        client.setDark(dark);
+        for (const QString &wanted : {QStringLiteral("fa"), QStringLiteral("en")}) {
+            if (wanted != language)
+                client.setLanguage(wanted);
+            language = wanted;
+            const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", wanted);
+            picture(QStringLiteral("layout_wide_expanded_") + suffix);
+            keys(Qt::Key_B, Qt::ControlModifier);
+            EXPECT_TRUE(vesk::test::waitUntil([&] { return sidebar->width() == 32; }));
+            picture(QStringLiteral("layout_wide_collapsed_") + suffix);
+            keys(Qt::Key_B, Qt::ControlModifier);
+            EXPECT_TRUE(vesk::test::waitUntil([&] { return sidebar->width() == 224; }));
+            client.window->resize(480, 768);
+            EXPECT_TRUE(vesk::test::waitUntil(
+                [&] { return visibleNamed(client.root(), "mobileNavBar") != nullptr; }));
+            picture(QStringLiteral("layout_narrow_") + suffix);
+            client.window->resize(1366, 768);
+            EXPECT_TRUE(vesk::test::waitUntil(
+                [&] { return visibleNamed(client.root(), "appSidebar") != nullptr; }));
+        }
+    }
+    client.setDark(false);
+    client.setLanguage(QStringLiteral("fa"));
+}
+
 } // namespace

@@ -28,8 +28,26 @@ SOURCE_FOLDERS = ("src", "runner", "plugins")
 DYNAMIC_USES = {
     ("ModuleHeader.qml", "AppFrameLayout.moduleTitleKey(root.location)"):
         "sidebar.<module> for the modules AppFrameLayout knows (KEY_BUILDERS)",
-    ("ShellPlaceholderPage.qml", "AppFrameLayout.moduleTitleKey(slide.shownLocation)"):
-        "sidebar.<module> for the modules AppFrameLayout knows (KEY_BUILDERS)",
+    ("CreateNewControl.qml", "actions.primaryLabelKey(currentModuleId)"):
+        "the module catalogue's literal create keys (sidebar_module_item.cpp) and the literal "
+        "table of CreateNewActions::createLabelKey",
+    ("CreateNewMenu.qml", "row.modelData.labelKey"):
+        "the literal rows of CreateNewActions::menuEntries",
+    ("MobileNavBar.qml", "item.modelData.key"):
+        "the literal primary items written in MobileNavBar.qml",
+    ("MobileNavToolsPanel.qml", "toolRow.modelData.labelKey"):
+        "the literal rows of MobileNavState::toolRowList",
+    ("ModulePlaceholderPage.qml", "root.placeholder.titleKey"):
+        "the literals of ModulePlaceholders::forPage, and sidebar.<module> of "
+        "AppFrameLayout::moduleTitleKey (KEY_BUILDERS)",
+    ("ModulePlaceholderPage.qml", "root.placeholder.descriptionKey"):
+        "the literals of ModulePlaceholders::forPage",
+    ("ProjectHeaderActions.qml", "button.modelData.key"):
+        "the literal buttons written in ProjectHeaderActions.qml",
+    ("SidebarNavItem.qml", "entry.labelKey"):
+        "the module catalogue's literal label keys and those of ShellSidebarModel::mainList",
+    ("SidebarNavItem.qml", "entry.badgeTextKey"):
+        "sidebar.coming_soon, the catalogue's literal badge key",
     ("sign_in_actions.cpp", "text.toUtf8().constData()"):
         "an error text that is a key only when SignInFormat.isTranslationKey says so; those keys "
         "are the literals of the error mapping and the sign-in view model",

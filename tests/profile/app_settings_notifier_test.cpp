@@ -7,6 +7,7 @@
 #include "support/temp_home.h"
 
 #include <QCoro/QCoroTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -241,3 +242,46 @@ TEST_F(AppSettingsNotifierTest, LaunchAtLoginFollowsTheAutostartEntry)
 }
 
 } // namespace
+
+// The one-time notifications request at the first start: marked in the settings file under
+// its lock, asked once, synced on every start; a file that cannot be read is left as it is.
+TEST_F(AppSettingsNotifierTest, FirstStartAsksForNotificationsOnce)
+{
+    notifications.available = true;
+    writeAppSettingsFile(QJsonObject{{"projects_view_mode", "grid"}}, *logger);
+    {
+        AppSettingsNotifier first(notifications.hook(), logger);
+        runTask(first.runStartupPermissionSteps());
+        // Asked, then synced with what the platform said.
+        EXPECT_EQ(notifications.calls, 2);
+        EXPECT_TRUE(first.state().notificationsEnabled);
+    }
+    const QJsonObject file = readAppSettingsFile(*logger);
+    EXPECT_EQ(file["notificationPermissionAsked"], true);
+    EXPECT_EQ(file["projects_view_mode"], "grid");
+
+    notifications.calls = 0;
+    AppSettingsNotifier later(notifications.hook(), logger);
+    EXPECT_FALSE(later.markNotificationPermissionAsked());
+    runTask(later.runStartupPermissionSteps());
+    // Only the sync asks the platform now.
+    EXPECT_EQ(notifications.calls, 1);
+}
+
+TEST_F(AppSettingsNotifierTest, ASettingsFileThatCannotBeReadIsNotRewrittenAtStart)
+{
+    for (const QByteArray &damage : {QByteArray("{\"themeMode\": \"dark\", "), QByteArray("[1]")}) {
+        AppSettingsNotifier notifier(notifications.hook(), logger);
+        const QString path = *appSettingsFile(*logger);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damage);
+        file.close();
+        notifications.calls = 0;
+        runTask(notifier.runStartupPermissionSteps());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), damage);
+        file.close();
+        EXPECT_EQ(notifications.calls, 0) << damage.constData();
+    }
+}

@@ -51,12 +51,13 @@ void writeAppSettingsFile(const QJsonObject &settings, AppLogger &logger)
         *path, [&](QJsonObject &object) { object = settings; }, logger);
 }
 
-void updateAppSettingsFile(const std::function<void(QJsonObject &)> &change, AppLogger &logger)
+bool updateAppSettingsFile(const std::function<void(QJsonObject &)> &change, AppLogger &logger,
+                           JsonFile::Unreadable unreadable)
 {
     const auto path = appSettingsFile(logger);
     if (!path)
-        return;
-    JsonFile::update(*path, change, logger);
+        return false;
+    return JsonFile::update(*path, change, logger, unreadable);
 }
 
 } // namespace vesk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "json_file.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -22,7 +24,10 @@ QJsonObject readAppSettingsFile(AppLogger &logger);
 void writeAppSettingsFile(const QJsonObject &settings, AppLogger &logger);
 // Reads, changes and writes the file under its lock, so that a key another process wrote in
 // between is not lost. The way every writer of single keys or of the settings record should
-// save. Failures are ignored.
-void updateAppSettingsFile(const std::function<void(QJsonObject &)> &change, AppLogger &logger);
+// save. A file that exists but cannot be read is replaced, unless `unreadable` keeps it: a
+// write the user did not ask for (one made at start) must not wipe out every setting in a file
+// it could not read. False when nothing was written.
+bool updateAppSettingsFile(const std::function<void(QJsonObject &)> &change, AppLogger &logger,
+                           JsonFile::Unreadable unreadable = JsonFile::Unreadable::Replace);
 
 } // namespace vesk

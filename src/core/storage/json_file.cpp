@@ -68,12 +68,22 @@ bool writeBytes(const QString &path, const QByteArray &bytes, AppLogger &logger)
 }
 
 bool update(const QString &path, const std::function<void(QJsonObject &)> &change,
-            AppLogger &logger)
+            AppLogger &logger, Unreadable unreadable)
 {
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockTimeoutMs))
         return false;
-    QJsonObject object = readObject(path).value_or(QJsonObject{});
+    std::optional<QJsonObject> read = readObject(path);
+    if (!read && unreadable == Unreadable::Keep && QFileInfo::exists(path)) {
+        const std::optional<QByteArray> bytes = readBytes(path);
+        const bool blank = bytes && std::all_of(bytes->cbegin(), bytes->cend(),
+                                                [](char c) { return QChar::isSpace(uchar(c)); });
+        if (!blank) {
+            logger.warning(QStringLiteral("Not rewriting a file that could not be read: ") + path);
+            return false;
+        }
+    }
+    QJsonObject object = read.value_or(QJsonObject{});
     change(object);
     return writeBytes(path, QJsonDocument(object).toJson(QJsonDocument::Compact), logger);
 }

@@ -31,10 +31,21 @@ std::optional<QJsonObject> readObject(const QString &path);
 // any failure, and when the path is a symbolic link (logged, never written through).
 bool writeBytes(const QString &path, const QByteArray &bytes, AppLogger &logger);
 
-// Under the file's lock: reads the object (an unusable file reads as empty), lets `change`
-// edit it and writes it back whole. False when the lock could not be taken or the write failed.
+// What an update does with a file that holds something it cannot read as an object.
+enum class Unreadable
+{
+    // Start from an empty object: for files the client can always rebuild.
+    Replace,
+    // Leave the file alone and write nothing: for files that hold what only the user chose,
+    // which a write of a few keys would otherwise wipe out.
+    Keep
+};
+
+// Under the file's lock: reads the object (a missing or blank file reads as empty; an unusable
+// one as empty or not at all, as `unreadable` says), lets `change` edit it and writes it back
+// whole. False when the lock could not be taken, the file was kept or the write failed.
 bool update(const QString &path, const std::function<void(QJsonObject &)> &change,
-            AppLogger &logger);
+            AppLogger &logger, Unreadable unreadable = Unreadable::Replace);
 
 // How long a writer waits for another process's lock before giving up.
 inline constexpr int kLockTimeoutMs = 2000;

@@ -25,6 +25,8 @@ Rectangle {
     property AppAutoUpdateService updates: null
     // The window's way into the workspace dialogs and screens.
     property WorkspaceScreens workspaceScreens: null
+    // The main layout's models; null in windows that never sign in.
+    property ShellLayout layout: null
 
     readonly property bool rightToLeft: I18n.rightToLeft
 
@@ -57,6 +59,8 @@ Rectangle {
                 anchors.fill: parent
                 router: root.router
                 auth: root.auth
+                layout: root.layout
+                chrome: root.chrome
             }
         }
     }

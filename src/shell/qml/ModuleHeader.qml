@@ -3,83 +3,165 @@ import Vesk.Core
 import Vesk.UiKit
 import Vesk.Shell
 
-// The header row above every page of the shell: the module's title at the start and the
-// plan and assistant buttons at the end; in a compact window a back button leads the row
-// wherever the page is not a module's own start.
+// The header row above every page of the shell, three slots placed by the kit's header layout:
+// at the start the back button (narrow windows), the open project with its share and settings,
+// the chat pill or the module's title; in the middle the project's tools; at the end the plan
+// and assistant buttons and the user's button (the app button and, offline, the refresh pill in
+// narrow windows).
 Item {
     id: root
 
     property AppRouter router: null
+    property ShellChrome chrome: null
+    property ModuleHeaderModel header: null
     property string location: ""
+    property var comingSoonAction: function () {
+        AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
+    }
+    property var logoAction: null
+    property var signOutAction: comingSoonAction
 
     readonly property bool compact: PageTransitions.isCompactWidth(width)
     readonly property bool canGoBack: router && router.history ? router.history.canGoBack : false
-    readonly property bool showBack: AppFrameLayout.showBack(compact, canGoBack, location)
+    readonly property bool hasHeader: header !== null
+    readonly property var placement: LayoutGeometry.layoutAppHeader(Qt.size(row.width, 32), I18n.rightToLeft, Qt.size(start.width, 32), center.visible ? Qt.size(center.width, 32) : Qt.size(-1, -1), Qt.size(end.width, 32))
 
     objectName: "moduleHeader"
-    implicitHeight: 12 + 32 + 12
+    implicitHeight: 12 + 32 + (hasHeader && header.plain ? 0 : 28)
 
-    Row {
-        id: start
-        anchors.left: parent.left
-        anchors.leftMargin: 12
-        anchors.top: parent.top
-        anchors.topMargin: 12
-        height: 32
-        spacing: 8
+    Binding {
+        target: root.header
+        property: "location"
+        value: root.location
+        when: root.hasHeader
+    }
+    Binding {
+        target: root.header
+        property: "compact"
+        value: root.compact
+        when: root.hasHeader
+    }
+    Binding {
+        target: root.header
+        property: "canGoBack"
+        value: root.canGoBack
+        when: root.hasHeader
+    }
+    Binding {
+        target: root.header
+        property: "offline"
+        value: root.chrome ? root.chrome.offline : false
+        when: root.hasHeader
+    }
 
-        AppHoverIconButton {
-            objectName: "headerBackButton"
-            visible: root.showBack
-            anchors.verticalCenter: parent.verticalCenter
-            icon: I18n.rightToLeft ? "assets/icons/common/arrow_right_2_outline.svg" : "assets/icons/common/arrow_left_2_outline.svg"
-            tooltip: qsTrId("shell.navigate_back")
-            tapAction: function () {
-                if (root.router && root.router.history && root.router.history.canGoBack)
-                    root.router.back();
-                else if (root.router)
-                    root.router.go("/projects");
+    // The fade under the row, from the card colour to nothing.
+    Rectangle {
+        anchors.fill: parent
+        visible: root.hasHeader && !root.header.plain
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: AppColors.card
             }
-        }
-        AppText {
-            objectName: "moduleTitle"
-            anchors.verticalCenter: parent.verticalCenter
-            text: qsTrId(AppFrameLayout.moduleTitleKey(root.location))
-            fontSize: 16
-            weight: 700
+            GradientStop {
+                position: 1
+                color: AppColors.withTone(AppColors.card, 0)
+            }
         }
     }
 
-    Row {
-        anchors.right: parent.right
-        anchors.rightMargin: 12
+    Item {
+        id: row
         anchors.top: parent.top
         anchors.topMargin: 12
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
         height: 32
-        spacing: 8
 
-        AppButton {
-            objectName: "upgradePlanButton"
-            anchors.verticalCenter: parent.verticalCenter
-            label: root.compact ? "" : qsTrId("project_header.upgrade_plan")
-            leading: "assets/icons/common/star_5_bold.svg"
-            variant: AppButtonLook.Outline
-            size: AppButtonLook.Sm
-            borderRadius: 999
-            pressAction: function () {
-                AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
+        Row {
+            id: start
+            x: root.placement.start.x
+            height: 32
+            spacing: 8
+
+            HeaderBackButton {
+                visible: root.hasHeader && root.header.showBack
+                backAction: function () {
+                    root.header.back();
+                }
+            }
+            ProjectHeaderSelector {
+                visible: root.hasHeader && root.header.hasProject
+                header: root.header
+            }
+            ProjectHeaderActions {
+                visible: root.hasHeader && root.header.hasProject
+                comingSoonAction: root.comingSoonAction
+            }
+            HeaderChatPill {
+                visible: root.hasHeader && root.header.showChatPill
+            }
+            AppText {
+                objectName: "moduleTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !root.hasHeader || (!root.header.hasProject && !root.header.showChatPill)
+                text: qsTrId(AppFrameLayout.moduleTitleKey(root.location))
+                fontSize: 16
+                weight: 700
             }
         }
-        AppButton {
-            objectName: "assistantButton"
-            anchors.verticalCenter: parent.verticalCenter
-            label: root.compact ? "" : qsTrId("project_header.assistant")
-            leading: "assets/icons/modules/message_bold.svg"
-            variant: AppButtonLook.Neutral
-            size: AppButtonLook.Sm
-            borderRadius: 999
-            pressAction: function () {
-                AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
+
+        ProjectToolsSwitch {
+            id: center
+            x: root.placement.center.x
+            visible: root.hasHeader && root.header.showToolsSwitch
+            header: root.header
+        }
+
+        Row {
+            id: end
+            x: root.placement.end.x
+            height: 32
+            spacing: 8
+
+            RefreshPill {
+                objectName: "headerOfflineRefresh"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.hasHeader && root.header.showOfflineRefresh
+                chrome: root.chrome
+                onlyWhenOffline: true
+            }
+            UpgradePlanButton {
+                visible: !root.hasHeader || root.header.showUpgrade
+                tapAction: root.comingSoonAction
+            }
+            HeaderRoundButton {
+                objectName: "assistantButton"
+                visible: !root.hasHeader || root.header.showAssistant
+                icon: "assets/icons/common/circle_message_2_line_outline.svg"
+                hint: qsTrId("project_header.assistant")
+                hintBadge: qsTrId("sidebar.coming_soon")
+                tapAction: root.comingSoonAction
+            }
+            UserProfileButton {
+                objectName: "userProfileButton"
+                visible: !root.compact
+                displayName: root.hasHeader ? root.header.userName : ""
+                avatarUrl: root.hasHeader ? root.header.userAvatar : ""
+                profileAction: root.comingSoonAction
+                sessionsAction: root.comingSoonAction
+                signOutAction: root.signOutAction
+            }
+            HeaderRoundButton {
+                objectName: "headerLogoButton"
+                visible: root.compact
+                icon: "assets/logos/vesk_logo.svg"
+                iconSize: 18
+                iconColor: AppColors.text
+                ringOnHover: false
+                tapAction: root.logoAction
             }
         }
     }

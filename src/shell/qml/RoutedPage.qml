@@ -3,22 +3,24 @@ import Vesk.Core
 import Vesk.UiKit
 import Vesk.Shell
 
-// The page of the router's current location: the sign-in screen, or inside the shell the
-// module header above the module's page. Pages of modules that are not built yet stand in
-// as the module's name with the notice that it is not ready; a module change slides.
+// The page of the router's current location: the sign-in screen, or inside the shell the main
+// layout around the module's page. Pages of modules that are not built yet stand in as the
+// module's name with the notice that it is not ready; a module change slides.
 Item {
     id: root
 
     property AppRouter router: null
     property AuthViewModel auth: null
+    property ShellLayout layout: null
+    property ShellChrome chrome: null
 
     readonly property int pageKind: router ? router.pageKind : RoutePage.None
     readonly property string location: router ? router.location : ""
 
     objectName: "routedPage"
 
-    // Each page is made with the window's router (and the sign-in page with the flow). A
-    // page with no component of its own is a module not built yet: the shell's placeholder.
+    // Each page is made with the window's router (and the sign-in page with the flow). Every
+    // other page is the main layout, which keeps its place while the location changes.
     readonly property var pages: ({
             [RoutePage.SignInScreen]: signInPage
         })
@@ -41,8 +43,10 @@ Item {
 
     Component {
         id: shellPage
-        ShellPlaceholderPage {
+        MainLayout {
             router: root.router
+            layout: root.layout
+            chrome: root.chrome
         }
     }
     // qmllint enable unqualified

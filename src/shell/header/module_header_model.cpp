@@ -1,0 +1,309 @@
+#include "module_header_model.h"
+
+#include "core/navigation/route_table.h"
+#include "shell/app_frame_layout.h"
+#include "shell/layout/main_layout_rules.h"
+#include "shell/shell_guards.h"
+#include "shell/shell_view_model.h"
+#include "ui_kit/images/app_icons.h"
+#include "ui_kit/theme/color_parsing.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vesk {
+
+namespace {
+
+QString projectPath(const QString &projectId, const QString &tool)
+{
+    return QStringLiteral("/projects/") + QString::fromLatin1(QUrl::toPercentEncoding(projectId)) +
+           QLatin1Char('/') + tool;
+}
+
+} // namespace
+
+ModuleHeaderModel::ModuleHeaderModel(ShellViewModel &shell, ShellGuards &guards, Hooks hooks,
+                                     QObject *parent)
+    : QObject(parent), shell_(shell), guards_(guards), hooks_(std::move(hooks))
+{
+    connect(&shell_, &ShellViewModel::stateChanged, this, &ModuleHeaderModel::changed);
+}
+
+void ModuleHeaderModel::setLocation(const QString &location)
+{
+    if (location == location_)
+        return;
+    location_ = location;
+    Q_EMIT changed();
+}
+
+void ModuleHeaderModel::setCompact(bool compact)
+{
+    if (compact == compact_)
+        return;
+    compact_ = compact;
+    Q_EMIT changed();
+}
+
+void ModuleHeaderModel::setCanGoBack(bool canGoBack)
+{
+    if (canGoBack == canGoBack_)
+        return;
+    canGoBack_ = canGoBack;
+    Q_EMIT changed();
+}
+
+void ModuleHeaderModel::setOffline(bool offline)
+{
+    if (offline == offline_)
+        return;
+    offline_ = offline;
+    Q_EMIT changed();
+}
+
+bool ModuleHeaderModel::isTopLevel(const QString &location)
+{
+    const QString path = AppFrameLayout::headerPath(location);
+    static const QStringList roots{QString(),
+                                   QStringLiteral("/"),
+                                   QStringLiteral("/projects"),
+                                   QStringLiteral("/ai"),
+                                   QStringLiteral("/profile"),
+                                   QStringLiteral("/search"),
+                                   QStringLiteral("/chat"),
+                                   QStringLiteral("/tasks"),
+                                   QStringLiteral("/mail"),
+                                   QStringLiteral("/cloud")};
+    static const QRegularExpression projectRoot(QStringLiteral("^/projects/[^/]+/(ai|chat)$"));
+    return roots.contains(path) || projectRoot.match(path).hasMatch();
+}
+
+std::optional<ProjectModel> ModuleHeaderModel::project() const
+{
+    const QString path = AppFrameLayout::headerPath(location_);
+    if (path == QLatin1String("/tasks"))
+        return std::nullopt;
+    const ShellState &state = shell_.state();
+    if (state.selectedProject)
+        return state.selectedProject;
+    const std::optional<QString> id = MainLayoutRules::projectIdOf(location_);
+    if (!id)
+        return std::nullopt;
+    for (const ProjectModel &project : state.projects)
+        if (project.id == *id)
+            return project;
+    // A project the list does not hold (yet): shown under the projects' title.
+    ProjectModel placeholder;
+    placeholder.id = *id;
+    placeholder.workspaceId = state.currentWorkspace ? state.currentWorkspace->id : QString();
+    placeholder.name = QStringLiteral("projects.title");
+    return placeholder;
+}
+
+bool ModuleHeaderModel::showBack() const
+{
+    if (!compact_)
+        return false;
+    // Inside a project the way out is always offered.
+    return hasProject() || (canGoBack_ && !isTopLevel(location_));
+}
+
+QString ModuleHeaderModel::projectId() const
+{
+    const std::optional<ProjectModel> shown = project();
+    return shown ? shown->id : QString();
+}
+
+QString ModuleHeaderModel::projectName() const
+{
+    const std::optional<ProjectModel> shown = project();
+    return shown ? shown->name : QString();
+}
+
+QString ModuleHeaderModel::projectIcon() const
+{
+    const std::optional<ProjectModel> shown = project();
+    if (!shown)
+        return {};
+    return AppIcons::itemIconAsset(shown->icon.value_or(QString()), isDefaultColor(shown->color));
+}
+
+QColor ModuleHeaderModel::projectColor() const
+{
+    const std::optional<ProjectModel> shown = project();
+    if (!shown || isDefaultColor(shown->color))
+        return {};
+    return *shown->color;
+}
+
+double ModuleHeaderModel::projectProgress() const
+{
+    const std::optional<ProjectModel> shown = project();
+    return shown ? std::clamp(shown->progress, 0.0, 1.0) : 0.0;
+}
+
+int ModuleHeaderModel::projectPercent() const
+{
+    // The real share, also above 100.
+    const std::optional<ProjectModel> shown = project();
+    return shown ? int(std::lround(shown->progress * 100)) : 0;
+}
+
+QString ModuleHeaderModel::currentTool() const
+{
+    const QString segment =
+        MainLayoutRules::moduleSegmentOf(location_).section(QLatin1Char('?'), 0, 0);
+    static const QStringList tools{QStringLiteral("ai"), QStringLiteral("chat"),
+                                   QStringLiteral("tasks"), QStringLiteral("board"),
+                                   QStringLiteral("calendar")};
+    return tools.contains(segment) ? segment : QStringLiteral("ai");
+}
+
+bool ModuleHeaderModel::showChatPill() const
+{
+    return !hasProject() && location_.contains(QLatin1String("/chat"));
+}
+
+QString ModuleHeaderModel::titleKey() const
+{
+    return AppFrameLayout::moduleTitleKey(location_);
+}
+
+bool ModuleHeaderModel::showUpgrade() const
+{
+    const std::optional<WorkspaceModel> &workspace = shell_.state().currentWorkspace;
+    const bool basePlan = !workspace || workspace->isBasePlan();
+    return basePlan && !(compact_ && offline_);
+}
+
+bool ModuleHeaderModel::plain() const
+{
+    const QString path = AppFrameLayout::headerPath(location_);
+    const bool projectPage =
+        MainLayoutRules::isProjectModulePage(shell_.state().selectedProject.has_value(), location_);
+    const bool projectsList = !hasProject() && path == QLatin1String("/projects");
+    const bool projectContent =
+        hasProject() && (location_.contains(QLatin1String("/conversation")) ||
+                         location_.contains(QLatin1String("/chat")));
+    return !projectPage && !location_.contains(QLatin1String("/tasks")) && !projectContent &&
+           !projectsList && path != QLatin1String("/mail");
+}
+
+QString ModuleHeaderModel::roleLabel() const
+{
+    const std::optional<ProjectModel> shown = project();
+    if (!shown)
+        return {};
+    const QString role = shown->currentUserRole.value_or(QString()).trimmed();
+    return role.isEmpty() ? shown->ownerName.value_or(QString()).trimmed() : role;
+}
+
+int ModuleHeaderModel::memberCount() const
+{
+    const std::optional<ProjectModel> shown = project();
+    return shown ? int(shown->membersCount) : 0;
+}
+
+QString ModuleHeaderModel::userName() const
+{
+    const std::optional<UserProfile> &user = shell_.state().currentUser;
+    return user ? user->displayName : QString();
+}
+
+QString ModuleHeaderModel::userAvatar() const
+{
+    const std::optional<UserProfile> &user = shell_.state().currentUser;
+    return user ? user->avatarUrl : QString();
+}
+
+void ModuleHeaderModel::back()
+{
+    if (canGoBack_) {
+        hooks_.goBack();
+        return;
+    }
+    shell_.clearSelectedProject();
+    hooks_.navigate(QStringLiteral("/projects"));
+}
+
+void ModuleHeaderModel::selectTool(const QString &tool)
+{
+    if (tool == QLatin1String("calendar")) {
+        guards_.showComingSoonToast();
+        return;
+    }
+    const QString id = projectId();
+    if (!id.isEmpty())
+        hooks_.navigate(projectPath(id, tool));
+}
+
+void ModuleHeaderModel::selectProject(const QString &projectId)
+{
+    const QString tool = currentTool();
+    shell_.selectProjectById(projectId);
+    hooks_.navigate(projectPath(projectId, tool));
+}
+
+void ModuleHeaderModel::togglePin(const QString &projectId)
+{
+    shell_.togglePinProject(projectId);
+}
+
+QList<ProjectModel> ModuleHeaderModel::switcherProjects(const QList<ProjectModel> &projects,
+                                                        const QString &currentId,
+                                                        const QString &query)
+{
+    const QString needle = query.trimmed().toLower();
+    QList<ProjectModel> pinned;
+    QList<ProjectModel> others;
+    for (const ProjectModel &project : projects) {
+        if (project.isArchived() || project.id == currentId)
+            continue;
+        if (!needle.isEmpty() && !project.name.toLower().contains(needle))
+            continue;
+        (project.isPinned ? pinned : others).append(project);
+    }
+    return pinned + others;
+}
+
+void ModuleHeaderModel::setSwitcherQuery(const QString &query)
+{
+    if (query == switcherQuery_)
+        return;
+    switcherQuery_ = query;
+    Q_EMIT changed();
+}
+
+QVariantList ModuleHeaderModel::switcherRows() const
+{
+    QVariantList rows;
+    for (const ProjectModel &project :
+         switcherProjects(shell_.state().projects, projectId(), switcherQuery_)) {
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), project.id},
+            {QStringLiteral("name"), project.name},
+            {QStringLiteral("icon"), AppIcons::itemIconAsset(project.icon.value_or(QString()),
+                                                             isDefaultColor(project.color))},
+            {QStringLiteral("color"),
+             isDefaultColor(project.color) ? QVariant() : QVariant(*project.color)},
+            {QStringLiteral("pinned"), project.isPinned}});
+    }
+    return rows;
+}
+
+QRectF ModuleHeaderModel::placeAnchoredPanel(double overlayWidth, const QRectF &button,
+                                             double preferredWidth)
+{
+    const double width = std::min(preferredWidth, overlayWidth - 24);
+    const double preferredLeft =
+        button.center().x() >= overlayWidth / 2 ? button.right() - width : button.left();
+    const double left = std::clamp(preferredLeft, 12.0, std::max(12.0, overlayWidth - width - 12));
+    return QRectF(left, button.bottom() + 8, width, 0);
+}
+
+} // namespace vesk

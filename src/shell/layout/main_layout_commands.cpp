@@ -1,0 +1,154 @@
+#include "main_layout_commands.h"
+
+#include "core/navigation/sidebar_module_item.h"
+#include "shell/shell_guards.h"
+#include "shell/shell_view_model.h"
+#include "shell/sidebar/create_new_actions.h"
+
+#include <QUrl>
+#include <QVariantMap>
+
+namespace vesk {
+
+namespace {
+
+void call(const std::function<void()> &hook)
+{
+    if (hook)
+        hook();
+}
+
+} // namespace
+
+MainLayoutCommands::MainLayoutCommands(ShellViewModel &shell, ShellGuards &guards,
+                                       CreateNewActions &create, Hooks hooks, QObject *parent)
+    : QObject(parent), shell_(shell), guards_(guards), create_(create), hooks_(std::move(hooks))
+{}
+
+QList<MainLayoutCommands::Shortcut> MainLayoutCommands::shortcutList()
+{
+    return {
+        {"search", "Ctrl+K"},
+        {"new_action", "Ctrl+O"},
+        {"new_window", "Ctrl+N"},
+        {"toggle_sidebar", "Ctrl+B"},
+        {"navigate_back", "Ctrl+Alt+Left"},
+        {"navigate_forward", "Ctrl+Alt+Right"},
+        {"move_window_top", "Ctrl+Alt+Up"},
+        {"move_window_bottom", "Ctrl+Alt+Down"},
+        {"refresh", "Ctrl+R"},
+        {"all_projects", "Ctrl+P"},
+        {"new_project", "Ctrl+Shift+P"},
+        {"new_ai_chat", "Ctrl+Shift+N"},
+        {"view_all_ai_chats", "Ctrl+Shift+A"},
+        {"focus_ai_prompt", "Ctrl+L"},
+        {"new_chat", "Ctrl+Shift+C"},
+        {"new_task", "Ctrl+Shift+T"},
+        {"new_mail", "Ctrl+Shift+M"},
+        {"upload_cloud", "Ctrl+Shift+U"},
+        {"module_ai", "Ctrl+1"},
+        {"module_chat", "Ctrl+2"},
+        {"module_tasks", "Ctrl+3"},
+        {"module_mail", "Ctrl+4"},
+        {"module_cloud", "Ctrl+5"},
+        {"module_notes", "Ctrl+6"},
+        {"escape", "Esc"},
+    };
+}
+
+QVariantList MainLayoutCommands::shortcutValues() const
+{
+    QVariantList list;
+    for (const Shortcut &shortcut : shortcutList())
+        list.append(QVariantMap{{QStringLiteral("id"), shortcut.id},
+                                {QStringLiteral("sequence"), shortcut.sequence}});
+    return list;
+}
+
+void MainLayoutCommands::run(const QString &id)
+{
+    const auto go = [this](const char *location) {
+        hooks_.navigate(QString::fromLatin1(location));
+    };
+    const auto create = [this](const char *kind) {
+        create_.runModuleCreateAction(QString::fromLatin1(kind));
+    };
+    static const QStringList modules{
+        QStringLiteral("module_ai"),    QStringLiteral("module_chat"),
+        QStringLiteral("module_tasks"), QStringLiteral("module_mail"),
+        QStringLiteral("module_cloud"), QStringLiteral("module_notes")};
+    if (const qsizetype at = modules.indexOf(id); at >= 0) {
+        openModuleByNumber(int(at));
+    } else if (id == QLatin1String("search")) {
+        if (hooks_.search)
+            hooks_.search();
+        else
+            guards_.showComingSoonToast();
+    } else if (id == QLatin1String("new_action")) {
+        const QString location = hooks_.location ? hooks_.location() : QString();
+        if (location.startsWith(QLatin1String("/mail"))) {
+            create("mail");
+        } else {
+            shell_.selectModule(QStringLiteral("ai"));
+            go("/ai");
+        }
+    } else if (id == QLatin1String("new_window")) {
+        call(hooks_.openNewWindow);
+    } else if (id == QLatin1String("toggle_sidebar")) {
+        shell_.toggleSidebarExpanded();
+    } else if (id == QLatin1String("navigate_back")) {
+        call(hooks_.goBack);
+    } else if (id == QLatin1String("navigate_forward")) {
+        call(hooks_.goForward);
+    } else if (id == QLatin1String("move_window_top")) {
+        call(hooks_.snapToTopHalf);
+    } else if (id == QLatin1String("move_window_bottom")) {
+        call(hooks_.snapToBottomHalf);
+    } else if (id == QLatin1String("refresh")) {
+        call(hooks_.refresh);
+    } else if (id == QLatin1String("all_projects")) {
+        go("/projects");
+    } else if (id == QLatin1String("new_project")) {
+        create_.createKind(QStringLiteral("project"));
+    } else if (id == QLatin1String("new_ai_chat")) {
+        go("/ai/conversation/new");
+    } else if (id == QLatin1String("view_all_ai_chats") || id == QLatin1String("focus_ai_prompt")) {
+        go("/ai");
+    } else if (id == QLatin1String("new_chat")) {
+        create("chat");
+    } else if (id == QLatin1String("new_task")) {
+        create("tasks");
+    } else if (id == QLatin1String("new_mail")) {
+        create("mail");
+    } else if (id == QLatin1String("upload_cloud")) {
+        create("cloud");
+    } else if (id == QLatin1String("escape")) {
+        call(hooks_.closeTopRoute);
+    }
+}
+
+void MainLayoutCommands::openModuleByNumber(int index)
+{
+    const QList<SidebarModuleItem> modules = sortedSidebarModules();
+    if (index < 0 || index >= modules.size())
+        return;
+    const SidebarModuleItem &module = modules.at(index);
+    if (module.isComingSoon()) {
+        guards_.showComingSoonToast();
+        return;
+    }
+    if (module.id == QLatin1String("mail") && !guards_.ensureCanUseMail())
+        return;
+    const std::optional<ProjectModel> &project = shell_.state().selectedProject;
+    const bool projectModule = module.id == QLatin1String("ai") ||
+                               module.id == QLatin1String("chat") ||
+                               module.id == QLatin1String("tasks");
+    if (project && projectModule)
+        hooks_.navigate(QStringLiteral("/projects/") +
+                        QString::fromLatin1(QUrl::toPercentEncoding(project->id)) +
+                        QLatin1Char('/') + module.id);
+    else
+        hooks_.navigate(module.route);
+}
+
+} // namespace vesk

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace vesk {
+
+class CreateNewActions;
+class ShellGuards;
+class ShellViewModel;
+
+// The application-wide keyboard commands of the main layout, each by its identifier: what its
+// keys are and what it does. Everything acts through the shell state, the guards, the
+// create-new steps and the hooks the window's start gives (router, window, refresh).
+class MainLayoutCommands : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("One per window, made by its start")
+    Q_PROPERTY(QVariantList shortcuts READ shortcutValues CONSTANT)
+
+public:
+    struct Hooks
+    {
+        std::function<QString()> location;
+        // Goes to the location, replacing the current one.
+        std::function<void(const QString &location)> navigate;
+        std::function<void()> goBack{};
+        std::function<void()> goForward{};
+        // Pops the top of the router's page stack when there is one above the page.
+        std::function<void()> closeTopRoute{};
+        std::function<void()> openNewWindow{};
+        std::function<void()> snapToTopHalf{};
+        std::function<void()> snapToBottomHalf{};
+        // The refresh with its notice.
+        std::function<void()> refresh{};
+        std::function<void()> search{};
+    };
+
+    struct Shortcut
+    {
+        QString id;
+        // In QKeySequence's portable form ("Ctrl+Shift+P").
+        QString sequence;
+    };
+
+    MainLayoutCommands(ShellViewModel &shell, ShellGuards &guards, CreateNewActions &create,
+                       Hooks hooks, QObject *parent = nullptr);
+
+    // Every command the layout binds, with its keys. Quit (Ctrl+Q) is bound by the root view
+    // for every page, the sign-in page included, and is not repeated here.
+    static QList<Shortcut> shortcutList();
+    QVariantList shortcutValues() const;
+
+    // Runs the command; an unknown identifier does nothing.
+    Q_INVOKABLE void run(const QString &commandId);
+    // Ctrl+1 to Ctrl+6: the modules of the catalogue in order.
+    void openModuleByNumber(int index);
+
+private:
+    ShellViewModel &shell_;
+    ShellGuards &guards_;
+    CreateNewActions &create_;
+    Hooks hooks_;
+};
+
+} // namespace vesk

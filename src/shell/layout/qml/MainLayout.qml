@@ -1,0 +1,143 @@
+import QtQuick
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.Shell
+
+// Every signed-in page sits in this layout. A wide window (600 and more) shows the sidebar
+// beside a card holding the page with its header; a narrow one the page with its header and
+// the bottom bar. The page itself changes with a slide when the module changes. The window's
+// keyboard commands are bound here.
+Rectangle {
+    id: root
+
+    property ShellLayout layout: null
+    property AppRouter router: null
+    property ShellChrome chrome: null
+
+    readonly property string location: router ? router.location : ""
+    readonly property bool compact: PageTransitions.isCompactWidth(width)
+    readonly property bool noWorkspace: layout !== null && layout.showsNoWorkspaceScreen
+    readonly property bool showNavBar: compact && layout !== null && !layout.hideNavBar
+    readonly property bool showHeader: !compact || (layout !== null && !layout.hideHeader)
+    readonly property var comingSoon: function () {
+        AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
+    }
+
+    objectName: "mainLayout"
+    color: AppColors.surface
+
+    Component.onCompleted: if (root.layout)
+        root.layout.started()
+
+    // The shortcuts and the bottom bar reach the layout by id: Qt 6.4's Loader refuses
+    // components bound to their file.
+    // qmllint disable unqualified
+    Instantiator {
+        model: root.layout ? root.layout.commands.shortcuts : []
+        delegate: Shortcut {
+            required property var modelData
+            sequence: modelData.sequence
+            // Esc only while a page or dialog stands above the page: pop-ups and fields keep it.
+            enabled: modelData.id !== "escape" || (root.router !== null && root.router.canPop)
+            onActivated: root.layout.commands.run(modelData.id)
+        }
+    }
+
+    // qmllint enable unqualified
+    PendingView {
+        objectName: "noWorkspaceScreen"
+        anchors.fill: parent
+        visible: root.noWorkspace
+        title: qsTrId("workspace.pending_invitations")
+    }
+
+    ShellSidebar {
+        id: sidebar
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12
+        visible: !root.compact && !root.noWorkspace && root.layout !== null
+        sidebar: root.layout ? root.layout.sidebar : null
+        switcher: root.layout ? root.layout.switcher : null
+        createNew: root.layout ? root.layout.createNew : null
+        comingSoonAction: root.comingSoon
+    }
+
+    // The content card of the wide layout; in a narrow window the page fills the window.
+    Rectangle {
+        id: card
+        objectName: "contentCard"
+        visible: !root.noWorkspace
+        x: root.compact ? 0 : (root.LayoutMirroring.enabled ? 12 : sidebar.x + sidebar.width + 12)
+        y: 0
+        width: root.compact ? root.width : root.width - sidebar.width - 36
+        height: root.compact ? root.height : root.height - 12
+        radius: root.compact ? 0 : 16
+        color: root.compact ? AppColors.surface : AppColors.card
+        border.width: root.compact ? 0 : 1
+        border.color: AppColors.card
+        clip: true
+
+        OutgoingSnapshotSlide {
+            id: slide
+            anchors.fill: parent
+            location: root.location
+
+            ModulePlaceholderPage {
+                anchors.fill: parent
+                location: slide.shownLocation
+            }
+        }
+
+        // The page fades into the card under the bottom bar.
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 104
+            visible: root.showNavBar
+            gradient: Gradient {
+                GradientStop {
+                    position: 0
+                    color: AppColors.withTone(AppColors.card, 0)
+                }
+                GradientStop {
+                    position: 1
+                    color: AppColors.card
+                }
+            }
+        }
+
+        ModuleHeader {
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            visible: root.showHeader
+            router: root.router
+            chrome: root.chrome
+            header: root.layout ? root.layout.header : null
+            location: slide.shownLocation
+            comingSoonAction: root.comingSoon
+            logoAction: root.comingSoon
+        }
+
+        // Made only for a narrow window.
+        // qmllint disable unqualified
+        Loader {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            active: root.showNavBar
+            sourceComponent: MobileNavBar {
+                navState: root.layout.mobileNav
+                location: root.location
+                selectedProjectId: root.layout.selectedProjectId
+                userName: root.layout.header.userName
+                userAvatar: root.layout.header.userAvatar
+            }
+        }
+        // qmllint enable unqualified
+    }
+}

@@ -1,0 +1,134 @@
+#include "shell_layout.h"
+
+#include "core/navigation/app_router.h"
+#include "core/storage/local_cache_service.h"
+#include "main_layout_commands.h"
+#include "main_layout_rules.h"
+#include "mobile_nav_state.h"
+#include "shell/header/module_header_model.h"
+#include "shell/shell_chrome.h"
+#include "shell/shell_guards.h"
+#include "shell/shell_services.h"
+#include "shell/shell_view_model.h"
+#include "shell/sidebar/create_new_actions.h"
+#include "shell/sidebar/shell_sidebar_model.h"
+#include "shell/switchers/workspace_switcher_view_model.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace vesk {
+
+ShellLayout::ShellLayout(ProviderContainer &container, Hooks hooks, QObject *parent)
+    : QObject(parent), router_(container.read(appRouterProvider)),
+      shell_(container.read(shellViewModelProvider)), hooks_(std::move(hooks))
+{
+    ShellGuards &guards = container.read(shellGuardsProvider);
+    ShellServices &services = container.read(shellServicesProvider);
+    ShellChrome *chrome = &container.read(shellChromeProvider);
+    AppRouter *router = &router_;
+    const auto navigate = [router](const QString &location) { router->go(location); };
+
+    createNew_ =
+        std::make_unique<CreateNewActions>(shell_, guards, CreateNewActions::Hooks{navigate});
+    LocalCacheService *cache = &services.cache;
+    sidebar_ = std::make_unique<ShellSidebarModel>(ShellSidebarModel::Dependencies{
+        shell_, guards,
+        [cache](const QString &badgeKey) { return cache->getModuleBadges(badgeKey); },
+        services.isMailPlanInactive, navigate});
+    header_ = std::make_unique<ModuleHeaderModel>(
+        shell_, guards, ModuleHeaderModel::Hooks{navigate, [router] { router->back(); }});
+    mobileNav_ = std::make_unique<MobileNavState>(guards, navigate);
+    MainLayoutCommands::Hooks commandHooks;
+    commandHooks.location = [router] { return router->location(); };
+    commandHooks.navigate = navigate;
+    commandHooks.goBack = [router] { router->back(); };
+    commandHooks.goForward = [router] { router->forward(); };
+    commandHooks.closeTopRoute = [router] { router->pop(); };
+    commandHooks.openNewWindow = hooks_.openNewWindow;
+    commandHooks.snapToTopHalf = hooks_.snapToTopHalf;
+    commandHooks.snapToBottomHalf = hooks_.snapToBottomHalf;
+    commandHooks.refresh = [chrome] { chrome->refreshWithToast(); };
+    commandHooks.search = [chrome] { chrome->search(); };
+    commands_ =
+        std::make_unique<MainLayoutCommands>(shell_, guards, *createNew_, std::move(commandHooks));
+    switcher_ = std::make_unique<WorkspaceSwitcherViewModel>(shell_);
+
+    connect(&router_, &AppRouter::currentChanged, this, &ShellLayout::followLocation);
+    connect(&shell_, &ShellViewModel::stateChanged, this, &ShellLayout::shellChanged);
+    followLocation();
+}
+
+ShellLayout::~ShellLayout() = default;
+
+QString ShellLayout::location() const
+{
+    return router_.location();
+}
+
+bool ShellLayout::hideNavBar() const
+{
+    return MainLayoutRules::hideNavBar(location());
+}
+
+bool ShellLayout::hideHeader() const
+{
+    return MainLayoutRules::hideHeader(location());
+}
+
+QString ShellLayout::selectedProjectId() const
+{
+    const std::optional<ProjectModel> &project = shell_.state().selectedProject;
+    return project ? project->id : QString();
+}
+
+bool ShellLayout::showsNoWorkspaceScreen() const
+{
+    const ShellState &state = shell_.state();
+    return MainLayoutRules::showsNoWorkspaceScreen(state.isLoading, state.currentUser.has_value(),
+                                                   int(state.workspaces.size()));
+}
+
+void ShellLayout::started()
+{
+    if (std::exchange(started_, true) || !hooks_.startupServices)
+        return;
+    QTimer::singleShot(0, this, [this] { hooks_.startupServices(); });
+}
+
+void ShellLayout::navigate(const QString &location)
+{
+    router_.go(location);
+}
+
+void ShellLayout::followLocation()
+{
+    const QString location = router_.location();
+    sidebar_->setLocation(location);
+    header_->setLocation(location);
+    mobileNav_->syncFromLocation(location);
+    mobileNav_->closeTools();
+    Q_EMIT locationChanged();
+    if (!router_.isSignedIn())
+        return;
+    // Decided now, done once the page of the new location is built.
+    QTimer::singleShot(0, this, [self = QPointer<ShellLayout>(this), location] {
+        if (!self || self->router_.location() != location)
+            return;
+        const std::optional<ProjectModel> &selected = self->shell_.state().selectedProject;
+        const std::optional<QString> selectedId =
+            selected ? std::optional<QString>(selected->id) : std::nullopt;
+        switch (MainLayoutRules::projectSync(location, selectedId)) {
+        case MainLayoutRules::ProjectSync::Select:
+            self->shell_.selectProjectById(*MainLayoutRules::projectIdOf(location));
+            break;
+        case MainLayoutRules::ProjectSync::Clear:
+            self->shell_.clearSelectedProject();
+            break;
+        case MainLayoutRules::ProjectSync::Keep:
+            break;
+        }
+    });
+}
+
+} // namespace vesk

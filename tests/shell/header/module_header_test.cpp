@@ -1,0 +1,157 @@
+// The page header over the demo account's shell: which controls a location shows in a wide and
+// a narrow window, online and offline, what its back button and tools do; the project
+// switcher's rows; where a header panel opens.
+
+#include "shell/header/module_header_model.h"
+#include "shell/layout/layout_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+class ModuleHeaderTest : public LayoutTest
+{
+protected:
+    ModuleHeaderModel &header(const QString &location, bool compact = false, bool offline = false)
+    {
+        ModuleHeaderModel &model = *layout().header();
+        model.setLocation(location);
+        model.setCompact(compact);
+        model.setOffline(offline);
+        return model;
+    }
+};
+
+TEST_F(ModuleHeaderTest, ControlsOfALocationInEachWidth)
+{
+    layout();
+    // The own workspace is on a paid plan: no upgrade button.
+    ModuleHeaderModel &ai = header(QStringLiteral("/ai"));
+    EXPECT_FALSE(ai.hasProject());
+    EXPECT_FALSE(ai.showBack());
+    EXPECT_TRUE(ai.showAssistant());
+    EXPECT_FALSE(ai.showUpgrade());
+    EXPECT_EQ(ai.titleKey(), QStringLiteral("sidebar.ai"));
+
+    selectProject(website());
+    const QString tasks = QStringLiteral("/projects/%1/tasks").arg(website());
+    ModuleHeaderModel &wide = header(tasks);
+    EXPECT_TRUE(wide.hasProject());
+    EXPECT_TRUE(wide.showToolsSwitch());
+    EXPECT_EQ(wide.currentTool(), QStringLiteral("tasks"));
+    EXPECT_EQ(wide.titleLimit(), 192);
+    EXPECT_FALSE(wide.showBack());
+    // Narrow: the way out of the project is always there, the tools switch is not.
+    ModuleHeaderModel &narrow = header(tasks, true);
+    EXPECT_TRUE(narrow.showBack());
+    EXPECT_FALSE(narrow.showToolsSwitch());
+    EXPECT_EQ(narrow.titleLimit(), 80);
+    EXPECT_FALSE(narrow.showAssistant());
+
+    // The task feed ignores the selected project.
+    EXPECT_FALSE(header(QStringLiteral("/tasks")).hasProject());
+    shell().clearSelectedProject();
+    EXPECT_TRUE(header(QStringLiteral("/chat")).showChatPill());
+
+    // Offline in a narrow window the refresh pill replaces the plan button.
+    ModuleHeaderModel &offline = header(QStringLiteral("/ai"), true, true);
+    EXPECT_TRUE(offline.showOfflineRefresh());
+    EXPECT_FALSE(offline.showUpgrade());
+}
+
+TEST_F(ModuleHeaderTest, BackButtonAndToolsSwitch)
+{
+    layout();
+    ModuleHeaderModel &model = header(QStringLiteral("/chat/thread"), true);
+    model.setCanGoBack(true);
+    EXPECT_TRUE(model.showBack());
+    // Top-level pages offer no way back, also written with a trailing slash.
+    EXPECT_FALSE(header(QStringLiteral("/mail/"), true).showBack());
+
+    selectProject(website());
+    ModuleHeaderModel &project = header(QStringLiteral("/projects/%1/ai").arg(website()));
+    project.selectTool(QStringLiteral("calendar"));
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("sidebar.coming_soon")});
+    project.selectTool(QStringLiteral("chat"));
+    EXPECT_EQ(location(), QStringLiteral("/projects/%1/chat").arg(website()));
+
+    // With an empty history the back button leaves the project for the projects list.
+    project.setCanGoBack(false);
+    project.back();
+    EXPECT_EQ(location(), QStringLiteral("/projects"));
+    EXPECT_EQ(selectedProjectId(), QString());
+}
+
+TEST_F(ModuleHeaderTest, ProjectShownFromTheLocation)
+{
+    layout();
+    ModuleHeaderModel &known = header(QStringLiteral("/projects/%1/chat").arg(app()));
+    EXPECT_EQ(known.projectName(), QStringLiteral("Mobile app"));
+    EXPECT_EQ(known.projectColor(), QColor(QStringLiteral("#1565C0")));
+    // A project the list does not hold stands in under the projects' title.
+    ModuleHeaderModel &unknown = header(QStringLiteral("/projects/gone/ai"));
+    EXPECT_TRUE(unknown.hasProject());
+    EXPECT_EQ(unknown.projectName(), QStringLiteral("projects.title"));
+    EXPECT_FALSE(unknown.projectColor().isValid());
+
+    // Choosing another project keeps the tool shown.
+    header(QStringLiteral("/projects/%1/tasks").arg(app())).selectProject(website());
+    EXPECT_EQ(location(), QStringLiteral("/projects/%1/tasks").arg(website()));
+    EXPECT_EQ(selectedProjectId(), website());
+}
+
+TEST(ProjectSwitcherTest, RowsOfTheSwitcher)
+{
+    const auto project = [](const char *id, const char *name, bool pinned,
+                            const char *status = "active") {
+        ProjectModel p;
+        p.id = QString::fromLatin1(id);
+        p.name = QString::fromUtf8(name);
+        p.isPinned = pinned;
+        p.status = QString::fromLatin1(status);
+        return p;
+    };
+    const QList<ProjectModel> projects{
+        project("a", "Alpha", false), project("b", "abc", false), project("c", "Current", true),
+        project("d", "Done", true, "archived"), project("e", "Echo 12", true)};
+    const auto ids = [&](const char *query) {
+        QStringList list;
+        for (const ProjectModel &p : ModuleHeaderModel::switcherProjects(
+                 projects, QStringLiteral("c"), QString::fromUtf8(query)))
+            list.append(p.id);
+        return list.join(u',');
+    };
+    // Pinned first, then the list's order; never the current or an archived project.
+    EXPECT_EQ(ids(""), QStringLiteral("e,a,b"));
+    EXPECT_EQ(ids("   "), QStringLiteral("e,a,b"));
+    EXPECT_EQ(ids("ABC"), QStringLiteral("b"));
+    EXPECT_EQ(ids("current"), QString());
+    // No mapping between digit scripts.
+    EXPECT_EQ(ids("۱۲"), QString());
+}
+
+TEST(AnchoredPanelTest, PanelsStayInsideTheWindow)
+{
+    struct Case
+    {
+        const char *name;
+        double overlay;
+        QRectF button;
+        double preferred;
+        QRectF panel;
+    };
+    const Case cases[] = {
+        {"start half: left edges", 1000, {100, 10, 24, 24}, 320, {100, 42, 320, 0}},
+        {"end half: right edges", 1000, {900, 10, 24, 24}, 320, {604, 42, 320, 0}},
+        {"12 from the end edge", 1000, {980, 10, 24, 24}, 320, {668, 42, 320, 0}},
+        {"narrow window", 300, {200, 10, 24, 24}, 320, {12, 42, 276, 0}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ModuleHeaderModel::placeAnchoredPanel(c.overlay, c.button, c.preferred), c.panel)
+            << c.name;
+}
+
+} // namespace

@@ -1,0 +1,288 @@
+// The sidebar's sections over the demo account's shell: which entry the location selects, the
+// badges from the cache, the mail entry without a plan for it, and what each tap does; the
+// create-new control's captions and steps; the colours of an entry in its states.
+
+#include "shell/layout/layout_fixture.h"
+#include "shell/shell_guards.h"
+#include "shell/sidebar/create_new_actions.h"
+#include "shell/sidebar/shell_sidebar_model.h"
+#include "shell/sidebar/sidebar_item_look.h"
+#include "ui_kit/theme/app_colors.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+class ShellSidebarTest : public LayoutTest
+{
+protected:
+    ShellSidebarModel &sidebar()
+    {
+        ShellSidebarModel &model = *layout().sidebar();
+        model.setLocation(location());
+        return model;
+    }
+
+    std::optional<SidebarEntry> entry(const QString &id)
+    {
+        for (const auto &list :
+             {sidebar().mainList(), sidebar().toolList(), sidebar().pinnedList()})
+            for (const SidebarEntry &e : list)
+                if (e.id == id)
+                    return e;
+        return std::nullopt;
+    }
+
+    QString selectedEntry()
+    {
+        QStringList selected;
+        for (const auto &list : {sidebar().mainList(), sidebar().toolList()})
+            for (const SidebarEntry &e : list)
+                if (e.selected)
+                    selected.append(e.id);
+        return selected.join(u',');
+    }
+};
+
+TEST(SidebarModuleTest, TheLocationsModule)
+{
+    const QList<SidebarModuleItem> modules = sortedSidebarModules();
+    const std::pair<const char *, const char *> cases[] = {
+        {"/", "home"},
+        {"/projects", "projects"},
+        {"/projects/p1/chat", "chat"},
+        {"/projects/p1/ai/conversation/c", "ai"},
+        {"/projects/p1/board", ""},
+        {"/projects/p1", ""},
+        {"/chat?room=r1", "chat"},
+        {"/ai/conversation/new", "ai"},
+        {"/mail", "mail"},
+        {"/mailbox", ""},
+        {"/profile", ""},
+    };
+    for (const auto &[location, module] : cases)
+        EXPECT_EQ(ShellSidebarModel::resolveModuleId(QString::fromLatin1(location), modules),
+                  QString::fromLatin1(module))
+            << location;
+}
+
+TEST_F(ShellSidebarTest, SectionsOfTheDemoAccount)
+{
+    layout();
+    EXPECT_EQ(selectedEntry(), QStringLiteral("ai"));
+    router().go(QStringLiteral("/projects"));
+    EXPECT_EQ(selectedEntry(), QStringLiteral("projects"));
+    router().go(QStringLiteral("/projects/%1/board").arg(website()));
+    EXPECT_EQ(selectedEntry(), QString());
+
+    EXPECT_FALSE(entry("home")->enabled);
+    EXPECT_EQ(entry("projects")->badgeCount, shell().state().projects.size());
+    for (const char *soon : {"cloud", "notes"}) {
+        EXPECT_FALSE(entry(QString::fromLatin1(soon))->enabled) << soon;
+        EXPECT_EQ(entry(QString::fromLatin1(soon))->badgeTextKey,
+                  QStringLiteral("sidebar.coming_soon"));
+    }
+    EXPECT_EQ(entry("chat")->shortcutCaption, QStringLiteral("Ctrl 2"));
+
+    // The pinned website project, in its own colour in every state.
+    const QList<SidebarEntry> pinned = sidebar().pinnedList();
+    ASSERT_EQ(pinned.size(), 1);
+    EXPECT_EQ(pinned.first().label, QString::fromUtf8("وب‌سایت"));
+    EXPECT_EQ(pinned.first().color, QColor(QStringLiteral("#2E7D32")));
+    EXPECT_TRUE(pinned.first().alwaysUseColor);
+    EXPECT_FALSE(pinned.first().selected);
+    selectProject(website());
+    EXPECT_TRUE(sidebar().pinnedList().first().selected);
+}
+
+TEST_F(ShellSidebarTest, TapsOpenModulesInsideOrOutsideTheProject)
+{
+    layout();
+    selectProject(website());
+    sidebar().tap(QStringLiteral("chat"));
+    EXPECT_EQ(location(), QStringLiteral("/projects/%1/chat").arg(website()));
+    EXPECT_EQ(selectedProjectId(), website());
+    // The assistant and the task feed leave the project.
+    sidebar().tap(QStringLiteral("tasks"));
+    EXPECT_EQ(location(), QStringLiteral("/tasks"));
+    EXPECT_EQ(selectedProjectId(), QString());
+
+    sidebar().tap(QStringLiteral("project:") + website());
+    EXPECT_EQ(location(), QStringLiteral("/projects/%1/ai").arg(website()));
+    EXPECT_EQ(selectedProjectId(), website());
+    sidebar().tap(QStringLiteral("ai"));
+    EXPECT_EQ(location(), QStringLiteral("/ai"));
+    EXPECT_EQ(selectedProjectId(), QString());
+    sidebar().tap(QStringLiteral("projects"));
+    EXPECT_EQ(location(), QStringLiteral("/projects"));
+
+    for (const char *soon : {"home", "cloud", "notes"}) {
+        toasts.clear();
+        sidebar().tap(QString::fromLatin1(soon));
+        EXPECT_EQ(toasts, QStringList{QStringLiteral("sidebar.coming_soon")}) << soon;
+        EXPECT_EQ(location(), QStringLiteral("/projects")) << soon;
+    }
+}
+
+TEST_F(ShellSidebarTest, BadgesComeFromTheCacheOfThisUserAndWorkspace)
+{
+    layout();
+    const QString key = sidebar().badgeKey();
+    ASSERT_EQ(key, QString::fromLatin1(Store::kDemoUserId) + u':' + own());
+    cache.setModuleBadge(key, QStringLiteral("chat"), 5);
+    cache.setModuleBadge(QString::fromLatin1(Store::kDemoUserId) + u':' + memberOf(),
+                         QStringLiteral("tasks"), 9);
+    EXPECT_EQ(entry("chat")->badgeCount, 5);
+    EXPECT_TRUE(entry("chat")->badgeFilled);
+    EXPECT_TRUE(entry("chat")->showsDot);
+    // Another workspace's count never shows here; a soft count never becomes a dot.
+    EXPECT_EQ(entry("tasks")->badgeCount, 0);
+    EXPECT_FALSE(entry("projects")->showsDot);
+}
+
+TEST_F(ShellSidebarTest, MailWithoutAPlanForItIsLocked)
+{
+    shellContainer();
+    // The window says the mail plan of the own workspace is inactive.
+    bool inactive = true;
+    container->read(shellServicesProvider).isMailPlanInactive = [&](const QString &) {
+        return inactive;
+    };
+    runTask(shell().loadInitialData());
+    ShellSidebarModel model({shell(),
+                             container->read(shellGuardsProvider),
+                             {},
+                             container->read(shellServicesProvider).isMailPlanInactive,
+                             [this](const QString &l) { router().go(l); }});
+    model.setLocation(QStringLiteral("/mail"));
+    const auto mail = [&] {
+        for (const SidebarEntry &e : model.toolList())
+            if (e.id == QLatin1String("mail"))
+                return e;
+        return SidebarEntry{};
+    };
+    EXPECT_TRUE(mail().locked);
+    EXPECT_FALSE(mail().selected);
+    EXPECT_EQ(mail().badgeCount, 0);
+    model.tap(QStringLiteral("mail"));
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("sidebar.coming_soon")});
+    EXPECT_NE(router().location(), QStringLiteral("/mail"));
+
+    inactive = false;
+    EXPECT_EQ(mail().locked, !shell().state().currentWorkspace->permissions.canMail);
+}
+
+TEST_F(ShellSidebarTest, CreateNewCaptionsAndSteps)
+{
+    layout();
+    CreateNewActions &create = *layout().createNew();
+    const std::pair<const char *, const char *> captions[] = {
+        {"ai", "sidebar.cta.new_chat"},        {"chat", "sidebar.cta.new_chat"},
+        {"tasks", "sidebar.cta.new_task"},     {"mail", "sidebar.cta.new_mail"},
+        {"cloud", "sidebar.cta.upload_cloud"}, {"notes", "sidebar.cta.new_note"},
+        {"projects", "sidebar.cta.new_chat"},  {"", "sidebar.cta.new_chat"},
+    };
+    for (const auto &[module, key] : captions)
+        EXPECT_EQ(create.primaryLabelKey(QString::fromLatin1(module)), QString::fromLatin1(key))
+            << module;
+    // A caption without a key is matched by its Persian text, with or without the joiner.
+    SidebarModuleItem literal;
+    for (const auto &[text, key] :
+         {std::pair{QString::fromUtf8("گفت\u200Cوگو جدید"), "sidebar.cta.new_chat"},
+          {QString::fromUtf8("گفتگو جدید"), "sidebar.cta.new_chat"},
+          {QString::fromUtf8("بارگذاری در فضای ابری"), "sidebar.cta.upload_cloud"},
+          {QStringLiteral("Something else"), "Something else"}}) {
+        literal.ctaLabel = text;
+        EXPECT_EQ(CreateNewActions::createLabelKey(literal), QString::fromLatin1(key));
+    }
+
+    // In a project the menu's new AI chat stays in it; the main button goes to "/ai".
+    selectProject(website());
+    create.createKind(QStringLiteral("ai"));
+    EXPECT_EQ(location(), QStringLiteral("/projects/%1/ai").arg(website()));
+    create.primaryCreate(QStringLiteral("ai"));
+    EXPECT_EQ(location(), QStringLiteral("/ai"));
+
+    toasts.clear();
+    for (const char *kind : {"notes", "cloud"})
+        create.createKind(QString::fromLatin1(kind));
+    EXPECT_EQ(toasts, QStringList(2, QStringLiteral("sidebar.coming_soon")));
+    EXPECT_EQ(location(), QStringLiteral("/ai"));
+}
+
+TEST_F(ShellSidebarTest, ACreatedTaskLandsOnTheTaskFeed)
+{
+    layout();
+    std::optional<QString> target = QStringLiteral("unset");
+    bool created = false;
+    CreateNewActions::Hooks hooks{[this](const QString &l) { router().go(l); }};
+    hooks.createTask = [&](std::optional<QString> projectId) -> QCoro::Task<bool> {
+        target = projectId;
+        co_return created;
+    };
+    CreateNewActions create(shell(), container->read(shellGuardsProvider), std::move(hooks));
+    runTask(create.runModuleCreateAction(QStringLiteral("tasks")));
+    EXPECT_EQ(target, std::nullopt);
+    EXPECT_EQ(location(), QStringLiteral("/ai"));
+    created = true;
+    selectProject(app());
+    runTask(create.runModuleCreateAction(QStringLiteral("tasks")));
+    EXPECT_EQ(target, app());
+    EXPECT_EQ(location(), QStringLiteral("/tasks"));
+}
+
+TEST(SidebarItemLookTest, ColoursOfAnEntryInItsStates)
+{
+    const AppColors &p = AppColors::light();
+    const auto faded = [&](double alpha) {
+        QColor c = p.text;
+        c.setAlphaF(float(alpha));
+        return c;
+    };
+    SidebarEntry chat;
+    chat.colorRole = ColorRole::Info;
+    SidebarEntry project;
+    project.color = QColor(QStringLiteral("#2E7D32"));
+    project.alwaysUseColor = true;
+    SidebarEntry plain;
+    SidebarEntry selectedPlain = plain;
+    selectedPlain.selected = true;
+    SidebarEntry selectedChat = chat;
+    selectedChat.selected = true;
+    SidebarEntry disabled = project;
+    disabled.enabled = false;
+
+    struct Case
+    {
+        const char *name;
+        SidebarEntry entry;
+        bool hovered;
+        bool pressed;
+        QColor icon;
+        QColor label;
+        QColor background;
+    };
+    const Case cases[] = {
+        {"quiet", chat, false, false, faded(0.8), faded(0.8), Qt::transparent},
+        {"hovered", chat, true, false, p.text, p.text, faded(0.06)},
+        {"pressed", chat, true, true, p.text, p.text, faded(0.08)},
+        {"selected", selectedChat, false, false, p.info, p.text, p.card},
+        {"selected without colour", selectedPlain, false, false, p.text, p.text, p.card},
+        {"own colour always", project, false, false, QColor("#2E7D32"), faded(0.8),
+         Qt::transparent},
+        // Disabled wins over the own colour, and shows no hover.
+        {"disabled", disabled, true, true, faded(0.6), faded(0.6), Qt::transparent},
+    };
+    for (const Case &c : cases) {
+        const SidebarItemColors colors =
+            SidebarItemLook::colorsOf(p, c.entry, c.hovered, false, c.pressed);
+        EXPECT_EQ(colors.icon, c.icon) << c.name;
+        EXPECT_EQ(colors.label, c.label) << c.name;
+        EXPECT_EQ(colors.background, c.background) << c.name;
+    }
+}
+
+} // namespace
