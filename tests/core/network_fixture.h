@@ -7,6 +7,7 @@
 #include "core/network/release_gate.h"
 #include "devserver/dev_server.h"
 #include "support/captured_log.h"
+#include "support/demo_session.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -91,24 +92,7 @@ protected:
     QString tr(const char *key) const { return translations.translate(QString::fromLatin1(key)); }
 
     // Signs in with the demo account against the stand-in and returns the token pair.
-    std::pair<QString, QString> signInDemo()
-    {
-        ApiRequest request = ApiRequest::post(
-            QStringLiteral("auth/request-otp/"),
-            {{QStringLiteral("phone"), QString::fromLatin1(dev::DevServer::kDemoPhone)}});
-        request.extra.insert(QStringLiteral("requiresAuth"), false);
-        const ApiResponse challenge = runTask(client->send(request));
-        ApiRequest verify = ApiRequest::post(
-            QStringLiteral("auth/mobile/verify-otp/"),
-            {{QStringLiteral("phone"), QString::fromLatin1(dev::DevServer::kDemoPhone)},
-             {QStringLiteral("challenge_id"),
-              challenge.data[QLatin1String("challenge_id")].toString()},
-             {QStringLiteral("otp_code"), QString::fromLatin1(dev::DevServer::kDemoCode)}});
-        verify.extra.insert(QStringLiteral("requiresAuth"), false);
-        const QJsonObject session = runTask(client->send(verify)).data.toObject();
-        return {session[QLatin1String("access_token")].toString(),
-                session[QLatin1String("refresh_token")].toString()};
-    }
+    std::pair<QString, QString> signInDemo() { return test::signInDemo(*client); }
 
     // The facility's lines are what the tests read (through `log`).
     std::shared_ptr<AppLogger> logger = AppLogger::create();

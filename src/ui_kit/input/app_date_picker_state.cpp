@@ -14,32 +14,6 @@ namespace vesk {
 
 namespace {
 
-AppCalendarSystem toCalendar(CalendarDates::CalendarSystem calendar)
-{
-    switch (calendar) {
-    case CalendarDates::Gregorian:
-        return AppCalendarSystem::gregorian;
-    case CalendarDates::Lunar:
-        return AppCalendarSystem::lunar;
-    case CalendarDates::Shamsi:
-        break;
-    }
-    return AppCalendarSystem::shamsi;
-}
-
-CalendarDates::CalendarSystem fromCalendar(AppCalendarSystem calendar)
-{
-    switch (calendar) {
-    case AppCalendarSystem::gregorian:
-        return CalendarDates::Gregorian;
-    case AppCalendarSystem::lunar:
-        return CalendarDates::Lunar;
-    case AppCalendarSystem::shamsi:
-        break;
-    }
-    return CalendarDates::Shamsi;
-}
-
 std::optional<QDateTime> given(const QDateTime &preferred, const QDateTime &fallback)
 {
     if (preferred.isValid())
@@ -72,7 +46,7 @@ void AppDatePickerState::componentComplete()
 void AppDatePickerState::start(const QDateTime &now)
 {
     now_ = now;
-    calendar_ = toCalendar(calendarSystem_);
+    calendar_ = toAppCalendar(calendarSystem_);
     QDateTime selected = initialDate_.isValid() ? initialDate_ : now;
     if (const auto lower = lowerBound(); lower && selected < *lower)
         selected = *lower;
@@ -98,7 +72,7 @@ void AppDatePickerState::setLanguage(const QString &language)
 
 CalendarDates::CalendarSystem AppDatePickerState::calendar() const
 {
-    return fromCalendar(calendar_);
+    return fromAppCalendar(calendar_);
 }
 
 bool AppDatePickerState::persianDigits() const
@@ -298,7 +272,7 @@ void AppDatePickerState::chooseYear(int year)
 
 void AppDatePickerState::chooseCalendar(CalendarDates::CalendarSystem calendar)
 {
-    const AppCalendarSystem chosen = toCalendar(calendar);
+    const AppCalendarSystem chosen = toAppCalendar(calendar);
     if (chosen == calendar_)
         return;
     calendar_ = chosen;

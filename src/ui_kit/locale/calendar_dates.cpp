@@ -8,9 +8,7 @@
 
 namespace vesk {
 
-namespace {
-
-AppCalendarSystem toCalendar(CalendarDates::CalendarSystem calendar)
+AppCalendarSystem toAppCalendar(CalendarDates::CalendarSystem calendar)
 {
     switch (calendar) {
     case CalendarDates::Gregorian:
@@ -23,7 +21,18 @@ AppCalendarSystem toCalendar(CalendarDates::CalendarSystem calendar)
     return AppCalendarSystem::shamsi;
 }
 
-} // namespace
+CalendarDates::CalendarSystem fromAppCalendar(AppCalendarSystem calendar)
+{
+    switch (calendar) {
+    case AppCalendarSystem::gregorian:
+        return CalendarDates::Gregorian;
+    case AppCalendarSystem::lunar:
+        return CalendarDates::Lunar;
+    case AppCalendarSystem::shamsi:
+        break;
+    }
+    return CalendarDates::Shamsi;
+}
 
 CalendarDates::CalendarDates(ShamsiHolidayStore &holidays, QObject *parent)
     : QObject(parent), holidays_(holidays)
@@ -36,25 +45,25 @@ CalendarDates *CalendarDates::create(QQmlEngine *engine, QJSEngine *)
 
 CalendarDay CalendarDates::dateInCalendar(const QDateTime &date, CalendarSystem calendar) const
 {
-    const CalendarDate day = vesk::dateInCalendar(date, toCalendar(calendar));
+    const CalendarDate day = vesk::dateInCalendar(date, toAppCalendar(calendar));
     return {int(day.year), int(day.month), int(day.day)};
 }
 
 QDateTime CalendarDates::calendarDateToGregorian(int year, int month, int day,
                                                  CalendarSystem calendar) const
 {
-    return vesk::calendarDateToGregorian(year, month, day, toCalendar(calendar));
+    return vesk::calendarDateToGregorian(year, month, day, toAppCalendar(calendar));
 }
 
 int CalendarDates::daysInCalendarMonth(int year, int month, CalendarSystem calendar) const
 {
-    return vesk::daysInCalendarMonth(year, month, toCalendar(calendar));
+    return vesk::daysInCalendarMonth(year, month, toAppCalendar(calendar));
 }
 
 QStringList CalendarDates::calendarMonthNames(CalendarSystem calendar,
                                               const QString &language) const
 {
-    return vesk::calendarMonthNames(toCalendar(calendar), language);
+    return vesk::calendarMonthNames(toAppCalendar(calendar), language);
 }
 
 QStringList CalendarDates::weekdayInitials(const QString &language) const
@@ -65,7 +74,7 @@ QStringList CalendarDates::weekdayInitials(const QString &language) const
 QString CalendarDates::formatAppDate(const QDateTime &date, const QString &language,
                                      CalendarSystem calendar, bool withYear, bool relative) const
 {
-    return vesk::formatAppDate(date, {language, toCalendar(calendar), withYear, relative});
+    return vesk::formatAppDate(date, {language, toAppCalendar(calendar), withYear, relative});
 }
 
 QString CalendarDates::relativeDayLabel(const QDateTime &date, const QString &language) const
@@ -77,7 +86,7 @@ HolidayMark CalendarDates::holidayForDay(CalendarSystem calendar, const QDateTim
                                          const QString &language) const
 {
     const auto holiday =
-        vesk::holidayForDay(toCalendar(calendar), date.date(), language, holidays_);
+        vesk::holidayForDay(toAppCalendar(calendar), date.date(), language, holidays_);
     if (!holiday)
         return {};
     return {true, holiday->title, holiday->isWeekend, holiday->isCustom};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/locale/calendars.h"
 #include "ui_kit/locale/calendar_day.h"
 #include "ui_kit/locale/holiday_mark.h"
 
@@ -54,5 +55,9 @@ public:
 private:
     ShamsiHolidayStore &holidays_;
 };
+
+// The core's calendar for the one a view names, and back.
+AppCalendarSystem toAppCalendar(CalendarDates::CalendarSystem calendar);
+CalendarDates::CalendarSystem fromAppCalendar(AppCalendarSystem calendar);
 
 } // namespace vesk

@@ -13,10 +13,9 @@
 #include "chat/data/chat_room_model.h"
 
 #include "core/records/json_fields.h"
+#include "support/json_mutator.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -49,78 +48,6 @@ const char *const kSeeds[] = {
         "expires_at": "2030-01-01T00:00:00Z"})",
 };
 
-class Mutator
-{
-public:
-    explicit Mutator(quint32 seed) : random_(seed) {}
-
-    QJsonValue anyValue(int depth)
-    {
-        switch (random_.bounded(depth > 2 ? 10 : 12)) {
-        case 0:
-            return QJsonValue::Null;
-        case 1:
-            return random_.bounded(2) == 1;
-        case 2:
-            return double(qint64(random_.generate64()));
-        case 3:
-            return random_.generateDouble() * 1e300 * (random_.bounded(2) ? 1 : -1);
-        case 4:
-            return QStringLiteral("  ");
-        case 5:
-            return QString::number(random_.bounded(100000));
-        case 6:
-            return QStringLiteral("2024-13-45T99:99:99Z");
-        case 7:
-            return QStringLiteral("file:///etc/passwd");
-        case 8:
-            return QString(random_.bounded(300), QChar(0x0600 + random_.bounded(200)));
-        case 9:
-            return QStringLiteral("\\..\\..\\x");
-        case 10:
-            return QJsonArray{anyValue(depth + 1), anyValue(depth + 1)};
-        default:
-            return mutate(QJsonObject{{QStringLiteral("id"), anyValue(depth + 1)}}, depth + 1);
-        }
-    }
-
-    QJsonObject mutate(QJsonObject object, int depth = 0)
-    {
-        const int changes = 1 + random_.bounded(4);
-        for (int i = 0; i < changes; ++i) {
-            const QStringList keys = object.keys();
-            const int choice = random_.bounded(4);
-            if (choice == 0 && !keys.isEmpty()) {
-                object.remove(keys.at(random_.bounded(keys.size())));
-            } else if (choice == 1 && !keys.isEmpty()) {
-                const QString key = keys.at(random_.bounded(keys.size()));
-                const QJsonValue current = object.value(key);
-                QJsonValue replacement = anyValue(depth);
-                if (current.isObject() && depth < 3)
-                    replacement = mutate(current.toObject(), depth + 1);
-                else if (current.isArray() && depth < 3 && !current.toArray().isEmpty() &&
-                         current.toArray().first().isObject())
-                    replacement =
-                        QJsonArray{mutate(current.toArray().first().toObject(), depth + 1)};
-                object.insert(key, replacement);
-            } else {
-                static const char *const known[] = {
-                    "id",           "seq",         "type",        "status",     "membership",
-                    "peer",         "sender",      "attachments", "reactions",  "poll",
-                    "options",      "waveform",    "metadata",    "user",       "message",
-                    "room_ids",     "file_name",   "kind",        "created_at", "is_voice",
-                    "member_count", "usage_limit", "preview_url", "file_url",   "online"};
-                object.insert(QLatin1String(known[random_.bounded(int(std::size(known)))]),
-                              anyValue(depth));
-            }
-        }
-        return object;
-    }
-
-private:
-    QRandomGenerator random_;
-};
-
 TEST(ChatRecordFuzz, MutatedDocumentsNeverCrashAReader)
 {
     const ChatPreviewTexts texts{"V", "VID", "P", "F"};
@@ -150,7 +77,13 @@ TEST(ChatRecordFuzz, MutatedDocumentsNeverCrashAReader)
         [](const QJsonObject &o) { ChatRoomMembershipModel::fromJson(o).toJson(); },
     };
 
-    Mutator mutator(20240611);
+    test::JsonMutator mutator(
+        20240611, {"id",           "seq",         "type",        "status",     "membership",
+                   "peer",         "sender",      "attachments", "reactions",  "poll",
+                   "options",      "waveform",    "metadata",    "user",       "message",
+                   "room_ids",     "file_name",   "kind",        "created_at", "is_voice",
+                   "member_count", "usage_limit", "preview_url", "file_url",   "online"},
+        {"2024-13-45T99:99:99Z", "file:///etc/passwd", "\\..\\..\\x"});
     int refused = 0;
     for (int round = 0; round < 400; ++round) {
         for (const char *seed : kSeeds) {

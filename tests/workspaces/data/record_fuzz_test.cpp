@@ -15,10 +15,9 @@
 #include "workspaces/data/workspace_plan_info.h"
 
 #include "core/records/json_fields.h"
+#include "support/json_mutator.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -56,72 +55,6 @@ const char *const kSeeds[] = {
         "uploaded_at": "2024-01-01T00:00:00Z"})",
 };
 
-class Mutator
-{
-public:
-    explicit Mutator(quint32 seed) : random_(seed) {}
-
-    QJsonValue anyValue(int depth)
-    {
-        switch (random_.bounded(depth > 2 ? 9 : 11)) {
-        case 0:
-            return QJsonValue::Null;
-        case 1:
-            return random_.bounded(2) == 1;
-        case 2:
-            return double(qint64(random_.generate64()));
-        case 3:
-            return random_.generateDouble() * 1e300 * (random_.bounded(2) ? 1 : -1);
-        case 4:
-            return QStringLiteral("  ");
-        case 5:
-            return QString::number(random_.bounded(100000));
-        case 6:
-            return QStringLiteral("99999999999999999999999");
-        case 7:
-            return QStringLiteral("true");
-        case 8:
-            return QString(random_.bounded(300), QChar(0x0600 + random_.bounded(200)));
-        case 9:
-            return QJsonArray{anyValue(depth + 1), anyValue(depth + 1)};
-        default:
-            return mutate(QJsonObject{{QStringLiteral("id"), anyValue(depth + 1)}}, depth + 1);
-        }
-    }
-
-    QJsonObject mutate(QJsonObject object, int depth = 0)
-    {
-        const int changes = 1 + random_.bounded(4);
-        for (int i = 0; i < changes; ++i) {
-            const QStringList keys = object.keys();
-            const int choice = random_.bounded(4);
-            if (choice == 0 && !keys.isEmpty()) {
-                object.remove(keys.at(random_.bounded(keys.size())));
-            } else if (choice == 1 && !keys.isEmpty()) {
-                const QString key = keys.at(random_.bounded(keys.size()));
-                const QJsonValue current = object.value(key);
-                object.insert(key, current.isObject() && depth < 3
-                                       ? QJsonValue(mutate(current.toObject(), depth + 1))
-                                       : anyValue(depth));
-            } else {
-                // Keys every reader knows, with values of any kind.
-                static const char *const known[] = {
-                    "id",           "name",        "title",       "role",       "user",
-                    "user_id",      "status",      "permissions", "is_default", "isDefault",
-                    "can_manage",   "is_manager",  "members",     "usage",      "plan",
-                    "subscription", "balance",     "charge",      "connection", "amount",
-                    "features",     "custom_role", "created_at",  "file_url",   "max_storage_mb"};
-                object.insert(QLatin1String(known[random_.bounded(int(std::size(known)))]),
-                              anyValue(depth));
-            }
-        }
-        return object;
-    }
-
-private:
-    QRandomGenerator random_;
-};
-
 TEST(RecordFuzzTest, MutatedDocumentsNeverCrashAReader)
 {
     const MemberReadTexts memberTexts{"USER", "JUST_NOW"};
@@ -148,7 +81,14 @@ TEST(RecordFuzzTest, MutatedDocumentsNeverCrashAReader)
         [](const QJsonObject &o) { ProjectFile::fromJson(o).toJson(); },
     };
 
-    Mutator mutator(20240521);
+    // Keys every reader knows, with values of any kind.
+    test::JsonMutator mutator(
+        20240521, {"id",           "name",        "title",       "role",       "user",
+                   "user_id",      "status",      "permissions", "is_default", "isDefault",
+                   "can_manage",   "is_manager",  "members",     "usage",      "plan",
+                   "subscription", "balance",     "charge",      "connection", "amount",
+                   "features",     "custom_role", "created_at",  "file_url",   "max_storage_mb"},
+        {"99999999999999999999999", "true"});
     int documents = 0;
     int refused = 0;
     for (int round = 0; round < 400; ++round) {

@@ -12,6 +12,7 @@
 #include "core/storage/protected_store.h"
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
+#include "support/demo_session.h"
 #include "support/recording_logger.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
@@ -70,17 +71,8 @@ protected:
         LogFacility::instance().setPrinting(false);
         server = std::make_unique<dev::DevServer>();
         ASSERT_NE(server->listenLocal(0), 0);
-        gate.approve();
-        connectivity =
-            std::make_unique<ConnectivityService>(QUrl(server->baseAddress()), processLogger);
-        client = std::make_unique<ApiClient>(apiBaseUrlFor(server->baseAddress()), gate,
-                                             *connectivity, translations, processLogger);
-        client->configureAuth({[this] { return storage.getAccessToken(); },
-                               [this] { return storage.getRefreshToken(); },
-                               [this](QString access, std::optional<QString> refresh) {
-                                   return storage.saveTokens(access, refresh);
-                               },
-                               [] {}});
+        client = storedTokenClient(server->baseAddress(), gate, connectivity, translations,
+                                   processLogger, storage);
         signInDemo();
         runTask(storage.saveCachedUser(
             {{QStringLiteral("id"), QString::fromLatin1(Store::kDemoUserId)},
@@ -100,21 +92,7 @@ protected:
     // Signs in with the demo account's one-time code and stores the token pair.
     void signInDemo()
     {
-        const QString phone = QString::fromLatin1(dev::DevServer::kDemoPhone);
-        ApiRequest request = ApiRequest::post(QStringLiteral("auth/request-otp/"),
-                                              {{QStringLiteral("phone"), phone}});
-        request.extra.insert(QStringLiteral("requiresAuth"), false);
-        const ApiResponse challenge = runTask(client->send(request));
-        ApiRequest verify = ApiRequest::post(
-            QStringLiteral("auth/mobile/verify-otp/"),
-            {{QStringLiteral("phone"), phone},
-             {QStringLiteral("challenge_id"),
-              challenge.data[QLatin1String("challenge_id")].toString()},
-             {QStringLiteral("otp_code"), QString::fromLatin1(dev::DevServer::kDemoCode)}});
-        verify.extra.insert(QStringLiteral("requiresAuth"), false);
-        const QJsonObject session = runTask(client->send(verify)).data.toObject();
-        runTask(storage.saveTokens(session[QLatin1String("access_token")].toString(),
-                                   session[QLatin1String("refresh_token")].toString()));
+        test::signInDemo(*client, storage);
         server->resetCounters();
     }
 
