@@ -141,6 +141,7 @@ TEST(WorkspaceModelTest, EqualityIsIdAndPin)
 
 } // namespace
 
+#include "core/logging/app_logger.h"
 #include "core/storage/local_cache_service.h"
 #include "support/temp_home.h"
 
@@ -187,9 +188,10 @@ TEST(WorkspaceListTest, ADefaultFlagOfAnotherKindNeitherCountsNorFailsTheList)
 TEST(WorkspaceListTest, CachedListReadsBackAsRecords)
 {
     test::TempHome home;
-    LocalCacheService cache(nullptr);
+    const auto logger = AppLogger::create();
+    LocalCacheService cache(logger);
     saveWorkspaceModels(cache, {read(R"({"id": "w1", "is_pinned": true})")});
-    LocalCacheService restarted(nullptr);
+    LocalCacheService restarted(logger);
     const auto list = cachedWorkspaceModels(restarted);
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(list->first(), read(R"({"id": "w1", "is_pinned": true})"));
