@@ -56,7 +56,15 @@ QList<QPair<QString, qint64>> roomsAndSeqs(const QList<ChatRoomModel> &rooms)
 // arrives once, the inbox ends as the server's list, and memory stays flat.
 TEST_F(ChatInboxTest, SoakThroughAThousandDroppedConnections)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer build runs the same rounds ten times slower and holds freed memory back in
+    // its quarantine: fewer rounds there, and the memory check is the normal build's.
+    constexpr int kDrops = 150;
+    constexpr bool kMeasureMemory = false;
+#else
     constexpr int kDrops = 1000;
+    constexpr bool kMeasureMemory = true;
+#endif
     constexpr int kWarmUp = 100;
     LogFacility::instance().setPrinting(false);
     ChatInboxViewModel &inbox = readyInbox();
@@ -130,7 +138,9 @@ TEST_F(ChatInboxTest, SoakThroughAThousandDroppedConnections)
     EXPECT_EQ(received.size(),
               (kDrops + roomIds.size() - 1 - roomIds.indexOf(groupRoom())) / roomIds.size());
     const qint64 growth = residentBytes() - baseline;
-    EXPECT_LT(growth, 4 * 1024 * 1024) << "grew by " << growth << " bytes";
+    if (kMeasureMemory) {
+        EXPECT_LT(growth, 4 * 1024 * 1024) << "grew by " << growth << " bytes";
+    }
     LogFacility::instance().setPrinting(true);
 }
 
