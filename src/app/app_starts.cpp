@@ -47,6 +47,7 @@
 #include "plugins/window_manager_plugin.h"
 #include "profile/app_settings_notifier.h"
 #include "shell/app_lifecycle.h"
+#include "shell/app_refresh_service.h"
 #include "shell/layout/shell_layout.h"
 #include "shell/menus/app_menu_actions.h"
 #include "shell/shell_chrome.h"
@@ -215,7 +216,9 @@ public:
     void makeWorkspaceScreens(QQuickView *window)
     {
         workspaceAccess = std::make_unique<ShellWorkspaceAccess>(
-            *shell, [self = QPointer<WindowScope>(this)]() -> QCoro::Task<> {
+            *shell, container.read(shellServicesProvider).connectivity,
+            container.read(appRefreshProvider),
+            [self = QPointer<WindowScope>(this)]() -> QCoro::Task<> {
                 if (self)
                     co_await self->auth.signOut();
             });

@@ -1,5 +1,7 @@
 #include "shell_workspace_access.h"
 
+#include "app_refresh_service.h"
+#include "core/network/connectivity_service.h"
 #include "shell_view_model.h"
 
 namespace vesk {
@@ -15,11 +17,15 @@ const ShellState &emptyState()
 
 } // namespace
 
-ShellWorkspaceAccess::ShellWorkspaceAccess(ShellViewModel &shell,
+ShellWorkspaceAccess::ShellWorkspaceAccess(ShellViewModel &shell, ConnectivityService &connectivity,
+                                           AppRefreshService &refresher,
                                            std::function<QCoro::Task<>()> signOut, QObject *parent)
-    : WorkspaceShellAccess(parent), shell_(&shell), signOut_(std::move(signOut))
+    : WorkspaceShellAccess(parent), shell_(&shell), connectivity_(&connectivity),
+      refresher_(&refresher), signOut_(std::move(signOut))
 {
     connect(&shell, &ShellViewModel::stateChanged, this, &WorkspaceShellAccess::changed);
+    connect(&connectivity, &ConnectivityService::isOfflineChanged, this,
+            &WorkspaceShellAccess::changed);
 }
 
 std::optional<WorkspaceModel> ShellWorkspaceAccess::currentWorkspace() const
@@ -96,6 +102,19 @@ QCoro::Task<> ShellWorkspaceAccess::signOut()
 {
     if (signOut_)
         co_await signOut_();
+}
+
+bool ShellWorkspaceAccess::isOffline() const
+{
+    return connectivity_ && connectivity_->isOffline();
+}
+
+QCoro::Task<bool> ShellWorkspaceAccess::refreshAllAppData()
+{
+    if (!refresher_)
+        co_return false;
+    const bool refreshed = co_await refresher_->refreshAllAppData();
+    co_return refreshed;
 }
 
 } // namespace vesk

@@ -9,10 +9,13 @@
 
 namespace vesk {
 
+class AppRefreshService;
+class ConnectivityService;
 class ShellViewModel;
 
-// The workspace screens' view of the window's shell: its state and its workspace operations.
-// Signing out belongs to the window's sign-in flow, which hands it in.
+// The workspace screens' view of the window's shell: its state and its workspace operations,
+// the backend's reachability and the app's full reload. Signing out belongs to the window's
+// sign-in flow, which hands it in.
 class ShellWorkspaceAccess : public WorkspaceShellAccess
 {
     Q_OBJECT
@@ -20,7 +23,8 @@ class ShellWorkspaceAccess : public WorkspaceShellAccess
     QML_UNCREATABLE("Made by the window's start over its shell")
 
 public:
-    ShellWorkspaceAccess(ShellViewModel &shell, std::function<QCoro::Task<>()> signOut,
+    ShellWorkspaceAccess(ShellViewModel &shell, ConnectivityService &connectivity,
+                         AppRefreshService &refresher, std::function<QCoro::Task<>()> signOut,
                          QObject *parent = nullptr);
 
     std::optional<WorkspaceModel> currentWorkspace() const override;
@@ -36,9 +40,13 @@ public:
     QCoro::Task<bool> acceptInvitation(QString workspaceId) override;
     QCoro::Task<bool> declineInvitation(QString workspaceId) override;
     QCoro::Task<> signOut() override;
+    bool isOffline() const override;
+    QCoro::Task<bool> refreshAllAppData() override;
 
 private:
     QPointer<ShellViewModel> shell_;
+    QPointer<ConnectivityService> connectivity_;
+    QPointer<AppRefreshService> refresher_;
     std::function<QCoro::Task<>()> signOut_;
 };
 

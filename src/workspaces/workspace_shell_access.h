@@ -48,6 +48,11 @@ public:
     virtual QCoro::Task<bool> declineInvitation(QString workspaceId) = 0;
     // Ends the session here and on the server, and leaves for the sign-in page.
     virtual QCoro::Task<> signOut() = 0;
+    // Whether the backend cannot be reached right now; changed() follows it.
+    virtual bool isOffline() const = 0;
+    // The app's full reload (the shell's data, then every module's); true when it ran and the
+    // app is online at its end. Never throws.
+    virtual QCoro::Task<bool> refreshAllAppData() = 0;
 
 Q_SIGNALS:
     // Any of what the getters read changed.

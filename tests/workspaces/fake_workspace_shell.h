@@ -27,6 +27,9 @@ public:
     std::optional<QString> failLeave;
     bool answerInvitations = true;
     int signOuts = 0;
+    bool offline = false;
+    // What a full reload leaves the connection as; each reload is recorded as "refresh".
+    bool onlineAfterRefresh = true;
 
     void setCurrent(const WorkspaceModel &workspace)
     {
@@ -99,6 +102,20 @@ public:
     {
         ++signOuts;
         co_return;
+    }
+
+    bool isOffline() const override { return offline; }
+    void setOffline(bool value)
+    {
+        offline = value;
+        Q_EMIT changed();
+    }
+
+    QCoro::Task<bool> refreshAllAppData() override
+    {
+        calls.append(QStringLiteral("refresh"));
+        setOffline(!onlineAfterRefresh);
+        co_return onlineAfterRefresh;
     }
 
 private:

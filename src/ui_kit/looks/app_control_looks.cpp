@@ -41,4 +41,25 @@ HoverIconButtonLook AppControlLooks::hoverIconButton(bool enabled, bool hasActio
     return look;
 }
 
+RowActionButtonLook AppControlLooks::rowActionButton(const AppColors &palette, bool isDelete,
+                                                     bool hovered) const
+{
+    RowActionButtonLook look;
+    look.icon = isDelete ? QStringLiteral("assets/icons/common/close_remove_outline.svg")
+                         : QStringLiteral("assets/icons/common/pencil_outline.svg");
+    // The resting icon is a mark on the card, where the 40 % grey falls short of 3:1; on a
+    // role's tint the icon takes the role's soft content, as every tinted control does.
+    if (!hovered) {
+        look.iconColor = palette.text60;
+        look.background = Qt::transparent;
+    } else if (isDelete) {
+        look.iconColor = palette.errorSoftContent;
+        look.background = palette.error12;
+    } else {
+        look.iconColor = palette.text;
+        look.background = palette.text8;
+    }
+    return look;
+}
+
 } // namespace vesk

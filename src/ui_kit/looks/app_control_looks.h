@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QQmlEngine>
+#include <QString>
 
 namespace vesk {
 
@@ -66,6 +67,23 @@ public:
     friend bool operator==(const HoverIconButtonLook &, const HoverIconButtonLook &) = default;
 };
 
+// The edit or delete button at the end of a list row: its icon and colours, plain or hovered.
+struct RowActionButtonLook
+{
+    Q_GADGET
+    QML_VALUE_TYPE(rowActionButtonLook)
+    Q_PROPERTY(QString icon MEMBER icon CONSTANT)
+    Q_PROPERTY(QColor iconColor MEMBER iconColor CONSTANT)
+    Q_PROPERTY(QColor background MEMBER background CONSTANT)
+
+public:
+    QString icon;
+    QColor iconColor;
+    QColor background;
+
+    friend bool operator==(const RowActionButtonLook &, const RowActionButtonLook &) = default;
+};
+
 // The looks of the kit's small input controls in each of their states.
 class AppControlLooks : public QObject
 {
@@ -92,6 +110,10 @@ public:
     // while active; the hint shows only when interactive and not active.
     Q_INVOKABLE vesk::HoverIconButtonLook hoverIconButton(bool enabled, bool hasAction, bool active,
                                                           bool hovered, bool pressed) const;
+    // Pencil or cross; neutral until hovered, then the text's tint for edit and the error's
+    // tint for delete.
+    Q_INVOKABLE vesk::RowActionButtonLook rowActionButton(const vesk::AppColors &palette,
+                                                          bool isDelete, bool hovered) const;
 };
 
 } // namespace vesk

@@ -196,6 +196,16 @@ QCoro::Task<> WorkspaceManagementController::loadTabData(Tab tab)
     }
 }
 
+QCoro::Task<> WorkspaceManagementController::retryMembers()
+{
+    QPointer<WorkspaceManagementController> self(this);
+    [[maybe_unused]] const bool refreshed = co_await services_.shell.refreshAllAppData();
+    if (!self || !open_ || membersLoading_)
+        co_return;
+    membersLoaded_ = false;
+    co_await loadTabData(Members);
+}
+
 // ---- Footer ----
 
 void WorkspaceManagementController::saveActiveTab()

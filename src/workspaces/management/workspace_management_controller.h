@@ -98,6 +98,9 @@ public:
     Q_INVOKABLE void close();
 
     QCoro::Task<> loadTabData(Tab tab);
+    // The members tab's offline retry: the app's full reload, then the member list read again,
+    // since a list that could not be fetched came back empty rather than failing.
+    QCoro::Task<> retryMembers();
     // True when the server took the change; a failure shows its toast while the dialog is open.
     QCoro::Task<bool> saveSettings(QString name, QString slug, QString description);
     QCoro::Task<bool> uploadLogo(QString imageText);

@@ -31,6 +31,9 @@ WorkspaceMembersForm::WorkspaceMembersForm(WorkspaceManagementController &dialog
 {
     connect(inviteText_, &AppTextController::textChanged, this,
             &WorkspaceMembersForm::onInviteTextChanged);
+    // The rows follow the shown workspace, and the empty state the connection.
+    connect(&dialog.services().shell, &WorkspaceShellAccess::changed, this,
+            &WorkspaceMembersForm::changed);
 }
 
 WorkspaceModel WorkspaceMembersForm::workspace() const
@@ -97,6 +100,20 @@ QList<WorkspaceMember> WorkspaceMembersForm::visibleMembers() const
         shown.append(m);
     }
     return shown;
+}
+
+int WorkspaceMembersForm::emptyState() const
+{
+    if (!visibleMembers().isEmpty())
+        return NotEmpty;
+    if (dialog_.services().shell.isOffline() && searchText_.trimmed().isEmpty())
+        return Offline;
+    return NoMembers;
+}
+
+void WorkspaceMembersForm::retry()
+{
+    dialog_.retryMembers();
 }
 
 int WorkspaceMembersForm::count() const

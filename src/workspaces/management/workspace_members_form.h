@@ -43,8 +43,22 @@ class WorkspaceMembersForm : public QObject
     Q_PROPERTY(QStringList excludedIdentifiers READ excludedIdentifiers NOTIFY changed)
     Q_PROPERTY(bool hasPendingChanges READ hasPendingChanges NOTIFY changed)
     Q_PROPERTY(QString workspaceId READ workspaceId NOTIFY changed)
+    Q_PROPERTY(int emptyState READ emptyState NOTIFY changed)
 
 public:
+    // What stands in for the rows when none shows.
+    enum EmptyState
+    {
+        // There are rows.
+        NotEmpty,
+        // None while the backend cannot be reached and nothing is searched: the offline
+        // state, whose retry reloads.
+        Offline,
+        // None found, or none at all while online.
+        NoMembers
+    };
+    Q_ENUM(EmptyState)
+
     explicit WorkspaceMembersForm(WorkspaceManagementController &dialog);
 
     AppTextController *inviteText() const { return inviteText_; }
@@ -63,6 +77,7 @@ public:
         return !pendingRoles_.isEmpty() || !pendingRemovals_.isEmpty();
     }
     QString workspaceId() const;
+    int emptyState() const;
 
     QList<WorkspaceMember> visibleMembers() const;
     bool isCurrentUser(const WorkspaceMember &member) const;
@@ -82,6 +97,8 @@ public:
     Q_INVOKABLE void markForRemoval(const QString &memberId);
     Q_INVOKABLE void setPendingRole(const QString &memberId, int role);
     Q_INVOKABLE void discardPendingChanges();
+    // The offline state's retry.
+    Q_INVOKABLE void retry();
     QCoro::Task<> sendInvitation();
     QCoro::Task<> applyPendingChanges();
 

@@ -70,6 +70,40 @@ TEST(HoverIconButtonLook, InteractiveActiveAndDisabledStates)
     EXPECT_DOUBLE_EQ(hovered.opacity, 1.0);
 }
 
+TEST(RowActionButtonLook, HoverTintsEditNeutralAndDeleteInTheErrorFamilyAndLeavingRestoresIt)
+{
+    const AppControlLooks looks;
+    struct Case
+    {
+        const char *name;
+        bool isDelete;
+        bool hovered;
+        const char *icon;
+        QColor AppColors::*iconColor;
+        QColor AppColors::*background;
+    };
+    const char *pencil = "assets/icons/common/pencil_outline.svg";
+    const char *cross = "assets/icons/common/close_remove_outline.svg";
+    const std::vector<Case> cases{
+        {"edit", false, false, pencil, &AppColors::text60, nullptr},
+        {"edit hovered", false, true, pencil, &AppColors::text, &AppColors::text8},
+        {"delete", true, false, cross, &AppColors::text60, nullptr},
+        {"delete hovered", true, true, cross, &AppColors::errorSoftContent, &AppColors::error12},
+    };
+    for (const AppColors *set : {&AppColors::light(), &AppColors::dark()}) {
+        for (const Case &c : cases) {
+            const RowActionButtonLook look = looks.rowActionButton(*set, c.isDelete, c.hovered);
+            EXPECT_EQ(look.icon, QLatin1String(c.icon)) << c.name;
+            EXPECT_EQ(look.iconColor, set->*c.iconColor) << c.name;
+            EXPECT_EQ(look.background, c.background ? set->*c.background : QColor(Qt::transparent))
+                << c.name;
+            // The icon stays a readable mark on what it stands on, over a card.
+            const QColor ground = compositeOver(look.background, set->card);
+            EXPECT_GE(contrastRatio(look.iconColor, ground), 3.0) << c.name;
+        }
+    }
+}
+
 TEST(SegmentLook, ColoursBadgesAndPaddings)
 {
     struct Case

@@ -1173,4 +1173,71 @@ Flow {
             }
         }
     }
+    Case {
+        caseName: "row_action_buttons"
+        width: 240
+        height: 48
+        // A list row as the settings lists draw it, the edit and delete pair at its end.
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: AppColors.card
+            border.width: 1
+            border.color: AppColors.border
+            AppText {
+                anchors.left: parent.left
+                anchors.leftMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.sample
+                fontSize: 13
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2
+                RowActionButton {
+                    tooltip: root.sample
+                    tapAction: function () {}
+                }
+                RowActionButton {
+                    isDelete: true
+                    tooltip: root.sample
+                    tapAction: function () {}
+                }
+            }
+        }
+    }
+    Case {
+        caseName: "task_feed_toolbar_row"
+        width: 560
+        height: 48
+        TaskFeedToolbarRow {
+            anchors.verticalCenter: parent.verticalCenter
+            start: AppText {
+                text: root.sample
+                fontSize: 16
+                weight: 700
+            }
+            center: AppSegmentedControl {
+                value: "mine"
+                options: [
+                    AppSegmentOption {
+                        value: "mine"
+                        label: root.rightToLeft ? "من" : "Mine"
+                        count: 4
+                    },
+                    AppSegmentOption {
+                        value: "following"
+                        label: root.rightToLeft ? "دنبال‌شده" : "Following"
+                    }
+                ]
+            }
+            end: AppButton {
+                label: root.rightToLeft ? "جدید" : "New"
+                size: AppButtonLook.Xs
+                pressAction: function () {}
+            }
+        }
+    }
 }

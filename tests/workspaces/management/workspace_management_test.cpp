@@ -8,6 +8,8 @@
 #include "workspaces/management/workspace_management_controller.h"
 #include "workspaces/management/workspace_member_row.h"
 
+#include <QSignalSpy>
+
 using namespace vesk;
 using namespace vesk::test;
 
@@ -351,6 +353,56 @@ TEST_F(ManagementTest, AnInvitationGoesToThePickedPersonAndClearsTheFieldOnlyOnS
     EXPECT_EQ(dialog->memberCount(), 4);
     EXPECT_TRUE(toasts.last().startsWith(QString::number(ColorRole::Error)));
     EXPECT_FALSE(form.inviting());
+}
+
+TEST_F(ManagementTest, MembersThatCouldNotLoadOfflineShowTheOfflineStateAndItsRetryReloadsThem)
+{
+    using Empty = WorkspaceMembersForm::EmptyState;
+    const QString path = QStringLiteral("businesses/%1/members/").arg(own());
+    // The list cannot be fetched: the repository answers it empty.
+    server->script(path, {0, "", 0, true, "application/json", -1});
+    shell.setCurrent(serverWorkspace(own()));
+    shell.offline = true;
+    WorkspaceManagementController dialog(services(), Tab::Members);
+    ASSERT_TRUE(waitFor([&] { return !dialog.membersLoading(); }));
+    WorkspaceMembersForm &form = *dialog.members();
+    ASSERT_TRUE(form.rows().isEmpty());
+
+    // Offline only without a search; a search, or an empty list online, finds nobody.
+    struct Case
+    {
+        bool offline;
+        QString search;
+        Empty shown;
+    } cases[] = {{true, {}, Empty::Offline},
+                 {true, QStringLiteral("   "), Empty::Offline},
+                 {true, QStringLiteral("sara"), Empty::NoMembers},
+                 {false, {}, Empty::NoMembers}};
+    for (const Case &c : cases) {
+        shell.setOffline(c.offline);
+        form.setSearchText(c.search);
+        EXPECT_EQ(form.emptyState(), c.shown) << c.offline << " " << c.search.toStdString();
+    }
+    form.setSearchText({});
+    shell.setOffline(true);
+    QSignalSpy followed(&form, &WorkspaceMembersForm::changed);
+    shell.setOffline(false);
+    EXPECT_EQ(followed.count(), 1) << "the view follows the connection";
+
+    // The retry reloads the app, then the members, once the backend answers again.
+    server->clearScripts();
+    shell.setOffline(true);
+    form.retry();
+    ASSERT_TRUE(waitFor([&] { return dialog.memberCount() == 3; }));
+    EXPECT_EQ(shell.calls, QStringList{QStringLiteral("refresh")});
+    EXPECT_EQ(form.emptyState(), Empty::NotEmpty);
+    EXPECT_TRUE(toasts.isEmpty());
+
+    // A retry after the dialog closed reloads nothing.
+    dialog.close();
+    server->resetCounters();
+    runTask(dialog.retryMembers());
+    EXPECT_EQ(server->callCount(path), 0);
 }
 
 TEST_F(ManagementTest, AnswersAfterTheDialogClosedChangeNothingAndShowNothing)

@@ -7,9 +7,10 @@ import Vesk.Workspaces
 // The harness's context properties (harness, screenshotDir) are unknown to qmllint.
 // qmllint disable unqualified
 
-// The management dialog over the stand-in's demo account: the owner's settings tab with its
-// footer, a save reaching the server and the shell, the members tab's rows and the tabs still
-// to come; a plain member's dialog with the members only.
+// The management dialog over the stand-in's demo account: the members tab offline with its
+// retry, the owner's settings tab with its footer, a save reaching the server and the shell,
+// the members tab's rows and the tabs still to come; a plain member's dialog with the members
+// only; a new logo picked, cropped and uploaded.
 Item {
     id: window
     width: 900
@@ -40,6 +41,34 @@ Item {
         function closeDialog(dialog) {
             dialog.close();
             tryVerify(() => !AppDialogs.isOpen("workspace_management"));
+        }
+
+        function test_0_members_that_cannot_load_offline_show_the_offline_state_until_a_retry_reloads_them() {
+            tryCompare(harness, "currentWorkspaceId", harness.ownId, 10000);
+            const path = "businesses/" + harness.ownId + "/members/";
+            harness.dropRequests(path);
+            const dialog = openOn(WorkspaceManagementController.Members);
+            const content = dialog.contentItem;
+            tryCompare(harness, "offline", true, 10000);
+            tryVerify(() => findChild(content, "membersOffline") !== null && findChild(content, "membersOffline").visible, 10000);
+            const offline = findChild(content, "membersOffline");
+            compare(findChild(content, "memberList").visible, false);
+            compare(findChild(content, "noMembers").visible, false);
+            // A search finds nothing instead.
+            dialog.controller.members.searchText = "x";
+            tryCompare(findChild(content, "noMembers"), "visible", true);
+            compare(offline.visible, false);
+            dialog.controller.members.searchText = "";
+            tryCompare(offline, "visible", true);
+
+            // Back on the line, the retry reloads the app and the members.
+            harness.serveRequests();
+            wait(300);
+            mouseClick(findChild(offline, "emptyStateAction"));
+            tryCompare(harness, "offline", false, 10000);
+            tryVerify(() => findChild(content, "memberList") !== null && findChild(content, "memberList").visible, 10000);
+            verify(findChild(content, "member_m-sara"));
+            closeDialog(dialog);
         }
 
         function test_1_the_owner_saves_the_name_and_every_view_follows() {
@@ -102,6 +131,42 @@ Item {
             // Opening on a tab still to come opens nothing.
             compare(dialogs.openManagement(WorkspaceManagementController.Wallet), null);
             compare(AppDialogs.isOpen("workspace_management"), false);
+        }
+
+        function test_3_a_picked_logo_is_cropped_and_uploaded() {
+            harness.switchTo(harness.ownId);
+            tryCompare(harness, "currentWorkspaceId", harness.ownId, 10000);
+            const dialog = openOn(WorkspaceManagementController.Settings);
+            const content = dialog.contentItem;
+            const before = harness.storedLogo(harness.ownId);
+            // The file the user would choose; the picker frames it in its cropper.
+            const picker = findChild(content, "logoPicker");
+            dialog.pickLogoAction = done => picker.showImageCropperDialog(harness.pictureBytes(), done);
+            harness.clearToasts();
+            mouseClick(findChild(content, "logoButton"));
+            tryVerify(() => AppDialogs.isOpen("image_cropper"));
+            const cropper = AppDialogs.dialogFor("image_cropper");
+            tryCompare(cropper, "opened", true);
+            verify(cropper.cropper.hasSourceImage);
+            mouseClick(findChild(cropper.contentItem, "saveButton"));
+            tryVerify(() => !AppDialogs.isOpen("image_cropper"));
+            tryVerify(() => harness.storedLogo(harness.ownId) !== before, 10000);
+            tryCompare(dialog.controller, "avatarUrl", harness.storedLogo(harness.ownId), 10000);
+            compare(harness.toasts, ["4 " + qsTrId("workspace.management.logo_updated_success")]);
+
+            // Cancelling the cropper uploads nothing.
+            const uploaded = harness.storedLogo(harness.ownId);
+            harness.clearToasts();
+            mouseClick(findChild(content, "logoButton"));
+            tryVerify(() => AppDialogs.isOpen("image_cropper"));
+            const second = AppDialogs.dialogFor("image_cropper");
+            tryCompare(second, "opened", true);
+            mouseClick(findChild(second.contentItem, "cancelButton"));
+            tryVerify(() => !AppDialogs.isOpen("image_cropper"));
+            wait(200);
+            compare(harness.storedLogo(harness.ownId), uploaded);
+            compare(harness.toasts.length, 0);
+            closeDialog(dialog);
         }
     }
 }

@@ -1,7 +1,8 @@
-// Qt Quick Test main of the workspace screens: the kit's, the workspaces' and the shell's QML
-// modules compiled in, the bundled fonts and translations, the stand-in backend on a loopback
-// port with the demo account signed in, and the window's shell loaded from it behind the
-// screens ("harness": the screens, the shell's state, the toasts shown, the requests sent).
+// Qt Quick Test main of the workspace screens: the kit's, the workspaces', the media's and the
+// shell's QML modules compiled in, the bundled fonts and translations, the stand-in backend on a
+// loopback port with the demo account signed in, and the window's shell loaded from it behind the
+// screens ("harness": the screens, the shell's state, the connection, the toasts shown, the
+// requests sent, pictures to pick).
 // Screenshots land in <build>/screenshots/workspaces.
 
 #include "core/app/app_fonts.h"
@@ -20,6 +21,7 @@
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
 #include "devserver/workspace_store.h"
+#include "shell/app_refresh_service.h"
 #include "shell/shell_services.h"
 #include "shell/shell_view_model.h"
 #include "shell/shell_workspace_access.h"
@@ -33,8 +35,10 @@
 #include "workspaces/people_directory.h"
 #include "workspaces/workspace_screens.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonDocument>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -46,6 +50,7 @@
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Workspaces();
+extern void qml_register_types_Vesk_Media();
 extern void qml_register_types_Vesk_Shell();
 
 // What the views' tests read of the world around the screens.
@@ -62,6 +67,7 @@ class Harness : public QObject
     Q_PROPERTY(QString ownId READ ownId CONSTANT)
     Q_PROPERTY(QString memberOfId READ memberOfId CONSTANT)
     Q_PROPERTY(QString invitingId READ invitingId CONSTANT)
+    Q_PROPERTY(bool offline READ offline NOTIFY changed)
 
 public:
     vesk::WorkspaceScreens *screens() const { return screens_; }
@@ -77,6 +83,7 @@ public:
     }
     bool loading() const { return shell_ && shell_->isLoading(); }
     QStringList toasts() const { return toasts_; }
+    bool offline() const { return connectivity_ && connectivity_->isOffline(); }
     static QString ownId()
     {
         return QString::fromLatin1(vesk::dev::WorkspaceStore::kOwnWorkspaceId);
@@ -91,12 +98,15 @@ public:
     }
 
     void attach(vesk::ShellViewModel *shell, vesk::WorkspaceScreens *screens,
-                vesk::dev::DevServer *server)
+                vesk::dev::DevServer *server, vesk::ConnectivityService *connectivity)
     {
         shell_ = shell;
         screens_ = screens;
         server_ = server;
+        connectivity_ = connectivity;
         connect(shell, &vesk::ShellViewModel::stateChanged, this, &Harness::changed);
+        connect(connectivity, &vesk::ConnectivityService::isOfflineChanged, this,
+                &Harness::changed);
     }
     void toast(const QString &text, int tone)
     {
@@ -120,6 +130,36 @@ public:
         for (const vesk::WorkspaceModel &w : shell_->state().workspaces)
             if (w.id == workspaceId)
                 shell_->switchWorkspace(w);
+    }
+    // Requests to the path (below "api/v1/") lose their connection unanswered until
+    // serveRequests().
+    Q_INVOKABLE void dropRequests(const QString &path)
+    {
+        vesk::dev::ScriptedReply reply;
+        reply.drop = true;
+        reply.times = -1;
+        server_->script(path, reply);
+    }
+    Q_INVOKABLE void serveRequests() { server_->clearScripts(); }
+    // A small picture as a picked file's bytes: a blue square with a white band.
+    Q_INVOKABLE QByteArray pictureBytes() const
+    {
+        QImage picture(96, 96, QImage::Format_RGB32);
+        picture.fill(QColor(0x2F, 0x6F, 0xD8));
+        for (int y = 40; y < 56; ++y)
+            for (int x = 0; x < 96; ++x)
+                picture.setPixel(x, y, qRgb(255, 255, 255));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes;
+    }
+    // The logo address the stand-in holds for the workspace.
+    Q_INVOKABLE QString storedLogo(const QString &workspaceId) const
+    {
+        const QJsonObject *w = server_->workspaceStore().workspace(workspaceId);
+        return w ? w->value(QStringLiteral("avatar_url")).toString() : QString();
     }
     Q_INVOKABLE void clearToasts()
     {
@@ -148,6 +188,7 @@ private:
     QPointer<vesk::ShellViewModel> shell_;
     vesk::WorkspaceScreens *screens_ = nullptr;
     vesk::dev::DevServer *server_ = nullptr;
+    vesk::ConnectivityService *connectivity_ = nullptr;
     QStringList toasts_;
 };
 
@@ -166,6 +207,7 @@ public slots:
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
         qml_register_types_Vesk_Workspaces();
+        qml_register_types_Vesk_Media();
         qml_register_types_Vesk_Shell();
         vesk::AppFonts::loadBundled();
         translations_.initialize(QStringLiteral("fa"));
@@ -249,17 +291,18 @@ private:
             overrideWithValue(shellServicesProvider, services)});
         ShellViewModel &shell = container_->read(shellViewModelProvider);
         test::runTask(shell.loadInitialData());
-        access_ = std::make_unique<ShellWorkspaceAccess>(shell, [this]() -> QCoro::Task<> {
-            harness_.toast(QStringLiteral("signed out"), 0);
-            co_return;
-        });
+        access_ = std::make_unique<ShellWorkspaceAccess>(
+            shell, *connectivity_, container_->read(appRefreshProvider), [this]() -> QCoro::Task<> {
+                harness_.toast(QStringLiteral("signed out"), 0);
+                co_return;
+            });
         directory_ = std::make_unique<PeopleDirectory>(*repository_);
         screens_ = std::make_unique<WorkspaceScreens>(
             WorkspaceScreenServices{
                 *access_, *repository_, translations_, *logger_,
                 [this](const QString &text, int tone) { harness_.toast(text, tone); }},
             directory_.get(), QStringLiteral("vesk.app"));
-        harness_.attach(&shell, screens_.get(), server_.get());
+        harness_.attach(&shell, screens_.get(), server_.get(), connectivity_.get());
     }
 
     QTemporaryDir home_;

@@ -80,6 +80,7 @@ Item {
 
         AppButton {
             id: action
+            objectName: "emptyStateAction"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.shownActionLabel !== "" && root.hasHandler
             label: root.shownActionLabel

@@ -1,5 +1,6 @@
 import QtQuick
 import Vesk.Core
+import Vesk.Media
 import Vesk.UiKit
 import Vesk.Workspaces
 
@@ -12,7 +13,9 @@ AppDialog {
 
     required property WorkspaceScreens screens
     property int initialTab: WorkspaceManagementController.Settings
-    // Called to pick a new logo; it gets a function to hand the cropped picture to.
+    // Picks the new logo, framed in the cropper, and hands it to the function it gets (the
+    // data address, or null when nothing was chosen); none: the media module's picker with
+    // its file dialog.
     property var pickLogoAction: null
 
     readonly property WorkspaceManagementController controller: screens.newManagement(initialTab, root)
@@ -39,9 +42,13 @@ AppDialog {
     }
 
     function pickLogo() {
+        const controller = root.controller;
+        const done = text => controller.pickLogo(text ? text : "");
         const pick = root.pickLogoAction;
         if (typeof pick === "function")
-            pick(text => root.controller.pickLogo(text));
+            pick(done);
+        else
+            logoPicker.pickAvatarImage(done);
     }
 
     function confirmDanger() {
@@ -65,6 +72,11 @@ AppDialog {
         // A pop-up lives in the window's overlay, outside its opener's mirroring.
         LayoutMirroring.enabled: I18n.rightToLeft
         LayoutMirroring.childrenInherit: true
+
+        AvatarImagePicker {
+            id: logoPicker
+            objectName: "logoPicker"
+        }
 
         Item {
             id: header

@@ -124,7 +124,7 @@ Flickable {
 
         Rectangle {
             objectName: "memberList"
-            visible: root.form.rows.length > 0
+            visible: root.form.emptyState === WorkspaceMembersForm.NotEmpty
             width: parent.width
             height: rows.implicitHeight
             radius: 16
@@ -154,13 +154,22 @@ Flickable {
 
         AppEmptyState {
             objectName: "noMembers"
-            visible: root.form.rows.length === 0
+            visible: root.form.emptyState === WorkspaceMembersForm.NoMembers
             width: parent.width
             maxContentWidth: 320
             compact: true
             title: qsTrId("workspace.members_tab.no_members_found")
             description: qsTrId("workspace.members_tab.no_members_desc")
             icon: "assets/icons/common/users_bold.svg"
+        }
+
+        AppEmptyState {
+            objectName: "membersOffline"
+            visible: root.form.emptyState === WorkspaceMembersForm.Offline
+            width: parent.width
+            maxContentWidth: 320
+            offline: true
+            actionHandler: () => root.form.retry()
         }
     }
 
