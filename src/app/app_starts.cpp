@@ -1,4 +1,5 @@
 #include "app/app_starts.h"
+#include "app/chat_wiring.h"
 #include "app/media_wiring.h"
 #include "app/record_read_wiring.h"
 #include "app/theme_setting_wiring.h"
@@ -156,6 +157,17 @@ SessionServices &sessionServices()
     return *services;
 }
 
+// The chat's services of the session, made when a window first uses the chat.
+ChatSessionServices &chatSessionServices()
+{
+    SessionServices &session = sessionServices();
+    static auto *chat = new ChatSessionServices(
+        session.api, session.storage, session.cache, session.connectivity,
+        processBasics().translations,
+        MediaWiring::chatLocalFiles(session.cache, processBasics().networkImages), session.logger);
+    return *chat;
+}
+
 // What one full-app window owns for as long as it lives: its provider container, its sign-in
 // flow with the shell state it loads, its watch of the other processes' sign-outs, and its
 // settings with the theme they choose.
@@ -289,6 +301,11 @@ public:
                     services.api, services.storage, services.cache, services.connectivity,
                     processBasics().translations, c.readShared(appLoggerProvider));
             }));
+        // The chat's sockets and inbox: the session's token, this window's shell and lifecycle.
+        for (ProviderOverride &chat : ChatWiring::overrides(
+                 []() -> ChatSessionServices & { return chatSessionServices(); },
+                 {window, &scope->lifecycle, [] { return backendBaseUrl(); }, ChatClock::system()}))
+            overrides.push_back(std::move(chat));
         // Read first at the end of the scope's constructor, when everything named is built.
         overrides.push_back(overrideWith<ShellServices>(
             shellServicesProvider, [scope, window, &services](ProviderContainer &) {

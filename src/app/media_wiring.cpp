@@ -53,6 +53,12 @@ struct ProcessMedia
     AppImageCacheService images;
 };
 
+ProcessMedia &processMedia(LocalCacheService &cache, std::shared_ptr<NetworkImageCache> network)
+{
+    static auto *media = new ProcessMedia(cache, std::move(network));
+    return *media;
+}
+
 // The window's downloads and session, owned by the window.
 class WindowMedia : public QObject
 {
@@ -73,14 +79,21 @@ MediaSession &MediaWiring::attachWindow(QQuickView *window, ApiClient &client,
                                         LocalCacheService &cache,
                                         std::shared_ptr<NetworkImageCache> network)
 {
-    static auto *media = new ProcessMedia(cache, std::move(network));
-    auto *scope = new WindowMedia(window, client, *media);
+    auto *scope = new WindowMedia(window, client, processMedia(cache, std::move(network)));
     QQmlEngine *engine = window->engine();
     MediaSession::install(engine, scope->session);
     // Person avatars open the media module's picture preview.
     auto *preview = new QQmlComponent(engine, kImagePreviewUrl, QQmlComponent::Asynchronous, scope);
     AvatarImages::forEngine(engine)->setPreviewDialog(preview);
     return scope->session;
+}
+
+std::shared_ptr<ChatLocalFiles>
+MediaWiring::chatLocalFiles(LocalCacheService &cache, std::shared_ptr<NetworkImageCache> network)
+{
+    // The process's media services live as long as the process: nothing to let go.
+    return std::shared_ptr<ChatLocalFiles>(&processMedia(cache, std::move(network)).chatFiles,
+                                           [](ChatLocalFiles *) {});
 }
 
 } // namespace vesk

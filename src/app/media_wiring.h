@@ -7,6 +7,7 @@ class QQuickView;
 namespace vesk {
 
 class ApiClient;
+class ChatLocalFiles;
 class LocalCacheService;
 class MediaSession;
 class NetworkImageCache;
@@ -22,6 +23,10 @@ public:
     static MediaSession &attachWindow(QQuickView *window, ApiClient &client,
                                       LocalCacheService &cache,
                                       std::shared_ptr<NetworkImageCache> network);
+    // The process's record of this client's own files (uploads, downloads, staging), which the
+    // chat's messages repository adds its uploads to.
+    static std::shared_ptr<ChatLocalFiles>
+    chatLocalFiles(LocalCacheService &cache, std::shared_ptr<NetworkImageCache> network);
 };
 
 } // namespace vesk

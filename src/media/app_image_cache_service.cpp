@@ -42,6 +42,17 @@ void AppImageCacheService::rememberSvg(const QString &address, const QByteArray 
     svgBytes_.insert(resolved(trimmed), bytes);
 }
 
+void AppImageCacheService::fetchSvg(const QString &resolved, QObject *context,
+                                    std::function<void(const QByteArray &)> done)
+{
+    const QUrl address(resolved);
+    if (!network_ || !NetworkImageCache::isWebAddress(address)) {
+        done({});
+        return;
+    }
+    network_->fetch(address, true, context, std::move(done));
+}
+
 void AppImageCacheService::evictUrl(const QString &address)
 {
     const QString trimmed = address.trimmed();

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -32,6 +34,11 @@ public:
 
     std::optional<QByteArray> cachedSvgBytes(const QString &address) const;
     void rememberSvg(const QString &address, const QByteArray &bytes);
+    // The SVG of a web address through the network picture file cache (downloaded when not
+    // stored), kept whole; `done` gets empty bytes when there is none or the download failed,
+    // and is not called once `context` is gone.
+    void fetchSvg(const QString &resolved, QObject *context,
+                  std::function<void(const QByteArray &)> done);
 
     int generation() const { return generation_; }
 

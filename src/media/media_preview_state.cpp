@@ -1,6 +1,7 @@
 #include "media_preview_state.h"
 
 #include "media_formats.h"
+#include "media_session.h"
 #include "qt_media_playback.h"
 
 #include <QClipboard>
@@ -24,6 +25,9 @@ MediaPreviewState::~MediaPreviewState()
 
 void MediaPreviewState::componentComplete()
 {
+    if (QQmlEngine *engine = qmlEngine(this))
+        if (const MediaSession::PlaybackFactory &made = MediaSession::of(engine).playbackFactory())
+            factory_ = made;
     start();
 }
 
@@ -92,7 +96,8 @@ double MediaPreviewState::sliderValue() const
 {
     if (!playback_)
         return 0;
-    return std::clamp(double(playback_->position()), 0.0, sliderMaximum());
+    const qint64 shown = dragPosition_.value_or(playback_->position());
+    return std::clamp(double(shown), 0.0, sliderMaximum());
 }
 
 bool MediaPreviewState::sliderEnabled() const
@@ -102,7 +107,7 @@ bool MediaPreviewState::sliderEnabled() const
 
 QString MediaPreviewState::timeText() const
 {
-    const qint64 position = playback_ ? playback_->position() : 0;
+    const qint64 position = playback_ ? dragPosition_.value_or(playback_->position()) : 0;
     const qint64 duration = playback_ ? playback_->duration() : 0;
     return MediaFormats::formatPlaybackTime(position) + QStringLiteral(" / ") +
            MediaFormats::formatPlaybackTime(duration);
@@ -142,12 +147,38 @@ void MediaPreviewState::togglePlay()
         playback_->togglePlay();
 }
 
+qint64 MediaPreviewState::clampedPosition(double milliseconds) const
+{
+    const qint64 duration = std::max<qint64>(0, playback_->duration());
+    return std::clamp<qint64>(std::llround(milliseconds), 0, duration);
+}
+
 void MediaPreviewState::seekTo(double milliseconds)
 {
     if (!playback_ || !std::isfinite(milliseconds))
         return;
-    const qint64 duration = std::max<qint64>(0, playback_->duration());
-    playback_->seek(std::clamp<qint64>(std::llround(milliseconds), 0, duration));
+    playback_->seek(clampedPosition(milliseconds));
+}
+
+void MediaPreviewState::dragSeek(double milliseconds)
+{
+    // Nothing to drag through before the length is known (the slider is disabled then).
+    if (!playback_ || !std::isfinite(milliseconds) || !sliderEnabled())
+        return;
+    const qint64 position = clampedPosition(milliseconds);
+    const bool moved = dragPosition_ != position;
+    dragPosition_ = position;
+    playback_->seek(position);
+    if (moved)
+        emit playbackChanged();
+}
+
+void MediaPreviewState::endDragSeek()
+{
+    if (!dragPosition_)
+        return;
+    dragPosition_.reset();
+    emit playbackChanged();
 }
 
 void MediaPreviewState::rewind()
@@ -182,6 +213,35 @@ void MediaPreviewState::setRate(double rate)
 {
     if (playback_ && rates().contains(rate))
         playback_->setRate(rate);
+}
+
+MediaPreviewState::VolumeLevel MediaPreviewState::volumeLevel() const
+{
+    const int level = volume();
+    if (level == 0)
+        return Muted;
+    return level <= 50 ? Low : High;
+}
+
+void MediaPreviewState::toggleMute()
+{
+    if (!playback_)
+        return;
+    const int level = volume();
+    if (level > 0) {
+        volumeBeforeMute_ = level;
+        setVolume(0);
+    } else {
+        setVolume(volumeBeforeMute_);
+    }
+}
+
+void MediaPreviewState::setFullScreen(bool on)
+{
+    if (fullScreen_ == on)
+        return;
+    fullScreen_ = on;
+    emit fullScreenChanged();
 }
 
 void MediaPreviewState::attachVideoOutput(QObject *output)

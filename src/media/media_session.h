@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QQmlEngine;
@@ -15,6 +16,7 @@ class ApiClient;
 class AppImageCacheService;
 class ChatAttachmentBytesManager;
 class DownloadsViewModel;
+class MediaPlayback;
 
 // What the media views of one window use, lent to the window's engine by the composition
 // root (EngineServices): the shared HTTP client, the process's byte cache and picture cache
@@ -39,12 +41,18 @@ public:
     AppImageCacheService &images() const { return images_; }
     QString resolve(const QString &address) const;
 
+    // The player the previews of this engine make; none: Qt Multimedia's. Tests put a fake in.
+    using PlaybackFactory = std::function<std::unique_ptr<MediaPlayback>()>;
+    const PlaybackFactory &playbackFactory() const { return playbackFactory_; }
+    void setPlaybackFactory(PlaybackFactory factory) { playbackFactory_ = std::move(factory); }
+
 private:
     ApiClient &client_;
     ChatAttachmentBytesManager &bytes_;
     DownloadsViewModel &downloads_;
     AppImageCacheService &images_;
     MediaUrlResolver resolve_;
+    PlaybackFactory playbackFactory_;
 };
 
 } // namespace vesk

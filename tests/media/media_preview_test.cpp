@@ -1,3 +1,4 @@
+#include "fake_playback.h"
 #include "media/media_playback.h"
 #include "media/media_preview_state.h"
 #include "media/qt_media_playback.h"
@@ -11,56 +12,7 @@
 namespace vesk {
 namespace {
 
-// A player that does what it is told at once.
-struct FakePlayback : MediaPlayback
-{
-    qint64 positionMs = 0, durationMs = 0;
-    bool playingNow = false;
-    int volumePercent = 100;
-    double speed = 1;
-    QSize size;
-    QString opened;
-    bool stopped = false;
-
-    qint64 position() const override { return positionMs; }
-    qint64 duration() const override { return durationMs; }
-    bool isPlaying() const override { return playingNow; }
-    int volume() const override { return volumePercent; }
-    double rate() const override { return speed; }
-    QSize videoSize() const override { return size; }
-    void open(const QString &path) override
-    {
-        opened = path;
-        playingNow = true;
-        emit changed();
-    }
-    void togglePlay() override
-    {
-        playingNow = !playingNow;
-        emit changed();
-    }
-    void seek(qint64 p) override
-    {
-        positionMs = p;
-        emit changed();
-    }
-    void setVolume(int v) override
-    {
-        volumePercent = v;
-        emit changed();
-    }
-    void setRate(double r) override
-    {
-        speed = r;
-        emit changed();
-    }
-    void stop() override
-    {
-        stopped = playingNow = false;
-        stopped = true;
-    }
-    void setVideoOutput(QObject *) override {}
-};
+using test::FakePlayback;
 
 class MediaPreviewTest : public ::testing::Test
 {
@@ -150,6 +102,71 @@ TEST_F(MediaPreviewTest, ClosingStopsPlaybackAndErrorsShowTheMessage)
     EXPECT_TRUE(state.hasError());
     state.close();
     EXPECT_FALSE(state.hasPlayer());
+}
+
+// A drag holds the slider and the time where the pointer is while the player reports an
+// older position, within the file; its end shows the player's own position again. Before the
+// length is known there is nothing to drag through.
+TEST_F(MediaPreviewTest, DraggingTheSliderHoldsItUnderThePointer)
+{
+    state.dragSeek(5000);
+    EXPECT_FALSE(state.seeking());
+    EXPECT_EQ(fake->positionMs, 0);
+
+    fake->durationMs = 60000;
+    const struct
+    {
+        double to;
+        qint64 shown;
+    } rows[] = {{30000.4, 30000}, {-50, 0}, {99999, 60000}, {45000, 45000}};
+    for (const auto &row : rows) {
+        state.dragSeek(row.to);
+        EXPECT_EQ(fake->positionMs, row.shown) << row.to;
+        fake->positionMs = 1000; // the player has not caught up yet
+        EXPECT_EQ(state.sliderValue(), double(row.shown)) << row.to;
+    }
+    EXPECT_TRUE(state.seeking());
+    EXPECT_EQ(state.timeText(), QStringLiteral("0:45 / 1:00"));
+    state.endDragSeek();
+    EXPECT_FALSE(state.seeking());
+    EXPECT_EQ(state.sliderValue(), 1000);
+    EXPECT_EQ(state.timeText(), QStringLiteral("0:01 / 1:00"));
+}
+
+// The volume button: muting remembers the level it left and gives it back; a player that was
+// silent from the start comes back at full volume.
+TEST_F(MediaPreviewTest, MuteGivesBackTheLevelItLeft)
+{
+    const struct
+    {
+        int volume;
+        MediaPreviewState::VolumeLevel level;
+    } levels[] = {{0, MediaPreviewState::Muted},
+                  {1, MediaPreviewState::Low},
+                  {50, MediaPreviewState::Low},
+                  {51, MediaPreviewState::High}};
+    for (const auto &row : levels) {
+        fake->volumePercent = row.volume;
+        EXPECT_EQ(state.volumeLevel(), row.level) << row.volume;
+    }
+    fake->volumePercent = 70;
+    state.toggleMute();
+    EXPECT_TRUE(state.muted());
+    EXPECT_EQ(fake->volumePercent, 0);
+    state.toggleMute();
+    EXPECT_EQ(fake->volumePercent, 70);
+
+    MediaPreviewState fresh;
+    FakePlayback *silent = nullptr;
+    fresh.setPlaybackFactory([&silent] {
+        auto made = std::make_unique<FakePlayback>();
+        made->volumePercent = 0;
+        silent = made.get();
+        return made;
+    });
+    fresh.start();
+    fresh.toggleMute();
+    EXPECT_EQ(silent->volumePercent, 100);
 }
 
 // The real player on a file that is no media: the preview ends in its error state. Where no

@@ -1,11 +1,13 @@
 #include "data/media_fixture.h"
 #include "media/app_image_cache_service.h"
 #include "media/attachment_view_state.h"
+#include "media/cached_svg_state.h"
 #include "media/data/downloads_view_model.h"
 #include "media/data/file_opener.h"
 #include "media/image_preview_state.h"
 #include "media/media_image_provider.h"
 #include "media/media_session.h"
+#include "media/reply_thumbnail_state.h"
 #include "ui_kit/images/network_image_cache.h"
 
 #include <QBuffer>
@@ -143,6 +145,136 @@ TEST_F(MediaViewsTest, EvictionReloads)
     const auto fresh = runTask(bytes->fetchBytes(*client, resolved, {resolved}));
     ASSERT_TRUE(fresh);
     EXPECT_FALSE(QImage::fromData(*fresh).isNull());
+}
+
+// How often the stand-in served a path, whatever its query.
+int servedCount(const dev::DevServer &server, const QString &path)
+{
+    int count = 0;
+    for (const dev::LoggedRequest &request : server.requests())
+        count += request.path == path;
+    return count;
+}
+
+// The reply thumbnail takes bytes already at hand without a request, else fetches once for
+// every view of the attachment; bytes that reach the byte cache under its id show at once;
+// without a picture it shows the icon of the attachment's kind.
+TEST_F(MediaViewsTest, ReplyThumbnailsTakeBytesAtHandElseFetchOnce)
+{
+    const auto attachment = [this](const QString &id, const QJsonObject &more) {
+        QJsonObject json{{QStringLiteral("id"), id}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            json.insert(it.key(), it.value());
+        return json;
+    };
+    const auto shown = [this](const ReplyThumbnailState &thumbnail) {
+        return picture(thumbnail.pictureSource());
+    };
+
+    // At hand under its resolved thumbnail address: shown at once, nothing fetched.
+    const QString heldAddress = QStringLiteral("/media/attachments/held.png?thumb=1");
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    red.save(&buffer, "PNG");
+    bytes->rememberBytes(resolve()(heldAddress), png);
+    ReplyThumbnailState held;
+    held.setAttachment(
+        attachment(QStringLiteral("held"), {{QStringLiteral("thumbnail_url"), heldAddress}}));
+    held.setSession(session.get());
+    EXPECT_FALSE(held.isLoading());
+    EXPECT_EQ(shown(held).pixel(2, 2), QColor(Qt::red).rgb());
+
+    // Two thumbnails of one attachment without a thumbnail or preview address: one request,
+    // for the original, and both show it.
+    const QJsonObject original =
+        attachment(QStringLiteral("orig"),
+                   {{QStringLiteral("download_url"), media(QStringLiteral("orig.png"))},
+                    {QStringLiteral("kind"), QStringLiteral("image")}});
+    ReplyThumbnailState first, second;
+    for (ReplyThumbnailState *view : {&first, &second}) {
+        view->setAttachment(original);
+        view->setSession(session.get());
+    }
+    EXPECT_TRUE(first.isLoading());
+    ASSERT_TRUE(waitUntil([&] { return !first.isLoading() && !second.isLoading(); }));
+    EXPECT_EQ(servedCount(server, QStringLiteral("/media/attachments/orig.png")), 1);
+    EXPECT_FALSE(shown(first).isNull());
+    EXPECT_FALSE(shown(second).isNull());
+
+    // A failed fetch leaves the icon; bytes stored under the id later (a download elsewhere)
+    // show at once.
+    ReplyThumbnailState failed;
+    failed.setAttachment(attachment(
+        QStringLiteral("gone"),
+        {{QStringLiteral("thumbnail_url"), QStringLiteral("/media/attachments/gone?fail=1")},
+         {QStringLiteral("kind"), QStringLiteral("video")}}));
+    failed.setSession(session.get());
+    ASSERT_TRUE(waitUntil([&] { return !failed.isLoading(); }));
+    EXPECT_TRUE(failed.pictureSource().isEmpty());
+    EXPECT_EQ(failed.fallbackIcon(), QStringLiteral("assets/icons/common/file_video_outline.svg"));
+    bytes->storeBytes(QStringLiteral("gone"), {}, png);
+    EXPECT_EQ(shown(failed).pixel(2, 2), QColor(Qt::red).rgb());
+
+    // The icon follows the kind; nothing to fetch means no ring.
+    const struct
+    {
+        QJsonObject fields;
+        const char *icon;
+    } kinds[] = {
+        {{{QStringLiteral("file_name"), QStringLiteral("photo.JPG")}}, "image_2_outline"},
+        {{{QStringLiteral("file_name"), QStringLiteral("clip.mov")}}, "file_video_outline"},
+        {{{QStringLiteral("is_voice"), true}}, "file_audio_outline"},
+        {{{QStringLiteral("file_name"), QStringLiteral("plan.pdf")}}, "file_outline"},
+    };
+    for (const auto &row : kinds) {
+        ReplyThumbnailState bare;
+        bare.setAttachment(attachment(QStringLiteral("bare"), row.fields));
+        bare.setSession(session.get());
+        EXPECT_FALSE(bare.isLoading()) << row.icon;
+        EXPECT_TRUE(bare.pictureSource().isEmpty()) << row.icon;
+        EXPECT_EQ(bare.fallbackIcon(),
+                  QStringLiteral("assets/icons/common/%1.svg").arg(QLatin1String(row.icon)));
+    }
+}
+
+// A remote SVG downloads once and is remembered under its trimmed and resolved address; it is
+// drawn at the size a view asks for. Another view of it (or a view that comes back to it) shows
+// it without a download; a missing one fails, as does no address; an eviction fetches it again.
+TEST_F(MediaViewsTest, CachedSvgDownloadsOnceAndDrawsAtTheViewsSize)
+{
+    const QString logo = QStringLiteral("/media/logos/demo.svg");
+    CachedSvgState first;
+    first.setAddress(logo);
+    first.setSession(session.get());
+    EXPECT_EQ(first.status(), CachedSvgState::Loading);
+    ASSERT_TRUE(waitUntil([&] { return first.status() == CachedSvgState::Ready; }));
+    EXPECT_TRUE(images->cachedSvgBytes(logo));
+    MediaImageProvider provider(*bytes);
+    QSize size;
+    const QString id = first.pictureSource().mid(QStringLiteral("image://media/").size());
+    EXPECT_EQ(provider.requestImage(id, &size, QSize(96, 96)).size(), QSize(96, 96));
+    EXPECT_EQ(provider.requestImage(id, &size, QSize(20, 20)).size(), QSize(20, 20));
+
+    CachedSvgState second;
+    second.setAddress(QStringLiteral("  ") + logo + QStringLiteral(" "));
+    second.setSession(session.get());
+    EXPECT_EQ(second.status(), CachedSvgState::Ready);
+
+    first.setAddress(QStringLiteral("/media/logos/missing.svg"));
+    ASSERT_TRUE(waitUntil([&] { return first.status() == CachedSvgState::Failed; }));
+    EXPECT_TRUE(first.pictureSource().isEmpty());
+    first.setAddress(logo);
+    EXPECT_EQ(first.status(), CachedSvgState::Ready);
+    first.setAddress(QStringLiteral("   "));
+    EXPECT_EQ(first.status(), CachedSvgState::Failed);
+    EXPECT_EQ(servedCount(server, logo), 1);
+
+    images->evictUrl(logo);
+    EXPECT_EQ(second.status(), CachedSvgState::Loading);
+    ASSERT_TRUE(waitUntil([&] { return second.status() == CachedSvgState::Ready; }));
+    EXPECT_EQ(servedCount(server, logo), 2);
 }
 
 class ImagePreviewTest : public MediaViewsTest

@@ -28,7 +28,8 @@ protected:
         ShellRepositoryTest::TearDown();
     }
 
-    ProviderContainer &shellContainer(bool signedIn = true)
+    // `more` adds the providers a test wires beside the shell (a module's, as the window does).
+    ProviderContainer &shellContainer(bool signedIn = true, std::vector<ProviderOverride> more = {})
     {
         const std::shared_ptr<ShellRepository> shared(repository.get(), [](ShellRepository *) {});
         auto services = std::make_shared<ShellServices>(
@@ -39,14 +40,17 @@ protected:
         services->lifecycle = &lifecycle;
         services->moduleReloads = moduleReloads;
         services->showToast = [this](const QString &key, int) { toasts.append(key); };
-        container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+        std::vector<ProviderOverride> overrides{
             overrideWithValue<AppLogger>(appLoggerProvider, logger),
             overrideWithValue(initialAuthStatusProvider, std::make_shared<bool>(signedIn)),
             overrideWithValue(initialUserProfileProvider,
                               std::make_shared<std::optional<UserProfile>>()),
             overrideWithValue(isAuthenticatedProvider, std::make_shared<bool>(signedIn)),
             overrideWithValue(shellRepositoryProvider, shared),
-            overrideWithValue(shellServicesProvider, services)});
+            overrideWithValue(shellServicesProvider, services)};
+        for (ProviderOverride &added : more)
+            overrides.push_back(std::move(added));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
         return *container;
     }
 

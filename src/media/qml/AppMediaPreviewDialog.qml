@@ -8,8 +8,9 @@ import Vesk.UiKit
 
 // Plays one downloaded audio or video file: the program's own controls for audio, the video
 // with its seek bar, play, volume, position, the speed menu and full screen for video, and a
-// right-click menu on the video to copy or save the file. A file that cannot be played shows
-// "chat.media_error" and no controls.
+// right-click menu on the video to copy or save the file. Full screen fills the window with
+// the video and its controls; Esc leaves it before it closes the dialog. A file that cannot
+// be played shows "chat.media_error" and no controls.
 AppDialog {
     id: root
 
@@ -19,8 +20,20 @@ AppDialog {
 
     readonly property MediaPreviewState player: playerState
 
-    width: Math.min((parent ? parent.width : 1048) - 48, isVideo ? 1000 : 520)
+    readonly property real windowWidth: parent ? parent.width : 1048
+    readonly property real windowHeight: parent ? parent.height : 768
+
+    width: playerState.fullScreen ? windowWidth : Math.min(windowWidth - 48, isVideo ? 1000 : 520)
+    height: playerState.fullScreen ? windowHeight : implicitHeight
     padding: isVideo ? 0 : 20
+    closePolicy: playerState.fullScreen ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    background: Rectangle {
+        radius: playerState.fullScreen ? 0 : 16
+        color: AppColors.card
+        border.width: playerState.fullScreen ? 0 : 1
+        border.color: AppColors.border
+    }
 
     MediaPreviewState {
         id: playerState
@@ -29,6 +42,12 @@ AppDialog {
     }
 
     onClosed: playerState.close()
+
+    Shortcut {
+        sequence: "Esc"
+        enabled: playerState.fullScreen
+        onActivated: playerState.setFullScreen(false)
+    }
 
     Component {
         id: fileMenu
@@ -65,6 +84,7 @@ AppDialog {
         LayoutMirroring.childrenInherit: true
 
         Item {
+            visible: !playerState.fullScreen
             width: parent.width
             height: root.isVideo ? 80 : 40
             AppIcon {
@@ -139,83 +159,25 @@ AppDialog {
             objectName: "videoArea"
             visible: !playerState.hasError && playerState.hasPlayer && root.isVideo
             width: parent.width
-            height: Math.min(width / playerState.aspectRatio, (root.parent ? root.parent.height : 768) * 0.85 - 140)
+            height: playerState.fullScreen ? root.availableHeight : Math.min(width / playerState.aspectRatio + controls.height, root.windowHeight * 0.85 - 80)
             // literal colour: the black behind a playing video, in both themes
             color: "black"
 
             VideoOutput {
                 id: video
                 anchors.fill: parent
-                anchors.bottomMargin: 44
+                anchors.bottomMargin: controls.height
                 fillMode: VideoOutput.PreserveAspectFit
                 Component.onCompleted: playerState.attachVideoOutput(video)
             }
 
-            Row {
+            MediaVideoControls {
+                id: controls
+                objectName: "videoControls"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                height: 44
-                spacing: 8
-                leftPadding: 12
-                rightPadding: 12
-                AppIconButton {
-                    anchors.verticalCenter: parent.verticalCenter
-                    icon: playerState.playing ? "assets/icons/common/pause_bold.svg" : "assets/icons/common/play_bold.svg"
-                    iconSize: 18
-                    tooltip: qsTrId("chat.play_pause")
-                    pressAction: function () {
-                        playerState.togglePlay();
-                    }
-                }
-                Slider {
-                    id: seek
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - 240
-                    from: 0
-                    to: playerState.sliderMaximum
-                    value: playerState.sliderValue
-                    enabled: playerState.sliderEnabled
-                    onMoved: playerState.seekTo(value)
-                    handle: Rectangle {
-                        x: seek.leftPadding + seek.visualPosition * (seek.availableWidth - width)
-                        y: seek.topPadding + seek.availableHeight / 2 - height / 2
-                        width: 12
-                        height: 12
-                        radius: 6
-                        color: AppColors.accent
-                    }
-                }
-                AppText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: LocaleDigits.localDigits(playerState.timeText, I18n.language)
-                    fontSize: 12
-                    color: "white"
-                }
-                AppButton {
-                    id: speedButton
-                    objectName: "speedButton"
-                    anchors.verticalCenter: parent.verticalCenter
-                    label: playerState.rateText
-                    variant: AppButtonLook.Ghost
-                    pressAction: function () {
-                        speedMenu.open();
-                    }
-                    Menu {
-                        id: speedMenu
-                        Repeater {
-                            model: playerState.rates
-                            MenuItem {
-                                required property real modelData
-                                height: 48
-                                text: MediaFormats.formatPlaybackRate(modelData)
-                                checkable: true
-                                checked: modelData === playerState.rate // qmllint disable unqualified
-                                onTriggered: playerState.setRate(modelData) // qmllint disable unqualified
-                            }
-                        }
-                    }
-                }
+                player: playerState
             }
 
             TapHandler {

@@ -49,7 +49,11 @@ Column {
         to: root.player.sliderMaximum
         value: root.player.sliderValue
         enabled: root.player.sliderEnabled
-        onMoved: root.player.seekTo(value)
+        onMoved: root.player.dragSeek(value)
+        onPressedChanged: {
+            if (!pressed)
+                root.player.endDragSeek();
+        }
     }
 
     Item {

@@ -7,7 +7,8 @@
 // pictures through a network picture cache in the throw-away home ("mediaServerAddress").
 // The member search searches it through a shell repository over the shared client, signed in
 // with a token the stand-in takes from anyone ("peopleDirectory"); "standIn" tells the cases
-// what reached it.
+// what reached it. "videoPlayback.fake" makes the media previews play on a fake player paused
+// at 0:42 of 1:35 in a 16:9 picture, which a screenshot can show on any machine.
 
 #include "chat/data/chat_local_files.h"
 #include "core/app/app_fonts.h"
@@ -27,7 +28,9 @@
 #include "media/data/downloads_view_model.h"
 #include "media/data/file_opener.h"
 #include "media/data/trusted_local_files.h"
+#include "media/fake_playback.h"
 #include "media/media_session.h"
+#include "media/qt_media_playback.h"
 #include "screenshot_comparison.h"
 #include "ui_kit/images/avatar_images.h"
 #include "ui_kit/images/media_url.h"
@@ -137,6 +140,29 @@ private:
     }
 };
 
+// Whether the media previews play on the fake player.
+class VideoPlayback : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool fake MEMBER fake)
+
+public:
+    bool fake = false;
+
+    std::unique_ptr<vesk::MediaPlayback> make() const
+    {
+        if (!fake)
+            return std::make_unique<vesk::QtMediaPlayback>();
+        auto player = std::make_unique<vesk::test::FakePlayback>();
+        player->durationMs = 95000;
+        player->positionMs = 42000;
+        player->volumePercent = 80;
+        player->size = QSize(1280, 720);
+        player->playsOnOpen = false;
+        return player;
+    }
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -187,6 +213,7 @@ public slots:
             vesk::DownloadFolders{{downloads}, home_.filePath("cache/downloads_index.json")});
         media_ =
             std::make_unique<vesk::MediaSession>(*client_, *bytes_, *downloads_, *images_, resolve);
+        media_->setPlaybackFactory([this] { return playback_.make(); });
         writeSampleAudio(home_.filePath("Downloads/tone.wav"));
     }
 
@@ -233,6 +260,7 @@ public slots:
         vesk::AvatarImages::install(engine, vesk::mediaUrlResolverFor(server_->baseAddress()),
                                     networkImages_);
         vesk::MediaSession::install(engine, *media_);
+        engine->rootContext()->setContextProperty(QStringLiteral("videoPlayback"), &playback_);
         engine->rootContext()->setContextProperty(QStringLiteral("sampleAudioPath"),
                                                   home_.filePath("Downloads/tone.wav"));
     }
@@ -262,6 +290,7 @@ private:
     std::unique_ptr<vesk::dev::DevServer> server_;
     std::shared_ptr<vesk::NetworkImageCache> networkImages_;
     StandInRequests requests_;
+    VideoPlayback playback_;
     vesk::ReleaseGate gate_;
     std::unique_ptr<vesk::ConnectivityService> connectivity_;
     std::unique_ptr<vesk::ApiClient> client_;

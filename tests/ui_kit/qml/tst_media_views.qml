@@ -6,7 +6,8 @@ import Vesk.UiKit
 
 // The media module's views against the stand-in backend's attachments, in light and dark, left
 // to right and right to left: picture and video tiles before and after their download, file
-// rows, the image preview with its full picture, and the audio preview; each compared with its
+// rows, the image preview with its full picture, the audio preview, the video preview on a fake
+// player (and in full screen), reply thumbnails and cached SVGs; each compared with its
 // reference under references/.
 Item {
     id: window
@@ -28,6 +29,13 @@ Item {
     TestCase {
         name: "MediaViews"
         when: windowShown
+
+        // A failed video case leaves neither its dialog nor the fake player to the next.
+        function cleanup() {
+            videoPlayback.fake = false; // qmllint disable unqualified
+            if (AppDialogs.isOpen("media-preview"))
+                AppDialogs.dialogFor("media-preview").close();
+        }
 
         function cleanupTestCase() {
             AppColors.setDark(false, false);
@@ -237,6 +245,155 @@ Item {
             shoot("media_preview_error", frameOf(broken), data.tag, failures);
             broken.close();
             tryVerify(() => !AppDialogs.isOpen("media-preview"));
+            verify(failures.length === 0, failures.join("\n"));
+        }
+
+        function test_reply_thumbnails_data() {
+            return variants();
+        }
+
+        // A fetched picture covering its square, and the icons of the kinds without one.
+        function test_reply_thumbnails(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.rtl ? "fa" : "en");
+            const t = data.tag;
+            const host = createTemporaryQmlObject(`
+                import QtQuick
+                import Vesk.Media
+                import Vesk.UiKit
+                Rectangle {
+                    property alias picture: picture
+                    width: 260; height: 58
+                    color: AppColors.card
+                    LayoutMirroring.enabled: ${data.rtl}
+                    LayoutMirroring.childrenInherit: true
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 12
+                        AppChatReplyThumbnail {
+                            id: picture
+                            attachment: {"id": "reply_${t}", "kind": "image",
+                                         "thumbnail_url": "/media/attachments/reply_${t}.png?thumb=1"}
+                        }
+                        AppChatReplyThumbnail { attachment: {"id": "reply_image_${t}", "kind": "image"} }
+                        AppChatReplyThumbnail { attachment: {"id": "reply_video_${t}", "kind": "video"} }
+                        AppChatReplyThumbnail { attachment: {"id": "reply_voice_${t}", "is_voice": true} }
+                        AppChatReplyThumbnail { attachment: {"id": "reply_file_${t}", "file_name": "plan.pdf"} }
+                    }
+                }`, window);
+            tryVerify(() => findChild(host.picture, "replyThumbnailPicture").status === Image.Ready, 5000);
+            verify(!findChild(host.picture, "replyThumbnailIcon").visible);
+            wait(300);
+            const failures = [];
+            shoot("reply_thumbnails", host, t, failures);
+            verify(failures.length === 0, failures.join("\n"));
+        }
+
+        function test_cached_svg_data() {
+            return variants();
+        }
+
+        // One remote SVG drawn sharp at three sizes from one download, and a missing one's
+        // fallback.
+        function test_cached_svg(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.rtl ? "fa" : "en");
+            const host = createTemporaryQmlObject(`
+                import QtQuick
+                import Vesk.Media
+                import Vesk.UiKit
+                Rectangle {
+                    property alias small: small
+                    property alias large: large
+                    property alias missing: missing
+                    width: 320; height: 140
+                    color: AppColors.card
+                    LayoutMirroring.enabled: ${data.rtl}
+                    LayoutMirroring.childrenInherit: true
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 16
+                        AppCachedSvgImage { id: small; width: 24; height: 24; address: "/media/logos/demo.svg"; anchors.verticalCenter: parent.verticalCenter }
+                        AppCachedSvgImage { width: 64; height: 64; address: "/media/logos/demo.svg"; anchors.verticalCenter: parent.verticalCenter }
+                        AppCachedSvgImage { id: large; width: 120; height: 120; address: " /media/logos/demo.svg "; anchors.verticalCenter: parent.verticalCenter }
+                        AppCachedSvgImage { id: missing; width: 64; height: 64; address: "/media/logos/missing.svg"; anchors.verticalCenter: parent.verticalCenter }
+                    }
+                }`, window);
+            tryVerify(() => host.small.svgState.status === CachedSvgState.Ready && host.large.svgState.status === CachedSvgState.Ready && host.missing.failed, 5000);
+            verify(findChild(host.missing, "svgFallback").item !== null);
+            wait(300);
+            const failures = [];
+            shoot("cached_svg", host, data.tag, failures);
+            verify(failures.length === 0, failures.join("\n"));
+        }
+
+        function test_video_preview_data() {
+            return variants();
+        }
+
+        // The video preview's controls on the fake player: the picture's 16:9 area with the seek
+        // bar, play, volume, the time, the speed menu and full screen; a drag seeks, the speed
+        // menu sets the rate, the volume button mutes, and full screen fills the window until Esc.
+        function test_video_preview(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.rtl ? "fa" : "en");
+            videoPlayback.fake = true; // qmllint disable unqualified
+            const host = createTemporaryQmlObject("import QtQuick; Item { width: 10; height: 10 }", window);
+            const dialog = AppDialogs.showUniqueDialog(mediaPreview, host, "media-preview", true, {
+                    "filePath": "/downloads/trip.mov",
+                    "title": "trip.mov",
+                    "isVideo": true
+                });
+            tryVerify(() => dialog.opened && dialog.player.hasPlayer);
+            const player = dialog.player;
+            compare(player.timeText, "0:42 / 1:35");
+            const area = findChild(dialog.contentItem, "videoArea");
+            fuzzyCompare(area.width / (area.height - findChild(dialog.contentItem, "videoControls").height), 16 / 9, 0.01);
+            wait(300);
+            const failures = [];
+            shoot("media_preview_video", frameOf(dialog), data.tag, failures);
+            // Full screen fills the window with the picture and the same controls.
+            player.setFullScreen(true);
+            tryVerify(() => dialog.width === window.width && dialog.height === window.height);
+            wait(300);
+            shoot("media_preview_video_full_screen", frameOf(dialog), data.tag, failures);
+            // Esc leaves full screen and keeps the dialog; the button goes back into it.
+            keyClick(Qt.Key_Escape);
+            tryVerify(() => !player.fullScreen && dialog.width < window.width);
+            verify(AppDialogs.isOpen("media-preview"));
+            mouseClick(findChild(dialog.contentItem, "videoFullScreenButton"));
+            tryVerify(() => player.fullScreen);
+
+            // A drag along the seek bar seeks as it goes; the time follows the pointer.
+            const seekBar = findChild(dialog.contentItem, "videoSeekBar");
+            const y = seekBar.height / 2;
+            const startX = seekBar.leftPadding + seekBar.availableWidth * 0.5;
+            const endX = seekBar.leftPadding + seekBar.availableWidth * (data.rtl ? 0.2 : 0.8);
+            mousePress(seekBar, startX, y);
+            mouseMove(seekBar, endX, y);
+            verify(player.seeking);
+            fuzzyCompare(player.sliderValue, 0.8 * 95000, 2000);
+            mouseRelease(seekBar, endX, y);
+            verify(!player.seeking);
+            fuzzyCompare(player.sliderValue, 0.8 * 95000, 2000);
+
+            // The speed menu and the volume button.
+            mouseClick(findChild(dialog.contentItem, "speedButton"));
+            const menu = findChild(dialog.contentItem, "videoControls").speedMenu;
+            tryVerify(() => menu.opened);
+            menu.itemAt(0).triggered();
+            tryVerify(() => player.rateText === "0.25\u00D7" && !menu.visible);
+            mouseClick(findChild(dialog.contentItem, "videoMuteButton"));
+            verify(player.muted);
+            mouseClick(findChild(dialog.contentItem, "videoMuteButton"));
+            compare(player.volume, 80);
+
+            // Only an Esc outside full screen closes the dialog.
+            keyClick(Qt.Key_Escape);
+            tryVerify(() => !player.fullScreen);
+            keyClick(Qt.Key_Escape);
+            tryVerify(() => !AppDialogs.isOpen("media-preview"));
+            videoPlayback.fake = false; // qmllint disable unqualified
             verify(failures.length === 0, failures.join("\n"));
         }
     }

@@ -1,0 +1,74 @@
+#include "app/shell_chat_link.h"
+
+#include "shell/shell_view_model.h"
+
+#include <QWindow>
+
+namespace vesk {
+
+ShellChatLink::ShellChatLink(ShellViewModel &shell, AppLifecycle *lifecycle, QWindow *window,
+                             QObject *parent)
+    : ChatShellLink(parent), shell_(shell), workspace_(shell.currentWorkspaceId())
+{
+    connect(&shell_, &ShellViewModel::stateChanged, this, &ShellChatLink::followShell);
+    if (lifecycle) {
+        lifecycle_ = lifecycle->state();
+        connect(lifecycle, &AppLifecycle::stateChanged, this, [this](AppLifecycleState state) {
+            const AppLifecycleState before = std::exchange(lifecycle_, state);
+            if (state == AppLifecycleState::resumed && before != AppLifecycleState::resumed)
+                Q_EMIT appResumed();
+        });
+    }
+    if (window)
+        connect(window, &QWindow::activeChanged, this, [this, window] {
+            if (window->isActive())
+                Q_EMIT windowFocused();
+        });
+}
+
+void ShellChatLink::followShell()
+{
+    const QString now = shell_.currentWorkspaceId();
+    if (now == workspace_)
+        return;
+    const QString previous = std::exchange(workspace_, now);
+    Q_EMIT workspaceChanged(previous, now);
+}
+
+QString ShellChatLink::currentUserId() const
+{
+    const std::optional<UserProfile> &user = shell_.state().currentUser;
+    return user ? user->id : QString();
+}
+
+std::optional<QString> ShellChatLink::currentWorkspaceId() const
+{
+    const QString id = shell_.currentWorkspaceId();
+    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+}
+
+QStringList ShellChatLink::workspaceIds() const
+{
+    QStringList ids;
+    for (const WorkspaceModel &workspace : shell_.state().workspaces)
+        ids.append(workspace.id);
+    return ids;
+}
+
+QList<ChatShellProject> ShellChatLink::projects() const
+{
+    QList<ChatShellProject> list;
+    for (const ProjectModel &project : shell_.state().projects)
+        list.append({project.id, project.name});
+    return list;
+}
+
+std::optional<ChatShellProject> ShellChatLink::selectedProject() const
+{
+    const std::optional<ProjectModel> &selected = shell_.state().selectedProject;
+    if (!selected)
+        return std::nullopt;
+    return ChatShellProject{selected->id, selected->name};
+}
+
+} // namespace vesk
