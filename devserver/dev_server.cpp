@@ -3,6 +3,7 @@
 #include "devserver/chat_routes.h"
 #include "devserver/crash_report_routes.h"
 #include "devserver/media_files.h"
+#include "devserver/task_routes.h"
 #include "devserver/workspace_routes.h"
 
 #include <QHttpServerRequest>
@@ -60,7 +61,8 @@ DevServer::DevServer(QObject *parent)
     : QAbstractHttpServer(parent),
       workspaceStore_(std::make_shared<WorkspaceStore>(WorkspaceStore::demo())),
       chatStore_(std::make_shared<ChatStore>(ChatStore::demo())),
-      chatSockets_(new ChatSocketHub(chatStore_, this))
+      chatSockets_(new ChatSocketHub(chatStore_, this)),
+      taskStore_(std::make_shared<TaskStore>(TaskStore::demo()))
 {
     addHealthRoute();
     addCrashReportRoutes(*this);
@@ -68,6 +70,7 @@ DevServer::DevServer(QObject *parent)
     addMediaFiles(*this);
     addWorkspaceRoutes(*this, workspaceStore_);
     addChatRoutes(*this, chatStore_, *chatSockets_);
+    addTaskRoutes(*this, taskStore_);
     onSocket(QStringLiteral("/ws/zozizoro/"),
              [this](std::shared_ptr<QWebSocket> socket, const QString &path) {
                  chatSockets_->accept(std::move(socket), path);

@@ -1,0 +1,260 @@
+#include "task_cache_service.h"
+
+#include "core/logging/app_logger.h"
+#include "core/storage/local_cache_service.h"
+#include "task_fields.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace vesk {
+
+namespace {
+
+const QString kFeedPrefix = QStringLiteral("task_feed_");
+
+QString encoded(const QString &identifier)
+{
+    return LocalCacheService::encodeFileComponent(identifier.trimmed());
+}
+
+QString projectPart(const std::optional<QString> &projectId)
+{
+    const QString trimmed = projectId.value_or(QString()).trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("all") : trimmed;
+}
+
+QJsonObject boardRecord(const TaskBoardCacheEntry &entry)
+{
+    QJsonObject byColumn;
+    for (auto it = entry.tasksByColumn.begin(); it != entry.tasksByColumn.end(); ++it)
+        byColumn.insert(it.key(), TaskFields::toArray(it.value()));
+    return {{QStringLiteral("boards"), TaskFields::toArray(entry.boards)},
+            {QStringLiteral("columns"), TaskFields::toArray(entry.columns)},
+            {QStringLiteral("columnsTasksMap"), byColumn}};
+}
+
+TaskBoardCacheEntry boardEntry(const QJsonObject &record)
+{
+    TaskBoardCacheEntry entry;
+    entry.boards = TaskFields::records<TaskBoard>(record, "boards");
+    entry.columns = TaskFields::records<TaskBoardColumn>(record, "columns");
+    const auto byColumn = TaskFields::objectIfAny(record, "columnsTasksMap");
+    if (byColumn) {
+        for (auto it = byColumn->begin(); it != byColumn->end(); ++it) {
+            if (!it.value().isArray())
+                throw JsonTypeError(QStringLiteral("columnsTasksMap"));
+            entry.tasksByColumn.insert(
+                it.key(), TaskFields::recordsOf<TaskItem>(it.value().toArray(), "columnsTasksMap"));
+        }
+    }
+    return entry;
+}
+
+// The object a cache file holds; none for a missing, empty or damaged file and anything
+// that is not an object.
+std::optional<QJsonObject> readObject(LocalCacheService &cache, const QString &fileName)
+{
+    const auto document = cache.readCacheDocument(fileName);
+    if (!document || !document->isObject())
+        return std::nullopt;
+    return document->object();
+}
+
+bool listsTask(const TaskFeedResponse &feed, const QString &taskId)
+{
+    for (const TaskItem &task : feed.tasks)
+        if (task.id.trimmed() == taskId)
+            return true;
+    return false;
+}
+
+TaskFeedResponse withoutTask(TaskFeedResponse feed, const QString &taskId)
+{
+    feed.tasks.removeIf([&](const TaskItem &task) { return task.id.trimmed() == taskId; });
+    return feed;
+}
+
+} // namespace
+
+TaskCacheService::TaskCacheService(LocalCacheService &cache, std::shared_ptr<AppLogger> logger,
+                                   QObject *parent)
+    : QObject(parent), cache_(cache), logger_(std::move(logger))
+{
+    connect(&cache_, &LocalCacheService::cleared, this, &TaskCacheService::clear);
+}
+
+QString TaskCacheService::taskBoardFileName(const QString &workspaceId,
+                                            const std::optional<QString> &projectId)
+{
+    return QStringLiteral("task_board_") + encoded(workspaceId) + QLatin1Char('_') +
+           encoded(projectPart(projectId)) + QStringLiteral(".json");
+}
+
+QString TaskCacheService::taskCacheFileName(const QString &taskId)
+{
+    return QStringLiteral("task_") + encoded(taskId) + QStringLiteral(".json");
+}
+
+QString TaskCacheService::taskFeedCacheFileName(const QString &workspaceId,
+                                                const std::optional<QString> &projectId,
+                                                const QString &tab)
+{
+    return kFeedPrefix + encoded(workspaceId) + QLatin1Char('_') + encoded(projectPart(projectId)) +
+           QLatin1Char('_') + encoded(tab.toLower()) + QStringLiteral(".json");
+}
+
+void TaskCacheService::saveTaskBoard(const QString &workspaceId,
+                                     const std::optional<QString> &projectId,
+                                     const TaskBoardCacheEntry &entry)
+{
+    if (workspaceId.trimmed().isEmpty())
+        return;
+    const QString fileName = taskBoardFileName(workspaceId, projectId);
+    boards_.insert(fileName, entry);
+    cache_.writeCacheDocument(fileName, QJsonDocument(boardRecord(entry)));
+}
+
+std::optional<TaskBoardCacheEntry>
+TaskCacheService::readTaskBoard(const QString &workspaceId, const std::optional<QString> &projectId)
+{
+    if (workspaceId.trimmed().isEmpty())
+        return std::nullopt;
+    const QString fileName = taskBoardFileName(workspaceId, projectId);
+    const auto held = boards_.constFind(fileName);
+    if (held != boards_.constEnd() && !(held->boards.isEmpty() && held->columns.isEmpty()))
+        return *held;
+    const auto record = readObject(cache_, fileName);
+    if (!record)
+        return std::nullopt;
+    try {
+        TaskBoardCacheEntry entry = boardEntry(*record);
+        boards_.insert(fileName, entry);
+        return entry;
+    } catch (const JsonTypeError &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<TaskItem> TaskCacheService::readTask(const QString &taskId)
+{
+    const QString id = taskId.trimmed();
+    if (id.isEmpty())
+        return std::nullopt;
+    const auto held = tasks_.constFind(id);
+    if (held != tasks_.constEnd())
+        return *held;
+    const auto record = readObject(cache_, taskCacheFileName(id));
+    if (!record)
+        return std::nullopt;
+    try {
+        TaskItem task = TaskItem::fromJson(*record);
+        if (record->value(QStringLiteral("_full_detail")).toBool(false))
+            fullDetail_.insert(id);
+        tasks_.insert(id, task);
+        return task;
+    } catch (const JsonTypeError &) {
+        return std::nullopt;
+    }
+}
+
+bool TaskCacheService::hasFullTaskDetail(const QString &taskId)
+{
+    readTask(taskId);
+    return fullDetail_.contains(taskId.trimmed());
+}
+
+void TaskCacheService::cacheTask(const TaskItem &task, bool fullDetail)
+{
+    const QString id = task.id.trimmed();
+    if (id.isEmpty())
+        return;
+    if (!fullDetail && hasFullTaskDetail(id))
+        return;
+    if (fullDetail)
+        fullDetail_.insert(id);
+    tasks_.insert(id, task);
+    QJsonObject record = task.toJson();
+    record.insert(QStringLiteral("_full_detail"), fullDetail);
+    cache_.writeCacheDocument(taskCacheFileName(id), QJsonDocument(record));
+}
+
+void TaskCacheService::removeTask(const QString &taskId)
+{
+    const QString id = taskId.trimmed();
+    if (id.isEmpty())
+        return;
+    tasks_.remove(id);
+    fullDetail_.remove(id);
+    for (auto it = feeds_.begin(); it != feeds_.end(); ++it) {
+        if (!listsTask(it.value(), id))
+            continue;
+        it.value() = withoutTask(it.value(), id);
+        cache_.writeCacheDocument(it.key(), QJsonDocument(it.value().toJson()));
+    }
+    // Pages not read in this session still list the task on disk.
+    const auto folder = cache_.cacheDirectory();
+    if (folder) {
+        const QStringList files =
+            QDir(*folder).entryList({kFeedPrefix + QStringLiteral("*.json")}, QDir::Files);
+        for (const QString &fileName : files) {
+            if (feeds_.contains(fileName))
+                continue;
+            const auto record = readObject(cache_, fileName);
+            if (!record)
+                continue;
+            try {
+                const TaskFeedResponse feed = TaskFeedResponse::fromJson(*record);
+                if (listsTask(feed, id))
+                    cache_.writeCacheDocument(fileName,
+                                              QJsonDocument(withoutTask(feed, id).toJson()));
+            } catch (const JsonTypeError &) {
+            }
+        }
+    }
+    if (const auto path = cache_.cacheFile(taskCacheFileName(id)))
+        QFile::remove(*path);
+}
+
+void TaskCacheService::cacheTaskFeed(const QString &workspaceId, const TaskFeedResponse &feed,
+                                     const std::optional<QString> &projectId, const QString &tab)
+{
+    if (workspaceId.trimmed().isEmpty())
+        return;
+    const QString fileName = taskFeedCacheFileName(workspaceId, projectId, tab.trimmed());
+    feeds_.insert(fileName, feed);
+    cache_.writeCacheDocument(fileName, QJsonDocument(feed.toJson()));
+}
+
+std::optional<TaskFeedResponse>
+TaskCacheService::readTaskFeed(const QString &workspaceId, const std::optional<QString> &projectId,
+                               const QString &tab)
+{
+    if (workspaceId.trimmed().isEmpty())
+        return std::nullopt;
+    const QString fileName = taskFeedCacheFileName(workspaceId, projectId, tab.trimmed());
+    const auto held = feeds_.constFind(fileName);
+    if (held != feeds_.constEnd())
+        return *held;
+    const auto record = readObject(cache_, fileName);
+    if (!record)
+        return std::nullopt;
+    try {
+        TaskFeedResponse feed = TaskFeedResponse::fromJson(*record);
+        feeds_.insert(fileName, feed);
+        return feed;
+    } catch (const JsonTypeError &) {
+        return std::nullopt;
+    }
+}
+
+void TaskCacheService::clear()
+{
+    boards_.clear();
+    tasks_.clear();
+    fullDetail_.clear();
+    feeds_.clear();
+}
+
+} // namespace vesk

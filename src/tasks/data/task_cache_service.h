@@ -1,0 +1,95 @@
+#pragma once
+
+#include "task_board.h"
+#include "task_board_column.h"
+#include "task_feed_response.h"
+#include "task_item.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace vesk {
+
+class AppLogger;
+class LocalCacheService;
+
+// The board cache entry of one workspace and project: the last loaded boards, the columns of
+// the selected board and its tasks by column.
+struct TaskBoardCacheEntry
+{
+    QList<TaskBoard> boards{};
+    QList<TaskBoardColumn> columns{};
+    QMap<QString, QList<TaskItem>> tasksByColumn{};
+
+    friend bool operator==(const TaskBoardCacheEntry &, const TaskBoardCacheEntry &) = default;
+};
+
+// The tasks module's part of the local cache: boards per workspace and project, single tasks
+// (with a mark telling a full detail from a summary out of a list) and pages of the task list,
+// in memory and in the cache folder's JSON files, so that tasks open at once and offline.
+// Reads are synchronous; writes go through LocalCacheService (whole-file atomic writes,
+// expiry on first use, identifiers percent-encoded in file names) and their failures are
+// ignored here (LocalCacheService logs them). When the cache is cleared the in-memory copies
+// here go too.
+class TaskCacheService : public QObject
+{
+    Q_OBJECT
+
+public:
+    TaskCacheService(LocalCacheService &cache, std::shared_ptr<AppLogger> logger,
+                     QObject *parent = nullptr);
+
+    // File names; identifiers are trimmed and percent-encoded, a missing or blank project
+    // is "all", the tab is lower case.
+    static QString taskBoardFileName(const QString &workspaceId,
+                                     const std::optional<QString> &projectId);
+    static QString taskCacheFileName(const QString &taskId);
+    static QString taskFeedCacheFileName(const QString &workspaceId,
+                                         const std::optional<QString> &projectId,
+                                         const QString &tab);
+
+    // The board cache, keyed by the workspace and the project the board was loaded for (not
+    // the project a loaded board names): a load without a project is written under "all",
+    // where the offline read without a project looks for it. A blank workspace stores and
+    // finds nothing.
+    void saveTaskBoard(const QString &workspaceId, const std::optional<QString> &projectId,
+                       const TaskBoardCacheEntry &entry);
+    std::optional<TaskBoardCacheEntry> readTaskBoard(const QString &workspaceId,
+                                                     const std::optional<QString> &projectId);
+
+    // Single tasks. A task taken from a list never replaces a full detail.
+    std::optional<TaskItem> readTask(const QString &taskId);
+    bool hasFullTaskDetail(const QString &taskId);
+    void cacheTask(const TaskItem &task, bool fullDetail = true);
+    // Forgets the task and drops it from every cached page of the task list, in memory and
+    // in their files, so that a deleted task does not come back offline after a restart.
+    void removeTask(const QString &taskId);
+
+    // Pages of the task list per workspace, project and tab.
+    void cacheTaskFeed(const QString &workspaceId, const TaskFeedResponse &feed,
+                       const std::optional<QString> &projectId, const QString &tab);
+    std::optional<TaskFeedResponse> readTaskFeed(const QString &workspaceId,
+                                                 const std::optional<QString> &projectId,
+                                                 const QString &tab);
+
+    // Forgets the in-memory copies (the files stay).
+    void clear();
+
+private:
+    LocalCacheService &cache_;
+    std::shared_ptr<AppLogger> logger_;
+    // Key -> board entry, task id -> task, file name -> feed page.
+    QHash<QString, TaskBoardCacheEntry> boards_;
+    QHash<QString, TaskItem> tasks_;
+    QSet<QString> fullDetail_;
+    QHash<QString, TaskFeedResponse> feeds_;
+};
+
+} // namespace vesk

@@ -1,0 +1,71 @@
+#include "task_dialog_openers.h"
+
+#include "core/records/json_fields.h"
+#include "ui_kit/overlays/app_dialogs.h"
+
+#include <QJSValue>
+#include <QJsonObject>
+#include <QVariantList>
+
+namespace vesk {
+
+namespace {
+
+// The task a detail dialog closed with: its result is the task's JSON object.
+std::optional<TaskItem> taskOf(const QVariant &result)
+{
+    QVariant value = result;
+    if (value.canConvert<QJSValue>())
+        value = value.value<QJSValue>().toVariant();
+    const QJsonObject json = QJsonObject::fromVariantMap(value.toMap());
+    if (json.isEmpty())
+        return std::nullopt;
+    try {
+        return TaskItem::fromJson(json);
+    } catch (const JsonTypeError &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString TaskDialogOpeners::detailDialogId(const QString &taskId)
+{
+    return QStringLiteral("task_detail_") + taskId;
+}
+
+TaskDialogOpeners::TaskDialogOpeners(AppDialogs &dialogs, QQmlComponent *detailDialog,
+                                     QQmlComponent *assigneesDialog)
+    : dialogs_(dialogs), detailDialog_(detailDialog), assigneesDialog_(assigneesDialog)
+{}
+
+void TaskDialogOpeners::showTaskDetailDialog(QQuickItem *context, const QString &taskId,
+                                             const std::optional<TaskItem> &initialTask,
+                                             std::function<void(std::optional<TaskItem>)> onClosed)
+{
+    const QVariantMap properties{
+        {QStringLiteral("taskId"), taskId},
+        {QStringLiteral("initialTask"),
+         initialTask ? QVariant(initialTask->toJson().toVariantMap()) : QVariant()}};
+    dialogs_.open(detailDialog_, context, detailDialogId(taskId), true, properties,
+                  [onClosed = std::move(onClosed)](const QVariant &result) {
+                      if (onClosed)
+                          onClosed(taskOf(result));
+                  });
+}
+
+void TaskDialogOpeners::showTaskAssigneesDialog(QQuickItem *context, const QList<TaskUser> &people,
+                                                std::function<void()> onClosed)
+{
+    QVariantList list;
+    for (const TaskUser &person : people)
+        list.append(person.toJson().toVariantMap());
+    dialogs_.open(assigneesDialog_, context, kAssigneesDialogId, true,
+                  {{QStringLiteral("people"), list}},
+                  [onClosed = std::move(onClosed)](const QVariant &) {
+                      if (onClosed)
+                          onClosed();
+                  });
+}
+
+} // namespace vesk

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tasks/data/task_item.h"
+#include "tasks/data/task_user.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QQmlComponent;
+class QQuickItem;
+
+namespace vesk {
+
+class AppDialogs;
+
+// The two ways any view opens a task dialog: the detail of one task, and the read-only list of
+// a task's assignees. Both go through the kit's unique dialogs, so a second request while the
+// same dialog is open opens nothing and is answered at once with nothing. A caller that has
+// gone when the dialog closes hears nothing. The task screens hand in the two dialog
+// components.
+class TaskDialogOpeners
+{
+public:
+    static inline const QString kAssigneesDialogId = QStringLiteral("task_assignees_dialog");
+    // "task_detail_" and the task id: one detail dialog per task.
+    static QString detailDialogId(const QString &taskId);
+
+    TaskDialogOpeners(AppDialogs &dialogs, QQmlComponent *detailDialog,
+                      QQmlComponent *assigneesDialog);
+
+    // Opens the detail dialog with the properties "taskId" and "initialTask" (the task's JSON
+    // object, or null); `onClosed` gets the task the dialog closed with (its JSON object as
+    // the dialog's result), or none.
+    void showTaskDetailDialog(QQuickItem *context, const QString &taskId,
+                              const std::optional<TaskItem> &initialTask,
+                              std::function<void(std::optional<TaskItem>)> onClosed);
+    // Opens the assignees dialog with the property "people" (the people's JSON objects);
+    // `onClosed` runs when it closes.
+    void showTaskAssigneesDialog(QQuickItem *context, const QList<TaskUser> &people,
+                                 std::function<void()> onClosed = {});
+
+private:
+    AppDialogs &dialogs_;
+    QPointer<QQmlComponent> detailDialog_;
+    QPointer<QQmlComponent> assigneesDialog_;
+};
+
+} // namespace vesk

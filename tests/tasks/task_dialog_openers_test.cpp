@@ -1,0 +1,124 @@
+// The task dialog openers over the kit's unique dialogs, with a stand-in dialog component:
+// one dialog per task (and one assignees dialog in the whole application), the properties it
+// is given and the task it closes with.
+
+#include "tasks/task_dialog_openers.h"
+
+#include "support/recording_logger.h"
+#include "ui_kit/overlays/app_dialogs.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+
+namespace {
+
+// Just enough of an AppDialog: it takes its properties and keeps a result.
+const QByteArray kDialog = R"(
+import QtQuick
+Item {
+    property bool barrierDismissible
+    property var taskId
+    property var initialTask
+    property var people
+    property var result: null
+    function open() {}
+}
+)";
+
+class TaskDialogOpenersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        component.setData(kDialog, QUrl(QStringLiteral("qrc:/StandInDialog.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        caller->setParentItem(window.contentItem());
+    }
+
+    void close(const QString &id, const QVariant &result = {})
+    {
+        QObject *dialog = dialogs.dialogFor(id);
+        ASSERT_TRUE(dialog);
+        dialog->setProperty("result", result);
+        dialogs.dialogClosed(dialog);
+    }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    QQuickItem *caller = new QQuickItem;
+    AppDialogs dialogs{&engine, std::make_shared<test::RecordingLogger>()};
+    QQmlComponent component{&engine};
+    TaskDialogOpeners openers{dialogs, &component, &component};
+};
+
+TEST_F(TaskDialogOpenersTest, OneDetailDialogPerTaskClosingWithItsTask)
+{
+    TaskItem initial;
+    initial.id = QStringLiteral("42");
+    initial.title = QStringLiteral("Plan");
+    int answers = 0;
+    std::optional<TaskItem> closedWith;
+    openers.showTaskDetailDialog(caller, QStringLiteral("42"), initial,
+                                 [&](std::optional<TaskItem> task) {
+                                     ++answers;
+                                     closedWith = std::move(task);
+                                 });
+    QObject *dialog = dialogs.dialogFor(QStringLiteral("task_detail_42"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->property("taskId").toString(), "42");
+    EXPECT_TRUE(dialog->property("barrierDismissible").toBool());
+    EXPECT_EQ(QJsonObject::fromVariantMap(dialog->property("initialTask").toMap()),
+              initial.toJson());
+
+    // A second opening of the same task shows nothing and is answered with nothing at once.
+    bool secondAnswered = false;
+    openers.showTaskDetailDialog(caller, QStringLiteral("42"), std::nullopt,
+                                 [&](std::optional<TaskItem> task) {
+                                     secondAnswered = true;
+                                     EXPECT_FALSE(task);
+                                 });
+    EXPECT_TRUE(secondAnswered);
+    EXPECT_EQ(AppDialogs::openDialogIds(), QStringList({"task_detail_42"}));
+
+    TaskItem edited = initial;
+    edited.title = QStringLiteral("Plan B");
+    close(QStringLiteral("task_detail_42"), edited.toJson().toVariantMap());
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(closedWith, edited);
+    EXPECT_TRUE(AppDialogs::openDialogIds().isEmpty());
+
+    // Closed without a task.
+    openers.showTaskDetailDialog(caller, QStringLiteral("42"), std::nullopt,
+                                 [&](std::optional<TaskItem> task) { closedWith = task; });
+    EXPECT_TRUE(dialogs.dialogFor("task_detail_42")->property("initialTask").isNull());
+    close(QStringLiteral("task_detail_42"));
+    EXPECT_FALSE(closedWith);
+}
+
+TEST_F(TaskDialogOpenersTest, OneAssigneesDialogForTheWholeApplication)
+{
+    TaskUser sara;
+    sara.id = QStringLiteral("u1");
+    sara.name = QStringLiteral("Sara");
+    int closed = 0;
+    openers.showTaskAssigneesDialog(caller, {sara}, [&] { ++closed; });
+    QObject *dialog = dialogs.dialogFor(TaskDialogOpeners::kAssigneesDialogId);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->property("people").toList().size(), 1);
+
+    // Another task's assignees while it is open: nothing new, answered at once.
+    openers.showTaskAssigneesDialog(caller, {}, [&] { ++closed; });
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(dialogs.dialogFor(TaskDialogOpeners::kAssigneesDialogId), dialog);
+
+    close(TaskDialogOpeners::kAssigneesDialogId);
+    EXPECT_EQ(closed, 2);
+}
+
+} // namespace
