@@ -350,15 +350,14 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store, ChatSock
             // An approved request makes its person a member, as the backend does.
             if (approve) {
                 const QJsonObject user = reviewed.value(QStringLiteral("user")).toObject();
-                s.members[room].append(
-                    {{QStringLiteral("id"), QStringLiteral("mem-") + newId()},
-                     {QStringLiteral("room_id"), room},
-                     {QStringLiteral("user"), user},
-                     {QStringLiteral("role"), QStringLiteral("member")},
-                     {QStringLiteral("status"), QStringLiteral("active")},
-                     {QStringLiteral("can_post"), true},
-                     {QStringLiteral("last_read_seq"), 0},
-                     {QStringLiteral("joined_at"), now()}});
+                s.members[room].append({{QStringLiteral("id"), QStringLiteral("mem-") + newId()},
+                                        {QStringLiteral("room_id"), room},
+                                        {QStringLiteral("user"), user},
+                                        {QStringLiteral("role"), QStringLiteral("member")},
+                                        {QStringLiteral("status"), QStringLiteral("active")},
+                                        {QStringLiteral("can_post"), true},
+                                        {QStringLiteral("last_read_seq"), 0},
+                                        {QStringLiteral("joined_at"), now()}});
             }
             return wrapped("request", reviewed);
         });

@@ -416,8 +416,7 @@ QCoro::Task<> ChatInboxViewModel::addMembers(QString roomId, QStringList userIds
     }
 }
 
-void ChatInboxViewModel::applyLastMessage(qint64 seq, const QString &preview,
-                                          const QString &roomId,
+void ChatInboxViewModel::applyLastMessage(qint64 seq, const QString &preview, const QString &roomId,
                                           const std::optional<ChatUserModel> &sender,
                                           const QDateTime &time,
                                           std::optional<ChatMessageStatusModel> status,
@@ -426,8 +425,9 @@ void ChatInboxViewModel::applyLastMessage(qint64 seq, const QString &preview,
     if (disposed_ || roomId.isEmpty())
         return;
     QList<ChatRoomModel> rooms = state_.rooms;
-    const auto row = std::find_if(rooms.begin(), rooms.end(),
-                                  [&roomId](const ChatRoomModel &room) { return room.id == roomId; });
+    const auto row = std::find_if(rooms.begin(), rooms.end(), [&roomId](const ChatRoomModel &room) {
+        return room.id == roomId;
+    });
     if (row == rooms.end()) {
         loadRooms(true, false, true);
         return;
@@ -584,15 +584,17 @@ ChatInboxViewModel::findOrCreateProjectRoom(QString projectId, QString projectNa
             room = titled(projectName, false);
     }
     if (!room) {
-        const QString title =
-            name.isEmpty() ? services_.translations.translate(QStringLiteral("chat.project")) : name;
+        const QString title = name.isEmpty()
+                                  ? services_.translations.translate(QStringLiteral("chat.project"))
+                                  : name;
         CreateChatRoomRequest request;
         request.type = ChatRoomTypeModel::group;
         request.postPolicy = ChatPostPolicyModel::everyone;
-        request.title = services_.translations.translate(QStringLiteral("chat.project_chat_title"),
-                                                         {title});
-        request.description = services_.translations.translate(
-            QStringLiteral("chat.project_chat_desc"), {title});
+        const TranslationService &texts = services_.translations;
+        request.title = TranslationService::fill(
+            texts.translate(QStringLiteral("chat.project_chat_title")), {title}, {});
+        request.description = TranslationService::fill(
+            texts.translate(QStringLiteral("chat.project_chat_desc")), {title}, {});
         request.projectId = projectId;
         auto created = co_await createRoom(request);
         if (!self || disposed_)

@@ -31,9 +31,15 @@ public:
     QString userId = QString::fromLatin1(dev::WorkspaceStore::kDemoUserId);
     std::optional<QString> current = own();
     QStringList workspaces{own()};
-    std::optional<ChatUserModel> profile = ChatUserModel{
-        QString::fromLatin1(dev::WorkspaceStore::kDemoUserId), QStringLiteral("سارا احمدی"),
-        QStringLiteral("سارا احمدی"), QStringLiteral("sara"), QString(), QString(), true, {}};
+    std::optional<ChatUserModel> profile =
+        ChatUserModel{QString::fromLatin1(dev::WorkspaceStore::kDemoUserId),
+                      QStringLiteral("سارا احمدی"),
+                      QStringLiteral("سارا احمدی"),
+                      QStringLiteral("sara"),
+                      QString(),
+                      QString(),
+                      true,
+                      {}};
     QStringList selectedProjects;
     QList<ChatShellProject> projectList{
         {QString::fromLatin1(dev::WorkspaceStore::kWebsiteProjectId),

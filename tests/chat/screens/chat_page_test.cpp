@@ -35,7 +35,8 @@ protected:
                 continue;
             const QByteArray marker = "filename=\"";
             const qsizetype start = request.body.indexOf(marker) + marker.size();
-            return QString::fromUtf8(request.body.mid(start, request.body.indexOf('"', start) - start));
+            return QString::fromUtf8(
+                request.body.mid(start, request.body.indexOf('"', start) - start));
         }
         return {};
     }
@@ -137,8 +138,10 @@ TEST_F(ChatPageTest, ProjectChatSelectsTheProjectAndOpensItsRoom)
     const QString fresh = QStringLiteral("project-without-room");
     shell.projectList.append({fresh, QStringLiteral("Fresh")});
     server->resetCounters();
-    QCoro::Task<std::optional<ChatRoomModel>> first = inbox->ensureProjectRoom(fresh, QStringLiteral("Fresh"));
-    QCoro::Task<std::optional<ChatRoomModel>> second = inbox->ensureProjectRoom(fresh, QStringLiteral("Fresh"));
+    QCoro::Task<std::optional<ChatRoomModel>> first =
+        inbox->ensureProjectRoom(fresh, QStringLiteral("Fresh"));
+    QCoro::Task<std::optional<ChatRoomModel>> second =
+        inbox->ensureProjectRoom(fresh, QStringLiteral("Fresh"));
     const std::optional<ChatRoomModel> made = runTask(std::move(first));
     const std::optional<ChatRoomModel> shared = runTask(std::move(second));
     ASSERT_TRUE(made);
@@ -156,7 +159,8 @@ TEST_F(ChatPageTest, AiAttachmentsCarryTheTokenOnlyToTheBackendAndAreBounded)
     dev::DevServer elsewhere;
     ASSERT_NE(elsewhere.listenLocal(0), 0);
     elsewhere.serveMedia(QStringLiteral("/media/far.png"), QByteArray(2000, 'p'), "image/png");
-    elsewhere.serveMedia(QStringLiteral("/media/big.pdf"), QByteArray(5000, 'b'), "application/pdf");
+    elsewhere.serveMedia(QStringLiteral("/media/big.pdf"), QByteArray(5000, 'b'),
+                         "application/pdf");
     server->serveMedia(QStringLiteral("/media/near.mp3"), QByteArray(1000, 'a'), "audio/mpeg");
 
     const auto attachment = [](const QString &name, const QString &url) {
@@ -167,10 +171,11 @@ TEST_F(ChatPageTest, AiAttachmentsCarryTheTokenOnlyToTheBackendAndAreBounded)
         return a;
     };
     ChatAiAttachmentLoader loader(*client, server->baseAddress(), 4000);
-    const QList<ChatAiAttachment> loaded = runTask(loader.load(
-        {attachment(QStringLiteral("data.json"), QStringLiteral("/media/data.json")),
-         attachment(QStringLiteral("far.png"), elsewhere.baseAddress() + QStringLiteral("/media/far.png")),
-         attachment(QStringLiteral("near.mp3"), QStringLiteral("/media/near.mp3"))}));
+    const QList<ChatAiAttachment> loaded = runTask(
+        loader.load({attachment(QStringLiteral("data.json"), QStringLiteral("/media/data.json")),
+                     attachment(QStringLiteral("far.png"),
+                                elsewhere.baseAddress() + QStringLiteral("/media/far.png")),
+                     attachment(QStringLiteral("near.mp3"), QStringLiteral("/media/near.mp3"))}));
     ASSERT_EQ(loaded.size(), 2);
     EXPECT_EQ(loaded.at(0).type, QStringLiteral("image"));
     EXPECT_EQ(loaded.at(0).bytes.size(), 2000);
@@ -179,13 +184,14 @@ TEST_F(ChatPageTest, AiAttachmentsCarryTheTokenOnlyToTheBackendAndAreBounded)
     EXPECT_FALSE(elsewhere.requests().first().hasAuthorization);
 
     // A file over the bound fails the load.
-    EXPECT_TRUE(outcomeOf(loader.load({attachment(
-                              QStringLiteral("big.pdf"),
-                              elsewhere.baseAddress() + QStringLiteral("/media/big.pdf"))}))
+    EXPECT_TRUE(outcomeOf(loader.load({attachment(QStringLiteral("big.pdf"),
+                                                  elsewhere.baseAddress() +
+                                                      QStringLiteral("/media/big.pdf"))}))
                     .threw);
     elsewhere.serveMedia(QStringLiteral("/media/empty.txt"), QByteArray(), "text/plain");
-    const Outcome empty = outcomeOf(loader.load({attachment(
-        QStringLiteral("empty.txt"), elsewhere.baseAddress() + QStringLiteral("/media/empty.txt"))}));
+    const Outcome empty = outcomeOf(
+        loader.load({attachment(QStringLiteral("empty.txt"),
+                                elsewhere.baseAddress() + QStringLiteral("/media/empty.txt"))}));
     EXPECT_TRUE(empty.threw);
     EXPECT_EQ(empty.message, QStringLiteral("Empty attachment"));
 }
@@ -203,8 +209,8 @@ TEST_F(ChatPageTest, DialogPeopleLeaveOutTheCurrentUserAndOfferTheSuggestedPeerF
                                          member("m3", "u3", true), member("me", "u4"),
                                          member("m5", "u5")};
     QStringList ids;
-    for (const WorkspaceMember &m : ChatScreenOpenings::newChatPeople(members, QStringLiteral("me"),
-                                                                      QStringLiteral("u5")))
+    for (const WorkspaceMember &m :
+         ChatScreenOpenings::newChatPeople(members, QStringLiteral("me"), QStringLiteral("u5")))
         ids.append(m.id);
     EXPECT_EQ(ids, (QStringList{QStringLiteral("m5"), QStringLiteral("m2")}));
 }

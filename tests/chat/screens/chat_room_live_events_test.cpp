@@ -106,7 +106,8 @@ TEST_F(ChatRoomLiveEventsTest, DeletedMessageMarksItsRepliesAndIsCached)
         if (message.id != replyId)
             continue;
         EXPECT_TRUE(message.metadata.value(QStringLiteral("reply_deleted")).toBool());
-        EXPECT_FALSE(message.metadata.value(QStringLiteral("reply_sender_name")).toString().isEmpty());
+        EXPECT_FALSE(
+            message.metadata.value(QStringLiteral("reply_sender_name")).toString().isEmpty());
         EXPECT_TRUE(message.replyPreview.isEmpty());
     }
     EXPECT_EQ(chatCache.loadMessages(groupRoom())->size(), 49);
@@ -168,7 +169,8 @@ TEST_F(ChatRoomLiveEventsTest, MembersAndPinsFollowTheirEvents)
     push(groupRoom(), {{QStringLiteral("type"), QStringLiteral("member.updated")},
                        {QStringLiteral("member"), member}});
     push(groupRoom(), {{QStringLiteral("type"), QStringLiteral("member.removed")},
-                       {QStringLiteral("member_id"), store().members.value(groupRoom()).at(2).value(QStringLiteral("id"))}});
+                       {QStringLiteral("member_id"),
+                        store().members.value(groupRoom()).at(2).value(QStringLiteral("id"))}});
     push(groupRoom(), {{QStringLiteral("type"), QStringLiteral("pin.removed")},
                        {QStringLiteral("pin_id"), QStringLiteral("pin-1")}});
     ASSERT_TRUE(waitUntil([&] { return vm.state().pins.isEmpty(); }));

@@ -10,7 +10,8 @@ namespace {
 
 using namespace ChatRoomRules;
 
-ChatMessageModel message(const QString &id, qint64 seq, const QString &senderId = QStringLiteral("u"))
+ChatMessageModel message(const QString &id, qint64 seq,
+                         const QString &senderId = QStringLiteral("u"))
 {
     ChatMessageModel m;
     m.id = id;
@@ -35,7 +36,8 @@ TEST(ChatRoomRulesTest, VisibleMessages)
     };
     const Case cases[] = {
         {"text", [](ChatMessageModel &) {}, true},
-        {"deleted for all", [](ChatMessageModel &m) { m.deletedForAllAt = QDateTime::currentDateTimeUtc(); }, false},
+        {"deleted for all",
+         [](ChatMessageModel &m) { m.deletedForAllAt = QDateTime::currentDateTimeUtc(); }, false},
         {"blank", [](ChatMessageModel &m) { m.body = QStringLiteral("  \n"); }, false},
         {"blank with attachment",
          [](ChatMessageModel &m) {
@@ -104,7 +106,8 @@ TEST(ChatRoomRulesTest, DeletedMessageLeavesItsRepliesMarked)
     reply.replyPreview = QStringLiteral("quoted");
     const QList<ChatMessageModel> list{original, reply, message(QStringLiteral("c"), 3)};
 
-    const QList<ChatMessageModel> after = removeDeletedMessage(list, QStringLiteral("a"), QStringLiteral("User"));
+    const QList<ChatMessageModel> after =
+        removeDeletedMessage(list, QStringLiteral("a"), QStringLiteral("User"));
     ASSERT_EQ(after.size(), 2);
     EXPECT_EQ(after.at(0).id, QStringLiteral("b"));
     EXPECT_TRUE(after.at(0).metadata.value(QStringLiteral("reply_deleted")).toBool());
@@ -114,8 +117,8 @@ TEST(ChatRoomRulesTest, DeletedMessageLeavesItsRepliesMarked)
     EXPECT_EQ(after.at(1), list.at(2));
 
     // An id no longer shown removes nothing, but replies to it are still marked, without a name.
-    const QList<ChatMessageModel> unknown = removeDeletedMessage(after.mid(0, 1) + QList{reply},
-                                                                 QStringLiteral("a"), QStringLiteral("User"));
+    const QList<ChatMessageModel> unknown = removeDeletedMessage(
+        after.mid(0, 1) + QList{reply}, QStringLiteral("a"), QStringLiteral("User"));
     ASSERT_EQ(unknown.size(), 2);
     EXPECT_TRUE(unknown.at(1).metadata.value(QStringLiteral("reply_deleted")).toBool());
     EXPECT_FALSE(unknown.at(1).metadata.contains(QStringLiteral("reply_sender_name")));

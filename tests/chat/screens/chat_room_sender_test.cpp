@@ -125,7 +125,8 @@ TEST_F(ChatRoomSenderTest, ServerCopyThroughTheSocketFirstIsShownOnce)
     EXPECT_TRUE(temporary->metadata.value(QStringLiteral("local_outgoing")).toBool());
     ASSERT_TRUE(waitUntil([&] { return vm.state().messages.size() == 52; }));
     runTask(std::move(sending));
-    const QString serverId = store().messages.value(groupRoom()).last().value(QStringLiteral("id")).toString();
+    const QString serverId =
+        store().messages.value(groupRoom()).last().value(QStringLiteral("id")).toString();
     EXPECT_EQ(countOf(serverId), 1);
     EXPECT_FALSE(find(QStringLiteral("temp-u1")));
     EXPECT_EQ(vm.state().messages.size(), 51);
@@ -192,8 +193,8 @@ TEST_F(ChatRoomSenderTest, FilesUploadWithProgressPerFileThenReplaceTheirPlaceho
             totals.append(s.uploadTotalBytes);
     });
 
-    QCoro::Task<bool> sending = vm.sendWithAttachments(image, {pdf}, QStringLiteral("see"),
-                                                       QStringLiteral("file"));
+    QCoro::Task<bool> sending =
+        vm.sendWithAttachments(image, {pdf}, QStringLiteral("see"), QStringLiteral("file"));
     EXPECT_TRUE(vm.state().isUploading);
     EXPECT_EQ(vm.state().uploadFileName, QStringLiteral("board.png"));
     const ChatMessageModel *temporary = find(QStringLiteral("temp-file-u1"));
@@ -234,9 +235,9 @@ TEST_F(ChatRoomSenderTest, AttachmentSendEndings)
             uploadFails
         } ending;
     };
-    for (const Case &row : {Case{"room switch", Case::roomSwitch},
-                            Case{"user cancel", Case::userCancel},
-                            Case{"upload fails", Case::uploadFails}}) {
+    for (const Case &row :
+         {Case{"room switch", Case::roomSwitch}, Case{"user cancel", Case::userCancel},
+          Case{"upload fails", Case::uploadFails}}) {
         SCOPED_TRACE(row.name);
         SetUp();
         uuids = 0;
@@ -247,7 +248,8 @@ TEST_F(ChatRoomSenderTest, AttachmentSendEndings)
             failNext(uploadPath(), 500);
         else
             holdNext(uploadPath(), 500);
-        QCoro::Task<bool> sending = vm.sendWithAttachments(a, {b}, QString(), QStringLiteral("file"));
+        QCoro::Task<bool> sending =
+            vm.sendWithAttachments(a, {b}, QString(), QStringLiteral("file"));
         if (row.ending == Case::roomSwitch)
             runTask(vm.openRoom(directRoom()));
         if (row.ending == Case::userCancel)

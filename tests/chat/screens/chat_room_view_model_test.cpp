@@ -9,8 +9,7 @@ namespace vesk::test {
 namespace {
 
 class ChatRoomViewModelTest : public ChatRoomTest
-{
-};
+{};
 
 TEST_F(ChatRoomViewModelTest, OpensUncachedRoomLoadingThenPagesBackFiftyAtATime)
 {
@@ -30,18 +29,20 @@ TEST_F(ChatRoomViewModelTest, OpensUncachedRoomLoadingThenPagesBackFiftyAtATime)
     EXPECT_EQ(state.members.size(), 4);
     EXPECT_EQ(state.pins.size(), 1);
     const QStringList first = sentBelowZ();
-    for (const char *line : {"GET rooms/%1/", "GET rooms/%1/messages/?limit=50", "GET rooms/%1/pins/",
-                             "GET rooms/%1/draft/", "GET rooms/%1/members/"})
+    for (const char *line : {"GET rooms/%1/", "GET rooms/%1/messages/?limit=50",
+                             "GET rooms/%1/pins/", "GET rooms/%1/draft/", "GET rooms/%1/members/"})
         EXPECT_TRUE(first.contains(QString::fromLatin1(line).arg(groupRoom()))) << line;
 
     // 153 messages: two more full pages, then the last three, then nothing more is asked.
     server->resetCounters();
     for (int page = 0; page < 4; ++page)
         runTask(vm.loadOlderMessages());
-    EXPECT_EQ(sentBelowZ().filter(QStringLiteral("/messages/")),
-              (QStringList{QStringLiteral("GET rooms/%1/messages/?limit=50&before_seq=104").arg(groupRoom()),
-                           QStringLiteral("GET rooms/%1/messages/?limit=50&before_seq=54").arg(groupRoom()),
-                           QStringLiteral("GET rooms/%1/messages/?limit=50&before_seq=4").arg(groupRoom())}));
+    EXPECT_EQ(
+        sentBelowZ().filter(QStringLiteral("/messages/")),
+        (QStringList{
+            QStringLiteral("GET rooms/%1/messages/?limit=50&before_seq=104").arg(groupRoom()),
+            QStringLiteral("GET rooms/%1/messages/?limit=50&before_seq=54").arg(groupRoom()),
+            QStringLiteral("GET rooms/%1/messages/?limit=50&before_seq=4").arg(groupRoom())}));
     EXPECT_EQ(vm.state().messages.size(), 153);
     EXPECT_EQ(vm.state().messages.first().seq, 1);
     EXPECT_FALSE(vm.state().hasMoreOlder);
@@ -78,7 +79,8 @@ TEST_F(ChatRoomViewModelTest, RememberedRoomShowsAtOnceAndRefreshesOnlyRoomAndNe
     runTask(std::move(back));
     const QStringList refresh = sentBelowZ();
     EXPECT_TRUE(refresh.contains(QStringLiteral("GET rooms/%1/").arg(groupRoom())));
-    EXPECT_TRUE(refresh.contains(QStringLiteral("GET rooms/%1/messages/?limit=50").arg(groupRoom())));
+    EXPECT_TRUE(
+        refresh.contains(QStringLiteral("GET rooms/%1/messages/?limit=50").arg(groupRoom())));
     for (const char *extra : {"/pins/", "/draft/", "/members/"})
         EXPECT_TRUE(refresh.filter(QString::fromLatin1(extra)).isEmpty()) << extra;
 
@@ -112,12 +114,14 @@ TEST_F(ChatRoomViewModelTest, CatchesUpWithAfterSeqPagesUntilNothingNewerComes)
     server->resetCounters();
     runTask(room->openRoom(groupRoom()));
     const QStringList pages = sentBelowZ().filter(QStringLiteral("/messages/"));
-    EXPECT_EQ(pages, (QStringList{
-                         QStringLiteral("GET rooms/%1/messages/?limit=50").arg(groupRoom()),
-                         QStringLiteral("GET rooms/%1/messages/?limit=50&after_seq=50").arg(groupRoom()),
-                         QStringLiteral("GET rooms/%1/messages/?limit=50&after_seq=100").arg(groupRoom()),
-                         QStringLiteral("GET rooms/%1/messages/?limit=50&after_seq=150").arg(groupRoom()),
-                         QStringLiteral("GET rooms/%1/messages/?limit=50&after_seq=153").arg(groupRoom())}));
+    EXPECT_EQ(
+        pages,
+        (QStringList{
+            QStringLiteral("GET rooms/%1/messages/?limit=50").arg(groupRoom()),
+            QStringLiteral("GET rooms/%1/messages/?limit=50&after_seq=50").arg(groupRoom()),
+            QStringLiteral("GET rooms/%1/messages/?limit=50&after_seq=100").arg(groupRoom()),
+            QStringLiteral("GET rooms/%1/messages/?limit=50&after_seq=150").arg(groupRoom()),
+            QStringLiteral("GET rooms/%1/messages/?limit=50&after_seq=153").arg(groupRoom())}));
     EXPECT_EQ(room->state().messages.size(), 153);
     EXPECT_EQ(room->state().messages.last().seq, 153);
 }
@@ -186,7 +190,8 @@ TEST_F(ChatRoomViewModelTest, AnswersForARoomLeftBehindAreDropped)
 TEST_F(ChatRoomViewModelTest, DraftIsKeptLocallyAtOnceAndSavedOnceAfterTheLastKeystroke)
 {
     ChatRoomViewModel &vm = openReady(groupRoom());
-    const QString draftPath = zPath(QStringLiteral("rooms/") + groupRoom() + QStringLiteral("/draft"));
+    const QString draftPath =
+        zPath(QStringLiteral("rooms/") + groupRoom() + QStringLiteral("/draft"));
     vm.saveDraft(groupRoom(), QStringLiteral("he"));
     EXPECT_EQ(vm.draftFor(groupRoom()), QStringLiteral("he"));
     clock->advance(std::chrono::milliseconds(400));
@@ -198,7 +203,8 @@ TEST_F(ChatRoomViewModelTest, DraftIsKeptLocallyAtOnceAndSavedOnceAfterTheLastKe
     EXPECT_TRUE(waitUntil([&] { return vm.state().serverDraft.has_value(); }));
     EXPECT_EQ(server->callCount(draftPath), 1);
     EXPECT_EQ(vm.state().serverDraft->body, QStringLiteral("hello"));
-    EXPECT_EQ(vm.draftsCacheKey(), QStringLiteral("chat_drafts_") + ownId() + QLatin1Char('_') + own());
+    EXPECT_EQ(vm.draftsCacheKey(),
+              QStringLiteral("chat_drafts_") + ownId() + QLatin1Char('_') + own());
 }
 
 TEST_F(ChatRoomViewModelTest, DraftTypedOfflineReachesTheServerWhenItsRoomOpens)
@@ -218,7 +224,8 @@ TEST_F(ChatRoomViewModelTest, DraftTypedOfflineReachesTheServerWhenItsRoomOpens)
 TEST_F(ChatRoomViewModelTest, ReadMarksFollowVisibilityAndFocus)
 {
     ChatRoomViewModel &vm = makeRoom();
-    const QString readPath = zPath(QStringLiteral("rooms/") + groupRoom() + QStringLiteral("/read"));
+    const QString readPath =
+        zPath(QStringLiteral("rooms/") + groupRoom() + QStringLiteral("/read"));
     vm.setActive(false);
     runTask(vm.openRoom(groupRoom()));
     ASSERT_TRUE(waitUntil([&] { return vm.state().isSocketConnected; }));
@@ -305,7 +312,8 @@ TEST_F(ChatRoomViewModelTest, InboxRowFollowsLastMessagesAndPeerReads)
 
     // A room the list does not hold makes the list load again.
     server->resetCounters();
-    inbox->applyLastMessage(1, QStringLiteral("x"), QStringLiteral("unknown-room"), std::nullopt, at);
+    inbox->applyLastMessage(1, QStringLiteral("x"), QStringLiteral("unknown-room"), std::nullopt,
+                            at);
     EXPECT_TRUE(waitUntil([&] { return roomListReads() == 1; }));
 }
 

@@ -15,7 +15,8 @@ ChatAiAttachmentLoader::ChatAiAttachmentLoader(ApiClient &client, QString backen
     : client_(client), backendAddress_(std::move(backendAddress)), maxBytes_(maxBytes)
 {}
 
-QCoro::Task<QList<ChatAiAttachment>> ChatAiAttachmentLoader::load(QList<ChatAttachmentModel> attachments)
+QCoro::Task<QList<ChatAiAttachment>>
+ChatAiAttachmentLoader::load(QList<ChatAttachmentModel> attachments)
 {
     QList<ChatAiAttachment> loaded;
     for (const ChatAttachmentModel &attachment : std::as_const(attachments)) {
@@ -60,11 +61,11 @@ QCoro::Task<QList<ChatAiAttachment>> ChatAiAttachmentLoader::load(QList<ChatAtta
                                        QStringLiteral("m4a"), QStringLiteral("ogg"),
                                        QStringLiteral("aac"), QStringLiteral("flac"),
                                        QStringLiteral("wma")};
-        const QString type = images.contains(extension) ? QStringLiteral("image")
+        const QString type = images.contains(extension)  ? QStringLiteral("image")
                              : audio.contains(extension) ? QStringLiteral("audio")
                                                          : QStringLiteral("file");
-        loaded.append({attachment.id, attachment.fileName, type, url, bytes,
-                       formatByteSize(bytes.size())});
+        loaded.append(
+            {attachment.id, attachment.fileName, type, url, bytes, formatByteSize(bytes.size())});
     }
     co_return loaded;
 }

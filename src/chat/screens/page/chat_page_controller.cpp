@@ -46,8 +46,8 @@ QCoro::Task<> ChatPageController::sendComposerContent()
         if (files.size() < staged.size()) {
             // Nothing is sent; the user gets the text and the files back.
             stagedAttachments = stagedAttachments + staged;
-            composerText = composerText.isEmpty() ? trimmed
-                                                  : trimmed + QLatin1Char('\n') + composerText;
+            composerText =
+                composerText.isEmpty() ? trimmed : trimmed + QLatin1Char('\n') + composerText;
             co_return;
         }
         bool images = true;
@@ -147,8 +147,7 @@ bool ChatPageController::shouldLoadOlder(const ChatRoomState &state, double offs
                                          double maxExtent)
 {
     return !state.isLoading && !state.isLoadingOlder && state.hasMoreOlder &&
-           !state.messages.isEmpty() && offset <= 100 && maxExtent - offset > 60 &&
-           maxExtent > 150;
+           !state.messages.isEmpty() && offset <= 100 && maxExtent - offset > 60 && maxExtent > 150;
 }
 
 } // namespace vesk

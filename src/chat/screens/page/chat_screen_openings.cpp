@@ -26,8 +26,7 @@ QCoro::Task<QList<WorkspaceMember>> forwardTargets(ShellRepository &repository,
 }
 
 QList<WorkspaceMember> newChatPeople(const QList<WorkspaceMember> &members,
-                                     const QString &currentUserId,
-                                     const QString &suggestedPeerId)
+                                     const QString &currentUserId, const QString &suggestedPeerId)
 {
     QList<WorkspaceMember> people;
     for (const WorkspaceMember &member : members) {

@@ -27,8 +27,7 @@ QCoro::Task<QList<WorkspaceMember>> forwardTargets(ShellRepository &repository,
 // The people of the new-chat dialog: the members but the current user (flagged as such, or
 // with their id as user or member id); the suggested peer (by member or user id) first.
 QList<WorkspaceMember> newChatPeople(const QList<WorkspaceMember> &members,
-                                     const QString &currentUserId,
-                                     const QString &suggestedPeerId);
+                                     const QString &currentUserId, const QString &suggestedPeerId);
 
 struct RoomInfoLists
 {

@@ -104,7 +104,8 @@ QCoro::Task<bool> ChatRoomAdministration::removeMember(QString memberId)
         auto removed = co_await room_.services().messages.removeMember(*roomId, memberId);
         if (removed && self)
             changeMembers(*roomId, [&memberId](QList<ChatMemberModel> &members) {
-                members.removeIf([&memberId](const ChatMemberModel &m) { return m.id == memberId; });
+                members.removeIf(
+                    [&memberId](const ChatMemberModel &m) { return m.id == memberId; });
             });
         co_return removed;
     } catch (...) {

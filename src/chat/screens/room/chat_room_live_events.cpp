@@ -200,17 +200,16 @@ void ChatRoomLiveEvents::applyTyping(const ChatTypingEvent &event)
         return;
     // In a conversation of two only the other person can be typing.
     if (const std::optional<ChatRoomModel> &room = room_.state().room;
-        room && (room->type == ChatRoomTypeModel::direct || room->type == ChatRoomTypeModel::convo) &&
+        room &&
+        (room->type == ChatRoomTypeModel::direct || room->type == ChatRoomTypeModel::convo) &&
         room->peer && !room->peer->id.trimmed().isEmpty() &&
         room->peer->id.trimmed() != userId.trimmed())
         return;
     QMap<QString, QString> typing = room_.state().typingUsers;
     typing.insert(userId, event.displayName);
     room_.publish({.typingUsers = typing});
-    typingTimers_[userId] =
-        room_.services().clock->startOneShot(ChatRoomViewModel::kTypingLifetime, [this, userId] {
-            stopTyping(userId);
-        });
+    typingTimers_[userId] = room_.services().clock->startOneShot(
+        ChatRoomViewModel::kTypingLifetime, [this, userId] { stopTyping(userId); });
 }
 
 void ChatRoomLiveEvents::applyPollUpdate(const ChatPollModel &poll)
@@ -239,8 +238,9 @@ void ChatRoomLiveEvents::removePin(const QString &pinId)
 void ChatRoomLiveEvents::putMember(const ChatMemberModel &member)
 {
     QList<ChatMemberModel> members = room_.state().members;
-    const auto found = std::find_if(members.begin(), members.end(),
-                                    [&member](const ChatMemberModel &m) { return m.id == member.id; });
+    const auto found =
+        std::find_if(members.begin(), members.end(),
+                     [&member](const ChatMemberModel &m) { return m.id == member.id; });
     if (found != members.end())
         *found = member;
     else

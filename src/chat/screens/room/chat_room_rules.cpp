@@ -13,8 +13,8 @@ bool isVisibleMessage(const ChatMessageModel &message)
            !message.sender.has_value();
 }
 
-QList<ChatMessageModel> markSeenUpTo(const QList<ChatMessageModel> &messages,
-                                     const QString &userId, qint64 seq)
+QList<ChatMessageModel> markSeenUpTo(const QList<ChatMessageModel> &messages, const QString &userId,
+                                     qint64 seq)
 {
     QList<ChatMessageModel> marked = messages;
     if (userId.isEmpty())
@@ -55,8 +55,7 @@ QStringList splitForSending(const QString &text)
 }
 
 QList<ChatMessageModel> removeDeletedMessage(const QList<ChatMessageModel> &messages,
-                                             const QString &messageId,
-                                             const QString &nameFallback)
+                                             const QString &messageId, const QString &nameFallback)
 {
     std::optional<QString> senderName;
     for (const ChatMessageModel &message : messages) {
@@ -98,7 +97,8 @@ QList<ChatMessageModel> withoutDuplicates(const QList<ChatMessageModel> &message
 
 QString lastPathSegment(const QString &path)
 {
-    const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
 }
 

@@ -20,8 +20,8 @@ inline constexpr int kMaxPieceCodePoints = 4096;
 // other than system.
 bool isVisibleMessage(const ChatMessageModel &message);
 // The user's own messages up to the seq that are not delivered yet become delivered.
-QList<ChatMessageModel> markSeenUpTo(const QList<ChatMessageModel> &messages,
-                                     const QString &userId, qint64 seq);
+QList<ChatMessageModel> markSeenUpTo(const QList<ChatMessageModel> &messages, const QString &userId,
+                                     qint64 seq);
 // The largest seq; 0 for an empty list.
 qint64 highestSeq(const QList<ChatMessageModel> &messages);
 // Pieces of at most 4096 code points, in order; a surrogate pair is never cut.
@@ -29,8 +29,7 @@ QStringList splitForSending(const QString &text);
 // The list without the message; replies to it keep their place, marked as quoting a deleted
 // message (with its sender's name when known) and without their preview.
 QList<ChatMessageModel> removeDeletedMessage(const QList<ChatMessageModel> &messages,
-                                             const QString &messageId,
-                                             const QString &nameFallback);
+                                             const QString &messageId, const QString &nameFallback);
 // The list with each id kept once, at its first place.
 QList<ChatMessageModel> withoutDuplicates(const QList<ChatMessageModel> &messages);
 // The last piece of a path or name, split at "/" and "\".

@@ -67,8 +67,8 @@ void ChatRoomSender::afterAccepted(const QString &roomId, const ChatMessageModel
     room_.markRead(message.seq);
     ChatInboxViewModel &inbox = room_.services().inbox;
     inbox.applyLastMessage(message.seq, room_.previewText(message), roomId,
-                           message.sender ? message.sender : room_.localSender(),
-                           message.createdAt, message.status);
+                           message.sender ? message.sender : room_.localSender(), message.createdAt,
+                           message.status);
     if (message.status == ChatMessageStatusModel::delivered)
         inbox.applyPeerReadSeq(message.seq, roomId);
 }
@@ -221,8 +221,7 @@ QCoro::Task<bool> ChatRoomSender::sendWithAttachments(QString firstFile, QString
     }
     if (state.forwardMessage)
         temporary.forwardOfId = state.forwardMessage->id;
-    const bool images =
-        sendType == QLatin1String("photo") || sendType == QLatin1String("image");
+    const bool images = sendType == QLatin1String("photo") || sendType == QLatin1String("image");
     for (qsizetype i = 0; i < files.size(); ++i) {
         ChatAttachmentModel placeholder;
         placeholder.id = temporary.id + QLatin1Char('-') + QString::number(i);
@@ -272,15 +271,15 @@ QCoro::Task<bool> ChatRoomSender::sendWithAttachments(QString firstFile, QString
                 if (!current() || token->isCancelled())
                     return;
                 const bool known = total > 0;
-                room.publish({.uploadProgress =
-                                  known ? qBound(0.0, double(sent) / double(total), 1.0) : 0.0,
-                              .uploadSentBytes = sent,
-                              .uploadTotalBytes = known ? total : 0,
-                              .uploadProgressKnown = known});
+                room.publish(
+                    {.uploadProgress = known ? qBound(0.0, double(sent) / double(total), 1.0) : 0.0,
+                     .uploadSentBytes = sent,
+                     .uploadTotalBytes = known ? total : 0,
+                     .uploadProgressKnown = known});
             };
             const ChatMessagesRepository::SendProgress onProgress = progress;
-            auto answer = co_await room_.services().messages.uploadAttachment(file, scope, token,
-                                                                              onProgress);
+            auto answer =
+                co_await room_.services().messages.uploadAttachment(file, scope, token, onProgress);
             uploaded.append(answer);
             localFileOf.insert(answer.id, file);
             if (answer.driveFileId)
@@ -314,9 +313,9 @@ QCoro::Task<bool> ChatRoomSender::sendWithAttachments(QString firstFile, QString
                 }
                 ChatSentFiles *sentFiles = room_.services().sentFiles.get();
                 for (ChatAttachmentModel &attachment : attachments) {
-                    const QString path = localFileOf.value(
-                        attachment.driveFileId.value_or(attachment.id),
-                        localFileOf.value(attachment.id));
+                    const QString path =
+                        localFileOf.value(attachment.driveFileId.value_or(attachment.id),
+                                          localFileOf.value(attachment.id));
                     if (path.isEmpty())
                         continue;
                     const QByteArray bytes = bytesOf.value(path);
@@ -332,13 +331,13 @@ QCoro::Task<bool> ChatRoomSender::sendWithAttachments(QString firstFile, QString
                 final.attachments = attachments;
                 if (sentFiles) {
                     for (const ChatAttachmentModel &attachment : std::as_const(attachments)) {
-                        const QString path = localFileOf.value(
-                            attachment.driveFileId.value_or(attachment.id),
-                            localFileOf.value(attachment.id));
+                        const QString path =
+                            localFileOf.value(attachment.driveFileId.value_or(attachment.id),
+                                              localFileOf.value(attachment.id));
                         if (path.isEmpty())
                             continue;
-                        const qint64 size = attachment.fileSize >= 1 ? attachment.fileSize
-                                                                     : QFileInfo(path).size();
+                        const qint64 size =
+                            attachment.fileSize >= 1 ? attachment.fileSize : QFileInfo(path).size();
                         sentFiles->markDownloaded(attachment.id, size, path);
                     }
                 }

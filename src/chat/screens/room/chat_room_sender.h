@@ -30,8 +30,8 @@ public:
     QCoro::Task<std::optional<QString>> sendText(QString text);
     QCoro::Task<> sendTextMessage(QString piece);
     // sendType: "image" or "file". True when the message was sent and shown.
-    QCoro::Task<bool> sendWithAttachments(QString firstFile, QStringList moreFiles,
-                                          QString caption, QString sendType);
+    QCoro::Task<bool> sendWithAttachments(QString firstFile, QStringList moreFiles, QString caption,
+                                          QString sendType);
     QCoro::Task<bool> joinChannel();
 
     // The open room's list with the temporary message replaced by the server's, or removed

@@ -33,8 +33,7 @@ void dropTimer(std::unique_ptr<QObject> &timer)
 } // namespace
 
 ChatRoomViewModel::ChatRoomViewModel(ChatRoomServices &services, QObject *parent)
-    : QObject(parent), services_(services),
-      live_(std::make_unique<ChatRoomLiveEvents>(*this)),
+    : QObject(parent), services_(services), live_(std::make_unique<ChatRoomLiveEvents>(*this)),
       sender_(std::make_unique<ChatRoomSender>(*this)),
       administration_(std::make_unique<ChatRoomAdministration>(*this))
 {
@@ -126,9 +125,9 @@ QString ChatRoomViewModel::translate(const char *key) const
 
 QString ChatRoomViewModel::previewText(const ChatMessageModel &message) const
 {
-    return chatMessagePreviewText(message, {translate("chat.voice_message"), translate("chat.video"),
-                                            translate("chat.photo"),
-                                            translate("chat.attachment_file")});
+    return chatMessagePreviewText(message,
+                                  {translate("chat.voice_message"), translate("chat.video"),
+                                   translate("chat.photo"), translate("chat.attachment_file")});
 }
 
 // ---- Opening and loading ----
@@ -297,10 +296,9 @@ QCoro::Task<> ChatRoomViewModel::fetchRoomData(QString roomId, quint64 generatio
             fetched = mergeChatMessages(fetched, newer);
             newest = reached;
         }
-        std::stable_sort(fetched.begin(), fetched.end(),
-                         [](const ChatMessageModel &a, const ChatMessageModel &b) {
-                             return a.seq < b.seq;
-                         });
+        std::stable_sort(
+            fetched.begin(), fetched.end(),
+            [](const ChatMessageModel &a, const ChatMessageModel &b) { return a.seq < b.seq; });
 
         QList<ChatMessageModel> shown;
         for (const ChatMessageModel &message : std::as_const(fetched))
@@ -356,8 +354,7 @@ QCoro::Task<> ChatRoomViewModel::fetchRoomData(QString roomId, quint64 generatio
             publish({.isLoading = false});
         } else {
             publish({.isLoading = false,
-                     .error = translate("chat.errors.load_messages_failed") +
-                              QStringLiteral(": ") +
+                     .error = translate("chat.errors.load_messages_failed") + QStringLiteral(": ") +
                               mapErrorToMessage(failure, services_.translations)});
         }
     }
@@ -603,9 +600,9 @@ void ChatRoomViewModel::updateMessage(
     if (!shown && !roomStates_.contains(roomId))
         return;
     ChatRoomState next = shown ? state_ : roomStates_.value(roomId);
-    const auto found =
-        std::find_if(next.messages.begin(), next.messages.end(),
-                     [&messageId](const ChatMessageModel &message) { return message.id == messageId; });
+    const auto found = std::find_if(
+        next.messages.begin(), next.messages.end(),
+        [&messageId](const ChatMessageModel &message) { return message.id == messageId; });
     if (found == next.messages.end())
         return;
     *found = transform(*found);

@@ -94,8 +94,8 @@ public:
     // ---- Sending (ChatRoomSender) ----
     // The part of the text that was not sent, or none.
     QCoro::Task<std::optional<QString>> sendText(QString text);
-    QCoro::Task<bool> sendWithAttachments(QString firstFile, QStringList moreFiles,
-                                          QString caption, QString sendType);
+    QCoro::Task<bool> sendWithAttachments(QString firstFile, QStringList moreFiles, QString caption,
+                                          QString sendType);
     QCoro::Task<bool> joinChannel();
     // The user stops the running attachment send: its message turns failed, no error shown.
     Q_INVOKABLE void cancelUpload();
