@@ -306,7 +306,7 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store, ChatSock
             return wrapped("member", entry, 201);
         });
     add("PATCH", r + "members/<member>/",
-        [param](ChatStore &s, const DevRequest &request, const QString &room) {
+        [param, hub](ChatStore &s, const DevRequest &request, const QString &room) {
             QJsonObject *entry = byId(s.members[room], param(request, "member"));
             if (!entry)
                 return notFound(QStringLiteral("Member"));
@@ -314,16 +314,23 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store, ChatSock
             for (const char *key : {"role", "can_post"})
                 if (body.contains(QLatin1String(key)))
                     entry->insert(QLatin1String(key), body.value(QLatin1String(key)));
-            return wrapped("member", *entry);
+            const QJsonObject updated = *entry;
+            hub->roomChanged(room, QStringLiteral("room.updated"),
+                             {{QStringLiteral("type"), QStringLiteral("member.updated")},
+                              {QStringLiteral("member"), updated}});
+            return wrapped("member", updated);
         });
     add("DELETE", r + "members/<member>/",
-        [param](ChatStore &s, const DevRequest &request, const QString &room) {
+        [param, hub](ChatStore &s, const DevRequest &request, const QString &room) {
             const QString id = param(request, "member");
             if (!byId(s.members[room], id))
                 return notFound(QStringLiteral("Member"));
             s.members[room].removeIf([&id](const QJsonObject &entry) {
                 return entry.value(QStringLiteral("id")).toString() == id;
             });
+            hub->roomChanged(room, QStringLiteral("room.updated"),
+                             {{QStringLiteral("type"), QStringLiteral("member.removed")},
+                              {QStringLiteral("member_id"), id}});
             return DevResponse::json({{QStringLiteral("removed"), true}});
         });
     add("GET", r + "join-requests/", [](ChatStore &s, const DevRequest &, const QString &room) {
@@ -339,7 +346,20 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store, ChatSock
             entry->insert(QStringLiteral("status"),
                           approve ? QStringLiteral("approved") : QStringLiteral("rejected"));
             entry->insert(QStringLiteral("reviewed_at"), now());
-            return wrapped("request", *entry);
+            const QJsonObject reviewed = *entry;
+            // An approved request makes its person a member, as the backend does.
+            if (approve) {
+                const QJsonObject user = reviewed.value(QStringLiteral("user")).toObject();
+                s.members[room].append({{QStringLiteral("id"), QStringLiteral("mem-") + newId()},
+                                        {QStringLiteral("room_id"), room},
+                                        {QStringLiteral("user"), user},
+                                        {QStringLiteral("role"), QStringLiteral("member")},
+                                        {QStringLiteral("status"), QStringLiteral("active")},
+                                        {QStringLiteral("can_post"), true},
+                                        {QStringLiteral("last_read_seq"), 0},
+                                        {QStringLiteral("joined_at"), now()}});
+            }
+            return wrapped("request", reviewed);
         });
     add("GET", r + "invite-links/", [](ChatStore &s, const DevRequest &, const QString &room) {
         return listOf("links", s.inviteLinks.value(room));

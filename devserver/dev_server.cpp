@@ -195,14 +195,20 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         const ScriptedReply reply = head;
         if (head.times > 0 && --head.times == 0)
             scripted->dequeue();
-        auto send = [responder, guard, reply] {
+        std::optional<DevResponse> own;
+        if (reply.passThrough)
+            own = routeAnswer(devRequest, segments);
+        auto send = [responder, guard, reply, own] {
             if (!guard)
                 return;
             if (reply.drop) {
                 guard->abort();
                 return;
             }
-            respond(*responder, reply.status, reply.contentType, reply.body);
+            if (own)
+                respond(*responder, own->status, own->contentType, own->body);
+            else
+                respond(*responder, reply.status, reply.contentType, reply.body);
         };
         if (reply.delayMs > 0)
             QTimer::singleShot(reply.delayMs, this, send);
@@ -211,17 +217,21 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         return true;
     }
 
-    for (const RouteEntry &entry : std::as_const(routes_)) {
-        QHash<QString, QString> params;
-        if (entry.method != devRequest.method || !match(entry, segments, params))
-            continue;
-        devRequest.params = params;
-        const DevResponse response = entry.handler(devRequest);
-        respond(*responder, response.status, response.contentType, response.body);
-        return true;
-    }
-    respond(*responder, 404, "application/json", R"({"detail":"Not found."})");
+    const DevResponse response = routeAnswer(devRequest, segments);
+    respond(*responder, response.status, response.contentType, response.body);
     return true;
+}
+
+DevResponse DevServer::routeAnswer(DevRequest &request, const QStringList &segments) const
+{
+    for (const RouteEntry &entry : routes_) {
+        QHash<QString, QString> params;
+        if (entry.method != request.method || !match(entry, segments, params))
+            continue;
+        request.params = params;
+        return entry.handler(request);
+    }
+    return DevResponse::json({{QStringLiteral("detail"), QStringLiteral("Not found.")}}, 404);
 }
 
 void DevServer::serveMedia(const QString &path, const QByteArray &body,

@@ -30,6 +30,9 @@ struct ScriptedReply
     QByteArray contentType = "application/json";
     // How many requests get this reply; -1 keeps it until clearScripts().
     int times = 1;
+    // Answer with the route's own reply (made when the request arrives), held for delayMs:
+    // a slow answer that tests can overtake.
+    bool passThrough = false;
 };
 
 // One request as the server saw it, for tests to assert on.
@@ -119,6 +122,8 @@ private:
     };
 
     void addHealthRoute();
+    // The route's answer to the request; 404 when no route matches.
+    DevResponse routeAnswer(DevRequest &request, const QStringList &segments) const;
     bool serveMediaRequest(const QHttpServerRequest &request, QTcpSocket *socket,
                            const QString &path);
     void acceptSockets();

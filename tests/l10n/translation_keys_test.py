@@ -96,6 +96,8 @@ DYNAMIC_USES = {
     ("chat_inbox_view_model.cpp", "QString::fromLatin1(fallbackKey)"):
         "the view model's failureText helper; its callers pass the \"chat.errors.*\" keys as "
         "literals",
+    ("chat_room_view_model.cpp", "QString::fromLatin1(key)"):
+        "the literal keys the room's classes pass to ChatRoomViewModel::translate",
     ("WorkspaceMenu.qml", "workspaceEntry.modelData.planLabelKey"):
         "the literal plan keys of WorkspaceCaptions::planLabelKey",
     ("InvitationFactRows.qml", "root.invitation.planLabelKey"):

@@ -22,6 +22,13 @@ const QString kPendingProject = QStringLiteral("pending-project-");
 
 } // namespace
 
+// One running project-room search that later callers for the project wait on.
+struct ChatInboxViewModel::ProjectRoomSearch
+{
+    ChatLoadFlight flight;
+    std::optional<ChatRoomModel> room;
+};
+
 ChatInboxViewModel::ChatInboxViewModel(ChatInboxServices &services, ChatInboxSocketService &socket,
                                        QObject *parent)
     : QObject(parent), services_(services), socket_(socket)
@@ -407,6 +414,201 @@ QCoro::Task<> ChatInboxViewModel::addMembers(QString roomId, QStringList userIds
         co_await services_.messages.addMember(roomId, userId);
         active.insert(userId);
     }
+}
+
+void ChatInboxViewModel::applyLastMessage(qint64 seq, const QString &preview, const QString &roomId,
+                                          const std::optional<ChatUserModel> &sender,
+                                          const QDateTime &time,
+                                          std::optional<ChatMessageStatusModel> status,
+                                          bool incrementUnread)
+{
+    if (disposed_ || roomId.isEmpty())
+        return;
+    QList<ChatRoomModel> rooms = state_.rooms;
+    const auto row = std::find_if(rooms.begin(), rooms.end(), [&roomId](const ChatRoomModel &room) {
+        return room.id == roomId;
+    });
+    if (row == rooms.end()) {
+        loadRooms(true, false, true);
+        return;
+    }
+    if (seq < row->lastSeq)
+        return;
+    qint64 peerRead = row->peerLastReadSeq.value_or(0);
+    if (status == ChatMessageStatusModel::delivered)
+        peerRead = qMax(peerRead, seq);
+    ChatRoomModel::Changes changes{.lastSeq = qMax(row->lastSeq, seq),
+                                   .lastMessageAt = time,
+                                   .lastMessagePreview = preview,
+                                   .lastMessageSender = sender ? sender : row->lastMessageSender,
+                                   .lastMessageStatus = status ? status : row->lastMessageStatus};
+    if (row->peerLastReadSeq || peerRead > 0)
+        changes.peerLastReadSeq = peerRead;
+    if (incrementUnread && row->membership)
+        changes.membership = row->membership->copyWith(row->membership->unreadCount + 1);
+    *row = row->copyWith(changes);
+    update({.rooms = rooms});
+    saveShownRooms(rooms);
+}
+
+void ChatInboxViewModel::applyPeerReadSeq(qint64 seq, const QString &roomId)
+{
+    if (disposed_ || roomId.isEmpty())
+        return;
+    QList<ChatRoomModel> rooms = state_.rooms;
+    for (ChatRoomModel &room : rooms) {
+        if (room.id != roomId)
+            continue;
+        if (room.peerLastReadSeq.value_or(0) >= seq)
+            return;
+        room = room.copyWith({.peerLastReadSeq = seq});
+        update({.rooms = rooms});
+        saveShownRooms(rooms);
+        return;
+    }
+}
+
+void ChatInboxViewModel::saveShownRooms(const QList<ChatRoomModel> &rooms)
+{
+    if (state_.workspaceId && !state_.workspaceId->isEmpty())
+        services_.cache.saveRooms(*state_.workspaceId, rooms);
+}
+
+QCoro::Task<std::optional<ChatRoomModel>> ChatInboxViewModel::ensureProjectRoom(QString projectId,
+                                                                                QString projectName)
+{
+    const QString id = projectId.trimmed();
+    if (id.isEmpty() || disposed_)
+        co_return std::nullopt;
+    if (const auto running = projectSearches_.find(id); running != projectSearches_.end()) {
+        const std::shared_ptr<ProjectRoomSearch> search = running->second;
+        if (!search->flight.isDone())
+            co_await qCoro(&search->flight, &ChatLoadFlight::landed);
+        std::optional<ChatRoomModel> shared = search->room;
+        co_return shared;
+    }
+    const auto search = std::make_shared<ProjectRoomSearch>();
+    projectSearches_[id] = search;
+    QPointer<ChatInboxViewModel> self(this);
+    try {
+        auto room = co_await findOrCreateProjectRoom(id, projectName);
+        search->room = room;
+    } catch (...) {
+        // Nothing found and nothing made: the caller gets none.
+    }
+    if (self) {
+        const auto kept = projectSearches_.find(id);
+        if (kept != projectSearches_.end() && kept->second == search)
+            projectSearches_.erase(kept);
+    }
+    search->flight.land();
+    std::optional<ChatRoomModel> found = search->room;
+    co_return found;
+}
+
+std::optional<ChatRoomModel> ChatInboxViewModel::projectRoomOf(const QString &projectId,
+                                                               const QString &name,
+                                                               bool titleFallback) const
+{
+    const ChatProjectRooms rules = projectRooms();
+    QList<ChatRoomModel> candidates;
+    for (const ChatRoomModel &room : std::as_const(state_.rooms))
+        if (room.projectId.value_or(QString()) == projectId ||
+            (!name.isEmpty() && rules.titleNamesProject(room.title, name)))
+            candidates.append(room);
+    if (candidates.isEmpty())
+        return std::nullopt;
+    for (const ChatRoomModel &room : std::as_const(candidates))
+        if (ChatProjectRooms::hasMessages(room))
+            return room;
+    if (titleFallback && !name.isEmpty())
+        for (const ChatRoomModel &room : std::as_const(candidates))
+            if (room.title == name)
+                return room;
+    return candidates.first();
+}
+
+QCoro::Task<std::optional<ChatRoomModel>>
+ChatInboxViewModel::findOrCreateProjectRoom(QString projectId, QString projectName)
+{
+    QPointer<ChatInboxViewModel> self(this);
+    const ChatProjectRooms rules = projectRooms();
+    if (const std::optional<ChatRoomModel> selected = state_.selectedRoom()) {
+        if (selected->projectId.value_or(QString()) == projectId ||
+            (!projectName.isEmpty() && rules.titleNamesProject(selected->title, projectName)))
+            co_return selected;
+    }
+    if (state_.isLoading || state_.rooms.isEmpty() || flight_) {
+        if (flight_ && !flight_->isDone()) {
+            const std::shared_ptr<ChatLoadFlight> running = flight_;
+            co_await qCoro(running.get(), &ChatLoadFlight::landed);
+        } else {
+            co_await loadRooms();
+        }
+        if (!self || disposed_)
+            co_return std::nullopt;
+    }
+    const auto titled = [this](const QString &name, bool projectTitles) {
+        std::optional<ChatRoomModel> found;
+        const ChatProjectRooms titleRules = projectRooms();
+        for (const ChatRoomModel &room : std::as_const(state_.rooms)) {
+            if (room.title == name || room.title.contains(name) ||
+                (projectTitles && titleRules.titleNamesProject(room.title, name))) {
+                found = room;
+                break;
+            }
+        }
+        return found;
+    };
+    std::optional<ChatRoomModel> room = projectRoomOf(projectId, projectName, true);
+    if (!room && !projectName.isEmpty())
+        room = titled(projectName, false);
+    QString name = projectName;
+    if (name.isEmpty()) {
+        if (const auto selected = services_.shell.selectedProject())
+            name = selected->name;
+    }
+    if (name.isEmpty()) {
+        for (const ChatShellProject &project : services_.shell.projects())
+            if (project.id == projectId)
+                name = project.name;
+    }
+    if (!room && !name.isEmpty())
+        room = titled(name, true);
+    if (!room) {
+        co_await loadRooms(true);
+        if (!self || disposed_)
+            co_return std::nullopt;
+        room = projectRoomOf(projectId, projectName, false);
+        if (!room && !projectName.isEmpty())
+            room = titled(projectName, false);
+    }
+    if (!room) {
+        const QString title = name.isEmpty()
+                                  ? services_.translations.translate(QStringLiteral("chat.project"))
+                                  : name;
+        CreateChatRoomRequest request;
+        request.type = ChatRoomTypeModel::group;
+        request.postPolicy = ChatPostPolicyModel::everyone;
+        const TranslationService &texts = services_.translations;
+        request.title = TranslationService::fill(
+            texts.translate(QStringLiteral("chat.project_chat_title")), {title}, {});
+        request.description = TranslationService::fill(
+            texts.translate(QStringLiteral("chat.project_chat_desc")), {title}, {});
+        request.projectId = projectId;
+        auto created = co_await createRoom(request);
+        if (!self || disposed_)
+            co_return std::nullopt;
+        room = created;
+    }
+    if (!room)
+        co_return std::nullopt;
+    if (room->projectId.value_or(QString()).isEmpty())
+        room = room->copyWith({.projectId = projectId});
+    selectRoom(*room);
+    if (services_.openRoom)
+        services_.openRoom(room->id);
+    co_return room;
 }
 
 QString ChatInboxViewModel::failureText(std::exception_ptr error, const char *fallbackKey) const

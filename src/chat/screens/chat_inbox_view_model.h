@@ -64,6 +64,20 @@ public:
     // reaches the caller.
     QCoro::Task<> addMembers(QString roomId, QStringList userIds);
 
+    // The room's row after a message the room view saw: never replaced by an older message;
+    // a delivered status raises the peer's read position; a room the list lacks reloads the
+    // list instead of inventing a row.
+    void applyLastMessage(qint64 seq, const QString &preview, const QString &roomId,
+                          const std::optional<ChatUserModel> &sender, const QDateTime &time,
+                          std::optional<ChatMessageStatusModel> status = {},
+                          bool incrementUnread = false);
+    // Raises the row's peer read position; a lower one changes and writes nothing.
+    void applyPeerReadSeq(qint64 seq, const QString &roomId);
+    // The project's room, found in the list or created, selected and opened; one search per
+    // project at a time (later callers share it). None when creation failed.
+    QCoro::Task<std::optional<ChatRoomModel>> ensureProjectRoom(QString projectId,
+                                                                QString projectName = {});
+
     void dispose();
     bool isDisposed() const { return disposed_; }
 
@@ -79,6 +93,11 @@ private:
     void deleteDuplicates(const QList<ChatDroppedRoom> &dropped);
     QCoro::Task<> deleteDuplicate(QString roomId);
     ChatProjectRooms projectRooms() const;
+    QCoro::Task<std::optional<ChatRoomModel>> findOrCreateProjectRoom(QString projectId,
+                                                                      QString projectName);
+    std::optional<ChatRoomModel> projectRoomOf(const QString &projectId, const QString &name,
+                                               bool titleFallback) const;
+    void saveShownRooms(const QList<ChatRoomModel> &rooms);
     QString failureText(std::exception_ptr error, const char *fallbackKey) const;
     void setState(ChatInboxState state);
     void update(const ChatInboxState::Changes &changes) { setState(state_.copyWith(changes)); }
@@ -95,6 +114,8 @@ private:
     // Duplicates whose deletion is under way, so that a load meanwhile does not send another.
     QSet<QString> deleting_;
     std::map<QString, std::unique_ptr<QObject>> leavingTimers_;
+    struct ProjectRoomSearch;
+    std::map<QString, std::shared_ptr<ProjectRoomSearch>> projectSearches_;
     QList<QMetaObject::Connection> connections_;
     bool disposed_ = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chat/data/chat_user_model.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -34,6 +36,11 @@ public:
     virtual QStringList workspaceIds() const = 0;
     virtual QList<ChatShellProject> projects() const = 0;
     virtual std::optional<ChatShellProject> selectedProject() const = 0;
+    // The signed-in user's profile as chat shows a person (id, name, display name, avatar and
+    // handle); none while nobody is known.
+    virtual std::optional<ChatUserModel> currentUser() const { return std::nullopt; }
+    // Makes the project the shell's selected one (opening a project's chat does).
+    virtual void selectProject(const QString &projectId) { Q_UNUSED(projectId); }
 
 Q_SIGNALS:
     // An empty id stands for none.

@@ -18,6 +18,8 @@ public:
     QStringList workspaceIds() const override { return workspaces; }
     QList<ChatShellProject> projects() const override { return projectList; }
     std::optional<ChatShellProject> selectedProject() const override { return std::nullopt; }
+    std::optional<ChatUserModel> currentUser() const override { return profile; }
+    void selectProject(const QString &projectId) override { selectedProjects.append(projectId); }
 
     void switchTo(const QString &workspace)
     {
@@ -29,6 +31,16 @@ public:
     QString userId = QString::fromLatin1(dev::WorkspaceStore::kDemoUserId);
     std::optional<QString> current = own();
     QStringList workspaces{own()};
+    std::optional<ChatUserModel> profile =
+        ChatUserModel{QString::fromLatin1(dev::WorkspaceStore::kDemoUserId),
+                      QStringLiteral("سارا احمدی"),
+                      QStringLiteral("سارا احمدی"),
+                      QStringLiteral("sara"),
+                      QString(),
+                      QString(),
+                      true,
+                      {}};
+    QStringList selectedProjects;
     QList<ChatShellProject> projectList{
         {QString::fromLatin1(dev::WorkspaceStore::kWebsiteProjectId),
          QStringLiteral("وب‌سایت")}};

@@ -1,0 +1,73 @@
+#include "chat_ai_attachment_loader.h"
+
+#include "core/network/api_client.h"
+#include "core/network/cancel_token.h"
+#include "ui_kit/images/media_url.h"
+#include "ui_kit/looks/loading_format.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace vesk {
+
+ChatAiAttachmentLoader::ChatAiAttachmentLoader(ApiClient &client, QString backendAddress,
+                                               qint64 maxBytes)
+    : client_(client), backendAddress_(std::move(backendAddress)), maxBytes_(maxBytes)
+{}
+
+QCoro::Task<QList<ChatAiAttachment>>
+ChatAiAttachmentLoader::load(QList<ChatAttachmentModel> attachments)
+{
+    QList<ChatAiAttachment> loaded;
+    for (const ChatAttachmentModel &attachment : std::as_const(attachments)) {
+        const QString extension = fileExtension(attachment.fileName);
+        if (extension == QLatin1String("json"))
+            continue;
+        const QString source = !attachment.downloadUrl.isEmpty() ? attachment.downloadUrl
+                               : !attachment.fileUrl.isEmpty()   ? attachment.fileUrl
+                                                                 : attachment.previewUrlText;
+        const QString url = resolveMediaUrl(backendAddress_, source);
+
+        ApiRequest request = ApiRequest::get(url);
+        request.responseKind = ResponseKind::Bytes;
+        request.cancelToken = std::make_shared<CancelToken>();
+        const auto tooLarge = std::make_shared<bool>(false);
+        const std::weak_ptr<CancelToken> token = request.cancelToken;
+        const qint64 limit = maxBytes_;
+        request.onReceiveProgress = [token, tooLarge, limit](qint64 received, qint64 total) {
+            if (received > limit || total > limit) {
+                *tooLarge = true;
+                if (const auto held = token.lock())
+                    held->cancel();
+            }
+        };
+        QByteArray bytes;
+        try {
+            auto response = co_await client_.send(std::move(request));
+            bytes = response.body;
+        } catch (...) {
+            if (*tooLarge)
+                throw std::runtime_error("Attachment too large");
+            throw;
+        }
+        if (bytes.size() > maxBytes_)
+            throw std::runtime_error("Attachment too large");
+        if (bytes.isEmpty())
+            throw std::runtime_error("Empty attachment");
+
+        static const QStringList images{QStringLiteral("png"), QStringLiteral("jpg"),
+                                        QStringLiteral("jpeg"), QStringLiteral("webp")};
+        static const QStringList audio{QStringLiteral("mp3"), QStringLiteral("wav"),
+                                       QStringLiteral("m4a"), QStringLiteral("ogg"),
+                                       QStringLiteral("aac"), QStringLiteral("flac"),
+                                       QStringLiteral("wma")};
+        const QString type = images.contains(extension)  ? QStringLiteral("image")
+                             : audio.contains(extension) ? QStringLiteral("audio")
+                                                         : QStringLiteral("file");
+        loaded.append(
+            {attachment.id, attachment.fileName, type, url, bytes, formatByteSize(bytes.size())});
+    }
+    co_return loaded;
+}
+
+} // namespace vesk

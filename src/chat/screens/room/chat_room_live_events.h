@@ -1,0 +1,56 @@
+#pragma once
+
+#include "chat/data/chat_room_socket_service.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+namespace vesk {
+
+class ChatRoomViewModel;
+
+// Merges the open room's socket events into the room view model's state: new, edited and
+// deleted messages, reactions, polls, pins, members, typing people (each kept 4 s after their
+// last notice), read receipts and the connection. New messages and read receipts also update
+// the inbox row. Every handler first checks that its room and load generation are still the
+// current ones, so events of a room the user has left are dropped.
+class ChatRoomLiveEvents
+{
+public:
+    explicit ChatRoomLiveEvents(ChatRoomViewModel &room);
+    ~ChatRoomLiveEvents();
+
+    // Subscribes to the service's events and starts its connection.
+    void listen(const std::shared_ptr<ChatRoomSocketService> &socket, const QString &roomId,
+                quint64 generation);
+    void cancelSubscriptions();
+    void cancelTypingTimers();
+
+    void onConnection(bool connected);
+    void applyNewMessage(const ChatMessageModel &message);
+    void applyEditedMessage(const ChatMessageModel &message);
+    void removeMessageLocally(const QString &messageId);
+    void applyReactions(const ChatReactionUpdateEvent &event);
+    void applyTyping(const ChatTypingEvent &event);
+    void applyPollUpdate(const ChatPollModel &poll);
+    void addPin(const ChatPinnedMessageModel &pin);
+    void removePin(const QString &pinId);
+    void putMember(const ChatMemberModel &member);
+    void removeMember(const QString &memberId);
+    void applyReadReceipt(const ChatReadReceiptEvent &event);
+
+private:
+    bool isOwnNotice(const QString &userId, const QString &displayName) const;
+    void stopTyping(const QString &userId);
+
+    ChatRoomViewModel &room_;
+    QList<QMetaObject::Connection> subscriptions_;
+    std::map<QString, std::unique_ptr<QObject>> typingTimers_;
+    bool connectedBefore_ = false;
+};
+
+} // namespace vesk

@@ -1,0 +1,273 @@
+// The chat page's actions and opening steps against the stand-in: the composer's send with
+// staged files, a project's chat, the AI attachment download, the people of the dialogs, the
+// room information panel and the message list's scroll decisions.
+
+#include "chat/screens/chat_room_fixture.h"
+#include "chat/screens/page/chat_ai_attachment_loader.h"
+#include "chat/screens/page/chat_message_list_scroll.h"
+#include "chat/screens/page/chat_page_controller.h"
+#include "chat/screens/page/chat_screen_openings.h"
+#include "chat/screens/page/chat_upload_staging.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace vesk::test {
+namespace {
+
+class ChatPageTest : public ChatRoomTest
+{
+protected:
+    ChatPageController &page(ChatPageHooks hooks = {})
+    {
+        controller = std::make_unique<ChatPageController>(*room, *inbox, shell, translations,
+                                                          std::move(hooks), staging.path());
+        return *controller;
+    }
+    QStringList stagingFolders() const
+    {
+        return QDir(staging.path()).entryList({QStringLiteral("vesk_upload_*")}, QDir::Dirs);
+    }
+    QString uploadedName() const
+    {
+        for (const dev::LoggedRequest &request : server->requests()) {
+            if (!request.path.endsWith(QLatin1String("attachments/upload/")))
+                continue;
+            const QByteArray marker = "filename=\"";
+            const qsizetype start = request.body.indexOf(marker) + marker.size();
+            return QString::fromUtf8(
+                request.body.mid(start, request.body.indexOf('"', start) - start));
+        }
+        return {};
+    }
+
+    QTemporaryDir staging;
+    std::unique_ptr<ChatPageController> controller;
+};
+
+TEST_F(ChatPageTest, StagedBytesAreNamedSafelyInTheirOwnFolderWhichGoesAfterTheSend)
+{
+    struct Case
+    {
+        const char *name;
+        QString given;
+        QString uploaded;
+    };
+    const Case cases[] = {
+        {"plain", QStringLiteral("shot.png"), QStringLiteral("shot.png")},
+        {"a path climbing out", QStringLiteral("../../etc/passwd"), QStringLiteral("passwd")},
+        {"Windows separators", QStringLiteral("..\\..\\boot.ini"), QStringLiteral("boot.ini")},
+        {"reserved characters", QStringLiteral("a:b*c?.txt"), QStringLiteral("a_b_c_.txt")},
+        {"nothing usable", QStringLiteral("a/.."), QStringLiteral("file")},
+    };
+    for (const Case &row : cases)
+        EXPECT_EQ(ChatUploadStaging::stagedFileName(row.given), row.uploaded) << row.name;
+
+    openReady(groupRoom());
+    ChatPageController &actions = page();
+    actions.composerText = QStringLiteral("  look  ");
+    actions.stagedAttachments = {{QStringLiteral("../../escape.png"), QStringLiteral("image"),
+                                  QString(), QByteArray("PNGDATA")}};
+    QList<ChatMessageTypeModel> temporaryTypes;
+    QObject::connect(room.get(), &ChatRoomViewModel::stateChanged, room.get(), [&] {
+        for (const ChatMessageModel &message : room->state().messages)
+            if (message.id.startsWith(QLatin1String("temp-file-")))
+                temporaryTypes.append(message.messageType);
+    });
+    runTask(actions.sendComposerContent());
+    ASSERT_FALSE(temporaryTypes.isEmpty());
+    EXPECT_EQ(temporaryTypes.first(), ChatMessageTypeModel::photo);
+    EXPECT_EQ(uploadedName(), QStringLiteral("escape.png"));
+    EXPECT_TRUE(actions.composerText.isEmpty());
+    EXPECT_TRUE(actions.stagedAttachments.isEmpty());
+    EXPECT_EQ(room->state().messages.last().body, QStringLiteral("look"));
+    EXPECT_TRUE(stagingFolders().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(staging.path()).filePath(QStringLiteral("../escape.png"))));
+}
+
+TEST_F(ChatPageTest, AStagingFailureGivesTheTextAndTheFilesBack)
+{
+    openReady(groupRoom());
+    // The temporary folder is a file: no staging folder can be made in it.
+    QFile blocker(staging.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    controller = std::make_unique<ChatPageController>(*room, *inbox, shell, translations,
+                                                      ChatPageHooks{}, blocker.fileName());
+    const QList<ChatStagedAttachment> staged{
+        {QStringLiteral("a.png"), QStringLiteral("image"), QString(), QByteArray("A")}};
+    controller->composerText = QStringLiteral(" caption ");
+    controller->stagedAttachments = staged;
+    const qsizetype shown = room->state().messages.size();
+    runTask(controller->sendComposerContent());
+    EXPECT_EQ(controller->composerText, QStringLiteral("caption"));
+    EXPECT_EQ(controller->stagedAttachments, staged);
+    EXPECT_EQ(room->state().messages.size(), shown);
+    EXPECT_EQ(server->callCount(zPath(QStringLiteral("attachments/upload"))), 0);
+}
+
+TEST_F(ChatPageTest, FailedTextComesBackToTheComposerAndBecomesTheDraft)
+{
+    openReady(groupRoom());
+    ChatPageController &actions = page();
+    failNext(messagesPath(groupRoom()), 500);
+    actions.composerText = QStringLiteral("hello ");
+    runTask(actions.sendComposerContent());
+    EXPECT_EQ(actions.composerText, QStringLiteral("hello"));
+    EXPECT_EQ(room->draftFor(groupRoom()), QStringLiteral("hello"));
+
+    // A successful send of what the draft held clears the draft.
+    actions.composerText = QStringLiteral("hello");
+    runTask(actions.sendComposerContent());
+    EXPECT_TRUE(actions.composerText.isEmpty());
+    EXPECT_EQ(room->draftFor(groupRoom()), QString());
+}
+
+TEST_F(ChatPageTest, ProjectChatSelectsTheProjectAndOpensItsRoom)
+{
+    makeRoom();
+    ChatPageController &actions = page();
+    const QString project = QString::fromLatin1(dev::WorkspaceStore::kWebsiteProjectId);
+    runTask(actions.openProjectChat(project));
+    EXPECT_EQ(shell.selectedProjects, QStringList{project});
+    EXPECT_EQ(room->state().roomId, QString::fromLatin1(dev::ChatStore::kProjectRoomId));
+    EXPECT_EQ(inbox->state().selectedRoomId, room->state().roomId);
+    EXPECT_FALSE(room->state().messages.isEmpty());
+
+    // A project without a room gets one, made once however many ask at the same time.
+    const QString fresh = QStringLiteral("project-without-room");
+    shell.projectList.append({fresh, QStringLiteral("Fresh")});
+    server->resetCounters();
+    QCoro::Task<std::optional<ChatRoomModel>> first =
+        inbox->ensureProjectRoom(fresh, QStringLiteral("Fresh"));
+    QCoro::Task<std::optional<ChatRoomModel>> second =
+        inbox->ensureProjectRoom(fresh, QStringLiteral("Fresh"));
+    const std::optional<ChatRoomModel> made = runTask(std::move(first));
+    const std::optional<ChatRoomModel> shared = runTask(std::move(second));
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(made->id, shared->id);
+    EXPECT_EQ(made->projectId.value_or(QString()), fresh) << made->title.toStdString();
+    int creations = 0;
+    for (const QString &line : sentBelowZ())
+        creations += line == QLatin1String("POST rooms/") ? 1 : 0;
+    EXPECT_EQ(creations, 1);
+}
+
+TEST_F(ChatPageTest, AiAttachmentsCarryTheTokenOnlyToTheBackendAndAreBounded)
+{
+    dev::DevServer elsewhere;
+    ASSERT_NE(elsewhere.listenLocal(0), 0);
+    elsewhere.serveMedia(QStringLiteral("/media/far.png"), QByteArray(2000, 'p'), "image/png");
+    elsewhere.serveMedia(QStringLiteral("/media/big.pdf"), QByteArray(5000, 'b'),
+                         "application/pdf");
+    server->serveMedia(QStringLiteral("/media/near.mp3"), QByteArray(1000, 'a'), "audio/mpeg");
+
+    const auto attachment = [](const QString &name, const QString &url) {
+        ChatAttachmentModel a;
+        a.id = name;
+        a.fileName = name;
+        a.downloadUrl = url;
+        return a;
+    };
+    ChatAiAttachmentLoader loader(*client, server->baseAddress(), 4000);
+    const QList<ChatAiAttachment> loaded = runTask(
+        loader.load({attachment(QStringLiteral("data.json"), QStringLiteral("/media/data.json")),
+                     attachment(QStringLiteral("far.png"),
+                                elsewhere.baseAddress() + QStringLiteral("/media/far.png")),
+                     attachment(QStringLiteral("near.mp3"), QStringLiteral("/media/near.mp3"))}));
+    ASSERT_EQ(loaded.size(), 2);
+    EXPECT_EQ(loaded.at(0).type, QStringLiteral("image"));
+    EXPECT_EQ(loaded.at(0).bytes.size(), 2000);
+    EXPECT_EQ(loaded.at(1).type, QStringLiteral("audio"));
+    ASSERT_EQ(elsewhere.requests().size(), 1);
+    EXPECT_FALSE(elsewhere.requests().first().hasAuthorization);
+
+    // A file over the bound fails the load.
+    EXPECT_TRUE(outcomeOf(loader.load({attachment(QStringLiteral("big.pdf"),
+                                                  elsewhere.baseAddress() +
+                                                      QStringLiteral("/media/big.pdf"))}))
+                    .threw);
+    elsewhere.serveMedia(QStringLiteral("/media/empty.txt"), QByteArray(), "text/plain");
+    const Outcome empty = outcomeOf(
+        loader.load({attachment(QStringLiteral("empty.txt"),
+                                elsewhere.baseAddress() + QStringLiteral("/media/empty.txt"))}));
+    EXPECT_TRUE(empty.threw);
+    EXPECT_EQ(empty.message, QStringLiteral("Empty attachment"));
+}
+
+TEST_F(ChatPageTest, DialogPeopleLeaveOutTheCurrentUserAndOfferTheSuggestedPeerFirst)
+{
+    const auto member = [](const char *id, const char *userId, bool isCurrent = false) {
+        WorkspaceMember m;
+        m.id = QString::fromLatin1(id);
+        m.userId = QString::fromLatin1(userId);
+        m.isCurrentUser = isCurrent;
+        return m;
+    };
+    const QList<WorkspaceMember> members{member("m1", "me"), member("m2", "u2"),
+                                         member("m3", "u3", true), member("me", "u4"),
+                                         member("m5", "u5")};
+    QStringList ids;
+    for (const WorkspaceMember &m :
+         ChatScreenOpenings::newChatPeople(members, QStringLiteral("me"), QStringLiteral("u5")))
+        ids.append(m.id);
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("m5"), QStringLiteral("m2")}));
+}
+
+TEST_F(ChatPageTest, RoomInfoPanelLoadsLinksAndRequestsOnlyForGroupsAndChannels)
+{
+    openReady(directRoom());
+    runTask(ChatScreenOpenings::openRoomInfoPanel(*room));
+    QStringList sentNow = sentBelowZ();
+    EXPECT_FALSE(sentNow.filter(QStringLiteral("/members/")).isEmpty());
+    EXPECT_TRUE(sentNow.filter(QStringLiteral("invite-links")).isEmpty());
+    EXPECT_TRUE(sentNow.filter(QStringLiteral("join-requests")).isEmpty());
+
+    openReady(channelRoom());
+    const ChatScreenOpenings::RoomInfoLists lists =
+        runTask(ChatScreenOpenings::openRoomInfoPanel(*room));
+    EXPECT_EQ(lists.joinRequests.size(), 1);
+    EXPECT_TRUE(lists.inviteLinks.isEmpty());
+    EXPECT_FALSE(sentBelowZ().filter(QStringLiteral("invite-links")).isEmpty());
+}
+
+TEST(ChatPageScrollTest, ScrollDecisions)
+{
+    ChatMessageListScroll list;
+    EXPECT_TRUE(list.onScroll(1000, 1041));
+    EXPECT_TRUE(list.showBottomButton);
+    EXPECT_FALSE(list.onScroll(1001, 1041)); // one update per frame
+    EXPECT_FALSE(list.showBottomButton);
+    list.frameDone(1001);
+    EXPECT_EQ(list.scrollTick, 1);
+    // A jump of more than 800 px between two frames raises the flag for one frame.
+    list.onScroll(1802, 5000);
+    EXPECT_TRUE(list.fastScroll);
+    list.frameDone(1802);
+    EXPECT_FALSE(list.fastScroll);
+    list.onScroll(2602, 5000);
+    EXPECT_FALSE(list.fastScroll);
+
+    EXPECT_FALSE(list.shouldScrollToEndOnOpen(QStringLiteral("r"), 0));
+    EXPECT_TRUE(list.shouldScrollToEndOnOpen(QStringLiteral("r"), 3));
+
+    ChatRoomState state = ChatRoomState::forRoom(QStringLiteral("r"));
+    state.messages.append(ChatMessageModel());
+    struct Case
+    {
+        double offset;
+        double maxExtent;
+        bool load;
+    };
+    for (const Case &row : {Case{100, 400, true}, Case{101, 400, false}, Case{100, 160, false},
+                            Case{50, 150, false}}) {
+        EXPECT_EQ(ChatPageController::shouldLoadOlder(state, row.offset, row.maxExtent), row.load)
+            << row.offset << " " << row.maxExtent;
+    }
+    state.isLoadingOlder = true;
+    EXPECT_FALSE(ChatPageController::shouldLoadOlder(state, 0, 400));
+}
+
+} // namespace
+} // namespace vesk::test

@@ -1,0 +1,182 @@
+// Live events of the open room, pushed by the stand-in's room socket: new messages and typing
+// people, deleted messages and their replies, read receipts, members, pins and reconnection.
+
+#include "chat/screens/chat_room_fixture.h"
+
+namespace vesk::test {
+namespace {
+
+class ChatRoomLiveEventsTest : public ChatRoomTest
+{
+protected:
+    void push(const QString &roomId, const QJsonObject &frame)
+    {
+        ASSERT_EQ(server->chatSockets().publishToRoom(roomId, frame), 1);
+    }
+    void typing(const QString &roomId, const QString &userId, const QString &name)
+    {
+        push(roomId, {{QStringLiteral("type"), QStringLiteral("typing")},
+                      {QStringLiteral("user_id"), userId},
+                      {QStringLiteral("display_name"), name}});
+        settle(std::chrono::milliseconds(50));
+    }
+    QJsonObject newMessage(const QString &roomId, const QJsonObject &message)
+    {
+        return {{QStringLiteral("type"), QStringLiteral("message.new")},
+                {QStringLiteral("message"), message}};
+    }
+    static QString reza() { return QString::fromLatin1(dev::WorkspaceStore::kRezaId); }
+};
+
+TEST_F(ChatRoomLiveEventsTest, TypingLastsFourSecondsAfterTheLastNoticeOrUntilAMessage)
+{
+    ChatRoomViewModel &vm = openReady(groupRoom());
+    typing(groupRoom(), reza(), QStringLiteral("Reza"));
+    clock->advance(std::chrono::seconds(3));
+    typing(groupRoom(), reza(), QStringLiteral("Reza"));
+    clock->advance(std::chrono::milliseconds(3999));
+    EXPECT_EQ(vm.state().typingUsers.value(reza()), QStringLiteral("Reza"));
+    clock->advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(vm.state().typingUsers.isEmpty());
+
+    // A message from someone typing ends their entry at once; the same message again changes
+    // nothing.
+    typing(groupRoom(), reza(), QStringLiteral("Reza"));
+    store().generateMessages(groupRoom(), 1);
+    QJsonObject message = store().messages.value(groupRoom()).last();
+    message.insert(QStringLiteral("sender"), QJsonObject{{QStringLiteral("id"), reza()}});
+    push(groupRoom(), newMessage(groupRoom(), message));
+    ASSERT_TRUE(waitUntil([&] { return vm.state().messages.size() == 51; }));
+    EXPECT_TRUE(vm.state().typingUsers.isEmpty());
+    typing(groupRoom(), reza(), QStringLiteral("Reza"));
+    const ChatRoomState before = vm.state();
+    push(groupRoom(), newMessage(groupRoom(), message));
+    settle(std::chrono::milliseconds(100));
+    EXPECT_EQ(vm.state(), before);
+}
+
+TEST_F(ChatRoomLiveEventsTest, OwnAndThirdPartyTypingNoticesAreIgnored)
+{
+    ChatRoomViewModel &vm = openReady(groupRoom());
+    struct Case
+    {
+        const char *name;
+        QString userId;
+        QString displayName;
+    };
+    const Case own[] = {
+        {"own id", QStringLiteral(" ") + ownId(), QStringLiteral("x")},
+        {"own display name", QStringLiteral("someone"), QStringLiteral("سارا احمدی")},
+        {"own handle, any case", QStringLiteral("SARA"), QStringLiteral("x")},
+        {"own handle as name", QStringLiteral("u-9"), QStringLiteral("Sara")},
+    };
+    for (const Case &row : own) {
+        typing(groupRoom(), row.userId, row.displayName);
+        EXPECT_TRUE(vm.state().typingUsers.isEmpty()) << row.name;
+    }
+
+    // In a direct room only the peer can be typing.
+    runTask(vm.openRoom(directRoom()));
+    ASSERT_TRUE(waitUntil([&] { return vm.state().isSocketConnected; }));
+    typing(directRoom(), QString::fromLatin1(dev::WorkspaceStore::kMaryamId), QStringLiteral("M"));
+    EXPECT_TRUE(vm.state().typingUsers.isEmpty());
+    typing(directRoom(), reza(), QStringLiteral("Reza"));
+    EXPECT_EQ(vm.state().typingUsers.keys(), QStringList{reza()});
+}
+
+TEST_F(ChatRoomLiveEventsTest, DeletedMessageMarksItsRepliesAndIsCached)
+{
+    ChatRoomViewModel &vm = openReady(groupRoom());
+    // Every tenth generated message replies to the one before it.
+    QString original;
+    QString replyId;
+    for (const ChatMessageModel &message : vm.state().messages) {
+        if (message.replyToId && !original.isEmpty() && *message.replyToId == original) {
+            replyId = message.id;
+            break;
+        }
+        original = message.id;
+    }
+    ASSERT_FALSE(replyId.isEmpty());
+    push(groupRoom(), {{QStringLiteral("type"), QStringLiteral("message.deleted")},
+                       {QStringLiteral("message_id"), original},
+                       {QStringLiteral("for_all"), false}});
+    ASSERT_TRUE(waitUntil([&] { return vm.state().messages.size() == 49; }));
+    for (const ChatMessageModel &message : vm.state().messages) {
+        if (message.id != replyId)
+            continue;
+        EXPECT_TRUE(message.metadata.value(QStringLiteral("reply_deleted")).toBool());
+        EXPECT_FALSE(
+            message.metadata.value(QStringLiteral("reply_sender_name")).toString().isEmpty());
+        EXPECT_TRUE(message.replyPreview.isEmpty());
+    }
+    EXPECT_EQ(chatCache.loadMessages(groupRoom())->size(), 49);
+}
+
+TEST_F(ChatRoomLiveEventsTest, PeerReadReceiptMarksOwnMessagesAndNeverLowersTheReadPosition)
+{
+    ChatRoomViewModel &vm = openReady(directRoom());
+    const auto receipt = [&](const QString &user, qint64 seq) {
+        push(directRoom(), {{QStringLiteral("type"), QStringLiteral("read.receipt")},
+                            {QStringLiteral("user_id"), user},
+                            {QStringLiteral("last_read_seq"), seq},
+                            {QStringLiteral("room_id"), directRoom()}});
+        settle(std::chrono::milliseconds(50));
+    };
+    // The peer has read nothing yet.
+    ASSERT_EQ(vm.state().room->peerLastReadSeq.value_or(0), 0);
+    receipt(reza(), 100);
+    for (const ChatMessageModel &message : vm.state().messages) {
+        const bool own = message.sender && message.sender->id == ownId();
+        const bool delivered = message.status == ChatMessageStatusModel::delivered;
+        EXPECT_EQ(delivered, own && message.seq <= 100) << message.seq;
+    }
+    EXPECT_EQ(vm.state().room->peerLastReadSeq, 100);
+    receipt(reza(), 90);
+    EXPECT_EQ(vm.state().room->peerLastReadSeq, 100);
+    for (const ChatRoomModel &row : inbox->state().rooms) {
+        if (row.id == directRoom()) {
+            EXPECT_EQ(row.peerLastReadSeq, 100);
+        }
+    }
+
+    // The user's own receipt (another device) changes nothing.
+    const ChatRoomState before = vm.state();
+    receipt(ownId(), 120);
+    EXPECT_EQ(vm.state(), before);
+}
+
+TEST_F(ChatRoomLiveEventsTest, OnlyAReconnectionReloadsSilently)
+{
+    ChatRoomViewModel &vm = openReady(groupRoom());
+    EXPECT_EQ(server->callCount(messagesPath(groupRoom())), 0);
+
+    server->chatSockets().dropAll();
+    ASSERT_TRUE(waitUntil([&] { return !vm.state().isSocketConnected; }));
+    clock->advance(std::chrono::seconds(2));
+    ASSERT_TRUE(waitUntil([&] { return vm.state().isSocketConnected; }));
+    EXPECT_TRUE(waitUntil([&] { return server->callCount(messagesPath(groupRoom())) == 1; }));
+    settle();
+    EXPECT_EQ(server->callCount(messagesPath(groupRoom())), 1);
+    EXPECT_FALSE(vm.state().isLoading);
+}
+
+TEST_F(ChatRoomLiveEventsTest, MembersAndPinsFollowTheirEvents)
+{
+    ChatRoomViewModel &vm = openReady(groupRoom());
+    QJsonObject member = store().members.value(groupRoom()).at(1);
+    member.insert(QStringLiteral("role"), QStringLiteral("admin"));
+    push(groupRoom(), {{QStringLiteral("type"), QStringLiteral("member.updated")},
+                       {QStringLiteral("member"), member}});
+    push(groupRoom(), {{QStringLiteral("type"), QStringLiteral("member.removed")},
+                       {QStringLiteral("member_id"),
+                        store().members.value(groupRoom()).at(2).value(QStringLiteral("id"))}});
+    push(groupRoom(), {{QStringLiteral("type"), QStringLiteral("pin.removed")},
+                       {QStringLiteral("pin_id"), QStringLiteral("pin-1")}});
+    ASSERT_TRUE(waitUntil([&] { return vm.state().pins.isEmpty(); }));
+    ASSERT_EQ(vm.state().members.size(), 3);
+    EXPECT_EQ(vm.state().members.at(1).role, QStringLiteral("admin"));
+}
+
+} // namespace
+} // namespace vesk::test
