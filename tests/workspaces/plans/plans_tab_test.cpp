@@ -23,6 +23,14 @@ using Plans = WorkspacePlansController;
 class PlansTest : public ScreensTest
 {
 protected:
+    // The texts compared below are the Persian ones, with their arguments filled in.
+    void SetUp() override
+    {
+        ScreensTest::SetUp();
+        translations.initialize(QStringLiteral("fa"));
+        ASSERT_TRUE(translations.hasKey(QStringLiteral("workspace.wallet_tab.toman_amount")));
+    }
+
     WorkspaceScreenServices billing()
     {
         WorkspaceScreenServices s = services();

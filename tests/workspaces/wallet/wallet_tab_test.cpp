@@ -22,6 +22,14 @@ using Tab = WorkspaceManagementController::Tab;
 class WalletTest : public ScreensTest
 {
 protected:
+    // The texts compared below are the Persian ones, with their arguments filled in.
+    void SetUp() override
+    {
+        ScreensTest::SetUp();
+        translations.initialize(QStringLiteral("fa"));
+        ASSERT_TRUE(translations.hasKey(QStringLiteral("workspace.wallet_tab.toman_amount")));
+    }
+
     WorkspaceScreenServices billing()
     {
         WorkspaceScreenServices s = services();
@@ -159,7 +167,9 @@ TEST_F(WalletTest, AnOlderAnswerNeverOverwritesANewerOne)
     WorkspaceManagementController dialog(billing(), Tab::Wallet);
     dialog.wallet()->refresh();
     ASSERT_TRUE(waitFor([&] { return dialog.wallet()->balanceKnown(); }));
-    QTest::qWait(600);
+    ASSERT_TRUE(waitFor([&] { return server->callCount(balancePath()) == 2; }));
+    // Well past the late answer.
+    QTest::qWait(1200);
     EXPECT_EQ(dialog.wallet()->balanceText(), toman(1250000));
     EXPECT_FALSE(dialog.wallet()->loading());
     EXPECT_FALSE(dialog.wallet()->refreshing());
