@@ -8,10 +8,12 @@
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QWebSocket>
 
 namespace vesk::dev {
@@ -169,6 +171,8 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         return upgrades_ != SocketUpgrades::refuse;
     if (fullPath.startsWith(QLatin1String("/media/")))
         return serveMediaRequest(request, socket, fullPath);
+    if (fullPath.startsWith(QLatin1String("/pay/")))
+        return servePaymentPage(request, socket, fullPath);
     if (!fullPath.startsWith(kApiPrefix))
         return false;
 
@@ -258,6 +262,38 @@ bool DevServer::serveMediaRequest(const QHttpServerRequest &request, QTcpSocket 
         respond(responder, 404, "application/json", R"({"detail":"Not found."})");
     else
         respond(responder, 200, file->second, file->first);
+    return true;
+}
+
+bool DevServer::servePaymentPage(const QHttpServerRequest &request, QTcpSocket *socket,
+                                 const QString &path)
+{
+    const QString method = methodName(request.method());
+    const QUrlQuery query(request.url());
+    log_.append({method, path, !request.value("Authorization").isEmpty(), QString(),
+                 request.value("X-Business-Id"), request.body(), path,
+                 request.url().query(QUrl::FullyEncoded)});
+    const QStringList segments = decodedSegments(path);
+    calls_[segments.join(QLatin1Char('/'))] += 1;
+    auto responder = makeResponder(request, socket);
+    const QString chargeId = segments.value(1);
+    const QString result = query.queryItemValue(QStringLiteral("result"));
+    if (method != QLatin1String("GET") || segments.size() != 2 ||
+        !workspaceStore_->settleCharge(chargeId, result)) {
+        respond(responder, 404, "text/html; charset=utf-8", "<html><body>Not found</body></html>");
+        return true;
+    }
+    const QJsonObject charge = workspaceStore_->charges.value(chargeId);
+    const QString status = charge.value(QStringLiteral("status")).toString();
+    const QString page =
+        QStringLiteral(
+            "<html><body><h1>Vesk stand-in payment</h1><p>Charge %1: %2 toman, %3.</p>"
+            "<p><a href=\"?result=paid\">Pay</a> <a href=\"?result=cancelled\">Cancel</a> "
+            "<a href=\"?result=failed\">Fail</a></p></body></html>")
+            .arg(chargeId.toHtmlEscaped())
+            .arg(charge.value(QStringLiteral("amount")).toInteger())
+            .arg(status.toHtmlEscaped());
+    respond(responder, 200, "text/html; charset=utf-8", page.toUtf8());
     return true;
 }
 

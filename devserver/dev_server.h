@@ -86,6 +86,10 @@ public:
     // Sockets whose path starts with the prefix (e.g. "/ws/notifications/").
     void onSocket(const QString &pathPrefix, SocketHandler handler);
 
+    // The payment page of a wallet charge lives outside the API at "/pay/<charge>/" (the
+    // charge's "payment_url"): a plain GET shows it, "?result=paid", "cancelled" or "failed"
+    // settles the charge as the payment provider would, "pending" leaves it open.
+
     // Serves a file at a path outside the API (e.g. "/media/avatars/demo.png"), as the backend
     // serves uploaded pictures; GET only, logged like API requests.
     void serveMedia(const QString &path, const QByteArray &body, const QByteArray &contentType);
@@ -126,6 +130,8 @@ private:
     DevResponse routeAnswer(DevRequest &request, const QStringList &segments) const;
     bool serveMediaRequest(const QHttpServerRequest &request, QTcpSocket *socket,
                            const QString &path);
+    bool servePaymentPage(const QHttpServerRequest &request, QTcpSocket *socket,
+                          const QString &path);
     void acceptSockets();
     static bool match(const RouteEntry &route, const QStringList &segments,
                       QHash<QString, QString> &params);

@@ -405,7 +405,7 @@ void addWorkspaceRoutes(DevServer &server, std::shared_ptr<WorkspaceStore> store
             return listOf("history", s.histories.value(param(request, "w")));
         });
     add("POST", "businesses/<w>/ledgora/wallet/charge/",
-        [param](WorkspaceStore &s, const DevRequest &request) {
+        [param, &server](WorkspaceStore &s, const DevRequest &request) {
             const QString id = param(request, "w");
             const QJsonValue amount = request.json().value(QStringLiteral("amount"));
             if (!amount.isDouble() || amount.toDouble() != double(amount.toInteger()) ||
@@ -417,8 +417,9 @@ void addWorkspaceRoutes(DevServer &server, std::shared_ptr<WorkspaceStore> store
                 {QStringLiteral("business_id"), id},
                 {QStringLiteral("status"), QStringLiteral("pending")},
                 {QStringLiteral("amount"), amount.toInteger()},
+                // The stand-in's own payment page (see addPaymentPage).
                 {QStringLiteral("payment_url"),
-                 QStringLiteral("https://pay.example/%1").arg(chargeId)},
+                 server.baseAddress() + QStringLiteral("/pay/%1/").arg(chargeId)},
                 {QStringLiteral("created_at"), QStringLiteral("2024-05-03T09:59:00Z")}};
             s.charges.insert(chargeId, charge);
             return DevResponse::json({{QStringLiteral("charge"), charge}}, 201);

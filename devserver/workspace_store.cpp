@@ -324,4 +324,18 @@ void WorkspaceStore::payCharge(const QString &chargeId)
          {QStringLiteral("created_at"), QStringLiteral("2024-05-03T10:00:00Z")}});
 }
 
+bool WorkspaceStore::settleCharge(const QString &chargeId, const QString &status)
+{
+    auto found = charges.find(chargeId);
+    if (found == charges.end())
+        return false;
+    if (found->value(QStringLiteral("status")).toString() != QLatin1String("pending"))
+        return true;
+    if (status == QLatin1String("paid"))
+        payCharge(chargeId);
+    else if (status == QLatin1String("failed") || status == QLatin1String("cancelled"))
+        found->insert(QStringLiteral("status"), status);
+    return true;
+}
+
 } // namespace vesk::dev

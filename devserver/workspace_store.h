@@ -71,6 +71,9 @@ struct WorkspaceStore
     QJsonObject workspaceFor(const QString &workspaceId, const QString &userId) const;
     // A pending charge becomes paid: the amount reaches the balance and the history.
     void payCharge(const QString &chargeId);
+    // What the payment page does with a pending charge: "paid" pays it, "failed" and
+    // "cancelled" end it unpaid, anything else leaves it pending. False for an unknown charge.
+    bool settleCharge(const QString &chargeId, const QString &status);
 };
 
 } // namespace vesk::dev

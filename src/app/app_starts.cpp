@@ -241,10 +241,17 @@ public:
             if (auto *toasts = window->engine()->singletonInstance<AppToasts *>(toastsType))
                 toasts->show(text, colorRole);
         };
-        workspaceScreens = std::make_unique<WorkspaceScreens>(
-            WorkspaceScreenServices{*workspaceAccess, repository, processBasics().translations,
-                                    container.read(appLoggerProvider), toast},
-            peopleDirectory.get(), QUrl(AppMenuActions::buildWebsite()).host());
+        WorkspaceScreenServices services{*workspaceAccess, repository, processBasics().translations,
+                                         container.read(appLoggerProvider), toast};
+        // Payment pages open in the browser through the window's own opener plug-in.
+        auto *opener = plugins::PluginRegistrar::forEngine(window->engine())
+                           ->plugin<plugins::UrlOpenerPlugin>();
+        services.openUrl = [opener = QPointer<plugins::UrlOpenerPlugin>(opener)](const QUrl &url) {
+            return opener && opener->openUrl(url);
+        };
+        workspaceScreens =
+            std::make_unique<WorkspaceScreens>(std::move(services), peopleDirectory.get(),
+                                               QUrl(AppMenuActions::buildWebsite()).host());
     }
 
     // The release check's views in this window: release dates in the settings' calendar,

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <exception>
 #include <functional>
@@ -14,7 +15,7 @@ class TranslationService;
 class WorkspaceShellAccess;
 
 // What every workspace screen works with: the window's shell, the repository, the texts, the
-// log and the window's toast slot.
+// log, the window's toast slot and its browser.
 struct WorkspaceScreenServices
 {
     WorkspaceShellAccess &shell;
@@ -23,6 +24,11 @@ struct WorkspaceScreenServices
     AppLogger &logger;
     // Shows a toast with this (already translated) text in a ColorRole's look; none: none.
     std::function<void(const QString &text, int colorRole)> showToast{};
+    // Hands an address to the system's browser; true when it was taken. None: nothing opens.
+    std::function<bool(const QUrl &address)> openUrl{};
+    // The one switch of the plans and wallet tabs: off, they answer "coming soon" wherever
+    // they would open.
+    bool billingTabsAvailable = false;
 
     // The translation of the key with its "{}" filled in order.
     QString text(const char *key, const QStringList &arguments = {}) const;

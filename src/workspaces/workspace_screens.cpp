@@ -50,11 +50,17 @@ WorkspaceOnboardingController *WorkspaceScreens::newOnboarding(QObject *owner)
 
 bool WorkspaceScreens::mayOpenManagement(int tab) const
 {
-    if (WorkspaceManagementController::isComingSoon(WorkspaceManagementController::Tab(tab))) {
+    if (WorkspaceManagementController::isComingSoon(WorkspaceManagementController::Tab(tab),
+                                                    services_.billingTabsAvailable)) {
         services_.toastKey("sidebar.coming_soon", ColorRole::Info);
         return false;
     }
     return true;
+}
+
+void WorkspaceScreens::setBillingTabsAvailable(bool available)
+{
+    services_.billingTabsAvailable = available;
 }
 
 bool WorkspaceScreens::ensureCanManageWorkspaceSettings() const

@@ -44,6 +44,8 @@ public:
     // Whether the management dialog may open on the tab; the tabs to come answer with their
     // notice instead.
     Q_INVOKABLE bool mayOpenManagement(int tab) const;
+    // The switch that opens the plans and wallet tabs in the dialogs made from now on.
+    Q_INVOKABLE void setBillingTabsAvailable(bool available);
     // True without a current workspace or for its manager; otherwise the refusal's notice.
     Q_INVOKABLE bool ensureCanManageWorkspaceSettings() const;
 

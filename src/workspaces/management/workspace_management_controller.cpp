@@ -1,9 +1,12 @@
 #include "workspace_management_controller.h"
 
+#include "core/i18n/translation_service.h"
 #include "core/logging/app_logger.h"
 #include "workspace_members_form.h"
 #include "workspace_settings_form.h"
 #include "workspaces/data/shell_repository.h"
+#include "workspaces/plans/plan_pricing.h"
+#include "workspaces/wallet/toman_amount.h"
 #include "workspaces/workspace_captions.h"
 #include "workspaces/workspace_shell_access.h"
 
@@ -33,10 +36,22 @@ WorkspaceManagementController::WorkspaceManagementController(WorkspaceScreenServ
     tab_ = initialTabFor(initialTab, services_.shell.currentWorkspace());
     settings_ = new WorkspaceSettingsForm(*this);
     members_ = new WorkspaceMembersForm(*this);
+    wallet_ = new WorkspaceWalletController(*this);
+    plans_ = new WorkspacePlansController(
+        services_,
+        [self = QPointer<WorkspaceManagementController>(this)](
+            WorkspacePlansController::Tier tier, WorkspacePlansController::BillingCycle cycle) {
+            if (self)
+                self->subscribeToTier(tier, cycle);
+        },
+        this);
+    showPlans();
     settings_->resetInitialValues(shownWorkspace());
     connect(settings_, &WorkspaceSettingsForm::changed, this,
             &WorkspaceManagementController::changed);
     connect(members_, &WorkspaceMembersForm::changed, this,
+            &WorkspaceManagementController::changed);
+    connect(wallet_, &WorkspaceWalletController::changed, this,
             &WorkspaceManagementController::changed);
     connect(&services_.shell, &WorkspaceShellAccess::changed, this,
             &WorkspaceManagementController::followShell);
@@ -102,7 +117,13 @@ bool WorkspaceManagementController::footerShown() const
 void WorkspaceManagementController::followShell()
 {
     settings_->setWorkspace(shownWorkspace());
+    showPlans();
     Q_EMIT changed();
+}
+
+void WorkspaceManagementController::showPlans()
+{
+    plans_->setData(shownWorkspace(), planInfo_, billingPlans_);
 }
 
 void WorkspaceManagementController::close()
@@ -118,7 +139,7 @@ void WorkspaceManagementController::close()
 void WorkspaceManagementController::changeTab(int tab)
 {
     const auto chosen = Tab(tab);
-    if (isComingSoon(chosen)) {
+    if (isComingSoon(chosen, services_.billingTabsAvailable)) {
         services_.toastKey("sidebar.coming_soon", ColorRole::Info);
         return;
     }
@@ -135,6 +156,11 @@ void WorkspaceManagementController::changeTab(int tab)
 QCoro::Task<> WorkspaceManagementController::loadTabData(Tab tab)
 {
     QPointer<WorkspaceManagementController> self(this);
+    if (tab == Wallet) {
+        // The wallet tab loads its own data, or shows what it kept.
+        wallet_->show();
+        co_return;
+    }
     const auto alive = [&] { return self && open_; };
     std::optional<WorkspaceModel> workspace = services_.shell.currentWorkspace();
     AppLogger &logger = services_.logger;
@@ -192,6 +218,31 @@ QCoro::Task<> WorkspaceManagementController::loadTabData(Tab tab)
                          QString::fromUtf8(error.what()));
         }
         membersLoading_ = false;
+        Q_EMIT changed();
+    } else if (tab == Plans) {
+        if (plansLoaded_ || plansLoading_)
+            co_return;
+        plansLoading_ = true;
+        Q_EMIT changed();
+        try {
+            const WorkspacePlanInfo plan =
+                co_await services_.repository.getWorkspaceMyPlan(id, false);
+            if (!alive())
+                co_return;
+            const QList<BillingPlan> catalogue = co_await services_.repository.getBillingPlans();
+            if (!alive())
+                co_return;
+            planInfo_ = plan;
+            billingPlans_ = catalogue;
+            plansLoaded_ = true;
+            showPlans();
+        } catch (const std::exception &error) {
+            if (!alive())
+                co_return;
+            logger.debug(QStringLiteral("WorkspaceManagementDialog: error loading plans: ") +
+                         QString::fromUtf8(error.what()));
+        }
+        plansLoading_ = false;
         Q_EMIT changed();
     }
 }
@@ -495,6 +546,174 @@ QCoro::Task<> WorkspaceManagementController::remove()
             services_.toast(services_.failureText(error, "errors.delete_workspace_failed"),
                             ColorRole::Error);
     }
+}
+
+// ---- Plans and wallet ----
+
+QCoro::Task<> WorkspaceManagementController::refreshWorkspaceAndPlan(QString workspaceId)
+{
+    QPointer<WorkspaceManagementController> self(this);
+    AppLogger &logger = services_.logger;
+    WorkspaceShellAccess &shell = services_.shell;
+    ShellRepository &repository = services_.repository;
+    try {
+        const WorkspaceModel detail = co_await repository.getWorkspaceDetail(workspaceId, true);
+        const WorkspacePlanInfo plan = co_await repository.getWorkspaceMyPlan(workspaceId, true);
+        const QList<BillingPlan> catalogue = co_await repository.getBillingPlans(true);
+        // The shell takes the new plan label whether or not the dialog is still open.
+        shell.updateWorkspace(detail);
+        if (!self || !open_)
+            co_return;
+        planInfo_ = plan;
+        billingPlans_ = catalogue;
+        plansLoaded_ = true;
+        wallet_->markStale();
+        showPlans();
+        Q_EMIT changed();
+    } catch (const std::exception &error) {
+        logger.debug(QStringLiteral("WorkspaceManagementDialog: _refreshWorkspaceAndPlan error: ") +
+                     QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<>
+WorkspaceManagementController::subscribeToTier(WorkspacePlansController::Tier tier,
+                                               WorkspacePlansController::BillingCycle cycle)
+{
+    QPointer<WorkspaceManagementController> self(this);
+    const auto alive = [&] { return self && open_; };
+    const auto workspace = services_.shell.currentWorkspace();
+    if (!workspace)
+        co_return;
+    if (!workspace->isOwner()) {
+        services_.toastKey("workspace.plans_tab.only_owner_can_upgrade", ColorRole::Warning);
+        co_return;
+    }
+    const QString id = workspace->id;
+    if (tier == WorkspacePlansController::Enterprise) {
+        services_.toastKey("workspace.plans_tab.contact_sales_button", ColorRole::Info);
+        co_return;
+    }
+    if (tier == WorkspacePlansController::Base) {
+        try {
+            co_await services_.repository.subscribeToPlan(id, QStringLiteral("free"));
+            if (!self)
+                co_return;
+            co_await refreshWorkspaceAndPlan(id);
+            if (alive())
+                services_.toast(
+                    services_.text("workspace.management.plan_updated_success",
+                                   {services_.text("workspace.plans_tab.base_tier_title")}),
+                    ColorRole::Success);
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            if (alive())
+                services_.toast(services_.failureText(error, "errors.server_connection_error"),
+                                ColorRole::Error);
+        }
+        co_return;
+    }
+
+    const bool yearly = cycle == WorkspacePlansController::Yearly;
+    const std::optional<BillingPlan> entry = PlanPricing::proEntry(billingPlans_);
+    const QString code = entry ? entry->code : QStringLiteral("pro");
+    const qint64 price = PlanPricing::proPrice(entry, yearly);
+    QString title = entry ? entry->name : QString();
+    if (title.isEmpty())
+        title = services_.text(yearly ? "workspace.management.pro_yearly_title"
+                                      : "workspace.management.pro_monthly_title");
+    std::optional<WalletBalance> balance;
+    try {
+        // A balance read earlier in the session is good enough to decide on.
+        balance = co_await services_.repository.getWalletBalance(id, false);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        // Without a balance nothing can be said about it being too low.
+        if (alive()) {
+            QString message = services_.failureText(error, "errors.server_connection_error");
+            message.remove(QStringLiteral("Exception: "));
+            services_.toast(services_.text("workspace.wallet_tab.load_error", {message}),
+                            ColorRole::Error);
+        }
+        co_return;
+    }
+    if (!alive())
+        co_return;
+    if (balance->balance < price) {
+        Q_EMIT insufficientBalance(id);
+        co_return;
+    }
+    const QString language = services_.translations.language();
+    pendingSubscription_ = PendingSubscription{id, code, title};
+    Q_EMIT subscriptionConfirmRequested(
+        services_.text("workspace.management.subscription_confirm_title", {title}),
+        services_.text(
+            "workspace.management.subscription_confirm_message",
+            {TomanAmount::shown(price, language), TomanAmount::shown(balance->balance, language)}),
+        services_.text("workspace.management.confirm_and_pay_wallet"));
+}
+
+void WorkspaceManagementController::answerSubscription(bool confirmed)
+{
+    confirmSubscription(confirmed);
+}
+
+QCoro::Task<> WorkspaceManagementController::confirmSubscription(bool confirmed)
+{
+    QPointer<WorkspaceManagementController> self(this);
+    const std::optional<PendingSubscription> pending = pendingSubscription_;
+    pendingSubscription_.reset();
+    if (!confirmed || !pending || !open_)
+        co_return;
+    try {
+        co_await services_.repository.subscribeToPlan(pending->workspaceId, pending->planCode);
+        if (!self)
+            co_return;
+        co_await refreshWorkspaceAndPlan(pending->workspaceId);
+        if (self && open_)
+            services_.toast(
+                services_.text("workspace.management.plan_updated_success", {pending->planTitle}),
+                ColorRole::Success);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self && open_)
+            services_.toast(services_.failureText(error, "errors.server_connection_error"),
+                            ColorRole::Error);
+    }
+}
+
+WalletTopUpForm *WorkspaceManagementController::newTopUp(const QString &workspaceId, bool forPlan,
+                                                         QObject *owner)
+{
+    QPointer<WorkspaceManagementController> self(this);
+    auto *form = new WalletTopUpForm(
+        services_, workspaceId, [self] { return self && self->open_; }, owner);
+    QQmlEngine::setObjectOwnership(form, QQmlEngine::CppOwnership);
+    connect(form, &WalletTopUpForm::verifyRequested, this,
+            [this, workspaceId, forPlan](const QString &chargeId) {
+                if (open_)
+                    Q_EMIT paymentVerifyRequested(chargeId, workspaceId, forPlan);
+            });
+    return form;
+}
+
+WalletPaymentVerifyForm *WorkspaceManagementController::newPaymentVerify(const QString &chargeId,
+                                                                         const QString &workspaceId,
+                                                                         bool forPlan,
+                                                                         QObject *owner)
+{
+    QPointer<WorkspaceManagementController> self(this);
+    auto onCharged = [self, workspaceId, forPlan] {
+        if (!self || !self->open_)
+            return;
+        if (forPlan)
+            self->refreshWorkspaceAndPlan(workspaceId);
+        else
+            self->wallet_->refresh();
+    };
+    auto *form = new WalletPaymentVerifyForm(services_, chargeId, workspaceId, onCharged, owner);
+    QQmlEngine::setObjectOwnership(form, QQmlEngine::CppOwnership);
+    return form;
 }
 
 } // namespace vesk

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "workspaces/data/billing_plan.h"
 #include "workspaces/data/workspace_member.h"
 #include "workspaces/data/workspace_model.h"
+#include "workspaces/data/workspace_plan_info.h"
 #include "workspaces/management/workspace_members_form.h"
 #include "workspaces/management/workspace_settings_form.h"
+#include "workspaces/plans/workspace_plans_controller.h"
+#include "workspaces/wallet/wallet_payment_verify_form.h"
+#include "workspaces/wallet/wallet_top_up_form.h"
+#include "workspaces/wallet/workspace_wallet_controller.h"
 #include "workspaces/workspace_screen_services.h"
 
 #include <QCoro/QCoroTask>
@@ -19,8 +25,8 @@ namespace vesk {
 // The workspace management dialog's frame: which tab shows, the data each tab needs (loaded
 // once per dialog), the header's workspace, the footer's Save and Cancel, and the operations
 // the tabs call back (saving settings, the logo, inviting, removing and re-roling members,
-// leaving and deleting). The workspace shown is always the shell's current one, so a change
-// the dialog hands the shell shows everywhere at once.
+// leaving and deleting, subscribing to a plan and topping the wallet up). The workspace shown is
+// always the shell's current one, so a change the dialog hands the shell shows everywhere at once.
 //
 // The dialog owns it; close() marks the dialog gone, after which a late answer changes nothing
 // here and shows no toast (what was already handed to the shell stays).
@@ -32,8 +38,14 @@ class WorkspaceManagementController : public QObject
     Q_PROPERTY(int currentTab READ currentTab NOTIFY changed)
     Q_PROPERTY(vesk::WorkspaceSettingsForm *settings READ settings CONSTANT)
     Q_PROPERTY(vesk::WorkspaceMembersForm *members READ members CONSTANT)
+    Q_PROPERTY(vesk::WorkspacePlansController *plans READ plans CONSTANT)
+    Q_PROPERTY(vesk::WorkspaceWalletController *wallet READ wallet CONSTANT)
     Q_PROPERTY(bool settingsLoading READ settingsLoading NOTIFY changed)
     Q_PROPERTY(bool membersLoading READ membersLoading NOTIFY changed)
+    Q_PROPERTY(bool plansLoading READ plansLoading NOTIFY changed)
+    // The plans and wallet tabs are drawn muted and answer "coming soon" while this is set.
+    Q_PROPERTY(bool billingTabsComingSoon READ billingTabsComingSoon CONSTANT)
+    Q_PROPERTY(QString workspaceId READ workspaceId NOTIFY changed)
     Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY changed)
     Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
     // Managers see the tab bar and the logo button; everyone else sees the members only.
@@ -63,16 +75,26 @@ public:
     // The tab the dialog opens on: the one asked for, unless a current workspace is there
     // whose user is no manager, who sees the members.
     static Tab initialTabFor(Tab asked, const std::optional<WorkspaceModel> &current);
-    // Only the settings and members tabs can be chosen in this release.
-    static bool isComingSoon(Tab tab) { return tab == Plans || tab == Wallet; }
+    // The plans and wallet tabs open only with the screens' billing switch on.
+    static bool isComingSoon(Tab tab, bool billingTabsAvailable)
+    {
+        return !billingTabsAvailable && (tab == Plans || tab == Wallet);
+    }
     // The stand-in when the shell has no current workspace: a manager with every right.
     static WorkspaceModel fallbackWorkspace(const QString &name);
 
     int currentTab() const { return tab_; }
     WorkspaceSettingsForm *settings() const { return settings_; }
     WorkspaceMembersForm *members() const { return members_; }
+    WorkspacePlansController *plans() const { return plans_; }
+    WorkspaceWalletController *wallet() const { return wallet_; }
     bool settingsLoading() const { return settingsLoading_; }
     bool membersLoading() const { return membersLoading_; }
+    bool plansLoading() const { return plansLoading_; }
+    bool billingTabsComingSoon() const { return !services_.billingTabsAvailable; }
+    QString workspaceId() const { return shownWorkspace().id; }
+    const std::optional<WorkspacePlanInfo> &planInfo() const { return planInfo_; }
+    const QList<BillingPlan> &billingPlans() const { return billingPlans_; }
     QString workspaceName() const { return shownWorkspace().name; }
     QString avatarUrl() const { return shownWorkspace().avatarUrl.value_or(QString()); }
     bool isManager() const;
@@ -97,6 +119,19 @@ public:
     // The dialog has closed: nothing that answers later touches it.
     Q_INVOKABLE void close();
 
+    // The top-up dialog's form for a workspace's wallet, opened from the wallet tab or from the
+    // plans tab's low-balance notice (forPlan), owned by the top-up dialog. Once its charge
+    // exists the dialog asks for the verify dialog through paymentVerifyRequested.
+    Q_INVOKABLE vesk::WalletTopUpForm *newTopUp(const QString &workspaceId, bool forPlan,
+                                                QObject *owner);
+    // The verify dialog's form: a paid charge reloads the wallet tab, or, for a plan, the
+    // workspace and its plan.
+    Q_INVOKABLE vesk::WalletPaymentVerifyForm *newPaymentVerify(const QString &chargeId,
+                                                                const QString &workspaceId,
+                                                                bool forPlan, QObject *owner);
+    // The confirmation dialog's answer to subscriptionConfirmRequested.
+    Q_INVOKABLE void answerSubscription(bool confirmed);
+
     QCoro::Task<> loadTabData(Tab tab);
     // The members tab's offline retry: the app's full reload, then the member list read again,
     // since a list that could not be fetched came back empty rather than failing.
@@ -111,6 +146,14 @@ public:
     QCoro::Task<bool> updateMemberRole(QString memberId, AppWorkspaceMemberRole role);
     QCoro::Task<> leave();
     QCoro::Task<> remove();
+    // Only the owner changes the plan: the base tier at once, the enterprise tier only with a
+    // notice, the pro tier after a balance check and the user's confirmation.
+    QCoro::Task<> subscribeToTier(WorkspacePlansController::Tier tier,
+                                  WorkspacePlansController::BillingCycle cycle);
+    // The second half of a pro subscription, once the user answered the confirmation.
+    QCoro::Task<> confirmSubscription(bool confirmed);
+    // Re-reads workspace, plan and catalogue after a purchase or a top-up; a failure is logged.
+    QCoro::Task<> refreshWorkspaceAndPlan(QString workspaceId);
 
     // The decoded bytes of a cropped image: a "data:" address's content, else Base64 text.
     static QByteArray imageBytes(const QString &imageText);
@@ -119,6 +162,13 @@ Q_SIGNALS:
     void changed();
     // A successful leave or delete: the dialog closes.
     void closeRequested();
+    // The pro tier costs more than the wallet holds: a notice whose action tops it up.
+    void insufficientBalance(const QString &workspaceId);
+    // Ask the user to confirm the pro subscription; the answer comes to answerSubscription.
+    void subscriptionConfirmRequested(const QString &title, const QString &message,
+                                      const QString &confirmLabel);
+    // A top-up created its charge: open the dialog that waits for the payment.
+    void paymentVerifyRequested(const QString &chargeId, const QString &workspaceId, bool forPlan);
 
 private:
     bool ensureCanManageSettings(const std::optional<WorkspaceModel> &workspace) const;
@@ -127,16 +177,32 @@ private:
     WorkspaceMember memberById(const QString &memberId) const;
     bool isOwnerId(const WorkspaceModel &workspace, const QString &memberId) const;
     void followShell();
+    void showPlans();
+
+    // A pro subscription waiting for the user's confirmation.
+    struct PendingSubscription
+    {
+        QString workspaceId;
+        QString planCode;
+        QString planTitle;
+    };
 
     WorkspaceScreenServices services_;
     Tab tab_ = Settings;
     WorkspaceSettingsForm *settings_ = nullptr;
     WorkspaceMembersForm *members_ = nullptr;
+    WorkspacePlansController *plans_ = nullptr;
+    WorkspaceWalletController *wallet_ = nullptr;
     QList<WorkspaceMember> memberList_;
     bool settingsLoading_ = false;
     bool settingsLoaded_ = false;
     bool membersLoading_ = false;
     bool membersLoaded_ = false;
+    std::optional<WorkspacePlanInfo> planInfo_;
+    QList<BillingPlan> billingPlans_;
+    bool plansLoading_ = false;
+    bool plansLoaded_ = false;
+    std::optional<PendingSubscription> pendingSubscription_;
     bool open_ = true;
 };
 

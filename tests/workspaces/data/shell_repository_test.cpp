@@ -260,7 +260,7 @@ TEST_F(ShellRepositoryTest, HeldReadsAskNothingUntilForcedOrDropped)
     // A top-up drops balance and history; paying it and verifying drops them again.
     const WalletCharge charge = runTask(repository->createWalletCharge(w, 500000));
     EXPECT_EQ(charge.status, "pending");
-    EXPECT_TRUE(charge.paymentUrl.startsWith("https://pay.example/"));
+    EXPECT_EQ(charge.paymentUrl, server->baseAddress() + "/pay/" + charge.id + "/");
     store().payCharge(charge.id);
     EXPECT_EQ(runTask(repository->getWalletBalance(w)).balance, 1750000);
     EXPECT_EQ(runTask(repository->getWalletHistory(w)).size(), 4);

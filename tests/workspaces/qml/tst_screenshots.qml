@@ -7,9 +7,10 @@ import Vesk.Workspaces
 // The harness's context properties (harness, screenshotDir) are unknown to qmllint.
 // qmllint disable unqualified
 
-// Renders the management dialog's settings and members tabs, the create dialog with an
-// invitee, the onboarding screen with the pending invitation and a workspace card, in light
-// and dark, Persian and English, to <build>/screenshots/workspaces.
+// Renders the management dialog's settings, members, plans and wallet tabs (the billing switch
+// turned on for them) with the top-up dialog, the create dialog with an invitee, the onboarding
+// screen with the pending invitation and a workspace card, in light and dark, Persian and
+// English, to <build>/screenshots/workspaces.
 Rectangle {
     id: window
     width: 900
@@ -94,6 +95,31 @@ Rectangle {
         function closeAll(dialog, id) {
             dialog.close();
             tryVerify(() => !AppDialogs.isOpen(id));
+        }
+
+        function test_a_billing_tabs_data() {
+            return rows();
+        }
+
+        // The plans and wallet tabs with the billing switch on, and the top-up dialog.
+        function test_a_billing_tabs(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.language);
+            tryCompare(harness, "currentWorkspaceId", harness.ownId, 10000);
+            harness.screens.setBillingTabsAvailable(true);
+            const dialog = dialogs.openManagement(WorkspaceManagementController.Plans);
+            tryCompare(dialog, "opened", true);
+            tryVerify(() => !dialog.controller.plansLoading, 10000);
+            shoot("management_plans", data.tag);
+            dialog.controller.changeTab(WorkspaceManagementController.Wallet);
+            tryVerify(() => !dialog.controller.wallet.loading, 10000);
+            shoot("management_wallet", data.tag);
+            const topUp = dialog.topUp(harness.ownId, false);
+            tryCompare(topUp, "opened", true);
+            shoot("wallet_top_up", data.tag);
+            closeAll(topUp, "workspace_wallet_topup");
+            closeAll(dialog, "workspace_management");
+            harness.screens.setBillingTabsAvailable(false);
         }
 
         function test_a_dialogs_data() {

@@ -35,6 +35,8 @@ Item {
     property int textDirection: -1
     // The phone mode keeps `text` in Latin digits and shows it in the language's digits.
     property bool isPhone: false
+    // A TextEditing.Formatter that every typed edit of a one-line field goes through; -1: none.
+    property int inputFormatter: -1
     property string errorText: ""
     // The multi-line box was enlarged by the user.
     property bool expanded: false
@@ -243,8 +245,22 @@ Item {
                         height: 14
                         color: AppTheme.textSelection.cursorColor
                     }
+                    // The caret before the edit being typed, for the input formatter.
+                    property int caretBefore: 0
+                    onCursorPositionChanged: {
+                        if (singleLineEditor.text === root.text)
+                            caretBefore = cursorPosition;
+                    }
                     onTextEdited: {
                         let value = singleLineEditor.text;
+                        if (root.inputFormatter >= 0 && !root.isPhone) {
+                            const edited = TextEditing.formatInput(root.inputFormatter, root.text, singleLineEditor.caretBefore, singleLineEditor.text, singleLineEditor.cursorPosition);
+                            value = edited.text;
+                            if (value !== singleLineEditor.text)
+                                singleLineEditor.text = value;
+                            singleLineEditor.cursorPosition = edited.cursorPosition;
+                            singleLineEditor.caretBefore = edited.cursorPosition;
+                        }
                         if (root.isPhone) {
                             value = AppTextFieldRules.formatPhone(root.text, singleLineEditor.text, root.maxLength);
                             const shown = LocaleDigits.localDigits(value, I18n.language);

@@ -5,9 +5,10 @@ import Vesk.UiKit
 import Vesk.Workspaces
 
 // The dialog in which a user looks after the current workspace: the header with its logo, name
-// and the user's role, the tab bar (managers only), the settings or members tab sliding in,
-// and Save and Cancel while the tab shown has unsaved edits. WorkspaceManagementController
-// decides all of it; this file only draws it.
+// and the user's role, the tab bar (managers only), the settings, members, plans or wallet tab
+// sliding in, and Save and Cancel while the tab shown has unsaved edits; and the dialogs the
+// plans and wallet tabs open (confirming a subscription, topping up, waiting for a payment).
+// WorkspaceManagementController decides all of it; this file only draws it.
 AppDialog {
     id: root
 
@@ -33,12 +34,54 @@ AppDialog {
         function onCloseRequested() {
             root.close();
         }
+        function onInsufficientBalance(workspaceId) {
+            AppToasts.showWithAction(qsTrId("workspace.management.insufficient_wallet_balance"), ColorRole.Error, qsTrId("workspace.management.charge_wallet_button"), () => root.topUp(workspaceId, true), 6000);
+        }
+        function onSubscriptionConfirmRequested(title, message, confirmLabel) {
+            AppDialogs.showUniqueDialog(subscriptionConfirmComponent, root.contentItem, "workspace_subscription_confirm", true, {
+                    "title": title,
+                    "message": message,
+                    "confirmLabel": confirmLabel
+                }, result => root.controller.answerSubscription(result === true));
+        }
+        function onPaymentVerifyRequested(chargeId, workspaceId, forPlan) {
+            AppDialogs.showUniqueDialog(paymentVerifyComponent, root.contentItem, "workspace_wallet_payment_verify", false, {
+                    "controller": root.controller,
+                    "chargeId": chargeId,
+                    "workspaceId": workspaceId,
+                    "forPlan": forPlan
+                });
+        }
     }
 
     Component {
         id: confirmComponent
         WorkspaceDangerConfirmDialog {
         }
+    }
+    Component {
+        id: subscriptionConfirmComponent
+        WorkspaceConfirmDialog {
+        }
+    }
+    Component {
+        id: topUpComponent
+        WalletTopUpDialog {
+        }
+    }
+    Component {
+        id: paymentVerifyComponent
+        WalletPaymentVerifyDialog {
+        }
+    }
+
+    // The top-up dialog for a workspace's wallet, from the wallet tab or the plans tab's notice.
+    function topUp(workspaceId, forPlan) {
+        return AppDialogs.showUniqueDialog(topUpComponent, root.contentItem, "workspace_wallet_topup", true, {
+                "controller": root.controller,
+                "workspaceId": workspaceId,
+                "forPlan": forPlan
+            });
     }
 
     function pickLogo() {
@@ -210,6 +253,7 @@ AppDialog {
             height: visible ? implicitHeight : 0
             current: root.controller.currentTab
             memberCount: root.controller.memberCount
+            billingTabsComingSoon: root.controller.billingTabsComingSoon
             chooseAction: tab => root.controller.changeTab(tab)
         }
 
@@ -229,6 +273,10 @@ AppDialog {
                 sourceComponent: {
                     if (tabs.shownKey === WorkspaceManagementController.Settings)
                         return root.controller.settingsLoading ? settingsPlaceholder : settingsTab;
+                    if (tabs.shownKey === WorkspaceManagementController.Plans)
+                        return root.controller.plansLoading ? plansPlaceholder : plansTab;
+                    if (tabs.shownKey === WorkspaceManagementController.Wallet)
+                        return walletTab;
                     return root.controller.membersLoading ? membersPlaceholder : membersTab;
                 }
             }
@@ -252,6 +300,24 @@ AppDialog {
         WorkspaceMembersTab {
             form: root.controller.members
             directory: root.screens.directory
+        }
+    }
+    Component {
+        id: plansTab
+        WorkspacePlansTab {
+            plans: root.controller.plans
+        }
+    }
+    Component {
+        id: walletTab
+        WorkspaceWalletTab {
+            wallet: root.controller.wallet
+            topUpAction: () => root.topUp(root.controller.workspaceId, false)
+        }
+    }
+    Component {
+        id: plansPlaceholder
+        PlansTabPlaceholder {
         }
     }
     Component {

@@ -4,13 +4,15 @@ import Vesk.Core
 import Vesk.UiKit
 import Vesk.Workspaces
 
-// The management dialog's tabs: settings, members (with its count), plans and wallet. The two
-// tabs still to come are drawn muted; choosing any tab goes to the dialog, which decides.
+// The management dialog's tabs: settings, members (with its count), plans and wallet. While the
+// plans and wallet tabs are still to come they are drawn muted; choosing any tab goes to the
+// dialog, which decides.
 Item {
     id: root
 
     property int current: WorkspaceManagementController.Settings
     property int memberCount: 0
+    property bool billingTabsComingSoon: true
     property var chooseAction: null
 
     readonly property var tabs: [{
@@ -58,7 +60,7 @@ Item {
                 id: tab
                 required property var modelData
                 readonly property bool selected: modelData.tab === root.current
-                readonly property bool comingSoon: modelData.tab === WorkspaceManagementController.Plans || modelData.tab === WorkspaceManagementController.Wallet
+                readonly property bool comingSoon: root.billingTabsComingSoon && (modelData.tab === WorkspaceManagementController.Plans || modelData.tab === WorkspaceManagementController.Wallet)
                 readonly property color tint: selected ? AppColors.text : comingSoon ? AppColors.text40 : AppColors.text60
 
                 objectName: "tab_" + modelData.tab
@@ -84,7 +86,8 @@ Item {
                     }
                     AppBadge {
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: tab.modelData.tab === WorkspaceManagementController.Members
+                        // Hidden at 0 (the badge's own rule would be overridden here).
+                        visible: tab.modelData.tab === WorkspaceManagementController.Members && root.memberCount > 0
                         count: root.memberCount
                         variant: ColorRole.Primary
                         size: AppBadgeLook.Xs
