@@ -131,6 +131,27 @@ QJsonObject projectFields(QJsonObject project, const QJsonObject &body)
     return project;
 }
 
+// A knowledge file goes from "processing" to processed on the first read of the list and to
+// embedded on the second; a file whose name contains "corrupt" fails at the first step.
+void advanceFileProcessing(QJsonObject &file)
+{
+    const QString processing = file.value(QStringLiteral("processing_status")).toString();
+    const QString embedding = file.value(QStringLiteral("embedding_status")).toString();
+    if (processing == QLatin1String("failed") || embedding == QLatin1String("failed") ||
+        embedding == QLatin1String("ready"))
+        return;
+    if (processing != QLatin1String("ready")) {
+        const bool corrupt =
+            file.value(QStringLiteral("file_name")).toString().contains(QLatin1String("corrupt"));
+        file.insert(QStringLiteral("processing_status"),
+                    corrupt ? QStringLiteral("failed") : QStringLiteral("ready"));
+        return;
+    }
+    file.insert(QStringLiteral("embedding_status"), QStringLiteral("ready"));
+    file.insert(QStringLiteral("text_length"),
+                file.value(QStringLiteral("file_size")).toInteger() / 2);
+}
+
 } // namespace
 
 void addWorkspaceRoutes(DevServer &server, std::shared_ptr<WorkspaceStore> store)
@@ -539,7 +560,11 @@ void addWorkspaceRoutes(DevServer &server, std::shared_ptr<WorkspaceStore> store
         [param, projectIn](WorkspaceStore &s, const DevRequest &request) {
             if (!projectIn(s, request))
                 return notFound(QStringLiteral("Project"));
-            return listOf("files", s.projectFiles.value(param(request, "p")));
+            // Each read is one step of the server's work on the files still in progress.
+            QList<QJsonObject> &files = s.projectFiles[param(request, "p")];
+            for (QJsonObject &file : files)
+                advanceFileProcessing(file);
+            return listOf("files", files);
         });
     add("POST", "businesses/<w>/projects/<p>/files/",
         [param, projectIn](WorkspaceStore &s, const DevRequest &request) {
@@ -556,7 +581,7 @@ void addWorkspaceRoutes(DevServer &server, std::shared_ptr<WorkspaceStore> store
                     {QStringLiteral("file_url"), QStringLiteral("/media/files/") + part.fileName},
                     {QStringLiteral("mime_type"), QString::fromLatin1(part.contentType)},
                     {QStringLiteral("file_size"), part.data.size()},
-                    {QStringLiteral("processing_status"), QStringLiteral("pending")},
+                    {QStringLiteral("processing_status"), QStringLiteral("processing")},
                     {QStringLiteral("embedding_status"), QStringLiteral("pending")},
                     {QStringLiteral("text_length"), 0},
                     {QStringLiteral("uploaded_at"), QStringLiteral("2024-05-04T10:00:00Z")}};

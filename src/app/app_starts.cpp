@@ -47,11 +47,13 @@
 #include "plugins/url_opener_plugin.h"
 #include "plugins/window_manager_plugin.h"
 #include "profile/app_settings_notifier.h"
+#include "projects/projects_view_model.h"
 #include "shell/app_lifecycle.h"
 #include "shell/app_refresh_service.h"
 #include "shell/layout/shell_layout.h"
 #include "shell/menus/app_menu_actions.h"
 #include "shell/shell_chrome.h"
+#include "shell/shell_project_access.h"
 #include "shell/shell_services.h"
 #include "shell/shell_view_model.h"
 #include "shell/shell_workspace_access.h"
@@ -313,6 +315,12 @@ public:
                  []() -> ChatSessionServices & { return chatSessionServices(); },
                  {window, &scope->lifecycle, [] { return backendBaseUrl(); }, ChatClock::system()}))
             overrides.push_back(std::move(chat));
+        // The projects view model's way to the window's shell (made on first read).
+        overrides.push_back(overrideWith<ProjectShellAccess>(
+            projectShellAccessProvider,
+            [](ProviderContainer &c) -> std::shared_ptr<ProjectShellAccess> {
+                return std::make_shared<ShellProjectAccess>(c.read(shellViewModelProvider));
+            }));
         // Read first at the end of the scope's constructor, when everything named is built.
         overrides.push_back(overrideWith<ShellServices>(
             shellServicesProvider, [scope, window, &services](ProviderContainer &) {

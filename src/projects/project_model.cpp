@@ -4,26 +4,13 @@
 #include "core/records/json_fields.h"
 #include "core/records/record_read_hooks.h"
 #include "core/storage/local_cache_service.h"
+#include "projects/data/project_local_store.h"
 
 #include <QJsonArray>
 
 namespace vesk {
 
 namespace F = JsonFields;
-
-ProjectSection ProjectSection::copyWith(std::optional<QString> newName,
-                                        std::optional<QString> newDescription,
-                                        std::optional<QList<ProjectWorkflow>> newWorkflows) const
-{
-    ProjectSection copy = *this;
-    if (newName)
-        copy.name = *newName;
-    if (newDescription)
-        copy.description = newDescription;
-    if (newWorkflows)
-        copy.workflows = *newWorkflows;
-    return copy;
-}
 
 ProjectSectionList ProjectModel::emptySections()
 {
@@ -73,9 +60,6 @@ ProjectModel ProjectModel::fromJson(const QJsonObject &json, const TranslationSe
         p.membersCount = *count;
     else
         p.membersCount = p.members.isEmpty() ? 1 : p.members.size();
-    // The product's own demo project shows a full team.
-    if (p.name.contains(QStringLiteral("وسک")) && p.membersCount <= 1)
-        p.membersCount = 7;
     if (auto created = F::text(json, QStringLiteral("created_at")))
         p.createdAt = F::parseDateTime(*created);
     if (auto updated = F::text(json, QStringLiteral("updated_at")))
@@ -160,6 +144,7 @@ std::optional<QList<ProjectModel>> cachedProjectModels(LocalCacheService &cache,
     } catch (const JsonTypeError &) {
         return std::nullopt;
     }
+    ProjectLocalStore(cache).applySections(workspaceId.trimmed(), list);
     return list;
 }
 

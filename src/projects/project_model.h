@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_project_member.h"
+#include "projects/data/project_section.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -13,41 +14,6 @@
 #include <optional>
 
 namespace vesk {
-
-// A workflow inside a project section; local to the client.
-struct ProjectWorkflow
-{
-    QString id;
-    QString sectionId;
-    QString projectId;
-    QString name;
-    std::optional<QString> description;
-    QString icon;
-
-    friend bool operator==(const ProjectWorkflow &a, const ProjectWorkflow &b)
-    {
-        return a.id == b.id;
-    }
-};
-
-// A section of a project's settings with its workflows in display order; local to the client.
-struct ProjectSection
-{
-    QString id{};
-    QString projectId{};
-    QString name{};
-    std::optional<QString> description{};
-    QString icon{};
-    QList<ProjectWorkflow> workflows{};
-
-    ProjectSection copyWith(std::optional<QString> name, std::optional<QString> description,
-                            std::optional<QList<ProjectWorkflow>> workflows) const;
-
-    friend bool operator==(const ProjectSection &a, const ProjectSection &b)
-    {
-        return a.id == b.id;
-    }
-};
 
 // The sections of a project: one shared, unchangeable list, so that two projects compare equal
 // only when they hold the very same list.

@@ -3,6 +3,7 @@
 #include "app_refresh_progress.h"
 #include "core/i18n/translation_service.h"
 #include "core/logging/app_logger.h"
+#include "core/logging/log_redaction.h"
 #include "core/navigation/app_router.h"
 #include "core/network/api_error.h"
 #include "core/network/api_exception.h"
@@ -10,6 +11,8 @@
 #include "core/providers/core_providers.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/secure_storage_service.h"
+#include "projects/data/project_archived_not_deleted.h"
+#include "projects/project_member_merge.h"
 #include "shell_services.h"
 #include "workspace_heartbeat_service.h"
 #include "workspaces/data/shell_repository.h"
@@ -405,63 +408,21 @@ void ShellViewModel::togglePinnedProjectsOpen()
 
 void ShellViewModel::selectProjectById(const QString &projectId)
 {
-    if (state_.selectedProject && state_.selectedProject->id == projectId)
-        return;
-    for (const ProjectModel &project : state_.projects) {
-        if (project.id != projectId)
-            continue;
-        services_.logger().info(QStringLiteral("Selected project: ") + quoted(project.name));
-        ShellState::Changes changes;
-        changes.selectedProject = project;
-        changes.selectedProjectMembers = QList<AppProjectMember>();
-        update(changes);
-        return;
-    }
+    selectProjectById(projectId, std::nullopt);
 }
 
 QCoro::Task<> ShellViewModel::togglePinProject(QString projectId)
 {
-    QPointer<ShellViewModel> self(this);
-    std::optional<bool> held;
+    std::optional<ProjectModel> held;
     for (const ProjectModel &project : state_.projects)
         if (project.id == projectId)
-            held = project.isPinned;
+            held = project;
     if (!held)
         co_return;
-    const bool pinned = !*held;
-    // Only the pin flag changes, so that an answer cannot bring back older fields.
-    const auto setPinned = [this](const QString &id, bool flag) {
-        QList<ProjectModel> projects = state_.projects;
-        for (ProjectModel &project : projects)
-            if (project.id == id)
-                project.isPinned = flag;
-        ShellState::Changes changes;
-        changes.projects = projects;
-        if (state_.selectedProject && state_.selectedProject->id == id) {
-            ProjectModel selected = *state_.selectedProject;
-            selected.isPinned = flag;
-            changes.selectedProject = selected;
-        }
-        update(changes);
-    };
-    setPinned(projectId, pinned);
-    std::optional<QString> workspaceId;
-    if (state_.currentWorkspace)
-        workspaceId = state_.currentWorkspace->id;
     try {
-        const ProjectModel stored =
-            co_await services_.shellRepository().togglePinProject(projectId, pinned, workspaceId);
-        if (!self)
-            co_return;
-        setPinned(projectId, stored.isPinned);
+        co_await togglePinProject(*held, std::nullopt);
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (!self)
-            co_return;
-        services_.logger().error(QStringLiteral("Failed to persist pin status for project ") +
-                                     quoted(projectId),
-                                 errorText(error));
-        setPinned(projectId, !pinned);
+        // Logged and reverted by the pin itself.
     }
 }
 
@@ -824,6 +785,393 @@ QCoro::Task<WorkspaceModel> ShellViewModel::createWorkspace(QString name,
         }
         std::rethrow_exception(error);
     }
+}
+
+// ---- Projects ----
+
+void ShellViewModel::replaceProject(const ProjectModel &project)
+{
+    QList<ProjectModel> projects = state_.projects;
+    for (ProjectModel &entry : projects)
+        if (entry.id == project.id)
+            entry = project;
+    ShellState::Changes changes;
+    changes.projects = projects;
+    if (state_.selectedProject && state_.selectedProject->id == project.id)
+        changes.selectedProject = project;
+    update(changes);
+}
+
+void ShellViewModel::storeMembersOf(const QString &projectId,
+                                    const QList<AppProjectMember> &members)
+{
+    if (!state_.selectedProject || state_.selectedProject->id != projectId)
+        return;
+    ShellState::Changes changes;
+    changes.selectedProjectMembers = members;
+    update(changes);
+}
+
+QCoro::Task<> ShellViewModel::selectProject(ProjectModel project)
+{
+    if (state_.selectedProject && state_.selectedProject->id == project.id)
+        co_return;
+    QPointer<ShellViewModel> self(this);
+    services_.logger().info(QStringLiteral("Selected project: ") + quoted(project.name) +
+                            QStringLiteral(" (") + project.id + QLatin1Char(')'));
+    ShellState::Changes changes;
+    changes.selectedProject = project;
+    update(changes);
+    try {
+        const QList<AppProjectMember> members =
+            co_await services_.shellRepository().getProjectMembers(project.id);
+        if (!self)
+            co_return;
+        // A slow load for a project the user has already left must not overwrite the members
+        // of the new selection.
+        storeMembersOf(project.id, members);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self)
+            services_.logger().error(QStringLiteral("Failed to load project members"),
+                                     errorText(error));
+    }
+}
+
+QCoro::Task<> ShellViewModel::selectProjectById(QString projectId,
+                                                std::optional<ProjectModel> fallback)
+{
+    if (state_.selectedProject && state_.selectedProject->id == projectId)
+        co_return;
+    QPointer<ShellViewModel> self(this);
+    std::optional<ProjectModel> found;
+    for (const ProjectModel &project : state_.projects)
+        if (!found && project.id == projectId)
+            found = project;
+    if (!found) {
+        const QList<WorkspaceModel> workspaces = state_.workspaces;
+        try {
+            for (const WorkspaceModel &workspace : workspaces) {
+                const QList<ProjectModel> list =
+                    co_await services_.shellRepository().getProjects(workspace.id);
+                if (!self)
+                    co_return;
+                for (const ProjectModel &project : list)
+                    if (!found && project.id == projectId)
+                        found = project;
+                if (found)
+                    break;
+            }
+        } catch (...) {
+            // The search ends quietly; the fallback stands in.
+        }
+        if (!self)
+            co_return;
+    }
+    if (!found)
+        found = fallback;
+    if (found)
+        co_await selectProject(*found);
+}
+
+QCoro::Task<> ShellViewModel::updateProject(ProjectModel project, bool serverFirst)
+{
+    QPointer<ShellViewModel> self(this);
+    services_.logger().info(QStringLiteral("Updated project: ") + quoted(project.name) +
+                            QStringLiteral(" (") + project.id + QLatin1Char(')'));
+    if (serverFirst) {
+        // Only the status is sent; the state follows once the server agreed.
+        co_await services_.shellRepository().updateProject(project, true);
+        if (self)
+            replaceProject(project);
+        co_return;
+    }
+    std::optional<ProjectModel> previous;
+    for (const ProjectModel &entry : state_.projects)
+        if (entry.id == project.id)
+            previous = entry;
+    std::optional<ProjectModel> previousSelected;
+    if (state_.selectedProject && state_.selectedProject->id == project.id)
+        previousSelected = state_.selectedProject;
+    replaceProject(project);
+    try {
+        co_await services_.shellRepository().updateProject(project, false);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self) {
+            services_.logger().error(QStringLiteral("Failed to persist project update"),
+                                     errorText(error));
+            // What the server refused must not stay on screen as if it were saved.
+            if (previous)
+                replaceProject(*previous);
+            else if (previousSelected)
+                replaceProject(*previousSelected);
+        }
+        std::rethrow_exception(error);
+    }
+}
+
+QCoro::Task<> ShellViewModel::togglePinProject(ProjectModel project, std::optional<bool> pinned)
+{
+    QPointer<ShellViewModel> self(this);
+    const bool value = pinned.value_or(!project.isPinned);
+    ProjectModel updated = project;
+    updated.isPinned = value;
+    services_.logger().info(QStringLiteral("Toggled pin for project ") + quoted(project.name) +
+                            QStringLiteral(" (") + flagText(value) + QLatin1Char(')'));
+    replaceProject(updated);
+    // Only the pin flag is taken from the answer, merged into the state of that moment.
+    const auto setPinned = [this](const QString &id, bool flag) {
+        QList<ProjectModel> projects = state_.projects;
+        for (ProjectModel &entry : projects)
+            if (entry.id == id)
+                entry.isPinned = flag;
+        ShellState::Changes changes;
+        changes.projects = projects;
+        if (state_.selectedProject && state_.selectedProject->id == id) {
+            ProjectModel selected = *state_.selectedProject;
+            selected.isPinned = flag;
+            changes.selectedProject = selected;
+        }
+        update(changes);
+    };
+    try {
+        std::optional<QString> workspaceId;
+        if (!project.workspaceId.isEmpty())
+            workspaceId = project.workspaceId;
+        else if (state_.currentWorkspace)
+            workspaceId = state_.currentWorkspace->id;
+        const ProjectModel stored =
+            co_await services_.shellRepository().togglePinProject(project.id, value, workspaceId);
+        if (!self)
+            co_return;
+        setPinned(project.id, stored.isPinned);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self) {
+            services_.logger().error(QStringLiteral("Failed to persist pin status for project ") +
+                                         quoted(project.name),
+                                     errorText(error));
+            replaceProject(project);
+        }
+        std::rethrow_exception(error);
+    }
+}
+
+QCoro::Task<ProjectModel> ShellViewModel::createProject(QString name,
+                                                        std::optional<QString> description,
+                                                        QString iconName,
+                                                        std::optional<QColor> color)
+{
+    QPointer<ShellViewModel> self(this);
+    // A project needs a workspace the user chose; a made-up id would only be refused later.
+    if (!state_.currentWorkspace || state_.currentWorkspace->id.isEmpty()) {
+        services_.logger().warning(QStringLiteral("Refused to create a project: no workspace"));
+        throw ApiException(
+            shell_.translations.translate(QStringLiteral("workspace.error_not_found")));
+    }
+    const QString workspaceId = state_.currentWorkspace->id;
+    services_.logger().info(QStringLiteral("Creating project ") + quoted(name) +
+                            QStringLiteral(" in workspace ") + workspaceId);
+    const ProjectModel project = co_await services_.shellRepository().createProject(
+        workspaceId, name, description, iconName, color);
+    if (self) {
+        QList<ProjectModel> projects = state_.projects;
+        projects.prepend(project);
+        ShellState::Changes changes;
+        changes.projects = projects;
+        update(changes);
+        services_.logger().info(QStringLiteral("Successfully created project ") +
+                                quoted(project.name));
+    }
+    co_return project;
+}
+
+QCoro::Task<> ShellViewModel::deleteProject(QString projectId)
+{
+    QPointer<ShellViewModel> self(this);
+    services_.logger().info(QStringLiteral("Deleting project ") + projectId);
+    std::optional<QString> workspaceId;
+    if (state_.currentWorkspace)
+        workspaceId = state_.currentWorkspace->id;
+    try {
+        co_await services_.shellRepository().deleteProject(projectId, workspaceId);
+    } catch (const ProjectArchivedNotDeleted &) {
+        const std::exception_ptr error = std::current_exception();
+        if (self) {
+            services_.logger().warning(QStringLiteral("Project archived but not deleted: ") +
+                                       projectId);
+            for (const ProjectModel &entry : state_.projects) {
+                if (entry.id != projectId)
+                    continue;
+                ProjectModel archived = entry;
+                archived.status = QStringLiteral("archived");
+                replaceProject(archived);
+                break;
+            }
+        }
+        std::rethrow_exception(error);
+    }
+    if (!self)
+        co_return;
+    QList<ProjectModel> projects = state_.projects;
+    projects.removeIf([&](const ProjectModel &p) { return p.id == projectId; });
+    ShellState::Changes changes;
+    changes.projects = projects;
+    if (state_.selectedProject && state_.selectedProject->id == projectId) {
+        changes.clearSelectedProject = true;
+        changes.selectedProjectMembers = QList<AppProjectMember>();
+    }
+    update(changes);
+    services_.logger().info(QStringLiteral("Successfully deleted project ") + projectId);
+}
+
+QCoro::Task<QList<AppProjectMember>> ShellViewModel::projectMembers(QString projectId)
+{
+    if (projectId.isEmpty())
+        co_return QList<AppProjectMember>();
+    if (state_.selectedProject && state_.selectedProject->id == projectId &&
+        !state_.selectedProjectMembers.isEmpty()) {
+        QList<AppProjectMember> held = state_.selectedProjectMembers;
+        co_return held;
+    }
+    const QList<AppProjectMember> members =
+        co_await services_.shellRepository().getProjectMembers(projectId);
+    co_return members;
+}
+
+QCoro::Task<bool> ShellViewModel::updateProjectMember(QString memberId,
+                                                      std::optional<AppProjectMemberRole> role,
+                                                      std::optional<QString> jobTitle)
+{
+    if (!state_.selectedProject)
+        co_return false;
+    QPointer<ShellViewModel> self(this);
+    const QString projectId = state_.selectedProject->id;
+    static const char *const roleNames[] = {"guest", "member", "manager"};
+    services_.logger().info(
+        QStringLiteral("Updating member ") + quoted(memberId) + QStringLiteral(" (role: ") +
+        (role ? QStringLiteral("AppProjectMemberRole.") +
+                    QString::fromLatin1(roleNames[static_cast<int>(*role)])
+              : QStringLiteral("null")) +
+        QStringLiteral(", jobTitle: ") + (jobTitle ? *jobTitle : QStringLiteral("null")) +
+        QStringLiteral(") in project ") + projectId);
+    try {
+        ShellRepository &repository = services_.shellRepository();
+        co_await repository.updateProjectMember(projectId, memberId, role, jobTitle);
+        const QList<AppProjectMember> fresh = co_await repository.getProjectMembers(projectId);
+        if (!self)
+            co_return true;
+        const QList<AppProjectMember> &current = state_.selectedProjectMembers;
+        storeMembersOf(projectId, fresh.isEmpty() ? ProjectMemberMerge::edited(current, memberId,
+                                                                               role, jobTitle)
+                                                  : ProjectMemberMerge::editMerged(
+                                                        fresh, current, memberId, role, jobTitle));
+        co_return true;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self)
+            services_.logger().error(QStringLiteral("Failed to update project member"),
+                                     errorText(error));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> ShellViewModel::updateProjectMemberRole(QString memberId,
+                                                          AppProjectMemberRole role)
+{
+    const bool done = co_await updateProjectMember(std::move(memberId), role, std::nullopt);
+    co_return done;
+}
+
+QCoro::Task<bool> ShellViewModel::removeProjectMember(QString memberId)
+{
+    if (!state_.selectedProject)
+        co_return false;
+    QPointer<ShellViewModel> self(this);
+    const QString projectId = state_.selectedProject->id;
+    services_.logger().info(QStringLiteral("Removing member ") + quoted(memberId) +
+                            QStringLiteral(" from project ") + projectId);
+    try {
+        ShellRepository &repository = services_.shellRepository();
+        co_await repository.removeProjectMember(projectId, memberId);
+        const QList<AppProjectMember> fresh = co_await repository.getProjectMembers(projectId);
+        if (!self)
+            co_return true;
+        QList<AppProjectMember> members;
+        if (fresh.isEmpty()) {
+            members = state_.selectedProjectMembers;
+            members.removeIf([&](const AppProjectMember &m) { return m.id == memberId; });
+        } else {
+            members = ProjectMemberMerge::carryOver(fresh, state_.selectedProjectMembers);
+        }
+        storeMembersOf(projectId, members);
+        co_return true;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self)
+            services_.logger().error(QStringLiteral("Failed to remove project member"),
+                                     errorText(error));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> ShellViewModel::inviteProjectMember(QString identifier,
+                                                      std::optional<QString> jobTitle,
+                                                      AppProjectMemberRole role)
+{
+    if (!state_.selectedProject)
+        co_return false;
+    QPointer<ShellViewModel> self(this);
+    const QString projectId = state_.selectedProject->id;
+    // The identifier is often a phone number or an address: the log keeps its first letter.
+    services_.logger().info(QStringLiteral("Inviting member ") +
+                            quoted(LogRedaction::maskName(identifier.trimmed())) +
+                            QStringLiteral(" to project ") + projectId);
+    try {
+        ShellRepository &repository = services_.shellRepository();
+        const AppProjectMember invited = co_await repository.inviteProjectMember(
+            projectId, identifier, jobTitle.value_or(QString()), role);
+        const QList<AppProjectMember> fresh = co_await repository.getProjectMembers(projectId);
+        if (!self)
+            co_return true;
+        const QList<AppProjectMember> &current = state_.selectedProjectMembers;
+        storeMembersOf(projectId, fresh.isEmpty()
+                                      ? ProjectMemberMerge::withInvited(current, invited)
+                                      : ProjectMemberMerge::inviteMerged(fresh, current, invited));
+        services_.logger().info(QStringLiteral("Successfully added project member: ") +
+                                quoted(LogRedaction::maskName(invited.fullName)));
+        co_return true;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self)
+            services_.logger().error(QStringLiteral("Failed to invite project member"),
+                                     errorText(error));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> ShellViewModel::refreshProjectMembers()
+{
+    if (!state_.selectedProject)
+        co_return false;
+    QPointer<ShellViewModel> self(this);
+    const QString projectId = state_.selectedProject->id;
+    try {
+        const QList<AppProjectMember> fresh =
+            co_await services_.shellRepository().getProjectMembers(projectId);
+        if (!self)
+            co_return true;
+        storeMembersOf(projectId,
+                       ProjectMemberMerge::carryOver(fresh, state_.selectedProjectMembers));
+        co_return true;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self)
+            services_.logger().error(QStringLiteral("Failed to refresh project members"),
+                                     errorText(error));
+    }
+    co_return false;
 }
 
 const Provider<ShellViewModel> shellViewModelProvider{

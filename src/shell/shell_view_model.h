@@ -5,6 +5,7 @@
 #include "workspaces/data/notifier_services.h"
 #include "workspaces/data/request_flight.h"
 
+#include <QColor>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QStringList>
@@ -73,10 +74,11 @@ public:
     Q_INVOKABLE void toggleSidebarExpanded();
     // The pinned-projects section of the sidebar; kept for this run only.
     Q_INVOKABLE void togglePinnedProjectsOpen();
-    // Selects the project of the current workspace with this id; an id the list does not hold
-    // changes nothing.
+    // Starts selectProjectById without a fallback; the selection of a held project shows at
+    // once, its members when they arrive.
     Q_INVOKABLE void selectProjectById(const QString &projectId);
-    // Flips the project's pin at once and stores it; a refused change flips it back.
+    // Flips the project's pin at once and stores it; a refused change flips it back (the
+    // failure is logged; the header has no one else to tell).
     QCoro::Task<> togglePinProject(QString projectId);
     void updateCurrentUser(const UserProfile &user);
 
@@ -102,6 +104,50 @@ public:
     QCoro::Task<WorkspaceModel> createWorkspace(QString name, std::optional<QString> description,
                                                 QStringList memberIdentifiers);
 
+    // ---- Projects ----
+    // Each waits for its requests; identity is the project's id throughout.
+
+    // Makes the project the selected one at once, then loads its members. The previous
+    // project's members stay until that load ends; a load for a project the user has left
+    // meanwhile is dropped, and a failed one is logged and changes nothing.
+    QCoro::Task<> selectProject(ProjectModel project);
+    // The project of that id from the current list, else from the first workspace whose list
+    // holds it (that list is not stored), else the fallback; none of them: nothing happens.
+    QCoro::Task<> selectProjectById(QString projectId, std::optional<ProjectModel> fallback);
+    // Puts the project in place of the held one with its id (a project not in the list is not
+    // added; the selected one follows). Server first: only the status is sent and the state
+    // changes once the server agreed. Otherwise the state changes at once, the whole project
+    // is sent, and a refusal puts the previous project back. Failures reach the caller.
+    QCoro::Task<> updateProject(ProjectModel project, bool serverFirst = false);
+    // Sets the pin (the given value, else the opposite of the project's) at once; the server's
+    // answer decides the flag. A refusal puts the project back as it was passed in and reaches
+    // the caller.
+    QCoro::Task<> togglePinProject(ProjectModel project, std::optional<bool> pinned);
+    // Creates the project in the current workspace and puts it first in the list (not among
+    // the pinned, not selected). Without a current workspace it is refused before any request.
+    QCoro::Task<ProjectModel> createProject(QString name, std::optional<QString> description,
+                                            QString iconName, std::optional<QColor> color);
+    // Removes the project once the server deleted it; the selection is cleared when it was the
+    // selected one. A project the server only archived stays, archived, and the failure says
+    // so to the caller.
+    QCoro::Task<> deleteProject(QString projectId);
+    // The members of a project: none for a blank id, the held list of the selected project
+    // when it has one, else the repository's.
+    QCoro::Task<QList<AppProjectMember>> projectMembers(QString projectId);
+
+    // Member changes of the selected project. Each reads the member list back and stores it
+    // while the same project is still selected, carrying over the job titles the client knows
+    // (ProjectMemberMerge). They never throw: a failure is logged, leaves the list as it was
+    // and answers false; without a selected project they do nothing and answer false.
+    QCoro::Task<bool> updateProjectMember(QString memberId,
+                                          std::optional<AppProjectMemberRole> role,
+                                          std::optional<QString> jobTitle);
+    QCoro::Task<bool> updateProjectMemberRole(QString memberId, AppProjectMemberRole role);
+    QCoro::Task<bool> removeProjectMember(QString memberId);
+    QCoro::Task<bool> inviteProjectMember(QString identifier, std::optional<QString> jobTitle,
+                                          AppProjectMemberRole role);
+    QCoro::Task<bool> refreshProjectMembers();
+
     // Where a switch leaves the location: "/chat" for a chat page, "/ai" for a page of the
     // old workspace, or the location itself.
     static QString locationAfterSwitch(const QString &location);
@@ -126,6 +172,11 @@ private:
     // The same without a leading "Exception:" and the blanks after it.
     static QString cleanedErrorText(std::exception_ptr error);
     QString failureText(const char *key, std::exception_ptr error) const;
+    // One copy with the project in place of the held one with its id, the pinned list derived
+    // and the selected project following.
+    void replaceProject(const ProjectModel &project);
+    // Stores the member list when the project is still the selected one.
+    void storeMembersOf(const QString &projectId, const QList<AppProjectMember> &members);
     bool isStartupApproved() const;
 
     ProviderContainer &container_;

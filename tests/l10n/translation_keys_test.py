@@ -116,6 +116,8 @@ DYNAMIC_USES = {
         "the literal tab captions of the file's own table",
     ("workspace_screen_services.cpp", "QString::fromLatin1(key), arguments"):
         "the screens' text helper; its callers pass the keys as literals",
+    ("project_page_services.cpp", "QString::fromLatin1(key)"):
+        "the projects page's text helper; its callers pass the keys as literals",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every

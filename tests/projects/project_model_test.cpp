@@ -36,7 +36,8 @@ TEST(ProjectModelTest, ReadingFallsBackAndFillsDefaults)
         {R"({"is_active": false})", "archived", 1},
         {R"({"status": "paused"})", "paused", 1},
         {R"({"members_count": 0, "members": [{"id": 1}, {"id": 2}, {"id": 3}]})", "active", 3},
-        {R"({"name": "پروژه وسک", "members_count": 1})", "active", 7},
+        // The count is the server's, whatever the project is called.
+        {R"({"name": "پروژه وسک", "members_count": 1})", "active", 1},
         {R"({"name": "پروژه وسک", "members_count": 4})", "active", 4},
         {R"({"member_count": 5})", "active", 5},
     };

@@ -122,9 +122,12 @@ QString maskPatterns(QString text)
 
 bool isPeopleLookup(const QString &path)
 {
+    // A project's member list names each member's address, the invitee's included.
     return path.endsWith(QLatin1String("/users/")) ||
            path.endsWith(QLatin1String("/users/lookup/")) ||
-           path.endsWith(QLatin1String("/selectable-members/"));
+           path.endsWith(QLatin1String("/selectable-members/")) ||
+           (path.contains(QLatin1String("/projects/")) &&
+            path.endsWith(QLatin1String("/members/")));
 }
 
 bool isSensitiveHeader(const QByteArray &name)

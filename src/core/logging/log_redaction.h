@@ -18,7 +18,8 @@ inline constexpr auto kMask = "*****";
 bool isSensitiveHeader(const QByteArray &name);
 // People look-ups and searches (an address path): their query values are phone numbers,
 // e-mail addresses and handles typed by the user, and their answers list people with their
-// numbers and names (what was typed among them), so neither is written anywhere.
+// numbers and names (what was typed among them), so neither is written anywhere. A project's
+// member list counts too: the answer to an invitation names the invitee's address.
 bool isPeopleLookup(const QString &path);
 QList<QPair<QByteArray, QByteArray>>
 maskHeaders(const QList<QPair<QByteArray, QByteArray>> &headers);

@@ -20,12 +20,14 @@ namespace vesk {
 
 namespace {
 
-// Drafts and reminders are the user's own words and plans, not copies of server data: they
-// never expire and are never trimmed.
+// Drafts, reminders and what the client keeps of projects (sections, job titles) are the
+// user's own words and plans, not copies of server data: they never expire and are never
+// trimmed.
 bool isKeptForever(const QString &nameOrPath)
 {
     return nameOrPath.contains(QLatin1String("chat_drafts_")) ||
-           nameOrPath.contains(QLatin1String("reminder"));
+           nameOrPath.contains(QLatin1String("reminder")) ||
+           nameOrPath.contains(QLatin1String("project_local_"));
 }
 
 const QString kOwnerFile = QStringLiteral(".cache_owner");

@@ -14,9 +14,12 @@
 #include "core/records/record_read_hooks.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/secure_storage_service.h"
+#include "projects/data/project_archived_not_deleted.h"
+#include "projects/data/project_local_store.h"
 #include "shell_api_paths.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -723,6 +726,7 @@ QCoro::Task<QList<ProjectModel>> DioShellRepository::fetchProjects(QString works
                 projects.append(project);
             }
         }
+        ProjectLocalStore(cache_).applySections(workspaceId, projects);
         saveProjectModels(cache_, workspaceId, projects);
         co_return projects;
     } catch (const ApiError &error) {
@@ -758,6 +762,20 @@ DioShellRepository::findWorkspaceIdForProject(QString projectId, std::optional<Q
         }
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<QString> DioShellRepository::requireProjectWorkspace(QString projectId,
+                                                                 std::optional<QString> workspaceId)
+{
+    // A change that cannot be sent must fail, never look saved.
+    if (projectId.trimmed().isEmpty())
+        throw ApiException(translated("workspace.error_not_found"));
+    const std::optional<QString> workspace =
+        co_await findWorkspaceIdForProject(projectId, workspaceId);
+    if (!workspace || workspace->isEmpty())
+        throw ApiException(translated("workspace.error_not_found"));
+    QString found = *workspace;
+    co_return found;
 }
 
 void DioShellRepository::updateCachedProjects(
@@ -811,10 +829,8 @@ QCoro::Task<ProjectModel> DioShellRepository::createProject(QString workspaceId,
 QCoro::Task<ProjectModel> DioShellRepository::togglePinProject(QString projectId, bool pinned,
                                                                std::optional<QString> workspaceId)
 {
-    const std::optional<QString> workspace =
-        co_await findWorkspaceIdForProject(projectId, workspaceId);
-    if (!workspace)
-        throw ApiException(QStringLiteral("Project workspace not found"));
+    const QString found = co_await requireProjectWorkspace(projectId, workspaceId);
+    const std::optional<QString> workspace = found;
     ProjectModel project;
     try {
         const QJsonObject body{{QStringLiteral("is_pinned"), pinned}};
@@ -840,11 +856,8 @@ QCoro::Task<ProjectModel> DioShellRepository::togglePinProject(QString projectId
 
 QCoro::Task<ProjectModel> DioShellRepository::updateProject(ProjectModel project, bool statusOnly)
 {
-    const std::optional<QString> workspace =
-        co_await findWorkspaceIdForProject(project.id, project.workspaceId);
-    // A change that cannot be sent must not look saved.
-    if (!workspace)
-        throw ApiException(QStringLiteral("Project workspace not found"));
+    const QString found = co_await requireProjectWorkspace(project.id, project.workspaceId);
+    const std::optional<QString> workspace = found;
     QJsonObject body;
     if (statusOnly) {
         body.insert(QStringLiteral("status"), project.status);
@@ -881,6 +894,10 @@ QCoro::Task<ProjectModel> DioShellRepository::updateProject(ProjectModel project
     saved.isFavorite = project.isFavorite;
     saved.sectionsAndWorkflowsEnabled = project.sectionsAndWorkflowsEnabled;
     saved.sections = project.sections;
+    // The server keeps no sections: the client's copy is what the next read gives back.
+    if (!statusOnly)
+        ProjectLocalStore(cache_).saveSections(
+            *workspace, project.id, project.sections ? *project.sections : QList<ProjectSection>());
     updateCachedProjects(*workspace, [&](QList<ProjectModel> &list) {
         for (ProjectModel &entry : list)
             if (entry.id == saved.id)
@@ -892,11 +909,9 @@ QCoro::Task<ProjectModel> DioShellRepository::updateProject(ProjectModel project
 QCoro::Task<> DioShellRepository::deleteProject(QString projectId,
                                                 std::optional<QString> workspaceId)
 {
-    const std::optional<QString> workspace =
-        co_await findWorkspaceIdForProject(projectId, workspaceId);
     // A project that cannot be deleted must not vanish from the screen as if it were.
-    if (!workspace)
-        throw ApiException(QStringLiteral("Project workspace not found"));
+    const QString found = co_await requireProjectWorkspace(projectId, workspaceId);
+    const std::optional<QString> workspace = found;
     const QString path = Paths::project(*workspace, projectId);
     std::optional<ApiError> failure;
     try {
@@ -910,6 +925,7 @@ QCoro::Task<> DioShellRepository::deleteProject(QString projectId,
     if (failure) {
         const QString message = mapErrorToMessage(*failure, translations_);
         bool deleted = false;
+        bool archived = false;
         if (failure->status() == 400 && (message.contains(QStringLiteral("تمام نشده")) ||
                                          message.contains(QStringLiteral("آرشیو")))) {
             note(QStringLiteral("Project must be archived before deletion. Archiving project ") +
@@ -917,11 +933,22 @@ QCoro::Task<> DioShellRepository::deleteProject(QString projectId,
             try {
                 const QJsonObject archive{{QStringLiteral("status"), QStringLiteral("archived")}};
                 co_await client_.patch(path, archive);
+                archived = true;
                 co_await client_.del(path);
                 deleted = true;
             } catch (const std::exception &error) {
                 note(QStringLiteral("auto-archive and retry delete error: ") + describe(error));
             }
+        }
+        if (archived && !deleted) {
+            // The project now lives on archived; the cache must not bring back the old status.
+            updateCachedProjects(*workspace, [&](QList<ProjectModel> &list) {
+                for (ProjectModel &entry : list)
+                    if (entry.id == projectId)
+                        entry.status = QStringLiteral("archived");
+            });
+            note(QStringLiteral("deleteProject: archived but not deleted: ") + projectId);
+            throw ProjectArchivedNotDeleted(projectId, translated("projects.delete_archived_only"));
         }
         if (!deleted) {
             note(QStringLiteral("deleteProject error: ") + message);
@@ -929,6 +956,7 @@ QCoro::Task<> DioShellRepository::deleteProject(QString projectId,
         }
     }
     projectWorkspaceIds_.remove(projectId);
+    ProjectLocalStore(cache_).forgetProject(*workspace, projectId);
     updateCachedProjects(*workspace, [&](QList<ProjectModel> &list) {
         list.removeIf([&](const ProjectModel &entry) { return entry.id == projectId; });
     });
@@ -984,18 +1012,26 @@ DioShellRepository::getProjectFiles(QString projectId, std::optional<QString> wo
     co_return held;
 }
 
-QCoro::Task<ProjectFile> DioShellRepository::uploadProjectFile(QString projectId, QByteArray bytes,
-                                                               QString fileName,
-                                                               std::optional<QString> workspaceId)
+QCoro::Task<ProjectFile>
+DioShellRepository::uploadProjectFile(QString projectId, QString filePath, QString fileName,
+                                      std::optional<QString> workspaceId,
+                                      std::shared_ptr<CancelToken> cancelToken,
+                                      std::function<void(qint64 sent, qint64 total)> onProgress)
 {
-    const std::optional<QString> workspace =
-        co_await findWorkspaceIdForProject(projectId, workspaceId);
-    if (!workspace)
-        throw ApiException(translated("workspace.error_not_found"));
+    const QString found = co_await requireProjectWorkspace(projectId, workspaceId);
+    const std::optional<QString> workspace = found;
+    const QFileInfo source(filePath);
+    if (!source.isFile() || !source.isReadable())
+        throw ApiException(translated("projects.file_unreadable"));
     ApiRequest request;
     request.method = "POST";
     request.path = Paths::projectFiles(*workspace, projectId);
-    request.multipart = QList<MultipartField>{{QStringLiteral("file"), bytes, fileName, {}}};
+    // Streamed from the disk: the transport reads the file as it sends it.
+    MultipartField part{QStringLiteral("file"), {}, fileName, {}};
+    part.filePath = source.absoluteFilePath();
+    request.multipart = QList<MultipartField>{part};
+    request.cancelToken = std::move(cancelToken);
+    request.onSendProgress = std::move(onProgress);
     ProjectFile file;
     try {
         const ApiResponse response = co_await client_.send(request);
@@ -1012,10 +1048,8 @@ QCoro::Task<ProjectFile> DioShellRepository::uploadProjectFile(QString projectId
 QCoro::Task<> DioShellRepository::deleteProjectFile(QString projectId, QString fileId,
                                                     std::optional<QString> workspaceId)
 {
-    const std::optional<QString> workspace =
-        co_await findWorkspaceIdForProject(projectId, workspaceId);
-    if (!workspace)
-        co_return;
+    const QString found = co_await requireProjectWorkspace(projectId, workspaceId);
+    const std::optional<QString> workspace = found;
     try {
         co_await client_.del(Paths::projectFile(*workspace, projectId, fileId));
     } catch (const ApiError &error) {
@@ -1032,6 +1066,9 @@ QCoro::Task<QList<AppProjectMember>> DioShellRepository::getProjectMembers(QStri
 {
     if (!projectMemberLists_.value(projectId).isEmpty()) {
         QList<AppProjectMember> held = projectMemberLists_.value(projectId);
+        // Job titles are the client's: one saved since the list was read shows all the same.
+        ProjectLocalStore(cache_).applyJobTitles(projectWorkspaceIds_.value(projectId), projectId,
+                                                 held);
         co_return held;
     }
     const std::optional<QString> workspace = co_await findWorkspaceIdForProject(projectId, {});
@@ -1048,6 +1085,7 @@ QCoro::Task<QList<AppProjectMember>> DioShellRepository::getProjectMembers(QStri
             QList<AppProjectMember> members;
             for (const QJsonObject &entry : entries)
                 members.append(AppProjectMember::fromJson(entry, translations_, userId));
+            ProjectLocalStore(cache_).applyJobTitles(*workspace, projectId, members);
             projectMemberLists_.insert(projectId, members);
             co_return members;
         } catch (const ApiError &error) {
@@ -1070,13 +1108,43 @@ QCoro::Task<AppProjectMember> DioShellRepository::inviteProjectMember(QString pr
     const std::optional<QString> workspace = co_await findWorkspaceIdForProject(projectId, {});
     if (!workspace)
         throw ApiException(failed);
-    const QString userId = co_await resolveUserId(typed, ResolveFor::project);
+    const ResolvedUser resolved = co_await resolveUser(typed, ResolveFor::project);
+    // Access goes only to the person the user named exactly; a near match is someone else,
+    // and the typed text itself (a phone or an address) must not reach the server or its log.
+    if (!resolved.exact || resolved.id.isEmpty())
+        throw ApiException(translated("common.user_not_found"));
+    const QString userId = resolved.id;
     const QJsonObject user = co_await currentUserJson();
     const QString currentUserId = F::present(user, QStringLiteral("id"))
                                       ? textOf(user.value(QStringLiteral("id")))
                                       : QString();
 
-    AppProjectMember member;
+    const QString u = userId.toLower();
+    const QString i = typed.toLower();
+    const auto field = [](const QJsonObject &object, const char *key) -> std::optional<QString> {
+        if (!F::present(object, QString::fromLatin1(key)))
+            return std::nullopt;
+        return textOf(object.value(QLatin1String(key))).toLower();
+    };
+    const auto matches = [&](const QJsonObject &entry) {
+        const QJsonValue nested = entry.value(QStringLiteral("user"));
+        const auto identifierField = field(entry, "identifier");
+        const auto emailField = field(entry, "email");
+        return field(entry, "id") == u || field(entry, "user_id") == u ||
+               (nested.isObject() && field(nested.toObject(), "id") == u) ||
+               (identifierField && (*identifierField == u || *identifierField == i ||
+                                    *identifierField == QLatin1Char('@') + i ||
+                                    i == QLatin1Char('@') + *identifierField)) ||
+               (emailField && (*emailField == u || *emailField == i));
+    };
+    const auto invitee = [&](const QList<QJsonObject> &entries) -> std::optional<QJsonObject> {
+        for (const QJsonObject &entry : entries)
+            if (matches(entry))
+                return entry;
+        return std::nullopt;
+    };
+
+    std::optional<QJsonObject> chosen;
     try {
         const QJsonObject body{{QStringLiteral("user_id"), userId},
                                {QStringLiteral("role"), projectRoleWireName(role)}};
@@ -1095,36 +1163,7 @@ QCoro::Task<AppProjectMember> DioShellRepository::inviteProjectMember(QString pr
         }
         if (entries.isEmpty())
             throw UnexpectedAnswer("the answer names no member");
-
-        const QString u = userId.toLower();
-        const QString i = typed.toLower();
-        const auto field = [](const QJsonObject &object,
-                              const char *key) -> std::optional<QString> {
-            if (!F::present(object, QString::fromLatin1(key)))
-                return std::nullopt;
-            return textOf(object.value(QLatin1String(key))).toLower();
-        };
-        const auto matches = [&](const QJsonObject &entry) {
-            const QJsonValue nested = entry.value(QStringLiteral("user"));
-            const auto identifierField = field(entry, "identifier");
-            const auto emailField = field(entry, "email");
-            return field(entry, "id") == u || field(entry, "user_id") == u ||
-                   (nested.isObject() && field(nested.toObject(), "id") == u) ||
-                   (identifierField && (*identifierField == u || *identifierField == i ||
-                                        *identifierField == QLatin1Char('@') + i ||
-                                        i == QLatin1Char('@') + *identifierField)) ||
-                   (emailField && (*emailField == u || *emailField == i));
-        };
-        QJsonObject chosen = entries.last();
-        for (const QJsonObject &entry : std::as_const(entries)) {
-            if (matches(entry)) {
-                chosen = entry;
-                break;
-            }
-        }
-        member = AppProjectMember::fromJson(chosen, translations_, currentUserId);
-        if (!jobTitle.trimmed().isEmpty())
-            member.jobTitle = jobTitle.trimmed();
+        chosen = invitee(entries);
         // The held list no longer tells who is in the project: the next read asks again.
         projectMemberLists_.remove(projectId);
     } catch (const ApiError &error) {
@@ -1136,6 +1175,48 @@ QCoro::Task<AppProjectMember> DioShellRepository::inviteProjectMember(QString pr
         note(QStringLiteral("inviteProjectMember error: ") + describe(error));
         throw ApiException(failed);
     }
+
+    // The server took the person but its answer does not show them: another entry of the list
+    // is someone else. The list read afresh may show them; else they are who was resolved.
+    if (!chosen && !resolved.person) {
+        try {
+            const ApiResponse response =
+                co_await client_.get(Paths::projectMembers(*workspace, projectId));
+            chosen = invitee(objectsOf(objectOf(response).value(QStringLiteral("members"))));
+        } catch (const std::exception &error) {
+            note(QStringLiteral("inviteProjectMember re-read error: ") + describe(error));
+        }
+    }
+    AppProjectMember member;
+    try {
+        if (chosen) {
+            member = AppProjectMember::fromJson(*chosen, translations_, currentUserId);
+        } else {
+            member.id = userId;
+            member.userId = userId;
+            member.role = role;
+            member.status = QStringLiteral("active");
+            member.isCurrentUser = userId == currentUserId;
+            member.fullName = resolved.person ? resolved.person->displayName() : QString();
+            if (member.fullName.trimmed().isEmpty())
+                member.fullName = translated("common.user");
+            if (resolved.person) {
+                if (!resolved.person->email.isEmpty())
+                    member.email = resolved.person->email;
+                else if (!resolved.person->handle().isEmpty())
+                    member.email = resolved.person->handle();
+                if (!resolved.person->avatar.isEmpty())
+                    member.avatar = resolved.person->avatar;
+            }
+        }
+    } catch (const std::exception &error) {
+        note(QStringLiteral("inviteProjectMember error: ") + describe(error));
+        throw ApiException(failed);
+    }
+    if (!jobTitle.trimmed().isEmpty()) {
+        member.jobTitle = jobTitle.trimmed();
+        ProjectLocalStore(cache_).saveJobTitle(*workspace, projectId, member.id, member.jobTitle);
+    }
     co_return member;
 }
 
@@ -1143,10 +1224,14 @@ QCoro::Task<> DioShellRepository::updateProjectMember(QString projectId, QString
                                                       std::optional<AppProjectMemberRole> role,
                                                       std::optional<QString> jobTitle)
 {
-    // The server keeps roles only; a job title stays with the client's own copy.
-    Q_UNUSED(jobTitle);
+    // The server keeps roles only; a job title stays with the client's own copy, saved once the
+    // role (if any) went through.
     if (role)
         co_await updateProjectMemberRole(projectId, memberId, *role);
+    if (jobTitle && !jobTitle->trimmed().isEmpty()) {
+        const QString workspace = co_await requireProjectWorkspace(projectId, std::nullopt);
+        ProjectLocalStore(cache_).saveJobTitle(workspace, projectId, memberId, jobTitle);
+    }
 }
 
 QCoro::Task<> DioShellRepository::updateProjectMemberRole(QString projectId, QString memberId,
@@ -1179,6 +1264,7 @@ QCoro::Task<> DioShellRepository::removeProjectMember(QString projectId, QString
     try {
         co_await client_.del(Paths::projectMember(*workspace, projectId, memberId));
         projectMemberLists_.remove(projectId);
+        ProjectLocalStore(cache_).saveJobTitle(*workspace, projectId, memberId, std::nullopt);
     } catch (const ApiError &error) {
         const QString message = mapErrorToMessage(error, translations_);
         note(QStringLiteral("removeProjectMember error: ") + message);
@@ -1193,9 +1279,17 @@ QCoro::Task<> DioShellRepository::removeProjectMember(QString projectId, QString
 
 QCoro::Task<QString> DioShellRepository::resolveUserId(QString identifier, ResolveFor variant)
 {
+    const ResolvedUser resolved = co_await resolveUser(std::move(identifier), variant);
+    QString id = resolved.id;
+    co_return id;
+}
+
+QCoro::Task<DioShellRepository::ResolvedUser> DioShellRepository::resolveUser(QString identifier,
+                                                                              ResolveFor variant)
+{
     const QString typed = identifier.trimmed();
     if (isUuid(typed))
-        co_return typed;
+        co_return ResolvedUser{typed, std::nullopt, true};
     const auto usable = [&](const QString &id) {
         return !id.isEmpty() &&
                (variant == ResolveFor::project || !id.startsWith(QLatin1String("mock_")));
@@ -1208,22 +1302,32 @@ QCoro::Task<QString> DioShellRepository::resolveUserId(QString identifier, Resol
             const QString id = F::present(person, QStringLiteral("id"))
                                    ? textOf(person.value(QStringLiteral("id")))
                                    : QString();
-            if (usable(id))
-                co_return id;
+            if (usable(id)) {
+                std::optional<UserLookupResult> found;
+                try {
+                    found = UserLookupResult::fromJson(person);
+                } catch (const std::exception &) {
+                    // The id is enough to invite; the rest only names the person.
+                }
+                co_return ResolvedUser{id, found, true};
+            }
         }
     } catch (const std::exception &) {
         lookupFailed = true;
     }
     if (!lookupFailed)
-        co_return typed;
+        co_return ResolvedUser{typed, std::nullopt, false};
     // Only someone the user named exactly may be given access; the directory's best guess
     // for a mistyped name is someone else.
     const QList<UserLookupResult> found = co_await searchUsers(typed);
     for (const UserLookupResult &person : found) {
-        if (person.matchesExactly(typed))
-            co_return usable(person.id) ? person.id : typed;
+        if (person.matchesExactly(typed)) {
+            if (usable(person.id))
+                co_return ResolvedUser{person.id, person, true};
+            co_return ResolvedUser{typed, std::nullopt, false};
+        }
     }
-    co_return typed;
+    co_return ResolvedUser{typed, std::nullopt, false};
 }
 
 QCoro::Task<QList<UserLookupResult>> DioShellRepository::searchUsers(QString query)

@@ -71,9 +71,11 @@ public:
                                                                      QString query) override;
     QCoro::Task<QList<ProjectFile>>
     getProjectFiles(QString projectId, std::optional<QString> workspaceId = {}) override;
-    QCoro::Task<ProjectFile> uploadProjectFile(QString projectId, QByteArray bytes,
-                                               QString fileName,
-                                               std::optional<QString> workspaceId = {}) override;
+    QCoro::Task<ProjectFile>
+    uploadProjectFile(QString projectId, QString filePath, QString fileName,
+                      std::optional<QString> workspaceId = {},
+                      std::shared_ptr<CancelToken> cancelToken = {},
+                      std::function<void(qint64 sent, qint64 total)> onProgress = {}) override;
     QCoro::Task<> deleteProjectFile(QString projectId, QString fileId,
                                     std::optional<QString> workspaceId = {}) override;
 
@@ -114,9 +116,23 @@ private:
     QCoro::Task<QList<WorkspaceModel>> fetchWorkspaces();
     QCoro::Task<QList<ProjectModel>> fetchProjects(QString workspaceId);
     QCoro::Task<UserProfile> fetchCurrentUser();
+    // Who a typed identifier names. Exact when the server's look-up found the person, the
+    // identifier is an id already, or a directory entry matches it exactly; otherwise the id is
+    // the typed text.
+    struct ResolvedUser
+    {
+        QString id;
+        std::optional<UserLookupResult> person;
+        bool exact = false;
+    };
+    QCoro::Task<ResolvedUser> resolveUser(QString identifier, ResolveFor variant);
     QCoro::Task<QString> resolveUserId(QString identifier, ResolveFor variant);
     QCoro::Task<std::optional<QString>>
     findWorkspaceIdForProject(QString projectId, std::optional<QString> workspaceId);
+    // The project's workspace; fails with "workspace.error_not_found" when the project id is
+    // blank or no workspace is known for it.
+    QCoro::Task<QString> requireProjectWorkspace(QString projectId,
+                                                 std::optional<QString> workspaceId);
     QCoro::Task<QJsonObject> currentUserJson();
     QCoro::Task<QList<QJsonObject>> sessionWorkspaces();
     QCoro::Task<> replaceSessionWorkspace(WorkspaceModel workspace, bool appendWhenAbsent);

@@ -22,9 +22,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace vesk {
+
+class CancelToken;
 
 // The one repository behind the shell, the workspace screens, the project screens and the
 // current-user fetch. Failures reach callers as ApiException carrying the text a user is
@@ -64,6 +68,11 @@ public:
     virtual QCoro::Task<> declineInvitation(QString workspaceId) = 0;
 
     // Projects. The list falls back on the cached projects; the selectable members on none.
+    // Saving, pinning, deleting and deleting a file fail with "workspace.error_not_found" when
+    // the project's workspace is not known, before any request. Sections and job titles, which
+    // the server does not keep, are kept by the client (ProjectLocalStore) and put back into
+    // every list read. A delete whose archive step went through but whose second delete did
+    // not fails with ProjectArchivedNotDeleted.
     virtual QCoro::Task<QList<ProjectModel>> getProjects(QString workspaceId) = 0;
     virtual QCoro::Task<ProjectModel> createProject(QString workspaceId, QString name,
                                                     std::optional<QString> description,
@@ -78,9 +87,13 @@ public:
                                                                              QString query) = 0;
     virtual QCoro::Task<QList<ProjectFile>>
     getProjectFiles(QString projectId, std::optional<QString> workspaceId = {}) = 0;
-    virtual QCoro::Task<ProjectFile> uploadProjectFile(QString projectId, QByteArray bytes,
-                                                       QString fileName,
-                                                       std::optional<QString> workspaceId = {}) = 0;
+    // Streams the local file to the server, so that a large file is never held in memory;
+    // the token cancels the upload and the callback hears of the bytes sent so far.
+    virtual QCoro::Task<ProjectFile>
+    uploadProjectFile(QString projectId, QString filePath, QString fileName,
+                      std::optional<QString> workspaceId = {},
+                      std::shared_ptr<CancelToken> cancelToken = {},
+                      std::function<void(qint64 sent, qint64 total)> onProgress = {}) = 0;
     virtual QCoro::Task<> deleteProjectFile(QString projectId, QString fileId,
                                             std::optional<QString> workspaceId = {}) = 0;
 

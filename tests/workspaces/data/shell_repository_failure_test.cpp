@@ -5,6 +5,8 @@
 
 #include "shell_repository_fixture.h"
 
+#include <QFile>
+
 #include <functional>
 
 using namespace vesk;
@@ -164,7 +166,11 @@ TEST_F(ShellRepositoryTest, ServerRefusalsFollowEachOperationsRule)
         {"deleteProject", pp, [p, w](auto &r) -> QCoro::Task<> { co_await r.deleteProject(p, w); },
          boom, "deleteProject error: boom"},
         {"uploadProjectFile", pp + "files/",
-         [p, w](auto &r) -> QCoro::Task<> { co_await r.uploadProjectFile(p, "x", "a.txt", w); },
+         [p, w, this](auto &r) -> QCoro::
+                                   Task<> {
+                                       co_await r.uploadProjectFile(p, home.filePath("a.txt"),
+                                                                    "a.txt", w);
+                                   },
          boom, kNoLine},
         {"deleteProjectFile", pp + "files/f-brief/",
          [p, w](auto &r) -> QCoro::Task<> { co_await r.deleteProjectFile(p, "f-brief", w); }, boom,
@@ -190,6 +196,11 @@ TEST_F(ShellRepositoryTest, ServerRefusalsFollowEachOperationsRule)
          [w](auto &r) -> QCoro::Task<> { co_await r.subscribeToPlan(w, "pro"); }, boom, kNoLine},
     };
 
+    {
+        QFile upload(home.filePath("a.txt"));
+        ASSERT_TRUE(upload.open(QIODevice::WriteOnly));
+        upload.write("x");
+    }
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         logger->records.clear();

@@ -8,6 +8,7 @@
 #include "workspaces/data/notifier_services.h"
 #include "workspaces/data/shell_repository_provider.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -150,6 +151,8 @@ TEST_F(ShellRepositoryTest, IdentifiersEnterPathsAsOneEncodedSegment)
     EXPECT_EQ(sent().last(), "DELETE " + ws("members/%252E%252E/"));
     EXPECT_TRUE(outcomeOf(repository->verifyWalletCharge(QStringLiteral("c/1"), QString())).threw);
     EXPECT_EQ(sent().last(), "GET wallet/charge/c%2F1/factor/");
+    EXPECT_TRUE(outcomeOf(repository->deleteProjectFile("p#1", "a/../b", own())).threw);
+    EXPECT_EQ(sent().last(), "DELETE " + ws("projects/p%231/files/a%2F..%2Fb/"));
     // Nothing reached the workspace the ids were aimed at.
     EXPECT_NE(store().workspace(own()), nullptr);
 }
@@ -488,18 +491,24 @@ TEST_F(ShellRepositoryTest, ProjectChangesFollowTheirRules)
     EXPECT_EQ(outcomeOf(repository->deleteProject(created.id)).message, "آرشیو");
     EXPECT_EQ(sent().size(), 1);
 
-    // Without a known workspace nothing is sent, and the caller is told.
+    // Without a known workspace, or without a project, nothing is sent and the caller is told.
     server->resetCounters();
     ProjectModel stray;
     stray.id = QStringLiteral("unknown-project");
-    EXPECT_EQ(outcomeOf(repository->deleteProject(stray.id)).message,
-              "Project workspace not found");
-    EXPECT_EQ(outcomeOf(repository->updateProject(stray, false)).message,
-              "Project workspace not found");
-    EXPECT_EQ(outcomeOf(repository->togglePinProject(stray.id, true)).message,
-              "Project workspace not found");
-    EXPECT_TRUE(runTask(repository->getProjectFiles(stray.id)).isEmpty());
-    runTask(repository->deleteProjectFile(stray.id, "f"));
+    for (const QString &id : {stray.id, QString()}) {
+        SCOPED_TRACE(id.toStdString());
+        stray.id = id;
+        EXPECT_EQ(outcomeOf(repository->deleteProject(id)).message, "workspace.error_not_found");
+        EXPECT_EQ(outcomeOf(repository->updateProject(stray, false)).message,
+                  "workspace.error_not_found");
+        EXPECT_EQ(outcomeOf(repository->togglePinProject(id, true)).message,
+                  "workspace.error_not_found");
+        EXPECT_EQ(outcomeOf(repository->deleteProjectFile(id, "f")).message,
+                  "workspace.error_not_found");
+        EXPECT_EQ(outcomeOf(repository->uploadProjectFile(id, "/etc/hostname", "a.txt")).message,
+                  "workspace.error_not_found");
+    }
+    EXPECT_TRUE(runTask(repository->getProjectFiles("unknown-project")).isEmpty());
     EXPECT_TRUE(sent().isEmpty());
 
     // A full save that the server answers with another shape is reported, not swallowed.
@@ -516,7 +525,13 @@ TEST_F(ShellRepositoryTest, ProjectFilesAndMembers)
     runTask(repository->getProjects(w));
     EXPECT_EQ(runTask(repository->getProjectFiles(p)).size(), 1);
 
-    const ProjectFile file = runTask(repository->uploadProjectFile(p, "hello", "notes.txt"));
+    const QString notes = home.filePath("notes.txt");
+    {
+        QFile out(notes);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("hello");
+    }
+    const ProjectFile file = runTask(repository->uploadProjectFile(p, notes, "notes.txt"));
     EXPECT_EQ(file.fileName, "notes.txt");
     EXPECT_EQ(store().projectFiles.value(p).size(), 2);
     // A held list answers a failed read.
@@ -525,7 +540,7 @@ TEST_F(ShellRepositoryTest, ProjectFilesAndMembers)
     runTask(repository->deleteProjectFile(p, file.id));
     EXPECT_EQ(store().projectFiles.value(p).size(), 1);
     store().storageFull.insert(w);
-    EXPECT_EQ(outcomeOf(repository->uploadProjectFile(p, "x", "y.txt")).message,
+    EXPECT_EQ(outcomeOf(repository->uploadProjectFile(p, notes, "y.txt")).message,
               "workspace.storage_limit_exceeded");
 
     const QList<AppProjectMember> members = runTask(repository->getProjectMembers(p));

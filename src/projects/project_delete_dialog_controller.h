@@ -1,0 +1,42 @@
+#pragma once
+
+#include "project_model.h"
+#include "project_page_services.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+namespace vesk {
+
+// The delete-project dialog's confirm. Lives as long as the dialog.
+class ProjectDeleteDialogController : public QObject
+{
+    Q_OBJECT
+
+public:
+    ProjectDeleteDialogController(ProjectPageServices services, ProjectModel project,
+                                  QObject *parent = nullptr)
+        : QObject(parent), services_(std::move(services)), project_(std::move(project))
+    {}
+
+    const ProjectModel &project() const { return project_; }
+    bool isBusy() const { return busy_; }
+    void dismiss() { open_ = false; }
+
+    // Offline: only the warning. Otherwise busy until the shell answers; success says so and
+    // asks to close with true; a failure clears the busy flag and shows the message (a project
+    // the server only archived says that it was archived).
+    QCoro::Task<> confirm();
+
+Q_SIGNALS:
+    void changed();
+    void closeRequested(bool deleted);
+
+private:
+    ProjectPageServices services_;
+    ProjectModel project_;
+    bool busy_ = false;
+    bool open_ = true;
+};
+
+} // namespace vesk

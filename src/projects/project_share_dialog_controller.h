@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app_project_member.h"
+#include "project_model.h"
+#include "project_page_services.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+
+#include <optional>
+
+namespace vesk {
+
+// The projects page's share dialog: its own member list, read and changed through the
+// repository directly (the shell's state is not touched). Its list changes only after the
+// repository agreed; failures show as error toasts. Lives as long as the dialog.
+class ProjectShareDialogController : public QObject
+{
+    Q_OBJECT
+
+public:
+    ProjectShareDialogController(ProjectPageServices services, ProjectModel project,
+                                 QObject *parent = nullptr)
+        : QObject(parent), services_(std::move(services)), project_(std::move(project))
+    {}
+
+    const ProjectModel &project() const { return project_; }
+    const QList<AppProjectMember> &members() const { return members_; }
+    void dismiss() { open_ = false; }
+
+    // Run once when the dialog opens; a failure keeps the list.
+    QCoro::Task<> loadMembers();
+    // Only a given role reaches the server; the member keeps what is not given.
+    QCoro::Task<> updateMember(QString memberId, std::optional<QString> jobTitle,
+                               std::optional<AppProjectMemberRole> role);
+    QCoro::Task<> removeMember(AppProjectMember member);
+    // The role defaults to member.
+    QCoro::Task<> inviteMember(QString identifier, std::optional<QString> jobTitle,
+                               std::optional<AppProjectMemberRole> role);
+
+Q_SIGNALS:
+    void membersChanged();
+
+private:
+    bool isShown(const QObject *guard) const { return guard && open_; }
+    void setMembers(QList<AppProjectMember> members);
+
+    ProjectPageServices services_;
+    ProjectModel project_;
+    QList<AppProjectMember> members_;
+    bool open_ = true;
+};
+
+} // namespace vesk

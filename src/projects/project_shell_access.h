@@ -1,0 +1,44 @@
+#pragma once
+
+#include "project_model.h"
+
+#include <QColor>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace vesk {
+
+// What the projects view model reads of the window's shell and asks of it: the shell owns the
+// project list every screen shows. The shell sits above this module, so it implements this over
+// its view model; tests may give their own.
+class ProjectShellAccess : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual QString currentWorkspaceId() const = 0;
+    virtual QList<ProjectModel> projects() const = 0;
+
+    // All fail with the repository's failure (its user-facing text) and leave the shell's
+    // list as it was before the call.
+    virtual QCoro::Task<> updateProject(ProjectModel project, bool serverFirst) = 0;
+    // Flips the project's pin.
+    virtual QCoro::Task<> togglePinProject(ProjectModel project) = 0;
+    virtual QCoro::Task<ProjectModel> createProject(QString name,
+                                                    std::optional<QString> description,
+                                                    QString iconName,
+                                                    std::optional<QColor> color) = 0;
+    virtual QCoro::Task<> deleteProject(QString projectId) = 0;
+
+Q_SIGNALS:
+    // Anything the getters read changed.
+    void changed();
+};
+
+} // namespace vesk

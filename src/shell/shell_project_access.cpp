@@ -1,0 +1,56 @@
+#include "shell_project_access.h"
+
+#include "shell_view_model.h"
+
+#include <stdexcept>
+
+namespace vesk {
+
+ShellProjectAccess::ShellProjectAccess(ShellViewModel &shell, QObject *parent)
+    : ProjectShellAccess(parent), shell_(&shell)
+{
+    connect(&shell, &ShellViewModel::stateChanged, this, &ProjectShellAccess::changed);
+}
+
+ShellViewModel &ShellProjectAccess::shell() const
+{
+    if (!shell_)
+        throw std::logic_error("the window's shell has gone");
+    return *shell_;
+}
+
+QString ShellProjectAccess::currentWorkspaceId() const
+{
+    return shell_ ? shell_->currentWorkspaceId() : QString();
+}
+
+QList<ProjectModel> ShellProjectAccess::projects() const
+{
+    return shell_ ? shell_->state().projects : QList<ProjectModel>();
+}
+
+QCoro::Task<> ShellProjectAccess::updateProject(ProjectModel project, bool serverFirst)
+{
+    co_await shell().updateProject(std::move(project), serverFirst);
+}
+
+QCoro::Task<> ShellProjectAccess::togglePinProject(ProjectModel project)
+{
+    co_await shell().togglePinProject(std::move(project), std::nullopt);
+}
+
+QCoro::Task<ProjectModel> ShellProjectAccess::createProject(QString name,
+                                                            std::optional<QString> description,
+                                                            QString iconName,
+                                                            std::optional<QColor> color)
+{
+    const ProjectModel project = co_await shell().createProject(name, description, iconName, color);
+    co_return project;
+}
+
+QCoro::Task<> ShellProjectAccess::deleteProject(QString projectId)
+{
+    co_await shell().deleteProject(std::move(projectId));
+}
+
+} // namespace vesk

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "projects/project_shell_access.h"
+
+#include <QPointer>
+
+namespace vesk {
+
+class ShellViewModel;
+
+// The projects view model's view of the window's shell: the current workspace, the project
+// list and the shell's project operations.
+class ShellProjectAccess : public ProjectShellAccess
+{
+    Q_OBJECT
+
+public:
+    explicit ShellProjectAccess(ShellViewModel &shell, QObject *parent = nullptr);
+
+    QString currentWorkspaceId() const override;
+    QList<ProjectModel> projects() const override;
+    QCoro::Task<> updateProject(ProjectModel project, bool serverFirst) override;
+    QCoro::Task<> togglePinProject(ProjectModel project) override;
+    QCoro::Task<ProjectModel> createProject(QString name, std::optional<QString> description,
+                                            QString iconName, std::optional<QColor> color) override;
+    QCoro::Task<> deleteProject(QString projectId) override;
+
+private:
+    // The shell, or a failure when the window's shell has gone.
+    ShellViewModel &shell() const;
+
+    QPointer<ShellViewModel> shell_;
+};
+
+} // namespace vesk
