@@ -776,6 +776,64 @@ TEST_F(AppEndToEndTest, TitleBarSignedInAndItsOfflinePill)
 // sidebar collapses and expands, a narrow window trades the sidebar for the bottom bar and back,
 // and the layout's keyboard commands work. Writes the wide and narrow layouts, sidebar expanded
 // and collapsed, in both languages and themes.
+// A user who belongs to no workspace sees the onboarding screen, with the pending invitation,
+// in place of the whole layout.
+TEST_F(AppEndToEndTest, AUserWithoutWorkspacesSeesTheOnboarding)
+{
+    vesk::dev::WorkspaceStore &store = server->workspaceStore();
+    const QString user = QString::fromLatin1(vesk::dev::WorkspaceStore::kDemoUserId);
+    for (const char *id : {vesk::dev::WorkspaceStore::kOwnWorkspaceId,
+                           vesk::dev::WorkspaceStore::kMemberWorkspaceId})
+        for (QJsonObject &entry : store.members[QString::fromLatin1(id)])
+            if (entry.value(QStringLiteral("user_id")).toString() == user)
+                entry.insert(QStringLiteral("status"), QStringLiteral("removed"));
+    RunningClient client(entry);
+    client.signInAsDemo();
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        return fullyShown(visibleNamed(client.root(), "invitationsStep")) &&
+               visibleNamed(client.root(), "appSidebar") == nullptr;
+    }));
+}
+
+// The switcher's members and settings entries open the management dialog on their tab.
+TEST_F(AppEndToEndTest, SwitcherEntriesOpenTheManagementDialog)
+{
+    RunningClient client(entry);
+    client.signInAsDemo();
+    QObject *shell = client.root()->property("shell").value<QObject *>();
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        return !shell->property("isLoading").toBool() &&
+               visibleNamed(client.root(), "sidebarWorkspaceSwitcher") != nullptr;
+    }));
+    client.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
+    client.dismissToast();
+    QQuickItem *scene = client.window->contentItem();
+    const auto clickNamed = [&](const char *name) {
+        QQuickItem *item = nullptr;
+        EXPECT_TRUE(vesk::test::waitUntil([&] {
+            item = visibleNamed(scene, QLatin1String(name));
+            return fullyShown(item);
+        })) << name;
+        if (item)
+            client.click(item);
+    };
+    // The dialog is a pop-up in the window's overlay: its tab's content shows that it is open.
+    const auto openTab = [&](const char *entry, const char *content) {
+        clickNamed("sidebarWorkspaceSwitcher");
+        clickNamed(entry);
+        EXPECT_TRUE(vesk::test::waitUntil(
+            [&] { return fullyShown(visibleNamed(scene, QLatin1String(content))); }))
+            << entry;
+        QTest::keyClick(client.window.get(), Qt::Key_Escape);
+        EXPECT_TRUE(vesk::test::waitUntil(
+            [&] { return visibleNamed(scene, QLatin1String(content)) == nullptr; }))
+            << entry;
+    };
+    openTab("members", "memberList");
+    openTab("settings", "slugField");
+}
+
 TEST_F(AppEndToEndTest, MainLayoutWalk)
 {
     RunningClient client(entry);

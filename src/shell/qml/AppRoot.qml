@@ -61,6 +61,7 @@ Rectangle {
                 auth: root.auth
                 layout: root.layout
                 chrome: root.chrome
+                workspaceScreens: root.workspaceScreens
             }
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Workspaces
 import Vesk.Shell
 
 // The page of the router's current location: the sign-in screen, or inside the shell the main
@@ -13,6 +14,7 @@ Item {
     property AuthViewModel auth: null
     property ShellLayout layout: null
     property ShellChrome chrome: null
+    property WorkspaceScreens workspaceScreens: null
 
     readonly property int pageKind: router ? router.pageKind : RoutePage.None
     readonly property string location: router ? router.location : ""
@@ -47,6 +49,7 @@ Item {
             router: root.router
             layout: root.layout
             chrome: root.chrome
+            workspaceScreens: root.workspaceScreens
         }
     }
     // qmllint enable unqualified

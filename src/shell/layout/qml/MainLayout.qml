@@ -1,6 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Workspaces
 import Vesk.Shell
 
 // Every signed-in page sits in this layout. A wide window (600 and more) shows the sidebar
@@ -13,6 +14,8 @@ Rectangle {
     property ShellLayout layout: null
     property AppRouter router: null
     property ShellChrome chrome: null
+    // The window's way into the workspace screens: the no-workspace screen and the dialogs.
+    property WorkspaceScreens workspaceScreens: null
 
     readonly property string location: router ? router.location : ""
     readonly property bool compact: PageTransitions.isCompactWidth(width)
@@ -43,13 +46,23 @@ Rectangle {
         }
     }
 
-    // qmllint enable unqualified
-    PendingView {
+    WorkspaceDialogs {
+        id: workspaceDialogs
+        screens: root.workspaceScreens
+        context: root
+    }
+
+    // A user without a workspace sees the invitations and the first workspace's form in
+    // place of the whole layout.
+    Loader {
         objectName: "noWorkspaceScreen"
         anchors.fill: parent
-        visible: root.noWorkspace
-        title: qsTrId("workspace.pending_invitations")
+        active: root.noWorkspace && root.workspaceScreens !== null
+        sourceComponent: WorkspaceOnboardingScreen {
+            screens: root.workspaceScreens
+        }
     }
+    // qmllint enable unqualified
 
     ShellSidebar {
         id: sidebar
@@ -63,6 +76,8 @@ Rectangle {
         switcher: root.layout ? root.layout.switcher : null
         createNew: root.layout ? root.layout.createNew : null
         comingSoonAction: root.comingSoon
+        membersAction: () => workspaceDialogs.openMembers()
+        settingsAction: () => workspaceDialogs.openSettings()
     }
 
     // The content card of the wide layout; in a narrow window the page fills the window.

@@ -13,6 +13,8 @@ Item {
     required property WorkspaceSwitcherViewModel switcher
     required property CreateNewActions createNew
     property var comingSoonAction: null
+    property var membersAction: null
+    property var settingsAction: null
 
     readonly property bool expanded: sidebar.expanded
     readonly property var emphasized: [0.05, 0, 0.133333, 0.06, 0.166666, 0.4, 0.208333, 0.82, 0.25, 1, 1, 1]
@@ -43,8 +45,8 @@ Item {
             isSidebarExpanded: root.expanded
             upgradePlanAction: root.comingSoonAction
             subscriptionPlanAction: root.comingSoonAction
-            membersAction: root.comingSoonAction
-            settingsAction: root.comingSoonAction
+            membersAction: root.membersAction
+            settingsAction: root.settingsAction
             walletAction: root.comingSoonAction
         }
 

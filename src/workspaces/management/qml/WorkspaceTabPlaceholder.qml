@@ -9,7 +9,7 @@ Item {
     property bool members: false
 
     SkeletonShimmer {
-        id: shimmer
+        id: sweep
     }
 
     Column {
@@ -26,12 +26,12 @@ Item {
                 width: parent.width
                 spacing: 6
                 SkeletonBone {
-                    shimmer: shimmer
+                    shimmer: sweep
                     width: 90
                     height: 10
                 }
                 SkeletonBone {
-                    shimmer: shimmer
+                    shimmer: sweep
                     width: parent.width
                     height: parent.index === 2 ? 76 : 36
                     borderRadius: 10
@@ -51,13 +51,13 @@ Item {
             width: parent.width
             height: 32
             SkeletonBone {
-                shimmer: shimmer
+                shimmer: sweep
                 width: 120
                 height: 12
                 anchors.verticalCenter: parent.verticalCenter
             }
             SkeletonBone {
-                shimmer: shimmer
+                shimmer: sweep
                 anchors.right: parent.right
                 width: 200
                 height: 32
@@ -80,7 +80,7 @@ Item {
                         height: 60
                         SkeletonBone {
                             id: face
-                            shimmer: shimmer
+                            shimmer: sweep
                             x: 16
                             anchors.verticalCenter: parent.verticalCenter
                             width: 36
@@ -93,18 +93,18 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 6
                             SkeletonBone {
-                                shimmer: shimmer
+                                shimmer: sweep
                                 width: 140
                                 height: 10
                             }
                             SkeletonBone {
-                                shimmer: shimmer
+                                shimmer: sweep
                                 width: 90
                                 height: 8
                             }
                         }
                         SkeletonBone {
-                            shimmer: shimmer
+                            shimmer: sweep
                             anchors.right: parent.right
                             anchors.rightMargin: 16
                             anchors.verticalCenter: parent.verticalCenter

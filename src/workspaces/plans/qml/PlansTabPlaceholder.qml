@@ -6,7 +6,7 @@ Item {
     id: root
 
     SkeletonShimmer {
-        id: shimmer
+        id: sweep
     }
 
     Column {
@@ -16,13 +16,13 @@ Item {
         spacing: 14
 
         SkeletonBone {
-            shimmer: shimmer
+            shimmer: sweep
             width: parent.width
             height: 150
             borderRadius: 16
         }
         SkeletonBone {
-            shimmer: shimmer
+            shimmer: sweep
             anchors.horizontalCenter: parent.horizontalCenter
             width: 220
             height: 32
@@ -34,7 +34,7 @@ Item {
             Repeater {
                 model: 3
                 SkeletonBone {
-                    shimmer: shimmer
+                    shimmer: sweep
                     width: (parent.width - 24) / 3
                     height: 260
                     borderRadius: 16

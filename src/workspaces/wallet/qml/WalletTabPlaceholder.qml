@@ -6,7 +6,7 @@ Item {
     id: root
 
     SkeletonShimmer {
-        id: shimmer
+        id: sweep
     }
 
     Column {
@@ -16,7 +16,7 @@ Item {
         spacing: 16
 
         SkeletonBone {
-            shimmer: shimmer
+            shimmer: sweep
             width: parent.width
             height: 96
             borderRadius: 16
@@ -25,13 +25,13 @@ Item {
             width: parent.width
             height: 28
             SkeletonBone {
-                shimmer: shimmer
+                shimmer: sweep
                 anchors.verticalCenter: parent.verticalCenter
                 width: 120
                 height: 12
             }
             SkeletonBone {
-                shimmer: shimmer
+                shimmer: sweep
                 anchors.right: parent.right
                 width: 28
                 height: 28
@@ -45,7 +45,7 @@ Item {
                 height: 56
                 SkeletonBone {
                     id: face
-                    shimmer: shimmer
+                    shimmer: sweep
                     anchors.verticalCenter: parent.verticalCenter
                     width: 36
                     height: 36
@@ -57,18 +57,18 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
                     SkeletonBone {
-                        shimmer: shimmer
+                        shimmer: sweep
                         width: 160
                         height: 10
                     }
                     SkeletonBone {
-                        shimmer: shimmer
+                        shimmer: sweep
                         width: 100
                         height: 8
                     }
                 }
                 SkeletonBone {
-                    shimmer: shimmer
+                    shimmer: sweep
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 90
