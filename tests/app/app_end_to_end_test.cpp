@@ -822,13 +822,13 @@ TEST_F(AppEndToEndTest, SwitcherEntriesOpenTheManagementDialog)
     const auto openTab = [&](const char *entry, const char *content) {
         clickNamed("sidebarWorkspaceSwitcher");
         clickNamed(entry);
-        EXPECT_TRUE(vesk::test::waitUntil(
-            [&] { return fullyShown(visibleNamed(scene, QLatin1String(content))); }))
-            << entry;
+        EXPECT_TRUE(vesk::test::waitUntil([&] {
+            return fullyShown(visibleNamed(scene, QLatin1String(content)));
+        })) << entry;
         QTest::keyClick(client.window.get(), Qt::Key_Escape);
-        EXPECT_TRUE(vesk::test::waitUntil(
-            [&] { return visibleNamed(scene, QLatin1String(content)) == nullptr; }))
-            << entry;
+        EXPECT_TRUE(vesk::test::waitUntil([&] {
+            return visibleNamed(scene, QLatin1String(content)) == nullptr;
+        })) << entry;
     };
     openTab("members", "memberList");
     openTab("settings", "slugField");

@@ -62,8 +62,8 @@ Rectangle {
             screens: root.workspaceScreens
         }
     }
-    // qmllint enable unqualified
 
+    // qmllint enable unqualified
     ShellSidebar {
         id: sidebar
         anchors.left: parent.left
