@@ -3,6 +3,7 @@
 #include "devserver/chat_socket_hub.h"
 #include "devserver/chat_store.h"
 #include "devserver/dev_request.h"
+#include "devserver/notification_socket_hub.h"
 #include "devserver/workspace_store.h"
 
 #include <QAbstractHttpServer>
@@ -100,6 +101,7 @@ public:
     ChatStore &chatStore() { return *chatStore_; }
     // The chat's room and inbox sockets; the chat routes push their events through it.
     ChatSocketHub &chatSockets() { return *chatSockets_; }
+    NotificationSocketHub &notificationSockets() { return *notificationSockets_; }
 
     void setSocketUpgrades(SocketUpgrades mode);
 
@@ -133,6 +135,7 @@ private:
     std::shared_ptr<WorkspaceStore> workspaceStore_;
     std::shared_ptr<ChatStore> chatStore_;
     ChatSocketHub *chatSockets_;
+    NotificationSocketHub *notificationSockets_;
     SocketUpgrades upgrades_ = SocketUpgrades::serve;
 };
 
