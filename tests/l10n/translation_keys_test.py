@@ -114,6 +114,14 @@ DYNAMIC_USES = {
         "the literal tab captions of the file's own table",
     ("workspace_screen_services.cpp", "QString::fromLatin1(key), arguments"):
         "the screens' text helper; its callers pass the keys as literals",
+    ("tray_menu.cpp", "QString::fromLatin1(labelKey)"):
+        "the literal tray.* label keys of the menu's entries in buildTrayMenu",
+    ("desktop_tray_service.cpp", "key"):
+        "buildTrayMenu's translate argument, called with its literal tray.* keys",
+    ("AppShortcutsDialog.qml", "model.categoryLabelKey(chip.modelData)"):
+        "the literal heading keys of appShortcutCategoryLabelKey (app_shortcuts.cpp)",
+    ("AppShortcutsDialog.qml", "row.modelData.labelKey"):
+        "the literal shortcuts.* label keys of the catalogue (app_shortcuts.cpp)",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every

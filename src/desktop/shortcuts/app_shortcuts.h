@@ -18,6 +18,8 @@ enum class AppShortcutCategory
 };
 
 QString appShortcutCategoryName(AppShortcutCategory category);
+// The heading's translation key: "shortcuts.categories." + the name.
+QString appShortcutCategoryLabelKey(AppShortcutCategory category);
 // The category by its name; none for an unknown name.
 std::optional<AppShortcutCategory> parseAppShortcutCategory(const QString &name);
 
@@ -25,6 +27,8 @@ std::optional<AppShortcutCategory> parseAppShortcutCategory(const QString &name)
 struct AppShortcut
 {
     QString id;
+    // "shortcuts." + id.
+    QString labelKey;
     AppShortcutCategory category = AppShortcutCategory::navigation;
     // The key in QKeySequence's portable form without modifiers ("K", "Left", "/").
     QString key;
@@ -37,8 +41,6 @@ struct AppShortcut
     // system-wide hotkey and two window keys nothing acts on).
     bool bound = true;
 
-    // "shortcuts." + id.
-    QString labelKey() const { return QStringLiteral("shortcuts.") + id; }
     // The keys exactly as the row names them, in QKeySequence's portable form.
     QString sequence() const;
     // "AppShortcut(<id>: <caption>)".

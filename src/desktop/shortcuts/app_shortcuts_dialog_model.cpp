@@ -34,10 +34,16 @@ QVariantList AppShortcutsDialogModel::rows() const
         parseAppShortcutCategory(category_).value_or(AppShortcutCategory::all);
     for (const AppShortcut &shortcut : appShortcutsIn(category))
         list.append(QVariantMap{{QStringLiteral("id"), shortcut.id},
-                                {QStringLiteral("labelKey"), shortcut.labelKey()},
+                                {QStringLiteral("labelKey"), shortcut.labelKey},
                                 {QStringLiteral("caption"),
                                  formatShortcutLabel(shortcut.caption, apple)}});
     return list;
+}
+
+QString AppShortcutsDialogModel::categoryLabelKey(const QString &category)
+{
+    return appShortcutCategoryLabelKey(
+        parseAppShortcutCategory(category).value_or(AppShortcutCategory::all));
 }
 
 void AppShortcutsDialogModel::updateScrollHints(qreal offset, qreal maxExtent)

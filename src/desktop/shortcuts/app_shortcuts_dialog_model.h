@@ -27,6 +27,8 @@ public:
     void setCategory(const QString &category);
     // The filter's options in order: all, navigation, tools, ai, projects.
     static QStringList categories();
+    // The heading of a category option.
+    Q_INVOKABLE static QString categoryLabelKey(const QString &category);
     // {id, labelKey, caption} of each row of the category.
     QVariantList rows() const;
     bool moreAbove() const { return moreAbove_; }
