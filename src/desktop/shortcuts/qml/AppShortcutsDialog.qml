@@ -1,4 +1,5 @@
 import QtQuick
+import Vesk.Core
 import Vesk.UiKit
 import Vesk.Desktop
 
@@ -33,6 +34,9 @@ AppDialog {
 
     contentItem: Item {
         objectName: "shortcutsDialogContent"
+        // The dialog lives in the window's overlay, outside the root view's mirroring.
+        LayoutMirroring.enabled: I18n.rightToLeft
+        LayoutMirroring.childrenInherit: true
 
         Row {
             id: header
@@ -148,12 +152,21 @@ AppDialog {
                     maximumLineCount: 1
                 }
 
-                AppKbd {
+                // The badge turns off mirroring for itself, so a holder of its size takes the
+                // row's end edge.
+                Item {
                     id: badge
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    caption: row.modelData.caption
-                    variant: AppKbd.Standard
+                    width: kbd.implicitWidth
+                    height: kbd.implicitHeight
+
+                    AppKbd {
+                        id: kbd
+                        anchors.centerIn: parent
+                        caption: row.modelData.caption
+                        variant: AppKbd.Standard
+                    }
                 }
             }
         }
