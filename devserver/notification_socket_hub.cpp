@@ -30,10 +30,9 @@ QString compact(const QJsonObject &frame)
 } // namespace
 
 NotificationSocketHub::NotificationSocketHub(QObject *parent)
-    : QObject(parent),
-      snapshot_{{QStringLiteral("type"), QStringLiteral("notification.snapshot")},
-                {QStringLiteral("notifications"), QJsonArray()},
-                {QStringLiteral("unread_count"), 0}}
+    : QObject(parent), snapshot_{{QStringLiteral("type"), QStringLiteral("notification.snapshot")},
+                                 {QStringLiteral("notifications"), QJsonArray()},
+                                 {QStringLiteral("unread_count"), 0}}
 {}
 
 void NotificationSocketHub::accept(std::shared_ptr<QWebSocket> socket, const QString &path)
@@ -54,12 +53,11 @@ void NotificationSocketHub::accept(std::shared_ptr<QWebSocket> socket, const QSt
         return !kept || kept->state() != QAbstractSocket::ConnectedState;
     });
     sockets_.append(raw);
-    connect(raw, &QWebSocket::textMessageReceived, this,
-            [this, raw](const QString &text) {
-                received_.append(text);
-                if (text.contains(QLatin1String("\"ping\"")))
-                    raw->sendTextMessage(QStringLiteral(R"({"type":"pong"})"));
-            });
+    connect(raw, &QWebSocket::textMessageReceived, this, [this, raw](const QString &text) {
+        received_.append(text);
+        if (text.contains(QLatin1String("\"ping\"")))
+            raw->sendTextMessage(QStringLiteral(R"({"type":"pong"})"));
+    });
     if (!snapshot_.isEmpty())
         raw->sendTextMessage(compact(snapshot_));
     Q_EMIT socketAccepted();
@@ -126,8 +124,8 @@ QList<LoggedSocket> NotificationSocketHub::accepted() const
 {
     QList<LoggedSocket> list;
     for (qsizetype i = 0; i < acceptedQueries_.size(); ++i)
-        list.append({QStringLiteral("/ws/notifications/"), acceptedQueries_.at(i),
-                     acceptedHeaders_.at(i)});
+        list.append(
+            {QStringLiteral("/ws/notifications/"), acceptedQueries_.at(i), acceptedHeaders_.at(i)});
     return list;
 }
 

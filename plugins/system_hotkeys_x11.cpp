@@ -143,8 +143,7 @@ private:
         const xcb_setup_t *setup = xcb_get_setup(connection_);
         const int count = setup->max_keycode - setup->min_keycode + 1;
         xcb_get_keyboard_mapping_reply_t *mapping = xcb_get_keyboard_mapping_reply(
-            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, count),
-            nullptr);
+            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, count), nullptr);
         if (!mapping)
             return codes;
         const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(mapping);
@@ -166,8 +165,8 @@ private:
 std::unique_ptr<SystemHotkeys> SystemHotkeys::create()
 {
     auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    auto *x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>()
-                            : nullptr;
+    auto *x11 =
+        application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return nullptr;

@@ -35,18 +35,18 @@
 #include "desktop/desktop_requests.h"
 #include "desktop/desktop_window_service.h"
 #include "desktop/hotkey/desktop_global_hotkey_service.h"
+#include "desktop/main_window_close_handler.h"
 #include "desktop/menu/native_menu_channel.h"
 #include "desktop/notifications/notification_opener.h"
 #include "desktop/notifications/notification_service.h"
 #include "desktop/notifications/notifications_socket_service.h"
-#include "desktop/tray/desktop_tray_service.h"
-#include "desktop/main_window_close_handler.h"
 #include "desktop/release/app_auto_update_service.h"
 #include "desktop/release/app_release_view_model.h"
 #include "desktop/release/release_address.h"
 #include "desktop/release/zendaril_release_repository.h"
 #include "desktop/single_instance_service.h"
 #include "desktop/startup/platform_launch_at_startup.h"
+#include "desktop/tray/desktop_tray_service.h"
 #include "desktop/window_service_provider.h"
 #include "media/ambient_video_manager.h"
 #include "plugins/extra_windows_plugin.h"
@@ -134,9 +134,8 @@ struct SessionServices
             co_return;
         });
         notifications = std::make_unique<NotificationService>(
-            ToastFacility::platform(logger), logger, [log = logger] {
-                return NotificationService::isEnabledIn(readAppSettingsFile(*log));
-            });
+            ToastFacility::platform(logger), logger,
+            [log = logger] { return NotificationService::isEnabledIn(readAppSettingsFile(*log)); });
     }
 
     std::shared_ptr<AppLogger> logger;
@@ -196,10 +195,11 @@ public:
           watcher(
               &services.storage, container.readShared(appLoggerProvider),
               {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }}),
-          settings([notifications = services.notifications.get()] {
-              return notifications->ensureInitialized();
-          },
-                   container.readShared(appLoggerProvider), platformLaunchAtStartup()),
+          settings(
+              [notifications = services.notifications.get()] {
+                  return notifications->ensureInitialized();
+              },
+              container.readShared(appLoggerProvider), platformLaunchAtStartup()),
           theme(ThemePalette::forEngine(window->engine()), &processBasics().colorScheme)
     {
         // Every window follows the settings file, so a theme chosen in one window (or process)
@@ -398,8 +398,8 @@ public:
                 release->checkForUpdates();
         };
         nativeMenu = std::make_unique<NativeMenuChannel>(
-            *service, settings, processBasics().translations, container.readShared(appLoggerProvider),
-            std::move(hooks));
+            *service, settings, processBasics().translations,
+            container.readShared(appLoggerProvider), std::move(hooks));
     }
 
     // The main layout is on screen: clicked notifications open their target from now on, and
@@ -521,8 +521,8 @@ public:
         };
         hotkeyHooks.releaseState = [&services] { return services.release.state(); };
         hotkeyHooks.gateStatus = [&services] { return services.gate.status(); };
-        hotkeyHooks.showQuickPrompt = [registrar = QPointer<plugins::PluginRegistrar>(
-                                           registrar)]() -> QCoro::Task<> {
+        hotkeyHooks.showQuickPrompt =
+            [registrar = QPointer<plugins::PluginRegistrar>(registrar)]() -> QCoro::Task<> {
             showQuickPromptPlaceholder(registrar);
             co_return;
         };

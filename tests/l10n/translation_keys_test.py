@@ -118,9 +118,9 @@ DYNAMIC_USES = {
         "the literal tray.* label keys of the menu's entries in buildTrayMenu",
     ("desktop_tray_service.cpp", "key"):
         "buildTrayMenu's translate argument, called with its literal tray.* keys",
-    ("AppShortcutsDialog.qml", "model.categoryLabelKey(chip.modelData)"):
+    ("ShortcutsDialogContent.qml", "shortcuts.categoryLabelKey(chip.modelData)"):
         "the literal heading keys of appShortcutCategoryLabelKey (app_shortcuts.cpp)",
-    ("AppShortcutsDialog.qml", "row.modelData.labelKey"):
+    ("ShortcutsDialogContent.qml", "row.modelData.labelKey"):
         "the literal shortcuts.* label keys of the catalogue (app_shortcuts.cpp)",
 }
 

@@ -75,9 +75,9 @@ protected:
     void startProbe(const QString &sequence = QStringLiteral("Ctrl+Shift+Space"))
     {
         probe.setProcessEnvironment(environment());
-        probe.start(QDir(QCoreApplication::applicationDirPath())
-                        .filePath(QStringLiteral("hotkey_probe")),
-                    {sequence});
+        probe.start(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("hotkey_probe")),
+            {sequence});
         ASSERT_TRUE(probe.waitForStarted(5000));
     }
 
@@ -133,8 +133,9 @@ TEST_F(HotkeysOnX11, aCombinationAnotherProgramHoldsIsRefused)
     ASSERT_TRUE(waitForLine("registered true"));
     QProcess second;
     second.setProcessEnvironment(environment());
-    second.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("hotkey_probe")),
-                 {QStringLiteral("Ctrl+Shift+Space")});
+    second.start(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("hotkey_probe")),
+        {QStringLiteral("Ctrl+Shift+Space")});
     ASSERT_TRUE(second.waitForStarted(5000));
     QByteArray answer;
     ASSERT_TRUE(vesk::test::waitUntil([&] {

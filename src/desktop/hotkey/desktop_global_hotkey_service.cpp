@@ -42,8 +42,7 @@ void DesktopGlobalHotkeyService::registerQuickPromptHotkey(QWindow *window)
         // Whatever an earlier attempt of this process left is cleared first.
         hotkeys_->unregisterAll();
         hotkeyId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        systemHotkey_ =
-            hotkeys_->registerHotkey(hotkeyId_, QString::fromLatin1(kKeySequence));
+        systemHotkey_ = hotkeys_->registerHotkey(hotkeyId_, QString::fromLatin1(kKeySequence));
         if (systemHotkey_)
             connect(hotkeys_, &plugins::HotkeysPlugin::hotkeyPressed, this,
                     [this](const QString &id) {
@@ -93,8 +92,7 @@ bool DesktopGlobalHotkeyService::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-bool DesktopGlobalHotkeyService::releaseBlocks(const AppReleaseState &state,
-                                               ReleaseGateStatus gate)
+bool DesktopGlobalHotkeyService::releaseBlocks(const AppReleaseState &state, ReleaseGateStatus gate)
 {
     if (state.status == AppReleaseStatus::maintenance ||
         state.status == AppReleaseStatus::forceUpdate || gate == ReleaseGateStatus::blocked)

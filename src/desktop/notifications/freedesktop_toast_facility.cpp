@@ -54,17 +54,17 @@ QCoro::Task<bool> FreedesktopToastFacility::initialize(const ToastSetup &setup,
 
 QCoro::Task<> FreedesktopToastFacility::show(const Toast &toast)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QLatin1String(kService), QLatin1String(kPath), QLatin1String(kInterface),
-        QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
+                                       QLatin1String(kInterface), QStringLiteral("Notify"));
     const uint replaces = serviceIds_.value(toast.numericId, 0);
     call << appName_ << replaces << toast.iconPath << toast.title << escapedBody(toast.body)
          << QStringList{QStringLiteral("default"), QString()} << QVariantMap() << int(-1);
     const QDBusMessage answer = co_await finished(call);
     if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
-        throw std::runtime_error(("the notification service refused the notification: " +
-                                  answer.errorName())
-                                     .toStdString());
+        throw std::runtime_error(
+            ("the notification service refused the notification: " + answer.errorName())
+                .toStdString());
     const uint id = answer.arguments().constFirst().toUInt();
     payloads_.insert(id, toast.payload);
     serviceIds_.insert(toast.numericId, id);

@@ -64,7 +64,8 @@ QString AppNotificationItem::toastPayload() const
         {QStringLiteral("id"), id},
         {QStringLiteral("source"), source},
         {QStringLiteral("url"), url},
-        {QStringLiteral("objectId"), objectId ? QJsonValue(*objectId) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("objectId"),
+         objectId ? QJsonValue(*objectId) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("payload"), payload},
     };
     return QString::fromUtf8(QJsonDocument(payloadObject).toJson(QJsonDocument::Compact));

@@ -124,7 +124,7 @@ QCoro::Task<bool> NotificationService::ensureInitialized()
 {
     QPointer<NotificationService> self(this);
     co_await initialize();
-    co_return self && initialized_;
+    co_return self &&initialized_;
 }
 
 QCoro::Task<bool> NotificationService::requestPermission(bool interactive)

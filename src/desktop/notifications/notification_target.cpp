@@ -95,17 +95,17 @@ NotificationTarget NotificationTarget::resolve(const QString &payload)
     const QJsonObject object = hasObject ? document.object() : QJsonObject();
     const QJsonObject inner = object.value(QLatin1String("payload")).toObject();
 
-    const QString source = textOf(object.value(QLatin1String("source"))).value_or(QString()).toLower();
+    const QString source =
+        textOf(object.value(QLatin1String("source"))).value_or(QString()).toLower();
     const QString address =
         hasObject ? textOf(object.value(QLatin1String("url"))).value_or(QString()) : payload;
-    const std::optional<QString> fallback = firstOf(
-        object, {"objectId", "object_id", "taskId", "task_id", "roomId", "room_id", "letterId",
-                 "letter_id"});
+    const std::optional<QString> fallback =
+        firstOf(object, {"objectId", "object_id", "taskId", "task_id", "roomId", "room_id",
+                         "letterId", "letter_id"});
     std::optional<QString> projectFromKeys = firstOf(object, {"projectId", "project_id"});
     if (!projectFromKeys)
         projectFromKeys = firstOf(inner, {"projectId", "project_id"});
-    const std::optional<QString> projectInAddress =
-        captured(address, "projects/([0-9a-zA-Z_-]+)");
+    const std::optional<QString> projectInAddress = captured(address, "projects/([0-9a-zA-Z_-]+)");
     const QString projectId = safeId({projectFromKeys, projectInAddress});
     const auto underProject = [&projectId](const QString &route) {
         return projectId.isEmpty() ? route : QStringLiteral("/projects/") + projectId + route;
@@ -121,8 +121,9 @@ NotificationTarget NotificationTarget::resolve(const QString &payload)
             return toModule("chat", QStringLiteral("/chat"));
         return toModule("chat", underProject(QStringLiteral("/chat?room=") + room), room);
     }
-    if (containsAny(source, {"task", "todo", "board"}) || address.contains(QLatin1String("tasks")) ||
-        hasAnyKey(object, {"taskId", "task_id"}) || hasAnyKey(inner, {"taskId", "task_id"})) {
+    if (containsAny(source, {"task", "todo", "board"}) ||
+        address.contains(QLatin1String("tasks")) || hasAnyKey(object, {"taskId", "task_id"}) ||
+        hasAnyKey(inner, {"taskId", "task_id"})) {
         const QString task = safeId({captured(address, "tasks/(?:items/)?([0-9a-zA-Z_-]+)"),
                                      firstOf(object, {"taskId", "task_id"}),
                                      firstOf(inner, {"taskId", "task_id"}), fallback});

@@ -78,9 +78,9 @@ struct ActivatorFactory : winrt::implements<ActivatorFactory, IClassFactory>
 void registerActivator(const ToastSetup &setup)
 {
     const std::wstring clsid = L"{" + wide(setup.activatorId) + L"}";
-    const std::wstring server = L"\"" + wide(QDir::toNativeSeparators(
-                                            QCoreApplication::applicationFilePath())) +
-                                L"\" -ToastActivated";
+    const std::wstring server =
+        L"\"" + wide(QDir::toNativeSeparators(QCoreApplication::applicationFilePath())) +
+        L"\" -ToastActivated";
     const std::wstring serverKey = L"Software\\Classes\\CLSID\\" + clsid + L"\\LocalServer32";
     RegSetKeyValueW(HKEY_CURRENT_USER, serverKey.c_str(), nullptr, REG_SZ, server.c_str(),
                     DWORD((server.size() + 1) * sizeof(wchar_t)));
@@ -100,8 +100,7 @@ void registerActivator(const ToastSetup &setup)
 class WindowsToastFacility : public ToastFacility
 {
 public:
-    explicit WindowsToastFacility(std::shared_ptr<AppLogger> logger) : logger_(std::move(logger))
-    {}
+    explicit WindowsToastFacility(std::shared_ptr<AppLogger> logger) : logger_(std::move(logger)) {}
     ~WindowsToastFacility() override
     {
         responseHandler() = nullptr;
@@ -146,8 +145,7 @@ public:
             if (!toast.iconPath.isEmpty()) {
                 XmlElement image = document.CreateElement(L"image");
                 image.SetAttribute(L"placement", L"appLogoOverride");
-                image.SetAttribute(L"src",
-                                   wide(QUrl::fromLocalFile(toast.iconPath).toString()));
+                image.SetAttribute(L"src", wide(QUrl::fromLocalFile(toast.iconPath).toString()));
                 image.SetAttribute(L"alt", L"Vesk");
                 binding.AppendChild(image);
             }
@@ -158,7 +156,8 @@ public:
             notification.Tag(winrt::to_hstring(toast.numericId));
             notifier_.Show(notification);
         } catch (const winrt::hresult_error &error) {
-            throw std::runtime_error(QString::fromWCharArray(error.message().c_str()).toStdString());
+            throw std::runtime_error(
+                QString::fromWCharArray(error.message().c_str()).toStdString());
         }
         co_return;
     }

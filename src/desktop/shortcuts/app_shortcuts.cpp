@@ -12,10 +12,14 @@ using C = AppShortcutCategory;
 AppShortcut row(const char *id, const char *labelKey, C category, const char *key, bool ctrl,
                 bool alt, bool shift, const char *caption, bool bound = true)
 {
-    return AppShortcut{QString::fromLatin1(id),   QString::fromLatin1(labelKey),
-                       category,                  QString::fromLatin1(key),
-                       ctrl,                      alt,
-                       shift,                     QString::fromLatin1(caption),
+    return AppShortcut{QString::fromLatin1(id),
+                       QString::fromLatin1(labelKey),
+                       category,
+                       QString::fromLatin1(key),
+                       ctrl,
+                       alt,
+                       shift,
+                       QString::fromLatin1(caption),
                        bound};
 }
 
@@ -77,8 +81,7 @@ QString AppShortcut::sequence() const
 
 QString AppShortcut::toString() const
 {
-    return QStringLiteral("AppShortcut(") + id + QStringLiteral(": ") + caption +
-           QLatin1Char(')');
+    return QStringLiteral("AppShortcut(") + id + QStringLiteral(": ") + caption + QLatin1Char(')');
 }
 
 const QList<AppShortcut> &appShortcutCatalog()
@@ -87,21 +90,33 @@ const QList<AppShortcut> &appShortcutCatalog()
         row("search", "shortcuts.search", C::navigation, "K", true, false, false, "Ctrl K"),
         row("new_action", "shortcuts.new_action", C::navigation, "O", true, false, false, "Ctrl O"),
         row("new_window", "shortcuts.new_window", C::navigation, "N", true, false, false, "Ctrl N"),
-        row("toggle_sidebar", "shortcuts.toggle_sidebar", C::navigation, "B", true, false, false, "Ctrl B"),
-        row("navigate_back", "shortcuts.navigate_back", C::navigation, "Left", true, true, false, "Ctrl Alt Left"),
-        row("navigate_forward", "shortcuts.navigate_forward", C::navigation, "Right", true, true, false, "Ctrl Alt Right"),
-        row("move_window_top", "shortcuts.move_window_top", C::navigation, "Up", true, true, false, "Ctrl Alt Up"),
-        row("move_window_bottom", "shortcuts.move_window_bottom", C::navigation, "Down", true, true, false, "Ctrl Alt Down"),
+        row("toggle_sidebar", "shortcuts.toggle_sidebar", C::navigation, "B", true, false, false,
+            "Ctrl B"),
+        row("navigate_back", "shortcuts.navigate_back", C::navigation, "Left", true, true, false,
+            "Ctrl Alt Left"),
+        row("navigate_forward", "shortcuts.navigate_forward", C::navigation, "Right", true, true,
+            false, "Ctrl Alt Right"),
+        row("move_window_top", "shortcuts.move_window_top", C::navigation, "Up", true, true, false,
+            "Ctrl Alt Up"),
+        row("move_window_bottom", "shortcuts.move_window_bottom", C::navigation, "Down", true, true,
+            false, "Ctrl Alt Down"),
         row("refresh", "shortcuts.refresh", C::navigation, "R", true, false, false, "Ctrl R"),
-        row("all_projects", "shortcuts.all_projects", C::projects, "P", true, false, false, "Ctrl P"),
-        row("new_project", "shortcuts.new_project", C::projects, "P", true, false, true, "Ctrl Shift P"),
+        row("all_projects", "shortcuts.all_projects", C::projects, "P", true, false, false,
+            "Ctrl P"),
+        row("new_project", "shortcuts.new_project", C::projects, "P", true, false, true,
+            "Ctrl Shift P"),
         row("module_ai", "shortcuts.module_ai", C::ai, "1", true, false, false, "Ctrl 1"),
         row("new_ai_chat", "shortcuts.new_ai_chat", C::ai, "N", true, false, true, "Ctrl Shift N"),
-        row("view_all_ai_chats", "shortcuts.view_all_ai_chats", C::ai, "A", true, false, true, "Ctrl Shift A"),
-        row("focus_ai_prompt", "shortcuts.focus_ai_prompt", C::ai, "L", true, false, false, "Ctrl L"),
-        row("send_message", "shortcuts.send_message", C::ai, "Return", false, false, false, "Enter", false),
-        row("new_line", "shortcuts.new_line", C::ai, "Return", false, false, true, "Shift Enter", false),
-        row("quick_ai_prompt", "shortcuts.quick_ai_prompt", C::ai, "Space", true, false, true, "Ctrl Shift Space", false),
+        row("view_all_ai_chats", "shortcuts.view_all_ai_chats", C::ai, "A", true, false, true,
+            "Ctrl Shift A"),
+        row("focus_ai_prompt", "shortcuts.focus_ai_prompt", C::ai, "L", true, false, false,
+            "Ctrl L"),
+        row("send_message", "shortcuts.send_message", C::ai, "Return", false, false, false, "Enter",
+            false),
+        row("new_line", "shortcuts.new_line", C::ai, "Return", false, false, true, "Shift Enter",
+            false),
+        row("quick_ai_prompt", "shortcuts.quick_ai_prompt", C::ai, "Space", true, false, true,
+            "Ctrl Shift Space", false),
         row("module_chat", "shortcuts.module_chat", C::tools, "2", true, false, false, "Ctrl 2"),
         row("new_chat", "shortcuts.new_chat", C::tools, "C", true, false, true, "Ctrl Shift C"),
         row("module_tasks", "shortcuts.module_tasks", C::tools, "3", true, false, false, "Ctrl 3"),
@@ -110,9 +125,12 @@ const QList<AppShortcut> &appShortcutCatalog()
         row("new_mail", "shortcuts.new_mail", C::tools, "M", true, false, true, "Ctrl Shift M"),
         row("module_cloud", "shortcuts.module_cloud", C::tools, "5", true, false, false, "Ctrl 5"),
         row("module_notes", "shortcuts.module_notes", C::tools, "6", true, false, false, "Ctrl 6"),
-        row("upload_cloud", "shortcuts.upload_cloud", C::tools, "U", true, false, true, "Ctrl Shift U"),
-        row("full_screen", "shortcuts.full_screen", C::navigation, "F", true, true, false, "Ctrl Alt F", false),
-        row("minimize_window", "shortcuts.minimize_window", C::navigation, "M", true, true, false, "Ctrl Alt M", false),
+        row("upload_cloud", "shortcuts.upload_cloud", C::tools, "U", true, false, true,
+            "Ctrl Shift U"),
+        row("full_screen", "shortcuts.full_screen", C::navigation, "F", true, true, false,
+            "Ctrl Alt F", false),
+        row("minimize_window", "shortcuts.minimize_window", C::navigation, "M", true, true, false,
+            "Ctrl Alt M", false),
         row("escape", "shortcuts.escape", C::navigation, "Esc", false, false, false, "Esc"),
         row("help", "shortcuts.help", C::navigation, "/", true, false, false, "Ctrl /"),
         row("quit", "shortcuts.quit", C::navigation, "Q", true, false, false, "Ctrl Q"),

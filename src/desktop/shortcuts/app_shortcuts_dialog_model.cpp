@@ -33,10 +33,10 @@ QVariantList AppShortcutsDialogModel::rows() const
     const AppShortcutCategory category =
         parseAppShortcutCategory(category_).value_or(AppShortcutCategory::all);
     for (const AppShortcut &shortcut : appShortcutsIn(category))
-        list.append(QVariantMap{{QStringLiteral("id"), shortcut.id},
-                                {QStringLiteral("labelKey"), shortcut.labelKey},
-                                {QStringLiteral("caption"),
-                                 formatShortcutLabel(shortcut.caption, apple)}});
+        list.append(
+            QVariantMap{{QStringLiteral("id"), shortcut.id},
+                        {QStringLiteral("labelKey"), shortcut.labelKey},
+                        {QStringLiteral("caption"), formatShortcutLabel(shortcut.caption, apple)}});
     return list;
 }
 

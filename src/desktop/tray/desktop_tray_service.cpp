@@ -3,8 +3,8 @@
 #include "core/app/window_service.h"
 #include "core/i18n/translation_service.h"
 #include "core/logging/app_logger.h"
-#include "profile/app_settings_notifier.h"
 #include "desktop/menu/desktop_menu_state.h"
+#include "profile/app_settings_notifier.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,10 +30,9 @@ DesktopTrayService::~DesktopTrayService()
 QString DesktopTrayService::findTrayIcon()
 {
     const QString asset = QStringLiteral("assets/launcher/ic_tray.png");
-    for (const QString &candidate :
-         {QDir::current().absoluteFilePath(asset),
-          QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("data/") +
-                                                                          asset)})
+    for (const QString &candidate : {QDir::current().absoluteFilePath(asset),
+                                     QDir(QCoreApplication::applicationDirPath())
+                                         .absoluteFilePath(QStringLiteral("data/") + asset)})
         if (QFileInfo(candidate).isFile())
             return candidate;
     return {};
@@ -74,10 +73,9 @@ void DesktopTrayService::updateContextMenu()
 {
     if (!initialized_)
         return;
-    facility_->setMenu(buildTrayMenu(translations_.language(), settings_.state(),
-                                     [this](const QString &key) {
-                                         return translations_.translate(key);
-                                     }));
+    facility_->setMenu(
+        buildTrayMenu(translations_.language(), settings_.state(),
+                      [this](const QString &key) { return translations_.translate(key); }));
 }
 
 void DesktopTrayService::showWindow()

@@ -18,8 +18,9 @@ QList<TrayMenuEntry> buildTrayMenu(const QString &language, const AppSettings &s
     };
     const auto submenu = [&label](const char *key, const char *labelKey,
                                   QList<TrayMenuEntry> children) {
-        return TrayMenuEntry{QString::fromLatin1(key), TrayMenuEntry::Submenu, label(labelKey),
-                             false, false, std::move(children)};
+        return TrayMenuEntry{
+            QString::fromLatin1(key), TrayMenuEntry::Submenu, label(labelKey), false, false,
+            std::move(children)};
     };
     const TrayMenuEntry separator{QString(), TrayMenuEntry::Separator, QString(), false, true};
     const AppCalendarSystem calendar = settings.calendarSystem;
@@ -32,16 +33,20 @@ QList<TrayMenuEntry> buildTrayMenu(const QString &language, const AppSettings &s
         separator,
         normal("new_window", "tray.new_window"),
         separator,
-        submenu("language", "tray.language", {check("lang_en", "tray.lang_en", language == QLatin1String("en")),
-                             check("lang_fa", "tray.lang_fa", language == QLatin1String("fa")),
-                             check("lang_ar", "tray.lang_ar", language == QLatin1String("ar"))}),
-        submenu("calendar", "tray.calendar", {check("cal_shamsi", "tray.cal_shamsi", calendar == AppCalendarSystem::shamsi),
-                             check("cal_gregorian", "tray.cal_gregorian", calendar == AppCalendarSystem::gregorian),
-                             check("cal_lunar", "tray.cal_lunar", calendar == AppCalendarSystem::lunar)}),
+        submenu("language", "tray.language",
+                {check("lang_en", "tray.lang_en", language == QLatin1String("en")),
+                 check("lang_fa", "tray.lang_fa", language == QLatin1String("fa")),
+                 check("lang_ar", "tray.lang_ar", language == QLatin1String("ar"))}),
+        submenu(
+            "calendar", "tray.calendar",
+            {check("cal_shamsi", "tray.cal_shamsi", calendar == AppCalendarSystem::shamsi),
+             check("cal_gregorian", "tray.cal_gregorian", calendar == AppCalendarSystem::gregorian),
+             check("cal_lunar", "tray.cal_lunar", calendar == AppCalendarSystem::lunar)}),
         separator,
-        submenu("theme", "tray.theme", {check("theme_light", "tray.theme_light", theme == AppThemeMode::light),
-                          check("theme_dark", "tray.theme_dark", theme == AppThemeMode::dark),
-                          check("theme_system", "tray.theme_system", theme == AppThemeMode::system)}),
+        submenu("theme", "tray.theme",
+                {check("theme_light", "tray.theme_light", theme == AppThemeMode::light),
+                 check("theme_dark", "tray.theme_dark", theme == AppThemeMode::dark),
+                 check("theme_system", "tray.theme_system", theme == AppThemeMode::system)}),
         check("toggle_startup", "tray.toggle_startup", settings.isLaunchAtStartupEnabled),
         check("toggle_notifications", "tray.toggle_notifications", settings.notificationsEnabled),
         separator,

@@ -29,7 +29,8 @@ protected:
                 if (refuse)
                     throw std::runtime_error("no receiver");
                 sent << method + QLatin1Char(' ') +
-                            QString::fromUtf8(QJsonDocument(argument).toJson(QJsonDocument::Compact));
+                            QString::fromUtf8(
+                                QJsonDocument(argument).toJson(QJsonDocument::Compact));
             };
             channel_ = std::make_unique<NativeMenuChannel>(window, settings, translations, logger,
                                                            std::move(hooks));
@@ -57,12 +58,18 @@ TEST_F(NativeMenuChannelTest, choicesAreReadExactlyAndSentBack)
         const char *sent;
     } cases[] = {
         // Only the exact texts choose a theme.
-        {"onSelectTheme", "Dark", R"({"calendar":"shamsi","isLaunchAtStartup":false,"isStartInBackground":true,"language":"fa","notificationsEnabled":false,"themeMode":"system"})"},
-        {"onSelectTheme", "dark", R"({"calendar":"shamsi","isLaunchAtStartup":false,"isStartInBackground":true,"language":"fa","notificationsEnabled":false,"themeMode":"dark"})"},
-        {"onSelectCalendar", "hijri", R"({"calendar":"lunar","isLaunchAtStartup":false,"isStartInBackground":true,"language":"fa","notificationsEnabled":false,"themeMode":"dark"})"},
-        {"onSelectCalendar", "Gregorian", R"({"calendar":"gregorian","isLaunchAtStartup":false,"isStartInBackground":true,"language":"fa","notificationsEnabled":false,"themeMode":"dark"})"},
-        {"onSelectCalendar", "julian", R"({"calendar":"shamsi","isLaunchAtStartup":false,"isStartInBackground":true,"language":"fa","notificationsEnabled":false,"themeMode":"dark"})"},
-        {"onSelectLanguage", "en", R"({"calendar":"shamsi","isLaunchAtStartup":false,"isStartInBackground":true,"language":"en","notificationsEnabled":false,"themeMode":"dark"})"},
+        {"onSelectTheme", "Dark",
+         R"({"calendar":"shamsi","isLaunchAtStartup":false,"isStartInBackground":true,"language":"fa","notificationsEnabled":false,"themeMode":"system"})"},
+        {"onSelectTheme", "dark",
+         R"({"calendar":"shamsi","isLaunchAtStartup":false,"isStartInBackground":true,"language":"fa","notificationsEnabled":false,"themeMode":"dark"})"},
+        {"onSelectCalendar", "hijri",
+         R"({"calendar":"lunar","isLaunchAtStartup":false,"isStartInBackground":true,"language":"fa","notificationsEnabled":false,"themeMode":"dark"})"},
+        {"onSelectCalendar", "Gregorian",
+         R"({"calendar":"gregorian","isLaunchAtStartup":false,"isStartInBackground":true,"language":"fa","notificationsEnabled":false,"themeMode":"dark"})"},
+        {"onSelectCalendar", "julian",
+         R"({"calendar":"shamsi","isLaunchAtStartup":false,"isStartInBackground":true,"language":"fa","notificationsEnabled":false,"themeMode":"dark"})"},
+        {"onSelectLanguage", "en",
+         R"({"calendar":"shamsi","isLaunchAtStartup":false,"isStartInBackground":true,"language":"en","notificationsEnabled":false,"themeMode":"dark"})"},
     };
     for (const auto &c : cases) {
         sent.clear();

@@ -24,8 +24,8 @@ class NotificationServiceTest : public testing::Test
 protected:
     void show(const QString &id, const QString &payload = QStringLiteral("{}"))
     {
-        runTask(service.showNotification(id, QStringLiteral("Title"), QStringLiteral("Body"),
-                                         payload));
+        runTask(
+            service.showNotification(id, QStringLiteral("Title"), QStringLiteral("Body"), payload));
     }
     QStringList loggedMessages() const
     {
@@ -167,7 +167,8 @@ TEST_F(NotificationServiceTest, clicksReachTheHandlerOrWaitForItAndALaunchPayloa
     EXPECT_EQ(routed, QStringList{"third"});
 
     // A layout clears only its own handler.
-    const int newer = service.setTapHandler([&](const QString &payload) { routed << "new " + payload; });
+    const int newer =
+        service.setTapHandler([&](const QString &payload) { routed << "new " + payload; });
     service.clearTapHandler(key);
     facility->click(QStringLiteral("fourth"));
     EXPECT_EQ(routed.last(), QStringLiteral("new fourth"));

@@ -40,9 +40,8 @@ TEST_P(NotificationTargetTable, resolves)
 const Case kCases[] = {
     {"chatObjectId", R"({"source":"chat","url":"","objectId":42})", "chat", "/chat?room=42", "42"},
     // The address comes before the keys.
-    {"addressBeforeKeys",
-     R"({"source":"veskchat","url":"/app/zozizoro/rooms/abc/","roomId":"zz"})", "chat",
-     "/chat?room=abc", "abc"},
+    {"addressBeforeKeys", R"({"source":"veskchat","url":"/app/zozizoro/rooms/abc/","roomId":"zz"})",
+     "chat", "/chat?room=abc", "abc"},
     {"chatUnderProject", R"({"source":"chat","roomId":"r1","projectId":"p1"})", "chat",
      "/projects/p1/chat?room=r1", "r1"},
     // A task reminder: "/tasks?task=7" has no slash after "tasks", so the key gives the id.
@@ -100,8 +99,8 @@ TEST(NotificationOpener, doesNothingForAnEmptyPayloadOrAnUnmountedLayout)
 {
     bool mounted = true;
     int calls = 0;
-    NotificationOpener opener({[&] { return mounted; }, [&] { ++calls; }, {}, {},
-                               [&](const QString &) { ++calls; }});
+    NotificationOpener opener(
+        {[&] { return mounted; }, [&] { ++calls; }, {}, {}, [&](const QString &) { ++calls; }});
     opener.open(QString());
     mounted = false;
     opener.open(QStringLiteral("/profile"));
@@ -111,8 +110,11 @@ TEST(NotificationOpener, doesNothingForAnEmptyPayloadOrAnUnmountedLayout)
 TEST(NotificationOpener, aFailureOnTheWayEndsAtTheAssistant)
 {
     QStringList locations;
-    NotificationOpener opener({{}, {}, [](const QString &) { throw std::runtime_error("no shell"); },
-                               {}, [&](const QString &l) { locations << l; }});
+    NotificationOpener opener({{},
+                               {},
+                               [](const QString &) { throw std::runtime_error("no shell"); },
+                               {},
+                               [&](const QString &l) { locations << l; }});
     opener.open(R"({"source":"tasks","taskId":"3"})");
     EXPECT_EQ(locations, QStringList{"/ai"});
 }

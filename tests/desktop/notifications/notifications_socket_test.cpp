@@ -90,7 +90,9 @@ protected:
         };
         made.notificationsEnabled = [] { return false; };
         made.showNotification = [this](const QString &id, const QString &, const QString &,
-                                       const QString &payload) { shown.append({id, payload}); };
+                                       const QString &payload) {
+            shown.append({id, payload});
+        };
         made.clock = clock;
         made.logger = logger;
         return made;
@@ -99,7 +101,8 @@ protected:
     // Connects and waits until the stand-in's snapshot has arrived.
     void connectAs(NotificationsSocketService &service, const QString &user)
     {
-        QSignalSpy accepted(&server->notificationSockets(), &dev::NotificationSocketHub::socketAccepted);
+        QSignalSpy accepted(&server->notificationSockets(),
+                            &dev::NotificationSocketHub::socketAccepted);
         runTask(service.connectUser(user));
         ASSERT_TRUE(service.isConnected()) << logger->allText().toStdString();
         ASSERT_TRUE(waitUntil([&] { return accepted.size() > 0; }));
@@ -143,7 +146,8 @@ TEST_F(NotificationsSocketTest, snapshotThenNewNotificationsShowOncePerIdentifie
     // Pings every 30 s while connected.
     clock->advance(30s);
     ASSERT_TRUE(waitUntil([&] { return !server->notificationSockets().received().isEmpty(); }));
-    EXPECT_EQ(server->notificationSockets().received().first(), QStringLiteral("{\"type\":\"ping\"}"));
+    EXPECT_EQ(server->notificationSockets().received().first(),
+              QStringLiteral("{\"type\":\"ping\"}"));
 
     // Nothing it logged carries the address or the token.
     EXPECT_FALSE(logger->allText().contains(kToken));
@@ -157,7 +161,8 @@ TEST_F(NotificationsSocketTest, closeCodesDecideWhetherItComesBack)
 
     // A normal close and a dropped network: a new attempt 5 s later.
     for (const bool drop : {false, true}) {
-        QSignalSpy accepted(&server->notificationSockets(), &dev::NotificationSocketHub::socketAccepted);
+        QSignalSpy accepted(&server->notificationSockets(),
+                            &dev::NotificationSocketHub::socketAccepted);
         if (drop)
             server->notificationSockets().dropAll();
         else

@@ -33,8 +33,8 @@ public slots:
         qml_register_types_Vesk_Desktop();
         vesk::AppFonts::loadBundled();
         translations_.initialize(QStringLiteral("fa"));
-        holidays_ = std::make_unique<vesk::ShamsiHolidayStore>(
-            vesk::ShamsiHolidayStore::shippedFolder());
+        holidays_ =
+            std::make_unique<vesk::ShamsiHolidayStore>(vesk::ShamsiHolidayStore::shippedFolder());
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)

@@ -46,7 +46,7 @@ Item {
         }
 
         function cleanup() {
-            const dialog = AppDialogs.dialogFor("app_shortcuts");
+            const dialog = AppDialogs.dialogFor("app_shortcuts") as AppShortcutsDialog;
             if (dialog) {
                 dialog.close();
                 tryVerify(() => !AppDialogs.isOpen("app_shortcuts"));
@@ -71,7 +71,6 @@ Item {
             verify(!up.parent.enabled);
             mouseClick(down);
             tryVerify(() => up.parent.enabled);
-
             mouseClick(child(dialog.contentItem, "category_projects"));
             tryCompare(list, "count", 2);
             tryVerify(() => !down.parent.enabled && !up.parent.enabled);

@@ -31,7 +31,8 @@ TEST(AppShortcutCatalog, rowsAreWellFormedAndTheirKeysParse)
     for (const AppShortcut &row : catalog) {
         EXPECT_EQ(row.labelKey, QStringLiteral("shortcuts.") + row.id);
         EXPECT_NE(row.category, AppShortcutCategory::all);
-        const QKeySequence sequence = QKeySequence::fromString(row.sequence(), QKeySequence::PortableText);
+        const QKeySequence sequence =
+            QKeySequence::fromString(row.sequence(), QKeySequence::PortableText);
         EXPECT_EQ(sequence.count(), 1) << row.toString().toStdString();
         EXPECT_NE(sequence[0].key(), Qt::Key_unknown) << row.toString().toStdString();
         // The caption names the same modifiers the row binds.
@@ -41,7 +42,8 @@ TEST(AppShortcutCatalog, rowsAreWellFormedAndTheirKeysParse)
         if (row.bound)
             boundSequences << row.sequence();
     }
-    EXPECT_EQ(boundSequences.size(), QSet<QString>(boundSequences.begin(), boundSequences.end()).size());
+    EXPECT_EQ(boundSequences.size(),
+              QSet<QString>(boundSequences.begin(), boundSequences.end()).size());
     EXPECT_EQ(findAppShortcut(QStringLiteral("new_project"))->toString(),
               QStringLiteral("AppShortcut(new_project: Ctrl Shift P)"));
     // Listed, but nothing acts on them.
@@ -88,8 +90,7 @@ TEST(AppShortcutsDialogModel, startsOnAllAndSignalsScrollHintsOnlyWhenTheyChange
 {
     AppShortcutsDialogModel model;
     EXPECT_EQ(model.category(), QStringLiteral("all"));
-    EXPECT_EQ(model.categories(),
-              QStringList({"all", "navigation", "tools", "ai", "projects"}));
+    EXPECT_EQ(model.categories(), QStringList({"all", "navigation", "tools", "ai", "projects"}));
     EXPECT_EQ(model.categoryLabelKey(QStringLiteral("tools")),
               QStringLiteral("shortcuts.categories.tools"));
     QSignalSpy hints(&model, &AppShortcutsDialogModel::scrollHintsChanged);

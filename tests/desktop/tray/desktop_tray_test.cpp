@@ -121,7 +121,8 @@ TEST_F(DesktopTrayTest, initialisesOnceAndNotWhereTheDesktopHostsNoTray)
     fake->available = false;
     EXPECT_FALSE(tray().init(QStringLiteral("/icon.png")));
     EXPECT_FALSE(tray().isInitialized());
-    EXPECT_TRUE(logger->allText().contains(QStringLiteral("DesktopTrayService failed to initialize")));
+    EXPECT_TRUE(
+        logger->allText().contains(QStringLiteral("DesktopTrayService failed to initialize")));
 
     fake->available = true;
     fake->iconLoads = false;

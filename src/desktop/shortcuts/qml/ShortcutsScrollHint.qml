@@ -8,7 +8,9 @@ Item {
 
     property bool shown: false
     property bool atTop: true
-    property var pressAction: null
+
+    // The arrow was clicked: the list should move on by a step.
+    signal stepRequested
 
     opacity: shown ? 1 : 0
     enabled: shown
@@ -53,8 +55,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onClicked: if (typeof root.pressAction === "function")
-                root.pressAction()
+            onClicked: root.stepRequested()
         }
     }
 }
