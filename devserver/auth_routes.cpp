@@ -218,28 +218,10 @@ void addAuthRoutes(DevServer &server)
                      return DevResponse::json({{QStringLiteral("user"), userFor(*data, phone)}});
                  });
 
-    // The notifications socket: the token comes in the header or, as older clients send it,
-    // in the query; without a valid one the socket is closed with 4401.
-    server.onSocket(QStringLiteral("/ws/notifications/"), [data](std::shared_ptr<QWebSocket> socket,
-                                                                 const QString &) {
-        QString token;
-        const QByteArray header = socket->request().rawHeader("Authorization");
-        if (header.startsWith("Bearer "))
-            token = QString::fromUtf8(header.mid(7));
-        if (token.isEmpty())
-            token = QUrlQuery(socket->requestUrl()).queryItemValue(QStringLiteral("token"));
-        if (!data->accessTokens.contains(token)) {
-            socket->close(QWebSocketProtocol::CloseCode(4401), QStringLiteral("unauthorised"));
-            return;
-        }
-        socket->sendTextMessage(QStringLiteral(
-            R"({"type":"notification.snapshot","notifications":[],"unread_count":0})"));
-        QWebSocket *raw = socket.get();
-        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [raw](const QString &message) {
-            if (message.contains(QLatin1String("\"ping\"")))
-                raw->sendTextMessage(QStringLiteral(R"({"type":"pong"})"));
-        });
-    });
+    // The notifications socket accepts the tokens this stand-in handed out; without a valid
+    // one it is closed with 4401.
+    server.notificationSockets().setTokenCheck(
+        [data](const QString &token) { return data->accessTokens.contains(token); });
 }
 
 } // namespace vesk::dev

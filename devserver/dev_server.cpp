@@ -64,7 +64,8 @@ DevServer::DevServer(QObject *parent)
       workspaceStore_(std::make_shared<WorkspaceStore>(WorkspaceStore::demo())),
       chatStore_(std::make_shared<ChatStore>(ChatStore::demo())),
       chatSockets_(new ChatSocketHub(chatStore_, this)),
-      taskStore_(std::make_shared<TaskStore>(TaskStore::demo()))
+      taskStore_(std::make_shared<TaskStore>(TaskStore::demo())),
+      notificationSockets_(new NotificationSocketHub(this))
 {
     addHealthRoute();
     addCrashReportRoutes(*this);
@@ -76,6 +77,10 @@ DevServer::DevServer(QObject *parent)
     onSocket(QStringLiteral("/ws/zozizoro/"),
              [this](std::shared_ptr<QWebSocket> socket, const QString &path) {
                  chatSockets_->accept(std::move(socket), path);
+             });
+    onSocket(QStringLiteral("/ws/notifications/"),
+             [this](std::shared_ptr<QWebSocket> socket, const QString &path) {
+                 notificationSockets_->accept(std::move(socket), path);
              });
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &DevServer::acceptSockets);
 }

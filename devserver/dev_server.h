@@ -4,6 +4,7 @@
 #include "devserver/chat_store.h"
 #include "devserver/dev_request.h"
 #include "devserver/task_store.h"
+#include "devserver/notification_socket_hub.h"
 #include "devserver/workspace_store.h"
 
 #include <QAbstractHttpServer>
@@ -110,6 +111,7 @@ public:
     ChatSocketHub &chatSockets() { return *chatSockets_; }
     // The demo account's boards, lists, tasks, labels and task people.
     TaskStore &taskStore() { return *taskStore_; }
+    NotificationSocketHub &notificationSockets() { return *notificationSockets_; }
 
     void setSocketUpgrades(SocketUpgrades mode);
 
@@ -148,6 +150,7 @@ private:
     std::shared_ptr<ChatStore> chatStore_;
     ChatSocketHub *chatSockets_;
     std::shared_ptr<TaskStore> taskStore_;
+    NotificationSocketHub *notificationSockets_;
     SocketUpgrades upgrades_ = SocketUpgrades::serve;
 };
 

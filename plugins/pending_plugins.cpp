@@ -29,19 +29,6 @@ QString FileDialogsPlugin::saveFile(const QString &)
     return {};
 }
 
-HotkeysPlugin::HotkeysPlugin(QObject *parent) : NativePlugin(QStringLiteral("hotkeys"), parent) {}
-
-bool HotkeysPlugin::registerHotkey(const QString &, const QString &)
-{
-    notAvailable(this, "registerHotkey");
-    return false;
-}
-
-void HotkeysPlugin::unregisterHotkey(const QString &)
-{
-    notAvailable(this, "unregisterHotkey");
-}
-
 MediaLibrariesPlugin::MediaLibrariesPlugin(QObject *parent)
     : NativePlugin(QStringLiteral("media_libraries"), parent)
 {}

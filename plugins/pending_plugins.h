@@ -31,18 +31,6 @@ public:
     QString saveFile(const QString &suggestedName);
 };
 
-// System-wide hotkeys.
-class VESK_PLUGINS_EXPORT HotkeysPlugin : public NativePlugin
-{
-    Q_OBJECT
-public:
-    explicit HotkeysPlugin(QObject *parent);
-    bool registerHotkey(const QString &id, const QString &keySequence);
-    void unregisterHotkey(const QString &id);
-Q_SIGNALS:
-    void hotkeyPressed(const QString &id);
-};
-
 // Native libraries of the media player.
 class VESK_PLUGINS_EXPORT MediaLibrariesPlugin : public NativePlugin
 {

@@ -1,6 +1,7 @@
 #include "runner/plugin_registration.h"
 
 #include "plugins/extra_windows_plugin.h"
+#include "plugins/hotkeys_plugin.h"
 #include "plugins/pending_plugins.h"
 #include "plugins/plugin_registrar.h"
 #include "plugins/protected_storage_plugin.h"

@@ -27,21 +27,31 @@
 #include "core/providers/core_providers.h"
 #include "core/providers/engine_services.h"
 #include "core/providers/provider_container.h"
+#include "core/storage/app_settings_file.h"
 #include "core/storage/cross_process_session_watcher.h"
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/pending_writes_flush.h"
 #include "core/storage/secure_storage_service.h"
+#include "desktop/desktop_requests.h"
 #include "desktop/desktop_window_service.h"
+#include "desktop/hotkey/desktop_global_hotkey_service.h"
 #include "desktop/main_window_close_handler.h"
+#include "desktop/menu/native_menu_channel.h"
+#include "desktop/notifications/notification_opener.h"
+#include "desktop/notifications/notification_service.h"
+#include "desktop/notifications/notifications_socket_service.h"
 #include "desktop/release/app_auto_update_service.h"
 #include "desktop/release/app_release_view_model.h"
 #include "desktop/release/release_address.h"
 #include "desktop/release/zendaril_release_repository.h"
 #include "desktop/single_instance_service.h"
 #include "desktop/startup/platform_launch_at_startup.h"
+#include "desktop/tray/desktop_tray_service.h"
 #include "desktop/window_service_provider.h"
 #include "media/ambient_video_manager.h"
+#include "plugins/extra_windows_plugin.h"
+#include "plugins/hotkeys_plugin.h"
 #include "plugins/plugin_registrar.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/url_opener_plugin.h"
@@ -127,6 +137,9 @@ struct SessionServices
             cache.waitForPendingWork(QDeadlineTimer(PendingWritesFlush::kExitBound));
             co_return;
         });
+        notifications = std::make_unique<NotificationService>(
+            ToastFacility::platform(logger), logger,
+            [log = logger] { return NotificationService::isEnabledIn(readAppSettingsFile(*log)); });
     }
 
     std::shared_ptr<AppLogger> logger;
@@ -142,7 +155,17 @@ struct SessionServices
     ZendarilReleaseRepository releases;
     AppReleaseViewModel release;
     AppAutoUpdateService updates;
+    // The process's desktop notifications: one initialisation, each notification shown once.
+    std::unique_ptr<NotificationService> notifications;
 };
+
+// The quick prompt's window of this process while it is open; the hotkey and the tray bring it
+// forward instead of opening another.
+QPointer<QQuickView> &quickPromptWindow()
+{
+    static QPointer<QQuickView> window;
+    return window;
+}
 
 // The composition root is the one place that holds the process's services; everything else
 // is handed what it uses. Neither set is ever disposed: both live as long as the process.
@@ -187,7 +210,11 @@ public:
           watcher(
               &services.storage, container.readShared(appLoggerProvider),
               {[this] { return auth.state().isAuthenticated; }, [this] { auth.signOut(true); }}),
-          settings({}, container.readShared(appLoggerProvider), platformLaunchAtStartup()),
+          settings(
+              [notifications = services.notifications.get()] {
+                  return notifications->ensureInitialized();
+              },
+              container.readShared(appLoggerProvider), platformLaunchAtStartup()),
           theme(ThemePalette::forEngine(window->engine()), &processBasics().colorScheme)
     {
         // Every window follows the settings file, so a theme chosen in one window (or process)
@@ -285,6 +312,8 @@ public:
                 {QStringLiteral("workspaceScreens"),
                  QVariant::fromValue<QObject *>(workspaceScreens.get())},
                 {QStringLiteral("layout"), QVariant::fromValue<QObject *>(layout.get())},
+                {QStringLiteral("desktop"),
+                 QVariant::fromValue<QObject *>(const_cast<DesktopRequests *>(&desktopRequests))},
                 {QStringLiteral("auth"),
                  QVariant::fromValue<QObject *>(const_cast<AuthViewModel *>(&auth))}};
     }
@@ -355,6 +384,20 @@ public:
         };
         hooks.website = AppMenuActions::buildWebsite();
         hooks.openInBrowser = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+        hooks.showShortcuts = [this] { desktopRequests.requestShortcuts(); };
+        hooks.checkForUpdates = [this] {
+            if (release)
+                release->checkForUpdates();
+        };
+        hooks.syncNativeMenu = [this](const DesktopMenuState &state) {
+            if (nativeMenu)
+                nativeMenu->syncMenuState(state);
+        };
+        hooks.updateTrayMenu = [this](bool) {
+            if (tray)
+                tray->updateContextMenu();
+        };
+        makeNativeMenu(service);
         appMenu = std::make_unique<AppMenuActions>(settings, processBasics().translations,
                                                    std::move(hooks));
         EngineServices::of(window->engine()).lend(*appMenu);
@@ -368,8 +411,186 @@ public:
         hooks.openNewWindow = [service] { service->openNewWindow(); };
         hooks.snapToTopHalf = [service] { service->snapToTopHalf(); };
         hooks.snapToBottomHalf = [service] { service->snapToBottomHalf(); };
-        hooks.startupServices = [this] { settings.runStartupPermissionSteps(); };
+        hooks.showShortcuts = [this] { desktopRequests.requestShortcuts(); };
+        hooks.startupServices = [this, service] {
+            settings.runStartupPermissionSteps();
+            layoutStarted(service);
+        };
         layout = std::make_unique<ShellLayout>(container, std::move(hooks));
+    }
+
+    // The native application menu's channel. No native side exists on the platforms this
+    // program ships for: the state it sends finds no receiver.
+    void makeNativeMenu(WindowService *service)
+    {
+        NativeMenuChannel::Hooks hooks;
+        hooks.goBack = [this] { router->back(); };
+        hooks.goForward = [this] { router->forward(); };
+        hooks.showShortcuts = [this] { desktopRequests.requestShortcuts(); };
+        hooks.showAbout = [this] { desktopRequests.requestAbout(); };
+        hooks.checkForUpdates = [this] {
+            if (release)
+                release->checkForUpdates();
+        };
+        nativeMenu = std::make_unique<NativeMenuChannel>(
+            *service, settings, processBasics().translations,
+            container.readShared(appLoggerProvider), std::move(hooks));
+    }
+
+    // The main layout is on screen: clicked notifications open their target from now on, and
+    // one that came before (or started the program) is opened after this frame.
+    void layoutStarted(WindowService *service)
+    {
+        if (!notificationsHere)
+            return;
+        NotificationService &notifications = *notificationsHere;
+        auto opener = std::make_shared<NotificationOpener>(NotificationOpener::Hooks{
+            [self = QPointer<WindowScope>(this)] { return self && self->layout; },
+            [service] {
+                service->restore();
+                service->show();
+                service->focus();
+            },
+            [this](const QString &module) { shell->selectModule(module); },
+            // The chat's room view model takes the room from the location when it opens.
+            {},
+            [this](const QString &location) { router->go(location); }});
+        tapHandlerKey = notifications.setTapHandler(
+            [opener](const QString &payload) { opener->open(payload); });
+        notifications.takePendingLaunchPayload([this, opener](const QString &payload) {
+            QTimer::singleShot(0, this, [opener, payload] { opener->open(payload); });
+        });
+        startNotificationsSocket();
+    }
+
+    // The main instance's notifications socket follows the signed-in user of this window.
+    void startNotificationsSocket()
+    {
+        if (notificationsSocket || !notificationsHere)
+            return;
+        SessionServices &services = sessionServices();
+        NotificationService *notifications = notificationsHere;
+        NotificationsSocketSettings socket;
+        socket.backendAddress = [] { return backendBaseUrl(); };
+        socket.accessToken = [storage = &services.storage] { return storage->getAccessToken(); };
+        socket.notificationsEnabled = [log = services.logger] {
+            return NotificationService::isEnabledIn(readAppSettingsFile(*log));
+        };
+        socket.ensureNotificationsReady = [notifications] {
+            return notifications->ensureInitialized();
+        };
+        socket.showNotification = [notifications](const QString &id, const QString &title,
+                                                  const QString &body, const QString &payload) {
+            notifications->showNotification(id, title, body, payload);
+        };
+        socket.logger = container.readShared(appLoggerProvider);
+        notificationsSocket = std::make_unique<NotificationsSocketService>(std::move(socket));
+        const auto userId = [this]() -> std::optional<QString> {
+            const std::optional<UserProfile> &user = shell->state().currentUser;
+            if (!user || !auth.isAuthenticated())
+                return std::nullopt;
+            return user->id;
+        };
+        followedUser = userId();
+        notificationsSocket->connectUser(followedUser);
+        const auto follow = [this, userId] {
+            const std::optional<QString> now = userId();
+            if (now == followedUser)
+                return;
+            followedUser = now;
+            notificationsSocket->connectUser(now);
+        };
+        QObject::connect(shell, &ShellViewModel::stateChanged, this, follow);
+        QObject::connect(&auth, &AuthViewModel::stateChanged, this, follow);
+    }
+
+    // The main window's desktop: the close button hides into the tray (or minimises where no
+    // tray is hosted), the tray icon and its menu, the system-wide hotkey, and the settings'
+    // notification check each time the window gains the focus.
+    void attachDesktop(QQuickView *window, WindowService *service, MainWindowCloseHandler *closing)
+    {
+        SessionServices &services = sessionServices();
+        notificationsHere = services.notifications.get();
+        // Started early: a click on a toast that started the program arrives through it.
+        notificationsHere->initialize();
+        auto *registrar = plugins::PluginRegistrar::forEngine(window->engine());
+        DesktopTrayService::Hooks trayHooks;
+        trayHooks.showAbout = [this] { desktopRequests.requestAbout(); };
+        trayHooks.checkForUpdates = [this] {
+            if (release)
+                release->checkForUpdates();
+        };
+        trayHooks.showShortcuts = [this] { desktopRequests.requestShortcuts(); };
+        trayHooks.quit = [closing = QPointer<MainWindowCloseHandler>(closing)] {
+            if (closing)
+                closing->requestQuit();
+        };
+        trayHooks.syncNativeMenu = [this](const DesktopMenuState &state) {
+            if (nativeMenu)
+                nativeMenu->syncMenuState(state);
+        };
+        tray = std::make_unique<DesktopTrayService>(
+            TrayFacility::system(), *service, settings, processBasics().translations,
+            container.readShared(appLoggerProvider), std::move(trayHooks));
+        tray->init(DesktopTrayService::findTrayIcon());
+        closing->setDesktop([tray = tray.get()] { return tray->isInitialized(); },
+                            [window, logger = container.readShared(appLoggerProvider)] {
+                                logger->info(QStringLiteral("Main window minimised on close: no "
+                                                            "tray to hide it in"));
+                                window->showMinimized();
+                            });
+        // The tray's check marks follow settings changed anywhere (another window, the file).
+        QObject::connect(&settings, &AppSettingsNotifier::stateChanged, this, [this] {
+            if (tray)
+                tray->updateContextMenu();
+        });
+        QObject::connect(&processBasics().translations, &TranslationService::languageChanged, this,
+                         [this] {
+                             if (tray)
+                                 tray->updateContextMenu();
+                         });
+
+        DesktopGlobalHotkeyService::Hooks hotkeyHooks;
+        hotkeyHooks.isSignedIn = [this, storage = &services.storage] {
+            return auth.isAuthenticated() || storage->hasSessionFlag();
+        };
+        hotkeyHooks.releaseState = [&services] { return services.release.state(); };
+        hotkeyHooks.gateStatus = [&services] { return services.gate.status(); };
+        hotkeyHooks.showQuickPrompt =
+            [registrar = QPointer<plugins::PluginRegistrar>(registrar)]() -> QCoro::Task<> {
+            showQuickPromptPlaceholder(registrar);
+            co_return;
+        };
+        hotkey = std::make_unique<DesktopGlobalHotkeyService>(
+            registrar->plugin<plugins::HotkeysPlugin>(), *service,
+            container.readShared(appLoggerProvider), std::move(hotkeyHooks));
+        hotkey->registerQuickPromptHotkey(window);
+
+        QObject::connect(window, &QWindow::activeChanged, this, [this, window] {
+            if (window->isActive())
+                settings.syncNotificationPermission();
+        });
+    }
+
+    // The quick prompt is the AI module's; until it arrives, its window shows its placeholder.
+    static void showQuickPromptPlaceholder(plugins::PluginRegistrar *registrar)
+    {
+        if (QQuickView *open = quickPromptWindow()) {
+            open->show();
+            open->raise();
+            open->requestActivate();
+            return;
+        }
+        if (!registrar)
+            return;
+        if (auto *windows = registrar->plugin<plugins::ExtraWindowsPlugin>())
+            windows->createWindow(QStringLiteral("{\"businessId\":\"quick_prompt\"}"));
+    }
+
+    ~WindowScope() override
+    {
+        if (notificationsHere)
+            notificationsHere->clearTapHandler(tapHandlerKey);
     }
 
     // Declared first: the container's services point at it.
@@ -382,6 +603,15 @@ public:
     ThemeModeController theme;
     std::unique_ptr<AppMenuActions> appMenu;
     std::unique_ptr<ShellLayout> layout;
+    DesktopRequests desktopRequests;
+    std::unique_ptr<NativeMenuChannel> nativeMenu;
+    // The main window's desktop (none in other windows and under the test-mode variable).
+    NotificationService *notificationsHere = nullptr;
+    int tapHandlerKey = 0;
+    std::unique_ptr<NotificationsSocketService> notificationsSocket;
+    std::optional<QString> followedUser;
+    std::unique_ptr<DesktopTrayService> tray;
+    std::unique_ptr<DesktopGlobalHotkeyService> hotkey;
     AppRouter *router = nullptr;
     ShellViewModel *shell = nullptr;
     ShellChrome *chrome = nullptr;
@@ -514,7 +744,8 @@ void logFirstFrame(QQuickView *window)
 }
 
 // Closing and quitting for a full-app window: Ctrl+Q everywhere, and in the main window the
-// intercepted close. No tray exists yet, so a close quits.
+// intercepted close, which hides into the tray once the main window's desktop has one and
+// minimises the window where the desktop hosts no tray.
 MainWindowCloseHandler *handleClosing(QQuickView *window, DesktopWindowService *service)
 {
     MainWindowCloseHandler::Hooks hooks;
@@ -612,6 +843,8 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
         scope->attachAppMenu(window, windowService, closing);
         scope->showReleaseCheck(session, window);
         scope->attachLayout(windowService);
+        if (!environment.isTest)
+            scope->attachDesktop(window, windowService, closing);
         showRootView(window, scope->rootProperties(false, environment.appName), closing,
                      windowService);
     };
@@ -718,6 +951,7 @@ int startProcess(QQuickView *window, const QStringList &arguments)
         startSecondaryWindow(window, start.windowArgument);
         break;
     case ProcessMode::QuickPromptSubWindow:
+        quickPromptWindow() = window;
         startQuickPrompt(window, QStringLiteral("fa"), false, std::nullopt);
         break;
     case ProcessMode::Primary:

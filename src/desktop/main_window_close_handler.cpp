@@ -30,6 +30,10 @@ void MainWindowCloseHandler::onCloseRequested()
             window_->hide();
         return;
     }
+    if (hooks_.minimize) {
+        hooks_.minimize();
+        return;
+    }
     quit();
 }
 

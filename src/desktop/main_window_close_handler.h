@@ -17,8 +17,9 @@ class WindowService;
 // What closing a full-app window and the quit shortcut do. The main window intercepts its
 // close requests (caption button, Alt+F4, the window manager's close); with a tray icon to come
 // back through, such a close only hides the window. Without one a hidden window could never be
-// reached again, so the close ends the process the way the quit shortcut does: the writes
-// still on their way are finished, then quitApplication runs.
+// reached again: where the desktop hosts no tray the window is minimised, and a window without
+// the desktop's hooks at all ends the process the way the quit shortcut does (the writes still
+// on their way are finished, then quitApplication runs).
 class MainWindowCloseHandler : public QObject
 {
     Q_OBJECT
@@ -33,14 +34,25 @@ public:
         std::function<QCoro::Task<>()> flushPendingWrites;
         // The last step; quitApplication on the window service when empty.
         std::function<void()> quit;
+        // Minimises the window; a close without a tray does this instead of quitting.
+        std::function<void()> minimize{};
     };
 
     MainWindowCloseHandler(WindowService *window, Hooks hooks, QObject *parent = nullptr);
 
+    // The main window's desktop, once it is set up: whether its tray is there, and how the
+    // window is minimised when it is not.
+    void setDesktop(std::function<bool()> hasTray, std::function<void()> minimize)
+    {
+        hooks_.hasTray = std::move(hasTray);
+        hooks_.minimize = std::move(minimize);
+    }
+
     // Follows the plug-in's intercepted closes.
     void attach(plugins::WindowManagerPlugin *plugin);
 
-    // An intercepted close: hides into the tray, or quits when there is no tray.
+    // An intercepted close: hides into the tray, minimises where there is none, or quits when
+    // the window has neither.
     void onCloseRequested();
     // The quit sequence (Ctrl+Q, the app menu's Exit, a close without a tray): flush, then
     // quit with exit code 0. A request while one is under way adds nothing.

@@ -71,6 +71,25 @@ TEST_F(CloseHandlerTest, WithATrayAClosedWindowOnlyHides)
     EXPECT_TRUE(steps.isEmpty());
 }
 
+// The main window's desktop is set up but hosts no tray: the window must stay reachable, so a
+// close minimises it and neither hides nor quits; once a tray is there, a close hides.
+TEST_F(CloseHandlerTest, WithoutATrayHostTheMainWindowMinimisesAndWithOneItHides)
+{
+    auto closing = handler(false);
+    bool trayHosted = false;
+    closing->setDesktop([&] { return trayHosted; }, [this] { steps << "minimised"; });
+    service.close();
+    test::spin(100ms);
+    EXPECT_EQ(steps, QStringList({"minimised"}));
+    EXPECT_TRUE(window.isVisible());
+
+    trayHosted = true;
+    service.close();
+    test::spin(100ms);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(steps, QStringList({"minimised"}));
+}
+
 TEST_F(CloseHandlerTest, TheQuitShortcutQuitsEvenWithATray)
 {
     auto closing = handler(true);

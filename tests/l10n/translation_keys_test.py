@@ -118,6 +118,14 @@ DYNAMIC_USES = {
         "the screens' text helper; its callers pass the keys as literals",
     ("project_page_services.cpp", "QString::fromLatin1(key)"):
         "the projects page's text helper; its callers pass the keys as literals",
+    ("tray_menu.cpp", "QString::fromLatin1(labelKey)"):
+        "the literal tray.* label keys of the menu's entries in buildTrayMenu",
+    ("desktop_tray_service.cpp", "key"):
+        "buildTrayMenu's translate argument, called with its literal tray.* keys",
+    ("ShortcutsDialogContent.qml", "shortcuts.categoryLabelKey(chip.modelData)"):
+        "the literal heading keys of appShortcutCategoryLabelKey (app_shortcuts.cpp)",
+    ("ShortcutsDialogContent.qml", "row.modelData.labelKey"):
+        "the literal shortcuts.* label keys of the catalogue (app_shortcuts.cpp)",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every

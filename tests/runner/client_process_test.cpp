@@ -1,8 +1,8 @@
 // The real program at rest and at its end: started with its own home folder, it must use no
 // processor while nothing happens (signed out on the sign-in page, and signed in on "/ai"),
-// and it must end with exit code 0 when its window is closed the way a window manager closes
-// it, and on Ctrl+Q. Closing and keys go through a private Xvfb display, so that they take the
-// path of a real desktop.
+// and it must end with exit code 0 on Ctrl+Q, while a close the way a window manager sends it
+// only minimises the window where no tray hosts its icon. Closing and keys go through a
+// private Xvfb display, so that they take the path of a real desktop.
 
 #include "core/auth/auth_repository.h"
 #include "core/auth/auth_view_model.h"
@@ -311,7 +311,9 @@ TEST_F(ClientProcessTest, SignedOutAtRestUsesNoProcessor)
     EXPECT_LT(idleShare(), kIdleBudget) << logText();
 }
 
-TEST_F(ClientProcessTest, ClosingTheWindowEndsTheProcessWithZero)
+// Xvfb hosts no tray: closing the main window must leave it reachable, so it is minimised and
+// the program goes on; Ctrl+Q then ends it with 0.
+TEST_F(ClientProcessTest, ClosingTheWindowWithoutATrayMinimisesItAndCtrlQEndsTheProcess)
 {
     PrivateDisplay display;
     ASSERT_TRUE(display.start());
@@ -323,6 +325,10 @@ TEST_F(ClientProcessTest, ClosingTheWindowEndsTheProcessWithZero)
     EXPECT_LT(idleShare(), kIdleBudget) << logText();
 
     display.sendDeleteWindow(window);
+    ASSERT_TRUE(waitForLog("Main window minimised on close")) << logText();
+    vesk::test::spin(300ms);
+    EXPECT_EQ(client.state(), QProcess::Running) << logText();
+    display.sendCtrlQ(window);
     EXPECT_EQ(exitCode(), 0) << logText();
 }
 

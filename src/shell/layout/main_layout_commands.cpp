@@ -1,6 +1,7 @@
 #include "main_layout_commands.h"
 
 #include "core/navigation/sidebar_module_item.h"
+#include "desktop/shortcuts/app_shortcuts.h"
 #include "shell/shell_guards.h"
 #include "shell/shell_view_model.h"
 #include "shell/sidebar/create_new_actions.h"
@@ -27,33 +28,13 @@ MainLayoutCommands::MainLayoutCommands(ShellViewModel &shell, ShellGuards &guard
 
 QList<MainLayoutCommands::Shortcut> MainLayoutCommands::shortcutList()
 {
-    return {
-        {"search", "Ctrl+K"},
-        {"new_action", "Ctrl+O"},
-        {"new_window", "Ctrl+N"},
-        {"toggle_sidebar", "Ctrl+B"},
-        {"navigate_back", "Ctrl+Alt+Left"},
-        {"navigate_forward", "Ctrl+Alt+Right"},
-        {"move_window_top", "Ctrl+Alt+Up"},
-        {"move_window_bottom", "Ctrl+Alt+Down"},
-        {"refresh", "Ctrl+R"},
-        {"all_projects", "Ctrl+P"},
-        {"new_project", "Ctrl+Shift+P"},
-        {"new_ai_chat", "Ctrl+Shift+N"},
-        {"view_all_ai_chats", "Ctrl+Shift+A"},
-        {"focus_ai_prompt", "Ctrl+L"},
-        {"new_chat", "Ctrl+Shift+C"},
-        {"new_task", "Ctrl+Shift+T"},
-        {"new_mail", "Ctrl+Shift+M"},
-        {"upload_cloud", "Ctrl+Shift+U"},
-        {"module_ai", "Ctrl+1"},
-        {"module_chat", "Ctrl+2"},
-        {"module_tasks", "Ctrl+3"},
-        {"module_mail", "Ctrl+4"},
-        {"module_cloud", "Ctrl+5"},
-        {"module_notes", "Ctrl+6"},
-        {"escape", "Esc"},
-    };
+    QList<Shortcut> list;
+    for (const AppShortcut &shortcut : appShortcutCatalog())
+        if (shortcut.bound && shortcut.id != QLatin1String("quit"))
+            list.append({shortcut.id, shortcut.sequence()});
+    for (const ExtraShortcutActivator &extra : extraShortcutActivators())
+        list.append({extra.commandId, extra.sequence});
+    return list;
 }
 
 QVariantList MainLayoutCommands::shortcutValues() const
@@ -124,6 +105,8 @@ void MainLayoutCommands::run(const QString &id)
         create("cloud");
     } else if (id == QLatin1String("escape")) {
         call(hooks_.closeTopRoute);
+    } else if (id == QLatin1String("help")) {
+        call(hooks_.showShortcuts);
     }
 }
 

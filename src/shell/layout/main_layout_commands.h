@@ -40,6 +40,7 @@ public:
         // The refresh with its notice.
         std::function<void()> refresh{};
         std::function<void()> search{};
+        std::function<void()> showShortcuts{};
     };
 
     struct Shortcut
@@ -52,8 +53,9 @@ public:
     MainLayoutCommands(ShellViewModel &shell, ShellGuards &guards, CreateNewActions &create,
                        Hooks hooks, QObject *parent = nullptr);
 
-    // Every command the layout binds, with its keys. Quit (Ctrl+Q) is bound by the root view
-    // for every page, the sign-in page included, and is not repeated here.
+    // Every command the layout binds, with its keys: the bound rows of the shortcut catalogue,
+    // each with exactly its modifiers, then the extra back and forward keys. Quit (Ctrl+Q) is
+    // bound by the root view for every page, the sign-in page included, and is not repeated.
     static QList<Shortcut> shortcutList();
     QVariantList shortcutValues() const;
 

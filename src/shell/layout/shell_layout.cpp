@@ -50,6 +50,7 @@ ShellLayout::ShellLayout(ProviderContainer &container, Hooks hooks, QObject *par
     commandHooks.snapToBottomHalf = hooks_.snapToBottomHalf;
     commandHooks.refresh = [chrome] { chrome->refreshWithToast(); };
     commandHooks.search = [chrome] { chrome->search(); };
+    commandHooks.showShortcuts = hooks_.showShortcuts;
     commands_ =
         std::make_unique<MainLayoutCommands>(shell_, guards, *createNew_, std::move(commandHooks));
     switcher_ = std::make_unique<WorkspaceSwitcherViewModel>(shell_);

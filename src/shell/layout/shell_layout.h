@@ -49,6 +49,8 @@ public:
         std::function<void()> snapToBottomHalf{};
         // The settings' start-up steps (the one-time notification request and its sync).
         std::function<void()> startupServices{};
+        // Opens the keyboard shortcuts dialog.
+        std::function<void()> showShortcuts{};
     };
 
     ShellLayout(ProviderContainer &container, Hooks hooks, QObject *parent = nullptr);

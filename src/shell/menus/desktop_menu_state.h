@@ -1,20 +1,4 @@
 #pragma once
 
-#include <QString>
-
-namespace vesk {
-
-// What the native application menu shows of the settings: the values sent with
-// "syncMenuState" after a change made in the app.
-struct DesktopMenuState
-{
-    bool isLaunchAtStartup = false;
-    bool isStartInBackground = true;
-    QString language;
-    QString calendar;
-    QString themeMode;
-
-    friend bool operator==(const DesktopMenuState &, const DesktopMenuState &) = default;
-};
-
-} // namespace vesk
+// The native menu's state belongs to the desktop integration, which sends it.
+#include "desktop/menu/desktop_menu_state.h"

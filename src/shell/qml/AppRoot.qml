@@ -27,6 +27,8 @@ Rectangle {
     property WorkspaceScreens workspaceScreens: null
     // The main layout's models; null in windows that never sign in.
     property ShellLayout layout: null
+    // What the tray, the app menu, the native menu and the shortcuts ask this window to open.
+    property DesktopRequests desktop: null
 
     readonly property bool rightToLeft: I18n.rightToLeft
 
@@ -69,5 +71,29 @@ Rectangle {
     Shortcut {
         sequence: "Ctrl+Q"
         onActivated: root.quitRequested()
+    }
+
+    Connections {
+        target: root.desktop
+
+        function onShortcutsRequested() {
+            AppDialogs.showUniqueDialog(shortcutsDialog, root, "app_shortcuts", true);
+        }
+
+        function onAboutRequested() {
+            AppDialogs.showUniqueDialog(aboutDialog, root, "app_about", true);
+        }
+    }
+
+    Component {
+        id: shortcutsDialog
+        AppShortcutsDialog {
+        }
+    }
+
+    Component {
+        id: aboutDialog
+        AboutDialog {
+        }
     }
 }

@@ -4,6 +4,12 @@
 #include "layout_fixture.h"
 #include "shell/layout/main_layout_commands.h"
 
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -136,3 +142,88 @@ TEST_F(MainLayoutCommandsTest, EveryCommandHasItsOwnKeys)
 }
 
 } // namespace
+
+// The commands' keys as the layout binds them (a QML Shortcut each): a press runs the command
+// whose row names exactly the held modifiers, never one that names fewer, and Num Lock's keypad
+// flag does not count.
+TEST(MainLayoutShortcutKeys, runOnlyTheCommandWithExactlyTheHeldModifiers)
+{
+    QVariantList shortcuts;
+    for (const MainLayoutCommands::Shortcut &shortcut : MainLayoutCommands::shortcutList())
+        shortcuts.append(QVariantMap{{QStringLiteral("id"), shortcut.id},
+                                     {QStringLiteral("sequence"), shortcut.sequence}});
+    QQuickView view;
+    QQmlComponent component(view.engine());
+    component.setData(R"(
+        import QtQuick
+        Item {
+            id: root
+            property var shortcuts: []
+            signal ran(string id)
+            width: 100
+            height: 100
+            Instantiator {
+                model: root.shortcuts
+                delegate: Shortcut {
+                    required property var modelData
+                    sequence: modelData.sequence
+                    onActivated: root.ran(modelData.id)
+                }
+            }
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> root(
+        component.createWithInitialProperties({{QStringLiteral("shortcuts"), shortcuts}}));
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    view.setContent(QUrl(), &component, root.get());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+
+    QSignalSpy spy(root.get(), SIGNAL(ran(QString)));
+    const auto fired = [&](int key, Qt::KeyboardModifiers held) {
+        spy.clear();
+        QKeyEvent down(QEvent::KeyPress, key, held);
+        QKeyEvent up(QEvent::KeyRelease, key, held);
+        QCoreApplication::sendEvent(&view, &down);
+        QCoreApplication::sendEvent(&view, &up);
+        QStringList ids;
+        for (const QList<QVariant> &call : spy)
+            ids << call.at(0).toString();
+        return ids;
+    };
+
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    const Qt::KeyboardModifiers meta = Qt::MetaModifier;
+    const struct
+    {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers held;
+        QStringList expected;
+    } cases[] = {
+        {"ctrlN", Qt::Key_N, ctrl, {"new_window"}},
+        {"ctrlShiftN", Qt::Key_N, ctrl | shift, {"new_ai_chat"}},
+        {"ctrlAltN", Qt::Key_N, ctrl | alt, {}},
+        {"metaCtrlN", Qt::Key_N, ctrl | meta, {}},
+        {"ctrlP", Qt::Key_P, ctrl, {"all_projects"}},
+        {"ctrlShiftP", Qt::Key_P, ctrl | shift, {"new_project"}},
+        {"ctrlSlash", Qt::Key_Slash, ctrl, {"help"}},
+        {"ctrlAltLeft", Qt::Key_Left, ctrl | alt, {"navigate_back"}},
+        {"ctrlLeft", Qt::Key_Left, ctrl, {}},
+        {"ctrlBracket", Qt::Key_BracketLeft, ctrl, {"navigate_back"}},
+        {"metaBracket", Qt::Key_BracketRight, meta, {"navigate_forward"}},
+        {"browserBack", Qt::Key_Back, Qt::NoModifier, {"navigate_back"}},
+        {"browserForward", Qt::Key_Forward, Qt::NoModifier, {"navigate_forward"}},
+        {"ctrl1", Qt::Key_1, ctrl, {"module_ai"}},
+        {"ctrlKeypad1", Qt::Key_1, ctrl | Qt::KeypadModifier, {"module_ai"}},
+        // Listed in the dialog only, or bound by the root view.
+        {"ctrlAltF", Qt::Key_F, ctrl | alt, {}},
+        {"ctrlQ", Qt::Key_Q, ctrl, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fired(c.key, c.held), c.expected) << c.name;
+}

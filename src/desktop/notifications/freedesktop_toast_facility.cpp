@@ -1,0 +1,95 @@
+#include "freedesktop_toast_facility.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QVariantMap>
+
+#include <stdexcept>
+
+namespace vesk {
+
+FreedesktopToastFacility::FreedesktopToastFacility(QDBusConnection bus, QObject *parent)
+    : QObject(parent), bus_(std::move(bus))
+{}
+
+QCoro::Task<QDBusMessage> FreedesktopToastFacility::finished(const QDBusMessage &call)
+{
+    QDBusPendingCallWatcher watcher(bus_.asyncCall(call, 5000));
+    if (!watcher.isFinished())
+        co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
+    co_return watcher.reply();
+}
+
+QString FreedesktopToastFacility::escapedBody(const QString &body)
+{
+    return body.toHtmlEscaped();
+}
+
+QCoro::Task<bool> FreedesktopToastFacility::initialize(const ToastSetup &setup,
+                                                       ResponseHandler onResponse)
+{
+    if (!bus_.isConnected())
+        co_return false;
+    appName_ = setup.appName;
+    onResponse_ = std::move(onResponse);
+    // The service is there when it answers; a desktop without one shows nothing.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QLatin1String(kService), QLatin1String(kPath), QLatin1String(kInterface),
+        QStringLiteral("GetServerInformation"));
+    const QDBusMessage answer = co_await finished(call);
+    if (answer.type() != QDBusMessage::ReplyMessage)
+        co_return false;
+    if (!connected_) {
+        connected_ = bus_.connect(QLatin1String(kService), QLatin1String(kPath),
+                                  QLatin1String(kInterface), QStringLiteral("ActionInvoked"), this,
+                                  SLOT(onActionInvoked(QDBusMessage)));
+        bus_.connect(QLatin1String(kService), QLatin1String(kPath), QLatin1String(kInterface),
+                     QStringLiteral("NotificationClosed"), this,
+                     SLOT(onNotificationClosed(QDBusMessage)));
+    }
+    co_return connected_;
+}
+
+QCoro::Task<> FreedesktopToastFacility::show(const Toast &toast)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
+                                       QLatin1String(kInterface), QStringLiteral("Notify"));
+    const uint replaces = serviceIds_.value(toast.numericId, 0);
+    call << appName_ << replaces << toast.iconPath << toast.title << escapedBody(toast.body)
+         << QStringList{QStringLiteral("default"), QString()} << QVariantMap() << int(-1);
+    const QDBusMessage answer = co_await finished(call);
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+        throw std::runtime_error(
+            ("the notification service refused the notification: " + answer.errorName())
+                .toStdString());
+    const uint id = answer.arguments().constFirst().toUInt();
+    payloads_.insert(id, toast.payload);
+    serviceIds_.insert(toast.numericId, id);
+}
+
+void FreedesktopToastFacility::onActionInvoked(const QDBusMessage &message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2 || arguments.at(1).toString() != QLatin1String("default"))
+        return;
+    const auto found = payloads_.constFind(arguments.at(0).toUInt());
+    if (found == payloads_.constEnd())
+        return;
+    if (onResponse_)
+        onResponse_(*found);
+}
+
+void FreedesktopToastFacility::onNotificationClosed(const QDBusMessage &message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.isEmpty())
+        return;
+    const uint id = arguments.at(0).toUInt();
+    payloads_.remove(id);
+    serviceIds_.removeIf([id](const auto &entry) { return entry.value() == id; });
+}
+
+} // namespace vesk

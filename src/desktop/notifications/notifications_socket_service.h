@@ -1,0 +1,109 @@
+#pragma once
+
+#include "notification_records.h"
+#include "notifications_clock.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vesk {
+
+class AppLogger;
+class AuthorizedSocketChannel;
+
+// What the notifications socket needs of the session and the process.
+struct NotificationsSocketSettings
+{
+    std::function<QString()> backendAddress{};
+    // Read at every connect, so that a refreshed token is used.
+    std::function<QCoro::Task<std::optional<QString>>()> accessToken{};
+    // The user's setting "notificationsEnabled".
+    std::function<bool()> notificationsEnabled{};
+    // The notification service's initialisation, run before connecting while the setting is on.
+    std::function<QCoro::Task<bool>()> ensureNotificationsReady{};
+    std::function<void(const QString &id, const QString &title, const QString &body,
+                       const QString &payload)>
+        showNotification{};
+    std::shared_ptr<NotificationsClock> clock = NotificationsClock::system();
+    std::shared_ptr<AppLogger> logger{};
+};
+
+// The signed-in user's live notifications: one socket to "/ws/notifications/" (the token in
+// the query and the "Authorization" header), the recent notifications and the unread count as
+// its state, and a desktop notification for every new unread one. It follows the user: a new
+// user connects afresh (the list, count and remembered ids cleared first), none disconnects.
+// A handshake that has not finished within 20 s is given up; every failure or close is
+// followed by a new attempt after 5 s, except a close with code 4401, which ends the attempts
+// until the user changes. A plain "ws" address to a host other than loopback is refused and
+// not retried. The log never carries the address (it holds the token) or a socket's own error
+// text.
+class NotificationsSocketService : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::seconds kHandshakeTimeout{20};
+    static constexpr std::chrono::seconds kReconnectDelay{5};
+    static constexpr std::chrono::seconds kPingInterval{30};
+    static constexpr int kMaxItems = 50;
+    static constexpr int kRememberedIds = 1000;
+    static constexpr int kUnauthorizedCloseCode = 4401;
+
+    explicit NotificationsSocketService(NotificationsSocketSettings settings,
+                                        QObject *parent = nullptr);
+    ~NotificationsSocketService() override;
+
+    const NotificationsSnapshot &state() const { return state_; }
+    bool isConnected() const;
+    bool isReconnectScheduled() const { return reconnect_ != nullptr; }
+
+    // Starts a new attempt for the user (none: signed out, no socket). Returns when the attempt
+    // has connected or ended; never throws.
+    QCoro::Task<> connectUser(std::optional<QString> userId);
+    // Cancels the timers and closes the socket.
+    void disconnectSocket();
+    // Applies one server message; a malformed one changes nothing.
+    void handleSocketMessage(const QJsonObject &message);
+    // Ends everything for good.
+    void dispose();
+
+    // "wss" for an https backend, else "ws"; the backend's host and port; the socket's path;
+    // "?token=" when there is a token. None for a plain "ws" address to another machine.
+    static std::optional<QUrl> socketAddress(const QString &backendAddress,
+                                             const std::optional<QString> &token);
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    void setState(NotificationsSnapshot state);
+    void applyMessage(const QJsonObject &message);
+    void scheduleReconnect(int generation);
+    void onClosed(int generation);
+    bool isStale(int generation) const { return disposed_ || generation != generation_; }
+    void log(const QString &line) const;
+
+    NotificationsSocketSettings settings_;
+    NotificationsSnapshot state_;
+    std::optional<QString> currentUser_;
+    int generation_ = 0;
+    bool disposed_ = false;
+    std::unique_ptr<AuthorizedSocketChannel> channel_;
+    std::unique_ptr<QObject> ping_;
+    std::unique_ptr<QObject> reconnect_;
+    std::unique_ptr<QObject> deadline_;
+    QSet<QString> knownIds_;
+    std::deque<QString> knownOrder_;
+};
+
+} // namespace vesk

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "desktop/notifications/notifications_clock.h"
+
+#include <QList>
+#include <QObject>
+
+#include <map>
+
+namespace vesk::test {
+
+// A clock the test moves: nothing fires until advance(), which runs every timer due within the
+// step, in order. It keeps the delay of every one-shot timer it was asked for.
+class ManualNotificationsClock : public NotificationsClock
+{
+public:
+    std::unique_ptr<QObject> startOneShot(std::chrono::milliseconds delay,
+                                          std::function<void()> fire) override
+    {
+        oneShotDelays.append(delay);
+        return add(delay, false, std::move(fire));
+    }
+
+    std::unique_ptr<QObject> startPeriodic(std::chrono::milliseconds period,
+                                           std::function<void()> tick) override
+    {
+        return add(period, true, std::move(tick));
+    }
+
+    void advance(std::chrono::milliseconds step)
+    {
+        const qint64 end = now_ + step.count();
+        for (;;) {
+            auto next = timers_.end();
+            for (auto it = timers_.begin(); it != timers_.end(); ++it)
+                if (it->second.due <= end &&
+                    (next == timers_.end() || it->second.due < next->second.due))
+                    next = it;
+            if (next == timers_.end())
+                break;
+            now_ = next->second.due;
+            const std::function<void()> callback = next->second.callback;
+            if (next->second.periodic)
+                next->second.due += next->second.period;
+            else
+                timers_.erase(next);
+            callback();
+        }
+        now_ = end;
+    }
+
+    int pendingTimers() const { return static_cast<int>(timers_.size()); }
+
+    QList<std::chrono::milliseconds> oneShotDelays;
+
+private:
+    struct Timer
+    {
+        qint64 period;
+        qint64 due;
+        bool periodic;
+        std::function<void()> callback;
+    };
+
+    std::unique_ptr<QObject> add(std::chrono::milliseconds interval, bool periodic,
+                                 std::function<void()> callback)
+    {
+        const int id = nextId_++;
+        timers_[id] = {interval.count(), now_ + interval.count(), periodic, std::move(callback)};
+        auto handle = std::make_unique<QObject>();
+        QObject::connect(handle.get(), &QObject::destroyed, [this, id] { timers_.erase(id); });
+        return handle;
+    }
+
+    qint64 now_ = 0;
+    int nextId_ = 0;
+    std::map<int, Timer> timers_;
+};
+
+} // namespace vesk::test
