@@ -3,8 +3,8 @@
 #include "devserver/chat_socket_hub.h"
 #include "devserver/chat_store.h"
 #include "devserver/dev_request.h"
-#include "devserver/task_store.h"
 #include "devserver/notification_socket_hub.h"
+#include "devserver/task_store.h"
 #include "devserver/workspace_store.h"
 
 #include <QAbstractHttpServer>
