@@ -586,4 +586,55 @@ Item {
             tryVerify(() => !popover.showing);
         }
     }
+
+    // A panel hung under a trigger in a mirrored view: the pop-up stands in the window's
+    // overlay, outside that view, and still lays its rows out from the right.
+    Component {
+        id: anchoredHost
+        Item {
+            property alias menu: anchored
+            width: window.width // qmllint disable unqualified
+            height: window.height // qmllint disable unqualified
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
+            Item {
+                id: trigger
+                x: 100
+                width: 120
+                height: 30
+                AppAnchoredMenu {
+                    id: anchored
+                    rightToLeft: trigger.LayoutMirroring.enabled
+                    contentItem: Item {
+                        implicitWidth: 200
+                        implicitHeight: 40
+                        Row {
+                            width: parent.width
+                            Rectangle {
+                                objectName: "first"
+                                width: 20
+                                height: 20
+                            }
+                            Rectangle {
+                                width: 20
+                                height: 20
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    TestCase {
+        name: "AnchoredMenus"
+        when: windowShown
+
+        function test_the_panel_takes_the_triggers_direction() {
+            const host = createTemporaryObject(anchoredHost, window);
+            host.menu.open();
+            tryCompare(host.menu, "opened", true);
+            verify(findChild(host.menu.contentItem, "first").x > 100);
+        }
+    }
 }

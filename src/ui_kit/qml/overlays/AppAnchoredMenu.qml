@@ -10,7 +10,8 @@ import Vesk.UiKit
 Popup {
     id: root
 
-    // The direction of the trigger, read when it opens.
+    // The direction of the trigger, read when it opens. The panel takes it too: a pop-up lives
+    // in the window's overlay, outside the mirrored tree of the view that opened it.
     property bool rightToLeft: false
     property point offset: Qt.point(0, 6)
     property real startScale: 0.95
@@ -23,6 +24,17 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
     transformOrigin: rightToLeft ? Popup.TopRight : Popup.TopLeft
     background: null
+
+    onContentItemChanged: mirrorContent()
+    onRightToLeftChanged: mirrorContent()
+    Component.onCompleted: mirrorContent()
+
+    function mirrorContent() {
+        if (!contentItem)
+            return;
+        contentItem.LayoutMirroring.enabled = rightToLeft;
+        contentItem.LayoutMirroring.childrenInherit = true;
+    }
 
     enter: Transition {
         NumberAnimation {
