@@ -9,6 +9,7 @@
 #include "workspaces/data/shell_repository.h"
 #include "workspaces/management/workspace_management_controller.h"
 #include "workspaces/workspace_screen_services.h"
+#include "workspaces/workspace_shell_access.h"
 
 #include <QPointer>
 
@@ -28,7 +29,15 @@ QString failureMessage(std::exception_ptr error, const WorkspaceScreenServices &
 
 WorkspaceWalletController::WorkspaceWalletController(WorkspaceManagementController &dialog)
     : QObject(&dialog), dialog_(dialog)
-{}
+{
+    connect(&dialog.services().shell, &WorkspaceShellAccess::changed, this,
+            &WorkspaceWalletController::changed);
+}
+
+bool WorkspaceWalletController::showsOffline() const
+{
+    return history_.isEmpty() && dialog_.services().shell.isOffline();
+}
 
 QString WorkspaceWalletController::balanceText() const
 {

@@ -40,6 +40,9 @@ class WorkspaceWalletController : public QObject
     Q_PROPERTY(bool balanceKnown READ balanceKnown NOTIFY changed)
     Q_PROPERTY(bool showsSyncPanel READ showsSyncPanel NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // No history to show while the app is offline: the offline state with its retry stands in
+    // for the empty texts.
+    Q_PROPERTY(bool showsOffline READ showsOffline NOTIFY changed)
 
 public:
     explicit WorkspaceWalletController(WorkspaceManagementController &dialog);
@@ -50,6 +53,7 @@ public:
     bool balanceKnown() const { return balance_.has_value(); }
     bool showsSyncPanel() const { return connection_ && connection_->isConnected; }
     QVariantList rows() const;
+    bool showsOffline() const;
     // Data of the dialog's current workspace that no plan change has made stale.
     bool isLoaded() const;
     std::optional<WalletBalance> balance() const { return balance_; }
@@ -57,7 +61,7 @@ public:
 
     // The tab is shown: the kept data when it is current, else a load.
     Q_INVOKABLE void show();
-    // The refresh button, the pull gesture, and a verified top-up.
+    // The refresh button, the pull gesture, the offline state's retry, and a verified top-up.
     Q_INVOKABLE void refresh();
     QCoro::Task<> loadWallet(bool force);
     // After a plan change the kept data may be wrong; the tab loads again when next shown.

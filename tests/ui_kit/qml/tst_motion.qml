@@ -169,6 +169,23 @@ Item {
         }
     }
 
+    Component {
+        id: refreshComponent
+        AppRefreshableScroll {
+            id: refresher
+            property int refreshes: 0
+            width: 200
+            height: 300
+            contentHeight: 600
+            refreshAction: () => refresher.refreshes++
+            Rectangle {
+                width: 200
+                height: 600
+                color: "#DDDDDD"
+            }
+        }
+    }
+
     TestCase {
         name: "Motion"
         when: windowShown
@@ -580,6 +597,34 @@ Item {
             waitForRendering(view);
             verify(!view.canScrollUp && !view.canScrollDown);
             compare(findChild(view, "edgeBlurBand"), null);
+        }
+
+        function pull(view, distance) {
+            mousePress(view, 100, 20);
+            for (let i = 1; i <= 10; ++i)
+                mouseMove(view, 100, 20 + distance * i / 10);
+            mouseRelease(view, 100, 20 + distance);
+        }
+
+        // Pulling past the threshold and letting go refreshes once; a short pull or a pull
+        // while the last refresh runs does not.
+        function test_a_pull_past_the_top_refreshes_once() {
+            const view = createTemporaryObject(refreshComponent, window);
+            waitForRendering(view);
+            const indicator = findChild(view, "refreshIndicator");
+            verify(!indicator.visible);
+            pull(view, 30);
+            tryCompare(view, "contentY", view.originY);
+            compare(view.refreshes, 0);
+            pull(view, 200);
+            tryCompare(view, "refreshes", 1);
+            view.refreshing = true;
+            tryCompare(view, "contentY", view.originY);
+            verify(indicator.visible);
+            pull(view, 200);
+            compare(view.refreshes, 1);
+            view.refreshing = false;
+            tryCompare(indicator, "visible", false);
         }
     }
 }

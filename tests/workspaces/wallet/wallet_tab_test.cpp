@@ -158,6 +158,27 @@ TEST_F(WalletTest, ABalanceThatCannotBeReadShowsTheLoadErrorNeverZero)
     EXPECT_EQ(wallet.balanceText(), toman(1250000));
 }
 
+TEST_F(WalletTest, AnEmptyHistoryOfflineShowsTheOfflineStateWhoseRetryReloads)
+{
+    const QString history = QStringLiteral("businesses/%1/ledgora/wallet/history/").arg(own());
+    server->script(history, {200, R"({"history": []})", 0, false, "application/json", 2});
+    shell.setOffline(true);
+    auto dialog = openWallet();
+    WorkspaceWalletController &wallet = *dialog->wallet();
+    EXPECT_TRUE(wallet.rows().isEmpty());
+    EXPECT_TRUE(wallet.showsOffline());
+    // Back online the empty texts stand in; history rows never give way to the offline state.
+    shell.setOffline(false);
+    EXPECT_FALSE(wallet.showsOffline());
+    shell.setOffline(true);
+    wallet.refresh();
+    ASSERT_TRUE(waitFor([&] { return !wallet.refreshing(); }));
+    EXPECT_EQ(server->callCount(history), 2);
+    wallet.refresh();
+    ASSERT_TRUE(waitFor([&] { return !wallet.refreshing() && !wallet.rows().isEmpty(); }));
+    EXPECT_FALSE(wallet.showsOffline());
+}
+
 TEST_F(WalletTest, AnOlderAnswerNeverOverwritesANewerOne)
 {
     // The first load's balance arrives late and says 1; the refresh started after it answers

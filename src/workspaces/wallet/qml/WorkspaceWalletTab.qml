@@ -5,7 +5,8 @@ import Vesk.UiKit
 import Vesk.Workspaces
 
 // The wallet tab: the balance card with the top-up button, the accounting-service panel, and
-// the history with its refresh button or the empty state. WorkspaceWalletController decides
+// the history with its refresh button, the empty state, or the offline state when there is no
+// history to show offline; pulling the content down reloads. WorkspaceWalletController decides
 // what each shows; the skeleton stands in until the first load ends.
 Item {
     id: root
@@ -25,14 +26,14 @@ Item {
         visible: root.wallet.loading
     }
 
-    Flickable {
+    AppRefreshableScroll {
         id: scroll
         objectName: "walletContent"
         anchors.fill: parent
         visible: !root.wallet.loading
         contentHeight: column.implicitHeight + 12 + 16
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        refreshing: root.wallet.refreshing
+        refreshAction: () => root.wallet.refresh()
 
         Column {
             id: column
@@ -203,8 +204,17 @@ Item {
             }
 
             AppEmptyState {
+                objectName: "walletOffline"
+                visible: root.wallet.showsOffline
+                width: parent.width
+                maxContentWidth: 360
+                offline: true
+                actionHandler: () => root.wallet.refresh()
+            }
+
+            AppEmptyState {
                 objectName: "emptyHistory"
-                visible: root.wallet.rows.length === 0
+                visible: root.wallet.rows.length === 0 && !root.wallet.showsOffline
                 width: parent.width
                 maxContentWidth: 360
                 compact: true

@@ -1,0 +1,60 @@
+import QtQuick
+import Vesk.UiKit
+
+// A vertical scroll view with pull to refresh: content pulled past its top by the threshold and
+// let go runs refreshAction. The indicator follows the pull and stays, turning, while the
+// caller's `refreshing` is set (the caller's operation has not finished).
+Flickable {
+    id: root
+
+    property var refreshAction: null
+    property bool refreshing: false
+    property color indicatorColor: AppColors.primary
+    property color indicatorBackground: AppColors.card
+    // The indicator's distance from the top edge once the refresh runs.
+    property real edgeOffset: 0
+    readonly property real threshold: 64
+    // How far the content is pulled down past its top.
+    readonly property real pull: Math.max(0, originY - contentY)
+    readonly property bool armed: pull >= threshold
+
+    function startRefresh() {
+        const action = root.refreshAction;
+        if (root.refreshing || typeof action !== "function")
+            return;
+        action();
+    }
+
+    flickableDirection: Flickable.VerticalFlick
+    boundsBehavior: Flickable.DragOverBounds
+    clip: true
+    onDragEnded: {
+        if (root.armed)
+            root.startRefresh();
+    }
+
+    Rectangle {
+        id: indicator
+        objectName: "refreshIndicator"
+        parent: root
+        z: 1
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 36
+        height: 36
+        radius: 18
+        color: root.indicatorBackground
+        border.width: 1
+        border.color: AppColors.border
+        y: root.refreshing ? root.edgeOffset + 12 : Math.min(root.pull, root.threshold) - height
+        opacity: root.refreshing ? 1 : Math.min(1, root.pull / root.threshold)
+        visible: opacity > 0
+
+        AppSpinner {
+            anchors.centerIn: parent
+            size: 18
+            color: root.indicatorColor
+            motionEnabled: root.refreshing
+            rotation: root.refreshing ? 0 : 360 * Math.min(1, root.pull / root.threshold)
+        }
+    }
+}
