@@ -86,11 +86,31 @@ ShellViewModel::ShellViewModel(ProviderContainer &container, QObject *parent)
       refreshProgress_(container.readShared(appRefreshProgressProvider))
 {
     services_.attach(container);
+    approvedAtBuild_ = isStartupApproved();
     state_ = buildFirstState();
-    if (isStartupApproved() && container.read(initialAuthStatusProvider)) {
-        // Right after the build, as a microtask would: the window shows the cached state first.
-        QTimer::singleShot(0, this, [this] { loadInitialData(); });
-    }
+    scheduleFirstLoad();
+    // A change of the start-up approval builds the view model again: the state from the caches,
+    // and the first load once the running version is approved (a signed-in start waits here
+    // for the release check).
+    connect(&shell_.gate, &ReleaseGate::statusChanged, this, [this] {
+        if (isStartupApproved() == approvedAtBuild_)
+            return;
+        approvedAtBuild_ = isStartupApproved();
+        // Answers meant for the state being replaced are dropped.
+        ++loadGeneration_;
+        ++workspaceGeneration_;
+        runningLoad_.reset();
+        setState(buildFirstState());
+        scheduleFirstLoad();
+    });
+}
+
+void ShellViewModel::scheduleFirstLoad()
+{
+    if (!isStartupApproved() || !container_.read(initialAuthStatusProvider))
+        return;
+    // Right after the build, as a microtask would: the window shows the cached state first.
+    QTimer::singleShot(0, this, [this] { loadInitialData(); });
 }
 
 ShellViewModel::~ShellViewModel()

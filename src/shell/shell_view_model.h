@@ -157,6 +157,7 @@ Q_SIGNALS:
 
 private:
     ShellState buildFirstState();
+    void scheduleFirstLoad();
     QCoro::Task<bool> performInitialLoad();
     enum class Departure
     {
@@ -187,6 +188,8 @@ private:
     ShellState state_;
     std::shared_ptr<RequestFlight<bool>> runningLoad_;
     quint64 loadGeneration_ = 0;
+    // The start-up approval the state was last built with.
+    bool approvedAtBuild_ = false;
     quint64 workspaceGeneration_ = 0;
 };
 

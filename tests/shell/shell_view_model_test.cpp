@@ -162,6 +162,29 @@ TEST_F(ShellTest, LoadWaitsForTheStartUpApprovalAndAnAccountWithoutWorkspacesSay
     EXPECT_EQ(server->callCount(heartbeatOf(own())), 0);
 }
 
+// A signed-in start shows the cached state while the release check runs; its approval builds
+// the state again and starts the first load without anyone asking, a refusal loads nothing.
+TEST_F(ShellTest, ASignedInStartLoadsOnceTheReleaseCheckApproves)
+{
+    seedCaches();
+    const int listedBefore = server->callCount(QStringLiteral("businesses/"));
+    gate.reset();
+    shellContainer();
+    EXPECT_EQ(shell().currentWorkspaceId(), own());
+    spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(server->callCount(QStringLiteral("businesses/")), listedBefore);
+
+    gate.block(QStringLiteral("maintenance"));
+    spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(server->callCount(QStringLiteral("businesses/")), listedBefore);
+
+    gate.approve();
+    ASSERT_TRUE(waitUntil(
+        [&] { return server->callCount(QStringLiteral("businesses/")) == listedBefore + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !shell().state().pendingInvitations.isEmpty(); }));
+    EXPECT_EQ(shell().currentWorkspaceId(), own());
+}
+
 TEST(ShellViewModelRules, ASwitchLeavesOnlyThePagesOfTheOldWorkspace)
 {
     const struct

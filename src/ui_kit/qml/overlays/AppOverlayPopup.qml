@@ -10,6 +10,8 @@ Popup {
     id: root
 
     padding: 0
+    // The content draws its own card; the style's framed rectangle would show around it.
+    background: null
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
 
     onAboutToShow: AppOverlayRegistry.opened(root)
