@@ -684,7 +684,9 @@ void prepareEngine(QQuickView *window, const MediaServices &media)
         .lend(basics.translations)
         .lend(basics.holidays)
         .lend(basics.overlays);
-    // Errors the engine reports while building or painting a view.
+    // Errors the engine reports while building or painting a view, logged once: through the
+    // crash reporting's record rather than also as the engine's own warning line.
+    window->engine()->setOutputWarningsToStandardError(false);
     QObject::connect(window->engine(), &QQmlEngine::warnings, window,
                      [](const QList<QQmlError> &warnings) {
                          for (const QQmlError &warning : warnings)

@@ -1022,7 +1022,8 @@ Flow {
             z: -1
             text: paintedLabel.text
             font: paintedLabel.font
-            horizontalAlignment: paintedLabel.effectiveHorizontalAlignment
+            // Where the label's lines stand: its start edge, on the right when mirrored.
+            horizontalAlignment: root.rightToLeft ? Text.AlignRight : Text.AlignLeft
             ranges: root.rightToLeft ? [[0, 9], [12, 21]] : [[2, 13], [20, 28]]
             fillColor: AppColors.primary12
             strokeColor: AppColors.primary40

@@ -4,7 +4,9 @@ import Vesk.UiKit
 
 // The kit's text: the size scale's line height, the face of the language (the Latin face for
 // English, the Persian face otherwise) and the neutral text colour unless told otherwise.
-// One line with an ellipsis unless more lines are asked for.
+// One line with an ellipsis unless more lines are asked for. Lines start at the layout's start
+// edge whatever the script of the text (a Persian name in the English window stays by its icon,
+// an English one in the Persian window too); a mirrored layout turns the left edge into the right.
 Text {
     id: root
 
@@ -30,4 +32,5 @@ Text {
     maximumLineCount: 1
     wrapMode: maximumLineCount > 1 ? Text.Wrap : Text.NoWrap
     verticalAlignment: Text.AlignVCenter
+    horizontalAlignment: Text.AlignLeft
 }
