@@ -636,5 +636,15 @@ Item {
             tryCompare(host.menu, "opened", true);
             verify(findChild(host.menu.contentItem, "first").x > 100);
         }
+
+        // Its trigger has moved to the other side of the window: hung from the old corner the
+        // panel would stand outside it, so it closes.
+        function test_a_change_of_direction_closes_the_panel() {
+            const host = createTemporaryObject(anchoredHost, window);
+            host.menu.open();
+            tryCompare(host.menu, "opened", true);
+            host.LayoutMirroring.enabled = false;
+            tryCompare(host.menu, "visible", false);
+        }
     }
 }

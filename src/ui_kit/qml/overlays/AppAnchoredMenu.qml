@@ -10,8 +10,8 @@ import Vesk.UiKit
 Popup {
     id: root
 
-    // The direction of the trigger, read when it opens. The panel takes it too: a pop-up lives
-    // in the window's overlay, outside the mirrored tree of the view that opened it.
+    // The direction of the trigger. The panel takes it too: a pop-up lives in the window's
+    // overlay, outside the mirrored tree of the view that opened it.
     property bool rightToLeft: false
     property point offset: Qt.point(0, 6)
     property real startScale: 0.95
@@ -26,7 +26,14 @@ Popup {
     background: null
 
     onContentItemChanged: mirrorContent()
-    onRightToLeftChanged: mirrorContent()
+    // The trigger has moved to the other side of the window (a language of the other
+    // direction was chosen, perhaps in this panel): the panel hung from its old corner would
+    // stand outside the window, so it closes.
+    onRightToLeftChanged: {
+        mirrorContent();
+        if (root.visible)
+            root.close();
+    }
     Component.onCompleted: mirrorContent()
 
     function mirrorContent() {
