@@ -49,6 +49,7 @@
 #include "desktop/startup/platform_launch_at_startup.h"
 #include "desktop/tray/desktop_tray_service.h"
 #include "desktop/window_service_provider.h"
+#include "mail/mail_gate.h"
 #include "media/ambient_video_manager.h"
 #include "plugins/extra_windows_plugin.h"
 #include "plugins/hotkeys_plugin.h"
@@ -249,6 +250,15 @@ public:
         lifecycle.followWindow(window);
         shell = &container.read(shellViewModelProvider);
         chrome = &container.read(shellChromeProvider);
+        // The mail gate: a current workspace whose mail plan is recorded inactive, or whose
+        // permissions forbid mail, keeps the router out of mail.
+        router->setGuards(
+            {[this, &services] {
+                 const std::optional<WorkspaceModel> current = shell->state().currentWorkspace;
+                 return isMailBlocked(current ? std::optional(current->id) : std::nullopt,
+                                      current && current->permissions.canMail, services.cache);
+             },
+             {}});
         makeWorkspaceScreens(window);
     }
 
@@ -361,6 +371,9 @@ public:
                     scope->auth.promptProfileCompletion(user);
                 };
                 shell->lifecycle = &scope->lifecycle;
+                shell->isMailPlanInactive = [&services](const QString &workspaceId) {
+                    return services.cache.mailPlanStatus(workspaceId);
+                };
                 // The window's own toast slot: the engine's toasts singleton.
                 shell->showToast = [window](const QString &key, int colorRole) {
                     static const int toastsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");

@@ -21,8 +21,9 @@ QString RequestLogInterceptor::describeBody(const ApiRequest &request, const QBy
 {
     if (body.isEmpty())
         return {};
-    if (isAuthPath(request) ||
-        LogRedaction::isPeopleLookup(request.url.isValid() ? request.url.path() : request.path))
+    const QString path = request.url.isValid() ? request.url.path() : request.path;
+    if (isAuthPath(request) || LogRedaction::isPeopleLookup(path) ||
+        LogRedaction::isLetterPath(path))
         return QStringLiteral("<omitted>");
     if (body.size() <= kLoggedBodyBytes)
         return LogRedaction::redactBody(body);
