@@ -5,6 +5,7 @@
 #include "app/theme_setting_wiring.h"
 #include "app/window_theme.h"
 
+#include "app/mail_wiring.h"
 #include "core/app/app_environment.h"
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
@@ -50,6 +51,7 @@
 #include "desktop/tray/desktop_tray_service.h"
 #include "desktop/window_service_provider.h"
 #include "mail/mail_gate.h"
+#include "mail/mail_notifiers.h"
 #include "media/ambient_video_manager.h"
 #include "plugins/extra_windows_plugin.h"
 #include "plugins/hotkeys_plugin.h"
@@ -183,6 +185,15 @@ SessionServices &sessionServices()
     return *services;
 }
 
+// Mail's services of the session, made when a window first uses mail.
+MailSessionServices &mailSessionServices()
+{
+    SessionServices &session = sessionServices();
+    static auto *mail = new MailSessionServices(session.api, session.storage, session.cache,
+                                                processBasics().translations);
+    return *mail;
+}
+
 // The chat's services of the session, made when a window first uses the chat.
 ChatSessionServices &chatSessionServices()
 {
@@ -259,6 +270,8 @@ public:
                                       current && current->permissions.canMail, services.cache);
              },
              {}});
+        // A new signed-in user starts every mailbox and letter over.
+        MailWiring::followShell(*shell, container.read(mailNotifiersProvider));
         makeWorkspaceScreens(window);
     }
 
@@ -354,6 +367,11 @@ public:
                  []() -> ChatSessionServices & { return chatSessionServices(); },
                  {window, &scope->lifecycle, [] { return backendBaseUrl(); }, ChatClock::system()}))
             overrides.push_back(std::move(chat));
+        // Mail's view models over the session's repository, counters and plan flags.
+        for (ProviderOverride &mail :
+             MailWiring::overrides([]() -> MailSessionServices & { return mailSessionServices(); },
+                                   ChatClock::system()))
+            overrides.push_back(std::move(mail));
         // The projects view model's way to the window's shell (made on first read).
         overrides.push_back(overrideWith<ProjectShellAccess>(
             projectShellAccessProvider,
@@ -371,6 +389,13 @@ public:
                     scope->auth.promptProfileCompletion(user);
                 };
                 shell->lifecycle = &scope->lifecycle;
+                // The mail step of the full refresh: the current workspace's mailbox, or its
+                // counters when no mailbox was opened.
+                shell->moduleReloads.push_back([scope]() -> QCoro::Task<> {
+                    if (scope->shell)
+                        co_await MailWiring::refresh(scope->shell,
+                                                     &scope->container.read(mailNotifiersProvider));
+                });
                 shell->isMailPlanInactive = [&services](const QString &workspaceId) {
                     return services.cache.mailPlanStatus(workspaceId);
                 };

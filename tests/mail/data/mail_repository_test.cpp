@@ -6,6 +6,7 @@
 #include "mail_repository_fixture.h"
 
 #include "mail/data/mail_plan_status.h"
+#include "support/captured_log.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -345,6 +346,24 @@ TEST_F(MailRepositoryTest, RecipientActionsAndTheWritingAssistant)
 
     const QList<LetterPerson> members = runTask(repository->fetchMembers(own()));
     EXPECT_EQ(members.size(), 4);
+}
+
+TEST_F(MailRepositoryTest, LetterBodiesNeverReachTheLog)
+{
+    const auto sink = std::make_shared<CapturedLog>();
+    const int handle = LogFacility::instance().addSink(sink);
+    LetterSendRequest create;
+    create.subject = QStringLiteral("Private subject");
+    create.body = QStringLiteral("<p>secret-body-text</p>");
+    create.recipientIds = {QString::fromLatin1(dev::WorkspaceStore::kRezaId)};
+    const QString id = runTask(repository->send(own(), create));
+    runTask(repository->getLetter(own(), id));
+    reply(id + QStringLiteral("/"), 500, R"({"error": "failed on secret-body-text"})");
+    mailOutcomeOf(repository->getLetter(own(), id));
+    LogFacility::instance().removeSink(handle);
+    EXPECT_TRUE(sink->contains(QStringLiteral("http-request")));
+    EXPECT_FALSE(sink->contains(QStringLiteral("secret-body-text")));
+    EXPECT_FALSE(sink->contains(QStringLiteral("Private subject")));
 }
 
 TEST_F(MailRepositoryTest, PlanInactiveOnlyFromAnHttpErrorReply)
