@@ -239,6 +239,13 @@ TEST_F(MailNotifiersTest, FullRefreshWithoutAMailboxAsksTheNetwork)
               1);
     EXPECT_TRUE(repository->preferCache());
     EXPECT_FALSE(notifiers->hasMailbox(own()));
+
+    // With a mailbox the refresh reloads it from the network.
+    MailboxNotifier &mailbox = loadedMailbox();
+    store().addInboxLetters(own(), 2);
+    runTask(notifiers->refreshForApp(own()));
+    EXPECT_EQ(mailbox.state().letters.size(), 3);
+    EXPECT_FALSE(mailbox.state().isRefreshing);
 }
 
 } // namespace

@@ -110,16 +110,26 @@ QCoro::Task<> LettersSocketService::connect()
     } catch (const std::exception &) {
         failed = true;
     }
-    if (!self)
+    // This resumes inside the channel's own signal: a channel given up goes on a later turn.
+    const auto discard = [&channel] {
+        AuthorizedSocketChannel *given = channel.release();
+        if (given)
+            given->deleteLater();
+    };
+    if (!self) {
+        discard();
         co_return;
+    }
     connecting_ = false;
     if (disposed_) {
         if (watched && !failed)
             watched->socket()->close();
+        discard();
         co_return;
     }
     if (failed) {
         log(QStringLiteral("Connection error: ") + failureKind(watched->socket()->error()));
+        discard();
         scheduleReconnect();
         co_return;
     }
@@ -186,8 +196,11 @@ void LettersSocketService::forgetSocket()
     if (!channel_)
         return;
     QObject::disconnect(channel_->socket(), nullptr, this, nullptr);
-    // It may be in the middle of one of its own signals.
-    channel_.release()->deleteLater();
+    // It may be in the middle of one of its own signals, so it goes on a later turn; as a
+    // child of the service it goes with the service at the latest.
+    AuthorizedSocketChannel *channel = channel_.release();
+    channel->setParent(this);
+    channel->deleteLater();
 }
 
 void LettersSocketService::scheduleReconnect()
