@@ -6,6 +6,7 @@
 #include "core/i18n/translation_service.h"
 #include "core/logging/app_logger.h"
 #include "core/network/api_client.h"
+#include "core/network/api_error.h"
 #include "core/network/connectivity_service.h"
 #include "core/network/release_gate.h"
 #include "core/storage/local_cache_service.h"

@@ -224,6 +224,25 @@ TEST_F(MailRepositoryTest, EveryCallCarriesTheWorkspaceAndEncodesIdentifiers)
     EXPECT_EQ(server->requests().size(), 3);
 }
 
+TEST_F(MailRepositoryTest, TheStandInChecksTheWorkspaceHeader)
+{
+    const QString path = QStringLiteral("businesses/") + own() + QStringLiteral("/letters/counts/");
+    for (const QByteArray &header : {QByteArray(), member().toUtf8()}) {
+        ApiRequest call = ApiRequest::get(path);
+        if (!header.isEmpty())
+            call.setHeader("X-Business-Id", header);
+        try {
+            runTask(client->send(call));
+            ADD_FAILURE() << "answered without the workspace's header";
+        } catch (const ApiError &error) {
+            EXPECT_EQ(error.status(), 400);
+        }
+    }
+    ApiRequest call = ApiRequest::get(path);
+    call.apply(businessOptions(own()));
+    EXPECT_EQ(runTask(client->send(call)).status, 200);
+}
+
 TEST_F(MailRepositoryTest, WithoutAKnownUserNoStoreIsReadOrWritten)
 {
     userId.reset();
