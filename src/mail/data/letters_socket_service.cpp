@@ -48,6 +48,12 @@ QString LettersSocketService::socketPath(const std::optional<QString> &letterId)
     return QStringLiteral("/ws/letters/thread/") + ApiPath::segment(*letterId) + QLatin1Char('/');
 }
 
+QString LettersSocketService::refusalMessageKey(int closeCode)
+{
+    return closeCode == kSessionExpired ? QStringLiteral("mail.session_expired")
+                                        : QStringLiteral("mail.access_denied");
+}
+
 std::chrono::seconds LettersSocketService::reconnectDelay(int attempts)
 {
     const int exponent = std::clamp(attempts, 0, 5);

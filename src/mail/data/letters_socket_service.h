@@ -41,6 +41,9 @@ public:
 
     // "/ws/letters/inbox/" or "/ws/letters/thread/<letter, encoded>/".
     static QString socketPath(const std::optional<QString> &letterId);
+    // The warning a refusal shows: "mail.session_expired" for 4401, "mail.access_denied" for
+    // any other code.
+    static QString refusalMessageKey(int closeCode);
     // 2 to the power of the attempts (held to 0 … 5), held to 1 … 30 seconds.
     static std::chrono::seconds reconnectDelay(int attempts);
 

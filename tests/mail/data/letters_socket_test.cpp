@@ -210,6 +210,8 @@ TEST(LettersSocketDelays, ReconnectDelayIsHeldToItsBounds)
     for (int attempts = 0; attempts < 8; ++attempts)
         EXPECT_EQ(LettersSocketService::reconnectDelay(attempts), expected[attempts]);
     EXPECT_EQ(LettersSocketService::reconnectDelay(-3), 1s);
+    EXPECT_EQ(LettersSocketService::refusalMessageKey(4401), "mail.session_expired");
+    EXPECT_EQ(LettersSocketService::refusalMessageKey(4403), "mail.access_denied");
 }
 
 } // namespace
