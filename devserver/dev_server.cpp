@@ -2,6 +2,7 @@
 #include "devserver/auth_routes.h"
 #include "devserver/chat_routes.h"
 #include "devserver/crash_report_routes.h"
+#include "devserver/letter_routes.h"
 #include "devserver/media_files.h"
 #include "devserver/task_routes.h"
 #include "devserver/workspace_routes.h"
@@ -65,7 +66,9 @@ DevServer::DevServer(QObject *parent)
       chatStore_(std::make_shared<ChatStore>(ChatStore::demo())),
       chatSockets_(new ChatSocketHub(chatStore_, this)),
       taskStore_(std::make_shared<TaskStore>(TaskStore::demo())),
-      notificationSockets_(new NotificationSocketHub(this))
+      notificationSockets_(new NotificationSocketHub(this)),
+      letterStore_(std::make_shared<LetterStore>(LetterStore::demo())),
+      letterSockets_(new LetterSocketHub(this))
 {
     addHealthRoute();
     addCrashReportRoutes(*this);
@@ -74,6 +77,7 @@ DevServer::DevServer(QObject *parent)
     addWorkspaceRoutes(*this, workspaceStore_);
     addChatRoutes(*this, chatStore_, *chatSockets_);
     addTaskRoutes(*this, taskStore_);
+    addLetterRoutes(*this, letterStore_, *letterSockets_);
     onSocket(QStringLiteral("/ws/zozizoro/"),
              [this](std::shared_ptr<QWebSocket> socket, const QString &path) {
                  chatSockets_->accept(std::move(socket), path);
@@ -81,6 +85,10 @@ DevServer::DevServer(QObject *parent)
     onSocket(QStringLiteral("/ws/notifications/"),
              [this](std::shared_ptr<QWebSocket> socket, const QString &path) {
                  notificationSockets_->accept(std::move(socket), path);
+             });
+    onSocket(QStringLiteral("/ws/letters/"),
+             [this](std::shared_ptr<QWebSocket> socket, const QString &path) {
+                 letterSockets_->accept(std::move(socket), path);
              });
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &DevServer::acceptSockets);
 }

@@ -3,6 +3,8 @@
 #include "devserver/chat_socket_hub.h"
 #include "devserver/chat_store.h"
 #include "devserver/dev_request.h"
+#include "devserver/letter_socket_hub.h"
+#include "devserver/letter_store.h"
 #include "devserver/notification_socket_hub.h"
 #include "devserver/task_store.h"
 #include "devserver/workspace_store.h"
@@ -112,6 +114,10 @@ public:
     // The demo account's boards, lists, tasks, labels and task people.
     TaskStore &taskStore() { return *taskStore_; }
     NotificationSocketHub &notificationSockets() { return *notificationSockets_; }
+    // The demo account's letters, threads, labels, sign-offs and files, and the letters
+    // sockets that the letter routes announce changes on.
+    LetterStore &letterStore() { return *letterStore_; }
+    LetterSocketHub &letterSockets() { return *letterSockets_; }
 
     void setSocketUpgrades(SocketUpgrades mode);
 
@@ -151,6 +157,8 @@ private:
     ChatSocketHub *chatSockets_;
     std::shared_ptr<TaskStore> taskStore_;
     NotificationSocketHub *notificationSockets_;
+    std::shared_ptr<LetterStore> letterStore_;
+    LetterSocketHub *letterSockets_;
     SocketUpgrades upgrades_ = SocketUpgrades::serve;
 };
 

@@ -5,6 +5,7 @@
 #include "app/theme_setting_wiring.h"
 #include "app/window_theme.h"
 
+#include "app/mail_wiring.h"
 #include "core/app/app_environment.h"
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
@@ -49,6 +50,8 @@
 #include "desktop/startup/platform_launch_at_startup.h"
 #include "desktop/tray/desktop_tray_service.h"
 #include "desktop/window_service_provider.h"
+#include "mail/mail_gate.h"
+#include "mail/mail_notifiers.h"
 #include "media/ambient_video_manager.h"
 #include "plugins/extra_windows_plugin.h"
 #include "plugins/hotkeys_plugin.h"
@@ -182,6 +185,15 @@ SessionServices &sessionServices()
     return *services;
 }
 
+// Mail's services of the session, made when a window first uses mail.
+MailSessionServices &mailSessionServices()
+{
+    SessionServices &session = sessionServices();
+    static auto *mail = new MailSessionServices(session.api, session.storage, session.cache,
+                                                processBasics().translations);
+    return *mail;
+}
+
 // The chat's services of the session, made when a window first uses the chat.
 ChatSessionServices &chatSessionServices()
 {
@@ -249,6 +261,17 @@ public:
         lifecycle.followWindow(window);
         shell = &container.read(shellViewModelProvider);
         chrome = &container.read(shellChromeProvider);
+        // The mail gate: a current workspace whose mail plan is recorded inactive, or whose
+        // permissions forbid mail, keeps the router out of mail.
+        router->setGuards(
+            {[this, &services] {
+                 const std::optional<WorkspaceModel> current = shell->state().currentWorkspace;
+                 return isMailBlocked(current ? std::optional(current->id) : std::nullopt,
+                                      current && current->permissions.canMail, services.cache);
+             },
+             {}});
+        // A new signed-in user starts every mailbox and letter over.
+        MailWiring::followShell(*shell, container.read(mailNotifiersProvider));
         makeWorkspaceScreens(window);
     }
 
@@ -344,6 +367,11 @@ public:
                  []() -> ChatSessionServices & { return chatSessionServices(); },
                  {window, &scope->lifecycle, [] { return backendBaseUrl(); }, ChatClock::system()}))
             overrides.push_back(std::move(chat));
+        // Mail's view models over the session's repository, counters and plan flags.
+        for (ProviderOverride &mail :
+             MailWiring::overrides([]() -> MailSessionServices & { return mailSessionServices(); },
+                                   ChatClock::system()))
+            overrides.push_back(std::move(mail));
         // The projects view model's way to the window's shell (made on first read).
         overrides.push_back(overrideWith<ProjectShellAccess>(
             projectShellAccessProvider,
@@ -361,6 +389,16 @@ public:
                     scope->auth.promptProfileCompletion(user);
                 };
                 shell->lifecycle = &scope->lifecycle;
+                // The mail step of the full refresh: the current workspace's mailbox, or its
+                // counters when no mailbox was opened.
+                shell->moduleReloads.push_back([scope]() -> QCoro::Task<> {
+                    if (scope->shell)
+                        co_await MailWiring::refresh(scope->shell,
+                                                     &scope->container.read(mailNotifiersProvider));
+                });
+                shell->isMailPlanInactive = [&services](const QString &workspaceId) {
+                    return services.cache.mailPlanStatus(workspaceId);
+                };
                 // The window's own toast slot: the engine's toasts singleton.
                 shell->showToast = [window](const QString &key, int colorRole) {
                     static const int toastsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");

@@ -130,6 +130,11 @@ bool isPeopleLookup(const QString &path)
             path.endsWith(QLatin1String("/members/")));
 }
 
+bool isLetterPath(const QString &path)
+{
+    return path.contains(QLatin1String("/letters/"));
+}
+
 bool isSensitiveHeader(const QByteArray &name)
 {
     static const QList<QByteArray> names{"authorization", "proxy-authorization", "cookie",

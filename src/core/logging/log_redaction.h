@@ -21,6 +21,9 @@ bool isSensitiveHeader(const QByteArray &name);
 // numbers and names (what was typed among them), so neither is written anywhere. A project's
 // member list counts too: the answer to an invitation names the invitee's address.
 bool isPeopleLookup(const QString &path);
+// Letters calls: their bodies and answers carry letter bodies, notes and subjects, which are
+// the users' correspondence and never written anywhere.
+bool isLetterPath(const QString &path);
 QList<QPair<QByteArray, QByteArray>>
 maskHeaders(const QList<QPair<QByteArray, QByteArray>> &headers);
 // An address with its token-bearing query values, the query values of people look-ups and

@@ -213,6 +213,7 @@ void LocalCacheService::clear()
     projects_.clear();
     moduleBadges_.clear();
     resources_.clear();
+    mailPlanFlags_.clear();
     Q_EMIT cleared();
 }
 
@@ -288,6 +289,30 @@ void LocalCacheService::saveResource(const QString &key, const QJsonObject &obje
     resources_.insert(key, object);
     writeCacheDocument(QStringLiteral("resources_") + encodeFileComponent(key) + ".json",
                        QJsonDocument(object));
+}
+
+bool LocalCacheService::mailPlanStatus(const QString &workspaceId)
+{
+    const auto known = mailPlanFlags_.constFind(workspaceId);
+    if (known != mailPlanFlags_.constEnd())
+        return *known;
+    const bool inactive =
+        loadResource(QString::fromLatin1(kMailPlanStatusResource)).value(workspaceId) ==
+        QJsonValue(true);
+    mailPlanFlags_.insert(workspaceId, inactive);
+    return inactive;
+}
+
+void LocalCacheService::setMailPlanInactive(const QString &workspaceId, bool inactive)
+{
+    mailPlanFlags_.insert(workspaceId, inactive);
+    const QString name = QString::fromLatin1(kMailPlanStatusResource);
+    QJsonObject flags = loadResource(name);
+    if (inactive)
+        flags.insert(workspaceId, true);
+    else
+        flags.remove(workspaceId);
+    saveResource(name, flags);
 }
 
 QMap<QString, int> LocalCacheService::getModuleBadges(const QString &workspaceId)

@@ -73,6 +73,14 @@ public:
     QJsonObject loadResource(const QString &key);
     void saveResource(const QString &key, const QJsonObject &object);
 
+    // Whether a workspace's mail plan is known to be inactive: the flag in memory, else the
+    // resource "mail_plan_status" (true only for the JSON value true), then kept in memory.
+    bool mailPlanStatus(const QString &workspaceId);
+    // Keeps the flag in memory and in "mail_plan_status": true is stored under the workspace,
+    // false removes it.
+    void setMailPlanInactive(const QString &workspaceId, bool inactive);
+    static constexpr auto kMailPlanStatusResource = "mail_plan_status";
+
     // Module badge counts per workspace.
     QMap<QString, int> getModuleBadges(const QString &workspaceId);
     void setModuleBadge(const QString &workspaceId, const QString &moduleId, int count);
@@ -110,6 +118,7 @@ private:
     QHash<QString, QList<QJsonObject>> projects_;
     QHash<QString, QMap<QString, int>> moduleBadges_;
     QHash<QString, QJsonObject> resources_;
+    QHash<QString, bool> mailPlanFlags_;
 
     QString memoryOwner_;
     QPointer<QThread> cleanupWorker_;

@@ -21,8 +21,9 @@ QString RequestLogInterceptor::describeBody(const ApiRequest &request, const QBy
 {
     if (body.isEmpty())
         return {};
-    if (isAuthPath(request) ||
-        LogRedaction::isPeopleLookup(request.url.isValid() ? request.url.path() : request.path))
+    const QString path = request.url.isValid() ? request.url.path() : request.path;
+    if (isAuthPath(request) || LogRedaction::isPeopleLookup(path) ||
+        LogRedaction::isLetterPath(path))
         return QStringLiteral("<omitted>");
     if (body.size() <= kLoggedBodyBytes)
         return LogRedaction::redactBody(body);
@@ -81,9 +82,14 @@ QCoro::Task<std::optional<ApiResponse>> RequestLogInterceptor::onError(ApiError 
             message +=
                 QStringLiteral("\nbody: ") + describeBody(error.request(), error.response()->body);
     }
-    // The message of a sign-in failure is the server's text from its body, which can repeat
-    // what was sent (the code, the phone number); it stays out of the log like the body.
-    const QString errorText = error.response() && isAuthPath(error.request())
+    // The message of a sign-in or letters failure is the server's text from its body, which
+    // can repeat what was sent (the code, the phone number, a letter's text); it stays out of
+    // the log like the body.
+    const ApiRequest &failed = error.request();
+    const bool privateBody =
+        isAuthPath(failed) ||
+        LogRedaction::isLetterPath(failed.url.isValid() ? failed.url.path() : failed.path);
+    const QString errorText = error.response() && privateBody
                                   ? QStringLiteral("<omitted>")
                                   : LogRedaction::maskText(error.message());
     logger_->log(LogLevel::Debug, QStringLiteral("http-error"), message, errorText);

@@ -1,0 +1,340 @@
+#include "http_mail_repository.h"
+
+#include "letter_html.h"
+#include "mail_exception.h"
+#include "mail_fields.h"
+
+#include "core/network/api_client.h"
+#include "core/network/api_error.h"
+#include "core/network/api_path.h"
+#include "core/network/error_mapping.h"
+#include "core/storage/local_cache_service.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QStringList>
+
+namespace vesk {
+
+namespace {
+
+QString invalidResponse()
+{
+    return QStringLiteral("mail.invalid_response");
+}
+
+// One identifier as one path segment; a blank one names no letter, recipient or workspace,
+// and such a request is never sent.
+QString segment(const QString &identifier)
+{
+    if (identifier.trimmed().isEmpty())
+        throw MailException(QStringLiteral("mail.not_found"));
+    return ApiPath::segment(identifier);
+}
+
+QString queryValueText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.isDouble())
+        return QString::number(qint64(value.toDouble()));
+    return {};
+}
+
+QUrlQuery urlQuery(const MailQueryParameters &parameters)
+{
+    QStringList parts;
+    for (const auto &[key, value] : parameters)
+        parts.append(ApiPath::queryComponent(key) + QLatin1Char('=') +
+                     ApiPath::queryComponent(queryValueText(value)));
+    return QUrlQuery(parts.join(QLatin1Char('&')));
+}
+
+QString sendPath(const LetterSendRequest &request)
+{
+    switch (request.mode) {
+    case LetterComposeModeModel::create:
+        return {};
+    case LetterComposeModeModel::reply:
+        return segment(request.parentId.value_or(QString())) + QStringLiteral("/reply/");
+    case LetterComposeModeModel::forward:
+        return segment(request.parentId.value_or(QString())) + QStringLiteral("/forward/");
+    }
+    return {};
+}
+
+// The form of a send with files: the body's fields in their order (a list gives one field per
+// element), then one "attachments" part per file.
+QList<MultipartField> multipartOf(const LetterSendRequest &request)
+{
+    QList<MultipartField> fields;
+    for (const auto &[key, value] : request.toJsonFields()) {
+        if (value.isArray()) {
+            for (const QJsonValue &item : value.toArray())
+                fields.append({key, queryValueText(item).toUtf8(), {}, {}});
+        } else {
+            fields.append({key, queryValueText(value).toUtf8(), {}, {}});
+        }
+    }
+    for (const LetterDraftAttachment &file : request.attachments) {
+        if (file.size > LetterSendRequest::kMaxAttachmentBytes)
+            throw MailException(QStringLiteral("mail.file_too_large"));
+        MultipartField part{QStringLiteral("attachments"), {}, file.name, {}};
+        if (file.bytes) {
+            if (file.bytes->size() > LetterSendRequest::kMaxAttachmentBytes)
+                throw MailException(QStringLiteral("mail.file_too_large"));
+            part.value = *file.bytes;
+        } else {
+            const QFileInfo info(file.path.value_or(QString()));
+            if (!file.path || !info.isFile() || !info.isReadable())
+                throw MailException(QStringLiteral("mail.file_unavailable"));
+            if (info.size() > LetterSendRequest::kMaxAttachmentBytes)
+                throw MailException(QStringLiteral("mail.file_too_large"));
+            part.filePath = *file.path;
+        }
+        fields.append(part);
+    }
+    return fields;
+}
+
+} // namespace
+
+HttpMailRepository::HttpMailRepository(ApiClient &client, LocalCacheService &cache,
+                                       const TranslationService &translations,
+                                       std::function<std::optional<QString>()> userId)
+    : client_(client), cache_(cache), translations_(translations), userId_(std::move(userId))
+{}
+
+std::optional<QString> HttpMailRepository::storeName(const QString &workspaceId) const
+{
+    const std::optional<QString> user = userId_ ? userId_() : std::nullopt;
+    if (!user || user->isEmpty())
+        return std::nullopt;
+    return QStringLiteral("letters_") + *user + QLatin1Char('_') + workspaceId;
+}
+
+QString HttpMailRepository::entryKey(const QString &path, const MailQueryParameters &query)
+{
+    return path + QLatin1Char(':') + mailQueryText(query);
+}
+
+QJsonObject HttpMailRepository::loadStore(const std::optional<QString> &name)
+{
+    return name ? cache_.loadResource(*name) : QJsonObject();
+}
+
+std::optional<QJsonObject> HttpMailRepository::peekCache(const QString &workspaceId,
+                                                         const QString &path,
+                                                         const MailQueryParameters &query)
+{
+    const QJsonValue entry = loadStore(storeName(workspaceId)).value(entryKey(path, query));
+    if (!entry.isObject())
+        return std::nullopt;
+    return entry.toObject();
+}
+
+QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QString path,
+                                                     QByteArray method, MailQueryParameters query,
+                                                     MailRequestData data, bool forceRefresh,
+                                                     std::shared_ptr<CancelToken> cancelToken)
+{
+    const int generation = writeGeneration_;
+    const std::optional<QString> name = storeName(workspaceId);
+    const QString key = entryKey(path, query);
+    const QJsonValue stored = loadStore(name).value(key);
+    const bool isGet = method == "GET";
+    if (isGet && !forceRefresh && preferCache_ && stored.isObject())
+        co_return stored.toObject();
+
+    const QString fullPath =
+        QStringLiteral("businesses/") + segment(workspaceId) + QStringLiteral("/letters/") + path;
+    ApiRequest call;
+    if (const auto *form = std::get_if<QList<MultipartField>>(&data)) {
+        call.method = method;
+        call.path = fullPath;
+        call.multipart = *form;
+        // Uploads may take long; the receive time-out still catches a stalled one.
+        call.totalTimeout = std::chrono::milliseconds(0);
+    } else if (const auto *json = std::get_if<QJsonObject>(&data)) {
+        call = ApiRequest::withJson(method, fullPath, *json);
+    } else {
+        call = ApiRequest::withJson(method, fullPath, QJsonValue::Undefined);
+    }
+    call.query = urlQuery(query);
+    call.cancelToken = cancelToken;
+    call.apply(businessOptions(workspaceId));
+
+    std::optional<ApiResponse> response;
+    try {
+        ApiResponse answer = co_await client_.send(std::move(call));
+        response = std::move(answer);
+    } catch (const ApiError &error) {
+        // Without any answer from the server the last stored copy is the best there is.
+        if (isGet && !error.response() && error.type() != ApiErrorType::cancelled &&
+            stored.isObject())
+            co_return stored.toObject();
+        QString message = mapErrorToMessage(error, translations_);
+        if (message.isEmpty())
+            message = QStringLiteral("mail.network_error");
+        throw MailException(message,
+                            error.response() ? std::optional<int>(error.status()) : std::nullopt);
+    }
+
+    if (!response->data.isObject())
+        throw MailException(invalidResponse());
+    const QJsonObject object = response->data.toObject();
+    if (isGet) {
+        // A write that ended meanwhile may have made this answer stale.
+        if (name && writeGeneration_ == generation) {
+            QJsonObject store = cache_.loadResource(*name);
+            store.insert(key, object);
+            cache_.saveResource(*name, store);
+        }
+    } else {
+        ++writeGeneration_;
+        if (name)
+            cache_.saveResource(*name, QJsonObject());
+    }
+    co_return object;
+}
+
+QCoro::Task<LetterListResponse> HttpMailRepository::fetchFolderLetters(QString workspaceId,
+                                                                       MailboxQuery query, int page)
+{
+    if (query.folder != LetterFolderModel::unread) {
+        const QJsonObject answer = co_await request(
+            workspaceId, QString(), QByteArrayLiteral("GET"), query.toQueryParameters(page));
+        co_return LetterListResponse::fromJson(answer);
+    }
+
+    // The server has no unread folder: the inbox is walked page by page and filtered here.
+    QList<LetterSummary> unread;
+    for (int inboxPage = 1; inboxPage <= kMaxUnreadPages; ++inboxPage) {
+        const QJsonObject answer = co_await request(
+            workspaceId, QString(), QByteArrayLiteral("GET"), query.toQueryParameters(inboxPage));
+        const LetterListResponse inbox = LetterListResponse::fromJson(answer);
+        for (const LetterSummary &letter : inbox.letters)
+            if (!letter.isRead)
+                unread.append(letter);
+        if (!inbox.hasMore || inbox.letters.isEmpty())
+            break;
+    }
+    LetterListResponse result;
+    result.letters =
+        unread.mid(qsizetype(page - 1) * MailboxQuery::kPageSize, MailboxQuery::kPageSize);
+    result.page = page;
+    result.total = unread.size();
+    result.hasMore = qint64(page) * MailboxQuery::kPageSize < result.total;
+    co_return result;
+}
+
+QCoro::Task<MailCounts> HttpMailRepository::fetchCounts(QString workspaceId)
+{
+    const QJsonObject answer = co_await request(workspaceId, QStringLiteral("counts/"));
+    MailCounts counts = MailCounts::fromJson(answer);
+    const LetterListResponse outbox = co_await fetchFolderLetters(
+        workspaceId, MailboxQuery{LetterFolderModel::outbox, {}, {}}, 1);
+    const LetterListResponse archived = co_await fetchFolderLetters(
+        workspaceId, MailboxQuery{LetterFolderModel::archived, {}, {}}, 1);
+    counts.outbox = outbox.total;
+    counts.archived = archived.total;
+    co_return counts;
+}
+
+QCoro::Task<LetterDetail> HttpMailRepository::getLetter(QString workspaceId, QString letterId)
+{
+    const QString path = segment(letterId) + QLatin1Char('/');
+    const QJsonObject answer =
+        co_await request(workspaceId, path, QByteArrayLiteral("GET"), {}, {}, true);
+    const QJsonValue letter = answer.value(QLatin1String("letter"));
+    if (!letter.isObject() || letter.toObject().value(QLatin1String("id")).isNull() ||
+        letter.toObject().value(QLatin1String("id")).isUndefined())
+        throw MailException(invalidResponse());
+    co_return LetterDetail::fromJson(answer);
+}
+
+std::optional<LetterDetail> HttpMailRepository::cachedLetterDetail(const QString &workspaceId,
+                                                                   const QString &letterId)
+{
+    if (letterId.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<QJsonObject> stored =
+        peekCache(workspaceId, ApiPath::segment(letterId) + QLatin1Char('/'));
+    if (!stored)
+        return std::nullopt;
+    const QJsonValue id =
+        stored->value(QLatin1String("letter")).toObject().value(QLatin1String("id"));
+    if (id.isNull() || id.isUndefined())
+        return std::nullopt;
+    return LetterDetail::fromJson(*stored);
+}
+
+QCoro::Task<QString> HttpMailRepository::send(QString workspaceId, LetterSendRequest sendRequest,
+                                              std::shared_ptr<CancelToken> cancelToken)
+{
+    const bool hasBody = !letterHtmlToText(sendRequest.body).isEmpty();
+    if (const std::optional<QString> failure = sendRequest.validate(hasBody))
+        throw MailException(*failure);
+    const QString path = sendPath(sendRequest);
+    MailRequestData data;
+    if (sendRequest.attachments.isEmpty())
+        data = sendRequest.toJson();
+    else
+        data = multipartOf(sendRequest);
+    const QJsonObject answer = co_await request(workspaceId, path, QByteArrayLiteral("POST"), {},
+                                                std::move(data), false, cancelToken);
+    const char *key = sendRequest.mode == LetterComposeModeModel::reply ? "reply" : "letter";
+    const QJsonValue id = answer.value(QLatin1String(key)).toObject().value(QLatin1String("id"));
+    if (id.isString())
+        co_return id.toString();
+    if (id.isDouble())
+        co_return QString::number(qint64(id.toDouble()));
+    throw MailException(invalidResponse());
+}
+
+QCoro::Task<> HttpMailRepository::recipientAction(QString workspaceId, QString recipientId,
+                                                  QString action, QString note)
+{
+    const QString path =
+        QStringLiteral("recipients/") + segment(recipientId) + QStringLiteral("/action/");
+    MailRequestData body = QJsonObject{{QStringLiteral("action"), action},
+                                       {QStringLiteral("note"), note},
+                                       {QStringLiteral("label"), QString()}};
+    co_await request(workspaceId, path, QByteArrayLiteral("POST"), {}, std::move(body));
+}
+
+QCoro::Task<> HttpMailRepository::setLabel(QString workspaceId, QString letterId, QString label)
+{
+    const QString path = segment(letterId) + QStringLiteral("/label/");
+    MailRequestData body = QJsonObject{{QStringLiteral("label"), label}};
+    co_await request(workspaceId, path, QByteArrayLiteral("POST"), {}, std::move(body));
+}
+
+QCoro::Task<QList<LetterPerson>> HttpMailRepository::fetchMembers(QString workspaceId)
+{
+    const MailQueryParameters query{{QStringLiteral("q"), QString()}};
+    const QJsonObject answer =
+        co_await request(workspaceId, QStringLiteral("members/"), QByteArrayLiteral("GET"), query);
+    co_return MailFields::records<LetterPerson>(answer.value(QLatin1String("members")),
+                                                &LetterPerson::fromJson);
+}
+
+QCoro::Task<QString> HttpMailRepository::aiAssist(QString workspaceId, QString instruction,
+                                                  QString mode, QString subject,
+                                                  QString currentText)
+{
+    MailRequestData body = QJsonObject{{QStringLiteral("subject"), subject},
+                                       {QStringLiteral("current_text"), currentText},
+                                       {QStringLiteral("mode"), mode},
+                                       {QStringLiteral("instruction"), instruction}};
+    const QJsonObject answer = co_await request(workspaceId, QStringLiteral("ai-assist/"),
+                                                QByteArrayLiteral("POST"), {}, std::move(body));
+    const QJsonValue html = answer.value(QLatin1String("html"));
+    if (answer.value(QLatin1String("success")) != QJsonValue(true) || !html.isString())
+        throw MailException(invalidResponse());
+    co_return html.toString();
+}
+
+} // namespace vesk

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "mail_repository.h"
+
+#include "core/network/api_request.h"
+
+#include <QByteArray>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+namespace vesk {
+
+class ApiClient;
+class LocalCacheService;
+class TranslationService;
+
+// The body of a mail request: none, a JSON object, or the fields of a multipart form.
+using MailRequestData = std::variant<std::monostate, QJsonObject, QList<MultipartField>>;
+
+// MailRepository over the shared client. Every call goes through one request core that adds
+// the workspace header, keeps the GET answers of each user and workspace in a response store
+// of the local cache ("letters_<user>_<workspace>"), answers from it when asked to or when the
+// network gives no answer, and empties it after any successful write.
+//
+// Without a known user id nothing is read from or written to a store: the answers of one
+// account must never be served to another.
+class HttpMailRepository : public MailRepository
+{
+public:
+    // userId: the signed-in user's id as the session store keeps it; none when unknown.
+    HttpMailRepository(ApiClient &client, LocalCacheService &cache,
+                       const TranslationService &translations,
+                       std::function<std::optional<QString>()> userId);
+
+    // The unread folder never walks more inbox pages than this, so that a server that always
+    // announces a next page cannot keep it going.
+    static constexpr int kMaxUnreadPages = 200;
+
+    bool preferCache() const override { return preferCache_; }
+    void setPreferCache(bool prefer) override { preferCache_ = prefer; }
+    int writeGeneration() const { return writeGeneration_; }
+
+    // "letters_<userId>_<workspaceId>", or none without a user id.
+    std::optional<QString> storeName(const QString &workspaceId) const;
+    // The path, ":" and the compact JSON of the query in its order ("{}" for none).
+    static QString entryKey(const QString &path, const MailQueryParameters &query);
+
+    // The request core: `path` is below "businesses/<workspace>/letters/" with its identifiers
+    // already encoded.
+    QCoro::Task<QJsonObject> request(QString workspaceId, QString path, QByteArray method = "GET",
+                                     MailQueryParameters query = {}, MailRequestData data = {},
+                                     bool forceRefresh = false,
+                                     std::shared_ptr<CancelToken> cancelToken = {});
+
+    std::optional<QJsonObject> peekCache(const QString &workspaceId, const QString &path,
+                                         const MailQueryParameters &query = {}) override;
+    QCoro::Task<LetterListResponse> fetchFolderLetters(QString workspaceId, MailboxQuery query,
+                                                       int page = 1) override;
+    QCoro::Task<MailCounts> fetchCounts(QString workspaceId) override;
+    QCoro::Task<LetterDetail> getLetter(QString workspaceId, QString letterId) override;
+    std::optional<LetterDetail> cachedLetterDetail(const QString &workspaceId,
+                                                   const QString &letterId) override;
+    QCoro::Task<QString> send(QString workspaceId, LetterSendRequest request,
+                              std::shared_ptr<CancelToken> cancelToken = {}) override;
+    QCoro::Task<> recipientAction(QString workspaceId, QString recipientId, QString action,
+                                  QString note = {}) override;
+    QCoro::Task<> setLabel(QString workspaceId, QString letterId, QString label) override;
+    QCoro::Task<QList<LetterPerson>> fetchMembers(QString workspaceId) override;
+    QCoro::Task<QString> aiAssist(QString workspaceId, QString instruction, QString mode,
+                                  QString subject, QString currentText) override;
+
+private:
+    QJsonObject loadStore(const std::optional<QString> &name);
+
+    ApiClient &client_;
+    LocalCacheService &cache_;
+    const TranslationService &translations_;
+    std::function<std::optional<QString>()> userId_;
+    bool preferCache_ = true;
+    int writeGeneration_ = 0;
+};
+
+} // namespace vesk

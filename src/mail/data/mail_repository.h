@@ -1,0 +1,59 @@
+#pragma once
+
+#include "letter_detail.h"
+#include "letter_list_response.h"
+#include "letter_person.h"
+#include "letter_send_request.h"
+#include "mail_counts.h"
+#include "mailbox_query.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace vesk {
+
+class CancelToken;
+struct MultipartField;
+
+// The mail API of the backend: every call fails with MailException.
+class MailRepository
+{
+public:
+    virtual ~MailRepository() = default;
+
+    // When true, a GET that is not forced is answered from the response store when it holds
+    // the entry. The notifiers set it before each load.
+    virtual bool preferCache() const = 0;
+    virtual void setPreferCache(bool prefer) = 0;
+
+    // The stored response of a GET, without a request; none when the store has no entry (or
+    // the implementation keeps no store).
+    virtual std::optional<QJsonObject> peekCache(const QString &workspaceId, const QString &path,
+                                                 const MailQueryParameters &query = {}) = 0;
+
+    virtual QCoro::Task<LetterListResponse>
+    fetchFolderLetters(QString workspaceId, MailboxQuery query, int page = 1) = 0;
+    virtual QCoro::Task<MailCounts> fetchCounts(QString workspaceId) = 0;
+    virtual QCoro::Task<LetterDetail> getLetter(QString workspaceId, QString letterId) = 0;
+    virtual std::optional<LetterDetail> cachedLetterDetail(const QString &workspaceId,
+                                                           const QString &letterId) = 0;
+    // The id of the new letter or reply.
+    virtual QCoro::Task<QString> send(QString workspaceId, LetterSendRequest request,
+                                      std::shared_ptr<CancelToken> cancelToken = {}) = 0;
+    // "read", "unread", "archive", "unarchive" or "paraf" (with the note) for the current
+    // user's recipient entry.
+    virtual QCoro::Task<> recipientAction(QString workspaceId, QString recipientId, QString action,
+                                          QString note = {}) = 0;
+    virtual QCoro::Task<> setLabel(QString workspaceId, QString letterId, QString label) = 0;
+    virtual QCoro::Task<QList<LetterPerson>> fetchMembers(QString workspaceId) = 0;
+    virtual QCoro::Task<QString> aiAssist(QString workspaceId, QString instruction, QString mode,
+                                          QString subject, QString currentText) = 0;
+};
+
+} // namespace vesk

@@ -1,0 +1,414 @@
+// The mail repository against the stand-in: the response store's names and keys, when it
+// answers instead of the network, when it is emptied, the unread folder built from inbox
+// pages, the counters, sending (JSON and multipart), the workspace header and encoded paths,
+// and failures as MailException.
+
+#include "mail_repository_fixture.h"
+
+#include "mail/data/mail_plan_status.h"
+#include "support/captured_log.h"
+
+#include <QFile>
+#include <QJsonArray>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+MailboxQuery folderQuery(LetterFolderModel folder, const QString &search = {})
+{
+    return MailboxQuery{folder, search, {}};
+}
+
+TEST_F(MailRepositoryTest, ResponseStoreKeys)
+{
+    runTask(repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::inbox)));
+    runTask(repository->fetchCounts(own()));
+    runTask(repository->getLetter(own(), QString::fromLatin1(dev::LetterStore::kReadLetterId)));
+    const QStringList keys = storedKeys(own());
+    EXPECT_TRUE(keys.contains(R"(:{"folder":"inbox","page":1,"page_size":25})"))
+        << keys.join(' ').toStdString();
+    EXPECT_TRUE(keys.contains(R"(:{"folder":"outbox","page":1,"page_size":25})"));
+    EXPECT_TRUE(keys.contains(R"(:{"folder":"archived","page":1,"page_size":25})"));
+    EXPECT_TRUE(keys.contains("counts/:{}"));
+    EXPECT_TRUE(keys.contains("102/:{}"));
+
+    // The same folder, page and search share one entry; another search is another entry.
+    runTask(
+        repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::inbox, " گزارش ")));
+    repository->setPreferCache(false);
+    runTask(repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::inbox, "گزارش")));
+    EXPECT_EQ(storedKeys(own()).size(), keys.size() + 1);
+    EXPECT_TRUE(storedKeys(own()).contains(
+        QStringLiteral(R"(:{"folder":"inbox","page":1,"page_size":25,"q":"گزارش"})")));
+    EXPECT_TRUE(storedKeys(member()).isEmpty());
+}
+
+TEST_F(MailRepositoryTest, PreferCacheAnswersListsFromTheStoreButNeverALetter)
+{
+    const LetterListResponse first =
+        runTask(repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::outbox)));
+    ASSERT_EQ(first.letters.size(), 1);
+    EXPECT_EQ(letterListCalls(), 1);
+    repository->setPreferCache(true);
+    const LetterListResponse again =
+        runTask(repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::outbox)));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(letterListCalls(), 1);
+
+    const QString letterPath =
+        QStringLiteral("businesses/") + own() + QStringLiteral("/letters/102");
+    runTask(repository->getLetter(own(), QStringLiteral("102")));
+    store()
+        .letter(QStringLiteral("102"), own())
+        ->insert(QStringLiteral("subject"), QStringLiteral("changed"));
+    const LetterDetail detail = runTask(repository->getLetter(own(), QStringLiteral("102")));
+    EXPECT_EQ(server->callCount(letterPath), 2);
+    EXPECT_EQ(detail.letter.subject, "changed");
+    EXPECT_EQ(repository->cachedLetterDetail(own(), QStringLiteral("102"))->letter.subject,
+              "changed");
+
+    repository->setPreferCache(false);
+    runTask(repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::outbox)));
+    EXPECT_EQ(letterListCalls(), 2);
+}
+
+TEST_F(MailRepositoryTest, WithoutAnAnswerTheStoredCopyIsServed)
+{
+    runTask(repository->getLetter(own(), QStringLiteral("102")));
+    runTask(repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::inbox)));
+    repository->setPreferCache(false);
+    takeServerDown();
+
+    EXPECT_EQ(runTask(repository->getLetter(own(), QStringLiteral("102"))).letter.id, "102");
+    EXPECT_FALSE(
+        runTask(repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::inbox)))
+            .letters.isEmpty());
+    const MailOutcome neverOpened =
+        mailOutcomeOf(repository->getLetter(own(), QStringLiteral("101")));
+    EXPECT_TRUE(neverOpened.threw);
+    EXPECT_FALSE(neverOpened.status);
+    EXPECT_FALSE(neverOpened.message.isEmpty());
+    EXPECT_FALSE(neverOpened.message.startsWith("unexpected"));
+    EXPECT_NE(neverOpened.message, "mail.network_error");
+}
+
+TEST_F(MailRepositoryTest, ServerErrorsAreNotServedFromTheStore)
+{
+    runTask(repository->getLetter(own(), QStringLiteral("102")));
+    reply(QStringLiteral("102/"), 500, R"({"error": "خطای سرور"})");
+    const MailOutcome failed = mailOutcomeOf(repository->getLetter(own(), QStringLiteral("102")));
+    EXPECT_TRUE(failed.threw);
+    EXPECT_EQ(failed.status, 500);
+    EXPECT_EQ(failed.message, QStringLiteral("خطای سرور"));
+    EXPECT_TRUE(storedKeys(own()).contains("102/:{}"));
+
+    // A 401 that a token refresh does not repair.
+    reply(QStringLiteral("counts/"), 401, "{}", 2);
+    const MailOutcome unauthorised = mailOutcomeOf(repository->fetchCounts(own()));
+    EXPECT_EQ(unauthorised.status, 401);
+    EXPECT_EQ(unauthorised.message, translated("errors.unauthorized"));
+
+    reply(QStringLiteral("counts/"), 200, "[1, 2]");
+    EXPECT_EQ(mailOutcomeOf(repository->fetchCounts(own())).message, "mail.invalid_response");
+}
+
+TEST_F(MailRepositoryTest, AnySuccessfulWriteEmptiesTheStore)
+{
+    runTask(repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::inbox)));
+    ASSERT_FALSE(storedKeys(own()).isEmpty());
+    runTask(repository->setLabel(own(), QStringLiteral("102"), QStringLiteral("مالی")));
+    EXPECT_TRUE(storedKeys(own()).isEmpty());
+    EXPECT_EQ(repository->writeGeneration(), 1);
+
+    repository->setPreferCache(true);
+    const LetterListResponse inbox =
+        runTask(repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::inbox)));
+    EXPECT_EQ(letterListCalls(), 2);
+    const auto labelled = std::find_if(inbox.letters.begin(), inbox.letters.end(),
+                                       [](const LetterSummary &l) { return l.id == "102"; });
+    ASSERT_NE(labelled, inbox.letters.end());
+    EXPECT_EQ(labelled->label, QStringLiteral("مالی"));
+
+    // A failed write leaves both as they were.
+    reply(QStringLiteral("102/label/"), 500, "{}");
+    EXPECT_TRUE(mailOutcomeOf(repository->setLabel(own(), QStringLiteral("102"), QString())).threw);
+    EXPECT_FALSE(storedKeys(own()).isEmpty());
+    EXPECT_EQ(repository->writeGeneration(), 1);
+}
+
+TEST_F(MailRepositoryTest, AReadOvertakenByAWriteIsReturnedButNotStored)
+{
+    server->script(QStringLiteral("businesses/") + own() + QStringLiteral("/letters/"),
+                   {200, {}, 400, false, "application/json", 1, true});
+    std::optional<LetterListResponse> slow;
+    auto reading = keepResult(
+        repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::inbox)), &slow);
+    runTask(repository->recipientAction(
+        own(), QString::fromLatin1(dev::LetterStore::kReadRecipientId), QStringLiteral("unread")));
+    ASSERT_TRUE(waitUntil([&] { return slow.has_value(); }));
+    EXPECT_FALSE(slow->letters.isEmpty());
+    EXPECT_TRUE(storedKeys(own()).isEmpty());
+}
+
+TEST_F(MailRepositoryTest, UnreadFolderIsBuiltFromInboxPages)
+{
+    store().letters.removeIf([](const QJsonObject &letter) {
+        return letter.value("_workspace").toString() == member();
+    });
+    // 72 inbox letters over three pages, every sixth read: 60 unread.
+    store().addInboxLetters(member(), 72, 6);
+    const LetterListResponse third = runTask(
+        repository->fetchFolderLetters(member(), folderQuery(LetterFolderModel::unread), 3));
+    EXPECT_EQ(third.total, 60);
+    EXPECT_EQ(third.letters.size(), 10);
+    EXPECT_EQ(third.page, 3);
+    EXPECT_FALSE(third.hasMore);
+    for (const LetterSummary &letter : third.letters)
+        EXPECT_FALSE(letter.isRead);
+    const int pagesAsked =
+        server->callCount(QStringLiteral("businesses/") + member() + QStringLiteral("/letters/"));
+    EXPECT_EQ(pagesAsked, 3);
+
+    const LetterListResponse second = runTask(
+        repository->fetchFolderLetters(member(), folderQuery(LetterFolderModel::unread), 2));
+    EXPECT_EQ(second.letters.size(), 25);
+    EXPECT_TRUE(second.hasMore);
+    EXPECT_EQ(second.letters.first().subject, "Letter 31");
+    // The pages came from the store this time.
+    EXPECT_EQ(
+        server->callCount(QStringLiteral("businesses/") + member() + QStringLiteral("/letters/")),
+        pagesAsked);
+}
+
+TEST_F(MailRepositoryTest, UnreadWalkStopsOnAnEmptyPage)
+{
+    reply(QString(), 200,
+          R"({"letters": [], "pagination": {"page": 1, "total_count": 99, "has_next": true}})");
+    const LetterListResponse unread =
+        runTask(repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::unread)));
+    EXPECT_EQ(unread.total, 0);
+    EXPECT_EQ(letterListCalls(), 1);
+}
+
+TEST_F(MailRepositoryTest, CountersTakeOutboxAndArchiveFromTheirLists)
+{
+    reply(QStringLiteral("counts/"), 200,
+          R"({"inbox_unread": 3, "inbox_total": 9, "paraf": 2, "outbox": 40, "archived": 50})");
+    const MailCounts counts = runTask(repository->fetchCounts(own()));
+    EXPECT_EQ(counts.inboxUnread, 3);
+    EXPECT_EQ(counts.inboxTotal, 9);
+    EXPECT_EQ(counts.paraf, 2);
+    EXPECT_EQ(counts.outbox, 1);
+    EXPECT_EQ(counts.archived, 1);
+}
+
+TEST_F(MailRepositoryTest, EveryCallCarriesTheWorkspaceAndEncodesIdentifiers)
+{
+    mailOutcomeOf(repository->getLetter(own(), QStringLiteral("a/../b?c")));
+    runTask(repository->fetchMembers(own()));
+    mailOutcomeOf(
+        repository->recipientAction(own(), QStringLiteral("x y"), QStringLiteral("read")));
+    const QList<dev::LoggedRequest> sent = server->requests();
+    ASSERT_EQ(sent.size(), 3);
+    for (const dev::LoggedRequest &request : sent)
+        EXPECT_EQ(request.businessIdHeader, own().toUtf8()) << request.rawPath.toStdString();
+    EXPECT_TRUE(sent[0].rawPath.endsWith("/letters/a%2F..%2Fb%3Fc/"))
+        << sent[0].rawPath.toStdString();
+    EXPECT_EQ(sent[1].rawQuery, "q=");
+    EXPECT_TRUE(sent[2].rawPath.endsWith("/letters/recipients/x%20y/action/"));
+
+    EXPECT_EQ(mailOutcomeOf(repository->getLetter(own(), QStringLiteral(" "))).message,
+              "mail.not_found");
+    EXPECT_EQ(server->requests().size(), 3);
+}
+
+TEST_F(MailRepositoryTest, TheStandInChecksTheWorkspaceHeader)
+{
+    const QString path = QStringLiteral("businesses/") + own() + QStringLiteral("/letters/counts/");
+    for (const QByteArray &header : {QByteArray(), member().toUtf8()}) {
+        ApiRequest call = ApiRequest::get(path);
+        if (!header.isEmpty())
+            call.setHeader("X-Business-Id", header);
+        try {
+            runTask(client->send(call));
+            ADD_FAILURE() << "answered without the workspace's header";
+        } catch (const ApiError &error) {
+            EXPECT_EQ(error.status(), 400);
+        }
+    }
+    ApiRequest call = ApiRequest::get(path);
+    call.apply(businessOptions(own()));
+    EXPECT_EQ(runTask(client->send(call)).status, 200);
+}
+
+TEST_F(MailRepositoryTest, WithoutAKnownUserNoStoreIsReadOrWritten)
+{
+    userId.reset();
+    const QString anonymous = QStringLiteral("letters_anonymous_") + own();
+    cache.saveResource(anonymous,
+                       {{R"(:{"folder":"outbox","page":1,"page_size":25})",
+                         QJsonObject{{"letters", QJsonArray{QJsonObject{{"id", "stale"}}}}}}});
+    repository->setPreferCache(true);
+    const LetterListResponse outbox =
+        runTask(repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::outbox)));
+    ASSERT_EQ(outbox.letters.size(), 1);
+    EXPECT_EQ(outbox.letters[0].id, "103");
+    runTask(repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::outbox)));
+    EXPECT_EQ(letterListCalls(), 2);
+    EXPECT_EQ(cache.loadResource(anonymous).size(), 1);
+    EXPECT_FALSE(repository->peekCache(
+        own(), QString(), folderQuery(LetterFolderModel::outbox).toQueryParameters(1)));
+
+    runTask(repository->getLetter(own(), QStringLiteral("102")));
+    takeServerDown();
+    EXPECT_TRUE(mailOutcomeOf(repository->getLetter(own(), QStringLiteral("102"))).threw);
+}
+
+TEST_F(MailRepositoryTest, SendChecksFirstAndReadsTheNewId)
+{
+    LetterSendRequest reply;
+    reply.mode = LetterComposeModeModel::reply;
+    reply.parentId = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    reply.body = QStringLiteral("<p></p>");
+    EXPECT_EQ(mailOutcomeOf(repository->send(own(), reply)).message, "mail.reply_required");
+    EXPECT_TRUE(server->requests().isEmpty());
+
+    reply.body = QStringLiteral("<p>ok</p>");
+    this->reply(QStringLiteral("101/reply/"), 201, R"({"reply": {"id": 42}})");
+    EXPECT_EQ(runTask(repository->send(own(), reply)), "42");
+
+    LetterSendRequest create;
+    create.subject = QStringLiteral("Hello");
+    create.recipientIds = {QString::fromLatin1(dev::WorkspaceStore::kRezaId)};
+    this->reply(QString(), 201, R"({"letter": {}})");
+    EXPECT_EQ(mailOutcomeOf(repository->send(own(), create)).message, "mail.invalid_response");
+}
+
+TEST_F(MailRepositoryTest, SendsAMultipartFormInTheBodysOrder)
+{
+    const QString reza = QString::fromLatin1(dev::WorkspaceStore::kRezaId);
+    const QString maryam = QString::fromLatin1(dev::WorkspaceStore::kMaryamId);
+    QFile onDisk(home.filePath("notes.txt"));
+    ASSERT_TRUE(onDisk.open(QIODevice::WriteOnly));
+    onDisk.write("from disk");
+    onDisk.close();
+
+    LetterSendRequest create;
+    create.subject = QStringLiteral(" Budget ");
+    create.body = QStringLiteral("<p>See the files</p>");
+    create.recipientIds = {reza, maryam, reza};
+    create.needsParaf = true;
+    create.label = QStringLiteral("مالی");
+    create.attachments = {{QStringLiteral("a.txt"), 5, std::nullopt, QByteArray("bytes")},
+                          {QStringLiteral("notes.txt"), 9, onDisk.fileName(), std::nullopt}};
+    const QString id = runTask(repository->send(own(), create));
+
+    const QByteArray body = server->requests().last().body;
+    qsizetype at = 0;
+    for (const char *part :
+         {"name=\"subject\"", "Budget", "name=\"number\"", "name=\"body\"",
+          "name=\"recipient_ids\"", "name=\"recipient_ids\"", "name=\"needs_paraf\"", "true",
+          "name=\"label\"", "name=\"attachments\"; filename=\"a.txt\"", "bytes",
+          "name=\"attachments\"; filename=\"notes.txt\"", "from disk"}) {
+        const qsizetype found = body.indexOf(part, at);
+        ASSERT_GE(found, 0) << part;
+        at = found + 1;
+    }
+    EXPECT_EQ(body.count("name=\"recipient_ids\""), 2);
+    EXPECT_EQ(body.count("name=\"mentioned_user_ids\""), 0);
+
+    const QJsonObject *letter = store().letter(id, own());
+    ASSERT_TRUE(letter);
+    EXPECT_EQ(letter->value("subject").toString(), "Budget");
+    EXPECT_EQ(letter->value("recipients").toArray().size(), 2);
+    EXPECT_EQ(letter->value("attachments").toArray().size(), 2);
+}
+
+TEST_F(MailRepositoryTest, AFileThatTurnsOutTooLargeIsNeverSent)
+{
+    QFile large(home.filePath("large.bin"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(LetterSendRequest::kMaxAttachmentBytes + 1));
+    large.close();
+    LetterSendRequest create;
+    create.subject = QStringLiteral("Big");
+    create.recipientIds = {QString::fromLatin1(dev::WorkspaceStore::kRezaId)};
+    create.attachments = {{QStringLiteral("large.bin"), 10, large.fileName(), std::nullopt}};
+    EXPECT_EQ(mailOutcomeOf(repository->send(own(), create)).message, "mail.file_too_large");
+    create.attachments = {
+        {QStringLiteral("gone.bin"), 10, home.filePath("gone.bin"), std::nullopt}};
+    EXPECT_EQ(mailOutcomeOf(repository->send(own(), create)).message, "mail.file_unavailable");
+    EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(MailRepositoryTest, RecipientActionsAndTheWritingAssistant)
+{
+    const QString entry = QString::fromLatin1(dev::LetterStore::kParafRecipientId);
+    runTask(repository->recipientAction(own(), entry, QStringLiteral("paraf"),
+                                        QStringLiteral("موافقم")));
+    const QJsonObject mine = dev::LetterStore::myEntryOf(
+        *store().letter(QString::fromLatin1(dev::LetterStore::kParafLetterId), own()));
+    EXPECT_EQ(mine.value("paraf_note").toString(), QStringLiteral("موافقم"));
+    EXPECT_TRUE(mine.value("parafed_at").isString());
+    EXPECT_EQ(
+        QJsonDocument::fromJson(server->requests().last().body).object(),
+        (QJsonObject{{"action", "paraf"}, {"note", QStringLiteral("موافقم")}, {"label", ""}}));
+
+    const QString html = runTask(repository->aiAssist(own(), QString(), QStringLiteral("generate"),
+                                                      QStringLiteral("S"), QStringLiteral("T")));
+    EXPECT_TRUE(html.contains("<p>"));
+    reply(QStringLiteral("ai-assist/"), 200, R"({"success": false, "html": "<p>x</p>"})");
+    EXPECT_EQ(mailOutcomeOf(repository->aiAssist(own(), {}, "generate", {}, {})).message,
+              "mail.invalid_response");
+
+    const QList<LetterPerson> members = runTask(repository->fetchMembers(own()));
+    EXPECT_EQ(members.size(), 4);
+}
+
+TEST_F(MailRepositoryTest, LetterBodiesNeverReachTheLog)
+{
+    const auto sink = std::make_shared<CapturedLog>();
+    const int handle = LogFacility::instance().addSink(sink);
+    LetterSendRequest create;
+    create.subject = QStringLiteral("Private subject");
+    create.body = QStringLiteral("<p>secret-body-text</p>");
+    create.recipientIds = {QString::fromLatin1(dev::WorkspaceStore::kRezaId)};
+    const QString id = runTask(repository->send(own(), create));
+    runTask(repository->getLetter(own(), id));
+    reply(id + QStringLiteral("/"), 500, R"({"error": "failed on secret-body-text"})");
+    mailOutcomeOf(repository->getLetter(own(), id));
+    LogFacility::instance().removeSink(handle);
+    EXPECT_TRUE(sink->contains(QStringLiteral("http-request")));
+    EXPECT_FALSE(sink->contains(QStringLiteral("secret-body-text")));
+    EXPECT_FALSE(sink->contains(QStringLiteral("Private subject")));
+}
+
+TEST_F(MailRepositoryTest, PlanInactiveOnlyFromAnHttpErrorReply)
+{
+    store().inactivePlans.insert(member());
+    std::exception_ptr failure;
+    try {
+        runTask(repository->fetchCounts(member()));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(isMailPlanInactiveFailure(failure));
+
+    // The same phrase outside an error reply of the server locks nothing.
+    EXPECT_FALSE(isMailPlanInactiveFailure(
+        std::make_exception_ptr(MailException(QStringLiteral("Plan NOT ACTIVE")))));
+    EXPECT_FALSE(isMailPlanInactiveFailure(
+        std::make_exception_ptr(std::runtime_error("secretariat not active"))));
+    EXPECT_TRUE(isMailPlanInactiveFailure(
+        std::make_exception_ptr(MailException(QStringLiteral("Plan NOT ACTIVE"), 403))));
+    EXPECT_FALSE(isMailPlanInactiveMessage(std::nullopt));
+    EXPECT_TRUE(isMailPlanInactiveMessage(QStringLiteral("این پلن منقضی شده")));
+    EXPECT_TRUE(isMailPlanInactiveMessage(
+        QStringLiteral("سیستم نامه‌نگاری فعال نیست")));
+    EXPECT_FALSE(isMailPlanInactiveMessage(QStringLiteral("سیستم نامه نگاری")));
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "mail/data/mail_repository_fixture.h"
+
+#include "chat/data/manual_chat_clock.h"
+#include "mail/mail_counts_provider.h"
+#include "mail/mail_notifiers.h"
+#include "mail/mail_plan_status_notifier.h"
+#include "support/recording_logger.h"
+
+#include <functional>
+
+namespace vesk::test {
+
+// The repository's fixture with the mail view models over it: the counters with the plan
+// flags, the notifiers' registry, the test's own logger and a clock the test moves (the
+// search pause and the counters' retries).
+class MailNotifiersTest : public MailRepositoryTest
+{
+protected:
+    void SetUp() override
+    {
+        MailRepositoryTest::SetUp();
+        shared = std::shared_ptr<HttpMailRepository>(repository.get(), [](HttpMailRepository *) {});
+        counts = std::make_shared<MailCountsProvider>(MailCountsProvider::Services{
+            *shared, cache, planStatus, [this] { return userId; }, clock});
+        notifiers = std::make_unique<MailNotifiers>(MailServices{shared, counts, logger, clock});
+    }
+
+    void TearDown() override
+    {
+        notifiers.reset();
+        counts.reset();
+        MailRepositoryTest::TearDown();
+    }
+
+    // Every state the notifier publishes from now on.
+    template <typename Notifier, typename State>
+    void record(Notifier &notifier, QList<State> &states)
+    {
+        QObject::connect(&notifier, &Notifier::stateChanged, &notifier,
+                         [&notifier, &states] { states.append(notifier.state()); });
+    }
+
+    MailboxNotifier &loadedMailbox(const QString &workspace = own())
+    {
+        MailboxNotifier &mailbox = notifiers->mailbox(workspace);
+        EXPECT_TRUE(waitUntil([&] { return mailbox.state().page > 0 || mailbox.state().error; }));
+        return mailbox;
+    }
+
+    // List requests of a folder ("inbox" also for the unread folder) since the last reset.
+    int listCalls(const QString &folder) const
+    {
+        int calls = 0;
+        for (const dev::LoggedRequest &request : server->requests())
+            if (request.rawPath.endsWith(QLatin1String("/letters/")) &&
+                request.rawQuery.contains(QStringLiteral("folder=") + folder))
+                ++calls;
+        return calls;
+    }
+
+    std::shared_ptr<ManualChatClock> clock = std::make_shared<ManualChatClock>();
+    std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+    MailPlanStatusNotifier planStatus;
+    std::shared_ptr<MailRepository> shared;
+    std::shared_ptr<MailCountsProvider> counts;
+    std::unique_ptr<MailNotifiers> notifiers;
+};
+
+} // namespace vesk::test
