@@ -33,6 +33,12 @@ int callEntry(AppEntry entry, QQuickView *window, const std::vector<std::string>
 
 int runRunner(int argc, char **argv, const std::vector<std::string> &arguments)
 {
+    // The scene graph's texture atlas holds the few small pictures the pages draw; its default
+    // 2048x1024 page costs 8 MB at once. A smaller page unless the environment asks otherwise.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH"))
+        qputenv("QSG_ATLAS_WIDTH", "512");
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT"))
+        qputenv("QSG_ATLAS_HEIGHT", "512");
     QApplication application(argc, argv);
     // Only the main window's close ends the process; extra windows never do.
     QApplication::setQuitOnLastWindowClosed(false);
