@@ -82,14 +82,18 @@ void MailNotifiers::invalidateLetterDetail(const QString &workspaceId, const QSt
 
 void MailNotifiers::userChanged(const std::optional<QString> &userId)
 {
-    if (userId == userId_)
+    if (followedUser_ && userId == userId_)
         return;
+    // A window's first look at the user is no change: the counters are the session's, shared
+    // with the other windows, and stay.
+    const bool changed = followedUser_;
+    followedUser_ = true;
     userId_ = userId;
     for (const QString &key : mailboxes_.keys())
         drop(mailboxes_, key);
     for (const QString &key : letters_.keys())
         drop(letters_, key);
-    if (services_.counts)
+    if (changed && services_.counts)
         services_.counts->invalidateAll();
 }
 
@@ -98,19 +102,24 @@ QCoro::Task<> MailNotifiers::refreshForApp(QString workspaceId)
     QPointer<MailNotifiers> self(this);
     if (hasMailbox(workspaceId)) {
         co_await mailbox(workspaceId).loadMailbox();
-    } else {
-        std::shared_ptr<MailRepository> repository = services_.repository;
-        const bool preferred = repository->preferCache();
-        repository->setPreferCache(false);
-        try {
-            co_await repository->fetchCounts(workspaceId);
-        } catch (...) {
-            // The counters provider reports its own failure when it is read next.
-        }
-        repository->setPreferCache(preferred);
+        if (self && services_.counts)
+            services_.counts->invalidate(workspaceId);
+        co_return;
     }
-    if (self && services_.counts)
-        services_.counts->invalidate(workspaceId);
+    if (!services_.counts)
+        co_return;
+    // No mailbox shows it: the counters are read again from the server through their
+    // provider, so that the "mail" badge and the plan flags follow the answer.
+    std::shared_ptr<MailRepository> repository = services_.repository;
+    const bool preferred = repository->preferCache();
+    repository->setPreferCache(false);
+    services_.counts->invalidate(workspaceId);
+    try {
+        co_await services_.counts->value(workspaceId);
+    } catch (...) {
+        // The counters provider keeps its failure for the next reader.
+    }
+    repository->setPreferCache(preferred);
 }
 
 const Provider<MailServices> mailServicesProvider{

@@ -52,6 +52,8 @@ private:
     QHash<QString, QPointer<MailboxNotifier>> mailboxes_;
     QHash<QString, QPointer<LetterDetailNotifier>> letters_;
     std::optional<QString> userId_;
+    // Set once the window has looked at its user for the first time.
+    bool followedUser_ = false;
 };
 
 // The services every mail view model of a window shares; filled by each window's start

@@ -228,6 +228,20 @@ TEST_F(MailNotifiersTest, ANewUserStartsOverFromTheUnreadFolder)
     EXPECT_EQ(fresh.state().query.folder, LetterFolderModel::unread);
 }
 
+// The counters are the session's: a second window looking at its user for the first time
+// leaves them, a real change of user drops them.
+TEST_F(MailNotifiersTest, OnlyARealChangeOfUserDropsTheSharedCounters)
+{
+    runTask(counts->value(own()));
+    MailNotifiers second(MailServices{shared, counts, logger, clock});
+    second.userChanged(demoUser());
+    EXPECT_TRUE(counts->current(own()));
+    second.userChanged(demoUser());
+    EXPECT_TRUE(counts->current(own()));
+    second.userChanged(QStringLiteral("someone-else"));
+    EXPECT_FALSE(counts->current(own()));
+}
+
 TEST_F(MailNotifiersTest, FullRefreshWithoutAMailboxAsksTheNetwork)
 {
     runTask(repository->fetchCounts(own()));
@@ -239,6 +253,8 @@ TEST_F(MailNotifiersTest, FullRefreshWithoutAMailboxAsksTheNetwork)
               1);
     EXPECT_TRUE(repository->preferCache());
     EXPECT_FALSE(notifiers->hasMailbox(own()));
+    // The answer reaches the badge, which the counters provider writes.
+    EXPECT_EQ(cache.getModuleBadges(demoUser() + QLatin1Char(':') + own()).value("mail"), 1);
 
     // With a mailbox the refresh reloads it from the network.
     MailboxNotifier &mailbox = loadedMailbox();

@@ -82,18 +82,26 @@ QCoro::Task<> LettersSocketService::connect()
     QPointer<LettersSocketService> self(this);
 
     std::optional<QString> token;
+    bool tokenUnreadable = false;
     if (settings_.accessToken) {
         try {
             auto stored = co_await settings_.accessToken();
             token = stored;
         } catch (...) {
-            // Without a readable token the server decides, as without a session.
+            tokenUnreadable = true;
         }
     }
     if (!self)
         co_return;
     if (disposed_) {
         connecting_ = false;
+        co_return;
+    }
+    if (tokenUnreadable) {
+        // The keychain may answer on a later try; connecting without the token would only be
+        // refused as an expired session.
+        connecting_ = false;
+        scheduleReconnect();
         co_return;
     }
 

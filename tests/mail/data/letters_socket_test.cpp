@@ -143,6 +143,30 @@ TEST_F(LettersSocketTest, BacksOffWhileTheBackendIsAwayAndRefreshesAfterReconnec
     EXPECT_EQ(clock->oneShotDelays.first(), 1s);
 }
 
+// A keychain that cannot answer yet: no socket without the token (it would only be refused as
+// an expired session), a reconnect instead, which then carries it.
+TEST_F(LettersSocketTest, AnUnreadableTokenWaitsForTheNextTry)
+{
+    ChatSocketSettings made = settings();
+    int failures = 1;
+    made.accessToken = [this, &failures]() -> QCoro::Task<std::optional<QString>> {
+        if (failures-- > 0)
+            throw std::runtime_error("keychain locked");
+        const std::optional<QString> token = co_await storage.getAccessToken();
+        co_return token;
+    };
+    clock->oneShotDelays.clear();
+    LettersSocketService inbox(made, std::nullopt, [this] { ++refreshes; },
+                               [this](int code) { authErrors.append(code); });
+    runTask(inbox.connect());
+    EXPECT_EQ(clock->oneShotDelays, QList<std::chrono::milliseconds>{1s});
+    spin(50ms);
+    EXPECT_EQ(server->letterSockets().openInboxSockets(), 0);
+    clock->advance(1s);
+    ASSERT_TRUE(connected(inbox));
+    EXPECT_TRUE(authErrors.isEmpty());
+}
+
 TEST_F(LettersSocketTest, DisposedDuringTheHandshakeClosesTheLateSocket)
 {
     server->setSocketUpgrades(dev::DevServer::SocketUpgrades::hold);
