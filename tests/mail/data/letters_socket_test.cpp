@@ -156,8 +156,8 @@ TEST_F(LettersSocketTest, AnUnreadableTokenWaitsForTheNextTry)
         co_return token;
     };
     clock->oneShotDelays.clear();
-    LettersSocketService inbox(made, std::nullopt, [this] { ++refreshes; },
-                               [this](int code) { authErrors.append(code); });
+    LettersSocketService inbox(
+        made, std::nullopt, [this] { ++refreshes; }, [this](int code) { authErrors.append(code); });
     runTask(inbox.connect());
     EXPECT_EQ(clock->oneShotDelays, QList<std::chrono::milliseconds>{1s});
     spin(50ms);
