@@ -82,7 +82,8 @@ Item {
             LayoutMirroring.childrenInherit: true
 
             AppDropdownItem {
-                width: 200
+                implicitWidth: 188
+                width: parent.width
                 label: qsTrId("user_profile.details")
                 leading: Component {
                     AppIcon {
@@ -94,7 +95,8 @@ Item {
                 tapAction: () => root.choose(root.profileAction)
             }
             AppDropdownItem {
-                width: 200
+                implicitWidth: 188
+                width: parent.width
                 label: qsTrId("user_profile.active_sessions")
                 leading: Component {
                     AppIcon {
@@ -106,7 +108,8 @@ Item {
                 tapAction: () => root.choose(root.sessionsAction)
             }
             AppDropdownItem {
-                width: 200
+                implicitWidth: 188
+                width: parent.width
                 label: qsTrId("user_profile.logout")
                 variant: AppDropdownItemLook.Error
                 leading: Component {
