@@ -30,6 +30,8 @@ Rectangle {
     property var assigneesAction: null
 
     property bool isDragOver: false
+
+    objectName: "boardColumn_" + root.columnId
     readonly property bool hasCards: root.cardCount > 0
     readonly property color background: AppColors.composite(AppColors.withTone(root.columnColor, AppColors.dark ? 8 : 6), AppColors.card)
     readonly property var listEdges: root.board.scrollEdges(cardList.contentY - cardList.originY, cardList.contentHeight - cardList.height)
@@ -243,6 +245,7 @@ Rectangle {
 
             delegate: Item {
                 id: slot
+                objectName: "boardCard_" + slot.taskId
                 required property string taskId
                 required property string title
                 required property string description
