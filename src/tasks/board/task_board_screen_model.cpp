@@ -75,8 +75,10 @@ void TaskBoardScreenModel::setDraggingTask(const QString &taskId)
 
 void TaskBoardScreenModel::openTaskDetail(QQuickItem *context, const QVariantMap &task)
 {
-    if (!openers_)
+    if (!openers_) {
+        Q_EMIT dialogUnavailable();
         return;
+    }
     const TaskItem item = TaskItem::fromJson(QJsonObject::fromVariantMap(task));
     QPointer<TaskBoardScreenModel> self(this);
     openers_->showTaskDetailDialog(context, item.id, item, [self](std::optional<TaskItem>) {
@@ -87,8 +89,11 @@ void TaskBoardScreenModel::openTaskDetail(QQuickItem *context, const QVariantMap
 
 void TaskBoardScreenModel::openCreateTask(const QString &columnId)
 {
-    if (createTask_)
-        createTask_(shell_.selectedProjectId().value_or(QString()), selectedBoardId(), columnId);
+    if (!createTask_) {
+        Q_EMIT dialogUnavailable();
+        return;
+    }
+    createTask_(shell_.selectedProjectId().value_or(QString()), selectedBoardId(), columnId);
 }
 
 bool TaskBoardScreenModel::ensureCanManageProjects()

@@ -70,11 +70,11 @@ public:
     // An empty id clears the dragged card.
     Q_INVOKABLE void setDraggingTask(const QString &taskId);
     // Opens the task's detail dialog; once it closed, and while this model lives, the board
-    // reloads silently.
+    // reloads silently. Without the window's dialog openers it says so (dialogUnavailable).
     Q_INVOKABLE void openTaskDetail(QQuickItem *context, const QVariantMap &task);
-    // The add button of a list: the create-task dialog for the selected project and board.
+    // The add button of a list: the create-task dialog for the selected project and board, or
+    // dialogUnavailable when the window has none.
     Q_INVOKABLE void openCreateTask(const QString &columnId);
-    Q_INVOKABLE bool createTaskAvailable() const { return bool(createTask_); }
     // Shows the permission notice when it refuses.
     Q_INVOKABLE bool ensureCanManageProjects();
 
@@ -91,6 +91,8 @@ Q_SIGNALS:
     void shellChanged();
     // An error notice for the user (a refused card change).
     void failureNotice(const QString &text);
+    // The task detail or create-task dialog was asked for before the window has one.
+    void dialogUnavailable();
 
 private:
     QPointer<TaskBoardViewModel> viewModel_;

@@ -65,6 +65,10 @@ Rectangle {
         function onFailureNotice(text) {
             AppToasts.show(text, ColorRole.Error);
         }
+        // The task dialogs arrive with the task screens.
+        function onDialogUnavailable() {
+            AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
+        }
     }
 
     // 0: loading with no lists.
