@@ -125,84 +125,97 @@ Rectangle {
     // 3: the board. Its delegates, footer and strips reach the screen by id: the footer and
     // the dialogs are made outside this file's context, so its components are not bound.
     // qmllint disable unqualified
-    ListView {
-        id: row
-        objectName: "boardRow"
-
-        readonly property real maxExtent: Math.max(0, row.contentWidth - row.width)
-        readonly property real offsetFromStart: root.rightToLeft ? row.originX + row.contentWidth - row.width - row.contentX : row.contentX - row.originX
-        readonly property var edges: root.board.scrollEdges(row.offsetFromStart, row.maxExtent)
-        readonly property bool hasMoreOnLeft: root.rightToLeft ? row.edges.after : row.edges.before
-        readonly property bool hasMoreOnRight: root.rightToLeft ? row.edges.before : row.edges.after
-
+    EdgeBlur {
         anchors.fill: parent
         anchors.topMargin: root.insets.top
         anchors.bottomMargin: root.insets.bottom
         visible: root.shownView === 3
-        orientation: ListView.Horizontal
-        // Mirrored with the layout in right-to-left languages.
-        layoutDirection: Qt.LeftToRight
-        spacing: 12
-        leftMargin: 12
-        rightMargin: 12
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        model: root.board.columns
-
-        delegate: TaskColumnView {
-            board: root.board
-            maxHeight: root.insets.columnHeight
-            dragProxy: liftedProxy
-            taskTapAction: task => root.openTask(task)
-            settingsAction: column => root.openColumnDialog(column)
-            deleteAction: column => root.confirmDeleteList(column)
+        // The row blurs away at a side while more of it lies beyond.
+        edges: {
+            const list = [];
+            if (row.hasMoreOnLeft)
+                list.push(EdgeBlurLayout.edge(EdgeBlurSide.Left, 32, 6));
+            if (row.hasMoreOnRight)
+                list.push(EdgeBlurLayout.edge(EdgeBlurSide.Right, 32, 6));
+            return list;
         }
 
-        footer: Item {
-            width: 12 + 248
-            height: 160
-            Rectangle {
-                objectName: "addListTile"
-                anchors.right: parent.right
-                width: 248
+        ListView {
+            id: row
+            objectName: "boardRow"
+
+            readonly property real maxExtent: Math.max(0, row.contentWidth - row.width)
+            readonly property real offsetFromStart: root.rightToLeft ? row.originX + row.contentWidth - row.width - row.contentX : row.contentX - row.originX
+            readonly property var edges: root.board.scrollEdges(row.offsetFromStart, row.maxExtent)
+            readonly property bool hasMoreOnLeft: root.rightToLeft ? row.edges.after : row.edges.before
+            readonly property bool hasMoreOnRight: root.rightToLeft ? row.edges.before : row.edges.after
+
+            anchors.fill: parent
+            orientation: ListView.Horizontal
+            // Mirrored with the layout in right-to-left languages.
+            layoutDirection: Qt.LeftToRight
+            spacing: 12
+            leftMargin: 12
+            rightMargin: 12
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            model: root.board.columns
+
+            delegate: TaskColumnView {
+                board: root.board
+                maxHeight: root.insets.columnHeight
+                dragProxy: liftedProxy
+                taskTapAction: task => root.openTask(task)
+                settingsAction: column => root.openColumnDialog(column)
+                deleteAction: column => root.confirmDeleteList(column)
+            }
+
+            footer: Item {
+                width: 12 + 248
                 height: 160
-                radius: 16
-                color: "transparent"
-                border.width: 1.5
-                border.color: AppColors.withTone(AppColors.text, 16)
-                Column {
-                    anchors.centerIn: parent
-                    spacing: 6
-                    AppIcon {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        asset: "assets/icons/common/plus_4_outline.svg"
-                        size: 16
-                        color: AppColors.text60
+                Rectangle {
+                    objectName: "addListTile"
+                    anchors.right: parent.right
+                    width: 248
+                    height: 160
+                    radius: 16
+                    color: "transparent"
+                    border.width: 1.5
+                    border.color: AppColors.withTone(AppColors.text, 16)
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 6
+                        AppIcon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            asset: "assets/icons/common/plus_4_outline.svg"
+                            size: 16
+                            color: AppColors.text60
+                        }
+                        AppText {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: qsTrId("tasks.add_new_list")
+                            fontSize: 12
+                            weight: 600
+                            color: AppColors.text60
+                        }
                     }
-                    AppText {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: qsTrId("tasks.add_new_list")
-                        fontSize: 12
-                        weight: 600
-                        color: AppColors.text60
+                    MouseArea {
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: root.openCreateColumnDialog()
                     }
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: root.openCreateColumnDialog()
                 }
             }
-        }
 
-        NumberAnimation {
-            id: scrollAnimation
-            target: row
-            property: "contentX"
-            duration: 250
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: [0.215, 0.61, 0.355, 1.0, 1, 1]
+            NumberAnimation {
+                id: scrollAnimation
+                target: row
+                property: "contentX"
+                duration: 250
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: [0.215, 0.61, 0.355, 1.0, 1, 1]
+            }
         }
     }
 
