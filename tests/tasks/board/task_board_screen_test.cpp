@@ -5,12 +5,21 @@
 #include "task_board_fixture.h"
 
 #include "core/locale/persian_digits.h"
+#include "support/recording_logger.h"
 #include "tasks/board/task_board_rules.h"
 #include "tasks/board/task_board_screen_model.h"
 #include "tasks/board/task_column_dialog_state.h"
+#include "tasks/task_dialog_openers.h"
 #include "ui_kit/images/app_icons.h"
+#include "ui_kit/overlays/app_dialogs.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -258,6 +267,50 @@ TEST_F(TaskBoardScreenTest, RefusedCardChangeBecomesANotice)
 
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices.first().first().toString(), translated("tasks.error_move_card"));
+}
+
+TEST_F(TaskBoardScreenTest, ClosedDetailDialogReloadsSilentlyOnlyWhileTheScreenLives)
+{
+    // Just enough of an AppDialog for the openers.
+    QQmlEngine engine;
+    QQuickWindow window;
+    auto *caller = new QQuickItem;
+    caller->setParentItem(window.contentItem());
+    AppDialogs dialogs{&engine, std::make_shared<RecordingLogger>()};
+    QQmlComponent component{&engine};
+    component.setData("import QtQuick\nItem { property bool barrierDismissible; property var "
+                      "taskId; property var initialTask; property var people; property var "
+                      "result: null; function open() {} }",
+                      QUrl(QStringLiteral("qrc:/StandInDialog.qml")));
+    ASSERT_TRUE(component.isReady());
+    TaskDialogOpeners openers{dialogs, &component, &component};
+    screen->setDialogOpeners(&openers);
+    runTask(viewModel->loadBoards(website()));
+    const QVariantMap design = viewModel->state()
+                                   .tasksByColumn.value(column(Dev::kTodoColumnId))
+                                   .first()
+                                   .toJson()
+                                   .toVariantMap();
+    const QString id = TaskDialogOpeners::detailDialogId(designTask());
+    const auto close = [&] { dialogs.dialogClosed(dialogs.dialogFor(id)); };
+
+    screen->openTaskDetail(caller, design);
+    ASSERT_TRUE(dialogs.isOpen(id));
+    EXPECT_EQ(dialogs.dialogFor(id)->property("taskId").toString(), designTask());
+    const int loads = server->callCount("tasks/boards/");
+    states.clear();
+    close();
+    ASSERT_TRUE(waitUntil([&] { return server->callCount("tasks/boards/") == loads + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return countOf("GET", "/tasks/") >= 2; }));
+    for (const TaskBoardState &shown : states)
+        EXPECT_FALSE(shown.isLoading);
+
+    // The screen left before the dialog closed: nothing reloads.
+    screen->openTaskDetail(caller, design);
+    screen.reset();
+    close();
+    QTest::qWait(100);
+    EXPECT_EQ(server->callCount("tasks/boards/"), loads + 1);
 }
 
 class TaskColumnDialogTest : public TaskBoardScreenTest
