@@ -107,6 +107,27 @@ Rectangle {
             compare(harness.board.draggingTaskId, "");
         }
 
+        function test_b_drop_outside_every_list() {
+            loaded();
+            const doing = columnView(harness.doingColumnId());
+            tryVerify(() => cardOf(doing, harness.designTaskId()) !== null);
+            const card = cardOf(doing, harness.designTaskId());
+            const start = card.mapToItem(window, card.width / 2, 20);
+            const end = Qt.point(start.x, window.height - 30);
+            mousePress(window, start.x, start.y);
+            for (let step = 1; step <= 8; ++step) {
+                mouseMove(window, start.x, start.y + (end.y - start.y) * step / 8);
+                wait(10);
+            }
+            compare(harness.board.draggingTaskId, harness.designTaskId());
+            mouseRelease(window, end.x, end.y);
+            compare(harness.board.draggingTaskId, "");
+            verify(!find("liftedCard").visible);
+            wait(100);
+            compare(harness.storedColumn(harness.designTaskId()), harness.doingColumnId());
+            verify(cardOf(doing, harness.designTaskId()) !== null);
+        }
+
         function test_c_tick_card_done() {
             loaded();
             const doing = columnView(harness.doingColumnId());
