@@ -233,117 +233,131 @@ Rectangle {
             description: qsTrId("tasks.empty_column_desc")
         }
 
-        ListView {
-            id: cardList
-            objectName: "cardList"
+        EdgeBlur {
+            id: listBlur
             anchors.fill: parent
             visible: root.hasCards
-            clip: true
-            spacing: 4
-            boundsBehavior: Flickable.StopAtBounds
-            model: root.cards
+            // The list blurs away at an end while cards are hidden there.
+            edges: {
+                const list = [];
+                if (root.listEdges.before)
+                    list.push(EdgeBlurLayout.edge(EdgeBlurSide.Top, 20, 5));
+                if (root.listEdges.after)
+                    list.push(EdgeBlurLayout.edge(EdgeBlurSide.Bottom, 24, 5));
+                return list;
+            }
 
-            delegate: Item {
-                id: slot
-                objectName: "boardCard_" + slot.taskId
-                required property string taskId
-                required property string title
-                required property string description
-                required property bool isCompleted
-                required property string priorityRole
-                required property string dueKey
-                required property string dueText
-                required property bool hasDueDate
-                required property bool showCounts
-                required property int commentCount
-                required property int attachmentCount
-                required property var labels
-                required property var assignees
-                required property var task
+            ListView {
+                id: cardList
+                objectName: "cardList"
+                anchors.fill: parent
+                clip: true
+                spacing: 4
+                boundsBehavior: Flickable.StopAtBounds
+                model: root.cards
 
-                readonly property var cardData: ({
-                        "taskId": slot.taskId,
-                        "title": slot.title,
-                        "description": slot.description,
-                        "isCompleted": slot.isCompleted,
-                        "priorityRole": slot.priorityRole,
-                        "dueKey": slot.dueKey,
-                        "dueText": slot.dueText,
-                        "hasDueDate": slot.hasDueDate,
-                        "showCounts": slot.showCounts,
-                        "commentCount": slot.commentCount,
-                        "attachmentCount": slot.attachmentCount,
-                        "labels": slot.labels,
-                        "assignees": slot.assignees
-                    })
+                delegate: Item {
+                    id: slot
+                    objectName: "boardCard_" + slot.taskId
+                    required property string taskId
+                    required property string title
+                    required property string description
+                    required property bool isCompleted
+                    required property string priorityRole
+                    required property string dueKey
+                    required property string dueText
+                    required property bool hasDueDate
+                    required property bool showCounts
+                    required property int commentCount
+                    required property int attachmentCount
+                    required property var labels
+                    required property var assignees
+                    required property var task
 
-                width: cardList.width
-                height: cardView.implicitHeight
+                    readonly property var cardData: ({
+                            "taskId": slot.taskId,
+                            "title": slot.title,
+                            "description": slot.description,
+                            "isCompleted": slot.isCompleted,
+                            "priorityRole": slot.priorityRole,
+                            "dueKey": slot.dueKey,
+                            "dueText": slot.dueText,
+                            "hasDueDate": slot.hasDueDate,
+                            "showCounts": slot.showCounts,
+                            "commentCount": slot.commentCount,
+                            "attachmentCount": slot.attachmentCount,
+                            "labels": slot.labels,
+                            "assignees": slot.assignees
+                        })
 
-                // Below the card's own controls, which take their taps first.
-                MouseArea {
-                    id: grip
-                    property point pressPoint
-                    property bool dragging: false
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    preventStealing: true
-                    cursorShape: grip.dragging ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-                    onPressed: mouse => {
-                        grip.pressPoint = Qt.point(mouse.x, mouse.y);
-                    }
-                    onPositionChanged: mouse => {
-                        if (!grip.pressed || root.dragProxy === null)
-                            return;
-                        const proxyParent = root.dragProxy.parent;
-                        if (!grip.dragging) {
-                            if (Math.abs(mouse.x - grip.pressPoint.x) + Math.abs(mouse.y - grip.pressPoint.y) < 6)
+                    width: cardList.width
+                    height: cardView.implicitHeight
+
+                    // Below the card's own controls, which take their taps first.
+                    MouseArea {
+                        id: grip
+                        property point pressPoint
+                        property bool dragging: false
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        preventStealing: true
+                        cursorShape: grip.dragging ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+                        onPressed: mouse => {
+                            grip.pressPoint = Qt.point(mouse.x, mouse.y);
+                        }
+                        onPositionChanged: mouse => {
+                            if (!grip.pressed || root.dragProxy === null)
                                 return;
-                            grip.dragging = true;
-                            root.dragProxy.begin(slot.cardData, root.columnColor, grip.pressPoint, grip.mapToItem(proxyParent, mouse.x, mouse.y));
-                            root.board.setDraggingTask(slot.taskId);
+                            const proxyParent = root.dragProxy.parent;
+                            if (!grip.dragging) {
+                                if (Math.abs(mouse.x - grip.pressPoint.x) + Math.abs(mouse.y - grip.pressPoint.y) < 6)
+                                    return;
+                                grip.dragging = true;
+                                root.dragProxy.begin(slot.cardData, root.columnColor, grip.pressPoint, grip.mapToItem(proxyParent, mouse.x, mouse.y));
+                                root.board.setDraggingTask(slot.taskId);
+                            }
+                            root.dragProxy.moveTo(grip.mapToItem(proxyParent, mouse.x, mouse.y));
                         }
-                        root.dragProxy.moveTo(grip.mapToItem(proxyParent, mouse.x, mouse.y));
-                    }
-                    onReleased: {
-                        if (!grip.dragging) {
-                            const tap = root.taskTapAction;
-                            if (typeof tap === "function")
-                                tap(slot.task);
-                            return;
+                        onReleased: {
+                            if (!grip.dragging) {
+                                const tap = root.taskTapAction;
+                                if (typeof tap === "function")
+                                    tap(slot.task);
+                                return;
+                            }
+                            grip.dragging = false;
+                            root.dragProxy.finish();
+                            root.board.setDraggingTask("");
                         }
-                        grip.dragging = false;
-                        root.dragProxy.finish();
-                        root.board.setDraggingTask("");
+                        onCanceled: {
+                            if (!grip.dragging)
+                                return;
+                            grip.dragging = false;
+                            root.dragProxy.cancel();
+                            root.board.setDraggingTask("");
+                        }
                     }
-                    onCanceled: {
-                        if (!grip.dragging)
-                            return;
-                        grip.dragging = false;
-                        root.dragProxy.cancel();
-                        root.board.setDraggingTask("");
-                    }
-                }
 
-                TaskBoardCard {
-                    id: cardView
-                    objectName: "boardCard"
-                    width: parent.width
-                    height: implicitHeight
-                    card: slot.cardData
-                    columnColor: root.columnColor
-                    hovered: grip.containsMouse
-                    opacity: root.board.draggingTaskId === slot.taskId ? 0.25 : 1
-                    toggleAction: (taskId, checked) => root.board.toggleTaskDone(taskId, checked)
-                    assigneesAction: root.assigneesAction
+                    TaskBoardCard {
+                        id: cardView
+                        objectName: "boardCard"
+                        width: parent.width
+                        height: implicitHeight
+                        card: slot.cardData
+                        columnColor: root.columnColor
+                        hovered: grip.containsMouse
+                        opacity: root.board.draggingTaskId === slot.taskId ? 0.25 : 1
+                        toggleAction: (taskId, checked) => root.board.toggleTaskDone(taskId, checked)
+                        assigneesAction: root.assigneesAction
+                    }
                 }
             }
         }
 
         // Strips over the list's ends while cards are hidden there.
         Rectangle {
-            anchors.top: cardList.top
-            width: cardList.width
+            anchors.top: listBlur.top
+            width: listBlur.width
             height: 22
             opacity: root.listEdges.before ? 1 : 0
             visible: opacity > 0
@@ -375,8 +389,8 @@ Rectangle {
             }
         }
         Rectangle {
-            anchors.bottom: cardList.bottom
-            width: cardList.width
+            anchors.bottom: listBlur.bottom
+            width: listBlur.width
             height: 24
             opacity: root.listEdges.after ? 1 : 0
             visible: opacity > 0
