@@ -201,6 +201,23 @@ Rectangle {
             compare(harness.storedColumnTitles().length, before);
         }
 
+        // The row starts at its start edge: in Persian the right one, with more to the left.
+        function test_e_arrows_follow_the_reading_direction() {
+            loaded();
+            const left = find("leftArrow");
+            const right = find("rightArrow");
+            tryVerify(() => I18n.rightToLeft ? left.visible && !right.visible : right.visible && !left.visible);
+            mouseClick(I18n.rightToLeft ? left : right);
+            tryVerify(() => left.visible && right.visible, 3000);
+            const row = find("boardRow");
+            row.positionViewAtEnd();
+            tryVerify(() => I18n.rightToLeft ? !left.visible && right.visible : !right.visible && left.visible, 3000);
+            mouseClick(I18n.rightToLeft ? right : left);
+            tryVerify(() => left.visible && right.visible, 3000);
+            // Past the scroll's animation.
+            wait(400);
+        }
+
         function test_f_delete_refused_without_permission() {
             loaded();
             harness.setCanManage(false);
