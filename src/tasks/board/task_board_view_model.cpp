@@ -313,6 +313,13 @@ QCoro::Task<> TaskBoardViewModel::fillMissingDescriptions(QList<TaskItem> &tasks
 
 QCoro::Task<> TaskBoardViewModel::moveCard(QString columnId, qint64 position, QString taskId)
 {
+    return moveCardReporting(std::move(columnId), position, std::move(taskId),
+                             "tasks.error_move_card");
+}
+
+QCoro::Task<> TaskBoardViewModel::moveCardReporting(QString columnId, qint64 position,
+                                                    QString taskId, const char *failureKey)
+{
     QPointer<TaskBoardViewModel> self(this);
     const std::optional<CardPlace> place = findCard(state_.tasksByColumn, taskId);
     if (!place)
@@ -367,7 +374,7 @@ QCoro::Task<> TaskBoardViewModel::moveCard(QString columnId, qint64 position, QS
     }
     services_.logger->error(QStringLiteral("Failed to move task card in board"),
                             TaskAnswer::describe(failure));
-    const QString message = translated("tasks.error_move_card");
+    const QString message = translated(failureKey);
     TaskBoardStateChanges revert{.isMovingCard = movesInFlight_ > 0, .error = message};
     // A load that finished meanwhile brought the server's layout, which has no trace of the
     // move; otherwise only this card goes back, so another move in flight keeps its place.
@@ -393,7 +400,7 @@ QCoro::Task<> TaskBoardViewModel::toggleCompletion(QString taskId, bool complete
             if (!column.isDoneColumn)
                 continue;
             if (column.id != place->columnId) {
-                co_await moveCard(column.id, 0, taskId);
+                co_await moveCardReporting(column.id, 0, taskId, "tasks.error_status_update");
                 co_return;
             }
             break;

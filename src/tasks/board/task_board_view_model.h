@@ -73,7 +73,8 @@ public:
     QCoro::Task<> moveCard(QString columnId, qint64 position, QString taskId);
     // Ticking done moves the card to the top of the board's done list when it has one and the
     // card stands elsewhere; otherwise the status changes in place. A refused status change
-    // puts the card back as it was and reports "tasks.error_status_update".
+    // (or the move to the done list) puts the card back as it was and reports
+    // "tasks.error_status_update".
     QCoro::Task<> toggleCompletion(QString taskId, bool completed);
     QCoro::Task<TaskColumnOutcome> createColumn(QString title, QString color, QString icon);
     QCoro::Task<TaskColumnOutcome> updateColumn(QString columnId, QString title, QString color,
@@ -92,6 +93,9 @@ Q_SIGNALS:
     void cardChangeFailed(const QString &message);
 
 private:
+    // moveCard with the translation key its refusal reports.
+    QCoro::Task<> moveCardReporting(QString columnId, qint64 position, QString taskId,
+                                    const char *failureKey);
     QCoro::Task<> loadColumnsAndTasks(TaskBoard board, QList<TaskBoard> boards, quint64 generation,
                                       bool silent, std::optional<QString> projectId);
     QCoro::Task<> fillMissingDescriptions(QList<TaskItem> &tasks, quint64 generation,

@@ -420,6 +420,18 @@ TEST_F(TaskBoardTest, RefusedTickPutsTheCardBackAndSaysSo)
     EXPECT_TRUE(logger->allText().contains("Failed to toggle task completion"));
 }
 
+TEST_F(TaskBoardTest, RefusedTickIntoTheDoneListPutsTheCardBackAndSaysSo)
+{
+    runTask(viewModel->loadBoards(website()));
+    const TaskBoardState before = state();
+    reply(QStringLiteral("tasks/items/") + designTask() + QStringLiteral("/move/"), 500, "{}");
+
+    runTask(viewModel->toggleCompletion(designTask(), true));
+
+    EXPECT_EQ(state().tasksByColumn, before.tasksByColumn);
+    EXPECT_EQ(state().error, translated("tasks.error_status_update"));
+}
+
 TEST_F(TaskBoardTest, DeletedListHandsItsCardsToTheFirstRemainingList)
 {
     runTask(viewModel->loadBoards(website()));
