@@ -2,6 +2,7 @@
 #include "app/chat_wiring.h"
 #include "app/media_wiring.h"
 #include "app/record_read_wiring.h"
+#include "app/task_wiring.h"
 #include "app/theme_setting_wiring.h"
 #include "app/window_theme.h"
 
@@ -71,6 +72,8 @@
 #include "shell/shell_view_model.h"
 #include "shell/shell_workspace_access.h"
 #include "shell/workspace_heartbeat_service.h"
+#include "tasks/board/task_board_screen_model.h"
+#include "tasks/board/task_board_view_model.h"
 #include "ui_kit/images/data_image_cache.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
 #include "ui_kit/overlays/app_toasts.h"
@@ -99,6 +102,7 @@ extern void qml_register_types_Vesk_Media();
 extern void qml_register_types_Vesk_Desktop();
 extern void qml_register_types_Vesk_Shell();
 extern void qml_register_types_Vesk_Workspaces();
+extern void qml_register_types_Vesk_Tasks();
 
 namespace vesk {
 
@@ -205,6 +209,15 @@ ChatSessionServices &chatSessionServices()
     return *chat;
 }
 
+// The tasks' services of the session, made when a window first uses the tasks.
+TaskSessionServices &taskSessionServices()
+{
+    SessionServices &session = sessionServices();
+    static auto *tasks = new TaskSessionServices(session.api, session.cache,
+                                                 processBasics().translations, session.logger);
+    return *tasks;
+}
+
 // What one full-app window owns for as long as it lives: its provider container, its sign-in
 // flow with the shell state it loads, its watch of the other processes' sign-outs, and its
 // settings with the theme they choose.
@@ -262,14 +275,15 @@ public:
         shell = &container.read(shellViewModelProvider);
         chrome = &container.read(shellChromeProvider);
         // The mail gate: a current workspace whose mail plan is recorded inactive, or whose
-        // permissions forbid mail, keeps the router out of mail.
+        // permissions forbid mail, keeps the router out of mail. "/board" goes to a project's
+        // board.
         router->setGuards(
             {[this, &services] {
                  const std::optional<WorkspaceModel> current = shell->state().currentWorkspace;
                  return isMailBlocked(current ? std::optional(current->id) : std::nullopt,
                                       current && current->permissions.canMail, services.cache);
              },
-             {}});
+             [this] { return TaskWiring::boardTarget(container); }});
         // A new signed-in user starts every mailbox and letter over.
         MailWiring::followShell(*shell, container.read(mailNotifiersProvider));
         makeWorkspaceScreens(window);
@@ -319,6 +333,23 @@ public:
                            ->plugin<plugins::UrlOpenerPlugin>();
         release->setUrlOpener([opener = QPointer<plugins::UrlOpenerPlugin>(opener)](
                                   const QUrl &url) { return opener && opener->openUrl(url); });
+    }
+
+    // The board screen's model, made when the window first shows a board (its view model then
+    // starts following the shell and loads) and handed to the root view.
+    void attachTaskBoard(QQuickView *window)
+    {
+        const auto follow = [this, window = QPointer<QQuickView>(window)] {
+            if (taskBoard || !window || router->pageKind() != RoutePage::TaskBoardScreen)
+                return;
+            TaskBoardServices &services = container.read(taskBoardServicesProvider);
+            taskBoard = std::make_unique<TaskBoardScreenModel>(
+                container.read(taskBoardViewModelProvider), services.shell);
+            if (QQuickItem *root = window->rootObject())
+                root->setProperty("taskBoard", QVariant::fromValue<QObject *>(taskBoard.get()));
+        };
+        QObject::connect(router, &AppRouter::currentChanged, this, follow);
+        follow();
     }
 
     // What the root view needs of this scope, beside the window's own settings.
@@ -372,6 +403,10 @@ public:
              MailWiring::overrides([]() -> MailSessionServices & { return mailSessionServices(); },
                                    ChatClock::system()))
             overrides.push_back(std::move(mail));
+        // The task repository, the current workspace and the board's way to the shell.
+        for (ProviderOverride &tasks :
+             TaskWiring::overrides([]() -> TaskSessionServices & { return taskSessionServices(); }))
+            overrides.push_back(std::move(tasks));
         // The projects view model's way to the window's shell (made on first read).
         overrides.push_back(overrideWith<ProjectShellAccess>(
             projectShellAccessProvider,
@@ -658,6 +693,7 @@ public:
     std::unique_ptr<ShellWorkspaceAccess> workspaceAccess;
     std::unique_ptr<PeopleDirectory> peopleDirectory;
     std::unique_ptr<WorkspaceScreens> workspaceScreens;
+    std::unique_ptr<TaskBoardScreenModel> taskBoard;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
     // server refuses a token refresh.
@@ -701,6 +737,7 @@ void prepareEngine(QQuickView *window, const MediaServices &media)
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
         qml_register_types_Vesk_Workspaces();
+        qml_register_types_Vesk_Tasks();
         qml_register_types_Vesk_Media();
         qml_register_types_Vesk_Desktop();
         qml_register_types_Vesk_Shell();
@@ -887,6 +924,7 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
             scope->attachDesktop(window, windowService, closing);
         showRootView(window, scope->rootProperties(false, environment.appName), closing,
                      windowService);
+        scope->attachTaskBoard(window);
     };
     services.onFirstFrame = [window](std::function<void()> reveal) {
         whenViewReady(window, std::move(reveal));
@@ -944,6 +982,7 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
     scope->attachLayout(windowService);
     showRootView(window, scope->rootProperties(true, QStringLiteral("Vesk")), closing,
                  windowService);
+    scope->attachTaskBoard(window);
 
     // Revealed once: after the first frame plus 150 ms, or 400 ms after the start.
     auto reveal = std::make_shared<RevealOnce>([windowService] { windowService->revealWindow(); });

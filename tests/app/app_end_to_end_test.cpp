@@ -7,6 +7,8 @@
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
+#include "devserver/task_store.h"
+#include "devserver/workspace_store.h"
 #include "runner/plugin_registration.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
@@ -986,6 +988,181 @@ TEST_F(AppEndToEndTest, MainLayoutWalk)
             EXPECT_TRUE(vesk::test::waitUntil(
                 [&] { return visibleNamed(client.root(), "mobileNavBar") != nullptr; }));
             picture(QStringLiteral("layout_narrow_") + suffix);
+            client.window->resize(1366, 768);
+            EXPECT_TRUE(vesk::test::waitUntil(
+                [&] { return visibleNamed(client.root(), "appSidebar") != nullptr; }));
+        }
+    }
+    client.setDark(false);
+    client.setLanguage(QStringLiteral("fa"));
+}
+
+// The website project's board as a user works it: "/board" lands on a project's board, a card
+// dragged to another list, one ticked done, a list created, renamed and deleted through the
+// list dialogs; the stand-in's store shows each change. Pictures of the board (wide and narrow,
+// both languages and themes) and of the list dialog.
+TEST_F(AppEndToEndTest, BoardWalk)
+{
+    using Tasks = vesk::dev::TaskStore;
+    RunningClient client(entry);
+    client.signInAsDemo();
+    QObject *shell = client.root()->property("shell").value<QObject *>();
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        return !shell->property("isLoading").toBool() &&
+               visibleNamed(client.root(), "sidebarItem_chat") != nullptr;
+    }));
+    client.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
+    client.dismissToast();
+    QQuickItem *scene = client.window->contentItem();
+    const auto go = [&](const QString &location) {
+        QMetaObject::invokeMethod(client.router(), "go", Q_ARG(QString, location));
+    };
+    const auto shown = [&](const QString &name) {
+        QQuickItem *item = nullptr;
+        EXPECT_TRUE(vesk::test::waitUntil([&] {
+            item = visibleNamed(scene, name);
+            return fullyShown(item);
+        })) << qPrintable(name);
+        return item;
+    };
+    const auto clickNamed = [&](const QString &name) {
+        if (QQuickItem *item = shown(name))
+            client.click(item);
+    };
+    const auto stored = [&](const char *taskId, const char *key) {
+        const QJsonObject *task = server->taskStore().task(QString::fromLatin1(taskId));
+        return task ? task->value(QLatin1String(key)).toString() : QString();
+    };
+    const auto storedLists = [&] {
+        QStringList titles;
+        for (const QJsonObject &column :
+             server->taskStore().columns.value(QString::fromLatin1(Tasks::kWebsiteBoardId)))
+            titles.append(column.value(QStringLiteral("title")).toString());
+        return titles;
+    };
+    const QString website = QString::fromLatin1(vesk::dev::WorkspaceStore::kWebsiteProjectId);
+    const QString boardLocation = QStringLiteral("/projects/%1/board").arg(website);
+
+    // "/board" without a project picks one and lands on its board.
+    go(QStringLiteral("/board"));
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        return client.location().startsWith(QLatin1String("/projects/")) &&
+               client.location().endsWith(QLatin1String("/board"));
+    }));
+    go(boardLocation);
+    ASSERT_TRUE(client.waitForLocation(boardLocation));
+    const QString design = QStringLiteral("boardCard_") + QLatin1String(Tasks::kDesignTaskId);
+    ASSERT_NE(shown(design), nullptr);
+    // Past the page's slide, so that the card stands where the pointer goes.
+    vesk::test::spin(800ms);
+
+    // Drag the design card onto the doing list.
+    QQuickItem *card = shown(design);
+    QQuickItem *doing =
+        shown(QStringLiteral("boardColumn_") + QLatin1String(Tasks::kDoingColumnId));
+    const QPoint from = card->mapToScene(QPointF(card->width() / 2, 20)).toPoint();
+    const QPoint to =
+        doing->mapToScene(QPointF(doing->width() / 2, doing->height() - 16)).toPoint();
+    QTest::mousePress(client.window.get(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 12; ++step) {
+        QTest::mouseMove(client.window.get(), from + (to - from) * step / 12);
+        vesk::test::spin(20ms);
+    }
+    EXPECT_NE(visibleNamed(scene, "liftedCard"), nullptr);
+    // The drop goes to the list the drag last reached, which follows the card a turn later.
+    vesk::test::spin(100ms);
+    QTest::mouseRelease(client.window.get(), Qt::LeftButton, {}, to);
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        return stored(Tasks::kDesignTaskId, "column_id") == QLatin1String(Tasks::kDoingColumnId);
+    }));
+
+    // Tick the pricing card done: it goes to the done list.
+    const QString copy = QStringLiteral("boardCard_") + QLatin1String(Tasks::kCopyTaskId);
+    client.click(qobject_cast<QQuickItem *>(findNamed(shown(copy), "cardCheck")));
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        return stored(Tasks::kCopyTaskId, "status") == QLatin1String("done") &&
+               stored(Tasks::kCopyTaskId, "column_id") == QLatin1String(Tasks::kDoneColumnId);
+    }));
+
+    // A new list through the add-list tile and the list dialog.
+    const qsizetype lists = storedLists().size();
+    QMetaObject::invokeMethod(findNamed(scene, "boardRow"), "positionViewAtEnd");
+    vesk::test::spin(200ms);
+    clickNamed(QStringLiteral("addListTile"));
+    QQuickItem *nameField = shown(QStringLiteral("columnNameField"));
+    ASSERT_NE(nameField, nullptr);
+    client.type(qobject_cast<QQuickItem *>(findNamed(nameField, "editor")),
+                QStringLiteral("Review"));
+    vesk::test::spin(300ms);
+    client.screenshot(QStringLiteral("board_list_dialog"));
+    clickNamed(QStringLiteral("columnDialogSave"));
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return storedLists().size() == lists + 1; }));
+    EXPECT_EQ(storedLists().last(), QStringLiteral("Review"));
+    const QString added = server->taskStore()
+                              .columns.value(QString::fromLatin1(Tasks::kWebsiteBoardId))
+                              .last()
+                              .value(QStringLiteral("id"))
+                              .toString();
+    EXPECT_TRUE(
+        vesk::test::waitUntil([&] { return visibleNamed(scene, "taskColumnDialog") == nullptr; }));
+    client.dismissToast();
+
+    // Rename it through its menu (the row scrolled to its end, clear of the arrow strip).
+    QMetaObject::invokeMethod(findNamed(scene, "boardRow"), "positionViewAtEnd");
+    vesk::test::spin(200ms);
+    QQuickItem *column = shown(QStringLiteral("boardColumn_") + added);
+    ASSERT_NE(column, nullptr);
+    client.click(qobject_cast<QQuickItem *>(findNamed(column, "columnMenuButton")));
+    // Every list has its menu; the entries are this list's.
+    const auto clickEntry = [&](const char *name) {
+        QQuickItem *entry = nullptr;
+        EXPECT_TRUE(vesk::test::waitUntil([&] {
+            entry = qobject_cast<QQuickItem *>(findNamed(column, QLatin1String(name)));
+            return fullyShown(entry);
+        })) << name;
+        if (entry)
+            client.click(entry);
+    };
+    clickEntry("columnMenuSettings");
+    nameField = shown(QStringLiteral("columnNameField"));
+    ASSERT_NE(nameField, nullptr);
+    auto *editor = qobject_cast<QQuickItem *>(findNamed(nameField, "editor"));
+    editor->setProperty("text", QString());
+    client.type(editor, QStringLiteral("Checked"));
+    clickNamed(QStringLiteral("columnDialogSave"));
+    EXPECT_TRUE(
+        vesk::test::waitUntil([&] { return storedLists().last() == QLatin1String("Checked"); }));
+    EXPECT_TRUE(
+        vesk::test::waitUntil([&] { return visibleNamed(scene, "taskColumnDialog") == nullptr; }));
+    client.dismissToast();
+
+    // And delete it.
+    client.click(qobject_cast<QQuickItem *>(findNamed(column, "columnMenuButton")));
+    clickEntry("columnMenuDelete");
+    clickNamed(QStringLiteral("deleteColumnConfirm"));
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return storedLists().size() == lists; }));
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return visibleNamed(scene, "deleteTaskColumnDialog") == nullptr; }));
+    client.dismissToast();
+
+    // The pictures.
+    QMetaObject::invokeMethod(findNamed(scene, "boardRow"), "positionViewAtBeginning");
+    QString language = QStringLiteral("fa");
+    for (const bool dark : {false, true}) {
+        client.setDark(dark);
+        for (const QString &wanted : {QStringLiteral("fa"), QStringLiteral("en")}) {
+            if (wanted != language)
+                client.setLanguage(wanted);
+            language = wanted;
+            const QString suffix = QStringLiteral("%1_%2").arg(dark ? "dark" : "light", wanted);
+            vesk::test::spin(400ms);
+            client.screenshot(QStringLiteral("board_wide_") + suffix);
+            client.window->resize(480, 768);
+            EXPECT_TRUE(vesk::test::waitUntil(
+                [&] { return visibleNamed(client.root(), "mobileNavBar") != nullptr; }));
+            vesk::test::spin(400ms);
+            client.screenshot(QStringLiteral("board_narrow_") + suffix);
             client.window->resize(1366, 768);
             EXPECT_TRUE(vesk::test::waitUntil(
                 [&] { return visibleNamed(client.root(), "appSidebar") != nullptr; }));

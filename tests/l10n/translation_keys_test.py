@@ -26,6 +26,13 @@ SOURCE_FOLDERS = ("src", "runner", "plugins")
 # Calls whose argument is not a literal: (file name, argument as written) -> where its keys come
 # from. The sources named there hold their keys as literals, which the scan already reads.
 DYNAMIC_USES = {
+    ("TaskBoardCard.qml", "root.card.dueKey"):
+        "tasks.today, tasks.tomorrow and tasks.yesterday, the literals of "
+        "TaskBoardRules::dueDateLabel",
+    ("TaskColumnDialog.qml", "form.errorKey"):
+        "tasks.list_name_required, the literal of TaskColumnDialogState::save",
+    ("task_board_view_model.cpp", "QString::fromLatin1(key)"):
+        "the file's translated helper; its translated(\"…\") calls are literals",
     ("ModuleHeader.qml", "AppFrameLayout.moduleTitleKey(root.location)"):
         "sidebar.<module> for the modules AppFrameLayout knows (KEY_BUILDERS)",
     ("CreateNewControl.qml", "actions.primaryLabelKey(currentModuleId)"):

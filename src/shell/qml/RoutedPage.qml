@@ -2,6 +2,7 @@ import QtQuick
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Workspaces
+import Vesk.Tasks
 import Vesk.Shell
 
 // The page of the router's current location: the sign-in screen, or inside the shell the main
@@ -15,6 +16,8 @@ Item {
     property ShellLayout layout: null
     property ShellChrome chrome: null
     property WorkspaceScreens workspaceScreens: null
+    // The board screen's model, set once the window first shows a board.
+    property TaskBoardScreenModel taskBoard: null
 
     readonly property int pageKind: router ? router.pageKind : RoutePage.None
     readonly property string location: router ? router.location : ""
@@ -50,6 +53,7 @@ Item {
             layout: root.layout
             chrome: root.chrome
             workspaceScreens: root.workspaceScreens
+            taskBoard: root.taskBoard
         }
     }
     // qmllint enable unqualified

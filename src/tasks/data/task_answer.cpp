@@ -68,7 +68,14 @@ void rethrowForCaller(std::exception_ptr failure, const TranslationService &tran
     } catch (const ApiException &) {
         throw;
     } catch (const ApiError &error) {
-        throw ApiException(mapErrorToMessage(error, translations));
+        const QString message = mapErrorToMessage(error, translations);
+        if (error.response()) {
+            const QJsonValue replyError =
+                error.response()->data.toObject().value(QStringLiteral("error"));
+            if (replyError.isString() && !replyError.toString().trimmed().isEmpty())
+                throw TaskReplyException(message, replyError.toString().trimmed());
+        }
+        throw ApiException(message);
     } catch (const TaskAnswerError &) {
         throw ApiException(translations.translate(QStringLiteral("errors.invalid_response")));
     } catch (const JsonTypeError &) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/api_exception.h"
 #include "core/network/api_request.h"
 
 #include <QJsonArray>
@@ -28,6 +29,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A refused task call whose reply was an object with a non-empty "error": the user's text as
+// ApiException carries it, and that "error" text for callers that show it as it is.
+class TaskReplyException : public ApiException
+{
+public:
+    TaskReplyException(QString message, QString replyError)
+        : ApiException(std::move(message)), replyError_(std::move(replyError))
+    {}
+
+    const QString &replyError() const { return replyError_; }
+
+private:
+    QString replyError_;
+};
+
 // Reading the replies of task calls.
 namespace TaskAnswer {
 
@@ -45,7 +61,8 @@ QString describe(std::exception_ptr failure);
 
 // Rethrows the failure the way callers receive it: as ApiException with the text a user is
 // shown ("errors.invalid_response" for an unreadable reply, "errors.not_found" for a blank
-// identifier, "errors.file_unreadable" for an unreadable upload).
+// identifier, "errors.file_unreadable" for an unreadable upload); a reply object with a
+// non-empty "error" text gives TaskReplyException.
 [[noreturn]] void rethrowForCaller(std::exception_ptr failure,
                                    const TranslationService &translations);
 

@@ -61,6 +61,7 @@ const QHash<QString, QString> &iconFiles()
         {"assets/icons/common/shrink_outline.svg", "arrows-in-simple"},
         {"assets/icons/common/plus_outline.svg", "plus"},
         {"assets/icons/common/plus_4_outline.svg", "plus"},
+        {"assets/icons/common/more_horizontal_outline.svg", "dots-three"},
         {"assets/icons/common/search_outline.svg", "magnifying-glass"},
         {"assets/icons/common/minus_outline.svg", "minus"},
         {"assets/icons/common/arrow_up_2_outline.svg", "caret-up"},

@@ -2,6 +2,7 @@ import QtQuick
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Workspaces
+import Vesk.Tasks
 import Vesk.Shell
 
 // Every signed-in page sits in this layout. A wide window (600 and more) shows the sidebar
@@ -16,11 +17,14 @@ Rectangle {
     property ShellChrome chrome: null
     // The window's way into the workspace screens: the no-workspace screen and the dialogs.
     property WorkspaceScreens workspaceScreens: null
+    // The board screen's model; null until the window first shows a board.
+    property TaskBoardScreenModel taskBoard: null
 
     readonly property string location: router ? router.location : ""
     readonly property bool compact: PageTransitions.isCompactWidth(width)
     readonly property bool noWorkspace: layout !== null && layout.showsNoWorkspaceScreen
     readonly property bool showNavBar: compact && layout !== null && !layout.hideNavBar
+    readonly property bool showsBoard: taskBoard !== null && router !== null && router.pageKind === RoutePage.TaskBoardScreen
     readonly property bool showHeader: !compact || (layout !== null && !layout.hideHeader)
     readonly property var comingSoon: function () {
         AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
@@ -102,8 +106,22 @@ Rectangle {
 
             ModulePlaceholderPage {
                 anchors.fill: parent
+                visible: !root.showsBoard
                 location: slide.shownLocation
             }
+
+            // The board of "/board" and "/projects/<id>/board"; its component reaches the layout
+            // by id like the other loaded pages.
+            // qmllint disable unqualified
+            Loader {
+                anchors.fill: parent
+                active: root.showsBoard
+                sourceComponent: TaskBoardScreen {
+                    board: root.taskBoard
+                    projectId: root.router ? (root.router.params.projectId || "") : ""
+                }
+            }
+            // qmllint enable unqualified
         }
 
         // The page fades into the card under the bottom bar.

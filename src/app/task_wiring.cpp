@@ -1,0 +1,93 @@
+#include "app/task_wiring.h"
+
+#include "core/logging/app_logger.h"
+#include "core/providers/core_providers.h"
+#include "shell/shell_guards.h"
+#include "shell/shell_services.h"
+#include "shell/shell_task_board_access.h"
+#include "shell/shell_view_model.h"
+#include "tasks/board/task_board_view_model.h"
+#include "tasks/data/task_repository_provider.h"
+#include "tasks/data/task_workspace.h"
+#include "ui_kit/theme/app_colors.h"
+
+namespace vesk {
+
+namespace {
+
+// The board's services with the shell access they point into.
+struct WindowBoard
+{
+    WindowBoard(TaskSessionServices &session, ShellViewModel &shell, const ShellGuards &guards,
+                std::shared_ptr<AppLogger> logger)
+        : access(shell, guards), services{session.repository, session.cache, session.translations,
+                                          access, std::move(logger)}
+    {}
+
+    ShellTaskBoardAccess access;
+    TaskBoardServices services;
+};
+
+} // namespace
+
+TaskSessionServices::TaskSessionServices(ApiClient &client, LocalCacheService &cache,
+                                         const TranslationService &translations,
+                                         std::shared_ptr<AppLogger> logger)
+    : translations(translations), cache(cache, logger),
+      repository(client, this->cache, translations, logger)
+{}
+
+std::vector<ProviderOverride> TaskWiring::overrides(std::function<TaskSessionServices &()> session)
+{
+    std::vector<ProviderOverride> list;
+    list.push_back(
+        overrideWith<TaskRepository>(taskRepositoryProvider, [session](ProviderContainer &) {
+            // The session owns the repository; the window only borrows it.
+            return std::shared_ptr<TaskRepository>(std::shared_ptr<void>(), &session().repository);
+        }));
+    list.push_back(overrideWith<TaskWorkspace>(taskWorkspaceProvider, [](ProviderContainer &c) {
+        auto workspace = std::make_shared<TaskWorkspace>();
+        workspace->currentWorkspaceId = [shell = QPointer<ShellViewModel>(&c.read(
+                                             shellViewModelProvider))]() -> std::optional<QString> {
+            if (!shell || !shell->state().currentWorkspace)
+                return std::nullopt;
+            return shell->state().currentWorkspace->id;
+        };
+        return workspace;
+    }));
+    list.push_back(
+        overrideWith<TaskBoardServices>(taskBoardServicesProvider, [session](ProviderContainer &c) {
+            auto board = std::make_shared<WindowBoard>(session(), c.read(shellViewModelProvider),
+                                                       c.read(shellGuardsProvider),
+                                                       c.readShared(appLoggerProvider));
+            return std::shared_ptr<TaskBoardServices>(board, &board->services);
+        }));
+    return list;
+}
+
+QString TaskWiring::boardTarget(ProviderContainer &container)
+{
+    ShellViewModel &shell = container.read(shellViewModelProvider);
+    const ShellState &state = shell.state();
+    std::optional<ProjectModel> project = state.selectedProject;
+    if (!project)
+        for (const ProjectModel &candidate : state.projects)
+            if (!candidate.isArchived()) {
+                project = candidate;
+                break;
+            }
+    if (!project && !state.projects.isEmpty())
+        project = state.projects.first();
+    if (!project) {
+        ShellServices &services = container.read(shellServicesProvider);
+        if (services.showToast)
+            services.showToast(QStringLiteral("shell.no_projects_found"), int(ColorRole::Warning));
+        return QStringLiteral("/projects");
+    }
+    if (!state.selectedProject || state.selectedProject->id != project->id)
+        shell.selectProject(*project);
+    shell.selectModule(QStringLiteral("board"));
+    return QStringLiteral("/projects/") + project->id + QStringLiteral("/board");
+}
+
+} // namespace vesk
