@@ -20,6 +20,8 @@ Item {
     }
     property var logoAction: null
     property var signOutAction: comingSoonAction
+    property var profileAction: comingSoonAction
+    property var sessionsAction: comingSoonAction
 
     readonly property bool compact: PageTransitions.isCompactWidth(width)
     readonly property bool canGoBack: router && router.history ? router.history.canGoBack : false
@@ -150,8 +152,8 @@ Item {
                 visible: !root.compact
                 displayName: root.hasHeader ? root.header.userName : ""
                 avatarUrl: root.hasHeader ? root.header.userAvatar : ""
-                profileAction: root.comingSoonAction
-                sessionsAction: root.comingSoonAction
+                profileAction: root.profileAction
+                sessionsAction: root.sessionsAction
                 signOutAction: root.signOutAction
             }
             HeaderRoundButton {

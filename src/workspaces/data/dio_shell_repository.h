@@ -1,6 +1,6 @@
 #pragma once
 
-#include "request_flight.h"
+#include "core/network/request_flight.h"
 #include "shell_repository.h"
 
 #include <QHash>

@@ -2,6 +2,7 @@ import QtQuick
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Workspaces
+import Vesk.Profile
 import Vesk.Shell
 
 // Every signed-in page sits in this layout. A wide window (600 and more) shows the sidebar
@@ -16,6 +17,8 @@ Rectangle {
     property ShellChrome chrome: null
     // The window's way into the workspace screens: the no-workspace screen and the dialogs.
     property WorkspaceScreens workspaceScreens: null
+    // The window's way into the profile dialog and the logout confirmation.
+    property ProfileScreens profileScreens: null
 
     readonly property string location: router ? router.location : ""
     readonly property bool compact: PageTransitions.isCompactWidth(width)
@@ -44,6 +47,12 @@ Rectangle {
             enabled: modelData.id !== "escape" || (root.router !== null && root.router.canPop)
             onActivated: root.layout.commands.run(modelData.id)
         }
+    }
+
+    ProfileDialogs {
+        id: profileDialogs
+        screens: root.profileScreens
+        context: root
     }
 
     WorkspaceDialogs {
@@ -136,6 +145,9 @@ Rectangle {
             location: slide.shownLocation
             comingSoonAction: root.comingSoon
             logoAction: root.comingSoon
+            profileAction: root.profileScreens ? () => profileDialogs.showUserProfileDialog(0) : root.comingSoon
+            sessionsAction: root.profileScreens ? () => profileDialogs.showUserProfileDialog(1) : root.comingSoon
+            signOutAction: root.profileScreens ? () => profileDialogs.showLogoutDialog(null) : root.comingSoon
         }
 
         // Made only for a narrow window.

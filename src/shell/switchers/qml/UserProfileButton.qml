@@ -82,6 +82,7 @@ Item {
             LayoutMirroring.childrenInherit: true
 
             AppDropdownItem {
+                objectName: "profileDetailsItem"
                 width: 200
                 label: qsTrId("user_profile.details")
                 leading: Component {
@@ -94,6 +95,7 @@ Item {
                 tapAction: () => root.choose(root.profileAction)
             }
             AppDropdownItem {
+                objectName: "activeSessionsItem"
                 width: 200
                 label: qsTrId("user_profile.active_sessions")
                 leading: Component {
@@ -106,6 +108,7 @@ Item {
                 tapAction: () => root.choose(root.sessionsAction)
             }
             AppDropdownItem {
+                objectName: "logoutItem"
                 width: 200
                 label: qsTrId("user_profile.logout")
                 variant: AppDropdownItemLook.Error
