@@ -17,10 +17,32 @@ Item {
     height: 800
 
     ProfileDialogs {
-        id: dialogs
+        id: profileDialogs
         screens: harness.screens
         context: window
         pickAvatarAction: done => done(harness.pictureDataAddress())
+    }
+
+    Component {
+        id: pageComponent
+        ProfilePage {
+            anchors.fill: parent
+            screens: harness.screens
+            dialogs: profileDialogs
+            switcher: ({
+                    "hasWorkspace": false,
+                    "workspaces": [{
+                            "id": "w2",
+                            "name": "Northwind",
+                            "avatarUrl": "",
+                            "showsPlanBadge": false,
+                            "planLabelKey": "",
+                            "planTone": 0,
+                            "isPinned": false
+                        }],
+                    "invitations": []
+                })
+        }
     }
 
     TestCase {
@@ -37,7 +59,7 @@ Item {
         }
 
         function openOn(tab) {
-            const dialog = dialogs.showUserProfileDialog(tab);
+            const dialog = profileDialogs.showUserProfileDialog(tab);
             verify(dialog);
             tryCompare(dialog, "opened", true);
             return dialog;
@@ -141,16 +163,37 @@ Item {
             close(dialog, "user_profile");
         }
 
+        function test_the_page_opens_the_dialogs_and_filters_workspaces() {
+            const page = createTemporaryObject(pageComponent, window);
+            verify(page);
+            waitForRendering(page);
+            const sessions = findChild(page, "profileSessionsButton");
+            verify(sessions.width > 0);
+            mouseClick(sessions);
+            tryVerify(() => AppDialogs.isOpen("user_profile"));
+            const dialog = AppDialogs.dialogFor("user_profile");
+            tryCompare(dialog, "opened", true);
+            const shown = dialog as UserProfileDialog;
+            compare(shown.currentTab, 1);
+            close(dialog, "user_profile");
+            // The pinned filter lists only pinned workspaces; none here.
+            compare(findChild(page, "workspacesEmpty").visible, false);
+            page.workspaceFilter = 1;
+            compare(findChild(page, "workspacesEmpty").visible, true);
+            // The user's own user name reads with one "@".
+            compare(page.userName.indexOf("@"), -1);
+        }
+
         function test_logout_cancel_gives_false_and_confirm_signs_out() {
             let result = "none";
-            let dialog = dialogs.showLogoutDialog(value => result = value);
+            let dialog = profileDialogs.showLogoutDialog(value => result = value);
             tryCompare(dialog, "opened", true);
             compare(findChild(dialog.contentItem, "logoutUserName").text, harness.user.displayName);
             mouseClick(findChild(dialog.contentItem, "cancelButton"));
             tryVerify(() => result === false);
             compare(harness.events, []);
             result = "none";
-            dialog = dialogs.showLogoutDialog(value => result = value);
+            dialog = profileDialogs.showLogoutDialog(value => result = value);
             tryCompare(dialog, "opened", true);
             mouseClick(findChild(dialog.contentItem, "logoutButton"));
             tryVerify(() => result === true);

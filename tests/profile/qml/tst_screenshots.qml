@@ -18,9 +18,41 @@ Rectangle {
     LayoutMirroring.childrenInherit: true
 
     ProfileDialogs {
-        id: dialogs
+        id: profileDialogs
         screens: harness.screens
         context: window
+    }
+
+    Component {
+        id: pageComponent
+        ProfilePage {
+            anchors.fill: parent
+            screens: harness.screens
+            dialogs: profileDialogs
+            switcher: ({
+                    "hasWorkspace": true,
+                    "name": I18n.language === "fa" ? "تیم طراحی وسک" : "Vesk Design",
+                    "avatarUrl": "",
+                    "planLabelKey": "",
+                    "planTone": ColorRole.Info,
+                    "roleLabelKey": "",
+                    "roleTone": ColorRole.Neutral,
+                    "memberCount": 4,
+                    "workspaces": [{
+                            "id": "w2",
+                            "name": "Northwind Studio",
+                            "avatarUrl": "",
+                            "showsPlanBadge": false,
+                            "planLabelKey": "",
+                            "planTone": ColorRole.Info,
+                            "isPinned": true
+                        }],
+                    "invitations": [{
+                            "workspaceId": "w3",
+                            "workspaceName": "Atlas"
+                        }]
+                })
+        }
     }
 
     TestCase {
@@ -55,7 +87,7 @@ Rectangle {
         function test_dialogs(data) {
             AppColors.setDark(data.dark, false);
             I18n.setLocale(data.language);
-            const dialog = dialogs.showUserProfileDialog(0);
+            const dialog = profileDialogs.showUserProfileDialog(0);
             tryCompare(dialog, "opened", true);
             shoot("profile_details", data.tag);
             dialog.form.firstName = "";
@@ -68,11 +100,14 @@ Rectangle {
             shoot("profile_sessions", data.tag);
             dialog.close();
             tryVerify(() => !AppDialogs.isOpen("user_profile"));
-            const logout = dialogs.showLogoutDialog(null);
+            const logout = profileDialogs.showLogoutDialog(null);
             tryCompare(logout, "opened", true);
             shoot("logout_dialog", data.tag);
             logout.close();
             tryVerify(() => !AppDialogs.isOpen("logout_confirm"));
+            const page = createTemporaryObject(pageComponent, window);
+            shoot("profile_page", data.tag);
+            page.destroy();
         }
     }
 }

@@ -111,8 +111,24 @@ Rectangle {
 
             ModulePlaceholderPage {
                 anchors.fill: parent
+                visible: !profilePage.active
                 location: slide.shownLocation
             }
+            // qmllint disable unqualified
+            Loader {
+                id: profilePage
+                anchors.fill: parent
+                active: root.profileScreens !== null && slide.shownLocation.startsWith("/profile")
+                sourceComponent: ProfilePage {
+                    screens: root.profileScreens
+                    switcher: root.layout ? root.layout.switcher : null
+                    dialogs: profileDialogs
+                    comingSoonAction: root.comingSoon
+                    createWorkspaceAction: () => workspaceDialogs.openCreate(null)
+                    membersAction: () => workspaceDialogs.openMembers()
+                }
+            }
+            // qmllint enable unqualified
         }
 
         // The page fades into the card under the bottom bar.
