@@ -390,10 +390,16 @@ public:
             bindWindowPlugins(plugins::PluginRegistrar::forEngine(window->engine())));
         overrides.push_back(overrideWith<ShellRepository>(
             shellRepositoryProvider,
-            [&services](ProviderContainer &c) -> std::shared_ptr<ShellRepository> {
-                return std::make_shared<DioShellRepository>(
+            [&services, scope = QPointer<WindowScope>(scope)](
+                ProviderContainer &c) -> std::shared_ptr<ShellRepository> {
+                auto repository = std::make_shared<DioShellRepository>(
                     services.api, services.storage, services.cache, services.connectivity,
                     processBasics().translations, c.readShared(appLoggerProvider));
+                // The window's profile fetch and the shell's user read share one request.
+                repository->setRunningProfileFetch([scope]() -> DioShellRepository::ProfileFlight {
+                    return scope ? scope->repository.profileFetchInFlight() : nullptr;
+                });
+                return repository;
             }));
         // The chat's sockets and inbox: the session's token, this window's shell and lifecycle.
         for (ProviderOverride &chat : ChatWiring::overrides(

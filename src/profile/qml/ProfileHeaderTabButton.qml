@@ -17,9 +17,9 @@ Rectangle {
 
     height: 64
     radius: 16
-    color: destructive ? Qt.alpha(AppColors.error, overImage ? 0.44 : 0.12) : overImage ? Qt.rgba(1, 1, 1, 0.24) : AppColors.surface
+    color: destructive ? Qt.alpha(AppColors.error, overImage ? 0.44 : 0.12) : overImage ? Qt.alpha(AppColors.onBackdrop, 0.24) : AppColors.surface
     border.width: 1
-    border.color: destructive ? Qt.alpha(AppColors.error, 0.5) : overImage ? Qt.rgba(1, 1, 1, 0.5) : AppColors.border
+    border.color: destructive ? Qt.alpha(AppColors.error, 0.5) : overImage ? Qt.alpha(AppColors.onBackdrop, 0.5) : AppColors.border
     scale: mouse.pressed ? 0.97 : 1
 
     Column {

@@ -126,7 +126,7 @@ Rectangle {
                         }
                         GradientStop {
                             position: 1
-                            color: Qt.rgba(0, 0, 0, 130 / 255)
+                            color: Qt.alpha(AppColors.scrim, 130 / 255)
                         }
                     }
                 }

@@ -164,6 +164,10 @@ Rectangle {
             profileAction: root.profileScreens ? () => profileDialogs.showUserProfileDialog(0) : root.comingSoon
             sessionsAction: root.profileScreens ? () => profileDialogs.showUserProfileDialog(1) : root.comingSoon
             signOutAction: root.profileScreens ? () => profileDialogs.showLogoutDialog(null) : root.comingSoon
+            userSubtitle: {
+                const user = root.profileScreens ? root.profileScreens.user : null;
+                return !user ? "" : user.phone !== "" ? user.phone : user.email;
+            }
         }
 
         // Made only for a narrow window.
