@@ -1,5 +1,7 @@
 #include "profile/profile_screens.h"
 
+#include "profile/page/profile_header_geometry.h"
+
 namespace vesk {
 
 ProfileScreens::ProfileScreens(AuthRepository &repository, ProfileShellAccess shell,
@@ -54,6 +56,23 @@ void ProfileScreens::shellChanged()
         return;
     lastUser_ = current;
     Q_EMIT userChanged();
+}
+
+QVariantMap ProfileScreens::headerGeometry(double topInset, bool hasAvatar, bool narrow,
+                                           double shrinkOffset) const
+{
+    const ProfileHeaderGeometry g =
+        profileHeaderGeometry(topInset, hasAvatar, narrow, shrinkOffset);
+    return {{QStringLiteral("minExtent"), g.minExtent},
+            {QStringLiteral("maxExtent"), g.maxExtent},
+            {QStringLiteral("progress"), g.progress},
+            {QStringLiteral("cornerRadius"), g.cornerRadius},
+            {QStringLiteral("bar"), g.bar},
+            {QStringLiteral("content"), g.content},
+            {QStringLiteral("backdropOpacity"), g.backdropOpacity},
+            {QStringLiteral("backdropScale"), g.backdropScale},
+            {QStringLiteral("chip"), g.chip},
+            {QStringLiteral("chipScale"), g.chipScale}};
 }
 
 void ProfileScreens::toast(const QString &text, bool success) const

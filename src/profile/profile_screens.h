@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -44,6 +45,10 @@ public:
     Q_INVOKABLE vesk::ProfileDialogController *newDialogController(QObject *owner);
     Q_INVOKABLE vesk::ProfileFormState *newForm(QObject *owner);
     Q_INVOKABLE vesk::LogoutController *newLogout(QObject *owner);
+    // The profile page header's geometry for a scroll position (ProfileHeaderGeometry's
+    // fields by name).
+    Q_INVOKABLE QVariantMap headerGeometry(double topInset, bool hasAvatar, bool narrow,
+                                           double shrinkOffset) const;
     // The window's toast: a translated text, a success's look or an error's.
     Q_INVOKABLE void toast(const QString &text, bool success) const;
 

@@ -20,6 +20,7 @@ Rectangle {
     property var comingSoonAction: null
     property var createWorkspaceAction: null
     property var membersAction: null
+    property var settingsAction: null
 
     readonly property var user: screens.user
     readonly property string displayName: user && user.displayName !== "" ? user.displayName : user ? qsTrId("user_profile.default_title") : qsTrId("common.vesk_user")
@@ -39,6 +40,8 @@ Rectangle {
         return pinned;
     }
     readonly property var invitations: switcher ? switcher.invitations : []
+    // The header's collapse for the scroll position (ProfileHeaderGeometry).
+    readonly property var geometry: screens.headerGeometry(0, hasAvatar, narrow, Math.max(0, flick.contentY))
     property int section: 0
     property int workspaceFilter: 0
 
@@ -85,23 +88,43 @@ Rectangle {
     // qmllint disable unqualified
     Flickable {
         id: flick
+        objectName: "profileScroll"
         anchors.fill: parent
-        contentHeight: header.height + content.implicitHeight + 16 + (root.narrow ? 70 : 24)
+        contentHeight: root.geometry.maxExtent + content.implicitHeight + 16 + (root.narrow ? 70 : 24)
+        // Scrollable even when short, so that the header can always collapse.
         boundsBehavior: Flickable.DragAndOvershootBounds
+        NumberAnimation on contentY  {
+            id: scrollToTop
+            running: false
+            to: 0
+            duration: 350
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [0.215, 0.61, 0.355, 1.0, 1, 1]
+        }
         clip: true
 
         // The identity area: the picture as a backdrop, or a letter avatar with the name.
         Rectangle {
             id: header
             objectName: "profileHeader"
+            // Pinned: it stays at the top while the page scrolls under it.
+            y: Math.max(0, flick.contentY)
+            z: 1
             width: flick.width
-            height: root.hasAvatar ? (root.narrow ? 320 : 300) : 260
-            color: AppColors.surface
+            height: Math.max(root.geometry.minExtent, root.geometry.maxExtent - Math.max(0, flick.contentY))
+            color: root.hasAvatar ? Qt.alpha(AppColors.surface, root.geometry.bar) : AppColors.surface
             clip: true
 
             Item {
                 anchors.fill: parent
                 visible: root.hasAvatar
+                opacity: root.geometry.backdropOpacity
+                transform: Scale {
+                    origin.x: I18n.rightToLeft ? header.width : 0
+                    origin.y: 0
+                    xScale: root.geometry.backdropScale
+                    yScale: root.geometry.backdropScale
+                }
                 AvatarPictureImage {
                     objectName: "avatarBackdrop"
                     anchors.centerIn: parent
@@ -118,6 +141,7 @@ Rectangle {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
+                    opacity: root.geometry.content
                     height: 180
                     gradient: Gradient {
                         GradientStop {
@@ -132,7 +156,8 @@ Rectangle {
                 }
             }
             Column {
-                visible: !root.hasAvatar
+                visible: !root.hasAvatar && root.geometry.content > 0
+                opacity: root.geometry.content
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 44
                 spacing: 10
@@ -159,7 +184,10 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.margins: 16
-                anchors.bottomMargin: 14
+                anchors.bottomMargin: 14 + 24 * root.geometry.progress
+                visible: root.geometry.content > 0
+                opacity: root.geometry.content
+                enabled: root.geometry.content >= 0.1
                 spacing: 10
                 LayoutMirroring.enabled: I18n.rightToLeft
                 LayoutMirroring.childrenInherit: true
@@ -205,11 +233,124 @@ Rectangle {
                     }
                 }
             }
+            // The slim bar the header collapses into, and its shade.
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                height: 52
+                visible: root.geometry.bar > 0.02
+                color: Qt.alpha(AppColors.surface, 0.88 * root.geometry.bar)
+            }
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 18
+                visible: root.geometry.bar > 0.05
+                opacity: root.geometry.bar
+                gradient: Gradient {
+                    GradientStop {
+                        position: 0
+                        color: Qt.alpha(AppColors.surface, 0.8)
+                    }
+                    GradientStop {
+                        position: 1
+                        color: Qt.alpha(AppColors.surface, 0)
+                    }
+                }
+            }
+            Item {
+                objectName: "profileTopRow"
+                x: 16
+                y: 8
+                width: parent.width - 32
+                height: 36
+                LayoutMirroring.enabled: I18n.rightToLeft
+                LayoutMirroring.childrenInherit: true
+
+                Rectangle {
+                    objectName: "identityChip"
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: chipRow.implicitWidth + 16
+                    height: 32
+                    radius: 16
+                    color: AppColors.card
+                    border.width: 1
+                    border.color: chipMouse.containsMouse ? AppColors.textTone(24) : AppColors.border
+                    opacity: root.geometry.chip
+                    scale: (chipMouse.pressed ? 0.95 : 1) * root.geometry.chipScale
+                    transformOrigin: I18n.rightToLeft ? Item.Right : Item.Left
+                    enabled: root.geometry.chip >= 0.1
+                    Row {
+                        id: chipRow
+                        anchors.centerIn: parent
+                        spacing: 6
+                        UserAvatarView {
+                            size: 20
+                            imageUrl: root.avatarUrl
+                            name: root.displayName
+                        }
+                        AppText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, 120)
+                            text: root.displayName
+                            fontSize: 12
+                            weight: 600
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
+                        }
+                    }
+                    MouseArea {
+                        id: chipMouse
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: scrollToTop.restart()
+                    }
+                }
+                Row {
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+                    AppButton {
+                        objectName: "upgradePlanButton"
+                        label: qsTrId("project_header.upgrade_plan")
+                        leading: "assets/icons/common/star_5_outline.svg"
+                        variant: AppButtonLook.Outline
+                        size: AppButtonLook.Sm
+                        borderRadius: 999
+                        pressAction: () => root.run(root.comingSoonAction)
+                    }
+                    Rectangle {
+                        objectName: "profile_vesk_button"
+                        width: 32
+                        height: 32
+                        radius: 16
+                        color: AppColors.card
+                        border.width: 1
+                        border.color: AppColors.border
+                        scale: logoMouse.pressed ? 0.92 : 1
+                        AppIcon {
+                            anchors.centerIn: parent
+                            asset: "assets/logos/vesk_logo.svg"
+                            size: 18
+                            color: AppColors.text
+                        }
+                        MouseArea {
+                            id: logoMouse
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: root.run(root.settingsAction)
+                        }
+                    }
+                }
+            }
         }
 
         Column {
             id: content
-            y: header.height + 16
+            y: root.geometry.maxExtent + 16
             x: (flick.width - width) / 2
             width: root.narrow ? flick.width - 32 : Math.min(680, flick.width - 32)
             spacing: 12

@@ -180,6 +180,16 @@ Item {
             compare(findChild(page, "workspacesEmpty").visible, false);
             page.workspaceFilter = 1;
             compare(findChild(page, "workspacesEmpty").visible, true);
+            // Scrolled down, the header collapses into the bar with the identity chip, whose tap
+            // scrolls back to the top.
+            const scroll = findChild(page, "profileScroll");
+            const chip = findChild(page, "identityChip");
+            compare(chip.opacity, 0);
+            scroll.contentY = scroll.contentHeight;
+            tryVerify(() => chip.opacity > 0.99);
+            verify(findChild(page, "profileHeader").height < 60);
+            mouseClick(chip);
+            tryCompare(scroll, "contentY", 0, 2000);
             // The user's own user name reads with one "@".
             compare(page.userName.indexOf("@"), -1);
         }

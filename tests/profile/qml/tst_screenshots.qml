@@ -107,6 +107,8 @@ Rectangle {
             tryVerify(() => !AppDialogs.isOpen("logout_confirm"));
             const page = createTemporaryObject(pageComponent, window);
             shoot("profile_page", data.tag);
+            findChild(page, "profileScroll").contentY = 400;
+            shoot("profile_page_collapsed", data.tag);
             page.destroy();
         }
     }

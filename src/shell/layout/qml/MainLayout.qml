@@ -126,6 +126,7 @@ Rectangle {
                     comingSoonAction: root.comingSoon
                     createWorkspaceAction: () => workspaceDialogs.openCreate(null)
                     membersAction: () => workspaceDialogs.openMembers()
+                    settingsAction: root.comingSoon
                 }
             }
             // qmllint enable unqualified
