@@ -1075,6 +1075,34 @@ TEST_F(AppEndToEndTest, ProfileDialogSessionsAndSignOut)
         return !findNamed(client.window->contentItem(), QStringLiteral("userProfileDialog"));
     }));
 
+    // The "/profile" page shows the user and opens the settings sheet from its logo.
+    QMetaObject::invokeMethod(client.router(), "go", Q_ARG(QString, QStringLiteral("/profile")));
+    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/profile")));
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return visibleNamed(client.root(), "profilePage") != nullptr; }));
+    for (QQuickItem *item = visibleNamed(client.root(), "profilePage"); item;
+         item = item->parentItem())
+        if (!item->isVisible() || item->opacity() < 1.0)
+            ADD_FAILURE() << qPrintable(item->objectName()) << " "
+                          << item->metaObject()->className() << " " << item->isVisible() << " "
+                          << item->opacity();
+    client.screenshot(QStringLiteral("profile_page"));
+    clickNamed("profile_vesk_button");
+    QObject *dialogs = client.window->engine()->singletonInstance<QObject *>(
+        qmlTypeId("Vesk.UiKit", 1, 0, "AppDialogs"));
+    ASSERT_NE(dialogs, nullptr);
+    const auto sheetOpen = [&] {
+        bool open = false;
+        QMetaObject::invokeMethod(dialogs, "isOpen", Q_RETURN_ARG(bool, open),
+                                  Q_ARG(QString, QStringLiteral("settings_sheet")));
+        return open;
+    };
+    EXPECT_TRUE(vesk::test::waitUntil(sheetOpen));
+    QTest::keyClick(client.window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return !sheetOpen(); }));
+    QMetaObject::invokeMethod(client.router(), "go", Q_ARG(QString, QStringLiteral("/ai")));
+    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
+
     clickNamed("userProfileButton");
     clickNamed("logoutItem");
     clickNamed("logoutButton");

@@ -21,6 +21,8 @@ Rectangle {
     property var createWorkspaceAction: null
     property var membersAction: null
     property var settingsAction: null
+    // Room above the page that the window's own header takes.
+    property real topInset: 0
 
     readonly property var user: screens.user
     readonly property string displayName: user && user.displayName !== "" ? user.displayName : user ? qsTrId("user_profile.default_title") : qsTrId("common.vesk_user")
@@ -41,7 +43,7 @@ Rectangle {
     }
     readonly property var invitations: switcher ? switcher.invitations : []
     // The header's collapse for the scroll position (ProfileHeaderGeometry).
-    readonly property var geometry: screens.headerGeometry(0, hasAvatar, narrow, Math.max(0, flick.contentY))
+    readonly property var geometry: screens.headerGeometry(topInset, hasAvatar, narrow, Math.max(0, flick.contentY))
     property int section: 0
     property int workspaceFilter: 0
 
@@ -159,7 +161,7 @@ Rectangle {
                 visible: !root.hasAvatar && root.geometry.content > 0
                 opacity: root.geometry.content
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: 44
+                y: root.topInset + 44
                 spacing: 10
                 UserAvatarView {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -237,7 +239,7 @@ Rectangle {
             Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
-                height: 52
+                height: root.topInset + 52
                 visible: root.geometry.bar > 0.02
                 color: Qt.alpha(AppColors.surface, 0.88 * root.geometry.bar)
             }
@@ -262,7 +264,7 @@ Rectangle {
             Item {
                 objectName: "profileTopRow"
                 x: 16
-                y: 8
+                y: root.topInset + 8
                 width: parent.width - 32
                 height: 36
                 LayoutMirroring.enabled: I18n.rightToLeft
@@ -572,7 +574,7 @@ Rectangle {
                             anchors.leftMargin: 12
                             anchors.verticalCenter: parent.verticalCenter
                             AppText {
-                                text: invitation.modelData.workspaceName
+                                text: invitation.modelData.name
                                 fontSize: 13
                                 weight: 600
                             }
@@ -590,13 +592,13 @@ Rectangle {
                             AppButton {
                                 label: qsTrId("common.accept")
                                 size: AppButtonLook.Xs
-                                pressAction: () => root.switcher.acceptInvitation(invitation.modelData.workspaceId)
+                                pressAction: () => root.switcher.acceptInvitation(invitation.modelData.id)
                             }
                             AppButton {
                                 label: qsTrId("common.decline")
                                 variant: AppButtonLook.Ghost
                                 size: AppButtonLook.Xs
-                                pressAction: () => root.switcher.declineInvitation(invitation.modelData.workspaceId)
+                                pressAction: () => root.switcher.declineInvitation(invitation.modelData.id)
                             }
                         }
                     }

@@ -105,6 +105,15 @@ AppDialog {
             width: parent.width
             height: 48
 
+            // Pressing and dragging the header moves the window.
+            DragHandler {
+                target: null
+                onActiveChanged: {
+                    if (active && root.Window.window)
+                        root.Window.window.startSystemMove();
+                }
+            }
+
             UserAvatarView {
                 id: avatar
                 objectName: "headerAvatar"

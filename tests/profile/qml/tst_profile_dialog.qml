@@ -190,6 +190,11 @@ Item {
             verify(findChild(page, "profileHeader").height < 60);
             mouseClick(chip);
             tryCompare(scroll, "contentY", 0, 2000);
+            // The logo opens the settings.
+            let settingsOpened = false;
+            page.settingsAction = () => settingsOpened = true;
+            mouseClick(findChild(page, "profile_vesk_button"));
+            verify(settingsOpened);
             // The user's own user name reads with one "@".
             compare(page.userName.indexOf("@"), -1);
         }

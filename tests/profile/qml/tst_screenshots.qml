@@ -48,8 +48,8 @@ Rectangle {
                             "isPinned": true
                         }],
                     "invitations": [{
-                            "workspaceId": "w3",
-                            "workspaceName": "Atlas"
+                            "id": "w3",
+                            "name": "Atlas"
                         }]
                 })
         }

@@ -28,6 +28,10 @@ Rectangle {
     readonly property var comingSoon: function () {
         AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
     }
+    // The settings sheet from the bottom edge (the profile page's logo, the narrow header's).
+    readonly property var showSettingsSheet: function () {
+        AppDialogs.showUniqueDialog(settingsSheet, root, "settings_sheet", true, {});
+    }
 
     objectName: "mainLayout"
     color: AppColors.surface
@@ -46,6 +50,12 @@ Rectangle {
             // Esc only while a page or dialog stands above the page: pop-ups and fields keep it.
             enabled: modelData.id !== "escape" || (root.router !== null && root.router.canPop)
             onActivated: root.layout.commands.run(modelData.id)
+        }
+    }
+
+    Component {
+        id: settingsSheet
+        SettingsSheetDialog {
         }
     }
 
@@ -126,7 +136,8 @@ Rectangle {
                     comingSoonAction: root.comingSoon
                     createWorkspaceAction: () => workspaceDialogs.openCreate(null)
                     membersAction: () => workspaceDialogs.openMembers()
-                    settingsAction: root.comingSoon
+                    settingsAction: root.showSettingsSheet
+                    topInset: moduleHeader.visible ? moduleHeader.height : 0
                 }
             }
             // qmllint enable unqualified
@@ -152,6 +163,7 @@ Rectangle {
         }
 
         ModuleHeader {
+            id: moduleHeader
             anchors.top: parent.top
             anchors.left: parent.left
             anchors.right: parent.right
@@ -161,7 +173,7 @@ Rectangle {
             header: root.layout ? root.layout.header : null
             location: slide.shownLocation
             comingSoonAction: root.comingSoon
-            logoAction: root.comingSoon
+            logoAction: root.showSettingsSheet
             profileAction: root.profileScreens ? () => profileDialogs.showUserProfileDialog(0) : root.comingSoon
             sessionsAction: root.profileScreens ? () => profileDialogs.showUserProfileDialog(1) : root.comingSoon
             signOutAction: root.profileScreens ? () => profileDialogs.showLogoutDialog(null) : root.comingSoon
