@@ -262,6 +262,15 @@ public:
         makeProfileScreens(window, services);
     }
 
+    static QCoro::Task<> reloadSessionsIn(QPointer<WindowScope> scope)
+    {
+        if (!scope || !scope->profileScreens)
+            co_return;
+        SessionsViewModel *sessions = scope->profileScreens->sessions();
+        if (sessions->hasLoaded())
+            co_await sessions->loadSessions(true);
+    }
+
     static QCoro::Task<> signOutIn(QPointer<WindowScope> scope)
     {
         if (scope)
@@ -423,6 +432,9 @@ public:
                     scope->auth.promptProfileCompletion(user);
                 };
                 shell->lifecycle = &scope->lifecycle;
+                // The full refresh reloads the sessions list once it has been shown.
+                shell->moduleReloads.push_back(
+                    [scope = QPointer<WindowScope>(scope)] { return reloadSessionsIn(scope); });
                 // The window's own toast slot: the engine's toasts singleton.
                 shell->showToast = [window](const QString &key, int colorRole) {
                     static const int toastsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
