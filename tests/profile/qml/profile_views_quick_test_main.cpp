@@ -127,6 +127,8 @@ public:
         server_->script(path, reply);
     }
     Q_INVOKABLE void setLanguage(const QString &language) { translations_->setLocale(language); }
+    // The settings' calendar as the window's start hands it on (CalendarDates' values).
+    Q_INVOKABLE void setCalendar(int calendar) { screens_->setCalendarSystem(calendar); }
     // A cropped picture as the cropper answers it.
     Q_INVOKABLE QString pictureDataAddress() const
     {

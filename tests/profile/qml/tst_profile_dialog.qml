@@ -104,6 +104,22 @@ Item {
             close(dialog, "user_profile");
         }
 
+        function test_the_birth_date_follows_the_calendar_setting() {
+            const dialog = openOn(0);
+            const field = findChild(dialog.contentItem, "birthDateField");
+            dialog.form.birthDateValue = new Date(1990, 2, 21);
+            harness.setCalendar(CalendarDates.Shamsi);
+            const shamsi = field.text;
+            verify(shamsi !== "");
+            harness.setCalendar(CalendarDates.Gregorian);
+            tryVerify(() => field.text !== shamsi);
+            verify(field.text.indexOf("۱۹۹۰") >= 0 || field.text.indexOf("1990") >= 0, field.text);
+            harness.setCalendar(CalendarDates.Shamsi);
+            tryCompare(field, "text", shamsi);
+            dialog.form.reset();
+            close(dialog, "user_profile");
+        }
+
         function test_an_invalid_form_cannot_be_saved() {
             const dialog = openOn(0);
             dialog.form.lastName = "";
