@@ -63,7 +63,7 @@ int main(int argc, char **argv)
     vesk::ApiClient client(vesk::apiBaseUrl(), gate, connectivity, translations, logger);
     vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>(), logger);
     vesk::LocalCacheService cache(logger, &storage);
-    vesk::DioAuthRepository repository(client, storage, cache, translations);
+    vesk::DioAuthRepository repository(client, storage, cache, connectivity, translations);
     vesk::AuthViewModel auth(repository, storage, *logger, false);
     vesk::DioShellRepository workspaces(client, storage, cache, connectivity, translations, logger);
     const bool withWorkspaces = application.arguments().contains(QStringLiteral("--workspaces"));

@@ -1,9 +1,12 @@
 // Sign-in area of the stand-in backend: one-time codes, token pairs, refresh, logout, the
-// signed-in user, and an authorised socket that checks the access token.
+// signed-in user with its avatar, the devices signed in to the account, and an authorised
+// socket that checks the access token.
 
 #include "devserver/auth_routes.h"
 #include "devserver/dev_server.h"
 
+#include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -22,6 +25,8 @@ struct AuthData
     QHash<QString, QString> accessTokens;  // access token -> phone
     QHash<QString, QString> refreshTokens; // refresh token -> phone
     QHash<QString, QJsonObject> profiles;  // phone -> fields the user saved
+    QHash<QString, QJsonArray> devices;    // phone -> the devices signed in, once seeded
+    int avatarUploads = 0;
 };
 
 QString newId()
@@ -115,6 +120,51 @@ QString profileProblem(const AuthData &data, const QString &phone, const QJsonOb
     return {};
 }
 
+// Every account starts with this computer and three other devices signed in.
+QJsonArray seededDevices()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    auto stamp = [&now](qint64 secondsAgo) {
+        return now.addSecs(-secondsAgo).toString(Qt::ISODate);
+    };
+    auto device = [](const char *id, const char *type, const char *kind, const char *name,
+                     const char *platform, const char *os, const char *browser, const char *version,
+                     const char *ip, const QString &seen, bool current) {
+        QJsonObject object{{QStringLiteral("id"), QLatin1String(id)},
+                           {QStringLiteral("auth_type"), QLatin1String(type)},
+                           {QStringLiteral("device_type"), QLatin1String(kind)},
+                           {QStringLiteral("device_name"), QLatin1String(name)},
+                           {QStringLiteral("os_name"), QLatin1String(os)},
+                           {QStringLiteral("browser_name"), QLatin1String(browser)},
+                           {QStringLiteral("ip_address"), QLatin1String(ip)},
+                           {QStringLiteral("last_seen_at"), seen},
+                           {QStringLiteral("created_at"), seen},
+                           {QStringLiteral("is_current"), current}};
+        object.insert(QStringLiteral("platform"),
+                      *platform ? QJsonValue(QLatin1String(platform)) : QJsonValue());
+        object.insert(QStringLiteral("app_version"),
+                      *version ? QJsonValue(QLatin1String(version)) : QJsonValue());
+        return object;
+    };
+    return {
+        device("dev-desktop", "mobile_token", "desktop", "Vesk Desktop", "windows", "Windows 11",
+               "", "0.1.2", "127.0.0.1", stamp(0), true),
+        device("dev-pixel", "mobile_token", "mobile", "Pixel 8", "android", "Android 14", "",
+               "0.1.2", "10.0.0.21", stamp(2 * 3600), false),
+        device("dev-web", "web_session", "desktop", "", "", "", "Firefox", "", "10.0.0.35",
+               stamp(3 * 86400), false),
+        device("dev-tablet", "mobile_token", "tablet", "Galaxy Tab S9", "", "Android 13", "",
+               "0.1.1", "10.0.0.48", stamp(20 * 86400), false),
+    };
+}
+
+QJsonArray &devicesOf(AuthData &data, const QString &phone)
+{
+    if (!data.devices.contains(phone))
+        data.devices.insert(phone, seededDevices());
+    return data.devices[phone];
+}
+
 QJsonObject issuePair(AuthData &data, const QString &phone)
 {
     const QString access = QStringLiteral("acc-") + newId();
@@ -129,6 +179,7 @@ QJsonObject issuePair(AuthData &data, const QString &phone)
 void addAuthRoutes(DevServer &server)
 {
     auto data = std::make_shared<AuthData>();
+    DevServer *media = &server;
 
     server.route(QStringLiteral("POST"), QStringLiteral("auth/request-otp/"),
                  [data](const DevRequest &request) {
@@ -216,6 +267,54 @@ void addAuthRoutes(DevServer &server)
                              saved.insert(QLatin1String(key),
                                           body.value(QLatin1String(key)).toString().trimmed());
                      return DevResponse::json({{QStringLiteral("user"), userFor(*data, phone)}});
+                 });
+
+    server.route(
+        QStringLiteral("GET"), QStringLiteral("auth/devices/"), [data](const DevRequest &request) {
+            const QString phone = data->accessTokens.value(request.bearerToken());
+            if (phone.isEmpty())
+                return notSignedIn();
+            return DevResponse::json({{QStringLiteral("devices"), devicesOf(*data, phone)}});
+        });
+
+    server.route(QStringLiteral("DELETE"), QStringLiteral("auth/devices/<id>/"),
+                 [data](const DevRequest &request) {
+                     const QString phone = data->accessTokens.value(request.bearerToken());
+                     if (phone.isEmpty())
+                         return notSignedIn();
+                     QJsonArray &devices = devicesOf(*data, phone);
+                     const QString id = request.params.value(QStringLiteral("id"));
+                     for (qsizetype i = 0; i < devices.size(); ++i) {
+                         if (devices.at(i).toObject().value(QLatin1String("id")).toString() != id)
+                             continue;
+                         devices.removeAt(i);
+                         return DevResponse{204, {}, {}};
+                     }
+                     return DevResponse::error(404, QStringLiteral("نشست پیدا نشد."));
+                 });
+
+    // The picture is served under /media/avatars/ from then on; the answer names it by a
+    // server-relative path, as the backend does.
+    server.route(QStringLiteral("POST"), QStringLiteral("auth/avatar/"),
+                 [data, media](const DevRequest &request) {
+                     const QString phone = data->accessTokens.value(request.bearerToken());
+                     if (phone.isEmpty())
+                         return notSignedIn();
+                     for (const MultipartPart &part : request.multipart()) {
+                         if (part.name != QLatin1String("avatar") || part.data.isEmpty())
+                             continue;
+                         const bool jpeg = part.fileName.endsWith(QLatin1String(".jpg"));
+                         const QString path =
+                             QStringLiteral("/media/avatars/upload-%1.%2")
+                                 .arg(++data->avatarUploads)
+                                 .arg(jpeg ? QStringLiteral("jpg") : QStringLiteral("png"));
+                         media->serveMedia(path, part.data,
+                                           jpeg ? QByteArrayLiteral("image/jpeg")
+                                                : QByteArrayLiteral("image/png"));
+                         data->profiles[phone].insert(QStringLiteral("avatar_url"), path);
+                         return DevResponse::json({{QStringLiteral("avatar_url"), path}});
+                     }
+                     return DevResponse::error(400, QStringLiteral("تصویری فرستاده نشد."));
                  });
 
     // The notifications socket accepts the tokens this stand-in handed out; without a valid

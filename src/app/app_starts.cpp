@@ -23,6 +23,7 @@
 #include "core/logging/crash_report_provider_observer.h"
 #include "core/logging/crash_reporting.h"
 #include "core/navigation/app_router.h"
+#include "core/navigation/navigation_history_view_model.h"
 #include "core/network/api_client.h"
 #include "core/network/connectivity_service.h"
 #include "core/network/release_gate.h"
@@ -61,6 +62,7 @@
 #include "plugins/url_opener_plugin.h"
 #include "plugins/window_manager_plugin.h"
 #include "profile/app_settings_notifier.h"
+#include "profile/profile_screens.h"
 #include "projects/projects_view_model.h"
 #include "shell/app_lifecycle.h"
 #include "shell/app_refresh_service.h"
@@ -77,6 +79,7 @@
 #include "ui_kit/images/data_image_cache.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
 #include "ui_kit/overlays/app_toasts.h"
+#include "ui_kit/theme/app_colors.h"
 #include "ui_kit/theme/system_color_scheme.h"
 #include "ui_kit/theme/theme_mode_controller.h"
 #include "ui_kit/theme/theme_palette.h"
@@ -103,6 +106,7 @@ extern void qml_register_types_Vesk_Desktop();
 extern void qml_register_types_Vesk_Shell();
 extern void qml_register_types_Vesk_Workspaces();
 extern void qml_register_types_Vesk_Tasks();
+extern void qml_register_types_Vesk_Profile();
 
 namespace vesk {
 
@@ -229,7 +233,8 @@ public:
                 std::vector<std::shared_ptr<ProviderObserver>> observers, bool signedIn)
         : QObject(window),
           container(withWindow(this, window, services, std::move(overrides)), std::move(observers)),
-          repository(services.api, services.storage, services.cache, processBasics().translations),
+          repository(services.api, services.storage, services.cache, services.connectivity,
+                     processBasics().translations),
           auth(repository, services.storage, container.read(appLoggerProvider), signedIn,
                shellHooks()),
           watcher(
@@ -259,6 +264,10 @@ public:
                 self->auth.signOut(true);
         });
         watcher.start(window);
+        // The backend reachable again: the signed-in user is read afresh (the newest window's
+        // scope answers; one that has gone does nothing).
+        services.connectivity.setOnRecoveredOnline(
+            [self = QPointer<WindowScope>(this)] { return resyncProfileIn(self); });
         MediaWiring::attachWindow(window, services.api, services.cache,
                                   processBasics().networkImages);
         // The router follows the sign-in flow: a finished sign-in starts it over at "/ai",
@@ -287,6 +296,60 @@ public:
         // A new signed-in user starts every mailbox and letter over.
         MailWiring::followShell(*shell, container.read(mailNotifiersProvider));
         makeWorkspaceScreens(window);
+        makeProfileScreens(window, services);
+    }
+
+    static QCoro::Task<> reloadSessionsIn(QPointer<WindowScope> scope)
+    {
+        if (!scope || !scope->profileScreens)
+            co_return;
+        SessionsViewModel *sessions = scope->profileScreens->sessions();
+        if (sessions->hasLoaded())
+            co_await sessions->loadSessions(true);
+    }
+
+    static QCoro::Task<> signOutIn(QPointer<WindowScope> scope)
+    {
+        if (scope)
+            co_await scope->auth.signOut(false);
+    }
+
+    // The profile screens over this window's shell and the account repository: the sessions
+    // list, the profile and logout dialogs; they follow the shell's user, the settings'
+    // calendar and the connection.
+    void makeProfileScreens(QQuickView *window, SessionServices &services)
+    {
+        ProfileShellAccess access;
+        access.currentUser = [this] { return shell->state().currentUser; };
+        access.updateCurrentUser = [this](const UserProfile &user) {
+            shell->updateCurrentUser(user);
+        };
+        access.evictImage = container.read(shellServicesProvider).evictImage;
+        access.fetchUserProfile = [this] {
+            return container.read(shellRepositoryProvider).getCurrentUser();
+        };
+        access.signOut = [self = QPointer<WindowScope>(this)] { return signOutIn(self); };
+        access.resetHistory = [this] { container.read(navigationHistoryProvider).reset(); };
+        access.showSignIn = [this] { router->go(QStringLiteral("/login")); };
+        auto toast = [window](const QString &text, bool success) {
+            static const int toastsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
+            if (auto *toasts = window->engine()->singletonInstance<AppToasts *>(toastsType))
+                toasts->show(text, success ? ColorRole::Success : ColorRole::Error);
+        };
+        profileScreens = std::make_unique<ProfileScreens>(repository, std::move(access),
+                                                          processBasics().translations, toast);
+        ProfileScreens *screens = profileScreens.get();
+        screens->setCalendarSystem(int(settings.state().calendarSystem));
+        QObject::connect(&settings, &AppSettingsNotifier::stateChanged, screens, [this, screens] {
+            screens->setCalendarSystem(int(settings.state().calendarSystem));
+        });
+        screens->setOffline(services.connectivity.isOffline());
+        QObject::connect(
+            &services.connectivity, &ConnectivityService::isOfflineChanged, screens,
+            [screens, &services] { screens->setOffline(services.connectivity.isOffline()); });
+        screens->shellChanged();
+        QObject::connect(shell, &ShellViewModel::stateChanged, screens,
+                         [screens] { screens->shellChanged(); });
     }
 
     // The workspace screens over this window's shell; the router follows the sign-out to the
@@ -365,6 +428,8 @@ public:
                 {QStringLiteral("chrome"), QVariant::fromValue<QObject *>(chrome)},
                 {QStringLiteral("workspaceScreens"),
                  QVariant::fromValue<QObject *>(workspaceScreens.get())},
+                {QStringLiteral("profileScreens"),
+                 QVariant::fromValue<QObject *>(profileScreens.get())},
                 {QStringLiteral("layout"), QVariant::fromValue<QObject *>(layout.get())},
                 {QStringLiteral("desktop"),
                  QVariant::fromValue<QObject *>(const_cast<DesktopRequests *>(&desktopRequests))},
@@ -388,10 +453,16 @@ public:
             bindWindowPlugins(plugins::PluginRegistrar::forEngine(window->engine())));
         overrides.push_back(overrideWith<ShellRepository>(
             shellRepositoryProvider,
-            [&services](ProviderContainer &c) -> std::shared_ptr<ShellRepository> {
-                return std::make_shared<DioShellRepository>(
+            [&services, scope = QPointer<WindowScope>(scope)](
+                ProviderContainer &c) -> std::shared_ptr<ShellRepository> {
+                auto repository = std::make_shared<DioShellRepository>(
                     services.api, services.storage, services.cache, services.connectivity,
                     processBasics().translations, c.readShared(appLoggerProvider));
+                // The window's profile fetch and the shell's user read share one request.
+                repository->setRunningProfileFetch([scope]() -> DioShellRepository::ProfileFlight {
+                    return scope ? scope->repository.profileFetchInFlight() : nullptr;
+                });
+                return repository;
             }));
         // The chat's sockets and inbox: the session's token, this window's shell and lifecycle.
         for (ProviderOverride &chat : ChatWiring::overrides(
@@ -434,6 +505,9 @@ public:
                 shell->isMailPlanInactive = [&services](const QString &workspaceId) {
                     return services.cache.mailPlanStatus(workspaceId);
                 };
+                // The full refresh reloads the sessions list once it has been shown.
+                shell->moduleReloads.push_back(
+                    [scope = QPointer<WindowScope>(scope)] { return reloadSessionsIn(scope); });
                 // The window's own toast slot: the engine's toasts singleton.
                 shell->showToast = [window](const QString &key, int colorRole) {
                     static const int toastsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
@@ -694,6 +768,13 @@ public:
     std::unique_ptr<PeopleDirectory> peopleDirectory;
     std::unique_ptr<WorkspaceScreens> workspaceScreens;
     std::unique_ptr<TaskBoardScreenModel> taskBoard;
+    std::unique_ptr<ProfileScreens> profileScreens;
+
+    static QCoro::Task<> resyncProfileIn(QPointer<WindowScope> scope)
+    {
+        if (scope)
+            co_await scope->auth.resyncProfile();
+    }
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
     // server refuses a token refresh.
@@ -738,6 +819,7 @@ void prepareEngine(QQuickView *window, const MediaServices &media)
         qml_register_types_Vesk_UiKit();
         qml_register_types_Vesk_Workspaces();
         qml_register_types_Vesk_Tasks();
+        qml_register_types_Vesk_Profile();
         qml_register_types_Vesk_Media();
         qml_register_types_Vesk_Desktop();
         qml_register_types_Vesk_Shell();

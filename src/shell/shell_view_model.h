@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/network/request_flight.h"
 #include "core/providers/provider_container.h"
 #include "shell_state.h"
 #include "workspaces/data/notifier_services.h"
-#include "workspaces/data/request_flight.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>

@@ -3,6 +3,7 @@
 // "/ai", restarted signed in, and signed out by a sign-out that another process wrote.
 
 #include "core/logging/app_logger.h"
+#include "core/records/user_profile.h"
 #include "core/storage/app_settings_file.h"
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/secure_storage_service.h"
@@ -1170,6 +1171,120 @@ TEST_F(AppEndToEndTest, BoardWalk)
     }
     client.setDark(false);
     client.setLanguage(QStringLiteral("fa"));
+}
+
+} // namespace
+
+namespace {
+
+// The user's own area from the header's user button: the profile saved with a new name and
+// birth date, a new picture that every view of the user shows at once, another session ended,
+// and the sign-out through the logout dialog back to the sign-in page.
+TEST_F(AppEndToEndTest, ProfileDialogSessionsAndSignOut)
+{
+    RunningClient client(entry);
+    client.signInAsDemo();
+    QObject *shell = client.root()->property("shell").value<QObject *>();
+    auto *screens = client.root()->property("profileScreens").value<QObject *>();
+    ASSERT_NE(screens, nullptr);
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        return !shell->property("isLoading").toBool() &&
+               visibleNamed(client.root(), "userProfileButton") != nullptr;
+    }));
+    client.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
+    client.dismissToast();
+    QQuickItem *scene = client.window->contentItem();
+    const auto clickNamed = [&](const char *name) {
+        QQuickItem *item = nullptr;
+        EXPECT_TRUE(vesk::test::waitUntil([&] {
+            item = visibleNamed(scene, QLatin1String(name));
+            return fullyShown(item);
+        })) << name;
+        if (item)
+            client.click(item);
+    };
+    const auto user = [&] { return screens->property("user").value<vesk::UserProfile>(); };
+
+    clickNamed("userProfileButton");
+    clickNamed("profileDetailsItem");
+    QObject *dialog = nullptr;
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        dialog = findNamed(client.window->contentItem(), QStringLiteral("userProfileDialog"));
+        return dialog && dialog->property("opened").toBool();
+    }));
+    auto *form = dialog->property("form").value<QObject *>();
+    ASSERT_NE(form, nullptr);
+    form->setProperty("firstName", QStringLiteral("Sara"));
+    form->setProperty("lastName", QStringLiteral("Nia"));
+    form->setProperty("birthDateValue", QDate(1991, 4, 2).startOfDay());
+    clickNamed("saveButton");
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return user().lastName == QLatin1String("Nia"); }));
+    EXPECT_EQ(user().birthDate, QDate(1991, 4, 2));
+    EXPECT_FALSE(form->property("hasChanges").toBool());
+
+    // The picture as the cropper answers it; the header's avatar follows the shell's user.
+    const QString oldAvatar = user().avatarUrl;
+    auto *controller = dialog->property("controller").value<QObject *>();
+    const QString png = QStringLiteral(
+        "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAE"
+        "hQGAhKmMIQAAAABJRU5ErkJggg==");
+    QMetaObject::invokeMethod(controller, "startAvatarChange", Q_ARG(QString, png));
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return user().avatarUrl != oldAvatar; }));
+    EXPECT_TRUE(user().avatarUrl.contains(QLatin1String("/media/avatars/upload-")));
+    auto *headerButton = visibleNamed(scene, QStringLiteral("userProfileButton"));
+    EXPECT_EQ(headerButton->property("avatarUrl").toString(), user().avatarUrl);
+
+    // Another session ended after confirming.
+    QMetaObject::invokeMethod(dialog, "selectTab", Q_ARG(QVariant, 1));
+    QObject *sessions = screens->property("sessions").value<QObject *>();
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return sessions->property("hasLoaded").toBool(); }));
+    const int others = sessions->property("others").toList().size();
+    ASSERT_GT(others, 0);
+    server->resetCounters();
+    clickNamed("endSessionButton");
+    clickNamed("confirmButton");
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return sessions->property("others").toList().size() == others - 1; }));
+    EXPECT_EQ(server->requests().last().method, "DELETE");
+    QTest::keyClick(client.window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        return !findNamed(client.window->contentItem(), QStringLiteral("userProfileDialog"));
+    }));
+
+    // The "/profile" page shows the user and opens the settings sheet from its logo.
+    QMetaObject::invokeMethod(client.router(), "go", Q_ARG(QString, QStringLiteral("/profile")));
+    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/profile")));
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return visibleNamed(client.root(), "profilePage") != nullptr; }));
+    for (QQuickItem *item = visibleNamed(client.root(), "profilePage"); item;
+         item = item->parentItem())
+        if (!item->isVisible() || item->opacity() < 1.0)
+            ADD_FAILURE() << qPrintable(item->objectName()) << " "
+                          << item->metaObject()->className() << " " << item->isVisible() << " "
+                          << item->opacity();
+    client.screenshot(QStringLiteral("profile_page"));
+    clickNamed("profile_vesk_button");
+    QObject *dialogs = client.window->engine()->singletonInstance<QObject *>(
+        qmlTypeId("Vesk.UiKit", 1, 0, "AppDialogs"));
+    ASSERT_NE(dialogs, nullptr);
+    const auto sheetOpen = [&] {
+        bool open = false;
+        QMetaObject::invokeMethod(dialogs, "isOpen", Q_RETURN_ARG(bool, open),
+                                  Q_ARG(QString, QStringLiteral("settings_sheet")));
+        return open;
+    };
+    EXPECT_TRUE(vesk::test::waitUntil(sheetOpen));
+    QTest::keyClick(client.window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return !sheetOpen(); }));
+    QMetaObject::invokeMethod(client.router(), "go", Q_ARG(QString, QStringLiteral("/ai")));
+    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
+
+    clickNamed("userProfileButton");
+    clickNamed("logoutItem");
+    clickNamed("logoutButton");
+    EXPECT_TRUE(client.waitForLocation(QStringLiteral("/login")));
+    EXPECT_FALSE(holdsAccessToken());
 }
 
 } // namespace

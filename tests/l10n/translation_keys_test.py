@@ -76,6 +76,26 @@ DYNAMIC_USES = {
         "the repository's translated helper; its translated(\"…\") calls are literals",
     ("shell_view_model.cpp", "QString::fromLatin1(key)"):
         "the view model's failureText helper; its callers pass the \"errors.*\" keys as literals",
+    ("session_display.cpp", "QString::fromLatin1(key), arguments"):
+        "the file's text helper; its callers pass the keys as literals",
+    ("profile_dialog_controller.cpp", "QString::fromLatin1(key)"):
+        "the controller's toast helper; its callers pass the keys as literals",
+    ("sessions_view_model.cpp", "key, {lastSeen}"):
+        "a QStringLiteral key a line above",
+    ("ProfilePage.qml", "root.switcher.planLabelKey"):
+        "the literal plan keys of WorkspaceCaptions::planLabelKey (workspace_captions.cpp)",
+    ("ProfilePage.qml", "tile.modelData.planLabelKey"):
+        "the literal plan keys of WorkspaceCaptions::planLabelKey (workspace_captions.cpp)",
+    ("ProfilePage.qml", "root.switcher.roleLabelKey"):
+        "the literal role keys of WorkspaceCaptions::roleLabel (workspace_captions.cpp)",
+    ("UserProfileForm.qml", "root.form.firstNameError"):
+        "the literal error keys of profile_form_rules.cpp",
+    ("UserProfileForm.qml", "root.form.lastNameError"):
+        "the literal error keys of profile_form_rules.cpp",
+    ("UserProfileForm.qml", "root.form.usernameError"):
+        "the literal error keys of profile_form_rules.cpp",
+    ("UserProfileForm.qml", "root.form.emailError"):
+        "the literal error keys of profile_form_rules.cpp",
     ("auth_records.cpp", "key"):
         "a QStringLiteral key a line above",
     ("WorkspaceRoleDropdown.qml", "WorkspaceRoleChoices.labelKey(root.value)"):

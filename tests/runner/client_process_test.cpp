@@ -365,7 +365,7 @@ TEST_F(ClientProcessTest, SignedInAtRestUsesNoProcessorAndCtrlQEndsIt)
     vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>(), logger);
     vesk::LocalCacheService cache(logger, &storage);
     {
-        vesk::DioAuthRepository repository(client, storage, cache, translations);
+        vesk::DioAuthRepository repository(client, storage, cache, connectivity, translations);
         vesk::AuthViewModel auth(repository, storage, *logger, false);
         auth.enterPhone(QString::fromLatin1(vesk::dev::DevServer::kDemoPhone));
         ASSERT_TRUE(vesk::test::runTask(auth.requestOtp()));

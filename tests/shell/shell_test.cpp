@@ -168,6 +168,16 @@ struct CodeCheckingRepository : vesk::AuthRepository
     {
         co_return vesk::UserProfile{};
     }
+    QCoro::Task<std::optional<vesk::UserProfile>> fetchCurrentProfile() override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<QList<vesk::DeviceSession>> getDevices() override
+    {
+        co_return QList<vesk::DeviceSession>{};
+    }
+    QCoro::Task<> removeDevice(QString) override { co_return; }
+    QCoro::Task<QString> uploadAvatar(QByteArray, QString) override { co_return QString(); }
 };
 
 // Keystrokes as the code form sends them: digits and letters are typed at the typing cell,

@@ -271,7 +271,9 @@ QJsonObject ProfileUpdate::toJson() const
     insertFilled("first_name", firstName);
     insertFilled("last_name", lastName);
     insertFilled("username_handle", username);
-    insertFilled("email", email);
+    // A cleared e-mail is sent empty, so that the server forgets it as the form does.
+    if (email)
+        body.insert(QStringLiteral("email"), email->trimmed());
     if (birthDate)
         body.insert(QStringLiteral("birth_date"),
                     birthDate->toString(QStringLiteral("yyyy-MM-dd")));

@@ -96,8 +96,8 @@ struct ProfileUpdate
     std::optional<QString> bio{};
     std::optional<QString> gender{};
 
-    // Names and e-mail go trimmed and only when not blank; bio and gender whenever given,
-    // even empty, so that the user can clear them; the birth date as "yyyy-mm-dd".
+    // Names go trimmed and only when not blank; e-mail, bio and gender whenever given, even
+    // empty, so that the user can clear them; the birth date as "yyyy-mm-dd".
     QJsonObject toJson() const;
 };
 

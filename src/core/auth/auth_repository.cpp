@@ -4,7 +4,10 @@
 #include "core/i18n/translation_service.h"
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
+#include "core/network/api_path.h"
+#include "core/network/connectivity_service.h"
 #include "core/network/error_mapping.h"
+#include "core/records/record_read_hooks.h"
 #include "core/storage/secure_storage_service.h"
 
 #include <QDebug>
@@ -18,6 +21,28 @@ RequestOptions signInOptions()
     RequestOptions options;
     options.extra.insert(QString::fromLatin1(RequestExtras::kRequiresAuth), false);
     return options;
+}
+
+// "<type>[ <status>]: <message>", the failure as the debug lines show it.
+QString describe(const ApiError &error)
+{
+    QString text = apiErrorTypeName(error.type());
+    if (error.status() != 0)
+        text += QLatin1Char(' ') + QString::number(error.status());
+    return text + QStringLiteral(": ") + error.message();
+}
+
+bool lostConnection(const ApiError &error)
+{
+    switch (error.type()) {
+    case ApiErrorType::connectionError:
+    case ApiErrorType::connectionTimeout:
+    case ApiErrorType::sendTimeout:
+    case ApiErrorType::receiveTimeout:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -94,6 +119,138 @@ QCoro::Task<UserProfile> DioAuthRepository::updateProfile(ProfileUpdate update)
     const AuthUser user = AuthUser::fromJson(profileUserObject(response->data.toObject()));
     co_await storage_.saveCachedUser(user.toJson());
     co_return user.toUserProfile(translations_);
+}
+
+QCoro::Task<std::optional<UserProfile>> DioAuthRepository::fetchCurrentProfile()
+{
+    if (profileFetch_) {
+        const auto flight = profileFetch_;
+        std::optional<UserProfile> shared = co_await joinFlight(flight);
+        co_return shared;
+    }
+    const auto flight = std::make_shared<RequestFlight<std::optional<UserProfile>>>();
+    profileFetch_ = flight;
+    std::optional<UserProfile> result;
+    std::exception_ptr error;
+    try {
+        result = co_await requestCurrentProfile();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (profileFetch_ == flight)
+        profileFetch_.reset();
+    flight->land(std::optional<std::optional<UserProfile>>(result), error);
+    if (error)
+        std::rethrow_exception(error);
+    co_return result;
+}
+
+QCoro::Task<std::optional<UserProfile>> DioAuthRepository::requestCurrentProfile()
+{
+    const std::optional<QString> token = co_await storage_.getAccessToken();
+    if (!token || token->isEmpty())
+        co_return std::nullopt;
+
+    ApiRequest request = ApiRequest::get(QStringLiteral("auth/profile/"));
+    request.setHeader("Authorization", "Bearer " + token->toUtf8());
+    // Four seconds to send and four to answer: a dead link must not hold the caller.
+    request.totalTimeout = std::chrono::seconds(8);
+    std::optional<AuthUser> fresh;
+    bool rejected = false;
+    try {
+        const ApiResponse response = co_await client_.send(request);
+        if (response.status != 200)
+            co_return std::nullopt;
+        fresh = AuthUser::fromJson(profileUserObject(response.data.toObject()));
+    } catch (const ApiError &error) {
+        if (error.status() == 401 || error.status() == 403) {
+            qDebug().noquote() << QStringLiteral(
+                                      "Fetching current profile rejected with auth error (%1).")
+                                      .arg(error.status());
+            rejected = true;
+        } else {
+            qDebug().noquote() << QStringLiteral(
+                                      "Fetching current profile encountered error, falling back to "
+                                      "cache: ") +
+                                      describe(error);
+            if (lostConnection(error))
+                connectivity_.markOffline(describe(error));
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral(
+                                  "Fetching current profile encountered error, falling back to "
+                                  "cache: ") +
+                                  QString::fromUtf8(error.what());
+    }
+    if (rejected)
+        co_return std::nullopt;
+    if (fresh) {
+        co_await storage_.saveCachedUser(fresh->toJson());
+        connectivity_.markOnline();
+        co_return fresh->toUserProfile(translations_);
+    }
+    const std::optional<QJsonObject> cached = co_await storage_.loadCachedUser();
+    if (!cached)
+        co_return std::nullopt;
+    try {
+        co_return AuthUser::fromJson(*cached).toUserProfile(translations_);
+    } catch (const AuthRecordError &) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<QList<DeviceSession>> DioAuthRepository::getDevices()
+{
+    std::optional<ApiResponse> response;
+    try {
+        response = co_await client_.get(QStringLiteral("auth/devices/"));
+    } catch (const ApiError &error) {
+        throw ApiException(mapErrorToMessage(error, translations_));
+    }
+    if (!response->data.isObject())
+        throw std::runtime_error("the devices answer is not an object");
+    co_return deviceSessionsFromJson(response->data.toObject());
+}
+
+QCoro::Task<> DioAuthRepository::removeDevice(QString sessionId)
+{
+    // The identifier is one path segment, whatever it holds.
+    const QString path =
+        QStringLiteral("auth/devices/") + ApiPath::segment(sessionId) + QLatin1Char('/');
+    try {
+        co_await client_.del(path);
+    } catch (const ApiError &error) {
+        throw ApiException(mapErrorToMessage(error, translations_));
+    }
+}
+
+QCoro::Task<QString> DioAuthRepository::uploadAvatar(QByteArray bytes, QString fileName)
+{
+    ApiRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("auth/avatar/");
+    request.multipart = QList<MultipartField>{{QStringLiteral("avatar"), bytes, fileName, {}}};
+    std::optional<ApiResponse> response;
+    try {
+        response = co_await client_.send(request);
+    } catch (const ApiError &error) {
+        throw ApiException(mapErrorToMessage(error, translations_));
+    }
+    if (!response->data.isObject())
+        throw std::runtime_error("the avatar answer is not an object");
+    const QJsonValue raw = response->data.toObject().value(QLatin1String("avatar_url"));
+    const QString trimmed = raw.isString() ? raw.toString().trimmed() : QString();
+    const QString address = trimmed.isEmpty() ? QString() : recordReadHooks().mediaUrl(trimmed);
+    // An answer without an address leaves the cached user alone: an empty address there would
+    // drop the picture the server still has.
+    if (!address.isEmpty()) {
+        std::optional<QJsonObject> cached = co_await storage_.loadCachedUser();
+        if (cached) {
+            cached->insert(QStringLiteral("avatar_url"), address);
+            co_await storage_.saveCachedUser(*cached);
+        }
+    }
+    co_return address;
 }
 
 } // namespace vesk

@@ -1,18 +1,25 @@
 #pragma once
 
 #include "core/auth/auth_records.h"
+#include "core/auth/device_session.h"
+#include "core/network/request_flight.h"
 #include "core/records/user_profile.h"
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
+#include <optional>
+
 namespace vesk {
 
 class ApiClient;
+class ConnectivityService;
 class LocalCacheService;
 class SecureStorageService;
 class TranslationService;
 
-// The sign-in calls. None of them carries a token or is ever refreshed.
+// The account calls under "auth/": the sign-in calls (which carry no token and are never
+// refreshed), the profile, the signed-in devices and the avatar.
 class AuthRepository
 {
 public:
@@ -26,6 +33,18 @@ public:
     virtual QCoro::Task<> logout() = 0;
     // Saves the changed fields and refreshes the cached user; returns the saved user.
     virtual QCoro::Task<UserProfile> updateProfile(ProfileUpdate update) = 0;
+
+    // The signed-in user from the server, refreshing the cached user. Calls made while one
+    // runs share its request. Nothing without an access token or when the server rejects the
+    // credentials; the cached user when the server cannot be read. Never throws for a
+    // transport or server failure.
+    virtual QCoro::Task<std::optional<UserProfile>> fetchCurrentProfile() = 0;
+    // The devices signed in to the account, in the server's order.
+    virtual QCoro::Task<QList<DeviceSession>> getDevices() = 0;
+    virtual QCoro::Task<> removeDevice(QString sessionId) = 0;
+    // Uploads the picture and returns the new avatar address, absolute, or empty when the
+    // answer names none. A new address is written into the cached user; an empty one is not.
+    virtual QCoro::Task<QString> uploadAvatar(QByteArray bytes, QString fileName) = 0;
 };
 
 class DioAuthRepository : public AuthRepository
@@ -34,20 +53,35 @@ public:
     // cache is claimed for the user who signs in; translations give the texts the records
     // and failures need.
     DioAuthRepository(ApiClient &client, SecureStorageService &storage, LocalCacheService &cache,
-                      const TranslationService &translations)
-        : client_(client), storage_(storage), cache_(cache), translations_(translations)
+                      ConnectivityService &connectivity, const TranslationService &translations)
+        : client_(client), storage_(storage), cache_(cache), connectivity_(connectivity),
+          translations_(translations)
     {}
 
     QCoro::Task<OtpChallenge> requestOtp(QString phone) override;
     QCoro::Task<UserProfile> verifyOtp(QString challengeId, QString code, QString phone) override;
     QCoro::Task<> logout() override;
     QCoro::Task<UserProfile> updateProfile(ProfileUpdate update) override;
+    QCoro::Task<std::optional<UserProfile>> fetchCurrentProfile() override;
+    QCoro::Task<QList<DeviceSession>> getDevices() override;
+    QCoro::Task<> removeDevice(QString sessionId) override;
+    QCoro::Task<QString> uploadAvatar(QByteArray bytes, QString fileName) override;
+
+    // The profile fetch that is running now, if any: the shell's own profile read joins it.
+    std::shared_ptr<RequestFlight<std::optional<UserProfile>>> profileFetchInFlight() const
+    {
+        return profileFetch_;
+    }
 
 private:
+    QCoro::Task<std::optional<UserProfile>> requestCurrentProfile();
+
     ApiClient &client_;
     SecureStorageService &storage_;
     LocalCacheService &cache_;
+    ConnectivityService &connectivity_;
     const TranslationService &translations_;
+    std::shared_ptr<RequestFlight<std::optional<UserProfile>>> profileFetch_;
 };
 
 } // namespace vesk

@@ -246,6 +246,27 @@ void AuthViewModel::promptProfileCompletion(const UserProfile &user)
                               .isAuthenticated = false}));
 }
 
+QCoro::Task<> AuthViewModel::resyncProfile()
+{
+    if (!state_.isAuthenticated)
+        co_return;
+    logger_.info(QStringLiteral("Network connection restored: syncing user profile..."));
+    QPointer<AuthViewModel> self(this);
+    AppLogger &logger = logger_;
+    try {
+        const std::optional<UserProfile> profile = co_await repository_.fetchCurrentProfile();
+        if (!profile || !self)
+            co_return;
+        if (hooks_.updateCurrentUser)
+            hooks_.updateCurrentUser(*profile);
+        logger_.info(QStringLiteral("Successfully updated user profile from server: ") +
+                     LogRedaction::maskName(profile->displayName));
+    } catch (const std::exception &error) {
+        logger.warning(QStringLiteral("Failed to sync user profile after reconnect: ") +
+                       QString::fromUtf8(error.what()));
+    }
+}
+
 QCoro::Task<bool> AuthViewModel::submitProfile(QString firstName, QString lastName,
                                                QString username)
 {

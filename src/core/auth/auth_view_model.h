@@ -76,6 +76,9 @@ public:
     // missing (its "auth.*_required" key becomes the error), while another request runs, or
     // when the update failed; never throws.
     QCoro::Task<bool> submitProfile(QString firstName, QString lastName, QString username);
+    // The connectivity service's recovery hook: while signed in, reads the user from the server
+    // and hands it to the shell. Failures are logged and swallowed.
+    QCoro::Task<> resyncProfile();
     // The profile step's name on the sign-in screens.
     QCoro::Task<bool> completeProfile(QString firstName, QString lastName, QString username)
     {

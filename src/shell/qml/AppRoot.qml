@@ -4,6 +4,7 @@ import Vesk.UiKit
 import Vesk.Desktop
 import Vesk.Workspaces
 import Vesk.Tasks
+import Vesk.Profile
 import Vesk.Shell
 
 // Root view of every full-app window. It puts the routed screen into the window frame (the
@@ -28,6 +29,8 @@ Rectangle {
     property WorkspaceScreens workspaceScreens: null
     // The board screen's model, set once the window first shows a board.
     property TaskBoardScreenModel taskBoard: null
+    // The window's way into the profile dialogs.
+    property ProfileScreens profileScreens: null
     // The main layout's models; null in windows that never sign in.
     property ShellLayout layout: null
     // What the tray, the app menu, the native menu and the shortcuts ask this window to open.
@@ -68,6 +71,7 @@ Rectangle {
                 chrome: root.chrome
                 workspaceScreens: root.workspaceScreens
                 taskBoard: root.taskBoard
+                profileScreens: root.profileScreens
             }
         }
     }

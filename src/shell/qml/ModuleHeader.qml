@@ -20,6 +20,10 @@ Item {
     }
     property var logoAction: null
     property var signOutAction: comingSoonAction
+    property var profileAction: comingSoonAction
+    property var sessionsAction: comingSoonAction
+    // The signed-in user's phone, else e-mail, for the user menu.
+    property string userSubtitle: ""
 
     readonly property bool compact: PageTransitions.isCompactWidth(width)
     readonly property bool canGoBack: router && router.history ? router.history.canGoBack : false
@@ -150,8 +154,9 @@ Item {
                 visible: !root.compact
                 displayName: root.hasHeader ? root.header.userName : ""
                 avatarUrl: root.hasHeader ? root.header.userAvatar : ""
-                profileAction: root.comingSoonAction
-                sessionsAction: root.comingSoonAction
+                subtitle: root.userSubtitle
+                profileAction: root.profileAction
+                sessionsAction: root.sessionsAction
                 signOutAction: root.signOutAction
             }
             HeaderRoundButton {

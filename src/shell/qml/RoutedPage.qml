@@ -3,6 +3,7 @@ import Vesk.Core
 import Vesk.UiKit
 import Vesk.Workspaces
 import Vesk.Tasks
+import Vesk.Profile
 import Vesk.Shell
 
 // The page of the router's current location: the sign-in screen, or inside the shell the main
@@ -18,6 +19,7 @@ Item {
     property WorkspaceScreens workspaceScreens: null
     // The board screen's model, set once the window first shows a board.
     property TaskBoardScreenModel taskBoard: null
+    property ProfileScreens profileScreens: null
 
     readonly property int pageKind: router ? router.pageKind : RoutePage.None
     readonly property string location: router ? router.location : ""
@@ -54,6 +56,7 @@ Item {
             chrome: root.chrome
             workspaceScreens: root.workspaceScreens
             taskBoard: root.taskBoard
+            profileScreens: root.profileScreens
         }
     }
     // qmllint enable unqualified

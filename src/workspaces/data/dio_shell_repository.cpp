@@ -1354,6 +1354,19 @@ QCoro::Task<QList<UserLookupResult>> DioShellRepository::searchUsers(QString que
 
 QCoro::Task<UserProfile> DioShellRepository::getCurrentUser()
 {
+    const ProfileFlight running = runningProfileFetch_ ? runningProfileFetch_() : nullptr;
+    if (running) {
+        std::optional<UserProfile> joined;
+        try {
+            joined = co_await joinFlight(running);
+        } catch (...) {
+            // That fetch's failure is its caller's; this read goes on with its own.
+        }
+        if (joined) {
+            UserProfile user = *joined;
+            co_return user;
+        }
+    }
     if (pendingCurrentUser_) {
         const auto flight = pendingCurrentUser_;
         UserProfile shared = co_await joinFlight(flight);

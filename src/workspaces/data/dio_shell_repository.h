@@ -1,6 +1,6 @@
 #pragma once
 
-#include "request_flight.h"
+#include "core/network/request_flight.h"
 #include "shell_repository.h"
 
 #include <QHash>
@@ -92,6 +92,13 @@ public:
 
     QCoro::Task<QList<UserLookupResult>> searchUsers(QString query) override;
     QCoro::Task<UserProfile> getCurrentUser() override;
+    // The account repository's profile fetch that runs now, if any: a current-user read joins
+    // it and takes its profile rather than sending a second request.
+    using ProfileFlight = std::shared_ptr<RequestFlight<std::optional<UserProfile>>>;
+    void setRunningProfileFetch(std::function<ProfileFlight()> source)
+    {
+        runningProfileFetch_ = std::move(source);
+    }
 
     QCoro::Task<WalletBalance> getWalletBalance(QString workspaceId,
                                                 bool forceRefresh = false) override;
@@ -161,6 +168,7 @@ private:
     QHash<QString, QList<ProjectFile>> projectFileLists_;
     std::optional<QList<BillingPlan>> billingPlans_;
     std::shared_ptr<RequestFlight<UserProfile>> pendingCurrentUser_;
+    std::function<ProfileFlight()> runningProfileFetch_;
     std::shared_ptr<RequestFlight<QList<WorkspaceModel>>> pendingWorkspaces_;
     QHash<QString, QString> projectWorkspaceIds_;
     QHash<QString, std::shared_ptr<RequestFlight<QList<ProjectModel>>>> pendingProjectLoads_;

@@ -113,9 +113,9 @@ TEST(AuthRecords, ProfileUpdateBody)
         {"names trimmed",
          {.firstName = " Sara ", .lastName = "Ahmadi", .username = "sara_a"},
          R"({"first_name":"Sara","last_name":"Ahmadi","username_handle":"sara_a"})"},
-        {"blank names and e-mail left out",
+        {"blank names left out, a cleared e-mail and bio sent empty",
          {.firstName = "  ", .lastName = "", .email = " ", .bio = ""},
-         R"({"about_me":""})"},
+         R"({"email":"","about_me":""})"},
         {"bio and gender sent even empty",
          {.bio = "  hi ", .gender = ""},
          R"({"about_me":"hi","gender":""})"},
@@ -135,7 +135,8 @@ protected:
     void SetUp() override
     {
         NetworkTest::SetUp();
-        repository = std::make_unique<DioAuthRepository>(*client, storage, cache, translations);
+        repository = std::make_unique<DioAuthRepository>(*client, storage, cache, *connectivity,
+                                                         translations);
     }
 
     // Requests that need the signed-in user carry the token of the session store.
@@ -288,7 +289,7 @@ TEST_F(SignInTest, AVerificationReplyCutOffSignsNobodyIn)
         session));
     ApiClient cutClient(apiBaseUrlFor(raw.baseAddress()), gate, *connectivity, translations,
                         NetworkTest::logger);
-    DioAuthRepository cutRepository(cutClient, storage, cache, translations);
+    DioAuthRepository cutRepository(cutClient, storage, cache, *connectivity, translations);
     EXPECT_THROW(runTask(cutRepository.verifyOtp(QStringLiteral("c"), QStringLiteral("123456"),
                                                  QString::fromLatin1(dev::DevServer::kDemoPhone))),
                  ApiException);
@@ -458,6 +459,13 @@ struct FakeAuthRepository : AuthRepository
         saved.firstName = update.firstName.value_or(QString());
         co_return saved;
     }
+    QCoro::Task<std::optional<UserProfile>> fetchCurrentProfile() override
+    {
+        co_return std::optional<UserProfile>(user);
+    }
+    QCoro::Task<QList<DeviceSession>> getDevices() override { co_return QList<DeviceSession>{}; }
+    QCoro::Task<> removeDevice(QString) override { co_return; }
+    QCoro::Task<QString> uploadAvatar(QByteArray, QString) override { co_return QString(); }
 };
 
 class AuthFlowTest : public ::testing::Test
@@ -619,6 +627,33 @@ TEST_F(AuthFlowTest, LocalSignOutClearsTheSessionAndKeepsTheDevice)
     EXPECT_FALSE(storage.peekCachedWorkspaces().has_value());
     EXPECT_FALSE(storage.lastActiveWorkspaceId().has_value());
     EXPECT_EQ(runTask(storage.getDeviceId()), device);
+}
+
+} // namespace
+
+namespace {
+
+// Back online: a signed-in flow reads the user again and hands it to the shell; a signed-out
+// one sends nothing, and a failure is only logged.
+TEST_F(AuthFlowTest, ProfileResyncAfterReconnect)
+{
+    QStringList handed;
+    FakeAuthRepository fake;
+    fake.user.id = QStringLiteral("u1");
+    fake.user.displayName = QStringLiteral("Sara Ahmadi");
+    AuthViewModel signedIn(fake, storage, logger, true,
+                           {.updateCurrentUser = [&](const UserProfile &u) { handed << u.id; }});
+    runTask(signedIn.resyncProfile());
+    EXPECT_EQ(handed, QStringList({"u1"}));
+    EXPECT_TRUE(logger.allText().contains("Network connection restored: syncing user profile..."));
+    EXPECT_TRUE(logger.allText().contains("Successfully updated user profile from server: "));
+    EXPECT_FALSE(logger.allText().contains("Ahmadi"));
+
+    handed.clear();
+    AuthViewModel signedOut(fake, storage, logger, false,
+                            {.updateCurrentUser = [&](const UserProfile &u) { handed << u.id; }});
+    runTask(signedOut.resyncProfile());
+    EXPECT_TRUE(handed.isEmpty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "shell_repository_fixture.h"
 
+#include "core/auth/auth_repository.h"
 #include "core/providers/core_providers.h"
 #include "workspaces/data/notifier_services.h"
 #include "workspaces/data/shell_repository_provider.h"
@@ -206,6 +207,25 @@ TEST_F(ShellRepositoryTest, ProjectListsAreSharedPerWorkspaceAndCached)
     EXPECT_EQ(runTask(repository->getProjects(own())).size(), 1);
     failNext(ws("projects/"));
     EXPECT_EQ(runTask(repository->getProjects(own())).size(), 1);
+}
+
+// A user read while the account repository's profile fetch runs takes that fetch's profile: the
+// window sends one request.
+TEST_F(ShellRepositoryTest, CurrentUserReadJoinsTheRunningProfileFetch)
+{
+    DioAuthRepository account(*client, storage, cache, *connectivity, translations);
+    repository->setRunningProfileFetch([&account] { return account.profileFetchInFlight(); });
+    server->resetCounters();
+    server->script("auth/profile/", {.delayMs = 150, .passThrough = true});
+    auto fetch = account.fetchCurrentProfile();
+    auto read = repository->getCurrentUser();
+    EXPECT_EQ(runTask(std::move(read)).id, Store::kDemoUserId);
+    EXPECT_TRUE(runTask(std::move(fetch)).has_value());
+    EXPECT_EQ(server->callCount("auth/profile/"), 1);
+
+    // With no fetch running the read sends its own.
+    EXPECT_EQ(runTask(repository->getCurrentUser()).id, Store::kDemoUserId);
+    EXPECT_EQ(server->callCount("auth/profile/"), 2);
 }
 
 TEST_F(ShellRepositoryTest, CurrentUserRequestsAreSharedAndAnswerWithoutIdChangeNothing)

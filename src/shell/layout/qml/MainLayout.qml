@@ -3,6 +3,7 @@ import Vesk.Core
 import Vesk.UiKit
 import Vesk.Workspaces
 import Vesk.Tasks
+import Vesk.Profile
 import Vesk.Shell
 
 // Every signed-in page sits in this layout. A wide window (600 and more) shows the sidebar
@@ -19,6 +20,8 @@ Rectangle {
     property WorkspaceScreens workspaceScreens: null
     // The board screen's model; null until the window first shows a board.
     property TaskBoardScreenModel taskBoard: null
+    // The window's way into the profile dialog and the logout confirmation.
+    property ProfileScreens profileScreens: null
 
     readonly property string location: router ? router.location : ""
     readonly property bool compact: PageTransitions.isCompactWidth(width)
@@ -28,6 +31,10 @@ Rectangle {
     readonly property bool showHeader: !compact || (layout !== null && !layout.hideHeader)
     readonly property var comingSoon: function () {
         AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
+    }
+    // The settings sheet from the bottom edge (the profile page's logo, the narrow header's).
+    readonly property var showSettingsSheet: function () {
+        AppDialogs.showUniqueDialog(settingsSheet, root, "settings_sheet", true, {});
     }
 
     objectName: "mainLayout"
@@ -48,6 +55,18 @@ Rectangle {
             enabled: modelData.id !== "escape" || (root.router !== null && root.router.canPop)
             onActivated: root.layout.commands.run(modelData.id)
         }
+    }
+
+    Component {
+        id: settingsSheet
+        SettingsSheetDialog {
+        }
+    }
+
+    ProfileDialogs {
+        id: profileDialogs
+        screens: root.profileScreens
+        context: root
     }
 
     WorkspaceDialogs {
@@ -106,12 +125,12 @@ Rectangle {
 
             ModulePlaceholderPage {
                 anchors.fill: parent
-                visible: !root.showsBoard
+                visible: !root.showsBoard && !profilePage.active
                 location: slide.shownLocation
             }
 
-            // The board of "/board" and "/projects/<id>/board"; its component reaches the layout
-            // by id like the other loaded pages.
+            // The board of "/board" and "/projects/<id>/board" and the "/profile" page; their
+            // components reach the layout by id like the other loaded pages.
             // qmllint disable unqualified
             Loader {
                 anchors.fill: parent
@@ -119,6 +138,21 @@ Rectangle {
                 sourceComponent: TaskBoardScreen {
                     board: root.taskBoard
                     projectId: root.router ? (root.router.params.projectId || "") : ""
+                }
+            }
+            Loader {
+                id: profilePage
+                anchors.fill: parent
+                active: root.profileScreens !== null && slide.shownLocation.startsWith("/profile")
+                sourceComponent: ProfilePage {
+                    screens: root.profileScreens
+                    switcher: root.layout ? root.layout.switcher : null
+                    dialogs: profileDialogs
+                    comingSoonAction: root.comingSoon
+                    createWorkspaceAction: () => workspaceDialogs.openCreate(null)
+                    membersAction: () => workspaceDialogs.openMembers()
+                    settingsAction: root.showSettingsSheet
+                    topInset: moduleHeader.visible ? moduleHeader.height : 0
                 }
             }
             // qmllint enable unqualified
@@ -144,6 +178,7 @@ Rectangle {
         }
 
         ModuleHeader {
+            id: moduleHeader
             anchors.top: parent.top
             anchors.left: parent.left
             anchors.right: parent.right
@@ -153,7 +188,14 @@ Rectangle {
             header: root.layout ? root.layout.header : null
             location: slide.shownLocation
             comingSoonAction: root.comingSoon
-            logoAction: root.comingSoon
+            logoAction: root.showSettingsSheet
+            profileAction: root.profileScreens ? () => profileDialogs.showUserProfileDialog(0) : root.comingSoon
+            sessionsAction: root.profileScreens ? () => profileDialogs.showUserProfileDialog(1) : root.comingSoon
+            signOutAction: root.profileScreens ? () => profileDialogs.showLogoutDialog(null) : root.comingSoon
+            userSubtitle: {
+                const user = root.profileScreens ? root.profileScreens.user : null;
+                return !user ? "" : user.phone !== "" ? user.phone : user.email;
+            }
         }
 
         // Made only for a narrow window.

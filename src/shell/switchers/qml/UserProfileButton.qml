@@ -12,6 +12,8 @@ Item {
 
     property string displayName: ""
     property string avatarUrl: ""
+    // The phone, else the e-mail, under the name in the menu; empty for none.
+    property string subtitle: ""
     property var profileAction: null
     property var sessionsAction: null
     property var signOutAction: null
@@ -81,13 +83,58 @@ Item {
             LayoutMirroring.enabled: root.LayoutMirroring.enabled
             LayoutMirroring.childrenInherit: true
 
+            Row {
+                objectName: "userMenuHeader"
+                width: 232
+                spacing: 10
+                topPadding: 4
+                bottomPadding: 4
+                leftPadding: 4
+                UserAvatarView {
+                    size: 40
+                    imageUrl: root.avatarUrl
+                    name: root.title
+                    previewEnabled: root.avatarUrl.trim() !== ""
+                    previewTitle: root.title
+                }
+                Column {
+                    width: 232 - 58
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    AppText {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignLeft
+                        text: root.title
+                        fontSize: 13
+                        weight: 700
+                        maximumLineCount: 2
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                    }
+                    AppText {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignLeft
+                        visible: root.subtitle !== ""
+                        text: LocaleDigits.localDigits(root.subtitle, I18n.language)
+                        fontSize: 11
+                        color: AppColors.text60
+                        maximumLineCount: 2
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+            AppDivider {
+                width: 232
+            }
             AppDropdownItem {
-                implicitWidth: 188
+                objectName: "profileDetailsItem"
+                implicitWidth: 232
                 width: parent.width
-                label: qsTrId("user_profile.details")
+                label: qsTrId("user_profile.profile_details")
                 leading: Component {
                     AppIcon {
-                        asset: "assets/icons/common/user_outline.svg"
+                        asset: "assets/icons/common/user_circle_outline.svg"
                         size: 14
                         color: AppColors.text
                     }
@@ -95,20 +142,25 @@ Item {
                 tapAction: () => root.choose(root.profileAction)
             }
             AppDropdownItem {
-                implicitWidth: 188
+                objectName: "activeSessionsItem"
+                implicitWidth: 232
                 width: parent.width
                 label: qsTrId("user_profile.active_sessions")
                 leading: Component {
                     AppIcon {
-                        asset: "assets/icons/common/devices_outline.svg"
+                        asset: "assets/icons/common/pc_outline.svg"
                         size: 14
                         color: AppColors.text
                     }
                 }
                 tapAction: () => root.choose(root.sessionsAction)
             }
+            AppDivider {
+                width: 232
+            }
             AppDropdownItem {
-                implicitWidth: 188
+                objectName: "logoutItem"
+                implicitWidth: 232
                 width: parent.width
                 label: qsTrId("user_profile.logout")
                 variant: AppDropdownItemLook.Error
