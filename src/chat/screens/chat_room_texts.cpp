@@ -72,11 +72,10 @@ ChatTextKey lastSeenText(const QDateTime &time, const QString &language, const Q
 
     const QDateTime local = time.toLocalTime();
     const QDateTime localNow = now.toLocalTime();
-    const QString clock =
-        digitsFor(QStringLiteral("%1:%2")
-                      .arg(local.time().hour(), 2, 10, QLatin1Char('0'))
-                      .arg(local.time().minute(), 2, 10, QLatin1Char('0')),
-                  language);
+    const QString clock = digitsFor(QStringLiteral("%1:%2")
+                                        .arg(local.time().hour(), 2, 10, QLatin1Char('0'))
+                                        .arg(local.time().minute(), 2, 10, QLatin1Char('0')),
+                                    language);
     if (local.date() == localNow.date())
         return {QStringLiteral("chat.last_seen_today_at"), {clock}};
     if (local.date() == localNow.addSecs(-24 * 60 * 60).date())

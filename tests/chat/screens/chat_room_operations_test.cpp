@@ -9,8 +9,7 @@ namespace vesk::test {
 namespace {
 
 class ChatRoomOperationsTest : public ChatRoomTest
-{
-};
+{};
 
 TEST_F(ChatRoomOperationsTest, ReplyTargetOnlyWhereTheUserMayPost)
 {
@@ -97,8 +96,8 @@ TEST_F(ChatRoomOperationsTest, TypingSignalAtMostOnceEveryTwoAndAHalfSeconds)
 {
     ChatRoomViewModel &vm = openReady(groupRoom());
     server->chatSockets().resetLog();
-    vm.publish({.typingUsers = QMap<QString, QString>{{ownId(), QStringLiteral("Me")},
-                                                      {QStringLiteral("u2"), QStringLiteral("B")}}});
+    vm.publish({.typingUsers = QMap<QString, QString>{
+                    {ownId(), QStringLiteral("Me")}, {QStringLiteral("u2"), QStringLiteral("B")}}});
     const auto typingSent = [&] {
         return std::count_if(server->chatSockets().commands().cbegin(),
                              server->chatSockets().commands().cend(), [](const QJsonObject &c) {

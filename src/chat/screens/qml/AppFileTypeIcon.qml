@@ -1,4 +1,5 @@
 import QtQuick
+import Vesk.Chat
 import Vesk.UiKit
 
 // The icon of an attachment file: by what is known of it (video, audio), else by its name's

@@ -1,7 +1,12 @@
-pragma ComponentBehavior: Bound
 import QtQuick
+import Vesk.Chat
+import Vesk.Core
 import Vesk.Media
 import Vesk.UiKit
+
+// The forms are components of this file that reach its root; they are not bound (Qt 6.4 refuses
+// a bound component that a loader makes inside a list delegate), so the linter is told.
+// qmllint disable unqualified
 
 // One message of the thread inside its row's bubble area, in one of four forms: a system line,
 // a task card, an AI conversation card, or the regular bubble with forward label, sender name,
@@ -48,21 +53,24 @@ Item {
     readonly property color textColor: AppColors.text
     readonly property color faintText: AppColors.text40
     readonly property color darkerSurface: AppColors.surface40
-    readonly property Item form: formLoader.item
+    readonly property Item form: formLoader.item as Item
+    // Made from its own file: the attachment group of the kit instantiates it.
+    readonly property Component attachmentTile: Qt.createComponent("ChatAttachmentTile.qml")
 
     width: maxWidth
-    implicitHeight: topGap + (formLoader.item ? formLoader.item.height : 0) + bottomGap
+    implicitHeight: topGap + (form ? form.height : 0) + bottomGap
 
+    // Each form sets its own width (a loader with a width would stretch it).
     Loader {
         id: formLoader
         y: root.topGap
-        width: root.maxWidth
         sourceComponent: root.kind === ChatBubbleKind.SystemLine ? systemLine : root.kind === ChatBubbleKind.TaskCard ? taskCard : root.kind === ChatBubbleKind.AiCard ? aiCard : regular
     }
 
     Component {
         id: systemLine
         Item {
+            id: systemItem
             readonly property string taskId: typeof root.metadata.task_id === "string" ? root.metadata.task_id : ""
             width: root.maxWidth
             height: pill.height + 8
@@ -105,14 +113,16 @@ Item {
                         weight: 500
                         color: AppColors.text80
                         wrapMode: Text.Wrap
+                        maximumLineCount: 100000
+                        elide: Text.ElideNone
                     }
                 }
 
                 MouseArea {
                     anchors.fill: parent
-                    enabled: parent.parent.taskId !== ""
+                    enabled: systemItem.taskId !== ""
                     cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                    onClicked: root.taskActivated(parent.parent.taskId)
+                    onClicked: root.taskActivated(systemItem.taskId)
                 }
             }
         }
@@ -275,6 +285,8 @@ Item {
                     lineHeightPx: 23.1
                     color: root.textColor
                     wrapMode: Text.Wrap
+                    maximumLineCount: 100000
+                    elide: Text.ElideNone
                 }
                 AppText {
                     text: root.timeText
@@ -300,17 +312,17 @@ Item {
 
             x: root.own ? root.maxWidth - width : 0
             width: ChatThreadLooks.bubbleWidth({
-                "maxWidth": root.maxWidth,
-                "bodyWidth": root.body.trim() !== "" ? bodyMeasure.contentWidth : 0,
-                "timeWidth": timeMeasure.implicitWidth,
-                "own": root.own,
-                "senderNameWidth": showsSender ? senderMeasure.contentWidth : 0,
-                "hasQuote": showsQuote,
-                "quoteAttachment": root.quoteAttachment ? (quoteTraits.isImage ? "image" : "file") : "",
-                "quoteNameWidth": root.quoteName !== "" ? quoteNameMeasure.contentWidth : 0,
-                "imageCount": root.imageCount,
-                "otherCount": root.otherAttachmentCount
-            })
+                    "maxWidth": root.maxWidth,
+                    "bodyWidth": root.body.trim() !== "" ? Math.min(bodyMeasure.implicitWidth, frame.wrap) : 0,
+                    "timeWidth": timeMeasure.implicitWidth,
+                    "own": root.own,
+                    "senderNameWidth": showsSender ? Math.min(senderMeasure.implicitWidth, frame.wrap) : 0,
+                    "hasQuote": showsQuote,
+                    "quoteAttachment": root.quoteAttachment ? (quoteTraits.isImage ? "image" : "file") : "",
+                    "quoteNameWidth": root.quoteName !== "" ? Math.min(quoteNameMeasure.implicitWidth, frame.wrap) : 0,
+                    "imageCount": root.imageCount,
+                    "otherCount": root.otherAttachmentCount
+                })
             height: content.implicitHeight + 16
             topLeftRadius: !root.own && root.groupedWithPrev ? 4 : 12
             topRightRadius: root.own && root.groupedWithPrev ? 4 : 12
@@ -322,15 +334,14 @@ Item {
             jumpGeneration: root.jumpGeneration
             highlightColor: AppAvatarLook.colorForName(AppColors.colors, root.senderName)
 
-            // Laid out without being drawn, for the width.
+            // Laid out on one line without being drawn: a text at least as wide as the wrapping
+            // width wraps, and the bubble takes the whole area.
             AppText {
                 id: bodyMeasure
                 visible: false
-                width: frame.wrap
                 text: root.body
                 fontSize: 14
                 lineHeightPx: 23.1
-                wrapMode: Text.Wrap
             }
             AppText {
                 id: timeMeasure
@@ -342,22 +353,41 @@ Item {
             AppText {
                 id: senderMeasure
                 visible: false
-                width: frame.wrap
                 text: root.senderName
                 fontSize: 12
                 lineHeightPx: 16
                 weight: 600
-                wrapMode: Text.Wrap
             }
             AppText {
                 id: quoteNameMeasure
                 visible: false
-                width: frame.wrap
                 text: root.quoteName
                 fontSize: 12
                 lineHeightPx: 16
                 weight: 700
-                wrapMode: Text.Wrap
+            }
+
+            Component {
+                id: quoteThumbnail
+                AppChatReplyThumbnail {
+                    attachment: root.quoteAttachment
+                    size: 34
+                    cornerRadius: 6
+                }
+            }
+
+            Component {
+                id: quoteFileIcon
+                AppFileTypeIcon {
+                    fileName: root.quoteAttachment ? root.quoteAttachment.file_name || "" : ""
+                    isVideo: regularTraits().isVideo === true
+                    isAudio: regularTraits().isAudio === true
+                    size: 20
+                    color: root.own ? "white" : AppAvatarLook.colorForName(AppColors.colors, root.quoteName)
+                    function regularTraits() {
+                        return root.quoteAttachment ? ChatThreadLooks.attachmentTraits(root.quoteAttachment) : {};
+                    }
+                }
             }
 
             Column {
@@ -454,6 +484,7 @@ Item {
                                 fontSize: 10
                                 lineHeightPx: 14
                                 weight: 500
+                                // literal colour: white at 60 % on a bubble filled with the accent
                                 color: root.own ? Qt.rgba(1, 1, 1, 0.6) : AppColors.text80
                                 horizontalAlignment: ChatThreadLooks.isRightToLeft(root.quoteText) ? Text.AlignRight : Text.AlignLeft
                                 maximumLineCount: 2
@@ -477,7 +508,7 @@ Item {
                     attachments: root.attachments
                     isOwn: root.own
                     contentColor: root.whiteText ? "white" : undefined
-                    attachmentView: attachmentTile
+                    attachmentView: root.attachmentTile
                 }
 
                 AppText {
@@ -491,6 +522,8 @@ Item {
                     color: root.whiteText ? "white" : root.textColor
                     horizontalAlignment: ChatThreadLooks.isRightToLeft(root.body) ? Text.AlignRight : Text.AlignLeft
                     wrapMode: Text.Wrap
+                    maximumLineCount: 100000
+                    elide: Text.ElideNone
                 }
 
                 Item {
@@ -521,49 +554,6 @@ Item {
                         }
                     }
                 }
-            }
-        }
-    }
-
-    Component {
-        id: quoteThumbnail
-        AppChatReplyThumbnail {
-            attachment: root.quoteAttachment
-            size: 34
-            cornerRadius: 6
-        }
-    }
-
-    Component {
-        id: quoteFileIcon
-        AppFileTypeIcon {
-            fileName: root.quoteAttachment ? root.quoteAttachment.file_name || "" : ""
-            isVideo: regularTraits().isVideo === true
-            isAudio: regularTraits().isAudio === true
-            size: 20
-            color: root.own ? "white" : AppAvatarLook.colorForName(AppColors.colors, root.quoteName)
-            function regularTraits() {
-                return root.quoteAttachment ? ChatThreadLooks.attachmentTraits(root.quoteAttachment) : {};
-            }
-        }
-    }
-
-    Component {
-        id: attachmentTile
-        Item {
-            property var attachment: ({})
-            property bool gridMode: false
-            property bool isOwn: false
-            property var contentColor: undefined
-            implicitHeight: gridMode ? 0 : view.implicitHeight
-            AppChatAttachmentView {
-                id: view
-                width: parent.width
-                height: parent.gridMode ? parent.height : implicitHeight
-                attachment: parent.attachment
-                isOwnMessage: parent.isOwn
-                foregroundColor: parent.contentColor
-                inGrid: parent.gridMode
             }
         }
     }

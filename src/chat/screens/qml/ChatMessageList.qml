@@ -1,5 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Vesk.Chat
+import Vesk.Core
 import Vesk.UiKit
 
 // The scrolling thread of a chat room, a letter's replies or a task's reports: oldest at the
@@ -7,7 +9,6 @@ import Vesk.UiKit
 // bubbles, the avatar of the lowest visible group of each side floating at the bottom edge,
 // and jumps to a quoted message that flash it. Rows are laid out left to right in every
 // language: others on the left, the user's own messages on the right.
-//
 // The host owns the messages and feeds `listModel`; grouping, separators, row geometry,
 // anchors and jump positions come from the model.
 Item {
@@ -30,11 +31,30 @@ Item {
     readonly property real bottomInset: bottomPadding + composerHeight + 8
     readonly property bool narrow: width < 600
     readonly property ListView view: list
+    readonly property bool settling: settle.running
 
     signal taskActivated(string taskId)
 
     function scrollToMessage(messageId) {
         root.listModel.scrollToMessage(messageId);
+    }
+    function pinToEnd() {
+        if (list)
+            list.positionViewAtEnd();
+    }
+    // The rows the jump passed were measured on the way: centre the message exactly, then
+    // highlight it.
+    function finishJump() {
+        const row = root.listModel.rowOfMessage(jump.messageId);
+        if (row >= 0)
+            list.positionViewAtIndex(row, ListView.Center);
+        root.awayFromBottom = (list.contentHeight + list.bottomMargin - list.height + list.originY) - list.contentY > 40;
+        root.listModel.jumpReached(jump.generation, jump.messageId);
+    }
+    // Stays at the newest message unless the user has scrolled away by then.
+    function followEnd() {
+        if (list && !root.awayFromBottom && !jump.running)
+            list.positionViewAtEnd();
     }
     function settleAtBottom() {
         settle.frames = 0;
@@ -73,15 +93,15 @@ Item {
         const anchor = measure(row);
         const anchorItem = list.itemAtIndex(row);
         return ChatThreadLooks.stickyAvatarBottom({
-            "firstTop": first ? first.top : null,
-            "firstBottom": first ? first.bottom : null,
-            "anchorTop": anchor ? anchor.top : null,
-            "anchorBottom": anchor ? anchor.bottom : null,
-            "anchorIsFirst": start === row,
-            "anchorGroupedWithNext": anchorItem ? anchorItem.groupedWithNext : false,
-            "listHeight": list.height,
-            "bottomInset": root.bottomInset
-        });
+                "firstTop": first ? first.top : null,
+                "firstBottom": first ? first.bottom : null,
+                "anchorTop": anchor ? anchor.top : null,
+                "anchorBottom": anchor ? anchor.bottom : null,
+                "anchorIsFirst": start === row,
+                "anchorGroupedWithNext": anchorItem ? anchorItem.groupedWithNext : false,
+                "listHeight": list.height,
+                "bottomInset": root.bottomInset
+            });
     }
 
     LayoutMirroring.enabled: I18n.rightToLeft
@@ -96,7 +116,7 @@ Item {
     }
     onHeightChanged: {
         if (!root.awayFromBottom)
-            Qt.callLater(() => list.positionViewAtEnd());
+            followTimer.restart();
     }
 
     Connections {
@@ -113,7 +133,7 @@ Item {
         function onAppendedAtEnd(own) {
             if (!root.awayFromBottom || own) {
                 root.awayFromBottom = false;
-                Qt.callLater(() => list.positionViewAtEnd());
+                pinTimer.restart();
             }
         }
         function onJumpRequested(row, generation, messageId) {
@@ -131,6 +151,26 @@ Item {
         target: root.listModel
         function onThreadKeyChanged() {
             settle.pendingThread = true;
+        }
+    }
+
+    // One turn of the event loop later, once the rows are laid out.
+    Timer {
+        id: followTimer
+        interval: 0
+        onTriggered: root.followEnd()
+    }
+    Timer {
+        id: pinTimer
+        interval: 0
+        onTriggered: root.pinToEnd()
+    }
+    Timer {
+        id: resizeSettled
+        interval: 0
+        onTriggered: {
+            list.contentResizing = false;
+            list.updateAway();
         }
     }
 
@@ -165,14 +205,14 @@ Item {
             easing.bezierCurve: AppMotion.easeInOutCubic
         }
         ScriptAction {
-            script: root.listModel.jumpReached(jump.generation, jump.messageId)
+            script: root.finishJump()
         }
     }
 
     // Loading a thread with nothing to show yet.
     Column {
         objectName: "loadingPlaceholder"
-        visible: root.isLoading && list.count === 0
+        visible: root.isLoading && root.listModel.count === 0
         x: 24
         y: 100
         width: parent.width - 48
@@ -195,9 +235,10 @@ Item {
 
     AppEmptyState {
         objectName: "noThread"
-        visible: !root.hasThread && !(root.isLoading && list.count === 0)
+        visible: !root.hasThread && !(root.isLoading && root.listModel.count === 0)
         anchors.centerIn: parent
         width: parent.width - 48
+        maxContentWidth: 420
         title: qsTrId("chat.no_room_selected_title")
         description: qsTrId("chat.no_room_selected_subtitle")
         icon: "assets/icons/modules/circle_messages_3_bold.svg"
@@ -206,9 +247,10 @@ Item {
 
     AppEmptyState {
         objectName: "emptyThread"
-        visible: root.hasThread && !root.isLoading && list.count === 0
+        visible: root.hasThread && !root.isLoading && root.listModel.count === 0
         anchors.centerIn: parent
         width: parent.width - 48
+        maxContentWidth: 420
         title: root.emptyTitle !== "" ? root.emptyTitle : qsTrId("chat.empty_messages_title")
         description: root.emptySubtitle !== "" ? root.emptySubtitle : (root.canPost ? qsTrId("chat.empty_messages_subtitle") : qsTrId("chat.channel_empty_subtitle"))
         icon: "assets/icons/modules/circle_messages_3_bold.svg"
@@ -219,23 +261,39 @@ Item {
         id: list
         objectName: "messageList"
         anchors.fill: parent
-        visible: root.hasThread && count > 0
+        visible: root.hasThread && root.listModel.count > 0
         model: root.listModel
         // A short thread sits just above the composer.
-        topMargin: Math.max(56, height - contentHeight - (root.bottomInset + 12))
+        function fitTopMargin() {
+            const wanted = Math.max(56, height - contentHeight - bottomMargin);
+            if (Math.abs(wanted - topMargin) > 0.5)
+                topMargin = wanted;
+        }
+        topMargin: 56
         bottomMargin: root.bottomInset + 12
+        onHeightChanged: fitTopMargin()
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: 400
         reuseItems: true
 
-        onContentYChanged: {
-            if (!settle.running && !jump.running)
+        // Set while the rows change size or number: the offset moves then without the user.
+        property bool contentResizing: false
+
+        function updateAway() {
+            if (!settle.running && !jump.running && !contentResizing)
                 root.awayFromBottom = (contentHeight + bottomMargin - height + originY) - contentY > 40;
+        }
+
+        onContentYChanged: {
+            updateAway();
             root.updateAnchors();
         }
         onContentHeightChanged: {
+            contentResizing = true;
+            resizeSettled.restart();
+            fitTopMargin();
             if (!root.awayFromBottom && !jump.running)
-                Qt.callLater(() => list.positionViewAtEnd());
+                followTimer.restart();
         }
 
         delegate: Item {
@@ -366,14 +424,11 @@ Item {
 
     // The floating avatars of the lowest visible group of each side.
     Repeater {
-        model: [
-            {
+        model: [{
                 "own": false
-            },
-            {
+            }, {
                 "own": true
-            }
-        ]
+            }]
         ChatSenderAvatar {
             id: floating
             required property var modelData
@@ -401,7 +456,7 @@ Item {
                 const item = list.itemAtIndex(anchorRow);
                 return item ? item.avatarUrl : "";
             }
-            Behavior on opacity {
+            Behavior on opacity  {
                 NumberAnimation {
                     duration: 100
                 }
@@ -411,7 +466,7 @@ Item {
 
     Row {
         objectName: "refreshing"
-        visible: root.isLoadingOlder || (root.isLoading && list.count > 0)
+        visible: root.isLoadingOlder || (root.isLoading && root.listModel.count > 0)
         anchors.horizontalCenter: parent.horizontalCenter
         y: 56
         spacing: 8

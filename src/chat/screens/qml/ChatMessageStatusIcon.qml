@@ -1,4 +1,5 @@
 import QtQuick
+import Vesk.Chat
 import Vesk.UiKit
 
 // The delivery mark of an own message: a small spinner while it is sent, then sent, seen or

@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import Vesk.Chat
+import Vesk.Core
 import Vesk.Media
 import Vesk.UiKit
 
@@ -124,8 +127,10 @@ Item {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
                     onClicked: {
-                        if (typeof root.onCancel === "function")
-                            root.onCancel();
+                        if (typeof root.onCancel === "function") {
+                            const cancel = root.onCancel;
+                            cancel();
+                        }
                     }
                 }
             }

@@ -1,4 +1,5 @@
 import QtQuick
+import Vesk.Chat
 import Vesk.UiKit
 
 // A person beside their messages: a 32 px round badge in the card colour with a border,

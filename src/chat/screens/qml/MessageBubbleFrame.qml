@@ -1,4 +1,5 @@
 import QtQuick
+import Vesk.Chat
 import QtQuick.Shapes
 import Vesk.UiKit
 

@@ -44,9 +44,8 @@ double bubbleWidth(const WidthInput &in)
     }
     if (in.bodyWidth >= t - 4 || attachments >= t)
         return in.maxWidth;
-    const double need =
-        std::max({in.bodyWidth, in.timeWidth + (in.own ? 18 : 4), in.senderNameWidth, quote,
-                  attachments});
+    const double need = std::max(
+        {in.bodyWidth, in.timeWidth + (in.own ? 18 : 4), in.senderNameWidth, quote, attachments});
     return std::clamp(std::ceil(need + kBubbleChrome), kMinBubbleWidth,
                       std::max(in.maxWidth, kMinBubbleWidth));
 }
@@ -101,8 +100,7 @@ QString fileTypeIconAsset(const QString &fileName, bool isVideo, bool isAudio)
         put({"pdf"}, QStringLiteral("assets/icons/common/document_pdf_bold.svg"));
         put({"doc", "docx"}, QStringLiteral("assets/icons/common/microsoft_word_bold.svg"));
         put({"xls", "xlsx", "csv"}, QStringLiteral("assets/icons/common/microsoft_excel_bold.svg"));
-        put({"ppt", "pptx"},
-            QStringLiteral("assets/icons/common/microsoft_powerpoint_bold.svg"));
+        put({"ppt", "pptx"}, QStringLiteral("assets/icons/common/microsoft_powerpoint_bold.svg"));
         put({"mp3", "wav", "ogg", "m4a", "aac", "opus", "flac", "wma", "m4r"}, audio);
         return table;
     }();

@@ -3,9 +3,9 @@
 #include "chat/data/chat_message_model.h"
 
 #include <QObject>
-#include <QVariantMap>
 #include <QQmlEngine>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 

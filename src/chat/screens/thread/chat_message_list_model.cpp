@@ -1,6 +1,5 @@
 #include "chat_message_list_model.h"
 
-
 #include <QCoro/QCoroTimer>
 #include <QJsonObject>
 #include <QPointer>
@@ -162,7 +161,9 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
     case CreatedAtRole:
         return m.createdAt;
     case ShowAvatarRole:
-        return row.groupEnd() && m.id != (row.own ? ownAnchor_ : peerAnchor_);
+        // A system line stands in the middle, without a person beside it.
+        return row.kind != ChatBubbleKind::SystemLine && row.groupEnd() &&
+               m.id != (row.own ? ownAnchor_ : peerAnchor_);
     case AvatarNameRole:
     case AvatarUrlRole:
     case AvatarSeedRole:
@@ -236,11 +237,10 @@ QList<ChatMessageRow> ChatMessageListModel::buildRows(const QList<ChatMessageMod
             row.groupedWithPrev = isSameGroup(visible.at(i - 1), m, currentUserId_);
         if (i + 1 < visible.size())
             row.groupedWithNext = isSameGroup(m, visible.at(i + 1), currentUserId_);
-        row.dateSeparator =
-            !isTimestampMissing(m) && (i == 0 || !isSameDay(visible.at(i - 1), m));
+        row.dateSeparator = !isTimestampMissing(m) && (i == 0 || !isSameDay(visible.at(i - 1), m));
         row.kind = ChatBubbleLayout::kindOf(m);
-        row.timeText = ChatBubbleLayout::timeText(
-            m, row.kind == ChatBubbleKind::SystemLine || row.kind == ChatBubbleKind::AiCard);
+        row.timeText = ChatBubbleLayout::timeText(m, row.kind == ChatBubbleKind::SystemLine ||
+                                                         row.kind == ChatBubbleKind::AiCard);
 
         const QString replyTo = m.replyToId.value_or(QString());
         if (row.kind == ChatBubbleKind::Regular && !replyTo.isEmpty()) {
@@ -422,11 +422,14 @@ void ChatMessageListModel::setOneToOneRoomId(const QString &id)
 
 void ChatMessageListModel::setCurrentUser(const QString &name, const QString &avatar)
 {
+    if (name == currentUserName_ && avatar == currentUserAvatar_)
+        return;
     currentUserName_ = name;
     currentUserAvatar_ = avatar;
     if (!rows_.isEmpty())
         emit dataChanged(index(0), index(int(rows_.size()) - 1),
                          {AvatarNameRole, AvatarUrlRole, AvatarSeedRole});
+    emit currentUserChanged();
 }
 
 void ChatMessageListModel::setListWidth(double width)
@@ -455,7 +458,8 @@ void ChatMessageListModel::updateAnchors(int firstVisibleRow, int lastVisibleRow
             for (int row = std::min(lastVisibleRow, count - 1);
                  row >= std::max(firstVisibleRow, 0) && !(haveOwn && havePeer); --row) {
                 const bool isOwn = rows_.at(row).own;
-                if (isOwn ? haveOwn : havePeer)
+                if ((isOwn ? haveOwn : havePeer) ||
+                    rows_.at(row).kind == ChatBubbleKind::SystemLine)
                     continue;
                 const QString key = rows_.at(groupEndFrom(row)).message.id;
                 (isOwn ? own : peer) = key;
@@ -465,7 +469,8 @@ void ChatMessageListModel::updateAnchors(int firstVisibleRow, int lastVisibleRow
         // A side with nothing on screen: its newest group end.
         for (int row = count - 1; row >= 0 && !(haveOwn && havePeer); --row) {
             const ChatMessageRow &r = rows_.at(row);
-            if (!r.groupEnd() || (r.own ? haveOwn : havePeer))
+            if (!r.groupEnd() || (r.own ? haveOwn : havePeer) ||
+                r.kind == ChatBubbleKind::SystemLine)
                 continue;
             (r.own ? own : peer) = r.message.id;
             (r.own ? haveOwn : havePeer) = true;

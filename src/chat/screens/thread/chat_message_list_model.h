@@ -49,11 +49,16 @@ class ChatMessageListModel : public QAbstractListModel
     QML_ELEMENT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
     Q_PROPERTY(QString threadKey READ threadKey WRITE setThreadKey NOTIFY threadKeyChanged)
-    Q_PROPERTY(QString currentUserId READ currentUserId WRITE setCurrentUserId NOTIFY
-                   currentUserIdChanged)
+    Q_PROPERTY(
+        QString currentUserId READ currentUserId WRITE setCurrentUserId NOTIFY currentUserIdChanged)
     // Set for a direct or convo room: the colour seed of the peer's avatars.
     Q_PROPERTY(QString oneToOneRoomId READ oneToOneRoomId WRITE setOneToOneRoomId NOTIFY
                    currentUserIdChanged)
+    // The signed-in user's name and picture, for the own avatars.
+    Q_PROPERTY(QString currentUserName READ currentUserName WRITE setCurrentUserName NOTIFY
+                   currentUserChanged)
+    Q_PROPERTY(QString currentUserAvatar READ currentUserAvatar WRITE setCurrentUserAvatar NOTIFY
+                   currentUserChanged)
     Q_PROPERTY(double listWidth READ listWidth WRITE setListWidth NOTIFY geometryChanged)
     Q_PROPERTY(bool narrow READ narrow NOTIFY geometryChanged)
     Q_PROPERTY(double outerMargin READ outerMargin NOTIFY geometryChanged)
@@ -123,6 +128,10 @@ public:
     void setOneToOneRoomId(const QString &id);
     // The signed-in user's own avatar.
     void setCurrentUser(const QString &name, const QString &avatar);
+    QString currentUserName() const { return currentUserName_; }
+    void setCurrentUserName(const QString &name) { setCurrentUser(name, currentUserAvatar_); }
+    QString currentUserAvatar() const { return currentUserAvatar_; }
+    void setCurrentUserAvatar(const QString &avatar) { setCurrentUser(currentUserName_, avatar); }
 
     double listWidth() const { return geometry_.width; }
     void setListWidth(double width);
@@ -153,7 +162,10 @@ public:
     QString highlightedMessageId() const { return highlighted_; }
     int jumpGeneration() const { return jumpGeneration_; }
     // The chat room's older page; none in embedded threads.
-    void setLoadOlder(std::function<QCoro::Task<>()> loadOlder) { loadOlder_ = std::move(loadOlder); }
+    void setLoadOlder(std::function<QCoro::Task<>()> loadOlder)
+    {
+        loadOlder_ = std::move(loadOlder);
+    }
     // Waits for the end of a frame between page loads; tests pass a plain event-loop turn.
     void setFrameWait(std::function<QCoro::Task<>()> wait) { frameWait_ = std::move(wait); }
 
@@ -164,6 +176,7 @@ Q_SIGNALS:
     void countChanged();
     void threadKeyChanged();
     void currentUserIdChanged();
+    void currentUserChanged();
     void geometryChanged();
     void highlightChanged();
     void anchorsChanged();

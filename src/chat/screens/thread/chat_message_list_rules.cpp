@@ -61,8 +61,7 @@ bool isSameDay(const ChatMessageModel &a, const ChatMessageModel &b)
     return a.createdAt.date() == b.createdAt.date();
 }
 
-bool isSameGroup(const ChatMessageModel &a, const ChatMessageModel &b,
-                 const QString &currentUserId)
+bool isSameGroup(const ChatMessageModel &a, const ChatMessageModel &b, const QString &currentUserId)
 {
     if (!isSameDay(a, b))
         return false;
@@ -100,8 +99,8 @@ RowGeometry rowGeometry(double width)
         g.bubbleArea = kCentredColumn - 16;
     } else if (!g.narrow) {
         g.outerMargin = g.side + 8;
-        g.bubbleArea = std::clamp(
-            std::clamp(width - 2 * g.side - 80, 200.0, kCentredColumn) - 16, 100.0, 840.0);
+        g.bubbleArea = std::clamp(std::clamp(width - 2 * g.side - 80, 200.0, kCentredColumn) - 16,
+                                  100.0, 840.0);
     } else {
         g.outerMargin = g.side + 8;
         g.bubbleArea = std::clamp(width - 2 * (g.side + 8) - 40, 100.0, 840.0);

@@ -55,11 +55,11 @@ QVariantMap ChatThreadLooks::attachmentTraits(const QVariantMap &attachment) con
     } catch (const std::exception &) {
         return {};
     }
-    return {{QStringLiteral("isImage"), model.isImage()},
-            {QStringLiteral("isVideo"), model.kind == ChatAttachmentKindModel::video},
-            {QStringLiteral("isAudio"),
-             model.kind == ChatAttachmentKindModel::audio || model.isVoice},
-            {QStringLiteral("fileName"), model.fileName}};
+    return {
+        {QStringLiteral("isImage"), model.isImage()},
+        {QStringLiteral("isVideo"), model.kind == ChatAttachmentKindModel::video},
+        {QStringLiteral("isAudio"), model.kind == ChatAttachmentKindModel::audio || model.isVoice},
+        {QStringLiteral("fileName"), model.fileName}};
 }
 
 bool ChatThreadLooks::isRightToLeft(const QString &text) const

@@ -21,14 +21,20 @@ TEST(ChatBubbleLayout, FormChoice)
     };
     const Case cases[] = {
         {"text", ChatMessageTypeModel::text, {}, ChatBubbleKind::Regular},
-        {"system, even with a task title", ChatMessageTypeModel::system,
-         {{"task_title", "T"}}, ChatBubbleKind::SystemLine},
+        {"system, even with a task title",
+         ChatMessageTypeModel::system,
+         {{"task_title", "T"}},
+         ChatBubbleKind::SystemLine},
         {"task", ChatMessageTypeModel::text, {{"task_title", "T"}}, ChatBubbleKind::TaskCard},
-        {"task and AI", ChatMessageTypeModel::text,
-         {{"task_title", "T"}, {"ai_conversation_id", "c"}}, ChatBubbleKind::TaskCard},
+        {"task and AI",
+         ChatMessageTypeModel::text,
+         {{"task_title", "T"}, {"ai_conversation_id", "c"}},
+         ChatBubbleKind::TaskCard},
         {"AI", ChatMessageTypeModel::text, {{"ai_conversation_id", "c"}}, ChatBubbleKind::AiCard},
-        {"an empty task title still names a card", ChatMessageTypeModel::text,
-         {{"task_title", ""}}, ChatBubbleKind::TaskCard},
+        {"an empty task title still names a card",
+         ChatMessageTypeModel::text,
+         {{"task_title", ""}},
+         ChatBubbleKind::TaskCard},
     };
     for (const Case &row : cases) {
         ChatMessageModel m = threadMessage("m", "u1");

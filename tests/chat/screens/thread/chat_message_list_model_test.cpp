@@ -31,8 +31,7 @@ class ChatMessageListModelTest : public ::testing::Test
 {
 protected:
     ChatMessageListModel model;
-    QAbstractItemModelTester tester{&model,
-                                    QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 
     void SetUp() override
     {
@@ -79,10 +78,8 @@ TEST_F(ChatMessageListModelTest, GroupsSeparatorsAndGapsAtMinuteAndDayEdges)
         QString time;
     };
     const Expect expected[] = {
-        {true, false, false, 10, 10, false, "23:59"},
-        {true, false, true, 10, 2, false, "00:01"},
-        {false, true, false, 2, 10, false, "01:01"},
-        {false, false, false, 10, 10, true, "01:02"},
+        {true, false, false, 10, 10, false, "23:59"}, {true, false, true, 10, 2, false, "00:01"},
+        {false, true, false, 2, 10, false, "01:01"},  {false, false, false, 10, 10, true, "01:02"},
         {false, false, false, 10, 10, false, ""},
     };
     ASSERT_EQ(model.rowCount(), 5);
@@ -173,10 +170,10 @@ TEST_F(ChatMessageListModelTest, ReplyQuotes)
         m.metadata = metadata;
         return m;
     };
-    const QJsonObject stored{{"reply_sender_name", "Sara"},
-                             {"reply_attachment", QJsonObject{{"id", "s"},
-                                                              {"file_name", "pic.jpg"},
-                                                              {"kind", "image"}}}};
+    const QJsonObject stored{
+        {"reply_sender_name", "Sara"},
+        {"reply_attachment",
+         QJsonObject{{"id", "s"}, {"file_name", "pic.jpg"}, {"kind", "image"}}}};
     model.setMessages({
         original,
         deletedOriginal,
@@ -234,6 +231,15 @@ TEST_F(ChatMessageListModelTest, FloatingAvatarAnchorsHideTheRowAvatarTheyStandF
     model.updateAnchors(-1, -1);
     EXPECT_EQ(model.peerAnchorKey(), QStringLiteral("m7"));
     EXPECT_TRUE(role(5, R::ShowAvatarRole).toBool());
+
+    // A system line has nobody beside it and is nobody's anchor.
+    ChatMessageModel line = threadMessage("sys", QString(), noon.addSecs(700));
+    line.messageType = ChatMessageTypeModel::system;
+    list.append(line);
+    model.setMessages(list);
+    model.updateAnchors(10, 10);
+    EXPECT_EQ(model.peerAnchorKey(), QStringLiteral("m7"));
+    EXPECT_FALSE(role(10, R::ShowAvatarRole).toBool());
 }
 
 TEST_F(ChatMessageListModelTest, JumpLoadsOlderPagesThenHighlightsForOneAndAHalfSeconds)

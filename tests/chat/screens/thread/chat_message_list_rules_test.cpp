@@ -96,8 +96,7 @@ TEST(ChatMessageListRules, Groups)
         {"own and another's", threadMessage("1", "me", noon), threadMessage("2", "u1", noon),
          false},
         {"no sender records, no names", namelessA, threadMessage("b", QString(), noon), true},
-        {"no sender against a named sender", namedNoSender, threadMessage("d", "u1", noon),
-         false},
+        {"no sender against a named sender", namedNoSender, threadMessage("d", "u1", noon), false},
     };
     for (const Case &row : cases)
         EXPECT_EQ(isSameGroup(row.a, row.b, me), row.sameGroup) << row.name;
@@ -117,12 +116,9 @@ TEST(ChatMessageListRules, RowGeometryAtTheWidthsThatChangeIt)
         double othersAreaX;
     };
     const Case cases[] = {
-        {360, true, false, 20, 280, false, 20, 60},
-        {599, true, false, 20, 519, false, 20, 60},
-        {600, false, false, 16, 488, true, 56, 56},
-        {935, false, false, 16, 823, true, 56, 56},
-        {936, false, true, 16, 824, true, 56, 56},
-        {1240, false, true, 168, 824, true, 208, 208},
+        {360, true, false, 20, 280, false, 20, 60}, {599, true, false, 20, 519, false, 20, 60},
+        {600, false, false, 16, 488, true, 56, 56}, {935, false, false, 16, 823, true, 56, 56},
+        {936, false, true, 16, 824, true, 56, 56},  {1240, false, true, 168, 824, true, 208, 208},
         {150, true, false, 20, 100, false, 20, 60},
     };
     for (const Case &row : cases) {
