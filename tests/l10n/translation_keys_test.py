@@ -26,6 +26,8 @@ SOURCE_FOLDERS = ("src", "runner", "plugins")
 # Calls whose argument is not a literal: (file name, argument as written) -> where its keys come
 # from. The sources named there hold their keys as literals, which the scan already reads.
 DYNAMIC_USES = {
+    ("chat_room_texts.cpp", "key, args"):
+        "the literal keys of the presence and typing texts written in chat_room_texts.cpp",
     ("ModuleHeader.qml", "AppFrameLayout.moduleTitleKey(root.location)"):
         "sidebar.<module> for the modules AppFrameLayout knows (KEY_BUILDERS)",
     ("CreateNewControl.qml", "actions.primaryLabelKey(currentModuleId)"):

@@ -32,6 +32,7 @@ Item {
     readonly property bool narrow: width < 600
     readonly property ListView view: list
     readonly property bool settling: settle.running
+    readonly property bool resizing: resizeTimer.running
 
     signal taskActivated(string taskId)
 
@@ -40,7 +41,7 @@ Item {
     }
     function pinToEnd() {
         if (list)
-            list.positionViewAtEnd();
+            list.toEnd();
     }
     // The rows the jump passed were measured on the way: centre the message exactly, then
     // highlight it.
@@ -54,12 +55,12 @@ Item {
     // Stays at the newest message unless the user has scrolled away by then.
     function followEnd() {
         if (list && !root.awayFromBottom && !jump.running)
-            list.positionViewAtEnd();
+            list.toEnd();
     }
     function settleAtBottom() {
         settle.frames = 0;
         settle.restart();
-        list.positionViewAtEnd();
+        list.toEnd();
     }
     function updateAnchors() {
         if (list.count === 0) {
@@ -114,10 +115,6 @@ Item {
         if (list.count > 0)
             root.settleAtBottom();
     }
-    onHeightChanged: {
-        if (!root.awayFromBottom)
-            followTimer.restart();
-    }
 
     Connections {
         target: root.listModel
@@ -154,6 +151,25 @@ Item {
         }
     }
 
+    // Applied again for a few frames: rows built at the new size change the content's height.
+    Timer {
+        id: resizeTimer
+        property int passes: 0
+        interval: 16
+        repeat: true
+        onTriggered: {
+            if (list.resizePinned)
+                list.toEnd();
+            else if (list.resizeDistance > 40)
+                list.contentY = Math.max(list.originY - list.topMargin, list.endY - list.resizeDistance);
+            if (++passes < 3)
+                return;
+            stop();
+            passes = 0;
+            list.distanceFromBottom = Math.max(list.endY - list.contentY, 0);
+            list.updateAway();
+        }
+    }
     // One turn of the event loop later, once the rows are laid out.
     Timer {
         id: followTimer
@@ -165,14 +181,6 @@ Item {
         interval: 0
         onTriggered: root.pinToEnd()
     }
-    Timer {
-        id: resizeSettled
-        interval: 0
-        onTriggered: {
-            list.contentResizing = false;
-            list.updateAway();
-        }
-    }
 
     // The first frames after a thread opens: stay at the end while rows build.
     Timer {
@@ -182,7 +190,7 @@ Item {
         interval: 16
         repeat: true
         onTriggered: {
-            list.positionViewAtEnd();
+            list.toEnd();
             root.updateAnchors();
             if (++frames >= 5) {
                 stop();
@@ -271,26 +279,49 @@ Item {
         }
         topMargin: 56
         bottomMargin: root.bottomInset + 12
-        onHeightChanged: fitTopMargin()
+        // A resize keeps the newest message at the bottom when the user was there, else the
+        // distance the user read above it; the offset moves meanwhile without the user.
+        property bool resizePinned: true
+        property real resizeDistance: 0
+        onHeightChanged: {
+            fitTopMargin();
+            if (!resizeTimer.running) {
+                resizePinned = !root.awayFromBottom;
+                resizeDistance = distanceFromBottom;
+            }
+            resizeTimer.restart();
+        }
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: 400
         reuseItems: true
 
-        // Set while the rows change size or number: the offset moves then without the user.
-        property bool contentResizing: false
+        // The offset at the newest message, and how far above it the user reads.
+        readonly property real endY: contentHeight + bottomMargin - height + originY
+        property real distanceFromBottom: 0
+
+        // The newest message just above the composer (positionViewAtEnd leaves out the
+        // bottom margin).
+        function toEnd() {
+            positionViewAtEnd();
+            contentY = endY;
+            root.awayFromBottom = false;
+        }
 
         function updateAway() {
-            if (!settle.running && !jump.running && !contentResizing)
-                root.awayFromBottom = (contentHeight + bottomMargin - height + originY) - contentY > 40;
+            if (!settle.running && !jump.running)
+                root.awayFromBottom = endY - contentY > 40;
         }
 
         onContentYChanged: {
+            if (resizeTimer.running) {
+                root.updateAnchors();
+                return;
+            }
+            distanceFromBottom = Math.max(endY - contentY, 0);
             updateAway();
             root.updateAnchors();
         }
         onContentHeightChanged: {
-            contentResizing = true;
-            resizeSettled.restart();
             fitTopMargin();
             if (!root.awayFromBottom && !jump.running)
                 followTimer.restart();

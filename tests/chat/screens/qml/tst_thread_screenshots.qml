@@ -20,8 +20,8 @@ Item {
         id: threadComponent
         Rectangle {
             property alias list: thread
-            width: window.width
-            height: window.height
+            width: parent ? parent.width : 900
+            height: parent ? parent.height : 700
             color: AppColors.card
             ChatMessageList {
                 id: thread

@@ -19,8 +19,8 @@ Item {
     Component {
         id: listComponent
         ChatMessageList {
-            width: window.width
-            height: window.height
+            width: parent ? parent.width : 900
+            height: parent ? parent.height : 700
             listModel: ChatMessageListModel {
                 threadKey: "r1"
                 currentUserId: "me"
@@ -215,6 +215,25 @@ Item {
             verify(!list.awayFromBottom);
         }
 
+        function test_resizeKeepsThePlace() {
+            const messages = [];
+            for (let i = 0; i < 80; ++i)
+                messages.push(text("n" + i, "u2", "message " + i, i % 60));
+            const list = makeList(messages);
+            // Pinned: the newest message stays at the bottom.
+            list.height = 500;
+            waitForRendering(list);
+            tryVerify(() => !list.resizing, 1000);
+            tryVerify(() => Math.abs(list.view.endY - list.view.contentY) < 1, 1000);
+            // Reading 500 px above the bottom: the distance stays.
+            list.view.contentY = list.view.endY - 500;
+            tryVerify(() => list.awayFromBottom, 500);
+            list.height = 650;
+            waitForRendering(list);
+            tryVerify(() => !list.resizing, 1000);
+            fuzzyCompare(list.view.endY - list.view.contentY, 500, 2);
+        }
+
         function test_emptyStates() {
             const list = createTemporaryObject(listComponent, window);
             waitForRendering(list);
@@ -272,7 +291,7 @@ Item {
             compare(icon.asset, "assets/icons/common/document_pdf_bold.svg");
             icon.isVideo = true;
             compare(icon.asset, "assets/icons/common/video_bold.svg");
-            verify(AppIcons.url(icon.asset).toString() !== "");
+            verify(String(AppIcons.url(icon.asset)) !== "");
         }
     }
 }
