@@ -395,25 +395,28 @@ Item {
                 width: parent.width
                 spacing: 6
 
-                Row {
-                    objectName: "forwardLabel"
-                    visible: root.forwarded
-                    spacing: 4
-                    bottomPadding: 2
-                    AppIcon {
-                        asset: "assets/icons/common/corner_right_up_outline.svg"
-                        size: 13
-                        color: AppColors.text60
-                    }
-                    AppText {
-                        width: Math.min(implicitWidth, content.width - 17)
-                        text: root.forwardFromName !== "" ? I18n.fill(qsTrId("chat.forwarded_from"), [root.forwardFromName]) : qsTrId("chat.forwarded_message")
-                        fontSize: 10
-                        lineHeightPx: 14
-                        color: root.whiteText ? "white" : AppAvatarLook.colorForName(AppColors.colors, root.forwardFromName)
-                        maximumLineCount: 2
-                        wrapMode: Text.Wrap
-                        elide: Text.ElideRight
+                Loader {
+                    active: root.forwarded
+                    width: parent.width
+                    sourceComponent: Row {
+                        objectName: "forwardLabel"
+                        spacing: 4
+                        bottomPadding: 2
+                        AppIcon {
+                            asset: "assets/icons/common/corner_right_up_outline.svg"
+                            size: 13
+                            color: AppColors.text60
+                        }
+                        AppText {
+                            width: Math.min(implicitWidth, root.maxWidth - 39)
+                            text: root.forwardFromName !== "" ? I18n.fill(qsTrId("chat.forwarded_from"), [root.forwardFromName]) : qsTrId("chat.forwarded_message")
+                            fontSize: 10
+                            lineHeightPx: 14
+                            color: root.whiteText ? "white" : AppAvatarLook.colorForName(AppColors.colors, root.forwardFromName)
+                            maximumLineCount: 2
+                            wrapMode: Text.Wrap
+                            elide: Text.ElideRight
+                        }
                     }
                 }
 
@@ -432,83 +435,89 @@ Item {
                     elide: Text.ElideRight
                 }
 
-                Rectangle {
-                    id: quote
-                    objectName: "replyQuote"
-                    visible: frame.showsQuote
+                Loader {
+                    active: frame.showsQuote
                     width: parent.width
-                    height: quoteRow.implicitHeight + 8
-                    radius: 8
-                    color: Qt.rgba(frame.quoteColor.r, frame.quoteColor.g, frame.quoteColor.b, 0.12)
+                    sourceComponent: Rectangle {
+                        id: quote
+                        objectName: "replyQuote"
+                        width: parent.width
+                        height: quoteRow.implicitHeight + 8
+                        radius: 8
+                        color: Qt.rgba(frame.quoteColor.r, frame.quoteColor.g, frame.quoteColor.b, 0.12)
 
-                    Rectangle {
-                        anchors.left: parent.left
-                        width: 2
-                        height: parent.height
-                        color: frame.quoteColor
-                    }
-
-                    Row {
-                        id: quoteRow
-                        anchors.left: parent.left
-                        anchors.leftMargin: 8
-                        y: 4
-                        width: parent.width - 16
-                        spacing: 6
-
-                        Loader {
-                            active: frame.showsQuote && root.quoteAttachment !== undefined && root.quoteAttachment !== null
-                            visible: active
-                            anchors.verticalCenter: parent.verticalCenter
-                            sourceComponent: frame.quoteTraits.isImage ? quoteThumbnail : quoteFileIcon
+                        Rectangle {
+                            anchors.left: parent.left
+                            width: 2
+                            height: parent.height
+                            color: frame.quoteColor
                         }
-                        Column {
-                            width: quoteRow.width - (root.quoteAttachment ? (frame.quoteTraits.isImage ? 40 : 26) : 0)
-                            spacing: 2
-                            AppText {
-                                visible: root.quoteName !== ""
-                                width: parent.width
-                                text: root.quoteName
-                                fontSize: 12
-                                lineHeightPx: 16
-                                weight: 700
-                                color: frame.quoteColor
-                                horizontalAlignment: ChatThreadLooks.isRightToLeft(root.quoteName) ? Text.AlignRight : Text.AlignLeft
-                                maximumLineCount: 2
-                                wrapMode: Text.Wrap
-                                elide: Text.ElideRight
+
+                        Row {
+                            id: quoteRow
+                            anchors.left: parent.left
+                            anchors.leftMargin: 8
+                            y: 4
+                            width: parent.width - 16
+                            spacing: 6
+
+                            Loader {
+                                active: frame.showsQuote && root.quoteAttachment !== undefined && root.quoteAttachment !== null
+                                visible: active
+                                anchors.verticalCenter: parent.verticalCenter
+                                sourceComponent: frame.quoteTraits.isImage ? quoteThumbnail : quoteFileIcon
                             }
-                            AppText {
-                                width: parent.width
-                                text: root.quoteText
-                                fontSize: 10
-                                lineHeightPx: 14
-                                weight: 500
-                                // literal colour: white at 60 % on a bubble filled with the accent
-                                color: root.own ? Qt.rgba(1, 1, 1, 0.6) : AppColors.text80
-                                horizontalAlignment: ChatThreadLooks.isRightToLeft(root.quoteText) ? Text.AlignRight : Text.AlignLeft
-                                maximumLineCount: 2
-                                wrapMode: Text.Wrap
-                                elide: Text.ElideRight
+                            Column {
+                                width: quoteRow.width - (root.quoteAttachment ? (frame.quoteTraits.isImage ? 40 : 26) : 0)
+                                spacing: 2
+                                AppText {
+                                    visible: root.quoteName !== ""
+                                    width: parent.width
+                                    text: root.quoteName
+                                    fontSize: 12
+                                    lineHeightPx: 16
+                                    weight: 700
+                                    color: frame.quoteColor
+                                    horizontalAlignment: ChatThreadLooks.isRightToLeft(root.quoteName) ? Text.AlignRight : Text.AlignLeft
+                                    maximumLineCount: 2
+                                    wrapMode: Text.Wrap
+                                    elide: Text.ElideRight
+                                }
+                                AppText {
+                                    width: parent.width
+                                    text: root.quoteText
+                                    fontSize: 10
+                                    lineHeightPx: 14
+                                    weight: 500
+                                    // literal colour: white at 60 % on a bubble filled with the accent
+                                    color: root.own ? Qt.rgba(1, 1, 1, 0.6) : AppColors.text80
+                                    horizontalAlignment: ChatThreadLooks.isRightToLeft(root.quoteText) ? Text.AlignRight : Text.AlignLeft
+                                    maximumLineCount: 2
+                                    wrapMode: Text.Wrap
+                                    elide: Text.ElideRight
+                                }
                             }
                         }
-                    }
 
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: root.quoteActivated(root.quoteTargetId)
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: root.quoteActivated(root.quoteTargetId)
+                        }
                     }
                 }
 
-                MessageAttachmentGroup {
-                    objectName: "attachments"
-                    visible: root.attachments.length > 0
+                Loader {
+                    active: root.attachments.length > 0
                     width: parent.width
-                    attachments: root.attachments
-                    isOwn: root.own
-                    contentColor: root.whiteText ? "white" : undefined
-                    attachmentView: root.attachmentTile
+                    sourceComponent: MessageAttachmentGroup {
+                        objectName: "attachments"
+                        width: parent.width
+                        attachments: root.attachments
+                        isOwn: root.own
+                        contentColor: root.whiteText ? "white" : undefined
+                        attachmentView: root.attachmentTile
+                    }
                 }
 
                 AppText {

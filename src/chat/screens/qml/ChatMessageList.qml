@@ -1,8 +1,11 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Chat
 import Vesk.Core
 import Vesk.UiKit
+
+// The rows' parts are unbound components that reach the row (Qt 6.4 refuses a bound component
+// that a loader makes inside a list delegate), so the linter is told.
+// qmllint disable unqualified
 
 // The scrolling thread of a chat room, a letter's replies or a task's reports: oldest at the
 // top, pinned to the newest unless the user scrolled away, with date separators, grouped
@@ -367,18 +370,20 @@ Item {
             width: list.width
             height: bubble.y + bubble.height
 
-            DateSeparatorChip {
+            // Made only for the rows that show them: a long thread builds rows while it scrolls.
+            Loader {
                 id: separator
-                visible: rowItem.dateSeparator
+                active: rowItem.dateSeparator
                 anchors.horizontalCenter: parent.horizontalCenter
-                height: visible ? implicitHeight : 0
-                date: rowItem.createdAt
+                sourceComponent: DateSeparatorChip {
+                    date: rowItem.createdAt
+                }
             }
 
             ChatMessageBubble {
                 id: bubble
                 x: root.listModel.bubbleAreaX(rowItem.own) + (0 * root.listModel.listWidth)
-                y: separator.visible ? separator.height + 8 : 0
+                y: separator.item ? separator.height + 8 : 0
                 maxWidth: root.listModel.bubbleArea
                 kind: rowItem.kind
                 own: rowItem.own
@@ -409,13 +414,15 @@ Item {
                 onTaskActivated: taskId => root.taskActivated(taskId)
             }
 
-            ChatSenderAvatar {
-                objectName: "rowAvatar"
-                visible: rowItem.showAvatar && (rowItem.own ? root.listModel.hasRightSlot(true) : true)
+            Loader {
+                active: rowItem.showAvatar && (rowItem.own ? root.listModel.hasRightSlot(true) : true)
                 x: rowItem.own ? root.listModel.rightAvatarX(true) + (0 * root.listModel.listWidth) : root.listModel.outerMargin
-                y: parent.height - rowItem.bottomGap - height
-                name: rowItem.avatarName
-                imageUrl: rowItem.avatarUrl
+                y: parent.height - rowItem.bottomGap - 32
+                sourceComponent: ChatSenderAvatar {
+                    objectName: "rowAvatar"
+                    name: rowItem.avatarName
+                    imageUrl: rowItem.avatarUrl
+                }
             }
         }
     }

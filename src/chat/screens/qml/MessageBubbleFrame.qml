@@ -52,6 +52,8 @@ Item {
 
     Shape {
         anchors.fill: parent
+        // The outline is worked out off the UI thread: lists build many bubbles per frame.
+        asynchronous: true
 
         ShapePath {
             strokeWidth: 0.8
