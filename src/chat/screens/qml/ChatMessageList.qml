@@ -173,6 +173,14 @@ Item {
             list.updateAway();
         }
     }
+    Timer {
+        id: frameCheck
+        interval: 0
+        onTriggered: {
+            list.lastRecordedOffset = list.contentY;
+            root.hideStickyAvatars = false;
+        }
+    }
     // One turn of the event loop later, once the rows are laid out.
     Timer {
         id: followTimer
@@ -315,7 +323,15 @@ Item {
                 root.awayFromBottom = endY - contentY > 40;
         }
 
+        // The offset at the last frame check: a jump of more than 800 px hides the floating
+        // avatars until the frame is drawn.
+        property real lastRecordedOffset: 0
+
         onContentYChanged: {
+            if (Math.abs(contentY - lastRecordedOffset) > 800 && !root.hideStickyAvatars)
+                root.hideStickyAvatars = true;
+            if (!frameCheck.running)
+                frameCheck.restart();
             if (resizeTimer.running) {
                 root.updateAnchors();
                 return;
