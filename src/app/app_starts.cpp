@@ -102,6 +102,7 @@
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Media();
+extern void qml_register_types_Vesk_Chat();
 extern void qml_register_types_Vesk_Desktop();
 extern void qml_register_types_Vesk_Shell();
 extern void qml_register_types_Vesk_Workspaces();
@@ -821,6 +822,7 @@ void prepareEngine(QQuickView *window, const MediaServices &media)
         qml_register_types_Vesk_Tasks();
         qml_register_types_Vesk_Profile();
         qml_register_types_Vesk_Media();
+        qml_register_types_Vesk_Chat();
         qml_register_types_Vesk_Desktop();
         qml_register_types_Vesk_Shell();
         AmbientVideoManager::instance().setLogger(AppLogger::instance());

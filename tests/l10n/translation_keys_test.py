@@ -33,6 +33,8 @@ DYNAMIC_USES = {
         "tasks.list_name_required, the literal of TaskColumnDialogState::save",
     ("task_board_view_model.cpp", "QString::fromLatin1(key)"):
         "the file's translated helper; its translated(\"…\") calls are literals",
+    ("chat_room_texts.cpp", "key, args"):
+        "the literal keys of the presence and typing texts written in chat_room_texts.cpp",
     ("ModuleHeader.qml", "AppFrameLayout.moduleTitleKey(root.location)"):
         "sidebar.<module> for the modules AppFrameLayout knows (KEY_BUILDERS)",
     ("CreateNewControl.qml", "actions.primaryLabelKey(currentModuleId)"):

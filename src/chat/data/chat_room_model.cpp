@@ -117,4 +117,18 @@ ChatRoomModel ChatRoomModel::copyWith(const Changes &changes) const
     return copy;
 }
 
+std::optional<QString> ChatRoomModel::directPeerId() const
+{
+    if (type != ChatRoomTypeModel::direct && type != ChatRoomTypeModel::convo)
+        return std::nullopt;
+    if (!projectId.value_or(QString()).isEmpty())
+        return std::nullopt;
+    QString id = peer ? peer->id.trimmed() : QString();
+    if (id.isEmpty())
+        id = dmPeerId.value_or(QString()).trimmed();
+    if (id.isEmpty())
+        return std::nullopt;
+    return id;
+}
+
 } // namespace vesk

@@ -63,6 +63,9 @@ struct ChatRoomModel
     static ChatRoomModel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;
     ChatRoomModel copyWith(const Changes &changes) const;
+    // The other person of a direct or convo room outside any project: the peer's id, else
+    // "dm_peer_id", trimmed; none when both are blank and for every other room.
+    std::optional<QString> directPeerId() const;
 
     friend bool operator==(const ChatRoomModel &, const ChatRoomModel &) = default;
 };

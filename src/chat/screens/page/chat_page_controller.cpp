@@ -134,13 +134,7 @@ QCoro::Task<> ChatPageController::startNewChat()
 
 std::optional<QString> ChatPageController::directPeerId(const ChatRoomModel &room)
 {
-    const bool twoPeople =
-        room.type == ChatRoomTypeModel::direct || room.type == ChatRoomTypeModel::convo;
-    if (!twoPeople)
-        return std::nullopt;
-    if (room.projectId.value_or(QString()).isEmpty() && room.peer && !room.peer->id.isEmpty())
-        return room.peer->id;
-    return room.dmPeerId;
+    return room.directPeerId();
 }
 
 bool ChatPageController::shouldLoadOlder(const ChatRoomState &state, double offset,

@@ -1,0 +1,329 @@
+// The list model: rows and their roles, the changes it reports when pages arrive, floating
+// avatar anchors, reply quotes, and jumps with their highlight.
+
+#include "chat/screens/thread/chat_message_list_model.h"
+#include "chat_thread_fixture.h"
+#include "support/run_task.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoro/QCoroTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vesk::test {
+namespace {
+
+const QDateTime noon(QDate(2025, 5, 3), QTime(12, 0));
+
+// Messages "<prefix>0" … by u1 and u2 in turns of two, a minute apart.
+QList<ChatMessageModel> page(const QString &prefix, int count, const QDateTime &start = noon)
+{
+    QList<ChatMessageModel> out;
+    for (int i = 0; i < count; ++i)
+        out.append(threadMessage(prefix + QString::number(i), (i / 2) % 2 ? "u2" : "u1",
+                                 start.addSecs(60 * i)));
+    return out;
+}
+
+class ChatMessageListModelTest : public ::testing::Test
+{
+protected:
+    ChatMessageListModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+
+    void SetUp() override
+    {
+        model.setThreadKey(QStringLiteral("r1"));
+        model.setCurrentUserId(QStringLiteral("me"));
+    }
+
+    QVariant role(int row, ChatMessageListModel::Role r) const
+    {
+        return model.data(model.index(row), r);
+    }
+    QStringList keys() const
+    {
+        QStringList out;
+        for (int i = 0; i < model.rowCount(); ++i)
+            out.append(role(i, ChatMessageListModel::KeyRole).toString());
+        return out;
+    }
+};
+
+TEST_F(ChatMessageListModelTest, GroupsSeparatorsAndGapsAtMinuteAndDayEdges)
+{
+    ChatMessageModel localOwn = threadMessage("temp-9", QString(), noon.addSecs(180));
+    localOwn.metadata = {{"local_outgoing", true}};
+    ChatMessageModel missingTime =
+        threadMessage("t", "u3", QDateTime(QDate(2025, 5, 5), QTime(9, 0)));
+    missingTime.metadata = {{"timestamp_missing", true}};
+    model.setMessages({
+        threadMessage("a", "u1", QDateTime(QDate(2025, 5, 3), QTime(23, 59))),
+        threadMessage("b", "u1", QDateTime(QDate(2025, 5, 4), QTime(0, 1))),
+        threadMessage("c", "u1", QDateTime(QDate(2025, 5, 4), QTime(1, 1))),
+        threadMessage("d", "me", QDateTime(QDate(2025, 5, 4), QTime(1, 2))),
+        missingTime,
+    });
+    using R = ChatMessageListModel;
+    struct Expect
+    {
+        bool separator;
+        bool withPrev;
+        bool withNext;
+        int top;
+        int bottom;
+        bool own;
+        QString time;
+    };
+    const Expect expected[] = {
+        {true, false, false, 10, 10, false, "23:59"}, {true, false, true, 10, 2, false, "00:01"},
+        {false, true, false, 2, 10, false, "01:01"},  {false, false, false, 10, 10, true, "01:02"},
+        {false, false, false, 10, 10, false, ""},
+    };
+    ASSERT_EQ(model.rowCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(role(i, R::DateSeparatorRole).toBool(), expected[i].separator);
+        EXPECT_EQ(role(i, R::GroupedWithPrevRole).toBool(), expected[i].withPrev);
+        EXPECT_EQ(role(i, R::GroupedWithNextRole).toBool(), expected[i].withNext);
+        EXPECT_EQ(role(i, R::TopGapRole).toInt(), expected[i].top);
+        EXPECT_EQ(role(i, R::BottomGapRole).toInt(), expected[i].bottom);
+        EXPECT_EQ(role(i, R::OwnRole).toBool(), expected[i].own);
+        EXPECT_EQ(role(i, R::TimeTextRole).toString(), expected[i].time);
+    }
+
+    // The client's own unsent copy and the server's copy group as the user's own.
+    model.setMessages({threadMessage("d", "me", noon), localOwn});
+    EXPECT_TRUE(role(0, R::GroupedWithNextRole).toBool());
+    EXPECT_TRUE(role(1, R::OwnRole).toBool());
+}
+
+TEST_F(ChatMessageListModelTest, OlderPageIsInsertedAboveWithoutAReset)
+{
+    model.setMessages(page("n", 10, noon.addSecs(3600)));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy prepended(&model, &ChatMessageListModel::prependedAtTop);
+    QSignalSpy appended(&model, &ChatMessageListModel::appendedAtEnd);
+
+    // The older page ends with u1, like the old first message: that row joins the page's last
+    // group and loses its date separator; no other old row changes.
+    model.setMessages(page("o", 50) + page("n", 10, noon.addSecs(3600)));
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 49);
+    EXPECT_EQ(prepended.count(), 1);
+    EXPECT_EQ(appended.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 50);
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 50);
+    EXPECT_FALSE(role(50, ChatMessageListModel::DateSeparatorRole).toBool());
+    EXPECT_EQ(model.rowCount(), 60);
+}
+
+TEST_F(ChatMessageListModelTest, NewMessagesAtTheEndAndRemovalsChangeOnlyTheirRows)
+{
+    model.setMessages(page("m", 4));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy appended(&model, &ChatMessageListModel::appendedAtEnd);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+
+    QList<ChatMessageModel> list = page("m", 4);
+    list.append(threadMessage("x", "u9", noon.addSecs(600)));
+    model.setMessages(list);
+    list.append(threadMessage("y", "me", noon.addSecs(660)));
+    model.setMessages(list);
+    ASSERT_EQ(appended.count(), 2);
+    EXPECT_FALSE(appended.at(0).at(0).toBool());
+    EXPECT_TRUE(appended.at(1).at(0).toBool());
+
+    // Deleted for everybody: its row goes.
+    list[1].deletedForAllAt = noon;
+    model.setMessages(list);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(keys(), (QStringList{"m0", "m2", "m3", "x", "y"}));
+    // A reordered list is a new list for the view.
+    std::swap(list[0], list[2]);
+    model.setMessages(list);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model.rowOfMessage("m0"), 1);
+}
+
+TEST_F(ChatMessageListModelTest, ReplyQuotes)
+{
+    ChatMessageModel original = threadMessage("o", "u2");
+    original.attachments = {threadAttachment("f", "a.pdf", ChatAttachmentKindModel::file),
+                            threadAttachment("i", "b.png", ChatAttachmentKindModel::image)};
+    ChatMessageModel deletedOriginal = threadMessage("g", "u2");
+    deletedOriginal.deletedForAllAt = noon;
+
+    const auto reply = [](const QString &id, const QString &to, const QString &preview,
+                          const QJsonObject &metadata = {}) {
+        ChatMessageModel m = threadMessage(id, "u1");
+        m.replyToId = to;
+        m.replyPreview = preview;
+        m.metadata = metadata;
+        return m;
+    };
+    const QJsonObject stored{
+        {"reply_sender_name", "Sara"},
+        {"reply_attachment",
+         QJsonObject{{"id", "s"}, {"file_name", "pic.jpg"}, {"kind", "image"}}}};
+    model.setMessages({
+        original,
+        deletedOriginal,
+        reply("r1", "o", "preview"),
+        reply("r2", "gone", "kept text", stored),
+        reply("r3", "gone", QString(), stored),
+        reply("r4", "g", "old text"),
+        reply("r5", "o", QString()),
+        reply("r6", "gone", "x", {{"reply_deleted", true}}),
+        reply("r7", "gone", "y", {{"reply_attachment", "not an object"}}),
+    });
+    using R = ChatMessageListModel;
+    const auto quote = [&](const char *id) {
+        const int row = model.rowOfMessage(QString::fromLatin1(id));
+        return std::tuple{role(row, R::HasQuoteRole).toBool(),
+                          role(row, R::QuoteTextRole).toString(),
+                          role(row, R::QuoteNameRole).toString(),
+                          role(row, R::QuoteAttachmentRole).toMap().value("id").toString()};
+    };
+    EXPECT_EQ(quote("r1"), std::tuple(true, QString("preview"), QString("Name u2"), QString("i")));
+    EXPECT_EQ(quote("r2"), std::tuple(true, QString("kept text"), QString("Sara"), QString("s")));
+    EXPECT_FALSE(std::get<0>(quote("r3")));
+    // The deleted original is not drawn but is still the host's: its quote says so.
+    EXPECT_EQ(model.rowOfMessage("g"), -1);
+    EXPECT_EQ(std::get<1>(quote("r4")), QString("chat.deleted_message"));
+    EXPECT_EQ(std::get<1>(quote("r5")), QString::fromUtf8("\U0001F5BC chat.photo"));
+    EXPECT_EQ(std::get<1>(quote("r6")), QString("chat.deleted_message"));
+    EXPECT_EQ(quote("r7"), std::tuple(true, QString("y"), QString(), QString()));
+}
+
+TEST_F(ChatMessageListModelTest, FloatingAvatarAnchorsHideTheRowAvatarTheyStandFor)
+{
+    // u1 u1 u2 u2 u1 u1 u2 u2 me me
+    QList<ChatMessageModel> list = page("m", 8);
+    list.append(threadMessage("me1", "me", noon.addSecs(600)));
+    list.append(threadMessage("me2", "me", noon.addSecs(660)));
+    model.setMessages(list);
+    using R = ChatMessageListModel;
+    EXPECT_EQ(model.groupStartRow(7), 6);
+    EXPECT_EQ(model.groupStartRow(0), 0);
+
+    // Rows 2..4 on screen: the lowest peer group on screen is u1's rows 4..5; no own row on
+    // screen, so the own side takes its newest group end.
+    QSignalSpy anchors(&model, &ChatMessageListModel::anchorsChanged);
+    model.updateAnchors(2, 4);
+    EXPECT_EQ(model.peerAnchorKey(), QStringLiteral("m5"));
+    EXPECT_EQ(model.ownAnchorKey(), QStringLiteral("me2"));
+    EXPECT_FALSE(role(5, R::ShowAvatarRole).toBool());
+    EXPECT_TRUE(role(3, R::ShowAvatarRole).toBool());
+    EXPECT_FALSE(role(2, R::ShowAvatarRole).toBool()); // not the end of its group
+    EXPECT_FALSE(role(9, R::ShowAvatarRole).toBool());
+    model.updateAnchors(2, 4);
+    EXPECT_EQ(anchors.count(), 1);
+
+    model.updateAnchors(-1, -1);
+    EXPECT_EQ(model.peerAnchorKey(), QStringLiteral("m7"));
+    EXPECT_TRUE(role(5, R::ShowAvatarRole).toBool());
+
+    // A system line has nobody beside it and is nobody's anchor.
+    ChatMessageModel line = threadMessage("sys", QString(), noon.addSecs(700));
+    line.messageType = ChatMessageTypeModel::system;
+    list.append(line);
+    model.setMessages(list);
+    model.updateAnchors(10, 10);
+    EXPECT_EQ(model.peerAnchorKey(), QStringLiteral("m7"));
+    EXPECT_FALSE(role(10, R::ShowAvatarRole).toBool());
+}
+
+TEST_F(ChatMessageListModelTest, JumpLoadsOlderPagesThenHighlightsForOneAndAHalfSeconds)
+{
+    // The room holds three older pages before the loaded one.
+    int pagesLoaded = 0;
+    QList<ChatMessageModel> room = page("p3-", 50) + page("p2-", 50) + page("p1-", 50);
+    model.setMessages(page("now", 50));
+    model.setLoadOlder([&]() -> QCoro::Task<> {
+        if (pagesLoaded < 3) {
+            ++pagesLoaded;
+            const QList<ChatMessageModel> older = room.mid(150 - 50 * pagesLoaded, 50);
+            model.setMessages(older + model.messages());
+        }
+        co_return;
+    });
+    QSignalSpy jumps(&model, &ChatMessageListModel::jumpRequested);
+    runTask(model.jumpTo(QStringLiteral("p3-7")));
+    EXPECT_EQ(pagesLoaded, 3);
+    ASSERT_EQ(jumps.count(), 1);
+    EXPECT_EQ(jumps.at(0).at(0).toInt(), 7);
+    const int generation = jumps.at(0).at(1).toInt();
+
+    model.jumpReached(generation, QStringLiteral("p3-7"));
+    EXPECT_EQ(model.highlightedMessageId(), QStringLiteral("p3-7"));
+    QTest::qWait(ChatMessageListModel::kHighlightMs - 300);
+    EXPECT_EQ(model.highlightedMessageId(), QStringLiteral("p3-7"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.highlightedMessageId().isEmpty(); }, 1000));
+
+    // A message older than everything stops when nothing older comes.
+    runTask(model.jumpTo(QStringLiteral("missing")));
+    EXPECT_EQ(jumps.count(), 1);
+    // A stale jump no longer highlights.
+    model.jumpReached(generation, QStringLiteral("p3-7"));
+    EXPECT_TRUE(model.highlightedMessageId().isEmpty());
+}
+
+TEST_F(ChatMessageListModelTest, NewerJumpOrThreadChangeCancelsAJumpThatWaits)
+{
+    model.setMessages(page("now", 5));
+    std::function<void()> release;
+    model.setLoadOlder([&]() -> QCoro::Task<> {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(20);
+        co_await timer;
+        model.setMessages(page("old", 5, noon.addDays(-1)) + model.messages());
+    });
+    QSignalSpy jumps(&model, &ChatMessageListModel::jumpRequested);
+    auto first = model.jumpTo(QStringLiteral("old1"));
+    runTask(model.jumpTo(QStringLiteral("now1")));
+    runTask(std::move(first));
+    ASSERT_EQ(jumps.count(), 1);
+    EXPECT_EQ(jumps.at(0).at(2).toString(), QStringLiteral("now1"));
+
+    auto waiting = model.jumpTo(QStringLiteral("older-than-all"));
+    QSignalSpy resets(&model, &ChatMessageListModel::threadReset);
+    model.setThreadKey(QStringLiteral("r2"));
+    runTask(std::move(waiting));
+    EXPECT_EQ(jumps.count(), 1);
+    EXPECT_EQ(resets.count(), 1);
+}
+
+TEST_F(ChatMessageListModelTest, AvatarsAndGeometry)
+{
+    model.setCurrentUser(QStringLiteral("Me Myself"), QStringLiteral("/me.png"));
+    model.setMessages({threadMessage("a", "u2"), threadMessage("b", "me")});
+    using R = ChatMessageListModel;
+    EXPECT_EQ(role(0, R::AvatarSeedRole).toString(), QStringLiteral("u2"));
+    model.setOneToOneRoomId(QStringLiteral("r1"));
+    EXPECT_EQ(role(0, R::AvatarSeedRole).toString(), QStringLiteral("r1"));
+    EXPECT_EQ(role(1, R::AvatarSeedRole).toString(), QStringLiteral("me"));
+    EXPECT_EQ(role(1, R::AvatarNameRole).toString(), QStringLiteral("Me Myself"));
+    EXPECT_EQ(role(1, R::AvatarUrlRole).toString(), QStringLiteral("/me.png"));
+
+    QSignalSpy geometry(&model, &ChatMessageListModel::geometryChanged);
+    model.setListWidth(599);
+    EXPECT_TRUE(model.narrow());
+    EXPECT_FALSE(model.hasLeftSlot(true));
+    model.setListWidth(599);
+    model.setListWidth(600);
+    EXPECT_FALSE(model.narrow());
+    EXPECT_EQ(geometry.count(), 2);
+}
+
+} // namespace
+} // namespace vesk::test
