@@ -57,12 +57,14 @@
 #include "plugins/url_opener_plugin.h"
 #include "plugins/window_manager_plugin.h"
 #include "profile/app_settings_notifier.h"
+#include "projects/project_screens.h"
 #include "projects/projects_view_model.h"
 #include "shell/app_lifecycle.h"
 #include "shell/app_refresh_service.h"
 #include "shell/layout/shell_layout.h"
 #include "shell/menus/app_menu_actions.h"
 #include "shell/shell_chrome.h"
+#include "shell/shell_guards.h"
 #include "shell/shell_project_access.h"
 #include "shell/shell_services.h"
 #include "shell/shell_view_model.h"
@@ -96,6 +98,7 @@ extern void qml_register_types_Vesk_Media();
 extern void qml_register_types_Vesk_Desktop();
 extern void qml_register_types_Vesk_Shell();
 extern void qml_register_types_Vesk_Workspaces();
+extern void qml_register_types_Vesk_Projects();
 
 namespace vesk {
 
@@ -281,6 +284,25 @@ public:
         workspaceScreens =
             std::make_unique<WorkspaceScreens>(std::move(services), peopleDirectory.get(),
                                                QUrl(AppMenuActions::buildWebsite()).host());
+        makeProjectScreens(toast);
+    }
+
+    // The projects page and its dialogs over this window's shell.
+    void makeProjectScreens(std::function<void(const QString &, int)> toast)
+    {
+        ProjectPageServices services{container.read(projectsViewModelProvider),
+                                     container.read(shellRepositoryProvider),
+                                     container.read(shellServicesProvider).connectivity,
+                                     processBasics().translations,
+                                     container.read(appLoggerProvider),
+                                     std::move(toast)};
+        ProjectScreenHooks hooks;
+        hooks.navigate = [this](const QString &location) { router->go(location); };
+        hooks.ensureCanManageProjects = [this] {
+            return container.read(shellGuardsProvider).ensureCanManageProjects();
+        };
+        hooks.refreshAll = [this] { container.read(appRefreshProvider).refreshAllAppData(); };
+        projectScreens = std::make_unique<ProjectScreens>(std::move(services), std::move(hooks));
     }
 
     // The release check's views in this window: release dates in the settings' calendar,
@@ -311,6 +333,8 @@ public:
                 {QStringLiteral("chrome"), QVariant::fromValue<QObject *>(chrome)},
                 {QStringLiteral("workspaceScreens"),
                  QVariant::fromValue<QObject *>(workspaceScreens.get())},
+                {QStringLiteral("projectScreens"),
+                 QVariant::fromValue<QObject *>(projectScreens.get())},
                 {QStringLiteral("layout"), QVariant::fromValue<QObject *>(layout.get())},
                 {QStringLiteral("desktop"),
                  QVariant::fromValue<QObject *>(const_cast<DesktopRequests *>(&desktopRequests))},
@@ -620,6 +644,7 @@ public:
     std::unique_ptr<ShellWorkspaceAccess> workspaceAccess;
     std::unique_ptr<PeopleDirectory> peopleDirectory;
     std::unique_ptr<WorkspaceScreens> workspaceScreens;
+    std::unique_ptr<ProjectScreens> projectScreens;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
     // server refuses a token refresh.
@@ -663,6 +688,7 @@ void prepareEngine(QQuickView *window, const MediaServices &media)
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
         qml_register_types_Vesk_Workspaces();
+        qml_register_types_Vesk_Projects();
         qml_register_types_Vesk_Media();
         qml_register_types_Vesk_Desktop();
         qml_register_types_Vesk_Shell();

@@ -29,6 +29,38 @@ QList<ProjectModel> ShellProjectAccess::projects() const
     return shell_ ? shell_->state().projects : QList<ProjectModel>();
 }
 
+bool ShellProjectAccess::isLoading() const
+{
+    return shell_ && shell_->state().isLoading;
+}
+
+std::optional<QString> ShellProjectAccess::selectedProjectId() const
+{
+    if (!shell_ || !shell_->state().selectedProject)
+        return std::nullopt;
+    return shell_->state().selectedProject->id;
+}
+
+QList<AppProjectMember> ShellProjectAccess::selectedProjectMembers() const
+{
+    return shell_ ? shell_->state().selectedProjectMembers : QList<AppProjectMember>();
+}
+
+QString ShellProjectAccess::currentUserId() const
+{
+    if (!shell_ || !shell_->state().currentUser)
+        return {};
+    return shell_->state().currentUser->id;
+}
+
+bool ShellProjectAccess::managesCurrentWorkspace() const
+{
+    if (!shell_ || !shell_->state().currentWorkspace)
+        return false;
+    const WorkspaceModel &workspace = *shell_->state().currentWorkspace;
+    return workspace.isOwner() || workspace.isManager;
+}
+
 QCoro::Task<> ShellProjectAccess::updateProject(ProjectModel project, bool serverFirst)
 {
     co_await shell().updateProject(std::move(project), serverFirst);
@@ -51,6 +83,11 @@ QCoro::Task<ProjectModel> ShellProjectAccess::createProject(QString name,
 QCoro::Task<> ShellProjectAccess::deleteProject(QString projectId)
 {
     co_await shell().deleteProject(std::move(projectId));
+}
+
+QCoro::Task<> ShellProjectAccess::selectProject(ProjectModel project)
+{
+    co_await shell().selectProject(std::move(project));
 }
 
 } // namespace vesk

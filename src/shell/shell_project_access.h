@@ -19,11 +19,17 @@ public:
 
     QString currentWorkspaceId() const override;
     QList<ProjectModel> projects() const override;
+    bool isLoading() const override;
+    std::optional<QString> selectedProjectId() const override;
+    QList<AppProjectMember> selectedProjectMembers() const override;
+    QString currentUserId() const override;
+    bool managesCurrentWorkspace() const override;
     QCoro::Task<> updateProject(ProjectModel project, bool serverFirst) override;
     QCoro::Task<> togglePinProject(ProjectModel project) override;
     QCoro::Task<ProjectModel> createProject(QString name, std::optional<QString> description,
                                             QString iconName, std::optional<QColor> color) override;
     QCoro::Task<> deleteProject(QString projectId) override;
+    QCoro::Task<> selectProject(ProjectModel project) override;
 
 private:
     // The shell, or a failure when the window's shell has gone.

@@ -3,6 +3,7 @@ import Vesk.Core
 import Vesk.UiKit
 import Vesk.Desktop
 import Vesk.Workspaces
+import Vesk.Projects
 import Vesk.Shell
 
 // Root view of every full-app window. It puts the routed screen into the window frame (the
@@ -25,6 +26,8 @@ Rectangle {
     property AppAutoUpdateService updates: null
     // The window's way into the workspace dialogs and screens.
     property WorkspaceScreens workspaceScreens: null
+    // The window's way into the projects page and its dialogs.
+    property ProjectScreens projectScreens: null
     // The main layout's models; null in windows that never sign in.
     property ShellLayout layout: null
     // What the tray, the app menu, the native menu and the shortcuts ask this window to open.
@@ -64,6 +67,7 @@ Rectangle {
                 layout: root.layout
                 chrome: root.chrome
                 workspaceScreens: root.workspaceScreens
+                projectScreens: root.projectScreens
             }
         }
     }

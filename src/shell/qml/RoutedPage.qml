@@ -2,6 +2,7 @@ import QtQuick
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Workspaces
+import Vesk.Projects
 import Vesk.Shell
 
 // The page of the router's current location: the sign-in screen, or inside the shell the main
@@ -15,6 +16,7 @@ Item {
     property ShellLayout layout: null
     property ShellChrome chrome: null
     property WorkspaceScreens workspaceScreens: null
+    property ProjectScreens projectScreens: null
 
     readonly property int pageKind: router ? router.pageKind : RoutePage.None
     readonly property string location: router ? router.location : ""
@@ -50,6 +52,7 @@ Item {
             layout: root.layout
             chrome: root.chrome
             workspaceScreens: root.workspaceScreens
+            projectScreens: root.projectScreens
         }
     }
     // qmllint enable unqualified

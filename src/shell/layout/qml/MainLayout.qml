@@ -2,6 +2,7 @@ import QtQuick
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Workspaces
+import Vesk.Projects
 import Vesk.Shell
 
 // Every signed-in page sits in this layout. A wide window (600 and more) shows the sidebar
@@ -16,6 +17,8 @@ Rectangle {
     property ShellChrome chrome: null
     // The window's way into the workspace screens: the no-workspace screen and the dialogs.
     property WorkspaceScreens workspaceScreens: null
+    // The window's way into the projects page and its dialogs.
+    property ProjectScreens projectScreens: null
 
     readonly property string location: router ? router.location : ""
     readonly property bool compact: PageTransitions.isCompactWidth(width)
@@ -44,6 +47,12 @@ Rectangle {
             enabled: modelData.id !== "escape" || (root.router !== null && root.router.canPop)
             onActivated: root.layout.commands.run(modelData.id)
         }
+    }
+
+    ProjectDialogs {
+        id: projectDialogs
+        screens: root.projectScreens
+        context: root
     }
 
     WorkspaceDialogs {
@@ -100,10 +109,27 @@ Rectangle {
             anchors.fill: parent
             location: root.location
 
-            ModulePlaceholderPage {
+            // The modules built so far have their pages; the others stand in as placeholders.
+            // qmllint disable unqualified
+            Loader {
                 anchors.fill: parent
-                location: slide.shownLocation
+                sourceComponent: slide.shownLocation === "/projects" && root.projectScreens !== null ? projectsPage : placeholderPage
             }
+            Component {
+                id: projectsPage
+                ProjectsPage {
+                    screens: root.projectScreens
+                    windowWidth: root.width
+                    dialogAction: (action, projectId) => projectDialogs.open(action, projectId)
+                }
+            }
+            Component {
+                id: placeholderPage
+                ModulePlaceholderPage {
+                    location: slide.shownLocation
+                }
+            }
+            // qmllint enable unqualified
         }
 
         // The page fades into the card under the bottom bar.

@@ -1,0 +1,73 @@
+#include "project_screens.h"
+
+#include "project_shell_access.h"
+#include "projects_page_model.h"
+#include "projects_view_model.h"
+
+namespace vesk {
+
+ProjectScreens::ProjectScreens(ProjectPageServices services, ProjectScreenHooks hooks,
+                               QObject *parent)
+    : QObject(parent), services_(std::move(services)), hooks_(std::move(hooks))
+{}
+
+ProjectsPageModel *ProjectScreens::newPage(QObject *owner)
+{
+    return new ProjectsPageModel(*this, owner);
+}
+
+ProjectCreateDialogController *ProjectScreens::newCreateDialog(QObject *owner)
+{
+    return new ProjectCreateDialogController(services_, owner);
+}
+
+ProjectDeleteDialogController *ProjectScreens::newDeleteDialog(const QString &projectId,
+                                                               QObject *owner)
+{
+    const std::optional<ProjectModel> project = projectById(projectId);
+    if (!project)
+        return nullptr;
+    return new ProjectDeleteDialogController(services_, *project, owner);
+}
+
+ProjectSettingsDialogController *ProjectScreens::newSettingsDialog(const QString &projectId,
+                                                                   QObject *owner)
+{
+    const std::optional<ProjectModel> project = projectById(projectId);
+    if (!project)
+        return nullptr;
+    auto *dialog =
+        new ProjectSettingsDialogController(services_, *project, mayEditProject(*project), owner);
+    dialog->loadFiles();
+    return dialog;
+}
+
+bool ProjectScreens::mayEditProject(const ProjectModel &project) const
+{
+    const ProjectShellAccess &shell = services_.viewModel.shellAccess();
+    QList<AppProjectMember> members = project.members;
+    if (members.isEmpty() && shell.selectedProjectId() == project.id)
+        members = shell.selectedProjectMembers();
+    return services_.mayManageProject(project, members);
+}
+
+std::optional<ProjectModel> ProjectScreens::projectById(const QString &projectId) const
+{
+    for (const ProjectModel &project : services_.viewModel.shellAccess().projects())
+        if (project.id == projectId)
+            return project;
+    return std::nullopt;
+}
+
+bool ProjectScreens::ensureCanManageProjects() const
+{
+    return !hooks_.ensureCanManageProjects || hooks_.ensureCanManageProjects();
+}
+
+void ProjectScreens::refreshAll() const
+{
+    if (hooks_.refreshAll)
+        hooks_.refreshAll();
+}
+
+} // namespace vesk

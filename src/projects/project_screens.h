@@ -1,0 +1,66 @@
+#pragma once
+
+#include "project_create_dialog_controller.h"
+#include "project_delete_dialog_controller.h"
+#include "project_page_services.h"
+#include "project_settings_dialog_controller.h"
+#include "projects_page_model.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+
+#include <functional>
+
+namespace vesk {
+
+// What the project screens need of the window beyond the shell: going to a location, the
+// manage-projects check (it shows its own refusal) and the full refresh.
+struct ProjectScreenHooks
+{
+    std::function<void(const QString &location)> navigate{};
+    std::function<bool()> ensureCanManageProjects{};
+    std::function<void()> refreshAll{};
+};
+
+// The window's way into the project screens: it makes the model of the projects page (owned
+// by the page that asked for it) and answers the checks the page's buttons make. The window's
+// start makes one over its shell.
+class ProjectScreens : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the window's start")
+
+public:
+    ProjectScreens(ProjectPageServices services, ProjectScreenHooks hooks,
+                   QObject *parent = nullptr);
+
+    const ProjectPageServices &services() const { return services_; }
+    const ProjectScreenHooks &hooks() const { return hooks_; }
+
+    // Each belongs to `owner` and goes with it.
+    Q_INVOKABLE vesk::ProjectsPageModel *newPage(QObject *owner);
+    Q_INVOKABLE vesk::ProjectCreateDialogController *newCreateDialog(QObject *owner);
+    // Null when the shell holds no such project.
+    Q_INVOKABLE vesk::ProjectDeleteDialogController *newDeleteDialog(const QString &projectId,
+                                                                     QObject *owner);
+    // True when the user may create and delete projects; otherwise the refusal's notice.
+    // Starts the first knowledge-file load. Null when the shell holds no such project.
+    Q_INVOKABLE vesk::ProjectSettingsDialogController *newSettingsDialog(const QString &projectId,
+                                                                         QObject *owner);
+    Q_INVOKABLE bool ensureCanManageProjects() const;
+    // The offline states' retry.
+    Q_INVOKABLE void refreshAll() const;
+    // The settings' edit right: the user's own member row when the project lists it, else the
+    // project's role caption, else the user's standing in the current workspace.
+    bool mayEditProject(const ProjectModel &project) const;
+
+    std::optional<ProjectModel> projectById(const QString &projectId) const;
+
+private:
+    ProjectPageServices services_;
+    ProjectScreenHooks hooks_;
+};
+
+} // namespace vesk

@@ -1,0 +1,48 @@
+import QtQuick
+import Vesk.UiKit
+import Vesk.Projects
+
+// How a window opens the project dialogs from the projects page: by the action the page asks
+// for ("create", "share", "edit", "delete") and the project's id, each once at a time. Dialogs
+// that are not in the client yet answer with the coming-soon notice.
+QtObject {
+    id: root
+
+    property ProjectScreens screens: null
+    // Where the dialogs open: an item of the window.
+    property Item context: null
+
+    readonly property Component create: Component {
+        ProjectCreateDialog {
+        }
+    }
+    readonly property Component remove: Component {
+        ProjectDeleteDialog {
+        }
+    }
+    readonly property Component settings: Component {
+        ProjectSettingsDialog {
+        }
+    }
+
+    function open(action, projectId) {
+        if (root.screens === null || root.context === null)
+            return null;
+        if (action === "create")
+            return AppDialogs.showUniqueDialog(root.create, root.context, "create_project", true, {
+                    "screens": root.screens
+                });
+        if (action === "delete")
+            return AppDialogs.showUniqueDialog(root.remove, root.context, "delete_project_" + projectId, true, {
+                    "screens": root.screens,
+                    "projectId": projectId
+                });
+        if (action === "edit")
+            return AppDialogs.showUniqueDialog(root.settings, root.context, "project_settings_" + projectId, true, {
+                    "screens": root.screens,
+                    "projectId": projectId
+                });
+        AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
+        return null;
+    }
+}
