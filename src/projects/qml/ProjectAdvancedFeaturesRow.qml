@@ -16,6 +16,7 @@ Column {
     spacing: 6
 
     AppText {
+        width: parent.width
         text: qsTrId("project_settings.advanced_features_title")
         fontSize: 12
         weight: 600

@@ -24,6 +24,7 @@ Column {
     spacing: 6
 
     AppText {
+        width: parent.width
         text: qsTrId("project_settings.color_label")
         fontSize: 12
         weight: 600

@@ -33,6 +33,7 @@ AppDialog {
     Flickable {
         width: parent.width
         height: Math.min(column.implicitHeight, (root.parent ? root.parent.height * 0.9 : 700) - 48)
+        implicitHeight: height
         contentHeight: column.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         clip: true

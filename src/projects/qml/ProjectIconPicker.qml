@@ -25,6 +25,7 @@ Column {
     spacing: 6
 
     AppText {
+        width: parent.width
         text: qsTrId("project_settings.icon_label")
         fontSize: 12
         weight: 600

@@ -107,6 +107,15 @@ public:
         server_->resetCounters();
         return lines;
     }
+    // The JSON body of the last request of the method whose path ends with the text.
+    Q_INVOKABLE QVariantMap lastBody(const QString &method, const QString &pathEnd) const
+    {
+        const QList<vesk::dev::LoggedRequest> requests = server_->requests();
+        for (auto it = requests.crbegin(); it != requests.crend(); ++it)
+            if (it->method == method && it->rawPath.endsWith(pathEnd))
+                return QJsonDocument::fromJson(it->body).object().toVariantMap();
+        return {};
+    }
     Q_INVOKABLE QString projectId(int index) const
     {
         return shell_ && index < shell_->state().projects.size()

@@ -7,8 +7,9 @@ import Vesk.Projects
 // The harness's context properties (harness, screenshotDir) are unknown to qmllint.
 // qmllint disable unqualified
 
-// Renders the projects page as a grid and as a list, in light and dark, Persian and English,
-// to <build>/screenshots/projects.
+// Renders the projects page as a grid and as a list, and the create, delete and settings
+// dialogs (general and AI tabs), in light and dark, Persian and English, to
+// <build>/screenshots/projects.
 Rectangle {
     id: window
     width: 1100
@@ -16,6 +17,12 @@ Rectangle {
     color: AppColors.card
     LayoutMirroring.enabled: I18n.rightToLeft
     LayoutMirroring.childrenInherit: true
+
+    ProjectDialogs {
+        id: dialogs
+        screens: harness.screens
+        context: window
+    }
 
     Component {
         id: pageComponent
@@ -35,7 +42,7 @@ Rectangle {
             I18n.setLocale("fa");
         }
 
-        function test_page_data() {
+        function rows() {
             const list = [];
             for (const theme of ["light", "dark"])
                 for (const language of ["fa", "en"])
@@ -45,6 +52,53 @@ Rectangle {
                             "language": language
                         });
             return list;
+        }
+
+        function shoot(name, tag) {
+            // Past the entrance animations.
+            wait(400);
+            const image = grabImage(window);
+            verify(image.width > 0 && image.height > 0, name);
+            image.save(screenshotDir + "/" + name + "_" + tag + ".png");
+        }
+
+        function closeAll(dialog, id) {
+            dialog.close();
+            tryVerify(() => !AppDialogs.isOpen(id));
+        }
+
+        function test_dialogs_data() {
+            return rows();
+        }
+
+        function test_dialogs(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.language);
+            tryVerify(() => harness.projectCount > 0, 10000);
+            const id = harness.projectId(0);
+            let dialog = dialogs.open("create", "");
+            tryCompare(dialog, "opened", true);
+            dialog.form.name = data.language === "fa" ? "راه‌اندازی محصول" : "Product launch";
+            dialog.form.iconName = "stars";
+            dialog.form.color = ProjectAppearance.swatchValue(1);
+            shoot("create_dialog", data.tag);
+            dialog.finish(null);
+            tryVerify(() => !AppDialogs.isOpen("create_project"));
+            dialog = dialogs.open("delete", id);
+            tryCompare(dialog, "opened", true);
+            shoot("delete_dialog", data.tag);
+            closeAll(dialog, "delete_project_" + id);
+            dialog = dialogs.open("edit", id);
+            tryCompare(dialog, "opened", true);
+            tryVerify(() => !dialog.form.loadingFiles, 10000);
+            shoot("settings_general", data.tag);
+            dialog.form.chooseTab("ai");
+            shoot("settings_ai", data.tag);
+            closeAll(dialog, "project_settings_" + id);
+        }
+
+        function test_page_data() {
+            return rows();
         }
 
         function test_page(data) {
