@@ -302,7 +302,9 @@ public:
             return container.read(shellGuardsProvider).ensureCanManageProjects();
         };
         hooks.refreshAll = [this] { container.read(appRefreshProvider).refreshAllAppData(); };
-        projectScreens = std::make_unique<ProjectScreens>(std::move(services), std::move(hooks));
+        projectScreens =
+            std::make_unique<ProjectScreens>(std::move(services), std::move(hooks),
+                                             peopleDirectory.get(), AppMenuActions::buildWebsite());
     }
 
     // The release check's views in this window: release dates in the settings' calendar,

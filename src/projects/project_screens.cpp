@@ -7,8 +7,9 @@
 namespace vesk {
 
 ProjectScreens::ProjectScreens(ProjectPageServices services, ProjectScreenHooks hooks,
-                               QObject *parent)
-    : QObject(parent), services_(std::move(services)), hooks_(std::move(hooks))
+                               PeopleDirectory *directory, QString webHost, QObject *parent)
+    : QObject(parent), services_(std::move(services)), hooks_(std::move(hooks)),
+      directory_(directory), webHost_(std::move(webHost))
 {}
 
 ProjectsPageModel *ProjectScreens::newPage(QObject *owner)
@@ -40,6 +41,36 @@ ProjectSettingsDialogController *ProjectScreens::newSettingsDialog(const QString
         new ProjectSettingsDialogController(services_, *project, mayEditProject(*project), owner);
     dialog->loadFiles();
     return dialog;
+}
+
+ProjectShareDialogController *ProjectScreens::newShareDialog(const QString &projectId,
+                                                             QObject *owner)
+{
+    const std::optional<ProjectModel> project = projectById(projectId);
+    if (!project)
+        return nullptr;
+    auto *dialog = new ProjectShareDialogController(services_, *project, owner);
+    dialog->loadMembers();
+    return dialog;
+}
+
+ProjectSharePanelState *ProjectScreens::newSharePanel(ProjectShareDialogController *dialog,
+                                                      QObject *owner)
+{
+    if (!dialog)
+        return nullptr;
+    auto *panel = new ProjectSharePanelState(dialog->operations(), services_.translations,
+                                             services_.showToast, owner);
+    panel->setProject(dialog->project());
+    panel->setWebHost(webHost_);
+    panel->setLogger(services_.logger);
+    const auto follow = [panel, dialog] {
+        panel->setMembers(dialog->members());
+        panel->setMayManage(dialog->canManage());
+    };
+    follow();
+    connect(dialog, &ProjectShareDialogController::membersChanged, panel, follow);
+    return panel;
 }
 
 bool ProjectScreens::mayEditProject(const ProjectModel &project) const

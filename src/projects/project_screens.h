@@ -4,9 +4,13 @@
 #include "project_delete_dialog_controller.h"
 #include "project_page_services.h"
 #include "project_settings_dialog_controller.h"
+#include "project_share_dialog_controller.h"
+#include "project_share_panel_state.h"
 #include "projects_page_model.h"
+#include "workspaces/people_directory.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QString>
 
@@ -31,10 +35,15 @@ class ProjectScreens : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the window's start")
+    // Where the invite search looks for people.
+    Q_PROPERTY(vesk::PeopleDirectory *directory READ directory CONSTANT)
 
 public:
     ProjectScreens(ProjectPageServices services, ProjectScreenHooks hooks,
+                   PeopleDirectory *directory = nullptr, QString webHost = {},
                    QObject *parent = nullptr);
+
+    PeopleDirectory *directory() const { return directory_; }
 
     const ProjectPageServices &services() const { return services_; }
     const ProjectScreenHooks &hooks() const { return hooks_; }
@@ -49,6 +58,12 @@ public:
     // Starts the first knowledge-file load. Null when the shell holds no such project.
     Q_INVOKABLE vesk::ProjectSettingsDialogController *newSettingsDialog(const QString &projectId,
                                                                          QObject *owner);
+    // The share dialog's members (their first load started) and the panel over them, which
+    // follows the dialog's list and right to manage.
+    Q_INVOKABLE vesk::ProjectShareDialogController *newShareDialog(const QString &projectId,
+                                                                   QObject *owner);
+    Q_INVOKABLE vesk::ProjectSharePanelState *
+    newSharePanel(vesk::ProjectShareDialogController *dialog, QObject *owner);
     Q_INVOKABLE bool ensureCanManageProjects() const;
     // The offline states' retry.
     Q_INVOKABLE void refreshAll() const;
@@ -61,6 +76,8 @@ public:
 private:
     ProjectPageServices services_;
     ProjectScreenHooks hooks_;
+    QPointer<PeopleDirectory> directory_;
+    QString webHost_;
 };
 
 } // namespace vesk

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QQmlEngine>
 
 #include <optional>
 
@@ -19,6 +20,8 @@ namespace vesk {
 class ProjectShareDialogController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by ProjectScreens")
 
 public:
     ProjectShareDialogController(ProjectPageServices services, ProjectModel project,
@@ -28,7 +31,7 @@ public:
 
     const ProjectModel &project() const { return project_; }
     const QList<AppProjectMember> &members() const { return members_; }
-    void dismiss() { open_ = false; }
+    Q_INVOKABLE void dismiss() { open_ = false; }
 
     // Whether the user may manage the members: the user's own row decides first, then the
     // project's role caption, then the user's standing in the current workspace.

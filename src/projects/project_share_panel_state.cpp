@@ -1,9 +1,13 @@
 #include "project_share_panel_state.h"
 
 #include "core/i18n/translation_service.h"
+#include "core/logging/app_logger.h"
+#include "ui_kit/input/clipboard_copy.h"
 #include "ui_kit/theme/app_colors.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QVariantMap>
 
 namespace vesk {
 
@@ -272,6 +276,44 @@ QCoro::Task<> ProjectSharePanelState::invite()
     Q_EMIT inviteCleared();
     Q_EMIT changed();
     co_await operations_.invite(target, title, role);
+}
+
+QVariantList ProjectSharePanelState::rows() const
+{
+    QVariantList list;
+    for (const AppProjectMember &member : visibleMembers())
+        list.append(
+            QVariantMap{{QStringLiteral("id"), member.id},
+                        {QStringLiteral("name"), member.fullName},
+                        {QStringLiteral("email"), member.email.value_or(QString())},
+                        {QStringLiteral("avatar"), member.avatar.value_or(QString())},
+                        {QStringLiteral("online"), member.online},
+                        {QStringLiteral("isCurrentUser"), member.isCurrentUser},
+                        {QStringLiteral("isOwner"), isOwnerMember(member)},
+                        {QStringLiteral("role"), int(member.role)},
+                        {QStringLiteral("jobTitle"), member.jobTitle.value_or(QString()).trimmed()},
+                        {QStringLiteral("editable"), isEditable(member)}});
+    return list;
+}
+
+void ProjectSharePanelState::setInviteRoleValue(int role)
+{
+    if (role >= int(AppProjectMemberRole::guest) && role <= int(AppProjectMemberRole::manager))
+        setInviteRole(AppProjectMemberRole(role));
+}
+
+void ProjectSharePanelState::edit(const QString &memberId, int role, const QString &jobTitle)
+{
+    if (role < int(AppProjectMemberRole::guest) || role > int(AppProjectMemberRole::manager))
+        return;
+    applyEdit(memberId, AppProjectMemberRole(role),
+              jobTitle.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(jobTitle));
+}
+
+void ProjectSharePanelState::copyLink()
+{
+    if (logger_ && copyTextToClipboard(QGuiApplication::clipboard(), shareLink(webHost_), *logger_))
+        markCopied();
 }
 
 QString ProjectSharePanelState::shareLink(const QString &webHost) const

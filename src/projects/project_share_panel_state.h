@@ -8,15 +8,18 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
 
 namespace vesk {
 
+class AppLogger;
 class TranslationService;
 
 // What the share panel hands its changes to. Each answers whether the change went through
@@ -42,6 +45,22 @@ struct ProjectShareOperations
 class ProjectSharePanelState : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by ProjectScreens")
+    Q_PROPERTY(bool canManage READ canManage NOTIFY changed)
+    Q_PROPERTY(bool hasPendingChanges READ hasPendingChanges NOTIFY changed)
+    Q_PROPERTY(bool saving READ isSaving NOTIFY changed)
+    Q_PROPERTY(int memberCount READ memberCount NOTIFY changed)
+    // Maps: id, name, email, avatar, online, isCurrentUser, isOwner, role (AppProjectMemberRole
+    // value), jobTitle, editable.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QStringList excludedInviteKeys READ excludedInviteKeys NOTIFY changed)
+    Q_PROPERTY(QString inviteText READ inviteText WRITE setInviteText NOTIFY changed)
+    Q_PROPERTY(QString jobTitleText READ jobTitleText WRITE setJobTitleText NOTIFY changed)
+    Q_PROPERTY(int inviteRole READ inviteRoleValue WRITE setInviteRoleValue NOTIFY changed)
+    Q_PROPERTY(bool canInvite READ canInvite NOTIFY changed)
+    Q_PROPERTY(bool copied READ isCopied NOTIFY changed)
+    Q_PROPERTY(QString workspaceId READ workspaceId NOTIFY changed)
 
 public:
     static constexpr int kCopiedMs = 2000;
@@ -91,6 +110,23 @@ public:
     // Hands on the picked person's id, else the typed text, and empties the fields at once.
     QCoro::Task<> invite();
 
+    // What the views read and do.
+    QVariantList rows() const;
+    QString workspaceId() const { return project_.workspaceId; }
+    int inviteRoleValue() const { return int(inviteRole_); }
+    void setInviteRoleValue(int role);
+    Q_INVOKABLE void remove(const QString &memberId) { markForRemoval(memberId); }
+    // The edit dialog's answer; an empty job title is none.
+    Q_INVOKABLE void edit(const QString &memberId, int role, const QString &jobTitle);
+    Q_INVOKABLE void discard() { discardChanges(); }
+    Q_INVOKABLE void save() { saveChanges(); }
+    Q_INVOKABLE void pick(const vesk::UserLookupResult &person) { pickInvitee(person); }
+    Q_INVOKABLE void sendInvite() { invite(); }
+    // Puts the project's link on the clipboard and shows the confirmation.
+    Q_INVOKABLE void copyLink();
+    void setWebHost(const QString &webHost) { webHost_ = webHost; }
+    void setLogger(AppLogger &logger) { logger_ = &logger; }
+
     // "<host>/p/<project id>" for the copy button.
     QString shareLink(const QString &webHost) const;
     // After a copy: the confirmation shows for two seconds after the last one.
@@ -124,6 +160,8 @@ private:
     AppProjectMemberRole inviteRole_ = AppProjectMemberRole::member;
     std::optional<UserLookupResult> invitee_;
 
+    QString webHost_;
+    AppLogger *logger_ = nullptr;
     bool copied_ = false;
     QTimer copiedTimer_;
 };

@@ -3,8 +3,7 @@ import Vesk.UiKit
 import Vesk.Projects
 
 // How a window opens the project dialogs from the projects page: by the action the page asks
-// for ("create", "share", "edit", "delete") and the project's id, each once at a time. Dialogs
-// that are not in the client yet answer with the coming-soon notice.
+// for ("create", "share", "edit", "delete") and the project's id, each once at a time.
 QtObject {
     id: root
 
@@ -18,6 +17,10 @@ QtObject {
     }
     readonly property Component remove: Component {
         ProjectDeleteDialog {
+        }
+    }
+    readonly property Component share: Component {
+        ProjectShareDialog {
         }
     }
     readonly property Component settings: Component {
@@ -37,12 +40,16 @@ QtObject {
                     "screens": root.screens,
                     "projectId": projectId
                 });
+        if (action === "share")
+            return AppDialogs.showUniqueDialog(root.share, root.context, "share_project_" + projectId, true, {
+                    "screens": root.screens,
+                    "projectId": projectId
+                });
         if (action === "edit")
             return AppDialogs.showUniqueDialog(root.settings, root.context, "project_settings_" + projectId, true, {
                     "screens": root.screens,
                     "projectId": projectId
                 });
-        AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
         return null;
     }
 }

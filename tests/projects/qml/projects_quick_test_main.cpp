@@ -34,6 +34,7 @@
 #include "ui_kit/overlays/app_overlay_registry.h"
 #include "workspaces/data/dio_shell_repository.h"
 #include "workspaces/data/shell_repository_provider.h"
+#include "workspaces/people_directory.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -116,6 +117,10 @@ public:
                 return QJsonDocument::fromJson(it->body).object().toVariantMap();
         return {};
     }
+    Q_INVOKABLE static QString siteId()
+    {
+        return QString::fromLatin1(vesk::dev::WorkspaceStore::kWebsiteProjectId);
+    }
     Q_INVOKABLE QString projectId(int index) const
     {
         return shell_ && index < shell_->state().projects.size()
@@ -180,6 +185,7 @@ public slots:
     void cleanupTestCase()
     {
         screens_.reset();
+        directory_.reset();
         viewModel_.reset();
         access_.reset();
         container_.reset();
@@ -236,6 +242,7 @@ private:
         test::runTask(shell.loadInitialData());
         access_ = std::make_unique<ShellProjectAccess>(shell);
         viewModel_ = std::make_unique<ProjectsViewModel>(*access_, logger_);
+        directory_ = std::make_unique<PeopleDirectory>(*repository_);
         ProjectScreenHooks hooks;
         hooks.navigate = [this](const QString &location) { harness_.wentTo(location); };
         hooks.ensureCanManageProjects = [] { return true; };
@@ -244,7 +251,7 @@ private:
             ProjectPageServices{
                 *viewModel_, *repository_, *connectivity_, translations_, *logger_,
                 [this](const QString &text, int tone) { harness_.toast(text, tone); }},
-            std::move(hooks));
+            std::move(hooks), directory_.get(), QStringLiteral("https://vesk.app"));
         harness_.attach(&shell, screens_.get(), server_.get(), connectivity_.get());
     }
 
@@ -264,6 +271,7 @@ private:
     std::unique_ptr<vesk::ProviderContainer> container_;
     std::unique_ptr<vesk::ShellProjectAccess> access_;
     std::unique_ptr<vesk::ProjectsViewModel> viewModel_;
+    std::unique_ptr<vesk::PeopleDirectory> directory_;
     std::unique_ptr<vesk::ProjectScreens> screens_;
     Harness harness_;
 };

@@ -20,6 +20,12 @@ Item {
         context: window
     }
 
+    Component {
+        id: editComponent
+        ProjectMemberEditDialog {
+        }
+    }
+
     TestCase {
         name: "ProjectDialogs"
         when: windowShown
@@ -64,6 +70,54 @@ Item {
             dialog.form.confirmDelete();
             tryVerify(() => !AppDialogs.isOpen("delete_project_" + created), 10000);
             verify(harness.toasts[harness.toasts.length - 1].endsWith(qsTrId("projects.delete_dialog.success_message")));
+        }
+
+        function test_share_dialog_saves_a_role_change() {
+            const id = harness.siteId();
+            const dialog = dialogs.open("share", id);
+            tryCompare(dialog, "opened", true);
+            const panel = dialog.panelState;
+            tryVerify(() => panel.rows.length === 2, 10000);
+            verify(panel.canManage);
+            verify(findChild(dialog, "inviteBlock").visible);
+            verify(findChild(dialog, "copyLinkButton").visible);
+            const reza = panel.rows[1];
+            verify(reza.editable);
+            verify(!panel.rows[0].editable);
+            panel.edit(reza.id, 0, reza.jobTitle);
+            verify(findChild(dialog, "saveButton").visible);
+            verify(!findChild(dialog, "closeButton").visible);
+            panel.save();
+            tryVerify(() => !panel.hasPendingChanges, 10000);
+            verify(harness.toasts[harness.toasts.length - 1].endsWith(qsTrId("project_share.changes_saved_success")));
+            tryVerify(() => panel.rows[1].role === 0, 10000);
+            closeAll(dialog, "share_project_" + id);
+        }
+
+        function test_member_edit_dialog_is_kept_open_while_changed() {
+            const dialog = createTemporaryObject(editComponent, window, {
+                    "member": {
+                        "id": "m1",
+                        "name": "Reza",
+                        "email": "",
+                        "avatar": "",
+                        "role": 1,
+                        "jobTitle": "Engineer"
+                    }
+                });
+            dialog.open();
+            tryCompare(dialog, "opened", true);
+            verify(!findChild(dialog, "saveButton").visible);
+            findChild(dialog, "jobTitleField").edited(" Engineer ");
+            verify(!findChild(dialog, "saveButton").visible);
+            findChild(dialog, "jobTitleField").edited("");
+            verify(findChild(dialog, "saveButton").visible);
+            mouseClick(window, 5, 5);
+            verify(dialog.opened);
+            mouseClick(findChild(dialog, "saveButton"));
+            tryCompare(dialog, "opened", false);
+            compare(dialog.result.jobTitle, "");
+            compare(dialog.result.role, 1);
         }
 
         function test_settings_dialog_header_tabs_and_save() {

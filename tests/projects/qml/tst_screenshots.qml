@@ -7,7 +7,7 @@ import Vesk.Projects
 // The harness's context properties (harness, screenshotDir) are unknown to qmllint.
 // qmllint disable unqualified
 
-// Renders the projects page as a grid and as a list, and the create, delete and settings
+// Renders the projects page as a grid and as a list, and the create, delete, share and settings
 // dialogs (general and AI tabs), in light and dark, Persian and English, to
 // <build>/screenshots/projects.
 Rectangle {
@@ -88,6 +88,11 @@ Rectangle {
             tryCompare(dialog, "opened", true);
             shoot("delete_dialog", data.tag);
             closeAll(dialog, "delete_project_" + id);
+            dialog = dialogs.open("share", harness.siteId());
+            tryCompare(dialog, "opened", true);
+            tryVerify(() => dialog.panelState.rows.length > 0, 10000);
+            shoot("share_dialog", data.tag);
+            closeAll(dialog, "share_project_" + harness.siteId());
             dialog = dialogs.open("edit", id);
             tryCompare(dialog, "opened", true);
             tryVerify(() => !dialog.form.loadingFiles, 10000);
