@@ -10,7 +10,42 @@ ProjectScreens::ProjectScreens(ProjectPageServices services, ProjectScreenHooks 
                                PeopleDirectory *directory, QString webHost, QObject *parent)
     : QObject(parent), services_(std::move(services)), hooks_(std::move(hooks)),
       directory_(directory), webHost_(std::move(webHost))
-{}
+{
+    connect(&services_.viewModel, &ProjectsViewModel::stateChanged, this, &ProjectScreens::changed);
+    connect(&services_.viewModel.shellAccess(), &ProjectShellAccess::changed, this,
+            &ProjectScreens::changed);
+}
+
+int ProjectScreens::projectCount() const
+{
+    return int(services_.viewModel.shellAccess().projects().size());
+}
+
+int ProjectScreens::filter() const
+{
+    return int(services_.viewModel.state().filter);
+}
+
+void ProjectScreens::setFilter(int filter)
+{
+    if (filter >= int(ProjectsFilter::all) && filter <= int(ProjectsFilter::archived))
+        services_.viewModel.setFilter(ProjectsFilter(filter));
+}
+
+int ProjectScreens::activeCount() const
+{
+    return int(services_.viewModel.stats().activeCount);
+}
+
+int ProjectScreens::pinnedCount() const
+{
+    return int(services_.viewModel.stats().pinnedCount);
+}
+
+int ProjectScreens::archivedCount() const
+{
+    return int(services_.viewModel.stats().archivedCount);
+}
 
 ProjectsPageModel *ProjectScreens::newPage(QObject *owner)
 {

@@ -37,6 +37,13 @@ class ProjectScreens : public QObject
     QML_UNCREATABLE("Made by the window's start")
     // Where the invite search looks for people.
     Q_PROPERTY(vesk::PeopleDirectory *directory READ directory CONSTANT)
+    // What the window's header shows on the projects page: the title's count (every project,
+    // archived ones too), the filter (0 all, 1 pinned, 2 archived) and its badges.
+    Q_PROPERTY(int projectCount READ projectCount NOTIFY changed)
+    Q_PROPERTY(int filter READ filter WRITE setFilter NOTIFY changed)
+    Q_PROPERTY(int activeCount READ activeCount NOTIFY changed)
+    Q_PROPERTY(int pinnedCount READ pinnedCount NOTIFY changed)
+    Q_PROPERTY(int archivedCount READ archivedCount NOTIFY changed)
 
 public:
     ProjectScreens(ProjectPageServices services, ProjectScreenHooks hooks,
@@ -44,6 +51,12 @@ public:
                    QObject *parent = nullptr);
 
     PeopleDirectory *directory() const { return directory_; }
+    int projectCount() const;
+    int filter() const;
+    void setFilter(int filter);
+    int activeCount() const;
+    int pinnedCount() const;
+    int archivedCount() const;
 
     const ProjectPageServices &services() const { return services_; }
     const ProjectScreenHooks &hooks() const { return hooks_; }
@@ -72,6 +85,9 @@ public:
     bool mayEditProject(const ProjectModel &project) const;
 
     std::optional<ProjectModel> projectById(const QString &projectId) const;
+
+Q_SIGNALS:
+    void changed();
 
 private:
     ProjectPageServices services_;

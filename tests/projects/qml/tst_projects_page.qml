@@ -97,14 +97,19 @@ Item {
 
         function test_an_empty_filter_and_the_offline_state() {
             const page = makePage();
-            page.pageModel.filter = 2;
-            waitForRendering(page);
-            if (page.pageModel.projects.length === 0) {
-                verify(findChild(page, "projectsEmptyState").visible);
-                harness.setOffline(true);
-                tryVerify(() => findChild(page, "projectsOfflineState") !== null);
-            }
-            page.pageModel.filter = 0;
+            // The header's filter bar sets the page's filter; the demo workspace archives nothing.
+            compare(harness.screens.archivedCount, 0);
+            compare(harness.screens.activeCount, page.pageModel.projects.length);
+            harness.screens.filter = 2;
+            compare(page.pageModel.filter, 2);
+            compare(page.pageModel.projects.length, 0);
+            const empty = findChild(page, "projectsEmptyState");
+            verify(empty.visible);
+            compare(empty.shownDescription, qsTrId("projects.empty_archived_desc"));
+            harness.setOffline(true);
+            tryVerify(() => findChild(page, "projectsOfflineState") !== null);
+            compare(findChild(page, "projectsOfflineState").shownTitle, qsTrId("common.offline_title"));
+            harness.screens.filter = 0;
         }
     }
 }

@@ -160,6 +160,7 @@ Rectangle {
             chrome: root.chrome
             header: root.layout ? root.layout.header : null
             location: slide.shownLocation
+            projectScreens: root.projectScreens
             comingSoonAction: root.comingSoon
             logoAction: root.comingSoon
         }
