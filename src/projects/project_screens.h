@@ -78,6 +78,13 @@ public:
     Q_INVOKABLE vesk::ProjectSharePanelState *
     newSharePanel(vesk::ProjectShareDialogController *dialog, QObject *owner);
     Q_INVOKABLE bool ensureCanManageProjects() const;
+    // False offline, after the warning; sharing sends nothing then.
+    Q_INVOKABLE bool mayShare() const { return !services_.refusedOffline(); }
+    // The shell holds the project (a header's stand-in project opens no dialog).
+    Q_INVOKABLE bool hasProject(const QString &projectId) const
+    {
+        return projectById(projectId).has_value();
+    }
     // The offline states' retry.
     Q_INVOKABLE void refreshAll() const;
     // The settings' edit right: the user's own member row when the project lists it, else the

@@ -35,6 +35,8 @@ QtObject {
             return AppDialogs.showUniqueDialog(root.create, root.context, "create_project", true, {
                     "screens": root.screens
                 });
+        if (action !== "create" && !root.screens.hasProject(projectId))
+            return null;
         if (action === "delete")
             return AppDialogs.showUniqueDialog(root.remove, root.context, "delete_project_" + projectId, true, {
                     "screens": root.screens,

@@ -17,6 +17,9 @@ Item {
     property ModuleHeaderModel header: null
     // The projects page's title and filter bar come from here.
     property ProjectScreens projectScreens: null
+    // Called with the open project's id.
+    property var projectShareAction: null
+    property var projectSettingsAction: null
     property string location: ""
     property var comingSoonAction: function () {
         AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
@@ -103,6 +106,8 @@ Item {
             ProjectHeaderActions {
                 visible: root.hasHeader && root.header.hasProject
                 comingSoonAction: root.comingSoonAction
+                shareAction: typeof root.projectShareAction === "function" ? () => root.projectShareAction(root.header.projectId) : null
+                settingsAction: typeof root.projectSettingsAction === "function" ? () => root.projectSettingsAction(root.header.projectId) : null
             }
             HeaderChatPill {
                 visible: root.hasHeader && root.header.showChatPill

@@ -161,6 +161,11 @@ Rectangle {
             header: root.layout ? root.layout.header : null
             location: slide.shownLocation
             projectScreens: root.projectScreens
+            projectShareAction: root.projectScreens ? projectId => {
+                if (root.projectScreens.mayShare())
+                    projectDialogs.open("share", projectId);
+            } : null
+            projectSettingsAction: root.projectScreens ? projectId => projectDialogs.open("edit", projectId) : null
             comingSoonAction: root.comingSoon
             logoAction: root.comingSoon
         }
