@@ -279,9 +279,11 @@ QCoro::Task<> ProjectSettingsDialogController::uploadFile(std::optional<QString>
 
     QPointer<ProjectSettingsDialogController> self(this);
     const auto finish = [&] {
+        if (!self)
+            return;
         if (cancelToken_ == token)
             cancelToken_.reset();
-        if (isShown(self)) {
+        if (open_) {
             uploading_ = false;
             Q_EMIT changed();
         }

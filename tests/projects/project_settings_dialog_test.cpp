@@ -265,6 +265,12 @@ TEST_F(ProjectSettingsTest, FailedCancelledAndEmptyUploadsKeepTheFileForARetry)
     EXPECT_FALSE(dialog->uploadError());
     EXPECT_TRUE(dialog->pendingFile());
     EXPECT_TRUE(shown.isEmpty());
+
+    // The dialog goes away while a file is on its way: the answer changes nothing.
+    QCoro::Task<> orphan = dialog->uploadFile(fileOf("late.txt", "late"));
+    dialog.reset();
+    runTask(std::move(orphan));
+    EXPECT_TRUE(shown.isEmpty());
     server->clearScripts();
 }
 
