@@ -117,6 +117,10 @@ public:
                 return QJsonDocument::fromJson(it->body).object().toVariantMap();
         return {};
     }
+    Q_INVOKABLE static QString appId()
+    {
+        return QString::fromLatin1(vesk::dev::WorkspaceStore::kAppProjectId);
+    }
     Q_INVOKABLE static QString siteId()
     {
         return QString::fromLatin1(vesk::dev::WorkspaceStore::kWebsiteProjectId);

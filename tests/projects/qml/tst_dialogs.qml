@@ -120,6 +120,20 @@ Item {
             compare(dialog.result.role, 1);
         }
 
+        function test_knowledge_files_empty_and_offline() {
+            const id = harness.appId();
+            const dialog = dialogs.open("edit", id);
+            tryCompare(dialog, "opened", true);
+            dialog.form.chooseTab("ai");
+            tryVerify(() => !dialog.form.loadingFiles, 10000);
+            tryVerify(() => findChild(dialog, "knowledgeEmpty") !== null && findChild(dialog, "knowledgeEmpty").visible);
+            verify(findChild(dialog, "uploadButton").visible);
+            harness.setOffline(true);
+            tryVerify(() => findChild(dialog, "knowledgeOffline") !== null);
+            harness.setOffline(false);
+            closeAll(dialog, "project_settings_" + id);
+        }
+
         function test_settings_dialog_header_tabs_and_save() {
             const id = harness.projectId(0);
             const dialog = dialogs.open("edit", id);
