@@ -164,6 +164,8 @@ TEST_F(ProjectSettingsTest, UploadedFilesArePolledOnTheAiTabUntilSettled)
     auto dialog = open(site());
     runTask(dialog->loadFiles());
     ASSERT_EQ(dialog->files().size(), 1);
+    // 48,213 bytes.
+    EXPECT_EQ(dialog->fileRows().first().toMap().value("sizeText"), "47.1 KB");
     dialog->selectTab("ai");
     EXPECT_FALSE(dialog->isPollArmed());
     dialog->selectTab("general");

@@ -7,8 +7,8 @@ import Vesk.Projects
 // The harness's context properties (harness, screenshotDir) are unknown to qmllint.
 // qmllint disable unqualified
 
-// Renders the projects page as a grid and as a list, and the create, delete, share and settings
-// dialogs (general and AI tabs), in light and dark, Persian and English, to
+// Renders the projects page as a grid and as a list, and the create, delete, share, edit-member,
+// settings (general and AI tabs) and file-delete dialogs, in light and dark, Persian and English, to
 // <build>/screenshots/projects.
 Rectangle {
     id: window
@@ -22,6 +22,17 @@ Rectangle {
         id: dialogs
         screens: harness.screens
         context: window
+    }
+
+    Component {
+        id: editComponent
+        ProjectMemberEditDialog {
+        }
+    }
+    Component {
+        id: fileDeleteComponent
+        ProjectFileDeleteDialog {
+        }
     }
 
     Component {
@@ -92,6 +103,15 @@ Rectangle {
             tryCompare(dialog, "opened", true);
             tryVerify(() => dialog.panelState.rows.length > 0, 10000);
             shoot("share_dialog", data.tag);
+            const member = dialog.panelState.rows[1];
+            const edit = createTemporaryObject(editComponent, window, {
+                    "member": member
+                });
+            edit.open();
+            tryCompare(edit, "opened", true);
+            shoot("member_edit_dialog", data.tag);
+            edit.close();
+            tryCompare(edit, "visible", false);
             closeAll(dialog, "share_project_" + harness.siteId());
             dialog = dialogs.open("edit", id);
             tryCompare(dialog, "opened", true);
@@ -99,6 +119,14 @@ Rectangle {
             shoot("settings_general", data.tag);
             dialog.form.chooseTab("ai");
             shoot("settings_ai", data.tag);
+            const confirm = createTemporaryObject(fileDeleteComponent, window, {
+                    "fileName": "brief.pdf"
+                });
+            confirm.open();
+            tryCompare(confirm, "opened", true);
+            shoot("file_delete_dialog", data.tag);
+            confirm.close();
+            tryCompare(confirm, "visible", false);
             closeAll(dialog, "project_settings_" + id);
         }
 
