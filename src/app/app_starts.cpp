@@ -60,6 +60,7 @@
 #include "projects/project_screens.h"
 #include "projects/projects_view_model.h"
 #include "shell/app_lifecycle.h"
+#include "shell/app_refresh_progress.h"
 #include "shell/app_refresh_service.h"
 #include "shell/layout/shell_layout.h"
 #include "shell/menus/app_menu_actions.h"
@@ -374,7 +375,8 @@ public:
         overrides.push_back(overrideWith<ProjectShellAccess>(
             projectShellAccessProvider,
             [](ProviderContainer &c) -> std::shared_ptr<ProjectShellAccess> {
-                return std::make_shared<ShellProjectAccess>(c.read(shellViewModelProvider));
+                return std::make_shared<ShellProjectAccess>(c.read(shellViewModelProvider),
+                                                            &c.read(appRefreshProgressProvider));
             }));
         // Read first at the end of the scope's constructor, when everything named is built.
         overrides.push_back(overrideWith<ShellServices>(

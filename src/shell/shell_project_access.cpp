@@ -1,15 +1,20 @@
 #include "shell_project_access.h"
 
+#include "app_refresh_progress.h"
 #include "shell_view_model.h"
 
 #include <stdexcept>
 
 namespace vesk {
 
-ShellProjectAccess::ShellProjectAccess(ShellViewModel &shell, QObject *parent)
-    : ProjectShellAccess(parent), shell_(&shell)
+ShellProjectAccess::ShellProjectAccess(ShellViewModel &shell, AppRefreshProgress *refresh,
+                                       QObject *parent)
+    : ProjectShellAccess(parent), shell_(&shell), refresh_(refresh)
 {
     connect(&shell, &ShellViewModel::stateChanged, this, &ProjectShellAccess::changed);
+    if (refresh)
+        connect(refresh, &AppRefreshProgress::inProgressChanged, this,
+                &ProjectShellAccess::changed);
 }
 
 ShellViewModel &ShellProjectAccess::shell() const
@@ -31,7 +36,7 @@ QList<ProjectModel> ShellProjectAccess::projects() const
 
 bool ShellProjectAccess::isLoading() const
 {
-    return shell_ && shell_->state().isLoading;
+    return (shell_ && shell_->state().isLoading) || (refresh_ && refresh_->inProgress());
 }
 
 std::optional<QString> ShellProjectAccess::selectedProjectId() const

@@ -6,6 +6,7 @@
 
 namespace vesk {
 
+class AppRefreshProgress;
 class ShellViewModel;
 
 // The projects view model's view of the window's shell: the current workspace, the project
@@ -15,7 +16,9 @@ class ShellProjectAccess : public ProjectShellAccess
     Q_OBJECT
 
 public:
-    explicit ShellProjectAccess(ShellViewModel &shell, QObject *parent = nullptr);
+    // With the window's refresh progress, a full refresh counts as loading too.
+    explicit ShellProjectAccess(ShellViewModel &shell, AppRefreshProgress *refresh = nullptr,
+                                QObject *parent = nullptr);
 
     QString currentWorkspaceId() const override;
     QList<ProjectModel> projects() const override;
@@ -36,6 +39,7 @@ private:
     ShellViewModel &shell() const;
 
     QPointer<ShellViewModel> shell_;
+    QPointer<AppRefreshProgress> refresh_;
 };
 
 } // namespace vesk

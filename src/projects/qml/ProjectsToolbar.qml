@@ -21,27 +21,10 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
 
-        AppSelectDropdown {
-            id: sortMenu
-            objectName: "projectsSortDropdown"
+        ProjectsSortDropdown {
             anchors.verticalCenter: parent.verticalCenter
-            value: root.page.sort
-            borderColor: AppColors.border
-            options: [{
-                    "value": 0,
-                    "label": qsTrId("projects.sort_recent")
-                }, {
-                    "value": 1,
-                    "label": qsTrId("projects.sort_name")
-                }, {
-                    "value": 2,
-                    "label": qsTrId("projects.sort_progress")
-                }, {
-                    "value": 3,
-                    "label": qsTrId("projects.sort_members")
-                }]
-            label: sortMenu.selectedIndex >= 0 ? options[sortMenu.selectedIndex].label : ""
-            changedAction: value => root.page.sort = value
+            sort: root.page.sort
+            sortChangedAction: value => root.page.sort = value
         }
         ProjectsViewModeToggle {
             anchors.verticalCenter: parent.verticalCenter

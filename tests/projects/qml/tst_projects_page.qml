@@ -57,6 +57,11 @@ Item {
             compare(grid.columns, 1);
             window.width = 600;
             verify(findChild(page, "projectsToolbar").visible);
+            // The sort menu orders the page.
+            findChild(page, "projectsSortDropdown").changedAction(1);
+            compare(page.pageModel.sort, 1);
+            findChild(page, "projectsSortDropdown").changedAction(0);
+            compare(page.pageModel.sort, 0);
         }
 
         function test_grid_and_list_show_the_same_projects() {
