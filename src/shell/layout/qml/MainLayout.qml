@@ -54,6 +54,12 @@ Rectangle {
         screens: root.projectScreens
         context: root
     }
+    Connections {
+        target: root.layout
+        function onCreateProjectRequested() {
+            projectDialogs.open("create", "");
+        }
+    }
 
     WorkspaceDialogs {
         id: workspaceDialogs
