@@ -210,26 +210,33 @@ Rectangle {
             }
         }
 
-        Flickable {
-            objectName: "memberList"
+        // Past 220 the list scrolls, with arrows at the ends that have more.
+        AppFadingScrollView {
             width: parent.width
             height: Math.min(220, members.implicitHeight)
             visible: root.panel.rows.length > 0
-            contentHeight: members.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            Column {
-                id: members
-                width: parent.width
-                spacing: 2
-                Repeater {
-                    model: root.panel.rows
-                    delegate: ProjectShareMemberRow {
-                        required property var modelData
-                        width: members.width
-                        member: modelData
-                        editAction: () => root.editMember(modelData)
-                        removeAction: () => root.panel.remove(modelData.id)
+            flickable: memberList
+            backgroundColor: AppColors.card
+            Flickable {
+                id: memberList
+                objectName: "memberList"
+                anchors.fill: parent
+                contentHeight: members.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                Column {
+                    id: members
+                    width: parent.width
+                    spacing: 2
+                    Repeater {
+                        model: root.panel.rows
+                        delegate: ProjectShareMemberRow {
+                            required property var modelData
+                            width: members.width
+                            member: modelData
+                            editAction: () => root.editMember(modelData)
+                            removeAction: () => root.panel.remove(modelData.id)
+                        }
                     }
                 }
             }
