@@ -63,12 +63,15 @@
 #include "plugins/window_manager_plugin.h"
 #include "profile/app_settings_notifier.h"
 #include "profile/profile_screens.h"
+#include "projects/project_screens.h"
 #include "projects/projects_view_model.h"
 #include "shell/app_lifecycle.h"
+#include "shell/app_refresh_progress.h"
 #include "shell/app_refresh_service.h"
 #include "shell/layout/shell_layout.h"
 #include "shell/menus/app_menu_actions.h"
 #include "shell/shell_chrome.h"
+#include "shell/shell_guards.h"
 #include "shell/shell_project_access.h"
 #include "shell/shell_services.h"
 #include "shell/shell_view_model.h"
@@ -108,6 +111,7 @@ extern void qml_register_types_Vesk_Shell();
 extern void qml_register_types_Vesk_Workspaces();
 extern void qml_register_types_Vesk_Tasks();
 extern void qml_register_types_Vesk_Profile();
+extern void qml_register_types_Vesk_Projects();
 
 namespace vesk {
 
@@ -382,6 +386,27 @@ public:
         workspaceScreens =
             std::make_unique<WorkspaceScreens>(std::move(services), peopleDirectory.get(),
                                                QUrl(AppMenuActions::buildWebsite()).host());
+        makeProjectScreens(toast);
+    }
+
+    // The projects page and its dialogs over this window's shell.
+    void makeProjectScreens(std::function<void(const QString &, int)> toast)
+    {
+        ProjectPageServices services{container.read(projectsViewModelProvider),
+                                     container.read(shellRepositoryProvider),
+                                     container.read(shellServicesProvider).connectivity,
+                                     processBasics().translations,
+                                     container.read(appLoggerProvider),
+                                     std::move(toast)};
+        ProjectScreenHooks hooks;
+        hooks.navigate = [this](const QString &location) { router->go(location); };
+        hooks.ensureCanManageProjects = [this] {
+            return container.read(shellGuardsProvider).ensureCanManageProjects();
+        };
+        hooks.refreshAll = [this] { container.read(appRefreshProvider).refreshAllAppData(); };
+        projectScreens =
+            std::make_unique<ProjectScreens>(std::move(services), std::move(hooks),
+                                             peopleDirectory.get(), AppMenuActions::buildWebsite());
     }
 
     // The release check's views in this window: release dates in the settings' calendar,
@@ -431,6 +456,8 @@ public:
                  QVariant::fromValue<QObject *>(workspaceScreens.get())},
                 {QStringLiteral("profileScreens"),
                  QVariant::fromValue<QObject *>(profileScreens.get())},
+                {QStringLiteral("projectScreens"),
+                 QVariant::fromValue<QObject *>(projectScreens.get())},
                 {QStringLiteral("layout"), QVariant::fromValue<QObject *>(layout.get())},
                 {QStringLiteral("desktop"),
                  QVariant::fromValue<QObject *>(const_cast<DesktopRequests *>(&desktopRequests))},
@@ -483,7 +510,8 @@ public:
         overrides.push_back(overrideWith<ProjectShellAccess>(
             projectShellAccessProvider,
             [](ProviderContainer &c) -> std::shared_ptr<ProjectShellAccess> {
-                return std::make_shared<ShellProjectAccess>(c.read(shellViewModelProvider));
+                return std::make_shared<ShellProjectAccess>(c.read(shellViewModelProvider),
+                                                            &c.read(appRefreshProgressProvider));
             }));
         // Read first at the end of the scope's constructor, when everything named is built.
         overrides.push_back(overrideWith<ShellServices>(
@@ -776,6 +804,7 @@ public:
         if (scope)
             co_await scope->auth.resyncProfile();
     }
+    std::unique_ptr<ProjectScreens> projectScreens;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
     // server refuses a token refresh.
@@ -821,6 +850,7 @@ void prepareEngine(QQuickView *window, const MediaServices &media)
         qml_register_types_Vesk_Workspaces();
         qml_register_types_Vesk_Tasks();
         qml_register_types_Vesk_Profile();
+        qml_register_types_Vesk_Projects();
         qml_register_types_Vesk_Media();
         qml_register_types_Vesk_Chat();
         qml_register_types_Vesk_Desktop();

@@ -7,6 +7,30 @@
 
 namespace vesk {
 
+void ProjectCreateDialogController::setName(const QString &text)
+{
+    if (name == text)
+        return;
+    name = text;
+    if (!errorText_.isEmpty() && !name.trimmed().isEmpty())
+        errorText_.clear();
+    Q_EMIT changed();
+}
+
+void ProjectCreateDialogController::setColor(const QColor &value)
+{
+    if (color == value)
+        return;
+    color = value;
+    Q_EMIT changed();
+}
+
+bool ProjectCreateDialogController::hasChanges() const
+{
+    return !name.trimmed().isEmpty() || !description.trimmed().isEmpty() ||
+           color != QColor(0x3D, 0x43, 0x51) || iconName != QLatin1String("folder");
+}
+
 QCoro::Task<> ProjectCreateDialogController::submit()
 {
     if (services_.refusedOffline())

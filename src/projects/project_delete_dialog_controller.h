@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QQmlEngine>
 
 namespace vesk {
 
@@ -12,6 +13,10 @@ namespace vesk {
 class ProjectDeleteDialogController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by ProjectScreens")
+    Q_PROPERTY(bool busy READ isBusy NOTIFY changed)
+    Q_PROPERTY(QString projectName READ projectName CONSTANT)
 
 public:
     ProjectDeleteDialogController(ProjectPageServices services, ProjectModel project,
@@ -21,7 +26,9 @@ public:
 
     const ProjectModel &project() const { return project_; }
     bool isBusy() const { return busy_; }
-    void dismiss() { open_ = false; }
+    QString projectName() const { return project_.name; }
+    Q_INVOKABLE void confirmDelete() { confirm(); }
+    Q_INVOKABLE void dismiss() { open_ = false; }
 
     // Offline: only the warning. Otherwise busy until the shell answers; success says so and
     // asks to close with true; a failure clears the busy flag and shows the message (a project

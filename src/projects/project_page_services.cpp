@@ -3,6 +3,8 @@
 #include "core/i18n/translation_service.h"
 #include "core/network/connectivity_service.h"
 #include "core/network/error_mapping.h"
+#include "project_shell_access.h"
+#include "projects_view_model.h"
 #include "ui_kit/theme/app_colors.h"
 
 namespace vesk {
@@ -31,6 +33,25 @@ void ProjectPageServices::errorToast(std::exception_ptr error) const
 {
     if (showToast)
         showToast(errorText(error), ColorRole::Error);
+}
+
+bool ProjectPageServices::mayManageProject(const ProjectModel &project,
+                                           const QList<AppProjectMember> &members) const
+{
+    const ProjectShellAccess &shell = viewModel.shellAccess();
+    const QString userId = shell.currentUserId();
+    for (const AppProjectMember &member : members)
+        if (member.isCurrentUser ||
+            (!userId.isEmpty() && (member.id == userId || member.userId == userId)))
+            return isProjectManagerOrOwner(member, translations);
+    const QString role = project.currentUserRole.value_or(QString());
+    if (!role.isEmpty()) {
+        const QString lower = role.toLower();
+        return lower == QLatin1String("owner") || lower == QLatin1String("manager") ||
+               lower == QLatin1String("admin") || role == QStringLiteral("مالک") ||
+               role == QStringLiteral("مدیر");
+    }
+    return shell.managesCurrentWorkspace();
 }
 
 bool ProjectPageServices::refusedOffline() const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "project_model.h"
+
+#include <QList>
 #include <QString>
 
 #include <exception>
@@ -32,6 +35,11 @@ struct ProjectPageServices
     void errorToast(std::exception_ptr error) const;
     // The failure's text for the user, without a leading "Exception: ".
     QString errorText(std::exception_ptr error) const;
+    // Whether the user may manage the project (its members, its settings): the user's own row
+    // among `members` decides first, then the project's role caption, then the user's standing
+    // in the current workspace.
+    bool mayManageProject(const ProjectModel &project,
+                          const QList<AppProjectMember> &members) const;
     // True while the application is offline, after the warning toast "projects.offline_guard":
     // the action then sends nothing and changes nothing.
     bool refusedOffline() const;

@@ -3,6 +3,9 @@
 #include "ui_kit/theme/app_colors.h"
 #include "workspaces/data/shell_repository.h"
 
+#include "project_shell_access.h"
+#include "projects_view_model.h"
+
 #include <QPointer>
 
 namespace vesk {
@@ -11,6 +14,61 @@ void ProjectShareDialogController::setMembers(QList<AppProjectMember> members)
 {
     members_ = std::move(members);
     Q_EMIT membersChanged();
+}
+
+bool ProjectShareDialogController::canManage() const
+{
+    return services_.mayManageProject(project_, members_);
+}
+
+namespace {
+
+// Coroutines of their own, so that what they need lives in their frame and not in the
+// callers' closures.
+QCoro::Task<bool> inviteThrough(QPointer<ProjectShareDialogController> dialog, QString identifier,
+                                std::optional<QString> jobTitle, AppProjectMemberRole role)
+{
+    if (!dialog)
+        co_return false;
+    const bool done = co_await dialog->inviteMember(identifier, jobTitle, role);
+    co_return done;
+}
+
+QCoro::Task<bool> removeThrough(QPointer<ProjectShareDialogController> dialog,
+                                AppProjectMember member)
+{
+    if (!dialog)
+        co_return false;
+    const bool done = co_await dialog->removeMember(member);
+    co_return done;
+}
+
+QCoro::Task<bool> updateThrough(QPointer<ProjectShareDialogController> dialog, QString memberId,
+                                std::optional<AppProjectMemberRole> role,
+                                std::optional<QString> jobTitle)
+{
+    if (!dialog)
+        co_return false;
+    const bool done = co_await dialog->updateMember(memberId, jobTitle, role);
+    co_return done;
+}
+
+} // namespace
+
+ProjectShareOperations ProjectShareDialogController::operations()
+{
+    QPointer<ProjectShareDialogController> self(this);
+    ProjectShareOperations ops;
+    ops.invite = [self](QString identifier, std::optional<QString> jobTitle,
+                        AppProjectMemberRole role) {
+        return inviteThrough(self, std::move(identifier), std::move(jobTitle), role);
+    };
+    ops.remove = [self](AppProjectMember member) { return removeThrough(self, std::move(member)); };
+    ops.update = [self](QString memberId, std::optional<AppProjectMemberRole> role,
+                        std::optional<QString> jobTitle) {
+        return updateThrough(self, std::move(memberId), role, std::move(jobTitle));
+    };
+    return ops;
 }
 
 QCoro::Task<> ProjectShareDialogController::loadMembers()
@@ -26,9 +84,9 @@ QCoro::Task<> ProjectShareDialogController::loadMembers()
     }
 }
 
-QCoro::Task<> ProjectShareDialogController::updateMember(QString memberId,
-                                                         std::optional<QString> jobTitle,
-                                                         std::optional<AppProjectMemberRole> role)
+QCoro::Task<bool>
+ProjectShareDialogController::updateMember(QString memberId, std::optional<QString> jobTitle,
+                                           std::optional<AppProjectMemberRole> role)
 {
     QPointer<ProjectShareDialogController> self(this);
     try {
@@ -37,18 +95,19 @@ QCoro::Task<> ProjectShareDialogController::updateMember(QString memberId,
         const std::exception_ptr error = std::current_exception();
         if (isShown(self))
             services_.errorToast(error);
-        co_return;
+        co_return false;
     }
     if (!isShown(self))
-        co_return;
+        co_return false;
     QList<AppProjectMember> members = members_;
     for (AppProjectMember &member : members)
         if (member.id == memberId)
             member = member.copyWith(jobTitle, role);
     setMembers(members);
+    co_return true;
 }
 
-QCoro::Task<> ProjectShareDialogController::removeMember(AppProjectMember member)
+QCoro::Task<bool> ProjectShareDialogController::removeMember(AppProjectMember member)
 {
     QPointer<ProjectShareDialogController> self(this);
     try {
@@ -57,19 +116,20 @@ QCoro::Task<> ProjectShareDialogController::removeMember(AppProjectMember member
         const std::exception_ptr error = std::current_exception();
         if (isShown(self))
             services_.errorToast(error);
-        co_return;
+        co_return false;
     }
     if (!isShown(self))
-        co_return;
+        co_return false;
     QList<AppProjectMember> members = members_;
     members.removeIf([&](const AppProjectMember &m) { return m.id == member.id; });
     setMembers(members);
     services_.toastKey("project_share.member_removed_success", ColorRole::Success);
+    co_return true;
 }
 
-QCoro::Task<> ProjectShareDialogController::inviteMember(QString identifier,
-                                                         std::optional<QString> jobTitle,
-                                                         std::optional<AppProjectMemberRole> role)
+QCoro::Task<bool>
+ProjectShareDialogController::inviteMember(QString identifier, std::optional<QString> jobTitle,
+                                           std::optional<AppProjectMemberRole> role)
 {
     QPointer<ProjectShareDialogController> self(this);
     AppProjectMember invited;
@@ -82,14 +142,15 @@ QCoro::Task<> ProjectShareDialogController::inviteMember(QString identifier,
         const std::exception_ptr error = std::current_exception();
         if (isShown(self))
             services_.errorToast(error);
-        co_return;
+        co_return false;
     }
     if (!isShown(self))
-        co_return;
+        co_return false;
     QList<AppProjectMember> members = members_;
     members.append(invited);
     setMembers(members);
     services_.toastKey("project_share.invite_success", ColorRole::Success);
+    co_return true;
 }
 
 } // namespace vesk

@@ -3,10 +3,12 @@
 #include "app_project_member.h"
 #include "project_model.h"
 #include "project_page_services.h"
+#include "project_share_panel_state.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QQmlEngine>
 
 #include <optional>
 
@@ -18,6 +20,8 @@ namespace vesk {
 class ProjectShareDialogController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by ProjectScreens")
 
 public:
     ProjectShareDialogController(ProjectPageServices services, ProjectModel project,
@@ -27,17 +31,24 @@ public:
 
     const ProjectModel &project() const { return project_; }
     const QList<AppProjectMember> &members() const { return members_; }
-    void dismiss() { open_ = false; }
+    Q_INVOKABLE void dismiss() { open_ = false; }
+
+    // Whether the user may manage the members: the user's own row decides first, then the
+    // project's role caption, then the user's standing in the current workspace.
+    bool canManage() const;
 
     // Run once when the dialog opens; a failure keeps the list.
     QCoro::Task<> loadMembers();
+    // Each answers whether the server agreed; a refusal has been shown as an error toast.
     // Only a given role reaches the server; the member keeps what is not given.
-    QCoro::Task<> updateMember(QString memberId, std::optional<QString> jobTitle,
-                               std::optional<AppProjectMemberRole> role);
-    QCoro::Task<> removeMember(AppProjectMember member);
+    QCoro::Task<bool> updateMember(QString memberId, std::optional<QString> jobTitle,
+                                   std::optional<AppProjectMemberRole> role);
+    QCoro::Task<bool> removeMember(AppProjectMember member);
     // The role defaults to member.
-    QCoro::Task<> inviteMember(QString identifier, std::optional<QString> jobTitle,
-                               std::optional<AppProjectMemberRole> role);
+    QCoro::Task<bool> inviteMember(QString identifier, std::optional<QString> jobTitle,
+                                   std::optional<AppProjectMemberRole> role);
+    // The three above, for the share panel.
+    ProjectShareOperations operations();
 
 Q_SIGNALS:
     void membersChanged();

@@ -24,6 +24,15 @@ public:
 
     virtual QString currentWorkspaceId() const = 0;
     virtual QList<ProjectModel> projects() const = 0;
+    // The shell is (re)loading its state.
+    virtual bool isLoading() const = 0;
+    // The shell's project (the members it loaded for its selected project, when that is it).
+    virtual std::optional<QString> selectedProjectId() const = 0;
+    virtual QList<AppProjectMember> selectedProjectMembers() const = 0;
+    // The signed-in user's id; empty while unknown.
+    virtual QString currentUserId() const = 0;
+    // The current workspace makes the user its owner or one of its managers; false without one.
+    virtual bool managesCurrentWorkspace() const = 0;
 
     // All fail with the repository's failure (its user-facing text) and leave the shell's
     // list as it was before the call.
@@ -35,6 +44,7 @@ public:
                                                     QString iconName,
                                                     std::optional<QColor> color) = 0;
     virtual QCoro::Task<> deleteProject(QString projectId) = 0;
+    virtual QCoro::Task<> selectProject(ProjectModel project) = 0;
 
 Q_SIGNALS:
     // Anything the getters read changed.

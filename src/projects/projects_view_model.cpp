@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vesk {
@@ -87,6 +88,52 @@ void ProjectsViewModel::setViewMode(ProjectsViewMode mode)
 void ProjectsViewModel::setSearchText(const QString &text)
 {
     update({.searchText = text});
+}
+
+QList<ProjectModel> ProjectsViewModel::visibleProjects() const
+{
+    return visibleOf(shell_.projects(), state_);
+}
+
+QList<ProjectModel> ProjectsViewModel::visibleOf(const QList<ProjectModel> &projects,
+                                                 const ProjectsState &state)
+{
+    const QString search = state.searchText.toLower();
+    QList<ProjectModel> kept;
+    for (const ProjectModel &project : projects) {
+        const bool archived = project.isArchived();
+        const bool inFilter = state.filter == ProjectsFilter::archived ? archived
+                              : state.filter == ProjectsFilter::pinned
+                                  ? !archived && project.isPinned
+                                  : !archived;
+        if (!inFilter)
+            continue;
+        if (!search.isEmpty() && !project.name.toLower().contains(search) &&
+            !project.description.value_or(QString()).toLower().contains(search))
+            continue;
+        kept.append(project);
+    }
+    switch (state.sort) {
+    case ProjectsSort::recent:
+        break;
+    case ProjectsSort::name:
+        std::stable_sort(
+            kept.begin(), kept.end(),
+            [](const ProjectModel &a, const ProjectModel &b) { return a.name < b.name; });
+        break;
+    case ProjectsSort::progress:
+        std::stable_sort(
+            kept.begin(), kept.end(),
+            [](const ProjectModel &a, const ProjectModel &b) { return a.progress > b.progress; });
+        break;
+    case ProjectsSort::members:
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const ProjectModel &a, const ProjectModel &b) {
+                             return a.membersCount > b.membersCount;
+                         });
+        break;
+    }
+    return kept;
 }
 
 void ProjectsViewModel::clearSearch()

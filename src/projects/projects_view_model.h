@@ -33,10 +33,16 @@ public:
                       QObject *parent = nullptr);
 
     const ProjectsState &state() const { return state_; }
+    // The window's shell, as the dialogs read it.
+    ProjectShellAccess &shellAccess() const { return shell_; }
     bool isBusy() const { return state_.isBusy; }
     QString searchText() const { return state_.searchText; }
     // The statistics of the shell's current project list.
     ProjectsStats stats() const;
+    // The shell's projects the filter and the search keep, in the sort's order.
+    QList<ProjectModel> visibleProjects() const;
+    static QList<ProjectModel> visibleOf(const QList<ProjectModel> &projects,
+                                         const ProjectsState &state);
 
     void setFilter(ProjectsFilter filter);
     void setSort(ProjectsSort sort);

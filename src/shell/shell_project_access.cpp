@@ -1,15 +1,20 @@
 #include "shell_project_access.h"
 
+#include "app_refresh_progress.h"
 #include "shell_view_model.h"
 
 #include <stdexcept>
 
 namespace vesk {
 
-ShellProjectAccess::ShellProjectAccess(ShellViewModel &shell, QObject *parent)
-    : ProjectShellAccess(parent), shell_(&shell)
+ShellProjectAccess::ShellProjectAccess(ShellViewModel &shell, AppRefreshProgress *refresh,
+                                       QObject *parent)
+    : ProjectShellAccess(parent), shell_(&shell), refresh_(refresh)
 {
     connect(&shell, &ShellViewModel::stateChanged, this, &ProjectShellAccess::changed);
+    if (refresh)
+        connect(refresh, &AppRefreshProgress::inProgressChanged, this,
+                &ProjectShellAccess::changed);
 }
 
 ShellViewModel &ShellProjectAccess::shell() const
@@ -27,6 +32,38 @@ QString ShellProjectAccess::currentWorkspaceId() const
 QList<ProjectModel> ShellProjectAccess::projects() const
 {
     return shell_ ? shell_->state().projects : QList<ProjectModel>();
+}
+
+bool ShellProjectAccess::isLoading() const
+{
+    return (shell_ && shell_->state().isLoading) || (refresh_ && refresh_->inProgress());
+}
+
+std::optional<QString> ShellProjectAccess::selectedProjectId() const
+{
+    if (!shell_ || !shell_->state().selectedProject)
+        return std::nullopt;
+    return shell_->state().selectedProject->id;
+}
+
+QList<AppProjectMember> ShellProjectAccess::selectedProjectMembers() const
+{
+    return shell_ ? shell_->state().selectedProjectMembers : QList<AppProjectMember>();
+}
+
+QString ShellProjectAccess::currentUserId() const
+{
+    if (!shell_ || !shell_->state().currentUser)
+        return {};
+    return shell_->state().currentUser->id;
+}
+
+bool ShellProjectAccess::managesCurrentWorkspace() const
+{
+    if (!shell_ || !shell_->state().currentWorkspace)
+        return false;
+    const WorkspaceModel &workspace = *shell_->state().currentWorkspace;
+    return workspace.isOwner() || workspace.isManager;
 }
 
 QCoro::Task<> ShellProjectAccess::updateProject(ProjectModel project, bool serverFirst)
@@ -51,6 +88,11 @@ QCoro::Task<ProjectModel> ShellProjectAccess::createProject(QString name,
 QCoro::Task<> ShellProjectAccess::deleteProject(QString projectId)
 {
     co_await shell().deleteProject(std::move(projectId));
+}
+
+QCoro::Task<> ShellProjectAccess::selectProject(ProjectModel project)
+{
+    co_await shell().selectProject(std::move(project));
 }
 
 } // namespace vesk

@@ -6,6 +6,7 @@
 
 namespace vesk {
 
+class AppRefreshProgress;
 class ShellViewModel;
 
 // The projects view model's view of the window's shell: the current workspace, the project
@@ -15,21 +16,30 @@ class ShellProjectAccess : public ProjectShellAccess
     Q_OBJECT
 
 public:
-    explicit ShellProjectAccess(ShellViewModel &shell, QObject *parent = nullptr);
+    // With the window's refresh progress, a full refresh counts as loading too.
+    explicit ShellProjectAccess(ShellViewModel &shell, AppRefreshProgress *refresh = nullptr,
+                                QObject *parent = nullptr);
 
     QString currentWorkspaceId() const override;
     QList<ProjectModel> projects() const override;
+    bool isLoading() const override;
+    std::optional<QString> selectedProjectId() const override;
+    QList<AppProjectMember> selectedProjectMembers() const override;
+    QString currentUserId() const override;
+    bool managesCurrentWorkspace() const override;
     QCoro::Task<> updateProject(ProjectModel project, bool serverFirst) override;
     QCoro::Task<> togglePinProject(ProjectModel project) override;
     QCoro::Task<ProjectModel> createProject(QString name, std::optional<QString> description,
                                             QString iconName, std::optional<QColor> color) override;
     QCoro::Task<> deleteProject(QString projectId) override;
+    QCoro::Task<> selectProject(ProjectModel project) override;
 
 private:
     // The shell, or a failure when the window's shell has gone.
     ShellViewModel &shell() const;
 
     QPointer<ShellViewModel> shell_;
+    QPointer<AppRefreshProgress> refresh_;
 };
 
 } // namespace vesk

@@ -864,7 +864,8 @@ TEST_F(AppEndToEndTest, MainLayoutWalk)
     const auto pageShown = [&] {
         return visibleNamed(client.root(), "moduleHeader") != nullptr &&
                (visibleNamed(client.root(), "pendingPage") != nullptr ||
-                visibleNamed(client.root(), "announcedPlaceholder") != nullptr);
+                visibleNamed(client.root(), "announcedPlaceholder") != nullptr ||
+                visibleNamed(client.root(), "projectsPage") != nullptr);
     };
     const auto expectToast = [&](const QString &text) {
         EXPECT_TRUE(vesk::test::waitUntil([&] { return client.toastMessage() == text; }))
@@ -879,6 +880,13 @@ TEST_F(AppEndToEndTest, MainLayoutWalk)
         clickNamed(QStringLiteral("sidebarItem_") + QLatin1String(id));
         EXPECT_TRUE(client.waitForLocation(QLatin1String(location))) << id;
         EXPECT_TRUE(vesk::test::waitUntil(pageShown)) << id;
+        if (QLatin1String(location) == QLatin1String("/projects")) {
+            // The projects page with its title and filter bar in the header.
+            EXPECT_TRUE(vesk::test::waitUntil(
+                [&] { return visibleNamed(client.root(), "projectsFilterBar") != nullptr; }));
+            vesk::test::spin(400ms);
+            client.screenshot(QStringLiteral("fa_projects_page"));
+        }
     }
     clickNamed(QStringLiteral("sidebarItem_mail"));
     const bool mailOpen =

@@ -53,6 +53,8 @@ DYNAMIC_USES = {
         "the literals of ModulePlaceholders::forPage",
     ("ProjectHeaderActions.qml", "button.modelData.key"):
         "the literal buttons written in ProjectHeaderActions.qml",
+    ("ProjectIconPicker.qml", "tile.modelData.label"):
+        "project_settings.icons.<key> for the thirty keys of ProjectAppearance::iconOptions",
     ("SidebarNavItem.qml", "entry.labelKey"):
         "the module catalogue's literal label keys and those of ShellSidebarModel::mainList",
     ("SidebarNavItem.qml", "entry.badgeTextKey"):

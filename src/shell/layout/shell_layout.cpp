@@ -29,8 +29,10 @@ ShellLayout::ShellLayout(ProviderContainer &container, Hooks hooks, QObject *par
     AppRouter *router = &router_;
     const auto navigate = [router](const QString &location) { router->go(location); };
 
-    createNew_ =
-        std::make_unique<CreateNewActions>(shell_, guards, CreateNewActions::Hooks{navigate});
+    CreateNewActions::Hooks createHooks{navigate};
+    // The window's main layout opens the projects module's create dialog.
+    createHooks.createProject = [this] { Q_EMIT createProjectRequested(); };
+    createNew_ = std::make_unique<CreateNewActions>(shell_, guards, std::move(createHooks));
     LocalCacheService *cache = &services.cache;
     sidebar_ = std::make_unique<ShellSidebarModel>(ShellSidebarModel::Dependencies{
         shell_, guards,

@@ -74,6 +74,8 @@ public:
     Q_INVOKABLE void navigate(const QString &location);
 
 Q_SIGNALS:
+    // The create menu's "new project", after the manage check.
+    void createProjectRequested();
     void locationChanged();
     void shellChanged();
 

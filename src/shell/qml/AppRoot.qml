@@ -5,6 +5,7 @@ import Vesk.Desktop
 import Vesk.Workspaces
 import Vesk.Tasks
 import Vesk.Profile
+import Vesk.Projects
 import Vesk.Shell
 
 // Root view of every full-app window. It puts the routed screen into the window frame (the
@@ -31,6 +32,8 @@ Rectangle {
     property TaskBoardScreenModel taskBoard: null
     // The window's way into the profile dialogs.
     property ProfileScreens profileScreens: null
+    // The window's way into the projects page and its dialogs.
+    property ProjectScreens projectScreens: null
     // The main layout's models; null in windows that never sign in.
     property ShellLayout layout: null
     // What the tray, the app menu, the native menu and the shortcuts ask this window to open.
@@ -72,6 +75,7 @@ Rectangle {
                 workspaceScreens: root.workspaceScreens
                 taskBoard: root.taskBoard
                 profileScreens: root.profileScreens
+                projectScreens: root.projectScreens
             }
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Projects
 import Vesk.Shell
 
 // The header row above every page of the shell, three slots placed by the kit's header layout:
@@ -14,6 +15,11 @@ Item {
     property AppRouter router: null
     property ShellChrome chrome: null
     property ModuleHeaderModel header: null
+    // The projects page's title and filter bar come from here.
+    property ProjectScreens projectScreens: null
+    // Called with the open project's id.
+    property var projectShareAction: null
+    property var projectSettingsAction: null
     property string location: ""
     property var comingSoonAction: function () {
         AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
@@ -28,6 +34,7 @@ Item {
     readonly property bool compact: PageTransitions.isCompactWidth(width)
     readonly property bool canGoBack: router && router.history ? router.history.canGoBack : false
     readonly property bool hasHeader: header !== null
+    readonly property bool onProjectsPage: location === "/projects" && projectScreens !== null
     readonly property var placement: LayoutGeometry.layoutAppHeader(Qt.size(row.width, 32), I18n.rightToLeft, Qt.size(start.width, 32), center.visible ? Qt.size(center.width, 32) : Qt.size(-1, -1), Qt.size(end.width, 32))
 
     objectName: "moduleHeader"
@@ -103,14 +110,30 @@ Item {
             ProjectHeaderActions {
                 visible: root.hasHeader && root.header.hasProject
                 comingSoonAction: root.comingSoonAction
+                shareAction: typeof root.projectShareAction === "function" ? () => root.projectShareAction(root.header.projectId) : null
+                settingsAction: typeof root.projectSettingsAction === "function" ? () => root.projectSettingsAction(root.header.projectId) : null
             }
             HeaderChatPill {
                 visible: root.hasHeader && root.header.showChatPill
             }
+            ProjectsPageHeader {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.onProjectsPage
+                count: root.projectScreens ? root.projectScreens.projectCount : 0
+            }
+            ProjectsFilterBar {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.onProjectsPage
+                value: root.projectScreens ? root.projectScreens.filter : 0
+                activeCount: root.projectScreens ? root.projectScreens.activeCount : -1
+                pinnedCount: root.projectScreens ? root.projectScreens.pinnedCount : -1
+                archivedCount: root.projectScreens ? root.projectScreens.archivedCount : -1
+                changedAction: value => root.projectScreens.filter = value
+            }
             AppText {
                 objectName: "moduleTitle"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: !root.hasHeader || (!root.header.hasProject && !root.header.showChatPill)
+                visible: !root.onProjectsPage && (!root.hasHeader || (!root.header.hasProject && !root.header.showChatPill))
                 text: qsTrId(AppFrameLayout.moduleTitleKey(root.location))
                 fontSize: 16
                 weight: 700

@@ -4,6 +4,7 @@ import Vesk.UiKit
 import Vesk.Workspaces
 import Vesk.Tasks
 import Vesk.Profile
+import Vesk.Projects
 import Vesk.Shell
 
 // The page of the router's current location: the sign-in screen, or inside the shell the main
@@ -20,6 +21,7 @@ Item {
     // The board screen's model, set once the window first shows a board.
     property TaskBoardScreenModel taskBoard: null
     property ProfileScreens profileScreens: null
+    property ProjectScreens projectScreens: null
 
     readonly property int pageKind: router ? router.pageKind : RoutePage.None
     readonly property string location: router ? router.location : ""
@@ -57,6 +59,7 @@ Item {
             workspaceScreens: root.workspaceScreens
             taskBoard: root.taskBoard
             profileScreens: root.profileScreens
+            projectScreens: root.projectScreens
         }
     }
     // qmllint enable unqualified

@@ -9,6 +9,8 @@
 #include "shell/sidebar/sidebar_item_look.h"
 #include "ui_kit/theme/app_colors.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -211,6 +213,11 @@ TEST_F(ShellSidebarTest, CreateNewCaptionsAndSteps)
         create.createKind(QString::fromLatin1(kind));
     EXPECT_EQ(toasts, QStringList(2, QStringLiteral("sidebar.coming_soon")));
     EXPECT_EQ(location(), QStringLiteral("/ai"));
+
+    // A new project goes to the window's create dialog.
+    QSignalSpy createProject(&layout(), &ShellLayout::createProjectRequested);
+    create.createKind(QStringLiteral("project"));
+    EXPECT_EQ(createProject.count(), 1);
 }
 
 TEST_F(ShellSidebarTest, ACreatedTaskLandsOnTheTaskFeed)

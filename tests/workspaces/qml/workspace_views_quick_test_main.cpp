@@ -50,6 +50,7 @@
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Workspaces();
+extern void qml_register_types_Vesk_Projects();
 extern void qml_register_types_Vesk_Media();
 extern void qml_register_types_Vesk_Shell();
 
@@ -207,6 +208,7 @@ public slots:
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
         qml_register_types_Vesk_Workspaces();
+        qml_register_types_Vesk_Projects();
         qml_register_types_Vesk_Media();
         qml_register_types_Vesk_Shell();
         vesk::AppFonts::loadBundled();

@@ -4,12 +4,14 @@ import Vesk.Core
 import Vesk.UiKit
 import Vesk.Shell
 
-// Share and settings of the open project, two round buttons in one pill. Their panels belong
-// to the projects module, which is not built yet: each says so.
+// Share and settings of the open project, two round buttons in one pill. Without an action of
+// its own a button says that it is coming.
 Rectangle {
     id: root
 
     property var comingSoonAction: null
+    property var shareAction: null
+    property var settingsAction: null
 
     objectName: "projectHeaderActions"
     width: row.width + 8
@@ -26,10 +28,12 @@ Rectangle {
         Repeater {
             model: [{
                     "name": "projectShareButton",
+                    "action": "share",
                     "icon": "assets/icons/common/share_outline.svg",
                     "key": "project_header.share"
                 }, {
                     "name": "projectSettingsButton",
+                    "action": "settings",
                     "icon": "assets/icons/common/setting_outline.svg",
                     "key": "project_header.settings"
                 }]
@@ -57,7 +61,8 @@ Rectangle {
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
                     onClicked: {
-                        const action = root.comingSoonAction;
+                        const own = button.modelData.action === "share" ? root.shareAction : root.settingsAction;
+                        const action = typeof own === "function" ? own : root.comingSoonAction;
                         if (typeof action === "function")
                             action();
                     }

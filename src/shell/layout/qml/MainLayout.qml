@@ -4,6 +4,7 @@ import Vesk.UiKit
 import Vesk.Workspaces
 import Vesk.Tasks
 import Vesk.Profile
+import Vesk.Projects
 import Vesk.Shell
 
 // Every signed-in page sits in this layout. A wide window (600 and more) shows the sidebar
@@ -22,6 +23,8 @@ Rectangle {
     property TaskBoardScreenModel taskBoard: null
     // The window's way into the profile dialog and the logout confirmation.
     property ProfileScreens profileScreens: null
+    // The window's way into the projects page and its dialogs.
+    property ProjectScreens projectScreens: null
 
     readonly property string location: router ? router.location : ""
     readonly property bool compact: PageTransitions.isCompactWidth(width)
@@ -67,6 +70,18 @@ Rectangle {
         id: profileDialogs
         screens: root.profileScreens
         context: root
+    }
+
+    ProjectDialogs {
+        id: projectDialogs
+        screens: root.projectScreens
+        context: root
+    }
+    Connections {
+        target: root.layout
+        function onCreateProjectRequested() {
+            projectDialogs.open("create", "");
+        }
     }
 
     WorkspaceDialogs {
@@ -123,15 +138,29 @@ Rectangle {
             anchors.fill: parent
             location: root.location
 
-            ModulePlaceholderPage {
+            // The modules built so far have their pages; the others stand in as placeholders.
+            // Their components reach the layout by id like the other loaded pages.
+            // qmllint disable unqualified
+            Loader {
                 anchors.fill: parent
                 visible: !root.showsBoard && !profilePage.active
-                location: slide.shownLocation
+                sourceComponent: slide.shownLocation === "/projects" && root.projectScreens !== null ? projectsPage : placeholderPage
             }
-
-            // The board of "/board" and "/projects/<id>/board" and the "/profile" page; their
-            // components reach the layout by id like the other loaded pages.
-            // qmllint disable unqualified
+            Component {
+                id: projectsPage
+                ProjectsPage {
+                    screens: root.projectScreens
+                    windowWidth: root.width
+                    dialogAction: (action, projectId) => projectDialogs.open(action, projectId)
+                }
+            }
+            Component {
+                id: placeholderPage
+                ModulePlaceholderPage {
+                    location: slide.shownLocation
+                }
+            }
+            // The board of "/board" and "/projects/<id>/board", and the "/profile" page.
             Loader {
                 anchors.fill: parent
                 active: root.showsBoard
@@ -187,6 +216,12 @@ Rectangle {
             chrome: root.chrome
             header: root.layout ? root.layout.header : null
             location: slide.shownLocation
+            projectScreens: root.projectScreens
+            projectShareAction: root.projectScreens ? projectId => {
+                if (root.projectScreens.mayShare())
+                    projectDialogs.open("share", projectId);
+            } : null
+            projectSettingsAction: root.projectScreens ? projectId => projectDialogs.open("edit", projectId) : null
             comingSoonAction: root.comingSoon
             logoAction: root.showSettingsSheet
             profileAction: root.profileScreens ? () => profileDialogs.showUserProfileDialog(0) : root.comingSoon

@@ -1,0 +1,43 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vesk.UiKit
+import Vesk.Projects
+
+// The three dots of a project entry that open its menu.
+AppPopover {
+    id: root
+
+    property bool isPinned: false
+    property bool isArchived: false
+    property var chosenAction: null
+
+    objectName: "projectMenuButton"
+    panel: Component {
+        ProjectEntryMenu {
+            isPinned: root.isPinned
+            isArchived: root.isArchived
+            chosenAction: root.chosenAction
+            onCloseRequested: root.close()
+        }
+    }
+
+    Rectangle {
+        width: 28
+        height: 28
+        radius: 8
+        color: root.showing ? AppColors.textTone(20) : "transparent"
+        Row {
+            anchors.centerIn: parent
+            spacing: 2.5
+            Repeater {
+                model: 3
+                delegate: Rectangle {
+                    width: 3.5
+                    height: 3.5
+                    radius: 1.75
+                    color: AppColors.text60
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,158 @@
+import QtQuick
+import QtTest
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.Projects
+
+// The harness's context property is unknown to qmllint.
+// qmllint disable unqualified
+
+// The project dialogs over the demo account's shell: the create dialog's dismissal and submit,
+// the delete dialog, and the settings dialog's header, announced tabs and save.
+Item {
+    id: window
+    width: 1000
+    height: 800
+
+    ProjectDialogs {
+        id: dialogs
+        screens: harness.screens
+        context: window
+    }
+
+    Component {
+        id: editComponent
+        ProjectMemberEditDialog {
+        }
+    }
+
+    TestCase {
+        name: "ProjectDialogs"
+        when: windowShown
+
+        function init() {
+            harness.clearToasts();
+            harness.setOffline(false);
+            tryVerify(() => harness.projectCount > 0, 10000);
+        }
+
+        function closeAll(dialog, id) {
+            dialog.close();
+            tryVerify(() => !AppDialogs.isOpen(id));
+        }
+
+        function test_create_dialog_keeps_input_and_creates_with_icon_and_colour() {
+            const dialog = dialogs.open("create", "");
+            tryCompare(dialog, "opened", true);
+            compare(dialog.form.iconName, "folder");
+            verify(dialog.form.canDismiss);
+            // Touched: a click outside no longer closes it.
+            dialog.form.iconName = "moon";
+            dialog.form.color = ProjectAppearance.swatchValue(3);
+            mouseClick(window, 5, 5);
+            verify(AppDialogs.isOpen("create_project"));
+            verify(!dialog.form.canSubmit);
+            dialog.form.name = "Launch";
+            const before = harness.projectCount;
+            dialog.form.submitForm();
+            tryVerify(() => !AppDialogs.isOpen("create_project"), 10000);
+            compare(harness.projectCount, before + 1);
+            const body = harness.lastBody("POST", "projects/");
+            compare(body.icon, "moon");
+            compare(String(body.color).toUpperCase(), "#2590B8");
+        }
+
+        function test_delete_dialog_deletes_and_closes() {
+            const created = harness.projectId(0);
+            const dialog = dialogs.open("delete", created);
+            tryCompare(dialog, "opened", true);
+            verify(dialogs.open("delete", created) === null);
+            dialog.form.confirmDelete();
+            tryVerify(() => !AppDialogs.isOpen("delete_project_" + created), 10000);
+            verify(harness.toasts[harness.toasts.length - 1].endsWith(qsTrId("projects.delete_dialog.success_message")));
+        }
+
+        function test_share_dialog_saves_a_role_change() {
+            const id = harness.siteId();
+            const dialog = dialogs.open("share", id);
+            tryCompare(dialog, "opened", true);
+            const panel = dialog.panelState;
+            tryVerify(() => panel.rows.length === 2, 10000);
+            verify(panel.canManage);
+            verify(findChild(dialog, "inviteBlock").visible);
+            verify(findChild(dialog, "copyLinkButton").visible);
+            const reza = panel.rows[1];
+            verify(reza.editable);
+            verify(!panel.rows[0].editable);
+            panel.edit(reza.id, 0, reza.jobTitle);
+            verify(findChild(dialog, "saveButton").visible);
+            verify(!findChild(dialog, "closeButton").visible);
+            panel.save();
+            tryVerify(() => !panel.hasPendingChanges, 10000);
+            verify(harness.toasts[harness.toasts.length - 1].endsWith(qsTrId("project_share.changes_saved_success")));
+            tryVerify(() => panel.rows[1].role === 0, 10000);
+            closeAll(dialog, "share_project_" + id);
+        }
+
+        function test_member_edit_dialog_is_kept_open_while_changed() {
+            const dialog = createTemporaryObject(editComponent, window, {
+                    "member": {
+                        "id": "m1",
+                        "name": "Reza",
+                        "email": "",
+                        "avatar": "",
+                        "role": 1,
+                        "jobTitle": "Engineer"
+                    }
+                });
+            dialog.open();
+            tryCompare(dialog, "opened", true);
+            verify(!findChild(dialog, "saveButton").visible);
+            findChild(dialog, "jobTitleField").edited(" Engineer ");
+            verify(!findChild(dialog, "saveButton").visible);
+            findChild(dialog, "jobTitleField").edited("");
+            verify(findChild(dialog, "saveButton").visible);
+            mouseClick(window, 5, 5);
+            verify(dialog.opened);
+            mouseClick(findChild(dialog, "saveButton"));
+            tryCompare(dialog, "opened", false);
+            compare(dialog.result.jobTitle, "");
+            compare(dialog.result.role, 1);
+        }
+
+        function test_knowledge_files_empty_and_offline() {
+            const id = harness.appId();
+            const dialog = dialogs.open("edit", id);
+            tryCompare(dialog, "opened", true);
+            dialog.form.chooseTab("ai");
+            tryVerify(() => !dialog.form.loadingFiles, 10000);
+            tryVerify(() => findChild(dialog, "knowledgeEmpty") !== null && findChild(dialog, "knowledgeEmpty").visible);
+            verify(findChild(dialog, "uploadButton").visible);
+            harness.setOffline(true);
+            tryVerify(() => findChild(dialog, "knowledgeOffline") !== null);
+            harness.setOffline(false);
+            closeAll(dialog, "project_settings_" + id);
+        }
+
+        function test_settings_dialog_header_tabs_and_save() {
+            const id = harness.projectId(0);
+            const dialog = dialogs.open("edit", id);
+            tryCompare(dialog, "opened", true);
+            const form = dialog.form;
+            verify(form.canEdit);
+            verify(findChild(dialog, "closeButton").visible);
+            form.chooseTab("sections");
+            compare(form.tab, "general");
+            verify(harness.toasts[0].endsWith(qsTrId("project_settings.coming_soon")));
+            form.name = form.name + " v2";
+            verify(findChild(dialog, "saveButton").visible);
+            verify(!findChild(dialog, "closeButton").visible);
+            form.save();
+            tryVerify(() => !form.hasUnsavedChanges, 10000);
+            verify(findChild(dialog, "closeButton").visible);
+            form.chooseTab("ai");
+            compare(form.tab, "ai");
+            closeAll(dialog, "project_settings_" + id);
+        }
+    }
+}

@@ -1,0 +1,120 @@
+import QtQuick
+import QtTest
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.Projects
+
+// The harness's context property is unknown to qmllint.
+// qmllint disable unqualified
+
+// The projects page over the demo account's shell: the toolbar only on a wide page, the grid's
+// columns by width, grid and list, opening a project, the offline guard of pin and share, and
+// the empty and offline states of a filter.
+Item {
+    id: window
+    width: 1200
+    height: 800
+
+    property var asked: []
+
+    Component {
+        id: pageComponent
+        ProjectsPage {
+            anchors.fill: parent
+            screens: harness.screens
+            motionEnabled: false
+            dialogAction: (action, projectId) => window.asked.push(action + " " + projectId)
+        }
+    }
+
+    TestCase {
+        name: "ProjectsPage"
+        when: windowShown
+
+        function init() {
+            window.asked = [];
+            window.width = 1200;
+            harness.clearToasts();
+            harness.setOffline(false);
+        }
+
+        function makePage() {
+            const page = createTemporaryObject(pageComponent, window);
+            tryVerify(() => harness.projectCount > 0, 10000);
+            page.pageModel.filter = 0;
+            page.pageModel.viewMode = ProjectsPageModel.Grid;
+            waitForRendering(page);
+            return page;
+        }
+
+        function test_toolbar_and_columns_follow_the_width() {
+            const page = makePage();
+            const grid = findChild(page, "projectsGrid");
+            verify(findChild(page, "projectsToolbar").visible);
+            compare(grid.columns, page.pageModel.gridColumns(grid.width));
+            window.width = 599;
+            verify(!findChild(page, "projectsToolbar").visible);
+            compare(grid.columns, 1);
+            window.width = 600;
+            verify(findChild(page, "projectsToolbar").visible);
+            // The sort menu orders the page.
+            findChild(page, "projectsSortDropdown").changedAction(1);
+            compare(page.pageModel.sort, 1);
+            findChild(page, "projectsSortDropdown").changedAction(0);
+            compare(page.pageModel.sort, 0);
+        }
+
+        function test_grid_and_list_show_the_same_projects() {
+            const page = makePage();
+            const id = harness.projectId(0);
+            verify(findChild(page, "projectGridCard_" + id) !== null);
+            page.pageModel.viewMode = ProjectsPageModel.List;
+            waitForRendering(page);
+            verify(!findChild(page, "projectsGrid").visible);
+            verify(findChild(page, "projectCard_" + id) !== null);
+        }
+
+        function test_a_click_opens_the_project() {
+            const page = makePage();
+            const id = harness.projectId(0);
+            const card = findChild(page, "projectGridCard_" + id);
+            mouseClick(card, card.width / 2, card.height - 10);
+            compare(harness.location, "/projects/" + id + "/ai");
+        }
+
+        function test_offline_pin_and_share_only_warn() {
+            const page = makePage();
+            const id = harness.projectId(0);
+            harness.takeRequests();
+            harness.setOffline(true);
+            mouseClick(findChild(findChild(page, "projectGridCard_" + id), "pinButton"));
+            page.chosen("share", id);
+            page.chosen("archive", id);
+            compare(harness.toasts.length, 3);
+            for (const toast of harness.toasts)
+                verify(toast.endsWith(qsTrId("projects.offline_guard")), toast);
+            compare(harness.takeRequests().length, 0);
+            compare(window.asked.length, 0);
+            // Settings are not guarded.
+            page.chosen("edit", id);
+            compare(window.asked, ["edit " + id]);
+        }
+
+        function test_an_empty_filter_and_the_offline_state() {
+            const page = makePage();
+            // The header's filter bar sets the page's filter; the demo workspace archives nothing.
+            compare(harness.screens.archivedCount, 0);
+            compare(harness.screens.activeCount, page.pageModel.projects.length);
+            harness.screens.filter = 2;
+            compare(page.pageModel.filter, 2);
+            compare(page.pageModel.projects.length, 0);
+            const empty = findChild(page, "projectsEmptyState");
+            verify(empty.visible);
+            compare(empty.shownDescription, qsTrId("projects.empty_archived_desc"));
+            harness.setOffline(true);
+            tryVerify(() => findChild(page, "projectsOfflineState") !== null);
+            compare(findChild(page, "projectsOfflineState").shownTitle, qsTrId("common.offline_title"));
+            harness.screens.filter = 0;
+        }
+    }
+}
