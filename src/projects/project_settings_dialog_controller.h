@@ -177,7 +177,12 @@ Q_SIGNALS:
 
 private:
     void resetBaseline(const ProjectModel &project);
-    bool isShown(const QObject *guard) const { return guard && open_; }
+    // Static: it is asked after awaits, when the dialog may be gone, so it must not be called
+    // on the dialog itself.
+    static bool isShown(const ProjectSettingsDialogController *guard)
+    {
+        return guard && guard->open_;
+    }
     void onPollTimer();
 
     ProjectPageServices services_;

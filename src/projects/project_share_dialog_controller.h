@@ -54,7 +54,12 @@ Q_SIGNALS:
     void membersChanged();
 
 private:
-    bool isShown(const QObject *guard) const { return guard && open_; }
+    // Static: it is asked after awaits, when the dialog may be gone, so it must not be called
+    // on the dialog itself.
+    static bool isShown(const ProjectShareDialogController *guard)
+    {
+        return guard && guard->open_;
+    }
     void setMembers(QList<AppProjectMember> members);
 
     ProjectPageServices services_;

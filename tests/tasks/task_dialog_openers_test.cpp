@@ -51,7 +51,7 @@ protected:
 
     QQmlEngine engine;
     QQuickWindow window;
-    QQuickItem *caller = new QQuickItem;
+    QQuickItem *caller = new QQuickItem(window.contentItem());
     AppDialogs dialogs{&engine, std::make_shared<test::RecordingLogger>()};
     QQmlComponent component{&engine};
     TaskDialogOpeners openers{dialogs, &component, &component};

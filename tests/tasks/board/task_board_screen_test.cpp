@@ -274,7 +274,7 @@ TEST_F(TaskBoardScreenTest, ClosedDetailDialogReloadsSilentlyOnlyWhileTheScreenL
     // Just enough of an AppDialog for the openers.
     QQmlEngine engine;
     QQuickWindow window;
-    auto *caller = new QQuickItem;
+    auto *caller = new QQuickItem(window.contentItem());
     caller->setParentItem(window.contentItem());
     AppDialogs dialogs{&engine, std::make_shared<RecordingLogger>()};
     QQmlComponent component{&engine};
