@@ -56,10 +56,7 @@ Q_SIGNALS:
 private:
     // Static: it is asked after awaits, when the dialog may be gone, so it must not be called
     // on the dialog itself.
-    static bool isShown(const ProjectShareDialogController *guard)
-    {
-        return guard && guard->open_;
-    }
+    static bool isShown(const ProjectShareDialogController *guard) { return guard && guard->open_; }
     void setMembers(QList<AppProjectMember> members);
 
     ProjectPageServices services_;
