@@ -149,9 +149,51 @@ Rectangle {
             // Near the top of a tall window: downwards.
             verify(menu.y > 0);
             menu.close();
-            tryCompare(menu, "opened", false);
+            // Until it has run back the menu's layer takes every tap.
+            tryVerify(() => !menu.visible);
             verify(harness.board.menuOpensUpwards(500, 650));
             verify(!harness.board.menuOpensUpwards(200, 350));
+        }
+
+        // The entries come in one after the other; a tap outside closes the menu and reaches
+        // nothing under it.
+        function test_d_menu_entries_and_tap_outside() {
+            loaded();
+            const done = columnView(harness.doneColumnId());
+            const menu = find("columnMenu", done);
+            const settings = find("columnMenuSettings", done);
+            const remove = find("columnMenuDelete", done);
+            const arrived = {};
+            const note = (name, item) => () => {
+                    if (item.opacity === 1 && arrived[name] === undefined)
+                        arrived[name] = Date.now();
+                };
+            const onSettings = note("settings", settings);
+            const onDelete = note("delete", remove);
+            settings.opacityChanged.connect(onSettings);
+            remove.opacityChanged.connect(onDelete);
+            mouseClick(find("columnMenuButton", done));
+            verify(remove.opacity < 1);
+            tryCompare(menu, "opened", true);
+            tryVerify(() => arrived.delete !== undefined, 2000);
+            settings.opacityChanged.disconnect(onSettings);
+            remove.opacityChanged.disconnect(onDelete);
+            verify(arrived.settings !== undefined);
+            verify(arrived.delete - arrived.settings >= 15, "the second entry follows the first");
+
+            // A tap on another list's menu button only closes this menu.
+            const first = columnView(find("boardRow").itemAtIndex(0).columnId);
+            mouseClick(find("columnMenuButton", first));
+            tryVerify(() => !menu.visible, 2000);
+            verify(!find("columnMenu", first).visible);
+            verify(!AppDialogs.isOpen("create_or_edit_column"));
+            verify(!AppDialogs.isOpen("delete_column_" + harness.doneColumnId()));
+            // Opened again, the entries come in from the start.
+            mouseClick(find("columnMenuButton", done));
+            verify(remove.opacity < 1);
+            tryCompare(remove, "opacity", 1);
+            menu.close();
+            tryVerify(() => !menu.visible);
         }
 
         function test_e_create_rename_delete_list() {
@@ -227,6 +269,7 @@ Rectangle {
             mouseClick(find("columnMenuDelete", done));
             tryCompare(harness, "deniedNotices", 1);
             verify(!AppDialogs.isOpen("delete_column_" + harness.doneColumnId()));
+            tryVerify(() => !find("columnMenu", done).visible);
             mouseClick(addListTile());
             tryCompare(harness, "deniedNotices", 2);
             verify(!AppDialogs.isOpen("create_or_edit_column"));
