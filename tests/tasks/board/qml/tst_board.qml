@@ -260,6 +260,36 @@ Rectangle {
             wait(400);
         }
 
+        function contentOf(dialog) {
+            return dialog.contentItem;
+        }
+
+        // Every icon of the list dialog names itself in the language shown.
+        function test_e_icon_tooltips() {
+            loaded();
+            screen.openColumnDialog({});
+            tryVerify(() => AppDialogs.isOpen("create_or_edit_column"));
+            const dialog = AppDialogs.dialogFor("create_or_edit_column");
+            tryCompare(dialog, "opened", true);
+            const form = contentOf(dialog);
+            const names = ["folder", "widget", "stars", "clipboard", "cloud", "calendar", "star", "home", "message", "chat", "pc", "activity", "list", "like", "archive", "wallet", "users", "ticket", "speaker", "setting", "contact", "sun", "moon", "imac", "image", "video", "pin", "grid", "copy", "profile"];
+            for (const name of names) {
+                const option = findChild(form, "icon_" + name);
+                verify(option !== null, name);
+                const tip = findChild(option, "iconTooltip");
+                verify(tip.message !== "" && tip.message !== "project_settings.icons." + name, name);
+            }
+            compare(findChild(findChild(form, "icon_folder"), "iconTooltip").message, I18n.rightToLeft ? "پوشه" : "Folder");
+            const option = findChild(form, "icon_cloud");
+            const tip = findChild(option, "iconTooltip");
+            mouseMove(option, option.width / 2, option.height / 2);
+            tryVerify(() => tip.visible, 3000);
+            mouseMove(window, 2, 2);
+            tryVerify(() => !tip.visible, 3000);
+            dialog.finish(false);
+            tryVerify(() => !AppDialogs.isOpen("create_or_edit_column"));
+        }
+
         function test_f_delete_refused_without_permission() {
             loaded();
             harness.setCanManage(false);
