@@ -290,6 +290,27 @@ Rectangle {
             tryVerify(() => !AppDialogs.isOpen("create_or_edit_column"));
         }
 
+        // The lists stand below the top inset; the row under it blurs away at the top.
+        function test_e_top_fade() {
+            loaded();
+            const insets = harness.board.insets(window.width, window.height);
+            const column = columnView(harness.doneColumnId());
+            compare(column.mapToItem(screen, 0, 0).y, insets.top);
+            const blur = find("boardBlur");
+            compare(blur.height, screen.height);
+            let topBand = null;
+            for (let i = 0; i < blur.children.length; ++i) {
+                const band = blur.children[i];
+                if (band.objectName === "edgeBlurBand" && band.y === 0 && band.width === blur.width)
+                    topBand = band;
+            }
+            verify(topBand !== null);
+            const top = blur.edges[0];
+            compare(top.size, insets.top + 12);
+            // The add-list tile stands with the lists.
+            compare(addListTile().mapToItem(screen, 0, 0).y, insets.top);
+        }
+
         function test_f_delete_refused_without_permission() {
             loaded();
             harness.setCanManage(false);
