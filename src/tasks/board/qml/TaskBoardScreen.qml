@@ -125,14 +125,14 @@ Rectangle {
     // 3: the board. Its delegates, footer and strips reach the screen by id: the footer and
     // the dialogs are made outside this file's context, so its components are not bound.
     // qmllint disable unqualified
+    // The row fills the screen and stands below the top inset, so what passes under the
+    // header blurs away with the top fade; its sides blur while more of it lies beyond.
     EdgeBlur {
+        objectName: "boardBlur"
         anchors.fill: parent
-        anchors.topMargin: root.insets.top
-        anchors.bottomMargin: root.insets.bottom
         visible: root.shownView === 3
-        // The row blurs away at a side while more of it lies beyond.
         edges: {
-            const list = [];
+            const list = [EdgeBlurLayout.edge(EdgeBlurSide.Top, root.insets.top + 12, 6)];
             if (row.hasMoreOnLeft)
                 list.push(EdgeBlurLayout.edge(EdgeBlurSide.Left, 32, 6));
             if (row.hasMoreOnRight)
@@ -162,6 +162,7 @@ Rectangle {
             model: root.board.columns
 
             delegate: TaskColumnView {
+                y: root.insets.top
                 board: root.board
                 maxHeight: root.insets.columnHeight
                 dragProxy: liftedProxy
@@ -172,10 +173,11 @@ Rectangle {
 
             footer: Item {
                 width: 12 + 248
-                height: 160
+                height: root.insets.top + 160
                 Rectangle {
                     objectName: "addListTile"
                     anchors.right: parent.right
+                    y: root.insets.top
                     width: 248
                     height: 160
                     radius: 16

@@ -275,10 +275,17 @@ AppDialog {
                             color: root.displayColor
                         }
                         MouseArea {
+                            id: optionMouse
                             anchors.fill: parent
                             hoverEnabled: true
                             cursorShape: root.canEdit ? Qt.PointingHandCursor : Qt.ForbiddenCursor
                             onClicked: root.canEdit ? form.selectedIcon = option.modelData : root.denied()
+                        }
+                        // The icon's name, as the projects' icon picker labels it.
+                        AppShortcutTooltip {
+                            objectName: "iconTooltip"
+                            message: qsTrId("project_settings.icons." + option.modelData)
+                            shown: optionMouse.containsMouse
                         }
                     }
                 }

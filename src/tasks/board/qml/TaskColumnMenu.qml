@@ -1,11 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Vesk.UiKit
 import Vesk.Tasks
 
 // The "more" button of a list's header and its menu: the list's settings and its deletion.
-// The menu opens below the button, or above it near the window's bottom edge.
+// The menu opens below the button, or above it near the window's bottom edge, behind a
+// transparent layer: a tap outside only closes it. Its entries come in one after the other.
 Item {
     id: root
 
@@ -13,7 +15,8 @@ Item {
     property var settingsAction: null
     property var deleteAction: null
 
-    readonly property bool isOpen: popup.opened
+    // Stays set until the closing animation has run back.
+    readonly property bool isOpen: popup.visible
     property bool opensUpwards: false
 
     function open() {
@@ -67,8 +70,22 @@ Item {
         y: root.opensUpwards ? -height - 4 : root.height + 4
         width: 175
         padding: 6
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        modal: true
+        dim: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         transformOrigin: root.opensUpwards ? Popup.BottomLeft : Popup.TopLeft
+
+        // The entries come in one after the other.
+        onAboutToShow: {
+            const entries = popup.contentItem.children;
+            for (let i = 0; i < entries.length; ++i)
+                if (entries[i] instanceof TaskColumnMenuEntry)
+                    (entries[i] as TaskColumnMenuEntry).playEntrance();
+        }
+
+        T.Overlay.modal: Rectangle {
+            color: "transparent"
+        }
 
         enter: Transition {
             NumberAnimation {
@@ -76,30 +93,33 @@ Item {
                 from: 0
                 to: 1
                 duration: 140
-                easing.type: Easing.OutCubic
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: AppMotion.easeOutCubic
             }
             NumberAnimation {
                 property: "scale"
                 from: 0.94
                 to: 1
                 duration: 140
-                easing.type: Easing.OutCubic
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: AppMotion.easeOutCubic
             }
         }
+        // From wherever the opening has got to.
         exit: Transition {
             NumberAnimation {
                 property: "opacity"
-                from: 1
                 to: 0
                 duration: 100
-                easing.type: Easing.InQuad
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: AppMotion.easeInQuad
             }
             NumberAnimation {
                 property: "scale"
-                from: 1
                 to: 0.94
                 duration: 100
-                easing.type: Easing.InQuad
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: AppMotion.easeInQuad
             }
         }
 
@@ -141,6 +161,7 @@ Item {
                 label: qsTrId("tasks.delete_list")
                 icon: "assets/icons/common/delete_outline.svg"
                 tint: AppColors.error
+                enterDelay: 40
                 action: () => root.choose(root.deleteAction)
             }
         }

@@ -9,6 +9,32 @@ Rectangle {
     property string icon: ""
     property color tint: AppColors.text
     property var action: null
+    // How long after the menu opens the entry starts to come in.
+    property int enterDelay: 0
+
+    function playEntrance() {
+        entrance.restart();
+    }
+
+    SequentialAnimation {
+        id: entrance
+        PropertyAction {
+            target: root
+            property: "opacity"
+            value: 0
+        }
+        PauseAnimation {
+            duration: root.enterDelay
+        }
+        NumberAnimation {
+            target: root
+            property: "opacity"
+            to: 1
+            duration: 100
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: AppMotion.easeOutCubic
+        }
+    }
 
     implicitHeight: 34
     radius: 8

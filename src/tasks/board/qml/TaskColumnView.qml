@@ -354,8 +354,16 @@ Rectangle {
             }
         }
 
+        // The arrows glide the list by a step, never past its ends.
+        AnimatedScroll {
+            id: listStep
+            objectName: "listStep"
+            flickable: cardList
+        }
+
         // Strips over the list's ends while cards are hidden there.
         Rectangle {
+            objectName: "listArrowUp"
             anchors.top: listBlur.top
             width: listBlur.width
             height: 22
@@ -385,10 +393,11 @@ Rectangle {
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: cardList.contentY = Math.max(cardList.originY, cardList.contentY - 70)
+                onClicked: listStep.animateScrollBy(-70)
             }
         }
         Rectangle {
+            objectName: "listArrowDown"
             anchors.bottom: listBlur.bottom
             width: listBlur.width
             height: 24
@@ -423,7 +432,7 @@ Rectangle {
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: cardList.contentY = Math.min(cardList.originY + cardList.contentHeight - cardList.height, cardList.contentY + 70)
+                onClicked: listStep.animateScrollBy(70)
             }
         }
     }

@@ -149,9 +149,51 @@ Rectangle {
             // Near the top of a tall window: downwards.
             verify(menu.y > 0);
             menu.close();
-            tryCompare(menu, "opened", false);
+            // Until it has run back the menu's layer takes every tap.
+            tryVerify(() => !menu.visible);
             verify(harness.board.menuOpensUpwards(500, 650));
             verify(!harness.board.menuOpensUpwards(200, 350));
+        }
+
+        // The entries come in one after the other; a tap outside closes the menu and reaches
+        // nothing under it.
+        function test_d_menu_entries_and_tap_outside() {
+            loaded();
+            const done = columnView(harness.doneColumnId());
+            const menu = find("columnMenu", done);
+            const settings = find("columnMenuSettings", done);
+            const remove = find("columnMenuDelete", done);
+            const arrived = {};
+            const note = (name, item) => () => {
+                    if (item.opacity === 1 && arrived[name] === undefined)
+                        arrived[name] = Date.now();
+                };
+            const onSettings = note("settings", settings);
+            const onDelete = note("delete", remove);
+            settings.opacityChanged.connect(onSettings);
+            remove.opacityChanged.connect(onDelete);
+            mouseClick(find("columnMenuButton", done));
+            verify(remove.opacity < 1);
+            tryCompare(menu, "opened", true);
+            tryVerify(() => arrived.delete !== undefined, 2000);
+            settings.opacityChanged.disconnect(onSettings);
+            remove.opacityChanged.disconnect(onDelete);
+            verify(arrived.settings !== undefined);
+            verify(arrived.delete - arrived.settings >= 15, "the second entry follows the first");
+
+            // A tap on another list's menu button only closes this menu.
+            const first = columnView(find("boardRow").itemAtIndex(0).columnId);
+            mouseClick(find("columnMenuButton", first));
+            tryVerify(() => !menu.visible, 2000);
+            verify(!find("columnMenu", first).visible);
+            verify(!AppDialogs.isOpen("create_or_edit_column"));
+            verify(!AppDialogs.isOpen("delete_column_" + harness.doneColumnId()));
+            // Opened again, the entries come in from the start.
+            mouseClick(find("columnMenuButton", done));
+            verify(remove.opacity < 1);
+            tryCompare(remove, "opacity", 1);
+            menu.close();
+            tryVerify(() => !menu.visible);
         }
 
         function test_e_create_rename_delete_list() {
@@ -218,6 +260,57 @@ Rectangle {
             wait(400);
         }
 
+        function contentOf(dialog) {
+            return dialog.contentItem;
+        }
+
+        // Every icon of the list dialog names itself in the language shown.
+        function test_e_icon_tooltips() {
+            loaded();
+            screen.openColumnDialog({});
+            tryVerify(() => AppDialogs.isOpen("create_or_edit_column"));
+            const dialog = AppDialogs.dialogFor("create_or_edit_column");
+            tryCompare(dialog, "opened", true);
+            const form = contentOf(dialog);
+            const names = ["folder", "widget", "stars", "clipboard", "cloud", "calendar", "star", "home", "message", "chat", "pc", "activity", "list", "like", "archive", "wallet", "users", "ticket", "speaker", "setting", "contact", "sun", "moon", "imac", "image", "video", "pin", "grid", "copy", "profile"];
+            for (const name of names) {
+                const option = findChild(form, "icon_" + name);
+                verify(option !== null, name);
+                const tip = findChild(option, "iconTooltip");
+                verify(tip.message !== "" && tip.message !== "project_settings.icons." + name, name);
+            }
+            compare(findChild(findChild(form, "icon_folder"), "iconTooltip").message, I18n.rightToLeft ? "پوشه" : "Folder");
+            const option = findChild(form, "icon_cloud");
+            const tip = findChild(option, "iconTooltip");
+            mouseMove(option, option.width / 2, option.height / 2);
+            tryVerify(() => tip.visible, 3000);
+            mouseMove(window, 2, 2);
+            tryVerify(() => !tip.visible, 3000);
+            dialog.finish(false);
+            tryVerify(() => !AppDialogs.isOpen("create_or_edit_column"));
+        }
+
+        // The lists stand below the top inset; the row under it blurs away at the top.
+        function test_e_top_fade() {
+            loaded();
+            const insets = harness.board.insets(window.width, window.height);
+            const column = columnView(harness.doneColumnId());
+            compare(column.mapToItem(screen, 0, 0).y, insets.top);
+            const blur = find("boardBlur");
+            compare(blur.height, screen.height);
+            let topBand = null;
+            for (let i = 0; i < blur.children.length; ++i) {
+                const band = blur.children[i];
+                if (band.objectName === "edgeBlurBand" && band.y === 0 && band.width === blur.width)
+                    topBand = band;
+            }
+            verify(topBand !== null);
+            const top = blur.edges[0];
+            compare(top.size, insets.top + 12);
+            // The add-list tile stands with the lists.
+            compare(addListTile().mapToItem(screen, 0, 0).y, insets.top);
+        }
+
         function test_f_delete_refused_without_permission() {
             loaded();
             harness.setCanManage(false);
@@ -227,6 +320,7 @@ Rectangle {
             mouseClick(find("columnMenuDelete", done));
             tryCompare(harness, "deniedNotices", 1);
             verify(!AppDialogs.isOpen("delete_column_" + harness.doneColumnId()));
+            tryVerify(() => !find("columnMenu", done).visible);
             mouseClick(addListTile());
             tryCompare(harness, "deniedNotices", 2);
             verify(!AppDialogs.isOpen("create_or_edit_column"));

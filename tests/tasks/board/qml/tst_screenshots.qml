@@ -7,8 +7,8 @@ import Vesk.Tasks
 // The harness's context properties (harness, screenshotDir) are unknown to qmllint.
 // qmllint disable unqualified
 
-// Renders the board of the website project wide and narrow, and the list dialog, in light and
-// dark, Persian and English, to <build>/screenshots/tasks.
+// Renders the board of the website project wide and narrow, a list's open menu and the list
+// dialog, in light and dark, Persian and English, to <build>/screenshots/tasks.
 Rectangle {
     id: window
     width: 1100
@@ -73,6 +73,26 @@ Rectangle {
             compare(harness.board.insets(window.width, window.height).bottom, 96);
             shoot("board_narrow", data.tag);
             window.width = 1100;
+        }
+
+        function test_list_menu_data() {
+            return rows();
+        }
+
+        // The open menu of the first list, its entries come in.
+        function test_list_menu(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.language);
+            const row = findChild(screen, "boardRow");
+            row.positionViewAtBeginning();
+            wait(50);
+            const first = row.itemAtIndex(0);
+            mouseClick(findChild(first, "columnMenuButton"));
+            const menu = findChild(first, "columnMenu");
+            tryCompare(menu, "opened", true);
+            shoot("list_menu", data.tag);
+            menu.close();
+            tryVerify(() => !menu.visible);
         }
 
         function test_list_dialog_data() {
