@@ -127,6 +127,8 @@ Item {
     Connections {
         target: root.listModel
         function onThreadReset() {
+            // A jump in the room that closed ends where it is.
+            jump.stop();
             root.awayFromBottom = false;
         }
         function onCountChanged() {

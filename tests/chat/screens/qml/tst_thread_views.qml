@@ -152,6 +152,27 @@ Item {
             tryCompare(list.listModel, "highlightedMessageId", "", 2500);
         }
 
+        function test_roomSwitchStopsAJump() {
+            const messages = [];
+            for (let i = 0; i < 60; ++i)
+                messages.push(text("m" + i, i % 3 ? "u2" : "u3", "message " + i, i % 59));
+            const reply = text("reply", "me", "answer", 59);
+            reply.reply_to_id = "m2";
+            messages.push(reply);
+            const list = makeList(messages);
+            mouseClick(findChild(row(list, "reply"), "replyQuote"));
+            // Another room opens while the view is still on its way to the quoted message.
+            list.listModel.threadKey = "r2";
+            const other = [];
+            for (let i = 0; i < 60; ++i)
+                other.push(text("o" + i, "u2", "other room " + i, i % 59));
+            list.listModel.setMessagesJson(other);
+            wait(600);
+            compare(list.listModel.highlightedMessageId, "");
+            verify(Math.abs(list.view.endY - list.view.contentY) < 1, "the new room shows its newest message");
+            verify(!list.awayFromBottom);
+        }
+
         function test_frameFlash() {
             const frame = createTemporaryObject(frameComponent, window);
             compare(frame.value, 0);
