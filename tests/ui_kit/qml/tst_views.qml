@@ -42,6 +42,18 @@ Item {
         }
     }
     Component {
+        id: patternComponent
+        AppPatternBackground {
+            width: 300
+            height: 200
+            Rectangle {
+                objectName: "patternChild"
+                anchors.fill: parent
+                color: "transparent"
+            }
+        }
+    }
+    Component {
         id: kbdComponent
         AppKbd {
         }
@@ -266,6 +278,28 @@ Item {
             const shown = tiles(group, []);
             compare(shown.length, 1);
             verify(!shown[0].gridMode);
+        }
+
+        function test_the_pattern_background_washes_from_tone_0_to_the_end_tone() {
+            const panel = createTemporaryObject(patternComponent, window);
+            // Without a builder: the primary colour, clear at the top.
+            verify(Qt.colorEqual(panel.topColor, AppColors.withTone(AppColors.primary, 0)));
+            verify(Qt.colorEqual(panel.bottomColor, AppColors.withTone(AppColors.primary, 24)));
+            compare(panel.topColor.a, 0);
+            const asked = [];
+            panel.colorBuilder = tone => {
+                asked.push(tone);
+                return AppColors.withTone(AppColors.success, tone);
+            };
+            panel.endTone = 12;
+            verify(Qt.colorEqual(panel.bottomColor, AppColors.withTone(AppColors.success, 12)));
+            verify(asked.indexOf(0) >= 0 && asked.indexOf(12) >= 0);
+            // The child fills the panel inside its margin.
+            const child = findChild(panel, "patternChild");
+            compare(child.width, 300 - 8);
+            compare(child.height, 200 - 8);
+            panel.margin = 0;
+            compare(child.width, 300);
         }
 
         function test_an_empty_key_cap_takes_no_space() {

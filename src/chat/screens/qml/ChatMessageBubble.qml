@@ -27,6 +27,8 @@ Item {
     property string senderId: ""
     property string senderName: ""
     property string senderAvatar: ""
+    // The task card's avatar colour: the room in a one-to-one room, else the sender.
+    property string senderAvatarSeed: ""
     property int status: 1
     property bool forwarded: false
     property string forwardFromName: ""
@@ -153,9 +155,11 @@ Item {
                     visible: root.senderName !== ""
                     spacing: 8
                     UserAvatarView {
+                        objectName: "taskCardAvatar"
                         size: 24
                         imageUrl: root.senderAvatar
                         name: root.senderName
+                        colorSeed: root.senderAvatarSeed
                     }
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter

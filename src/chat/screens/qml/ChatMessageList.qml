@@ -25,6 +25,8 @@ Item {
     property bool canPost: true
     property bool hasThread: true
     property var accentColor: undefined
+    // Embedded under a letter or a task rather than in a chat room.
+    property bool isStandalone: false
     property string emptyTitle: ""
     property string emptySubtitle: ""
     // The user is more than 40 px above the newest message.
@@ -33,6 +35,9 @@ Item {
 
     readonly property real bottomInset: bottomPadding + composerHeight + 8
     readonly property bool narrow: width < 600
+    readonly property color accent: accentColor !== undefined ? accentColor : AppColors.info
+    readonly property bool showsLoading: isLoading && listModel.count === 0
+    readonly property bool showsEmpty: hasThread && !showsLoading && listModel.count === 0
     readonly property ListView view: list
     readonly property bool settling: settle.running
     readonly property bool resizing: resizeTimer.running
@@ -122,6 +127,8 @@ Item {
     Connections {
         target: root.listModel
         function onThreadReset() {
+            // A jump in the room that closed ends where it is.
+            jump.stop();
             root.awayFromBottom = false;
         }
         function onCountChanged() {
@@ -229,32 +236,31 @@ Item {
     }
 
     // Loading a thread with nothing to show yet.
-    Column {
+    AppLoadingSkeleton {
         objectName: "loadingPlaceholder"
-        visible: root.isLoading && root.listModel.count === 0
+        visible: root.showsLoading
         x: 24
         y: 100
         width: parent.width - 48
-        spacing: 16
-        Repeater {
-            model: 4
-            Item {
-                required property int index
-                width: parent.width
-                height: 44
-                SkeletonBone {
-                    x: parent.index % 2 ? parent.width - width : 0
-                    width: Math.min(parent.width * 0.6, 260)
-                    height: 44
-                    borderRadius: 12
-                }
-            }
-        }
+        height: Math.max(0, parent.height - 100 - root.composerHeight - 24)
+        clip: true
+        layout: AppLoadingSkeleton.Conversation
+        itemCount: 4
+    }
+
+    // An empty chat room stands on the room's patterned backdrop.
+    AppPatternBackground {
+        objectName: "emptyBackdrop"
+        anchors.fill: parent
+        visible: root.showsEmpty && !root.isStandalone
+        margin: 0
+        radius: 0
+        colorBuilder: tone => AppColors.withTone(root.accent, tone)
     }
 
     AppEmptyState {
         objectName: "noThread"
-        visible: !root.hasThread && !(root.isLoading && root.listModel.count === 0)
+        visible: !root.hasThread && !root.showsLoading
         anchors.centerIn: parent
         width: parent.width - 48
         maxContentWidth: 420
@@ -266,178 +272,202 @@ Item {
 
     AppEmptyState {
         objectName: "emptyThread"
-        visible: root.hasThread && !root.isLoading && root.listModel.count === 0
+        visible: root.showsEmpty
         anchors.centerIn: parent
         width: parent.width - 48
         maxContentWidth: 420
         title: root.emptyTitle !== "" ? root.emptyTitle : qsTrId("chat.empty_messages_title")
         description: root.emptySubtitle !== "" ? root.emptySubtitle : (root.canPost ? qsTrId("chat.empty_messages_subtitle") : qsTrId("chat.channel_empty_subtitle"))
         icon: "assets/icons/modules/circle_messages_3_bold.svg"
-        iconColor: root.accentColor !== undefined ? root.accentColor : AppColors.info
+        iconColor: root.accent
     }
 
-    ListView {
-        id: list
-        objectName: "messageList"
+    // The list blurs away under the header and behind the composer.
+    EdgeBlur {
+        id: blurredList
+        objectName: "blurredList"
         anchors.fill: parent
         visible: root.hasThread && root.listModel.count > 0
-        model: root.listModel
-        // A short thread sits just above the composer.
-        function fitTopMargin() {
-            const wanted = Math.max(56, height - contentHeight - bottomMargin);
-            if (Math.abs(wanted - topMargin) > 0.5)
-                topMargin = wanted;
-        }
-        topMargin: 56
-        bottomMargin: root.bottomInset + 12
-        // A resize keeps the newest message at the bottom when the user was there, else the
-        // distance the user read above it; the offset moves meanwhile without the user.
-        property bool resizePinned: true
-        property real resizeDistance: 0
-        onHeightChanged: {
-            fitTopMargin();
-            if (!resizeTimer.running) {
-                resizePinned = !root.awayFromBottom;
-                resizeDistance = distanceFromBottom;
-            }
-            resizeTimer.restart();
-        }
-        boundsBehavior: Flickable.StopAtBounds
-        cacheBuffer: 400
-        reuseItems: true
+        edges: [EdgeBlurLayout.edge(EdgeBlurSide.Top, root.narrow ? 84 : 64, 5), EdgeBlurLayout.edge(EdgeBlurSide.Bottom, root.bottomInset + 24, 6)]
 
-        // The offset at the newest message, and how far above it the user reads.
-        readonly property real endY: contentHeight + bottomMargin - height + originY
-        property real distanceFromBottom: 0
-
-        // The newest message just above the composer (positionViewAtEnd leaves out the
-        // bottom margin).
-        function toEnd() {
-            positionViewAtEnd();
-            contentY = endY;
-            root.awayFromBottom = false;
+        AppPatternBackground {
+            anchors.fill: parent
+            margin: 0
+            radius: 0
+            colorBuilder: tone => AppColors.withTone(root.accent, tone)
         }
 
-        function updateAway() {
-            if (!settle.running && !jump.running)
-                root.awayFromBottom = endY - contentY > 40;
-        }
+        AppScrollbar {
+            anchors.fill: parent
+            flickable: list
 
-        // The offset at the last frame check: a jump of more than 800 px hides the floating
-        // avatars until the frame is drawn.
-        property real lastRecordedOffset: 0
-
-        onContentYChanged: {
-            if (Math.abs(contentY - lastRecordedOffset) > 800 && !root.hideStickyAvatars)
-                root.hideStickyAvatars = true;
-            if (!frameCheck.running)
-                frameCheck.restart();
-            if (resizeTimer.running) {
-                root.updateAnchors();
-                return;
-            }
-            distanceFromBottom = Math.max(endY - contentY, 0);
-            updateAway();
-            root.updateAnchors();
-        }
-        onContentHeightChanged: {
-            fitTopMargin();
-            if (!root.awayFromBottom && !jump.running)
-                followTimer.restart();
-        }
-
-        delegate: Item {
-            id: rowItem
-
-            required property int index
-            required property string key
-            required property bool own
-            required property bool groupedWithPrev
-            required property bool groupedWithNext
-            required property int topGap
-            required property int bottomGap
-            required property bool dateSeparator
-            required property date createdAt
-            required property bool showAvatar
-            required property string avatarName
-            required property string avatarUrl
-            required property int kind
-            required property string timeText
-            required property string body
-            required property string senderId
-            required property string senderName
-            required property int status
-            required property bool forwarded
-            required property string forwardFromName
-            required property bool hasQuote
-            required property string quoteTargetId
-            required property string quoteText
-            required property string quoteName
-            required property var quoteAttachment
-            required property var attachments
-            required property int imageCount
-            required property int otherAttachmentCount
-            required property var metadata
-
-            readonly property real bubbleTop: bubble.y
-            readonly property real bubbleHeight: bubble.height
-
-            objectName: "row_" + key
-            width: list.width
-            height: bubble.y + bubble.height
-
-            // Made only for the rows that show them: a long thread builds rows while it scrolls.
-            Loader {
-                id: separator
-                active: rowItem.dateSeparator
-                anchors.horizontalCenter: parent.horizontalCenter
-                sourceComponent: DateSeparatorChip {
-                    date: rowItem.createdAt
+            ListView {
+                id: list
+                objectName: "messageList"
+                anchors.fill: parent
+                model: root.listModel
+                // A short thread sits just above the composer.
+                function fitTopMargin() {
+                    const wanted = Math.max(56, height - contentHeight - bottomMargin);
+                    if (Math.abs(wanted - topMargin) > 0.5)
+                        topMargin = wanted;
                 }
-            }
+                topMargin: 56
+                bottomMargin: root.bottomInset + 12
+                // A resize keeps the newest message at the bottom when the user was there, else the
+                // distance the user read above it; the offset moves meanwhile without the user.
+                property bool resizePinned: true
+                property real resizeDistance: 0
+                onHeightChanged: {
+                    fitTopMargin();
+                    if (!resizeTimer.running) {
+                        resizePinned = !root.awayFromBottom;
+                        resizeDistance = distanceFromBottom;
+                    }
+                    resizeTimer.restart();
+                }
+                boundsBehavior: Flickable.StopAtBounds
+                cacheBuffer: 400
+                reuseItems: true
 
-            ChatMessageBubble {
-                id: bubble
-                x: root.listModel.bubbleAreaX(rowItem.own) + (0 * root.listModel.listWidth)
-                y: separator.item ? separator.height + 8 : 0
-                maxWidth: root.listModel.bubbleArea
-                kind: rowItem.kind
-                own: rowItem.own
-                groupedWithPrev: rowItem.groupedWithPrev
-                topGap: rowItem.topGap
-                bottomGap: rowItem.bottomGap
-                body: rowItem.body
-                timeText: rowItem.timeText
-                senderId: rowItem.senderId
-                senderName: rowItem.senderName
-                senderAvatar: rowItem.avatarUrl
-                status: rowItem.status
-                forwarded: rowItem.forwarded
-                forwardFromName: rowItem.forwardFromName
-                hasQuote: rowItem.hasQuote
-                quoteTargetId: rowItem.quoteTargetId
-                quoteText: rowItem.quoteText
-                quoteName: rowItem.quoteName
-                quoteAttachment: rowItem.quoteAttachment
-                attachments: rowItem.attachments
-                imageCount: rowItem.imageCount
-                otherAttachmentCount: rowItem.otherAttachmentCount
-                metadata: rowItem.metadata
-                accentColor: root.accentColor
-                highlighted: root.listModel.highlightedMessageId === rowItem.key
-                jumpGeneration: root.listModel.jumpGeneration
-                onQuoteActivated: messageId => root.scrollToMessage(messageId)
-                onTaskActivated: taskId => root.taskActivated(taskId)
-            }
+                // The offset at the newest message, and how far above it the user reads.
+                readonly property real endY: contentHeight + bottomMargin - height + originY
+                property real distanceFromBottom: 0
 
-            Loader {
-                active: rowItem.showAvatar && (rowItem.own ? root.listModel.hasRightSlot(true) : true)
-                x: rowItem.own ? root.listModel.rightAvatarX(true) + (0 * root.listModel.listWidth) : root.listModel.outerMargin
-                y: parent.height - rowItem.bottomGap - 32
-                sourceComponent: ChatSenderAvatar {
-                    objectName: "rowAvatar"
-                    name: rowItem.avatarName
-                    imageUrl: rowItem.avatarUrl
+                // The newest message just above the composer (positionViewAtEnd leaves out the
+                // bottom margin).
+                function toEnd() {
+                    positionViewAtEnd();
+                    contentY = endY;
+                    root.awayFromBottom = false;
+                }
+
+                function updateAway() {
+                    if (!settle.running && !jump.running)
+                        root.awayFromBottom = endY - contentY > 40;
+                }
+
+                // The offset at the last frame check: a jump of more than 800 px hides the floating
+                // avatars until the frame is drawn.
+                property real lastRecordedOffset: 0
+
+                onContentYChanged: {
+                    if (Math.abs(contentY - lastRecordedOffset) > 800 && !root.hideStickyAvatars)
+                        root.hideStickyAvatars = true;
+                    if (!frameCheck.running)
+                        frameCheck.restart();
+                    if (resizeTimer.running) {
+                        root.updateAnchors();
+                        return;
+                    }
+                    distanceFromBottom = Math.max(endY - contentY, 0);
+                    updateAway();
+                    root.updateAnchors();
+                }
+                onContentHeightChanged: {
+                    fitTopMargin();
+                    if (!root.awayFromBottom && !jump.running)
+                        followTimer.restart();
+                }
+
+                delegate: Item {
+                    id: rowItem
+
+                    required property int index
+                    required property string key
+                    required property bool own
+                    required property bool groupedWithPrev
+                    required property bool groupedWithNext
+                    required property int topGap
+                    required property int bottomGap
+                    required property bool dateSeparator
+                    required property date createdAt
+                    required property bool showAvatar
+                    required property string avatarName
+                    required property string avatarUrl
+                    required property string avatarSeed
+                    required property string cardAvatarSeed
+                    required property int kind
+                    required property string timeText
+                    required property string body
+                    required property string senderId
+                    required property string senderName
+                    required property int status
+                    required property bool forwarded
+                    required property string forwardFromName
+                    required property bool hasQuote
+                    required property string quoteTargetId
+                    required property string quoteText
+                    required property string quoteName
+                    required property var quoteAttachment
+                    required property var attachments
+                    required property int imageCount
+                    required property int otherAttachmentCount
+                    required property var metadata
+
+                    readonly property real bubbleTop: bubble.y
+                    readonly property real bubbleHeight: bubble.height
+
+                    objectName: "row_" + key
+                    width: list.width
+                    height: bubble.y + bubble.height
+
+                    // Made only for the rows that show them: a long thread builds rows while it scrolls.
+                    Loader {
+                        id: separator
+                        active: rowItem.dateSeparator
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        sourceComponent: DateSeparatorChip {
+                            date: rowItem.createdAt
+                        }
+                    }
+
+                    ChatMessageBubble {
+                        id: bubble
+                        x: root.listModel.bubbleAreaX(rowItem.own) + (0 * root.listModel.listWidth)
+                        y: separator.item ? separator.height + 8 : 0
+                        maxWidth: root.listModel.bubbleArea
+                        kind: rowItem.kind
+                        own: rowItem.own
+                        groupedWithPrev: rowItem.groupedWithPrev
+                        topGap: rowItem.topGap
+                        bottomGap: rowItem.bottomGap
+                        body: rowItem.body
+                        timeText: rowItem.timeText
+                        senderId: rowItem.senderId
+                        senderName: rowItem.senderName
+                        senderAvatar: rowItem.avatarUrl
+                        senderAvatarSeed: rowItem.cardAvatarSeed
+                        status: rowItem.status
+                        forwarded: rowItem.forwarded
+                        forwardFromName: rowItem.forwardFromName
+                        hasQuote: rowItem.hasQuote
+                        quoteTargetId: rowItem.quoteTargetId
+                        quoteText: rowItem.quoteText
+                        quoteName: rowItem.quoteName
+                        quoteAttachment: rowItem.quoteAttachment
+                        attachments: rowItem.attachments
+                        imageCount: rowItem.imageCount
+                        otherAttachmentCount: rowItem.otherAttachmentCount
+                        metadata: rowItem.metadata
+                        accentColor: root.accentColor
+                        highlighted: root.listModel.highlightedMessageId === rowItem.key
+                        jumpGeneration: root.listModel.jumpGeneration
+                        onQuoteActivated: messageId => root.scrollToMessage(messageId)
+                        onTaskActivated: taskId => root.taskActivated(taskId)
+                    }
+
+                    Loader {
+                        active: rowItem.showAvatar && (rowItem.own ? root.listModel.hasRightSlot(true) : true)
+                        x: rowItem.own ? root.listModel.rightAvatarX(true) + (0 * root.listModel.listWidth) : root.listModel.outerMargin
+                        y: parent.height - rowItem.bottomGap - 32
+                        sourceComponent: ChatSenderAvatar {
+                            objectName: "rowAvatar"
+                            name: rowItem.avatarName
+                            imageUrl: rowItem.avatarUrl
+                            colorSeed: rowItem.avatarSeed
+                        }
+                    }
                 }
             }
         }
@@ -460,7 +490,7 @@ Item {
         }
     }
     Rectangle {
-        visible: root.hasThread
+        visible: list.visible || root.showsEmpty
         anchors.bottom: parent.bottom
         width: parent.width
         height: root.bottomInset + 12
@@ -510,6 +540,10 @@ Item {
                 const item = list.itemAtIndex(anchorRow);
                 return item ? item.avatarUrl : "";
             }
+            colorSeed: {
+                const item = list.itemAtIndex(anchorRow);
+                return item ? item.avatarSeed : "";
+            }
             Behavior on opacity  {
                 NumberAnimation {
                     duration: 100
@@ -518,22 +552,14 @@ Item {
         }
     }
 
-    Row {
+    // It takes no input.
+    AppLoadingProgress {
         objectName: "refreshing"
-        visible: root.isLoadingOlder || (root.isLoading && root.listModel.count > 0)
-        anchors.horizontalCenter: parent.horizontalCenter
+        visible: blurredList.visible && (root.isLoadingOlder || root.isLoading)
+        x: 24
         y: 56
-        spacing: 8
-        AppSpinner {
-            anchors.verticalCenter: parent.verticalCenter
-            size: 14
-            strokeWidth: 1.5
-        }
-        AppText {
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.isLoadingOlder ? qsTrId("loading.older_messages") : qsTrId("loading.refreshing")
-            fontSize: 12
-            color: AppColors.text60
-        }
+        width: parent.width - 48
+        enabled: false
+        label: root.isLoadingOlder ? qsTrId("loading.older_messages") : qsTrId("loading.refreshing")
     }
 }

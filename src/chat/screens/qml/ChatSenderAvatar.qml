@@ -9,6 +9,7 @@ Rectangle {
 
     property string name: ""
     property string imageUrl: ""
+    property string colorSeed: ""
 
     width: 32
     height: 32
@@ -21,6 +22,7 @@ Rectangle {
         anchors.centerIn: parent
         size: 24
         name: root.name
+        colorSeed: root.colorSeed
         fallbackName: qsTrId("common.user")
         imageUrl: root.imageUrl
         tooltip: root.name

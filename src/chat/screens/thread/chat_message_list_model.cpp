@@ -87,6 +87,7 @@ QHash<int, QByteArray> ChatMessageListModel::roleNames() const
         {AvatarNameRole, "avatarName"},
         {AvatarUrlRole, "avatarUrl"},
         {AvatarSeedRole, "avatarSeed"},
+        {CardAvatarSeedRole, "cardAvatarSeed"},
         {KindRole, "kind"},
         {TimeTextRole, "timeText"},
         {BodyRole, "body"},
@@ -168,6 +169,10 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
     case AvatarUrlRole:
     case AvatarSeedRole:
         return avatarValue(row, role);
+    case CardAvatarSeedRole:
+        if (!oneToOneRoomId_.isEmpty())
+            return oneToOneRoomId_;
+        return m.sender ? m.sender->id : QString();
     case KindRole:
         return int(row.kind);
     case TimeTextRole:
@@ -416,7 +421,8 @@ void ChatMessageListModel::setOneToOneRoomId(const QString &id)
         return;
     oneToOneRoomId_ = id;
     if (!rows_.isEmpty())
-        emit dataChanged(index(0), index(int(rows_.size()) - 1), {AvatarSeedRole});
+        emit dataChanged(index(0), index(int(rows_.size()) - 1),
+                         {AvatarSeedRole, CardAvatarSeedRole});
     emit currentUserIdChanged();
 }
 

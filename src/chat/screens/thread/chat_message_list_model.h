@@ -83,6 +83,8 @@ public:
         AvatarNameRole,
         AvatarUrlRole,
         AvatarSeedRole,
+        // The colour seed of the avatar on a task card, own cards included.
+        CardAvatarSeedRole,
         KindRole,
         TimeTextRole,
         BodyRole,

@@ -12,6 +12,8 @@ Item {
     property real size: 40
     property string name: ""
     property string fallbackName: ""
+    // Picks the colour instead of the name when set (a person id, a room id).
+    property string colorSeed: ""
     property color borderColor: AppColors.border
     property real borderWidth: 0
     property bool online: false
@@ -23,7 +25,7 @@ Item {
     property bool previewEnabled: false
     property string previewTitle: ""
 
-    readonly property string seed: name.trim() !== "" ? name : fallbackName.trim()
+    readonly property string seed: colorSeed.trim() !== "" ? colorSeed : (name.trim() !== "" ? name : fallbackName.trim())
     readonly property var gradientColors: AppAvatarLook.gradientForName(seed)
     readonly property avatarPicture picture: AvatarImages.avatarImage(imageUrl, size, false, AppColors.text)
     readonly property avatarPreview tapRule: AvatarImages.previewFor(imageUrl, previewEnabled, typeof tapAction === "function", previewTitle, name, tooltip)

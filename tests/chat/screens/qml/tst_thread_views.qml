@@ -96,6 +96,11 @@ Item {
             list.view.positionViewAtEnd();
             waitForRendering(list);
             verify(findChild(row(list, "m7"), "taskCard"));
+            // The task card's avatar takes its colour from the sender, or from a one-to-one room.
+            const cardAvatar = findChild(row(list, "m7"), "taskCardAvatar");
+            compare(cardAvatar.seed, "u2");
+            list.listModel.oneToOneRoomId = "r1";
+            compare(cardAvatar.seed, "r1");
             verify(findChild(row(list, "m9"), "aiCard"));
             verify(findChild(row(list, "m10"), "forwardLabel").visible);
             const failed = findChild(row(list, "temp-failed"), "statusGlyph");
@@ -145,6 +150,27 @@ Item {
             const y = target.mapToItem(list, 0, 0).y;
             verify(y > 0 && y < list.height, "the quoted message is on screen");
             tryCompare(list.listModel, "highlightedMessageId", "", 2500);
+        }
+
+        function test_roomSwitchStopsAJump() {
+            const messages = [];
+            for (let i = 0; i < 60; ++i)
+                messages.push(text("m" + i, i % 3 ? "u2" : "u3", "message " + i, i % 59));
+            const reply = text("reply", "me", "answer", 59);
+            reply.reply_to_id = "m2";
+            messages.push(reply);
+            const list = makeList(messages);
+            mouseClick(findChild(row(list, "reply"), "replyQuote"));
+            // Another room opens while the view is still on its way to the quoted message.
+            list.listModel.threadKey = "r2";
+            const other = [];
+            for (let i = 0; i < 60; ++i)
+                other.push(text("o" + i, "u2", "other room " + i, i % 59));
+            list.listModel.setMessagesJson(other);
+            wait(600);
+            compare(list.listModel.highlightedMessageId, "");
+            verify(Math.abs(list.view.endY - list.view.contentY) < 1, "the new room shows its newest message");
+            verify(!list.awayFromBottom);
         }
 
         function test_frameFlash() {
@@ -245,7 +271,51 @@ Item {
             list.hasThread = true;
             list.isLoading = true;
             list.listModel.setMessagesJson([]);
-            verify(findChild(list, "loadingPlaceholder").visible);
+            const placeholder = findChild(list, "loadingPlaceholder");
+            verify(placeholder.visible);
+            compare(placeholder.layout, AppLoadingSkeleton.Conversation);
+            compare(placeholder.itemCount, 4);
+            verify(!findChild(list, "emptyThread").visible);
+            verify(!findChild(list, "refreshing").visible);
+        }
+
+        function test_backdropAndIndicators() {
+            const list = createTemporaryObject(listComponent, window);
+            list.composerHeight = 60;
+            waitForRendering(list);
+            // An empty room stands on the backdrop; a letter's or a task's thread does not.
+            verify(findChild(list, "emptyBackdrop").visible);
+            list.isStandalone = true;
+            verify(!findChild(list, "emptyBackdrop").visible);
+            verify(findChild(list, "emptyThread").visible);
+            const messages = [];
+            for (let i = 0; i < 40; ++i)
+                messages.push(text("n" + i, "u2", "message " + i, i));
+            list.listModel.setMessagesJson(messages);
+            waitForRendering(list);
+            verify(!findChild(list, "emptyBackdrop").visible);
+            const refreshing = findChild(list, "refreshing");
+            verify(!refreshing.visible);
+            list.isLoadingOlder = true;
+            verify(refreshing.visible);
+            compare(refreshing.label, qsTrId("loading.older_messages"));
+            list.isLoadingOlder = false;
+            list.isLoading = true;
+            verify(refreshing.visible);
+            compare(refreshing.label, qsTrId("loading.refreshing"));
+            // It does not catch the pointer meant for the rows under it.
+            verify(!refreshing.enabled);
+
+            // Blurred strips run along the top and, over the composer, along the bottom.
+            const edges = findChild(list, "blurredList").edges;
+            compare(edges.length, 2);
+            compare(edges[0].edge, EdgeBlurSide.Top);
+            compare(edges[0].size, 64);
+            compare(edges[1].edge, EdgeBlurSide.Bottom);
+            compare(edges[1].size, 60 + 8 + 24);
+            verify(findChild(list, "edgeBlurBand") !== null);
+            list.width = 500;
+            compare(findChild(list, "blurredList").edges[0].size, 84);
         }
 
         function test_replyPreview() {

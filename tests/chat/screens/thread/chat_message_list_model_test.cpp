@@ -309,9 +309,13 @@ TEST_F(ChatMessageListModelTest, AvatarsAndGeometry)
     model.setMessages({threadMessage("a", "u2"), threadMessage("b", "me")});
     using R = ChatMessageListModel;
     EXPECT_EQ(role(0, R::AvatarSeedRole).toString(), QStringLiteral("u2"));
+    // A task card seeds by the sender on both sides, not by the signed-in user's name.
+    EXPECT_EQ(role(1, R::CardAvatarSeedRole).toString(), QStringLiteral("me"));
     model.setOneToOneRoomId(QStringLiteral("r1"));
     EXPECT_EQ(role(0, R::AvatarSeedRole).toString(), QStringLiteral("r1"));
     EXPECT_EQ(role(1, R::AvatarSeedRole).toString(), QStringLiteral("me"));
+    EXPECT_EQ(role(0, R::CardAvatarSeedRole).toString(), QStringLiteral("r1"));
+    EXPECT_EQ(role(1, R::CardAvatarSeedRole).toString(), QStringLiteral("r1"));
     EXPECT_EQ(role(1, R::AvatarNameRole).toString(), QStringLiteral("Me Myself"));
     EXPECT_EQ(role(1, R::AvatarUrlRole).toString(), QStringLiteral("/me.png"));
 
