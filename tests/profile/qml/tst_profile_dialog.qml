@@ -127,6 +127,13 @@ Item {
             tryCompare(save, "visible", true);
             compare(save.interactive, false);
             compare(save.tooltip, qsTrId("user_profile.profile_tab.form_invalid_tooltip"));
+            // The disabled button still tells why on hover.
+            verify(!save.showsTooltip);
+            mouseMove(save, save.width / 2, save.height / 2);
+            tryCompare(save, "showsTooltip", true);
+            const cancel = findChild(dialog.contentItem, "cancelEditsButton");
+            mouseMove(cancel, cancel.width / 2, cancel.height / 2);
+            tryCompare(save, "showsTooltip", false);
             mouseClick(findChild(dialog.contentItem, "cancelEditsButton"));
             tryCompare(save, "visible", false);
             close(dialog, "user_profile");
