@@ -508,14 +508,18 @@ Rectangle {
                                 width: parent.width
                                 height: Math.max(36, value.implicitHeight + 16)
                                 AppText {
+                                    objectName: "infoLabel"
                                     anchors.left: parent.left
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: infoRow.modelData.label
                                     fontSize: 12
                                     color: AppColors.text60
                                 }
+                                // At the end edge and aligned to it; the mirrored layout turns
+                                // both to the left in right-to-left languages.
                                 AppText {
                                     id: value
+                                    objectName: "infoValue"
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: parent.width * 0.6
