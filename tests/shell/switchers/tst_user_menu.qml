@@ -4,6 +4,9 @@ import Vesk.Core
 import Vesk.UiKit
 import Vesk.Shell
 
+// The component's bindings reach the window by its id.
+// qmllint disable unqualified
+
 // The user button's menu: 240 wide, its entries coming in one after the other (the sign-out
 // only fading), never taller than the window less 64 (within 240..720), and each entry
 // closing the menu before its action runs.
