@@ -707,12 +707,30 @@ Rectangle {
         value: 0
         label: qsTrId("workspace.title")
         count: root.otherWorkspaces.length
+        icon: Component {
+            AppIcon {
+                property color contentColor: AppColors.text
+                property bool selected: false
+                asset: selected ? "assets/icons/common/widget_4_bold.svg" : "assets/icons/common/widget_4_outline.svg"
+                size: 14
+                color: contentColor
+            }
+        }
     }
     AppSegmentOption {
         id: projectsOption
         value: 1
         label: qsTrId("sidebar.projects")
         count: root.projectScreens ? root.projectScreens.projectCount : 0
+        icon: Component {
+            AppIcon {
+                property color contentColor: AppColors.text
+                property bool selected: false
+                asset: selected ? "assets/icons/common/folder_file_bold.svg" : "assets/icons/common/folder_file_outline.svg"
+                size: 14
+                color: contentColor
+            }
+        }
     }
     AppSegmentOption {
         id: allOption
