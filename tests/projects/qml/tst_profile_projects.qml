@@ -74,6 +74,7 @@ Rectangle {
             bar.changedAction(2);
             compare(harness.screens.filter, 2);
             compare(section.pageModel.filter, 2);
+            compare(bar.value, 2);
             compare(section.pageModel.projects.length, 0);
             const empty = findChild(section, "projectsEmptyState");
             verify(empty.visible);
@@ -141,7 +142,8 @@ Rectangle {
             verify(image.width > 0 && image.height > 0);
             image.save(screenshotDir + "/profile_projects_" + data.tag + ".png");
             harness.screens.filter = 2;
-            waitForRendering(section);
+            // Past the filter bar's move.
+            wait(300);
             image = grabImage(window);
             image.save(screenshotDir + "/profile_projects_empty_" + data.tag + ".png");
         }
