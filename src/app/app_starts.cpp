@@ -403,6 +403,9 @@ public:
         hooks.ensureCanManageProjects = [this] {
             return container.read(shellGuardsProvider).ensureCanManageProjects();
         };
+        hooks.mayManageProjects = [this] {
+            return container.read(shellGuardsProvider).ensureCanManageProjects(false);
+        };
         hooks.refreshAll = [this] { container.read(appRefreshProvider).refreshAllAppData(); };
         projectScreens =
             std::make_unique<ProjectScreens>(std::move(services), std::move(hooks),

@@ -130,6 +130,11 @@ bool ProjectScreens::ensureCanManageProjects() const
     return !hooks_.ensureCanManageProjects || hooks_.ensureCanManageProjects();
 }
 
+bool ProjectScreens::mayManageProjects() const
+{
+    return !hooks_.mayManageProjects || hooks_.mayManageProjects();
+}
+
 void ProjectScreens::refreshAll() const
 {
     if (hooks_.refreshAll)

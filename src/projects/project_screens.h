@@ -24,6 +24,8 @@ struct ProjectScreenHooks
 {
     std::function<void(const QString &location)> navigate{};
     std::function<bool()> ensureCanManageProjects{};
+    // The same check, silent.
+    std::function<bool()> mayManageProjects{};
     std::function<void()> refreshAll{};
 };
 
@@ -78,6 +80,8 @@ public:
     Q_INVOKABLE vesk::ProjectSharePanelState *
     newSharePanel(vesk::ProjectShareDialogController *dialog, QObject *owner);
     Q_INVOKABLE bool ensureCanManageProjects() const;
+    // The same check without the refusal's notice.
+    Q_INVOKABLE bool mayManageProjects() const;
     // False offline, after the warning; sharing sends nothing then.
     Q_INVOKABLE bool mayShare() const { return !services_.refusedOffline(); }
     // The shell holds the project (a header's stand-in project opens no dialog).

@@ -9,7 +9,7 @@ namespace vesk {
 
 QCoro::Task<> ProjectsPageActions::toggleArchive(ProjectModel project)
 {
-    if (services_.refusedOffline())
+    if (!quiet_ && services_.refusedOffline())
         co_return;
     QPointer<ProjectsPageActions> self(this);
     const bool wasArchived = project.isArchived();
@@ -17,11 +17,11 @@ QCoro::Task<> ProjectsPageActions::toggleArchive(ProjectModel project)
         co_await services_.viewModel.toggleArchive(project);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (self && shown_)
+        if (self && shown_ && !quiet_)
             services_.errorToast(error);
         co_return;
     }
-    if (!self || !shown_)
+    if (!self || !shown_ || quiet_)
         co_return;
     services_.toastKey(wasArchived ? "projects.unarchive_success" : "projects.archive_success",
                        ColorRole::Success);
@@ -29,14 +29,14 @@ QCoro::Task<> ProjectsPageActions::toggleArchive(ProjectModel project)
 
 QCoro::Task<> ProjectsPageActions::togglePin(ProjectModel project)
 {
-    if (services_.refusedOffline())
+    if (!quiet_ && services_.refusedOffline())
         co_return;
     QPointer<ProjectsPageActions> self(this);
     try {
         co_await services_.viewModel.togglePin(project);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (self && shown_)
+        if (self && shown_ && !quiet_)
             services_.errorToast(error);
     }
 }

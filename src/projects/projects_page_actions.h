@@ -21,6 +21,10 @@ public:
 
     // The page went away: late answers show nothing.
     void dismiss() { shown_ = false; }
+    // Quiet: straight to the view model, without the offline warning and without toasts (the
+    // project cards of the profile page).
+    void setQuiet(bool quiet) { quiet_ = quiet; }
+    bool quiet() const { return quiet_; }
 
     // Offline: only the warning. Otherwise archives (or brings back) server first and says
     // which; a refusal shows the server's message and leaves the project as it was.
@@ -31,6 +35,7 @@ public:
 private:
     ProjectPageServices services_;
     bool shown_ = true;
+    bool quiet_ = false;
 };
 
 } // namespace vesk

@@ -199,6 +199,19 @@ bool ProjectsPageModel::mayManage() const
     return screens_.ensureCanManageProjects();
 }
 
+bool ProjectsPageModel::mayManageSilently() const
+{
+    return screens_.mayManageProjects();
+}
+
+void ProjectsPageModel::setQuietActions(bool quiet)
+{
+    if (quiet == actions_.quiet())
+        return;
+    actions_.setQuiet(quiet);
+    Q_EMIT quietActionsChanged();
+}
+
 void ProjectsPageModel::loadMembers()
 {
     for (const ProjectModel &project : screens_.services().viewModel.shellAccess().projects())

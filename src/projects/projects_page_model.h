@@ -40,6 +40,8 @@ class ProjectsPageModel : public QObject
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool hasProjects READ hasProjects NOTIFY changed)
     Q_PROPERTY(bool offline READ offline NOTIFY changed)
+    // Pin and archive without the offline warning and without toasts (the profile page's cards).
+    Q_PROPERTY(bool quietActions READ quietActions WRITE setQuietActions NOTIFY quietActionsChanged)
 
 public:
     enum ViewMode
@@ -70,6 +72,8 @@ public:
     // The shell holds projects (the list stays on screen while it reloads).
     bool hasProjects() const;
     bool offline() const;
+    bool quietActions() const { return actions_.quiet(); }
+    void setQuietActions(bool quiet);
 
     // The entry's members: the shell's own for its selected project, else those loaded for the
     // entry, else the project's.
@@ -92,11 +96,14 @@ public:
     Q_INVOKABLE bool mayShare() const;
     // Create and delete: the manage-projects check.
     Q_INVOKABLE bool mayManage() const;
+    // The same check without its refusal.
+    Q_INVOKABLE bool mayManageSilently() const;
 
     std::optional<ProjectModel> projectById(const QString &projectId) const;
 
 Q_SIGNALS:
     void changed();
+    void quietActionsChanged();
 
 private:
     void loadMembers();

@@ -2,12 +2,14 @@ import QtQuick
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Media
+import Vesk.Projects
 import Vesk.Profile
 
 // The "/profile" page: the user's picture (or a large letter avatar) with the profile, sessions
 // and sign-out buttons, the current workspace's card, the user's phone, user name and bio, and
-// the user's other workspaces with the pending invitations. Everything comes from the shell;
-// every change goes through its operations.
+// either the user's other workspaces with the pending invitations or the current workspace's
+// projects. Everything comes from the shell and the projects' view model; every change goes
+// through their operations.
 Rectangle {
     id: root
 
@@ -21,6 +23,10 @@ Rectangle {
     property var createWorkspaceAction: null
     property var membersAction: null
     property var settingsAction: null
+    // The projects section's cards, filter and actions; the host opens the project dialogs
+    // (called with the action and the project id).
+    property ProjectScreens projectScreens: null
+    property var projectDialogAction: null
     // Room above the page that the window's own header takes.
     property real topInset: 0
 
@@ -502,14 +508,18 @@ Rectangle {
                                 width: parent.width
                                 height: Math.max(36, value.implicitHeight + 16)
                                 AppText {
+                                    objectName: "infoLabel"
                                     anchors.left: parent.left
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: infoRow.modelData.label
                                     fontSize: 12
                                     color: AppColors.text60
                                 }
+                                // At the end edge and aligned to it; the mirrored layout turns
+                                // both to the left in right-to-left languages.
                                 AppText {
                                     id: value
+                                    objectName: "infoValue"
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: parent.width * 0.6
@@ -677,16 +687,16 @@ Rectangle {
                 }
             }
 
-            // The projects arrive with the projects page's cards.
-            AppEmptyState {
-                objectName: "projectsSection"
-                visible: root.section === 1
+            // The current workspace's projects, built while the section is shown.
+            Loader {
+                objectName: "projectsSectionLoader"
                 width: parent.width
-                compact: true
-                maxContentWidth: 340
-                title: qsTrId("sidebar.projects")
-                description: qsTrId("profile.projects_coming")
-                icon: "assets/icons/common/folder_file_bold.svg"
+                active: root.section === 1 && root.projectScreens !== null
+                visible: active
+                sourceComponent: ProfileProjectsSection {
+                    screens: root.projectScreens
+                    dialogAction: root.projectDialogAction
+                }
             }
         }
     }
@@ -697,11 +707,30 @@ Rectangle {
         value: 0
         label: qsTrId("workspace.title")
         count: root.otherWorkspaces.length
+        icon: Component {
+            AppIcon {
+                property color contentColor: AppColors.text
+                property bool selected: false
+                asset: selected ? "assets/icons/common/widget_4_bold.svg" : "assets/icons/common/widget_4_outline.svg"
+                size: 14
+                color: contentColor
+            }
+        }
     }
     AppSegmentOption {
         id: projectsOption
         value: 1
         label: qsTrId("sidebar.projects")
+        count: root.projectScreens ? root.projectScreens.projectCount : 0
+        icon: Component {
+            AppIcon {
+                property color contentColor: AppColors.text
+                property bool selected: false
+                asset: selected ? "assets/icons/common/folder_file_bold.svg" : "assets/icons/common/folder_file_outline.svg"
+                size: 14
+                color: contentColor
+            }
+        }
     }
     AppSegmentOption {
         id: allOption

@@ -42,6 +42,8 @@
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Media();
+extern void qml_register_types_Vesk_Workspaces();
+extern void qml_register_types_Vesk_Projects();
 extern void qml_register_types_Vesk_Profile();
 
 class Harness : public QObject
@@ -167,6 +169,8 @@ public slots:
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
         qml_register_types_Vesk_Media();
+        qml_register_types_Vesk_Workspaces();
+        qml_register_types_Vesk_Projects();
         qml_register_types_Vesk_Profile();
         vesk::AppFonts::loadBundled();
         translations_.initialize(QStringLiteral("fa"));

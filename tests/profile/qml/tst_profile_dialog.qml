@@ -45,6 +45,23 @@ Item {
         }
     }
 
+    // The page as the window hosts it: mirrored in right-to-left languages.
+    Component {
+        id: mirroredPageComponent
+        Item {
+            property alias page: hosted
+            anchors.fill: parent
+            LayoutMirroring.enabled: I18n.rightToLeft
+            LayoutMirroring.childrenInherit: true
+            ProfilePage {
+                id: hosted
+                anchors.fill: parent
+                screens: harness.screens
+                dialogs: profileDialogs
+            }
+        }
+    }
+
     TestCase {
         name: "ProfileDialog"
         when: windowShown
@@ -127,6 +144,13 @@ Item {
             tryCompare(save, "visible", true);
             compare(save.interactive, false);
             compare(save.tooltip, qsTrId("user_profile.profile_tab.form_invalid_tooltip"));
+            // The disabled button still tells why on hover.
+            verify(!save.showsTooltip);
+            mouseMove(save, save.width / 2, save.height / 2);
+            tryCompare(save, "showsTooltip", true);
+            const cancel = findChild(dialog.contentItem, "cancelEditsButton");
+            mouseMove(cancel, cancel.width / 2, cancel.height / 2);
+            tryCompare(save, "showsTooltip", false);
             mouseClick(findChild(dialog.contentItem, "cancelEditsButton"));
             tryCompare(save, "visible", false);
             close(dialog, "user_profile");
@@ -213,6 +237,37 @@ Item {
             verify(settingsOpened);
             // The user's own user name reads with one "@".
             compare(page.userName.indexOf("@"), -1);
+        }
+
+        function test_user_info_rows_follow_the_layout_direction_data() {
+            return [{
+                    "tag": "fa",
+                    "rightToLeft": true
+                }, {
+                    "tag": "en",
+                    "rightToLeft": false
+                }];
+        }
+
+        // The label at the start edge, the value at the end edge and aligned to it.
+        function test_user_info_rows_follow_the_layout_direction(data) {
+            I18n.setLocale(data.tag);
+            const host = createTemporaryObject(mirroredPageComponent, window);
+            const card = findChild(host.page, "userInfoCard");
+            tryVerify(() => card.visible && card.height > 0);
+            const label = findChild(card, "infoLabel");
+            const value = findChild(card, "infoValue");
+            verify(label && value);
+            const labelX = label.mapToItem(card, 0, 0).x;
+            const valueX = value.mapToItem(card, 0, 0).x;
+            if (data.rightToLeft) {
+                verify(labelX > valueX, "label " + labelX + " value " + valueX);
+                compare(value.effectiveHorizontalAlignment, Text.AlignLeft);
+            } else {
+                verify(labelX < valueX, "label " + labelX + " value " + valueX);
+                compare(value.effectiveHorizontalAlignment, Text.AlignRight);
+            }
+            I18n.setLocale("fa");
         }
 
         function test_logout_cancel_gives_false_and_confirm_signs_out() {

@@ -181,6 +181,8 @@ Rectangle {
                     createWorkspaceAction: () => workspaceDialogs.openCreate(null)
                     membersAction: () => workspaceDialogs.openMembers()
                     settingsAction: root.showSettingsSheet
+                    projectScreens: root.projectScreens
+                    projectDialogAction: (action, projectId) => projectDialogs.open(action, projectId)
                     topInset: moduleHeader.visible ? moduleHeader.height : 0
                 }
             }

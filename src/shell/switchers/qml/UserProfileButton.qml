@@ -6,7 +6,8 @@ import Vesk.Shell
 
 // The round avatar at the end of the page header: the signed-in user's picture (or letter),
 // opening the user menu under it, its end corner under the button's. A click first takes the
-// keyboard focus from whatever field holds it.
+// keyboard focus from whatever field holds it. The menu is 240 wide and never taller than the
+// window allows.
 Item {
     id: root
 
@@ -74,105 +75,25 @@ Item {
     AppOverlayPopup {
         id: menu
         objectName: "userMenu"
+        // At most the window's height less 64, kept between 240 and 720 (800 high when there
+        // is no window yet).
+        readonly property real maxHeight: Math.max(240, Math.min(720, (root.Window.window ? root.Window.window.height : 800) - 64))
+
         x: root.LayoutMirroring.enabled ? 0 : root.width - width
         y: root.height + 8
         transformOrigin: root.LayoutMirroring.enabled ? Popup.TopLeft : Popup.TopRight
+        onAboutToShow: (menu.contentItem as UserMenuPanel).playEntrance()
 
-        contentItem: AppMenuPanel {
-            spacing: 4
+        contentItem: UserMenuPanel {
             LayoutMirroring.enabled: root.LayoutMirroring.enabled
             LayoutMirroring.childrenInherit: true
-
-            Row {
-                objectName: "userMenuHeader"
-                width: 232
-                spacing: 10
-                topPadding: 4
-                bottomPadding: 4
-                leftPadding: 4
-                UserAvatarView {
-                    size: 40
-                    imageUrl: root.avatarUrl
-                    name: root.title
-                    previewEnabled: root.avatarUrl.trim() !== ""
-                    previewTitle: root.title
-                }
-                Column {
-                    width: 232 - 58
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 2
-                    AppText {
-                        width: parent.width
-                        horizontalAlignment: Text.AlignLeft
-                        text: root.title
-                        fontSize: 13
-                        weight: 700
-                        maximumLineCount: 2
-                        wrapMode: Text.Wrap
-                        elide: Text.ElideRight
-                    }
-                    AppText {
-                        width: parent.width
-                        horizontalAlignment: Text.AlignLeft
-                        visible: root.subtitle !== ""
-                        text: LocaleDigits.localDigits(root.subtitle, I18n.language)
-                        fontSize: 11
-                        color: AppColors.text60
-                        maximumLineCount: 2
-                        wrapMode: Text.Wrap
-                        elide: Text.ElideRight
-                    }
-                }
-            }
-            AppDivider {
-                width: 232
-            }
-            AppDropdownItem {
-                objectName: "profileDetailsItem"
-                implicitWidth: 232
-                width: parent.width
-                label: qsTrId("user_profile.profile_details")
-                leading: Component {
-                    AppIcon {
-                        asset: "assets/icons/common/user_circle_outline.svg"
-                        size: 14
-                        color: AppColors.text
-                    }
-                }
-                tapAction: () => root.choose(root.profileAction)
-            }
-            AppDropdownItem {
-                objectName: "activeSessionsItem"
-                implicitWidth: 232
-                width: parent.width
-                label: qsTrId("user_profile.active_sessions")
-                leading: Component {
-                    AppIcon {
-                        asset: "assets/icons/common/pc_outline.svg"
-                        size: 14
-                        color: AppColors.text
-                    }
-                }
-                tapAction: () => root.choose(root.sessionsAction)
-            }
-            AppDivider {
-                width: 232
-            }
-            AppDropdownItem {
-                objectName: "logoutItem"
-                implicitWidth: 232
-                width: parent.width
-                label: qsTrId("user_profile.logout")
-                variant: AppDropdownItemLook.Error
-                leading: Component {
-                    AppIcon {
-                        asset: "assets/icons/common/logout_outline.svg"
-                        size: 14
-                        color: AppColors.error
-                    }
-                }
-                tapAction: () => root.choose(root.signOutAction)
-            }
+            title: root.title
+            subtitle: root.subtitle
+            avatarUrl: root.avatarUrl
+            maxHeight: menu.maxHeight
+            profileAction: () => root.choose(root.profileAction)
+            sessionsAction: () => root.choose(root.sessionsAction)
+            signOutAction: () => root.choose(root.signOutAction)
         }
     }
 }

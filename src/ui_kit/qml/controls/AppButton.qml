@@ -2,7 +2,8 @@ import QtQuick
 import Vesk.UiKit
 
 // Every push button of the client. Without a press action, or while loading, it is disabled:
-// it keeps the disabled colours, ignores hover and press and shows the plain arrow.
+// it keeps the disabled colours, ignores hover and press and shows the plain arrow; its tooltip
+// still shows on hover.
 Rectangle {
     id: root
 
@@ -30,6 +31,8 @@ Rectangle {
     readonly property bool interactive: typeof pressAction === "function" && !isLoading
     readonly property bool hovered: interactive && mouse.containsMouse
     readonly property bool pressed: interactive && mouse.pressed
+    // The tooltip is asked for (hovered, with a text); it shows also while the button is disabled.
+    readonly property bool showsTooltip: tip.shown && tooltip !== ""
     readonly property var metrics: AppButtonLook.sizeMetrics(size)
     readonly property var look: AppButtonLook.look(AppColors.colors, AppColors.dark, variant, interactive, hovered, pressed, foregroundColor, borderColor)
     readonly property real sidePadding: fixedWidth !== undefined ? 0 : horizontalPadding !== undefined ? horizontalPadding : metrics.padding
@@ -145,8 +148,14 @@ Rectangle {
         border.color: AppColors.text40
     }
 
+    // Hover is followed apart from the mouse area, so that a disabled button still tells why.
+    HoverHandler {
+        id: tooltipHover
+    }
+
     AppShortcutTooltip {
+        id: tip
         message: root.tooltip
-        shown: mouse.containsMouse
+        shown: tooltipHover.hovered
     }
 }
