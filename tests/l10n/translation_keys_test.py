@@ -55,6 +55,9 @@ DYNAMIC_USES = {
         "the literal buttons written in ProjectHeaderActions.qml",
     ("ProjectIconPicker.qml", "tile.modelData.label"):
         "project_settings.icons.<key> for the thirty keys of ProjectAppearance::iconOptions",
+    ("TaskColumnDialog.qml", '"project_settings.icons." + option.modelData'):
+        "project_settings.icons.<key> for the thirty keys of ProjectAppearance::iconOptions, "
+        "which the list dialog's icon choices share",
     ("SidebarNavItem.qml", "entry.labelKey"):
         "the module catalogue's literal label keys and those of ShellSidebarModel::mainList",
     ("SidebarNavItem.qml", "entry.badgeTextKey"):
