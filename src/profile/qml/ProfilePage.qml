@@ -2,6 +2,7 @@ import QtQuick
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Media
+import Vesk.Workspaces
 import Vesk.Projects
 import Vesk.Profile
 
@@ -367,6 +368,7 @@ Rectangle {
 
             // The current workspace.
             Row {
+                width: parent.width
                 spacing: 8
                 AppText {
                     text: qsTrId("profile.active_workspace")
@@ -405,7 +407,9 @@ Rectangle {
                         Column {
                             width: parent.width - 54
                             spacing: 4
+                            // Full width, so that a mirrored layout starts it beside the avatar.
                             Row {
+                                width: parent.width
                                 spacing: 6
                                 AppText {
                                     objectName: "activeWorkspaceName"
@@ -419,7 +423,7 @@ Rectangle {
                                 }
                             }
                             AppText {
-                                horizontalAlignment: Text.AlignLeft
+                                width: parent.width
                                 text: I18n.fill(qsTrId("profile.members_count"), [LocaleDigits.localDigits(String(root.hasWorkspace ? root.switcher.memberCount : 1), I18n.language)])
                                 fontSize: 12
                                 color: AppColors.text60
@@ -620,11 +624,16 @@ Rectangle {
                         required property var modelData
                         objectName: "workspaceTile_" + modelData.id
                         width: parent ? parent.width : 0
-                        height: 64
-                        radius: 14
-                        color: tileMouse.containsMouse ? AppColors.textTone(4) : AppColors.card
+                        height: Math.max(64, tileTexts.implicitHeight + 24)
+                        radius: 16
+                        color: AppColors.card
                         border.width: 1
-                        border.color: AppColors.border
+                        border.color: tileMouse.containsMouse ? AppColors.primary40 : AppColors.border
+                        Behavior on border.color {
+                            ColorAnimation {
+                                duration: 120
+                            }
+                        }
                         MouseArea {
                             id: tileMouse
                             anchors.fill: parent
@@ -637,41 +646,68 @@ Rectangle {
                             anchors.left: parent.left
                             anchors.leftMargin: 12
                             anchors.verticalCenter: parent.verticalCenter
-                            size: 40
+                            size: 36
                             imageUrl: tile.modelData.avatarUrl
                             name: tile.modelData.name
                         }
                         Column {
+                            id: tileTexts
                             anchors.left: tileAvatar.right
                             anchors.leftMargin: 10
                             anchors.right: pin.left
                             anchors.rightMargin: 8
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 2
-                            AppText {
+                            Row {
+                                objectName: "tileNameRow"
                                 width: parent.width
-                                horizontalAlignment: Text.AlignLeft
-                                text: tile.modelData.name
-                                fontSize: 13
-                                weight: 600
-                                maximumLineCount: 1
-                                elide: Text.ElideRight
+                                spacing: 6
+                                AppText {
+                                    id: tileName
+                                    width: Math.min(implicitWidth, parent.width - (tileRole.visible ? tileRole.width + 6 : 0))
+                                    text: tile.modelData.name
+                                    fontSize: 14
+                                    weight: 600
+                                    maximumLineCount: 2
+                                    wrapMode: Text.Wrap
+                                }
+                                AppBadge {
+                                    id: tileRole
+                                    objectName: "tileRoleBadge"
+                                    anchors.verticalCenter: tileName.verticalCenter
+                                    visible: tile.modelData.roleLabelKey !== ""
+                                    label: visible ? qsTrId(tile.modelData.roleLabelKey) : ""
+                                    variant: tile.modelData.roleTone
+                                    size: AppBadgeLook.Xs
+                                }
                             }
-                            AppBadge {
-                                visible: tile.modelData.showsPlanBadge
-                                label: tile.modelData.planLabelKey !== "" ? qsTrId(tile.modelData.planLabelKey) : ""
-                                variant: tile.modelData.planTone
+                            AppText {
+                                objectName: "tilePlanLine"
+                                width: parent.width
+                                text: (tile.modelData.planText !== "" ? tile.modelData.planText : qsTrId("profile.free_plan")) + " • " + I18n.fill(qsTrId("profile.members_count"), [LocaleDigits.localDigits(String(tile.modelData.membersCount), I18n.language)])
+                                fontSize: 12
+                                color: AppColors.text60
                             }
                         }
-                        AppIconButton {
+                        WorkspacePinButton {
                             id: pin
                             objectName: "pinButton"
+                            anchors.right: chevron.left
+                            anchors.rightMargin: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            icon: tile.modelData.isPinned ? "assets/icons/common/pin-bold.svg" : "assets/icons/common/pin-outline.svg"
+                            iconColor: tile.modelData.isPinned ? AppColors.primary : AppColors.text60
+                            tooltip: tile.modelData.isPinned ? qsTrId("workspace.unpin_tooltip") : qsTrId("workspace.pin_tooltip")
+                            pressAction: () => root.switcher.togglePin(tile.modelData.id)
+                        }
+                        AppIcon {
+                            id: chevron
                             anchors.right: parent.right
                             anchors.rightMargin: 12
                             anchors.verticalCenter: parent.verticalCenter
-                            icon: tile.modelData.isPinned ? "assets/icons/common/pin-bold.svg" : "assets/icons/common/pin-outline.svg"
-                            tooltip: tile.modelData.isPinned ? qsTrId("workspace.unpin_tooltip") : qsTrId("workspace.pin_tooltip")
-                            pressAction: () => root.switcher.togglePin(tile.modelData.id)
+                            asset: tile.LayoutMirroring.enabled ? "assets/icons/common/arrow_left_2_outline.svg" : "assets/icons/common/arrow_right_2_outline.svg"
+                            size: 16
+                            color: AppColors.text60
                         }
                     }
                 }

@@ -18,6 +18,10 @@ struct WorkspaceMenuItem
     Q_PROPERTY(QString planLabelKey MEMBER planLabelKey)
     Q_PROPERTY(int planTone MEMBER planTone)
     Q_PROPERTY(bool isPinned MEMBER isPinned)
+    Q_PROPERTY(QString planText MEMBER planText)
+    Q_PROPERTY(int membersCount MEMBER membersCount)
+    Q_PROPERTY(QString roleLabelKey MEMBER roleLabelKey)
+    Q_PROPERTY(int roleTone MEMBER roleTone)
 
 public:
     QString id;
@@ -29,6 +33,13 @@ public:
     // A ColorRole::Role.
     int planTone = 0;
     bool isPinned = false;
+    // The plan as the server names it (empty: none), the member count (1 when unknown) and
+    // the user's role there, for the profile page's workspace tiles.
+    QString planText;
+    int membersCount = 1;
+    QString roleLabelKey;
+    // A ColorRole::Role.
+    int roleTone = 0;
 };
 
 } // namespace vesk
