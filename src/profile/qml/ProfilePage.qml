@@ -629,7 +629,7 @@ Rectangle {
                         color: AppColors.card
                         border.width: 1
                         border.color: tileMouse.containsMouse ? AppColors.primary40 : AppColors.border
-                        Behavior on border.color {
+                        Behavior on border.color  {
                             ColorAnimation {
                                 duration: 120
                             }
