@@ -95,6 +95,8 @@ DYNAMIC_USES = {
         "the literal plan keys of WorkspaceCaptions::planLabelKey (workspace_captions.cpp)",
     ("ProfilePage.qml", "root.switcher.roleLabelKey"):
         "the literal role keys of WorkspaceCaptions::roleLabel (workspace_captions.cpp)",
+    ("ProfilePage.qml", "tile.modelData.roleLabelKey"):
+        "the literal role keys of WorkspaceCaptions::roleLabel (workspace_captions.cpp)",
     ("UserProfileForm.qml", "root.form.firstNameError"):
         "the literal error keys of profile_form_rules.cpp",
     ("UserProfileForm.qml", "root.form.lastNameError"):
