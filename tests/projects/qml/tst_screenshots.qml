@@ -8,7 +8,8 @@ import Vesk.Projects
 // qmllint disable unqualified
 
 // Renders the projects page as a grid and as a list, and the create, delete, share, edit-member,
-// settings (general and AI tabs) and file-delete dialogs, in light and dark, Persian and English, to
+// settings (general, AI, sections and workflows tabs), section, workflow and file-delete
+// dialogs, in light and dark, Persian and English, to
 // <build>/screenshots/projects.
 Rectangle {
     id: window
@@ -127,6 +128,27 @@ Rectangle {
             shoot("file_delete_dialog", data.tag);
             confirm.close();
             tryCompare(confirm, "visible", false);
+            const fa = data.language === "fa";
+            dialog.form.chooseTab("sections");
+            dialog.openSection("");
+            const section = AppDialogs.dialogFor("project_section_dialog");
+            tryCompare(section, "opened", true);
+            section.form.name = fa ? "طراحی" : "Design";
+            section.form.description = fa ? "صفحه‌ها و نمونه‌ها" : "Screens and prototypes";
+            shoot("section_dialog", data.tag);
+            section.form.submit();
+            tryVerify(() => !AppDialogs.isOpen("project_section_dialog"));
+            shoot("settings_sections", data.tag);
+            dialog.form.chooseTab("workflows");
+            dialog.openWorkflow("");
+            const workflow = AppDialogs.dialogFor("project_workflow_dialog");
+            tryCompare(workflow, "opened", true);
+            workflow.form.name = fa ? "بازبینی طرح" : "Design review";
+            shoot("workflow_dialog", data.tag);
+            workflow.form.submit();
+            tryVerify(() => !AppDialogs.isOpen("project_workflow_dialog"));
+            shoot("settings_workflows", data.tag);
+            dialog.form.discard();
             closeAll(dialog, "project_settings_" + id);
         }
 
