@@ -3,6 +3,7 @@ import QtTest
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Projects
+import Vesk.Shell
 
 // The harness's context properties (harness, screenshotDir) are unknown to qmllint.
 // qmllint disable unqualified
@@ -33,6 +34,21 @@ Rectangle {
     Component {
         id: fileDeleteComponent
         ProjectFileDeleteDialog {
+        }
+    }
+
+    // A narrow window's header over the page, with the filter and the sort menu in its second row.
+    Component {
+        id: narrowHeaderComponent
+        Rectangle {
+            width: 420
+            height: 320
+            color: AppColors.surface
+            ModuleHeader {
+                width: parent.width
+                location: "/projects"
+                projectScreens: harness.screens
+            }
         }
     }
 
@@ -169,6 +185,25 @@ Rectangle {
                 image.save(screenshotDir + "/page_" + mode + "_" + data.tag + ".png");
             }
             page.pageModel.viewMode = ProjectsPageModel.Grid;
+        }
+
+        function test_narrow_header_data() {
+            return rows();
+        }
+
+        function test_narrow_header(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.language);
+            tryVerify(() => harness.projectCount > 0, 10000);
+            const frame = createTemporaryObject(narrowHeaderComponent, window);
+            const sort = findChild(frame, "headerProjectsSort");
+            mouseClick(sort);
+            tryCompare(findChild(sort, "menu"), "opened", true);
+            wait(400);
+            const image = grabImage(window);
+            verify(image.width > 0 && image.height > 0);
+            image.save(screenshotDir + "/narrow_header_" + data.tag + ".png");
+            findChild(sort, "menu").close();
         }
     }
 }
