@@ -46,6 +46,10 @@ Item {
             const dialog = dialogs.open("create", "");
             tryCompare(dialog, "opened", true);
             compare(dialog.form.iconName, "folder");
+            compare(String(dialog.form.color).toUpperCase(), "#3D4351");
+            compare(dialog.form.name, "");
+            compare(dialog.form.description, "");
+            compare(dialog.form.errorText, "");
             verify(dialog.form.canDismiss);
             // Touched: a click outside no longer closes it.
             dialog.form.iconName = "moon";

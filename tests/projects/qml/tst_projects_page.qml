@@ -84,6 +84,27 @@ Item {
             verify(findChild(page, "projectCard_" + id) !== null);
         }
 
+        function test_member_stacks_of_card_and_row() {
+            const page = makePage();
+            const id = harness.siteId();
+            const check = holder => {
+                const stack = findChild(holder, "membersStack");
+                tryVerify(() => stack.people.length > 0, 10000);
+                compare(stack.size, 22);
+                compare(stack.overlap, 11);
+                compare(stack.maxVisible, 3);
+                const avatar = findChild(stack, "avatar0");
+                compare(avatar.borderWidth, 1.5);
+                compare(avatar.borderColor, AppColors.card);
+                verify(avatar.name !== "");
+                compare(avatar.shownTooltip, avatar.name);
+            };
+            check(findChild(page, "projectGridCard_" + id));
+            page.pageModel.viewMode = ProjectsPageModel.List;
+            waitForRendering(page);
+            check(findChild(page, "projectCard_" + id));
+        }
+
         function test_a_click_opens_the_project() {
             const page = makePage();
             const id = harness.projectId(0);
