@@ -51,7 +51,10 @@ Item {
                     "name": person.name || "",
                     "imageUrl": person.imageUrl || "",
                     "x": mirrored ? root.width - root.size - offset : offset,
-                    "size": root.size
+                    "size": root.size,
+                    "ringWidth": root.ringWidth,
+                    "ringColor": root.ringColor !== undefined ? root.ringColor : AppColors.card,
+                    "tooltip": root.nameTooltips ? person.name || "" : ""
                 });
         }
         return out;
@@ -68,9 +71,9 @@ Item {
             size: modelData.size
             name: modelData.name
             imageUrl: modelData.imageUrl
-            borderWidth: root.ringWidth
-            borderColor: root.ringColor !== undefined ? root.ringColor : AppColors.card
-            tooltip: root.nameTooltips ? modelData.name : ""
+            borderWidth: modelData.ringWidth
+            borderColor: modelData.ringColor
+            tooltip: modelData.tooltip
         }
     }
 
