@@ -149,7 +149,6 @@ Item {
             }
             HeaderProjectsFilterBar {
                 id: centreFilter
-                objectName: "headerProjectsFilter"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.showsCentreFilter
                 screens: root.projectScreens

@@ -152,12 +152,12 @@ Item {
             tryVerify(() => harness.projectCount > 0, 10000);
             const header = createTemporaryObject(headerComponent, window);
             const wideHeight = header.implicitHeight;
-            verify(findChild(header, "headerProjectsFilter").visible);
+            verify(findChild(header, "projectsFilterBar").visible);
             verify(!findChild(header, "headerSecondRow").visible);
             window.width = 420;
             const row = findChild(header, "headerSecondRow");
             verify(row.visible);
-            verify(!findChild(header, "headerProjectsFilter").visible);
+            verify(!findChild(header, "projectsFilterBar").visible);
             compare(header.implicitHeight, wideHeight + 40);
             findChild(row, "headerProjectsFilterCompact").changedAction(1);
             compare(harness.screens.filter, 1);
