@@ -32,6 +32,17 @@ void ProjectScreens::setFilter(int filter)
         services_.viewModel.setFilter(ProjectsFilter(filter));
 }
 
+int ProjectScreens::sort() const
+{
+    return int(services_.viewModel.state().sort);
+}
+
+void ProjectScreens::setSort(int sort)
+{
+    if (sort >= int(ProjectsSort::recent) && sort <= int(ProjectsSort::members))
+        services_.viewModel.setSort(ProjectsSort(sort));
+}
+
 int ProjectScreens::activeCount() const
 {
     return int(services_.viewModel.stats().activeCount);

@@ -40,9 +40,11 @@ class ProjectScreens : public QObject
     // Where the invite search looks for people.
     Q_PROPERTY(vesk::PeopleDirectory *directory READ directory CONSTANT)
     // What the window's header shows on the projects page: the title's count (every project,
-    // archived ones too), the filter (0 all, 1 pinned, 2 archived) and its badges.
+    // archived ones too), the filter (0 all, 1 pinned, 2 archived) and its badges, and in
+    // narrow windows the order (0 recent, 1 name, 2 progress, 3 members).
     Q_PROPERTY(int projectCount READ projectCount NOTIFY changed)
     Q_PROPERTY(int filter READ filter WRITE setFilter NOTIFY changed)
+    Q_PROPERTY(int sort READ sort WRITE setSort NOTIFY changed)
     Q_PROPERTY(int activeCount READ activeCount NOTIFY changed)
     Q_PROPERTY(int pinnedCount READ pinnedCount NOTIFY changed)
     Q_PROPERTY(int archivedCount READ archivedCount NOTIFY changed)
@@ -56,6 +58,9 @@ public:
     int projectCount() const;
     int filter() const;
     void setFilter(int filter);
+    int sort() const;
+    // Also when it is the current order.
+    void setSort(int sort);
     int activeCount() const;
     int pinnedCount() const;
     int archivedCount() const;

@@ -3,6 +3,7 @@
 #include "core/network/api_exception.h"
 #include "core/network/cancel_token.h"
 #include "core/network/connectivity_service.h"
+#include "projects/data/project_section_edits.h"
 #include "projects_view_model.h"
 #include "ui_kit/looks/loading_format.h"
 #include "ui_kit/theme/app_colors.h"
@@ -140,7 +141,9 @@ void ProjectSettingsDialogController::setIcon(const std::optional<QString> &icon
 
 void ProjectSettingsDialogController::selectTab(const QString &key)
 {
-    if (key != QLatin1String("general") && key != QLatin1String("ai")) {
+    static const QStringList tabs{QStringLiteral("general"), QStringLiteral("ai"),
+                                  QStringLiteral("sections"), QStringLiteral("workflows")};
+    if (!tabs.contains(key)) {
         services_.toastKey("project_settings.coming_soon", ColorRole::Info);
         return;
     }
@@ -471,6 +474,110 @@ void ProjectSettingsDialogController::close()
 {
     open_ = false;
     pollTimer_.stop();
+}
+
+void ProjectSettingsDialogController::replaceSections(QList<ProjectSection> sections)
+{
+    sections_ = std::move(sections);
+    Q_EMIT changed();
+}
+
+ProjectSectionDialogController *
+ProjectSettingsDialogController::newSectionDialog(const QString &sectionId, QObject *owner)
+{
+    if (!canEdit_ || !open_)
+        return nullptr;
+    std::optional<ProjectSection> section;
+    if (!sectionId.isEmpty()) {
+        const auto found = std::find_if(sections_.cbegin(), sections_.cend(),
+                                        [&](const ProjectSection &s) { return s.id == sectionId; });
+        if (found == sections_.cend())
+            return nullptr;
+        section = *found;
+    }
+    const bool editing = section.has_value();
+    auto *dialog =
+        new ProjectSectionDialogController(services_, project_.id, std::move(section), owner);
+    connect(dialog, &ProjectSectionDialogController::submitted, this,
+            [this, editing](const ProjectSection &result) {
+                if (!open_)
+                    return;
+                replaceSections(editing ? withSectionReplaced(sections_, result)
+                                        : withSectionAdded(sections_, result));
+            });
+    return dialog;
+}
+
+ProjectWorkflowDialogController *
+ProjectSettingsDialogController::newWorkflowDialog(const QString &workflowId, QObject *owner)
+{
+    if (!canEdit_ || !open_)
+        return nullptr;
+    std::optional<ProjectWorkflow> workflow;
+    if (!workflowId.isEmpty()) {
+        for (const ProjectSection &s : std::as_const(sections_)) {
+            for (const ProjectWorkflow &w : s.workflows) {
+                if (w.id == workflowId && !workflow)
+                    workflow = w;
+            }
+        }
+        if (!workflow)
+            return nullptr;
+    }
+    const bool editing = workflow.has_value();
+    const QString presetSection = editing ? workflow->sectionId : QString();
+    auto *dialog = new ProjectWorkflowDialogController(services_, project_.id, sections_,
+                                                       std::move(workflow), presetSection, owner);
+    connect(dialog, &ProjectWorkflowDialogController::submitted, this,
+            [this, editing](const ProjectWorkflow &result) {
+                if (!open_)
+                    return;
+                replaceSections(editing ? withWorkflowEdited(sections_, result)
+                                        : withWorkflowAdded(sections_, result));
+            });
+    return dialog;
+}
+
+void ProjectSettingsDialogController::deleteSection(const QString &sectionId)
+{
+    if (!canEdit_ || !open_)
+        return;
+    replaceSections(withSectionRemoved(sections_, sectionId));
+}
+
+void ProjectSettingsDialogController::deleteWorkflow(const QString &workflowId)
+{
+    if (!canEdit_ || !open_)
+        return;
+    replaceSections(withWorkflowRemoved(sections_, workflowId));
+}
+
+QVariantList ProjectSettingsDialogController::sectionRows() const
+{
+    QVariantList rows;
+    for (const ProjectSection &s : sections_) {
+        rows.append(QVariantMap{{QStringLiteral("id"), s.id},
+                                {QStringLiteral("name"), s.name},
+                                {QStringLiteral("description"), s.description.value_or(QString())},
+                                {QStringLiteral("workflowCount"), int(s.workflows.size())}});
+    }
+    return rows;
+}
+
+QVariantList ProjectSettingsDialogController::workflowRows() const
+{
+    QVariantList rows;
+    for (const ProjectSection &s : sections_) {
+        for (const ProjectWorkflow &w : s.workflows) {
+            rows.append(
+                QVariantMap{{QStringLiteral("id"), w.id},
+                            {QStringLiteral("sectionId"), s.id},
+                            {QStringLiteral("sectionName"), s.name},
+                            {QStringLiteral("name"), w.name},
+                            {QStringLiteral("description"), w.description.value_or(QString())}});
+        }
+    }
+    return rows;
 }
 
 } // namespace vesk

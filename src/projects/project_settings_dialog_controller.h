@@ -3,6 +3,7 @@
 #include "project_file.h"
 #include "project_model.h"
 #include "project_page_services.h"
+#include "project_section_dialog_controller.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -63,6 +64,10 @@ class ProjectSettingsDialogController : public QObject
     Q_PROPERTY(QString deletingFileId READ deletingFileText NOTIFY changed)
     Q_PROPERTY(bool offline READ isOffline NOTIFY changed)
     Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
+    // Maps: id, name, description, workflowCount; the working list in order.
+    Q_PROPERTY(QVariantList sectionRows READ sectionRows NOTIFY changed)
+    // Maps: id, sectionId, sectionName, name, description; section by section.
+    Q_PROPERTY(QVariantList workflowRows READ workflowRows NOTIFY changed)
 
 public:
     static constexpr std::chrono::milliseconds kPollInterval{10000};
@@ -94,8 +99,8 @@ public:
     void setIcon(const std::optional<QString> &icon);
 
     QString tab() const { return tab_; }
-    // "general" and "ai" open; the announced tabs only say they are coming. Opening "ai" arms
-    // the knowledge-file poll, leaving it cancels the poll.
+    // "general", "ai", "sections" and "workflows"; another key only says it is coming. Opening
+    // "ai" arms the knowledge-file poll, leaving it cancels the poll.
     void selectTab(const QString &key);
     // The advanced-features row: it only says it is coming.
     void tapAdvancedFeatures();
@@ -150,6 +155,20 @@ public:
     Q_INVOKABLE void removeFile(const QString &fileId);
     Q_INVOKABLE void closeDialog() { close(); }
 
+    // Sections and workflows. The dialogs are owned by `owner`; what they hand back enters the
+    // working list only while this dialog is open. Without the edit right, or for an id that is
+    // not in the working list, there is no dialog (null). A new workflow's dialog offers the
+    // working list's sections and preselects the first.
+    Q_INVOKABLE vesk::ProjectSectionDialogController *newSectionDialog(const QString &sectionId,
+                                                                       QObject *owner);
+    Q_INVOKABLE vesk::ProjectWorkflowDialogController *newWorkflowDialog(const QString &workflowId,
+                                                                         QObject *owner);
+    // Removes the section with its workflows.
+    Q_INVOKABLE void deleteSection(const QString &sectionId);
+    Q_INVOKABLE void deleteWorkflow(const QString &workflowId);
+    QVariantList sectionRows() const;
+    QVariantList workflowRows() const;
+
     // Skipped while a load runs. A failure keeps the list and shows its text.
     QCoro::Task<> loadFiles();
     // The refresh button: the poll count starts again.
@@ -183,6 +202,7 @@ private:
     {
         return guard && guard->open_;
     }
+    void replaceSections(QList<ProjectSection> sections);
     void onPollTimer();
 
     ProjectPageServices services_;

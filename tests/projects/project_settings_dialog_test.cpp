@@ -91,16 +91,18 @@ TEST_F(ProjectSettingsTest, OnlyARealDifferenceIsUnsaved)
     EXPECT_TRUE(patches().isEmpty());
 }
 
-TEST_F(ProjectSettingsTest, AnnouncedTabsAndTheAdvancedRowOnlySayTheyAreComing)
+TEST_F(ProjectSettingsTest, TheFourTabsOpenAndTheAdvancedRowOnlySaysItIsComing)
 {
     auto dialog = open(site());
-    dialog->selectTab("sections");
-    dialog->selectTab("workflows");
     dialog->tapAdvancedFeatures();
+    dialog->selectTab("billing");
     EXPECT_EQ(dialog->tab(), "general");
-    dialog->selectTab("ai");
-    EXPECT_EQ(dialog->tab(), "ai");
-    EXPECT_EQ(shown, QStringList(3, "project_settings.coming_soon"));
+    EXPECT_EQ(shown, QStringList(2, "project_settings.coming_soon"));
+    for (const char *tab : {"sections", "workflows", "ai", "general"}) {
+        dialog->selectTab(tab);
+        EXPECT_EQ(dialog->tab(), tab);
+    }
+    EXPECT_EQ(shown.size(), 2);
 }
 
 TEST_F(ProjectSettingsTest, SaveSendsOneUpdateAndSaysSoOnlyAfterTheServerAgreed)

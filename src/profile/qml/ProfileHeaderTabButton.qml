@@ -2,8 +2,9 @@ import QtQuick
 import Vesk.Core
 import Vesk.UiKit
 
-// One of the profile header's three buttons: an icon above a short label. Over the avatar
-// backdrop it turns light; the logout button keeps the error colours.
+// One of the profile header's three buttons: an icon above a one-line label. Over the avatar
+// backdrop it turns white and translucent; the logout button keeps the error colour for its
+// icon and label there too. A press tints it with its content colour.
 Rectangle {
     id: root
 
@@ -13,19 +14,28 @@ Rectangle {
     property bool overImage: false
     property var tapAction: null
 
-    readonly property color contentColor: overImage ? "white" : destructive ? AppColors.error : AppColors.text
+    readonly property color contentColor: destructive ? AppColors.error : overImage ? "white" : AppColors.text
+    readonly property color fillColor: destructive ? (overImage ? AppColors.withTone(AppColors.error, 22) : AppColors.error12) : overImage ? AppColors.withTone("white", 12) : AppColors.surface
 
     height: 64
     radius: 16
-    color: destructive ? Qt.alpha(AppColors.error, overImage ? 0.44 : 0.12) : overImage ? Qt.alpha(AppColors.onBackdrop, 0.24) : AppColors.surface
+    color: fillColor
     border.width: 1
-    border.color: destructive ? Qt.alpha(AppColors.error, 0.5) : overImage ? Qt.alpha(AppColors.onBackdrop, 0.5) : AppColors.border
-    scale: mouse.pressed ? 0.97 : 1
+    border.color: destructive ? AppColors.error60 : overImage ? AppColors.withTone("white", 25) : AppColors.border
+
+    // The press highlight, clipped to the same corners.
+    Rectangle {
+        objectName: "pressHighlight"
+        anchors.fill: parent
+        radius: parent.radius
+        visible: mouse.pressed
+        color: AppColors.withTone(root.contentColor, 10)
+    }
 
     Column {
         anchors.centerIn: parent
         width: parent.width - 8
-        spacing: 4
+        spacing: 6
         AppIcon {
             anchors.horizontalCenter: parent.horizontalCenter
             asset: root.icon
@@ -39,8 +49,7 @@ Rectangle {
             fontSize: 10
             weight: 600
             color: root.contentColor
-            maximumLineCount: 2
-            wrapMode: Text.Wrap
+            maximumLineCount: 1
             elide: Text.ElideRight
         }
     }

@@ -95,12 +95,16 @@ Rectangle {
         anchors.right: pin.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
+        objectName: "membersStack"
         people: root.entry.members
         totalCount: root.entry.membersCount
         size: 22
         maxVisible: 3
         overlap: 11
         overflowBorderColor: AppColors.card
+        ringColor: AppColors.card
+        ringWidth: 1.5
+        nameTooltips: true
     }
     WorkspacePinButton {
         id: pin

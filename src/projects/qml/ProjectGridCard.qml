@@ -121,12 +121,16 @@ Rectangle {
         anchors.left: tile.left
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 14
+        objectName: "membersStack"
         people: root.entry.members
         totalCount: root.entry.membersCount
         size: 22
         maxVisible: 3
         overlap: 11
         overflowBorderColor: AppColors.card
+        ringColor: AppColors.card
+        ringWidth: 1.5
+        nameTooltips: true
     }
     AppText {
         objectName: "membersCount"

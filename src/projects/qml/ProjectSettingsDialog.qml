@@ -4,8 +4,8 @@ import QtQuick.Controls.Basic
 import Vesk.UiKit
 import Vesk.Projects
 
-// The settings of one project: the general and AI tabs (sections and workflows are announced),
-// edited as a working copy that Save stores and Cancel drops. With unsaved edits the header
+// The settings of one project: the general, AI, sections and workflows tabs, edited as a
+// working copy that Save stores and Cancel drops. With unsaved edits the header
 // offers Cancel and Save in place of the close button.
 AppDialog {
     id: root
@@ -20,6 +20,29 @@ AppDialog {
     readonly property Component fileDelete: Component {
         ProjectFileDeleteDialog {
         }
+    }
+
+    readonly property Component sectionDialog: Component {
+        ProjectSectionDialog {
+        }
+    }
+    readonly property Component workflowDialog: Component {
+        ProjectWorkflowDialog {
+        }
+    }
+
+    function openSection(sectionId) {
+        AppDialogs.showUniqueDialog(root.sectionDialog, root.contentItem, "project_section_dialog", true, {
+                "settings": root.form,
+                "sectionId": sectionId
+            });
+    }
+
+    function openWorkflow(workflowId) {
+        AppDialogs.showUniqueDialog(root.workflowDialog, root.contentItem, "project_workflow_dialog", true, {
+                "settings": root.form,
+                "workflowId": workflowId
+            });
     }
 
     function confirmDelete(fileId, fileName) {
@@ -149,12 +172,10 @@ AppDialog {
                 AppSegmentOption {
                     value: "sections"
                     label: qsTrId("project_settings.tab_sections")
-                    color: AppColors.text40
                 },
                 AppSegmentOption {
                     value: "workflows"
                     label: qsTrId("project_settings.tab_workflows")
-                    color: AppColors.text40
                 }
             ]
         }
@@ -165,7 +186,18 @@ AppDialog {
             y: tabs.y + tabs.height + 12
             width: parent.width - 32
             height: parent.height - y - 16
-            contentHeight: root.form && root.form.tab === "ai" ? aiPage.implicitHeight : generalPage.implicitHeight
+            contentHeight: {
+                switch (root.form ? root.form.tab : "general") {
+                case "ai":
+                    return aiPage.implicitHeight;
+                case "sections":
+                    return sectionsPage.implicitHeight;
+                case "workflows":
+                    return workflowsPage.implicitHeight;
+                default:
+                    return generalPage.implicitHeight;
+                }
+            }
             boundsBehavior: Flickable.StopAtBounds
             clip: true
 
@@ -183,6 +215,20 @@ AppDialog {
                 motionEnabled: root.motionEnabled
                 confirmDeleteAction: (fileId, fileName) => root.confirmDelete(fileId, fileName)
                 offlineRetryAction: () => root.screens.refreshAll()
+            }
+            ProjectSettingsSectionsPage {
+                id: sectionsPage
+                width: page.width
+                visible: root.form !== null && root.form.tab === "sections"
+                form: root.form
+                openSectionAction: id => root.openSection(id)
+            }
+            ProjectSettingsWorkflowsPage {
+                id: workflowsPage
+                width: page.width
+                visible: root.form !== null && root.form.tab === "workflows"
+                form: root.form
+                openWorkflowAction: id => root.openWorkflow(id)
             }
         }
     }

@@ -17,6 +17,8 @@ Item {
     // The dialogs are opened by the page's host.
     property var dialogAction: null
     property bool motionEnabled: true
+    // The height of the window's header over a compact page (it carries the filter and sort).
+    property real topInset: 0
 
     readonly property ProjectsPageModel page: pageModel
     readonly property bool compact: root.pageModel.isCompact(windowWidth)
@@ -53,7 +55,7 @@ Item {
     Flickable {
         id: scroller
         anchors.fill: parent
-        anchors.topMargin: root.compact ? 8 : 52 + toolbar.height + 12
+        anchors.topMargin: root.compact ? Math.max(8, root.topInset) : 52 + toolbar.height + 12
         contentHeight: body.implicitHeight + 24
         boundsBehavior: Flickable.StopAtBounds
         clip: true

@@ -6,9 +6,10 @@ import Vesk.Shell
 
 // The header row above every page of the shell, three slots placed by the kit's header layout:
 // at the start the back button (narrow windows), the open project with its share and settings,
-// the chat pill or the module's title; in the middle the project's tools; at the end the plan
-// and assistant buttons and the user's button (the app button and, offline, the refresh pill in
-// narrow windows).
+// the chat pill or the module's title; in the middle the project's tools or, on the projects
+// page, the filter bar; at the end the plan and assistant buttons and the user's button (the
+// app button and, offline, the refresh pill in narrow windows). In a narrow window the projects
+// page's filter bar and sort menu take a second row.
 Item {
     id: root
 
@@ -35,10 +36,13 @@ Item {
     readonly property bool canGoBack: router && router.history ? router.history.canGoBack : false
     readonly property bool hasHeader: header !== null
     readonly property bool onProjectsPage: location === "/projects" && projectScreens !== null
+    readonly property bool showsTools: hasHeader && header.showToolsSwitch
+    readonly property bool showsCentreFilter: onProjectsPage && !compact && !showsTools
+    readonly property bool showsSecondRow: onProjectsPage && compact
     readonly property var placement: LayoutGeometry.layoutAppHeader(Qt.size(row.width, 32), I18n.rightToLeft, Qt.size(start.width, 32), center.visible ? Qt.size(center.width, 32) : Qt.size(-1, -1), Qt.size(end.width, 32))
 
     objectName: "moduleHeader"
-    implicitHeight: 12 + 32 + (hasHeader && header.plain ? 0 : 28)
+    implicitHeight: 12 + 32 + (showsSecondRow ? 8 + 32 : 0) + (hasHeader && header.plain ? 0 : 28)
 
     Binding {
         target: root.header
@@ -121,15 +125,6 @@ Item {
                 visible: root.onProjectsPage
                 count: root.projectScreens ? root.projectScreens.projectCount : 0
             }
-            ProjectsFilterBar {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: root.onProjectsPage
-                value: root.projectScreens ? root.projectScreens.filter : 0
-                activeCount: root.projectScreens ? root.projectScreens.activeCount : -1
-                pinnedCount: root.projectScreens ? root.projectScreens.pinnedCount : -1
-                archivedCount: root.projectScreens ? root.projectScreens.archivedCount : -1
-                changedAction: value => root.projectScreens.filter = value
-            }
             AppText {
                 objectName: "moduleTitle"
                 anchors.verticalCenter: parent.verticalCenter
@@ -140,11 +135,24 @@ Item {
             }
         }
 
-        ProjectToolsSwitch {
+        Item {
             id: center
             x: root.placement.center.x
-            visible: root.hasHeader && root.header.showToolsSwitch
-            header: root.header
+            width: root.showsTools ? toolsSwitch.width : centreFilter.width
+            height: 32
+            visible: root.showsTools || root.showsCentreFilter
+
+            ProjectToolsSwitch {
+                id: toolsSwitch
+                visible: root.showsTools
+                header: root.header
+            }
+            HeaderProjectsFilterBar {
+                id: centreFilter
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.showsCentreFilter
+                screens: root.projectScreens
+            }
         }
 
         Row {
@@ -191,6 +199,38 @@ Item {
                 ringOnHover: false
                 tapAction: root.logoAction
             }
+        }
+    }
+
+    // Narrow windows on the projects page: the filter bar at the start, the sort menu at the end
+    // with its menu hung from its end edge.
+    Item {
+        id: secondRow
+        objectName: "headerSecondRow"
+        anchors.top: row.bottom
+        anchors.topMargin: 8
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        height: 32
+        visible: root.showsSecondRow
+        LayoutMirroring.enabled: I18n.rightToLeft
+        LayoutMirroring.childrenInherit: true
+
+        HeaderProjectsFilterBar {
+            objectName: "headerProjectsFilterCompact"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            screens: root.projectScreens
+        }
+        ProjectsSortDropdown {
+            objectName: "headerProjectsSort"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            menuAlignEnd: true
+            sort: root.projectScreens ? root.projectScreens.sort : 0
+            sortChangedAction: value => root.projectScreens.sort = value
         }
     }
 }

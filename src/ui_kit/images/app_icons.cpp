@@ -81,6 +81,8 @@ const QHash<QString, QString> &iconFiles()
         {"assets/icons/common/danger_circle_outline.svg", "warning-circle"},
         {"assets/icons/common/call_phone_outline.svg", "phone"},
         {"assets/icons/common/pencil_outline.svg", "pencil-simple"},
+        {"assets/icons/common/path_outline.svg", "folder"},
+        {"assets/icons/common/two_way_direction_outline.svg", "squares-four"},
         {"assets/icons/common/timer_outline.svg", "timer"},
         {"assets/icons/common/user_outline.svg", "user"},
         {"assets/icons/common/id_badge_outline.svg", "identification-badge"},

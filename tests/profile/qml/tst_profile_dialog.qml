@@ -24,6 +24,15 @@ Item {
     }
 
     Component {
+        id: tileComponent
+        ProfileHeaderTabButton {
+            width: 100
+            icon: "assets/icons/common/logout_outline.svg"
+            label: "x"
+        }
+    }
+
+    Component {
         id: pageComponent
         ProfilePage {
             anchors.fill: parent
@@ -285,6 +294,48 @@ Item {
             tryVerify(() => result === true);
             compare(harness.events, ["signed out", "history reset", "/login"]);
             compare(harness.toasts[harness.toasts.length - 1], "ok " + qsTrId("user_profile.logout_dialog.logout_success"));
+        }
+
+        function test_header_tiles_colours_by_variant_data() {
+            return [{
+                    "tag": "plain",
+                    "destructive": false,
+                    "over": false,
+                    "fill": AppColors.surface,
+                    "border": AppColors.border,
+                    "content": AppColors.text
+                }, {
+                    "tag": "plain over the cover",
+                    "destructive": false,
+                    "over": true,
+                    "fill": AppColors.withTone("white", 12),
+                    "border": AppColors.withTone("white", 25),
+                    "content": Qt.color("white")
+                }, {
+                    "tag": "destructive",
+                    "destructive": true,
+                    "over": false,
+                    "fill": AppColors.error12,
+                    "border": AppColors.error60,
+                    "content": AppColors.error
+                }, {
+                    "tag": "destructive over the cover",
+                    "destructive": true,
+                    "over": true,
+                    "fill": AppColors.withTone(AppColors.error, 22),
+                    "border": AppColors.error60,
+                    "content": AppColors.error
+                }];
+        }
+
+        function test_header_tiles_colours_by_variant(data) {
+            const tile = createTemporaryObject(tileComponent, window, {
+                    "destructive": data.destructive,
+                    "overImage": data.over
+                });
+            verify(Qt.colorEqual(tile.color, data.fill), "fill " + tile.color);
+            verify(Qt.colorEqual(tile.border.color, data.border), "border " + tile.border.color);
+            verify(Qt.colorEqual(tile.contentColor, data.content), "content " + tile.contentColor);
         }
     }
 }

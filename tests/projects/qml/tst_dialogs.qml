@@ -8,7 +8,8 @@ import Vesk.Projects
 // qmllint disable unqualified
 
 // The project dialogs over the demo account's shell: the create dialog's dismissal and submit,
-// the delete dialog, and the settings dialog's header, announced tabs and save.
+// the delete dialog, the settings dialog's header, tabs and save, and the section and workflow
+// dialogs it opens.
 Item {
     id: window
     width: 1000
@@ -45,6 +46,10 @@ Item {
             const dialog = dialogs.open("create", "");
             tryCompare(dialog, "opened", true);
             compare(dialog.form.iconName, "folder");
+            compare(String(dialog.form.color).toUpperCase(), "#3D4351");
+            compare(dialog.form.name, "");
+            compare(dialog.form.description, "");
+            compare(dialog.form.errorText, "");
             verify(dialog.form.canDismiss);
             // Touched: a click outside no longer closes it.
             dialog.form.iconName = "moon";
@@ -141,8 +146,7 @@ Item {
             const form = dialog.form;
             verify(form.canEdit);
             verify(findChild(dialog, "closeButton").visible);
-            form.chooseTab("sections");
-            compare(form.tab, "general");
+            form.tapAdvanced();
             verify(harness.toasts[0].endsWith(qsTrId("project_settings.coming_soon")));
             form.name = form.name + " v2";
             verify(findChild(dialog, "saveButton").visible);
@@ -153,6 +157,73 @@ Item {
             form.chooseTab("ai");
             compare(form.tab, "ai");
             closeAll(dialog, "project_settings_" + id);
+        }
+
+        function test_sections_and_workflows_tabs_open_their_dialogs() {
+            const id = harness.projectId(0);
+            const settings = dialogs.open("edit", id);
+            tryCompare(settings, "opened", true);
+            const form = settings.form;
+            form.chooseTab("sections");
+            compare(form.tab, "sections");
+            const empty = findChild(settings, "sectionsEmpty");
+            tryVerify(() => empty.visible);
+
+            // A touched section dialog ignores a click outside; Enter with a blank name does
+            // nothing; the confirm adds the section.
+            settings.openSection("");
+            let section = AppDialogs.dialogFor("project_section_dialog");
+            tryCompare(section, "opened", true);
+            verify(!findChild(section, "confirmButton").enabled);
+            section.form.name = "   ";
+            section.form.submitIfReady();
+            compare(section.form.nameError, "");
+            section.form.name = "Design";
+            mouseClick(window, 5, 5);
+            verify(AppDialogs.isOpen("project_section_dialog"));
+            verify(findChild(section, "confirmButton").enabled);
+            section.form.submit();
+            tryVerify(() => !AppDialogs.isOpen("project_section_dialog"));
+            compare(form.sectionRows.length, 1);
+            verify(!empty.visible);
+            verify(findChild(settings, "saveButton").visible);
+            settings.openSection("");
+            section = AppDialogs.dialogFor("project_section_dialog");
+            tryCompare(section, "opened", true);
+            section.form.name = "Build";
+            section.form.submit();
+            tryVerify(() => !AppDialogs.isOpen("project_section_dialog"));
+
+            // The workflow dialog offers both sections and starts on the first.
+            form.chooseTab("workflows");
+            settings.openWorkflow("");
+            let workflow = AppDialogs.dialogFor("project_workflow_dialog");
+            tryCompare(workflow, "opened", true);
+            const dropdown = findChild(workflow, "sectionDropdown");
+            verify(dropdown.visible);
+            compare(workflow.form.sectionName, "Design");
+            mouseClick(dropdown);
+            const menu = findChild(dropdown, "menu");
+            tryCompare(menu, "opened", true);
+            mouseClick(findChild(menu.contentItem, "option1"));
+            compare(workflow.form.sectionName, "Build");
+            workflow.form.name = "Review";
+            workflow.form.submit();
+            tryVerify(() => !AppDialogs.isOpen("project_workflow_dialog"));
+            compare(form.workflowRows.length, 1);
+            compare(form.workflowRows[0].sectionName, "Build");
+
+            // Editing without a change cannot confirm; deleting the section takes its workflow.
+            settings.openWorkflow(form.workflowRows[0].id);
+            workflow = AppDialogs.dialogFor("project_workflow_dialog");
+            tryCompare(workflow, "opened", true);
+            verify(!findChild(workflow, "confirmButton").enabled);
+            workflow.close();
+            tryVerify(() => !AppDialogs.isOpen("project_workflow_dialog"));
+            form.deleteSection(form.sectionRows[1].id);
+            compare(form.workflowRows.length, 0);
+            form.discard();
+            closeAll(settings, "project_settings_" + id);
         }
     }
 }

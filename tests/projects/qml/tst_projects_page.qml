@@ -3,13 +3,14 @@ import QtTest
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Projects
+import Vesk.Shell
 
 // The harness's context property is unknown to qmllint.
 // qmllint disable unqualified
 
 // The projects page over the demo account's shell: the toolbar only on a wide page, the grid's
 // columns by width, grid and list, opening a project, the offline guard of pin and share, and
-// the empty and offline states of a filter.
+// the empty and offline states of a filter; the window header's filter and sort on the page.
 Item {
     id: window
     width: 1200
@@ -24,6 +25,15 @@ Item {
             screens: harness.screens
             motionEnabled: false
             dialogAction: (action, projectId) => window.asked.push(action + " " + projectId)
+        }
+    }
+
+    Component {
+        id: headerComponent
+        ModuleHeader {
+            width: window.width
+            location: "/projects"
+            projectScreens: harness.screens
         }
     }
 
@@ -74,6 +84,27 @@ Item {
             verify(findChild(page, "projectCard_" + id) !== null);
         }
 
+        function test_member_stacks_of_card_and_row() {
+            const page = makePage();
+            const id = harness.siteId();
+            const check = holder => {
+                const stack = findChild(holder, "membersStack");
+                tryVerify(() => stack.people.length > 0, 10000);
+                compare(stack.size, 22);
+                compare(stack.overlap, 11);
+                compare(stack.maxVisible, 3);
+                const avatar = findChild(stack, "avatar0");
+                compare(avatar.borderWidth, 1.5);
+                compare(avatar.borderColor, AppColors.card);
+                verify(avatar.name !== "");
+                compare(avatar.shownTooltip, avatar.name);
+            };
+            check(findChild(page, "projectGridCard_" + id));
+            page.pageModel.viewMode = ProjectsPageModel.List;
+            waitForRendering(page);
+            check(findChild(page, "projectCard_" + id));
+        }
+
         function test_a_click_opens_the_project() {
             const page = makePage();
             const id = harness.projectId(0);
@@ -115,6 +146,39 @@ Item {
             tryVerify(() => findChild(page, "projectsOfflineState") !== null);
             compare(findChild(page, "projectsOfflineState").shownTitle, qsTrId("common.offline_title"));
             harness.screens.filter = 0;
+        }
+
+        function test_header_carries_filter_and_sort_on_a_narrow_page() {
+            tryVerify(() => harness.projectCount > 0, 10000);
+            const header = createTemporaryObject(headerComponent, window);
+            const wideHeight = header.implicitHeight;
+            verify(findChild(header, "projectsFilterBar").visible);
+            verify(!findChild(header, "headerSecondRow").visible);
+            window.width = 420;
+            const row = findChild(header, "headerSecondRow");
+            verify(row.visible);
+            verify(!findChild(header, "projectsFilterBar").visible);
+            compare(header.implicitHeight, wideHeight + 40);
+            findChild(row, "headerProjectsFilterCompact").changedAction(1);
+            compare(harness.screens.filter, 1);
+            harness.screens.filter = 0;
+
+            // The sort menu hangs from the pill's end edge and orders the projects.
+            const sort = findChild(row, "headerProjectsSort");
+            mouseClick(sort);
+            const menu = findChild(sort, "menu");
+            tryCompare(menu, "opened", true);
+            // The end edge: the left one in right-to-left text.
+            compare(menu.x, I18n.rightToLeft ? 0 : sort.width - menu.width);
+            mouseClick(findChild(menu.contentItem, "option1"));
+            tryCompare(menu, "visible", false);
+            compare(harness.screens.sort, 1);
+            compare(sort.sort, 1);
+            harness.screens.sort = 0;
+
+            // Elsewhere there is no second row.
+            header.location = "/ai";
+            verify(!row.visible);
         }
     }
 }

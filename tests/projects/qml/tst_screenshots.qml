@@ -3,12 +3,14 @@ import QtTest
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Projects
+import Vesk.Shell
 
 // The harness's context properties (harness, screenshotDir) are unknown to qmllint.
 // qmllint disable unqualified
 
 // Renders the projects page as a grid and as a list, and the create, delete, share, edit-member,
-// settings (general and AI tabs) and file-delete dialogs, in light and dark, Persian and English, to
+// settings (general, AI, sections and workflows tabs), section, workflow and file-delete
+// dialogs, in light and dark, Persian and English, to
 // <build>/screenshots/projects.
 Rectangle {
     id: window
@@ -32,6 +34,21 @@ Rectangle {
     Component {
         id: fileDeleteComponent
         ProjectFileDeleteDialog {
+        }
+    }
+
+    // A narrow window's header over the page, with the filter and the sort menu in its second row.
+    Component {
+        id: narrowHeaderComponent
+        Rectangle {
+            width: 420
+            height: 320
+            color: AppColors.surface
+            ModuleHeader {
+                width: parent.width
+                location: "/projects"
+                projectScreens: harness.screens
+            }
         }
     }
 
@@ -127,6 +144,27 @@ Rectangle {
             shoot("file_delete_dialog", data.tag);
             confirm.close();
             tryCompare(confirm, "visible", false);
+            const fa = data.language === "fa";
+            dialog.form.chooseTab("sections");
+            dialog.openSection("");
+            const section = AppDialogs.dialogFor("project_section_dialog");
+            tryCompare(section, "opened", true);
+            section.form.name = fa ? "طراحی" : "Design";
+            section.form.description = fa ? "صفحه‌ها و نمونه‌ها" : "Screens and prototypes";
+            shoot("section_dialog", data.tag);
+            section.form.submit();
+            tryVerify(() => !AppDialogs.isOpen("project_section_dialog"));
+            shoot("settings_sections", data.tag);
+            dialog.form.chooseTab("workflows");
+            dialog.openWorkflow("");
+            const workflow = AppDialogs.dialogFor("project_workflow_dialog");
+            tryCompare(workflow, "opened", true);
+            workflow.form.name = fa ? "بازبینی طرح" : "Design review";
+            shoot("workflow_dialog", data.tag);
+            workflow.form.submit();
+            tryVerify(() => !AppDialogs.isOpen("project_workflow_dialog"));
+            shoot("settings_workflows", data.tag);
+            dialog.form.discard();
             closeAll(dialog, "project_settings_" + id);
         }
 
@@ -147,6 +185,25 @@ Rectangle {
                 image.save(screenshotDir + "/page_" + mode + "_" + data.tag + ".png");
             }
             page.pageModel.viewMode = ProjectsPageModel.Grid;
+        }
+
+        function test_narrow_header_data() {
+            return rows();
+        }
+
+        function test_narrow_header(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.language);
+            tryVerify(() => harness.projectCount > 0, 10000);
+            const frame = createTemporaryObject(narrowHeaderComponent, window);
+            const sort = findChild(frame, "headerProjectsSort");
+            mouseClick(sort);
+            tryCompare(findChild(sort, "menu"), "opened", true);
+            wait(400);
+            const image = grabImage(window);
+            verify(image.width > 0 && image.height > 0);
+            image.save(screenshotDir + "/narrow_header_" + data.tag + ".png");
+            findChild(sort, "menu").close();
         }
     }
 }

@@ -151,6 +151,7 @@ Rectangle {
                 ProjectsPage {
                     screens: root.projectScreens
                     windowWidth: root.width
+                    topInset: moduleHeader.visible ? moduleHeader.height - 28 : 0
                     dialogAction: (action, projectId) => projectDialogs.open(action, projectId)
                 }
             }

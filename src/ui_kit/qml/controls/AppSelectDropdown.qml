@@ -24,6 +24,8 @@ Rectangle {
     // Called with the chosen option's value.
     property var changedAction: null
     property real menuMinWidth: 160
+    // The menu's end edge under the pill's end edge (else the start edges line up).
+    property bool menuAlignEnd: false
 
     readonly property bool menuShowing: menu.visible
     readonly property int selectedIndex: MenuKeyNavigation.selectedIndex(options, value)
@@ -169,6 +171,7 @@ Rectangle {
     AppAnchoredMenu {
         id: menu
         objectName: "menu"
+        alignEnd: root.menuAlignEnd
 
         property bool returnFocus: false
 

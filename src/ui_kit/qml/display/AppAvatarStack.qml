@@ -15,6 +15,11 @@ Item {
     property real overlap: 8
     property var overflowBorderColor: undefined
     property var overflowAction: null
+    // The ring around each avatar (the card colour unless given) and its width.
+    property var ringColor: undefined
+    property real ringWidth: 1
+    // Hovering an avatar shows the person's name.
+    property bool nameTooltips: false
 
     readonly property alias visibleCount: stack.visibleCount
     readonly property alias hiddenCount: stack.hiddenCount
@@ -46,7 +51,10 @@ Item {
                     "name": person.name || "",
                     "imageUrl": person.imageUrl || "",
                     "x": mirrored ? root.width - root.size - offset : offset,
-                    "size": root.size
+                    "size": root.size,
+                    "ringWidth": root.ringWidth,
+                    "ringColor": root.ringColor !== undefined ? root.ringColor : AppColors.card,
+                    "tooltip": root.nameTooltips ? person.name || "" : ""
                 });
         }
         return out;
@@ -57,13 +65,15 @@ Item {
         UserAvatarView {
             required property var modelData
             required property int index
+            objectName: "avatar" + index
             x: modelData.x
             z: index
             size: modelData.size
             name: modelData.name
             imageUrl: modelData.imageUrl
-            borderWidth: 1
-            borderColor: AppColors.card
+            borderWidth: modelData.ringWidth
+            borderColor: modelData.ringColor
+            tooltip: modelData.tooltip
         }
     }
 

@@ -16,13 +16,17 @@ Popup {
     property point offset: Qt.point(0, 6)
     property real startScale: 0.95
     property int duration: 140
+    // Lines the panel's end edge up with the trigger's end edge instead of the start edges.
+    property bool alignEnd: false
 
-    x: (rightToLeft && parent ? parent.width - width : 0) + offset.x
+    readonly property bool hangsFromRight: rightToLeft !== alignEnd
+
+    x: (hangsFromRight && parent ? parent.width - width : 0) + offset.x
     y: (parent ? parent.height : 0) + offset.y
     padding: 0
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-    transformOrigin: rightToLeft ? Popup.TopRight : Popup.TopLeft
+    transformOrigin: hangsFromRight ? Popup.TopRight : Popup.TopLeft
     background: null
 
     onContentItemChanged: mirrorContent()
