@@ -91,8 +91,6 @@ DYNAMIC_USES = {
         "a QStringLiteral key a line above",
     ("ProfilePage.qml", "root.switcher.planLabelKey"):
         "the literal plan keys of WorkspaceCaptions::planLabelKey (workspace_captions.cpp)",
-    ("ProfilePage.qml", "tile.modelData.planLabelKey"):
-        "the literal plan keys of WorkspaceCaptions::planLabelKey (workspace_captions.cpp)",
     ("ProfilePage.qml", "root.switcher.roleLabelKey"):
         "the literal role keys of WorkspaceCaptions::roleLabel (workspace_captions.cpp)",
     ("ProfilePage.qml", "tile.modelData.roleLabelKey"):
