@@ -27,6 +27,7 @@
 #include "shell/shell_project_access.h"
 #include "shell/shell_services.h"
 #include "shell/shell_view_model.h"
+#include "support/demo_session.h"
 #include "support/run_task.h"
 #include "ui_kit/images/avatar_images.h"
 #include "ui_kit/images/media_url.h"
@@ -205,32 +206,9 @@ private:
     void loadShell()
     {
         using namespace vesk;
-        gate_.approve();
-        connectivity_ =
-            std::make_unique<ConnectivityService>(QUrl(server_->baseAddress()), logger_);
-        client_ = std::make_unique<ApiClient>(apiBaseUrlFor(server_->baseAddress()), gate_,
-                                              *connectivity_, translations_, logger_);
-        client_->configureAuth({[this] { return storage_.getAccessToken(); },
-                                [this] { return storage_.getRefreshToken(); },
-                                [this](QString access, std::optional<QString> refresh) {
-                                    return storage_.saveTokens(access, refresh);
-                                },
-                                [] {}});
-        const QString phone = QString::fromLatin1(dev::DevServer::kDemoPhone);
-        ApiRequest request = ApiRequest::post(QStringLiteral("auth/request-otp/"),
-                                              {{QStringLiteral("phone"), phone}});
-        request.extra.insert(QStringLiteral("requiresAuth"), false);
-        const ApiResponse challenge = test::runTask(client_->send(request));
-        ApiRequest verify = ApiRequest::post(
-            QStringLiteral("auth/mobile/verify-otp/"),
-            {{QStringLiteral("phone"), phone},
-             {QStringLiteral("challenge_id"),
-              challenge.data[QLatin1String("challenge_id")].toString()},
-             {QStringLiteral("otp_code"), QString::fromLatin1(dev::DevServer::kDemoCode)}});
-        verify.extra.insert(QStringLiteral("requiresAuth"), false);
-        const QJsonObject session = test::runTask(client_->send(verify)).data.toObject();
-        test::runTask(storage_.saveTokens(session[QLatin1String("access_token")].toString(),
-                                          session[QLatin1String("refresh_token")].toString()));
+        client_ = test::storedTokenClient(server_->baseAddress(), gate_, connectivity_,
+                                          translations_, logger_, storage_);
+        test::signInDemo(*client_, storage_);
 
         repository_ = std::make_shared<DioShellRepository>(*client_, storage_, cache_,
                                                            *connectivity_, translations_, logger_);
