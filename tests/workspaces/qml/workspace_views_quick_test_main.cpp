@@ -27,6 +27,7 @@
 #include "shell/shell_workspace_access.h"
 #include "support/demo_session.h"
 #include "support/run_task.h"
+#include "support/view_test_engine.h"
 #include "ui_kit/images/avatar_images.h"
 #include "ui_kit/images/media_url.h"
 #include "ui_kit/images/network_image_cache.h"
@@ -222,17 +223,8 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        QDir().mkpath(QStringLiteral(VESK_SCREENSHOT_DIR));
-        QQmlContext *context = engine->rootContext();
-        context->setContextProperty(QStringLiteral("screenshotDir"),
-                                    QStringLiteral(VESK_SCREENSHOT_DIR));
-        context->setContextProperty(QStringLiteral("harness"), &harness_);
-        translations_.attachEngine(engine);
-        vesk::EngineServices::attach(engine, logger_)
-            .lend(translations_)
-            .lend(holidays_)
-            .lend(overlays_);
+        vesk::test::prepareViewTestEngine(engine, QStringLiteral(VESK_SCREENSHOT_DIR), &harness_,
+                                          translations_, logger_, holidays_, overlays_);
         vesk::AvatarImages::install(engine, vesk::mediaUrlResolverFor(server_->baseAddress()),
                                     networkImages_);
     }

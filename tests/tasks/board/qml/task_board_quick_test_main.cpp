@@ -20,6 +20,7 @@
 #include "devserver/workspace_store.h"
 #include "support/demo_session.h"
 #include "support/run_task.h"
+#include "support/view_test_engine.h"
 #include "tasks/board/task_board_screen_model.h"
 #include "tasks/board/task_board_shell_access.h"
 #include "tasks/board/task_board_view_model.h"
@@ -191,17 +192,8 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        QDir().mkpath(QStringLiteral(VESK_SCREENSHOT_DIR));
-        QQmlContext *context = engine->rootContext();
-        context->setContextProperty(QStringLiteral("screenshotDir"),
-                                    QStringLiteral(VESK_SCREENSHOT_DIR));
-        context->setContextProperty(QStringLiteral("harness"), &harness_);
-        translations_.attachEngine(engine);
-        vesk::EngineServices::attach(engine, logger_)
-            .lend(translations_)
-            .lend(holidays_)
-            .lend(overlays_);
+        vesk::test::prepareViewTestEngine(engine, QStringLiteral(VESK_SCREENSHOT_DIR), &harness_,
+                                          translations_, logger_, holidays_, overlays_);
     }
 
     void cleanupTestCase()
