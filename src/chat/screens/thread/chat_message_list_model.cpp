@@ -135,7 +135,7 @@ QVariant ChatMessageListModel::avatarValue(const ChatMessageRow &row, int role) 
             return currentUserId_.isEmpty() ? name : currentUserId_;
         }
     }
-    const QString name = m.sender ? m.sender->displayName(QString()) : QString();
+    const QString name = m.sender ? m.sender->displayName(qtTrId("common.user")) : QString();
     switch (role) {
     case AvatarNameRole:
         return name;
@@ -197,7 +197,7 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
     case SenderIdRole:
         return m.sender ? m.sender->id : QString();
     case SenderNameRole:
-        return m.sender ? m.sender->displayName(QString()) : QString();
+        return m.sender ? m.sender->displayName(qtTrId("common.user")) : QString();
     case StatusRole:
         return int(m.status);
     case ForwardedRole:
@@ -218,8 +218,11 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
         // Pictures first, then the rest in order, as the bubble lays them out.
         QVariantList pictures;
         QVariantList others;
-        for (const ChatAttachmentModel &attachment : m.attachments)
-            (attachment.isImage() ? pictures : others).append(attachment.toJson().toVariantMap());
+        for (const ChatAttachmentModel &attachment : m.attachments) {
+            QVariantMap fields = attachment.toJson().toVariantMap();
+            fields.insert(QStringLiteral("isImage"), attachment.isImage());
+            (attachment.isImage() ? pictures : others).append(fields);
+        }
         return pictures + others;
     }
     case ImageCountRole:
