@@ -29,8 +29,7 @@ void TaskBadgeCount::start()
 {
     seenWorkspaceId_ = services_.shell.currentWorkspaceId();
     seenUserId_ = services_.shell.currentUserId();
-    connect(&services_.shell, &TaskFeedShellAccess::changed, this,
-            &TaskBadgeCount::onShellChanged);
+    connect(&services_.shell, &TaskFeedShellAccess::changed, this, &TaskBadgeCount::onShellChanged);
     invalidate();
 }
 

@@ -7,6 +7,14 @@
 
 namespace vesk {
 
+// How a row shows the project a task belongs to.
+struct TaskProjectBadge
+{
+    QString name;
+    QString icon;
+    QString color;
+};
+
 // What the task list reads of the window's shell and asks of it: the current workspace, the
 // selected project it narrows to, the signed-in user (for the badge and the delete rule), and
 // selecting or clearing the project a page names. The shell sits above this module, so it
@@ -24,6 +32,8 @@ public:
     virtual std::optional<QString> selectedProjectId() const = 0;
     // None when nobody is signed in.
     virtual std::optional<QString> currentUserId() const = 0;
+    // The project of that id among the shell's projects; none when it holds no such project.
+    virtual std::optional<TaskProjectBadge> projectBadge(const QString &projectId) const = 0;
     // Makes the project of that id the selected one (looked up when the shell's list lacks it).
     virtual void selectProject(const QString &projectId) = 0;
     virtual void clearSelectedProject() = 0;

@@ -299,10 +299,8 @@ void TaskFeedViewModel::setTab(TaskFeedTab tab)
         }
     }
     if (!shown) {
-        update({.isLoading = true,
-                .tasks = QList<TaskItem>{},
-                .filter = filter,
-                .clearError = true});
+        update(
+            {.isLoading = true, .tasks = QList<TaskItem>{}, .filter = filter, .clearError = true});
         loadFeed();
         return;
     }
@@ -376,7 +374,8 @@ QCoro::Task<> TaskFeedViewModel::toggleCompletion(QString taskId)
     if (index < 0)
         co_return;
     const TaskItem before = state_.tasks.at(index);
-    const TaskStatus status = before.status == TaskStatus::done ? TaskStatus::todo : TaskStatus::done;
+    const TaskStatus status =
+        before.status == TaskStatus::done ? TaskStatus::todo : TaskStatus::done;
     TaskItemChanges changes{.status = status};
     if (status == TaskStatus::done)
         changes.completedAt = Timestamp::fromDateTime(QDateTime::currentDateTime());
@@ -444,8 +443,8 @@ const Provider<TaskFeedServices> taskFeedServicesProvider{
 const Provider<TaskBadgeCount> taskBadgeCountProvider{
     QStringLiteral("taskBadgeCountProvider"), [](ProviderContainer &c) {
         TaskFeedServices &services = c.read(taskFeedServicesProvider);
-        auto badge = std::make_shared<TaskBadgeCount>(TaskBadgeCount::Services{
-            services.repository, services.localCache, services.shell});
+        auto badge = std::make_shared<TaskBadgeCount>(
+            TaskBadgeCount::Services{services.repository, services.localCache, services.shell});
         badge->start();
         return badge;
     }};

@@ -119,6 +119,51 @@ qint64 tabCount(const TaskFeedState &state, TaskFeedTab tab)
     return 0;
 }
 
+bool hasRowDetails(const TaskItem &task)
+{
+    const bool comments = task.commentCount >= 1 || (task.comments && !task.comments->isEmpty());
+    const bool files =
+        task.attachmentCount >= 1 || (task.attachments && !task.attachments->isEmpty());
+    const bool activities = task.activities && !task.activities->isEmpty();
+    const bool description = task.description && !task.description->trimmed().isEmpty();
+    if (comments || files || activities || description || !task.labels.isEmpty())
+        return true;
+    return task.createdBy.has_value();
+}
+
+std::optional<TaskActivityLine> activityLine(const TaskItem &task, const QString &createdText)
+{
+    const auto timeOf = [](const std::optional<Timestamp> &at) {
+        return at ? at->toDateTime() : QDateTime(QDate(1970, 1, 1), QTime(0, 0));
+    };
+    const TaskActivity *activity =
+        task.activities && !task.activities->isEmpty() ? &task.activities->last() : nullptr;
+    const TaskComment *comment =
+        task.comments && !task.comments->isEmpty() ? &task.comments->last() : nullptr;
+    if (comment && activity && !(timeOf(comment->createdAt) > timeOf(activity->createdAt)))
+        comment = nullptr;
+
+    TaskActivityLine line;
+    if (comment) {
+        line = {comment->body, comment->author};
+    } else if (activity) {
+        line = {activity->message, activity->user};
+    } else if (task.description && !task.description->trimmed().isEmpty()) {
+        line = {task.description->trimmed(), task.createdBy};
+    } else if (task.createdBy) {
+        line = {createdText, task.createdBy};
+    } else {
+        return std::nullopt;
+    }
+    if (line.text.isEmpty())
+        return std::nullopt;
+    if (!line.person)
+        line.person = task.createdBy;
+    if (!line.person && !task.assignees.isEmpty())
+        line.person = task.assignees.first();
+    return line;
+}
+
 QUrl taskLink(const QUrl &webHost, const QString &taskId)
 {
     QUrl link = webHost;

@@ -46,6 +46,24 @@ bool canDeleteTask(const TaskItem &task, const std::optional<QString> &currentUs
 // current tab) the number of shown tasks, else 0.
 qint64 tabCount(const TaskFeedState &state, TaskFeedTab tab);
 
+// Whether a row shows its second line: comments, files, activities, a description that is not
+// blank or labels; failing all of these, exactly when the task has a creator.
+bool hasRowDetails(const TaskItem &task);
+
+// The line of a row's latest activity: the text and the person shown with it.
+struct TaskActivityLine
+{
+    QString text;
+    std::optional<TaskUser> person;
+
+    friend bool operator==(const TaskActivityLine &, const TaskActivityLine &) = default;
+};
+// The later of the last comment (its body and author) and the last activity (its message and
+// user; it wins a tie, and a missing time counts as 1970); with neither, the description with
+// the creator, else `createdText` with the creator. An absent person is the creator, else the
+// first assignee; no text gives no line.
+std::optional<TaskActivityLine> activityLine(const TaskItem &task, const QString &createdText);
+
 // "<web host>/tasks?task=<id>".
 QUrl taskLink(const QUrl &webHost, const QString &taskId);
 

@@ -21,6 +21,10 @@ public:
     std::optional<QString> currentWorkspaceId() const override { return workspace; }
     std::optional<QString> selectedProjectId() const override { return project; }
     std::optional<QString> currentUserId() const override { return user; }
+    std::optional<TaskProjectBadge> projectBadge(const QString &) const override
+    {
+        return std::nullopt;
+    }
     void selectProject(const QString &projectId) override
     {
         selected.append(projectId);
@@ -58,7 +62,8 @@ protected:
     // when marked stale).
     void makeViewModel()
     {
-        badge = std::make_unique<TaskBadgeCount>(TaskBadgeCount::Services{*repository, cache, shell});
+        badge =
+            std::make_unique<TaskBadgeCount>(TaskBadgeCount::Services{*repository, cache, shell});
         viewModel = std::make_unique<TaskFeedViewModel>(TaskFeedServices{
             *repository, taskCache, cache, translations, shell, logger, badge.get(),
             [this](const QString &taskId) { forgotten.append(taskId); }});

@@ -65,7 +65,8 @@ TEST_F(TaskFeedTest, SavedPageShowsAtOnceAndAFailedSilentLoadKeepsIt)
 
     // The silent first load was scheduled by the start itself.
     ASSERT_TRUE(waitUntil([&] { return server->callCount(QStringLiteral("tasks/labels/")) == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return logger->allText().contains("Failed to load initial tasks feed"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return logger->allText().contains("Failed to load initial tasks feed"); }));
     EXPECT_FALSE(state().isLoading);
     EXPECT_FALSE(state().error);
     EXPECT_EQ(idsOf(state().tasks), QStringList{"saved"});

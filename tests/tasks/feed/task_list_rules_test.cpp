@@ -65,8 +65,8 @@ const QDate kNewYear(2025, 1, 1);
 INSTANTIATE_TEST_SUITE_P(
     AroundMidnight, TaskListGroupTest,
     ::testing::Values(
-        GroupCase{"dueTodayBeforeMidnight", taskOf("a", TaskStatus::todo, "2024-03-20", "", "10:00"),
-                  kMarch20, "today"},
+        GroupCase{"dueTodayBeforeMidnight",
+                  taskOf("a", TaskStatus::todo, "2024-03-20", "", "10:00"), kMarch20, "today"},
         // The same task once the day has turned.
         GroupCase{"dueYesterdayAfterMidnight",
                   taskOf("a", TaskStatus::todo, "2024-03-20", "", "23:59"), kMarch21, "overdue"},
@@ -82,17 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"doneWhateverItsDate", taskOf("a", TaskStatus::done, "2020-01-01"), kMarch20,
                   "completed"},
         // Cancelled tasks are grouped by their dates like open ones.
-        GroupCase{"cancelledYesterday", taskOf("a", TaskStatus::cancelled, "2024-03-19"),
-                  kMarch20, "overdue"}),
+        GroupCase{"cancelledYesterday", taskOf("a", TaskStatus::cancelled, "2024-03-19"), kMarch20,
+                  "overdue"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TaskListRulesTest, GroupsComeInTheirOrderWithoutEmptyOnesAndKeepTheListsOrder)
 {
-    const QList<TaskItem> tasks{taskOf("done", TaskStatus::done, ""),
-                                taskOf("later", TaskStatus::todo, "2024-04-01"),
-                                taskOf("late-2", TaskStatus::todo, "2024-03-02"),
-                                taskOf("loose", TaskStatus::todo, ""),
-                                taskOf("late-1", TaskStatus::todo, "2024-03-01")};
+    const QList<TaskItem> tasks{
+        taskOf("done", TaskStatus::done, ""), taskOf("later", TaskStatus::todo, "2024-04-01"),
+        taskOf("late-2", TaskStatus::todo, "2024-03-02"), taskOf("loose", TaskStatus::todo, ""),
+        taskOf("late-1", TaskStatus::todo, "2024-03-01")};
     const QList<TaskListGroup> groups = TaskListRules::buildGroups(tasks, kMarch20);
 
     EXPECT_EQ(keysOf(groups), (QStringList{"overdue", "unscheduled", "future", "completed"}));
@@ -155,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                     at(kMarch20, 12, 0), false},
         OverdueCase{"notThreeParts", taskOf("a", TaskStatus::todo, "2024-03"), at(kMarch20, 12, 0),
                     false},
-        OverdueCase{"notNumbers", taskOf("a", TaskStatus::todo, "2024-03-xx"),
-                    at(kMarch20, 12, 0), false}),
+        OverdueCase{"notNumbers", taskOf("a", TaskStatus::todo, "2024-03-xx"), at(kMarch20, 12, 0),
+                    false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct DeleteCase
@@ -188,16 +187,14 @@ TEST_P(TaskDeleteRuleTest, DeleteIsOfferedByTheRowRule)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TaskDeleteRuleTest,
-    ::testing::Values(DeleteCase{"serverAllows", true, false, "other", "me", true},
-                      DeleteCase{"serverRefusesTheCreator", false, true, "me", "me", false},
-                      DeleteCase{"unknownCreatorWithEditRights", std::nullopt, true, "me", "me",
-                                 true},
-                      DeleteCase{"unknownCreatorWithoutEditRights", std::nullopt, false, "me",
-                                 "me", false},
-                      DeleteCase{"unknownSomeoneElses", std::nullopt, true, "other", "me", false},
-                      DeleteCase{"unknownNoCreator", std::nullopt, true, "", "me", false},
-                      DeleteCase{"unknownSignedOut", std::nullopt, true, "me", std::nullopt,
-                                 false}),
+    ::testing::Values(
+        DeleteCase{"serverAllows", true, false, "other", "me", true},
+        DeleteCase{"serverRefusesTheCreator", false, true, "me", "me", false},
+        DeleteCase{"unknownCreatorWithEditRights", std::nullopt, true, "me", "me", true},
+        DeleteCase{"unknownCreatorWithoutEditRights", std::nullopt, false, "me", "me", false},
+        DeleteCase{"unknownSomeoneElses", std::nullopt, true, "other", "me", false},
+        DeleteCase{"unknownNoCreator", std::nullopt, true, "", "me", false},
+        DeleteCase{"unknownSignedOut", std::nullopt, true, "me", std::nullopt, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TaskListRulesTest, TabCountsFallBackOnTheShownListExceptFollowing)
@@ -212,6 +209,54 @@ TEST(TaskListRulesTest, TabCountsFallBackOnTheShownListExceptFollowing)
     state.counts = {{"daily", 5}, {"following", 3}};
     EXPECT_EQ(TaskListRules::tabCount(state, TaskFeedTab::daily), 5);
     EXPECT_EQ(TaskListRules::tabCount(state, TaskFeedTab::following), 3);
+}
+
+TaskUser person(const char *id)
+{
+    return TaskUser{.id = QString::fromLatin1(id), .name = QString::fromLatin1(id)};
+}
+
+TEST(TaskListRulesTest, ActivityLineTakesTheLaterOfCommentAndActivity)
+{
+    const Timestamp early = Timestamp::fromDateTime(QDateTime(kMarch20, QTime(9, 0)));
+    const Timestamp late = Timestamp::fromDateTime(QDateTime(kMarch20, QTime(10, 0)));
+    TaskItem task{.id = "t", .assignees = {person("assignee")}, .createdBy = person("creator")};
+    task.activities = QList<TaskActivity>{
+        TaskActivity{.user = person("actor"), .message = "moved", .createdAt = late}};
+    task.comments = QList<TaskComment>{
+        TaskComment{.body = "first", .author = person("a")},
+        TaskComment{.body = "last", .author = person("writer"), .createdAt = early}};
+    const auto line = [&] { return TaskListRules::activityLine(task, "created"); };
+
+    EXPECT_EQ(line(), (TaskListRules::TaskActivityLine{"moved", person("actor")}));
+    // A later comment wins; a tie goes to the activity.
+    (*task.comments)[1].createdAt = Timestamp::fromDateTime(QDateTime(kMarch21, QTime(0, 0)));
+    EXPECT_EQ(line(), (TaskListRules::TaskActivityLine{"last", person("writer")}));
+    (*task.comments)[1].createdAt = late;
+    EXPECT_EQ(line()->text, QStringLiteral("moved"));
+    // A missing time counts as 1970, so any dated activity beats it.
+    (*task.comments)[1].createdAt.reset();
+    EXPECT_EQ(line()->text, QStringLiteral("moved"));
+    // An absent person is the creator, else the first assignee.
+    task.comments.reset();
+    (*task.activities)[0].user.reset();
+    EXPECT_EQ(line()->person, person("creator"));
+    task.createdBy.reset();
+    EXPECT_EQ(line()->person, person("assignee"));
+
+    // Neither: the trimmed description, else the created text with the creator, else nothing.
+    task.activities.reset();
+    task.description = QStringLiteral("  Draft the page  ");
+    EXPECT_EQ(line(), (TaskListRules::TaskActivityLine{"Draft the page", person("assignee")}));
+    task.description = QStringLiteral("   ");
+    EXPECT_FALSE(line());
+    EXPECT_FALSE(TaskListRules::hasRowDetails(task));
+    task.createdBy = person("creator");
+    EXPECT_EQ(line(), (TaskListRules::TaskActivityLine{"created", person("creator")}));
+    EXPECT_TRUE(TaskListRules::hasRowDetails(task));
+    // An empty text gives no line.
+    task.activities = QList<TaskActivity>{TaskActivity{.user = person("actor")}};
+    EXPECT_FALSE(line());
 }
 
 TEST(TaskListRulesTest, LinkNamesTheTaskOnTheWebHost)

@@ -1,0 +1,142 @@
+import QtQuick
+import QtTest
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.Tasks
+
+// The harness's context properties (harness, screenshotDir) are unknown to qmllint.
+// qmllint disable unqualified
+
+// The task list page over the stand-in: every group in its order with the rows' due chips, a
+// closed group staying closed across tabs, the tabs hidden on a wide global page, the linked
+// task's detail opening once per id, ticking a row, and the row menu's delete rule.
+Rectangle {
+    id: window
+    width: 1000
+    // Tall enough for every group to be on screen.
+    height: 1600
+    color: AppColors.surface
+
+    Component {
+        id: detailDialog
+        TaskDetailPlaceholderDialog {
+        }
+    }
+
+    TaskListPage {
+        id: page
+        anchors.fill: parent
+        screens: harness.screens
+        windowWidth: window.width
+    }
+
+    TestCase {
+        name: "TaskList"
+        when: windowShown
+
+        function initTestCase() {
+            harness.useDetailDialog(detailDialog);
+            harness.addGroupedTasks();
+            harness.makeForeign(harness.designTaskId());
+            // The page has followed its (empty) project before the list is loaded again.
+            wait(50);
+            harness.screens.refresh();
+            tryVerify(() => harness.screens.hasTasks && !harness.screens.isRefreshing && !harness.screens.isLoading, 10000);
+        }
+
+        function groupKeys() {
+            return harness.screens.groups.map(group => group.key);
+        }
+        function rowOf(taskId) {
+            for (const group of harness.screens.groups)
+                for (const row of group.rows)
+                    if (row.taskId === taskId)
+                        return row;
+            return null;
+        }
+
+        function test_everyGroupInOrderWithItsRows() {
+            compare(groupKeys(), ["overdue", "today", "unscheduled", "future", "completed"]);
+            for (const key of groupKeys())
+                verify(findChild(page, "taskGroup_" + key), key);
+            // Both tasks of today stay in today; only the one whose time has passed is overdue.
+            const today = harness.screens.groups[1].rows.map(row => row.taskId);
+            verify(today.includes("today-early") && today.includes("today-late"));
+            compare(rowOf("today-late").overdue, false);
+            if (new Date().getHours() > 0 || new Date().getMinutes() > 1)
+                compare(rowOf("today-early").overdue, true);
+            compare(rowOf("finished").done, true);
+            compare(rowOf("finished").priorityRole, "");
+            compare(rowOf("today-early").priorityRole, "error");
+            verify(findChild(page, "taskRow_loose"));
+        }
+
+        function test_closedGroupStaysClosedAcrossTabs() {
+            tryVerify(() => findChild(page, "taskGroup_completed"));
+            const header = findChild(findChild(page, "taskGroup_completed"), "groupHeader");
+            mouseClick(header);
+            compare(page.collapsedGroups["completed"], true);
+            harness.screens.setTab("following");
+            tryVerify(() => !harness.screens.isLoading, 5000);
+            harness.screens.setTab("mine");
+            tryVerify(() => !harness.screens.isLoading && harness.screens.hasTasks, 5000);
+            compare(page.collapsedGroups["completed"], true);
+            const body = findChild(findChild(page, "taskGroup_completed"), "groupBody");
+            tryCompare(body, "visible", false);
+            mouseClick(findChild(findChild(page, "taskGroup_completed"), "groupHeader"));
+            compare(page.collapsedGroups["completed"], undefined);
+        }
+
+        function test_tabsHiddenOnAWideGlobalPage() {
+            const bar = findChild(page, "taskFeedFilterBar");
+            compare(bar.hideTabs, true);
+            window.width = 560;
+            compare(bar.hideTabs, false);
+            tryCompare(findChild(page, "taskTabs"), "visible", true);
+            window.width = 1000;
+            compare(bar.hideTabs, true);
+        }
+
+        // "/tasks?task=<id>": the detail opens after the page is shown, and again for a new id.
+        function test_linkedTaskOpensItsDetail() {
+            page.taskId = "a";
+            tryVerify(() => AppDialogs.isOpen("task_detail_a"));
+            harness.dialogFor("task_detail_a").finish(null);
+            tryVerify(() => !AppDialogs.isOpen("task_detail_a"));
+            page.taskId = "b";
+            tryVerify(() => AppDialogs.isOpen("task_detail_b"));
+            verify(!AppDialogs.isOpen("task_detail_a"));
+            harness.dialogFor("task_detail_b").finish(null);
+            tryVerify(() => !AppDialogs.isOpen("task_detail_b"));
+            page.taskId = "";
+        }
+
+        function test_rowTapOpensTheDetailWithTheRowsTask() {
+            mouseClick(findChild(page, "taskRow_tomorrow"), 300, 12);
+            tryVerify(() => AppDialogs.isOpen("task_detail_tomorrow"));
+            const dialog = harness.dialogFor("task_detail_tomorrow");
+            compare(dialog.initialTask.title, rowOf("tomorrow").title);
+            dialog.finish(null);
+            tryVerify(() => !AppDialogs.isOpen("task_detail_tomorrow"));
+        }
+
+        function test_tickMovesTheRowToCompleted() {
+            const row = findChild(page, "taskRow_loose");
+            const check = findChild(row, "rowCheck");
+            verify(check.interactive);
+            mouseClick(check);
+            tryVerify(() => harness.screens.groups[harness.screens.groups.length - 1].rows.some(r => r.taskId === "loose"));
+            const unscheduled = () => harness.screens.groups.find(group => group.key === "unscheduled");
+            verify(!unscheduled().rows.some(r => r.taskId === "loose"));
+            mouseClick(findChild(findChild(page, "taskRow_loose"), "rowCheck"));
+            tryVerify(() => unscheduled().rows.some(r => r.taskId === "loose"));
+        }
+
+        function test_deleteFollowsTheRowRule() {
+            // Created by the user, no server answer on deletion, edit rights: offered.
+            compare(rowOf("tomorrow").canDelete, true);
+            // Someone else's task: not offered.
+            compare(rowOf(harness.designTaskId()).canDelete, false);
+        }
+    }
+}
