@@ -37,7 +37,7 @@ DYNAMIC_USES = {
         "the file's translated helper; its translated(\"…\") calls are literals",
     ("task_creation_view_model.cpp", "QString::fromLatin1(key)"):
         "the file's translated helper; its translated(\"…\") calls are literals",
-    ("TaskListGroup.qml", "root.group.titleKey"):
+    ("TaskListGroup.qml", "root.titleKey"):
         "tasks.overdue_tasks, tasks.today_tasks, tasks.unscheduled_tasks, tasks.upcoming_tasks "
         "and tasks.completed_tasks, the literal group table of TaskListRules::buildGroups",
     ("TaskListRow.qml", "root.row.dueKey"):

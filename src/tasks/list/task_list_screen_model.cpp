@@ -184,19 +184,18 @@ QVariantMap TaskListScreenModel::rowOf(const TaskItem &task, const QDateTime &no
 
 void TaskListScreenModel::rebuild()
 {
-    groups_.clear();
-    if (!viewModel_)
-        return;
-    const QDateTime now = now_();
-    for (const TaskListGroup &group :
-         TaskListRules::buildGroups(viewModel_->state().tasks, now.date())) {
-        QVariantList rows;
-        for (const TaskItem &task : group.tasks)
-            rows.append(rowOf(task, now));
-        groups_.append(QVariantMap{{QStringLiteral("key"), group.key},
-                                   {QStringLiteral("titleKey"), group.titleKey},
-                                   {QStringLiteral("rows"), rows}});
+    QList<TaskListGroupsModel::Group> groups;
+    if (viewModel_) {
+        const QDateTime now = now_();
+        for (const TaskListGroup &group :
+             TaskListRules::buildGroups(viewModel_->state().tasks, now.date())) {
+            QList<QVariantMap> rows;
+            for (const TaskItem &task : group.tasks)
+                rows.append(rowOf(task, now));
+            groups.append({group.key, group.titleKey, rows});
+        }
     }
+    groups_.setGroups(groups);
 }
 
 std::optional<TaskItem> TaskListScreenModel::taskById(const QString &taskId) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "task_list_rows_model.h"
 #include "tasks/feed/task_feed_view_model.h"
 
 #include <QCoro/QCoroTask>
@@ -38,7 +39,7 @@ class TaskListScreenModel : public QObject
     Q_PROPERTY(QString sort READ sort NOTIFY stateChanged)
     Q_PROPERTY(QString searchText READ searchText NOTIFY stateChanged)
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList groups READ groups NOTIFY stateChanged)
+    Q_PROPERTY(vesk::TaskListGroupsModel *groups READ groups CONSTANT)
     Q_PROPERTY(int titleCount READ titleCount NOTIFY titleCountChanged)
 
 public:
@@ -66,8 +67,8 @@ public:
     QString searchText() const;
     // {value, labelKey, count} of mine, following and daily.
     QVariantList tabs() const;
-    // {key, titleKey, rows}; each row as rowOf gives it.
-    QVariantList groups() const { return groups_; }
+    // The groups in their order; each row as rowOf gives it.
+    TaskListGroupsModel *groups() { return &groups_; }
     // The badge's count, else the feed's count of "mine", else 0.
     int titleCount() const;
 
@@ -123,7 +124,7 @@ private:
     TaskDialogOpeners *openers_ = nullptr;
     CreateTaskOpener createTask_{};
     std::function<QDateTime()> now_;
-    QVariantList groups_;
+    TaskListGroupsModel groups_;
 };
 
 } // namespace vesk

@@ -6,6 +6,7 @@
 
 #include "tasks/list/task_list_screen_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -108,6 +109,52 @@ TEST_F(TaskListScreenTest, TabsCarryTheirCounts)
     EXPECT_EQ(tabs.at(0).toMap().value("count").toLongLong(), state().counts.value("mine"));
     EXPECT_EQ(tabs.at(1).toMap().value("labelKey").toString(),
               QStringLiteral("tasks.following_tasks"));
+}
+
+QVariantMap rowOf(const char *id, const char *title)
+{
+    return {{QStringLiteral("taskId"), QString::fromLatin1(id)},
+            {QStringLiteral("title"), QString::fromLatin1(title)}};
+}
+
+TEST(TaskListGroupsModelTest, SameGroupsAndTasksChangeInPlaceAnythingElseResets)
+{
+    TaskListGroupsModel groups;
+    QAbstractItemModelTester groupsTester(&groups,
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
+    groups.setGroups({{"today", "tasks.today_tasks", {rowOf("a", "A"), rowOf("b", "B")}},
+                      {"completed", "tasks.completed_tasks", {rowOf("c", "C")}}});
+    ASSERT_EQ(groups.keys(), (QStringList{"today", "completed"}));
+    auto *today = groups.data(groups.index(0), TaskListGroupsModel::RowsRole).value<QObject *>();
+    auto *rows = qobject_cast<TaskListRowsModel *>(today);
+    ASSERT_TRUE(rows);
+    QAbstractItemModelTester rowsTester(rows,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy groupResets(&groups, &QAbstractItemModel::modelReset);
+    QSignalSpy rowResets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy rowChanges(rows, &QAbstractItemModel::dataChanged);
+
+    // The same tasks, one renamed: only that row changes.
+    groups.setGroups({{"today", "tasks.today_tasks", {rowOf("a", "A"), rowOf("b", "B2")}},
+                      {"completed", "tasks.completed_tasks", {rowOf("c", "C")}}});
+    EXPECT_EQ(groupResets.size(), 0);
+    EXPECT_EQ(rowResets.size(), 0);
+    ASSERT_EQ(rowChanges.size(), 1);
+    EXPECT_EQ(rowChanges.first().first().toModelIndex().row(), 1);
+    EXPECT_EQ(groups.row("b").value("title").toString(), QStringLiteral("B2"));
+
+    // Another task in the group: the group's rows reset, the groups stay.
+    groups.setGroups({{"today", "tasks.today_tasks", {rowOf("a", "A")}},
+                      {"completed", "tasks.completed_tasks", {rowOf("c", "C"), rowOf("b", "B2")}}});
+    EXPECT_EQ(groupResets.size(), 0);
+    EXPECT_EQ(rowResets.size(), 1);
+    EXPECT_EQ(groups.data(groups.index(1), TaskListGroupsModel::CountRole).toInt(), 2);
+
+    // A group gone: the groups reset.
+    groups.setGroups({{"completed", "tasks.completed_tasks", {rowOf("c", "C")}}});
+    EXPECT_EQ(groupResets.size(), 1);
+    EXPECT_EQ(groups.keys(), QStringList{"completed"});
+    EXPECT_TRUE(groups.row("a").isEmpty());
 }
 
 } // namespace

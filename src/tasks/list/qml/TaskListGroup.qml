@@ -2,13 +2,18 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Tasks
 
 // One group of the task list: a header with its arrow, title and count that opens and closes
 // it, and its rows with a divider between them.
 Column {
     id: root
 
-    required property var group
+    required property string key
+    required property string titleKey
+    required property int count
+    // The group's TaskListRowsModel.
+    required property TaskListRowsModel rows
     property bool collapsed: false
     property bool showProject: true
     property var toggleAction: null
@@ -18,8 +23,6 @@ Column {
     property var menuAction: null
     property var assigneesAction: null
 
-    readonly property string key: group.key
-    readonly property int count: (group.rows || []).length
     readonly property color pillColor: key === "overdue" || key === "today" ? AppColors.error : key === "completed" ? AppColors.withTone(AppColors.success, 12) : AppColors.withTone(AppColors.text, 8)
     readonly property color pillText: key === "overdue" || key === "today" ? "white" : key === "completed" ? AppColors.success : AppColors.text
 
@@ -43,7 +46,7 @@ Column {
             }
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: qsTrId(root.group.titleKey)
+                text: qsTrId(root.titleKey)
                 fontSize: 14
                 weight: 700
             }
@@ -89,10 +92,10 @@ Column {
         }
 
         Repeater {
-            model: root.group.rows || []
+            model: root.rows
             Column {
                 id: entry
-                required property var modelData
+                required property var row
                 required property int index
                 width: body.width
                 AppDivider {
@@ -101,11 +104,11 @@ Column {
                 }
                 TaskListRow {
                     width: parent.width
-                    row: entry.modelData
+                    row: entry.row
                     showProject: root.showProject
                     tapAction: root.tapAction
                     toggleAction: root.checkAction
-                    menuAction: point => root.menuAction(entry.modelData, point)
+                    menuAction: point => root.menuAction(entry.row, point)
                     assigneesAction: root.assigneesAction
                 }
             }

@@ -186,10 +186,8 @@ Rectangle {
                 Repeater {
                     model: root.screens.groups
                     TaskListGroup {
-                        required property var modelData
                         width: parent.width
-                        group: modelData
-                        collapsed: root.collapsedGroups[modelData.key] === true
+                        collapsed: root.collapsedGroups[key] === true
                         showProject: !root.hasProject
                         toggleAction: key => root.toggleGroup(key)
                         tapAction: taskId => root.screens.openTaskDetail(root, taskId)

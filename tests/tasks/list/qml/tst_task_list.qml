@@ -1,6 +1,5 @@
 import QtQuick
 import QtTest
-import Vesk.Core
 import Vesk.UiKit
 import Vesk.Tasks
 
@@ -45,14 +44,10 @@ Rectangle {
         }
 
         function groupKeys() {
-            return harness.screens.groups.map(group => group.key);
+            return harness.screens.groups.keys();
         }
         function rowOf(taskId) {
-            for (const group of harness.screens.groups)
-                for (const row of group.rows)
-                    if (row.taskId === taskId)
-                        return row;
-            return null;
+            return harness.screens.groups.row(taskId);
         }
 
         function test_everyGroupInOrderWithItsRows() {
@@ -60,7 +55,7 @@ Rectangle {
             for (const key of groupKeys())
                 verify(findChild(page, "taskGroup_" + key), key);
             // Both tasks of today stay in today; only the one whose time has passed is overdue.
-            const today = harness.screens.groups[1].rows.map(row => row.taskId);
+            const today = harness.screens.groups.taskIds("today");
             verify(today.includes("today-early") && today.includes("today-late"));
             compare(rowOf("today-late").overdue, false);
             if (new Date().getHours() > 0 || new Date().getMinutes() > 1)
@@ -125,11 +120,26 @@ Rectangle {
             const check = findChild(row, "rowCheck");
             verify(check.interactive);
             mouseClick(check);
-            tryVerify(() => harness.screens.groups[harness.screens.groups.length - 1].rows.some(r => r.taskId === "loose"));
-            const unscheduled = () => harness.screens.groups.find(group => group.key === "unscheduled");
-            verify(!unscheduled().rows.some(r => r.taskId === "loose"));
+            tryVerify(() => harness.screens.groups.taskIds("completed").includes("loose"));
+            verify(!harness.screens.groups.taskIds("unscheduled").includes("loose"));
+            // The row now stands in the completed group (its old view is gone).
+            tryVerify(() => {
+                    const moved = findChild(page, "taskRow_loose");
+                    return moved !== null && moved.done;
+                });
+            // Clicked once the new row has been drawn.
+            waitForRendering(page);
             mouseClick(findChild(findChild(page, "taskRow_loose"), "rowCheck"));
-            tryVerify(() => unscheduled().rows.some(r => r.taskId === "loose"));
+            tryVerify(() => harness.screens.groups.taskIds("unscheduled").includes("loose"));
+        }
+
+        // A reload with the same tasks keeps the rows' views (and so their hover).
+        function test_reloadKeepsTheRows() {
+            const before = findChild(page, "taskRow_tomorrow");
+            verify(before);
+            harness.screens.refresh();
+            tryVerify(() => !harness.screens.isRefreshing, 5000);
+            compare(findChild(page, "taskRow_tomorrow"), before);
         }
 
         function test_deleteFollowsTheRowRule() {
