@@ -34,9 +34,8 @@ Rectangle {
         root.collapsedGroups = next;
     }
     function showMenu(row, point) {
-        root.menuRow = row;
         root.menuWorkspace = root.screens.currentWorkspaceId();
-        AppContextMenus.showAppPopupMenu(root, rowMenu, point, null);
+        rowMenu.open(root, point, row);
     }
     function confirmDelete(row, workspaceId) {
         AppDeleteConfirmation.show(root, {
@@ -49,8 +48,7 @@ Rectangle {
             }, () => root.screens.deleteTask(row.taskId, workspaceId));
     }
 
-    // The row whose menu is open and the workspace it was opened in.
-    property var menuRow: null
+    // The workspace the open row menu was opened in.
     property string menuWorkspace: ""
 
     objectName: "taskListPage"
@@ -85,17 +83,14 @@ Rectangle {
         }
     }
 
-    Component {
+    TaskRowMenu {
         id: rowMenu
-        ShareDeleteMenu {
-            shareAction: () => {
-                if (!root.menuRow)
-                    return;
-                root.screens.copyLink(root.menuRow.taskId);
-                AppToasts.showTranslated("shell.link_copied", ColorRole.Success);
-            }
-            deleteAction: root.menuRow && root.menuRow.canDelete === true ? () => root.confirmDelete(root.menuRow, root.menuWorkspace) : null
+        objectName: "taskRowMenuOpener"
+        shareAction: row => {
+            root.screens.copyLink(row.taskId);
+            AppToasts.showTranslated("shell.link_copied", ColorRole.Success);
         }
+        deleteAction: row => root.confirmDelete(row, root.menuWorkspace)
     }
 
     TaskFeedFilterBar {

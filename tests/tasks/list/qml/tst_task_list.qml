@@ -142,11 +142,46 @@ Rectangle {
             compare(findChild(page, "taskRow_tomorrow"), before);
         }
 
-        function test_deleteFollowsTheRowRule() {
-            // Created by the user, no server answer on deletion, edit rights: offered.
-            compare(rowOf("tomorrow").canDelete, true);
-            // Someone else's task: not offered.
-            compare(rowOf(harness.designTaskId()).canDelete, false);
+        // Delete from the row menu asks first; confirmed, the row goes.
+        function test_confirmedDeleteRemovesTheRow() {
+            verify(rowOf("next-month").canDelete);
+            mouseClick(findChild(page, "taskRow_next-month"), 300, 12, Qt.RightButton);
+            const overlay = page.Window.contentItem;
+            tryVerify(() => findChild(overlay, "deleteItem") !== null);
+            mouseClick(findChild(overlay, "deleteItem"));
+            tryVerify(() => AppDialogs.isOpen("delete-task"));
+            harness.dialogFor("delete-task").finish(true);
+            tryVerify(() => !harness.screens.groups.taskIds("future").includes("next-month"), 5000);
+            tryVerify(() => !harness.screens.isRefreshing, 5000);
+            verify(harness.screens.groups.row("next-month").taskId === undefined);
+            tryVerify(() => findChild(overlay, "shareItem") === null);
+        }
+
+        // The row menu offers delete by the row rule: the user's own task with edit rights and
+        // no word from the server offers it, someone else's does not.
+        function test_deleteFollowsTheRowRule_data() {
+            return [{
+                    "tag": "own",
+                    "taskId": "tomorrow",
+                    "offered": true
+                }, {
+                    "tag": "someoneElses",
+                    "taskId": harness.designTaskId(),
+                    "offered": false
+                }];
+        }
+        function test_deleteFollowsTheRowRule(data) {
+            compare(rowOf(data.taskId).canDelete, data.offered);
+            const overlay = page.Window.contentItem;
+            tryVerify(() => findChild(overlay, "shareItem") === null);
+            const row = findChild(page, "taskRow_" + data.taskId);
+            mouseClick(row, 300, 12, Qt.RightButton);
+            tryVerify(() => findChild(overlay, "shareItem") !== null);
+            compare(findChild(page, "taskRowMenuOpener").row.taskId, data.taskId);
+            const deleteItem = findChild(overlay, "deleteItem");
+            compare(deleteItem !== null && deleteItem.visible, data.offered);
+            keyClick(Qt.Key_Escape);
+            tryVerify(() => findChild(overlay, "shareItem") === null);
         }
     }
 }
