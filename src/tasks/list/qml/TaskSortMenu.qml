@@ -13,13 +13,6 @@ AppSelectDropdown {
     value: sort === "created" ? "default" : sort
     borderColor: AppColors.border
     label: selectedIndex >= 0 ? options[selectedIndex].label : ""
-    leading: Component {
-        AppIcon {
-            asset: "assets/icons/common/arrow_down_2_outline.svg"
-            size: 14
-            color: AppColors.text60
-        }
-    }
     options: [{
             "value": "default",
             "label": qsTrId("tasks.sort_default")
