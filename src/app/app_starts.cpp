@@ -79,6 +79,7 @@
 #include "shell/workspace_heartbeat_service.h"
 #include "tasks/board/task_board_screen_model.h"
 #include "tasks/board/task_board_view_model.h"
+#include "tasks/data/task_workspace.h"
 #include "tasks/feed/task_badge_count.h"
 #include "tasks/feed/task_feed_view_model.h"
 #include "tasks/list/task_list_screen_model.h"
@@ -674,6 +675,13 @@ public:
     // one that came before (or started the program) is opened after this frame.
     void layoutStarted(WindowService *service)
     {
+        // The shell's start: the current workspace's task list loads silently and the tasks
+        // badge counts, so that the module's count is known before the list is opened. Without
+        // a workspace yet, the list loads when the shell gets one.
+        TaskFeedViewModel &feed = container.read(taskFeedViewModelProvider);
+        if (currentWorkspaceId(container))
+            feed.ensureFeedLoaded(true);
+        container.read(taskBadgeCountProvider);
         if (!notificationsHere)
             return;
         NotificationService &notifications = *notificationsHere;
