@@ -79,7 +79,13 @@
 #include "shell/workspace_heartbeat_service.h"
 #include "tasks/board/task_board_screen_model.h"
 #include "tasks/board/task_board_view_model.h"
+#include "tasks/data/task_workspace.h"
+#include "tasks/feed/task_badge_count.h"
+#include "tasks/feed/task_feed_view_model.h"
+#include "tasks/list/task_list_screen_model.h"
+#include "tasks/task_dialog_openers.h"
 #include "ui_kit/images/data_image_cache.h"
+#include "ui_kit/overlays/app_dialogs.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
 #include "ui_kit/overlays/app_toasts.h"
 #include "ui_kit/theme/app_colors.h"
@@ -96,6 +102,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -437,8 +444,50 @@ public:
             TaskBoardServices &services = container.read(taskBoardServicesProvider);
             taskBoard = std::make_unique<TaskBoardScreenModel>(
                 container.read(taskBoardViewModelProvider), services.shell);
+            taskBoard->setDialogOpeners(taskOpenersFor(window));
             if (QQuickItem *root = window->rootObject())
                 root->setProperty("taskBoard", QVariant::fromValue<QObject *>(taskBoard.get()));
+        };
+        QObject::connect(router, &AppRouter::currentChanged, this, follow);
+        follow();
+    }
+
+    // The task dialogs of this window, over the engine's unique dialogs. The task detail is not
+    // built yet: its opener shows a placeholder that says so, for the assignees a plain list.
+    TaskDialogOpeners *taskOpenersFor(QQuickView *window)
+    {
+        if (taskOpeners)
+            return taskOpeners.get();
+        static const int dialogsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppDialogs");
+        auto *dialogs = window->engine()->singletonInstance<AppDialogs *>(dialogsType);
+        if (!dialogs)
+            return nullptr;
+        // Qt 6.4 cannot create a component by module and type name; the module's resource
+        // path stands in for it.
+        taskDialog = std::make_unique<QQmlComponent>(
+            window->engine(),
+            QUrl(QStringLiteral("qrc:/Vesk/Tasks/TaskDetailPlaceholderDialog.qml")));
+        taskOpeners =
+            std::make_unique<TaskDialogOpeners>(*dialogs, taskDialog.get(), taskDialog.get());
+        return taskOpeners.get();
+    }
+
+    // The task list page's model, made when the window first shows "/tasks" or a project's
+    // tasks; its view model then follows the shell and loads the current workspace's list.
+    void attachTaskList(QQuickView *window)
+    {
+        const auto follow = [this, window = QPointer<QQuickView>(window)] {
+            if (taskList || !window || router->pageKind() != RoutePage::TasksPage)
+                return;
+            TaskFeedServices &services = container.read(taskFeedServicesProvider);
+            TaskFeedViewModel &feed = container.read(taskFeedViewModelProvider);
+            taskList = std::make_unique<TaskListScreenModel>(TaskListScreenModel::Services{
+                feed, services.shell, services.translations,
+                &container.read(taskBadgeCountProvider), QUrl(AppMenuActions::buildWebsite())});
+            taskList->setDialogOpeners(taskOpenersFor(window));
+            feed.ensureFeedLoaded(true);
+            if (QQuickItem *root = window->rootObject())
+                root->setProperty("taskList", QVariant::fromValue<QObject *>(taskList.get()));
         };
         QObject::connect(router, &AppRouter::currentChanged, this, follow);
         follow();
@@ -537,6 +586,12 @@ public:
                 shell->isMailPlanInactive = [&services](const QString &workspaceId) {
                     return services.cache.mailPlanStatus(workspaceId);
                 };
+                // The full refresh loads the task list of the current workspace (silently).
+                shell->moduleReloads.push_back([scope]() -> QCoro::Task<> {
+                    if (scope->shell)
+                        co_await scope->container.read(taskFeedViewModelProvider)
+                            .ensureFeedLoaded(true);
+                });
                 // The full refresh reloads the sessions list once it has been shown.
                 shell->moduleReloads.push_back(
                     [scope = QPointer<WindowScope>(scope)] { return reloadSessionsIn(scope); });
@@ -620,6 +675,13 @@ public:
     // one that came before (or started the program) is opened after this frame.
     void layoutStarted(WindowService *service)
     {
+        // The shell's start: the current workspace's task list loads silently and the tasks
+        // badge counts, so that the module's count is known before the list is opened. Without
+        // a workspace yet, the list loads when the shell gets one.
+        TaskFeedViewModel &feed = container.read(taskFeedViewModelProvider);
+        if (currentWorkspaceId(container))
+            feed.ensureFeedLoaded(true);
+        container.read(taskBadgeCountProvider);
         if (!notificationsHere)
             return;
         NotificationService &notifications = *notificationsHere;
@@ -800,6 +862,9 @@ public:
     std::unique_ptr<PeopleDirectory> peopleDirectory;
     std::unique_ptr<WorkspaceScreens> workspaceScreens;
     std::unique_ptr<TaskBoardScreenModel> taskBoard;
+    std::unique_ptr<QQmlComponent> taskDialog;
+    std::unique_ptr<TaskDialogOpeners> taskOpeners;
+    std::unique_ptr<TaskListScreenModel> taskList;
     std::unique_ptr<ProfileScreens> profileScreens;
 
     static QCoro::Task<> resyncProfileIn(QPointer<WindowScope> scope)
@@ -1042,6 +1107,7 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
         showRootView(window, scope->rootProperties(false, environment.appName), closing,
                      windowService);
         scope->attachTaskBoard(window);
+        scope->attachTaskList(window);
     };
     services.onFirstFrame = [window](std::function<void()> reveal) {
         whenViewReady(window, std::move(reveal));
@@ -1100,6 +1166,7 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
     showRootView(window, scope->rootProperties(true, QStringLiteral("Vesk")), closing,
                  windowService);
     scope->attachTaskBoard(window);
+    scope->attachTaskList(window);
 
     // Revealed once: after the first frame plus 150 ms, or 400 ms after the start.
     auto reveal = std::make_shared<RevealOnce>([windowService] { windowService->revealWindow(); });

@@ -5,10 +5,12 @@
 #include "shell/shell_guards.h"
 #include "shell/shell_services.h"
 #include "shell/shell_task_board_access.h"
+#include "shell/shell_task_feed_access.h"
 #include "shell/shell_view_model.h"
 #include "tasks/board/task_board_view_model.h"
 #include "tasks/data/task_repository_provider.h"
 #include "tasks/data/task_workspace.h"
+#include "tasks/feed/task_feed_view_model.h"
 #include "ui_kit/theme/app_colors.h"
 
 namespace vesk {
@@ -28,12 +30,25 @@ struct WindowBoard
     TaskBoardServices services;
 };
 
+// The task list's services with the shell access they point into.
+struct WindowFeed
+{
+    WindowFeed(TaskSessionServices &session, ShellViewModel &shell,
+               std::shared_ptr<AppLogger> logger)
+        : access(shell), services{session.repository,   session.cache, session.localCache,
+                                  session.translations, access,        std::move(logger)}
+    {}
+
+    ShellTaskFeedAccess access;
+    TaskFeedServices services;
+};
+
 } // namespace
 
 TaskSessionServices::TaskSessionServices(ApiClient &client, LocalCacheService &cache,
                                          const TranslationService &translations,
                                          std::shared_ptr<AppLogger> logger)
-    : translations(translations), cache(cache, logger),
+    : translations(translations), localCache(cache), cache(cache, logger),
       repository(client, this->cache, translations, logger)
 {}
 
@@ -61,6 +76,12 @@ std::vector<ProviderOverride> TaskWiring::overrides(std::function<TaskSessionSer
                                                        c.read(shellGuardsProvider),
                                                        c.readShared(appLoggerProvider));
             return std::shared_ptr<TaskBoardServices>(board, &board->services);
+        }));
+    list.push_back(
+        overrideWith<TaskFeedServices>(taskFeedServicesProvider, [session](ProviderContainer &c) {
+            auto feed = std::make_shared<WindowFeed>(session(), c.read(shellViewModelProvider),
+                                                     c.readShared(appLoggerProvider));
+            return std::shared_ptr<TaskFeedServices>(feed, &feed->services);
         }));
     return list;
 }

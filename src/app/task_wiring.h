@@ -25,13 +25,16 @@ struct TaskSessionServices
                         const TranslationService &translations, std::shared_ptr<AppLogger> logger);
 
     const TranslationService &translations;
+    // Where the tasks module's badge is stored.
+    LocalCacheService &localCache;
     TaskCacheService cache;
     DioTaskRepository repository;
 };
 
 // What one window gives the tasks: the session's repository, the current workspace of the
-// window's shell, and the board's services over the shell (its state, guards and project
-// selection). The session services are asked for only when the tasks are first used.
+// window's shell, and the board's and the task list's services over the shell (its state,
+// guards and project selection). The session services are asked for only when the tasks are first
+// used.
 class TaskWiring
 {
 public:

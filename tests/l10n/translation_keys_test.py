@@ -33,6 +33,16 @@ DYNAMIC_USES = {
         "tasks.list_name_required, the literal of TaskColumnDialogState::save",
     ("task_board_view_model.cpp", "QString::fromLatin1(key)"):
         "the file's translated helper; its translated(\"…\") calls are literals",
+    ("task_feed_view_model.cpp", "QString::fromLatin1(key)"):
+        "the file's translated helper; its translated(\"…\") calls are literals",
+    ("task_creation_view_model.cpp", "QString::fromLatin1(key)"):
+        "the file's translated helper; its translated(\"…\") calls are literals",
+    ("TaskListGroup.qml", "root.titleKey"):
+        "tasks.overdue_tasks, tasks.today_tasks, tasks.unscheduled_tasks, tasks.upcoming_tasks "
+        "and tasks.completed_tasks, the literal group table of TaskListRules::buildGroups",
+    ("TaskListRow.qml", "root.row.dueKey"):
+        "tasks.today, tasks.tomorrow and tasks.yesterday, the literals of "
+        "TaskBoardRules::dueDateLabel",
     ("chat_room_texts.cpp", "key, args"):
         "the literal keys of the presence and typing texts written in chat_room_texts.cpp",
     ("ModuleHeader.qml", "AppFrameLayout.moduleTitleKey(root.location)"):

@@ -30,6 +30,8 @@ Rectangle {
     property WorkspaceScreens workspaceScreens: null
     // The board screen's model, set once the window first shows a board.
     property TaskBoardScreenModel taskBoard: null
+    // The task list page's model; null until the window first shows the task list.
+    property TaskListScreenModel taskList: null
     // The window's way into the profile dialogs.
     property ProfileScreens profileScreens: null
     // The window's way into the projects page and its dialogs.
@@ -74,6 +76,7 @@ Rectangle {
                 chrome: root.chrome
                 workspaceScreens: root.workspaceScreens
                 taskBoard: root.taskBoard
+                taskList: root.taskList
                 profileScreens: root.profileScreens
                 projectScreens: root.projectScreens
             }

@@ -20,6 +20,8 @@ Item {
     property WorkspaceScreens workspaceScreens: null
     // The board screen's model, set once the window first shows a board.
     property TaskBoardScreenModel taskBoard: null
+    // The task list page's model; null until the window first shows the task list.
+    property TaskListScreenModel taskList: null
     property ProfileScreens profileScreens: null
     property ProjectScreens projectScreens: null
 
@@ -58,6 +60,7 @@ Item {
             chrome: root.chrome
             workspaceScreens: root.workspaceScreens
             taskBoard: root.taskBoard
+            taskList: root.taskList
             profileScreens: root.profileScreens
             projectScreens: root.projectScreens
         }

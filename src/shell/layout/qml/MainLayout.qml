@@ -21,6 +21,8 @@ Rectangle {
     property WorkspaceScreens workspaceScreens: null
     // The board screen's model; null until the window first shows a board.
     property TaskBoardScreenModel taskBoard: null
+    // The task list page's model; null until the window first shows the task list.
+    property TaskListScreenModel taskList: null
     // The window's way into the profile dialog and the logout confirmation.
     property ProfileScreens profileScreens: null
     // The window's way into the projects page and its dialogs.
@@ -31,6 +33,7 @@ Rectangle {
     readonly property bool noWorkspace: layout !== null && layout.showsNoWorkspaceScreen
     readonly property bool showNavBar: compact && layout !== null && !layout.hideNavBar
     readonly property bool showsBoard: taskBoard !== null && router !== null && router.pageKind === RoutePage.TaskBoardScreen
+    readonly property bool showsTaskList: taskList !== null && router !== null && router.pageKind === RoutePage.TasksPage
     readonly property bool showHeader: !compact || (layout !== null && !layout.hideHeader)
     readonly property var comingSoon: function () {
         AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
@@ -143,7 +146,7 @@ Rectangle {
             // qmllint disable unqualified
             Loader {
                 anchors.fill: parent
-                visible: !root.showsBoard && !profilePage.active
+                visible: !root.showsBoard && !root.showsTaskList && !profilePage.active
                 sourceComponent: slide.shownLocation === "/projects" && root.projectScreens !== null ? projectsPage : placeholderPage
             }
             Component {
@@ -159,6 +162,16 @@ Rectangle {
                 id: placeholderPage
                 ModulePlaceholderPage {
                     location: slide.shownLocation
+                }
+            }
+            // The task list of "/tasks" and "/projects/<id>/tasks".
+            Loader {
+                anchors.fill: parent
+                active: root.showsTaskList
+                sourceComponent: TaskListPage {
+                    screens: root.taskList
+                    projectId: root.router ? (root.router.params.projectId || "") : ""
+                    taskId: root.router ? (root.router.query.task || "") : ""
                 }
             }
             // The board of "/board" and "/projects/<id>/board", and the "/profile" page.

@@ -1,0 +1,197 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vesk.UiKit
+import Vesk.Tasks
+
+// "/tasks" and a project's tasks: the filter bar, then the list that can always be pulled to
+// refresh: the loading skeleton, the empty or offline state, or the groups of tasks. After its
+// first frame the page makes the shell follow its project and opens the linked task; new route
+// inputs run the affected step again (the task first). Collapsed groups live with the page.
+Rectangle {
+    id: root
+
+    required property TaskListScreenModel screens
+    // The route's project; empty on "/tasks".
+    property string projectId: ""
+    // The task a link names ("/tasks?task=<id>"); its detail opens once per id.
+    property string taskId: ""
+    property real windowWidth: root.Window.window ? root.Window.window.width : root.width
+    // The platform's padding around the view (zero on a desktop window).
+    property real topPadding: 0
+    property real bottomPadding: 0
+    // Group keys that are closed.
+    property var collapsedGroups: ({})
+
+    readonly property bool narrow: windowWidth < 600
+    readonly property bool hasProject: projectId !== ""
+
+    function toggleGroup(key) {
+        const next = Object.assign({}, root.collapsedGroups);
+        if (next[key] === true)
+            delete next[key];
+        else
+            next[key] = true;
+        root.collapsedGroups = next;
+    }
+    function showMenu(row, point) {
+        root.menuWorkspace = root.screens.currentWorkspaceId();
+        rowMenu.open(root, point, row);
+    }
+    function confirmDelete(row, workspaceId) {
+        AppDeleteConfirmation.show(root, {
+                "dialogId": "delete-task",
+                "title": qsTrId("tasks.delete_task"),
+                "message": qsTrId("tasks.delete_task_confirm"),
+                "confirmLabel": qsTrId("common.delete"),
+                "subjectName": row.title,
+                "notifySuccess": false
+            }, () => root.screens.deleteTask(row.taskId, workspaceId));
+    }
+
+    // The workspace the open row menu was opened in.
+    property string menuWorkspace: ""
+
+    objectName: "taskListPage"
+    color: AppColors.card
+    onTaskIdChanged: taskTimer.restart()
+    onProjectIdChanged: projectTimer.restart()
+    Component.onCompleted: {
+        projectTimer.restart();
+        taskTimer.restart();
+    }
+
+    // The route's inputs are followed after the frame, the task before the project.
+    Timer {
+        id: taskTimer
+        interval: 0
+        onTriggered: root.screens.openRequestedTask(root, root.taskId)
+    }
+    Timer {
+        id: projectTimer
+        interval: 1
+        onTriggered: root.screens.syncProject(root.projectId)
+    }
+
+    Connections {
+        target: root.screens
+        function onFailureNotice(text) {
+            AppToasts.show(text, ColorRole.Error);
+        }
+        // The create-task dialog arrives with task creation.
+        function onDialogUnavailable() {
+            AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
+        }
+    }
+
+    TaskRowMenu {
+        id: rowMenu
+        objectName: "taskRowMenuOpener"
+        shareAction: row => {
+            root.screens.copyLink(row.taskId);
+            AppToasts.showTranslated("shell.link_copied", ColorRole.Success);
+        }
+        deleteAction: row => root.confirmDelete(row, root.menuWorkspace)
+    }
+
+    TaskFeedFilterBar {
+        id: filterBar
+        x: 12
+        y: 52 + (root.narrow ? root.topPadding : 0)
+        width: parent.width - 24
+        screens: root.screens
+        hideTabs: !root.hasProject && !root.narrow
+        createAction: () => root.screens.openCreateTask()
+    }
+
+    AppRefreshableScroll {
+        id: scroll
+        objectName: "taskListScroll"
+        anchors.top: filterBar.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        contentWidth: width
+        contentHeight: Math.max(list.implicitHeight + 16 + (root.narrow ? 96 + root.bottomPadding : 48), height + 1)
+        refreshing: root.screens.isRefreshing
+        refreshAction: () => root.screens.refresh()
+
+        Column {
+            id: list
+            x: 16
+            y: 16
+            width: scroll.width - 32
+            spacing: 16
+
+            Row {
+                objectName: "refreshingLine"
+                visible: (root.screens.isLoading || root.screens.isRefreshing) && root.screens.hasTasks
+                spacing: 8
+                AppSpinner {
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 14
+                }
+                AppText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTrId("loading.refreshing")
+                    fontSize: 12
+                    color: AppColors.text60
+                }
+            }
+
+            AppLoadingSkeleton {
+                objectName: "taskListSkeleton"
+                visible: root.screens.isLoading && !root.screens.hasTasks
+                width: parent.width
+                layout: AppLoadingSkeleton.Cards
+                itemCount: 4
+            }
+
+            AppEmptyState {
+                objectName: "taskListEmpty"
+                visible: !root.screens.hasTasks && !root.screens.isLoading && root.screens.error === ""
+                width: parent.width
+                maxContentWidth: 460
+                title: qsTrId("tasks.no_tasks_found")
+                description: qsTrId("tasks.no_tasks_desc")
+                icon: "assets/icons/modules/clipboard_check_outline.svg"
+                actionLabel: qsTrId("tasks.create_task")
+                actionIcon: "assets/icons/common/plus_outline.svg"
+                actionVariant: AppButtonLook.Success
+                actionHandler: () => root.screens.openCreateTask()
+            }
+
+            AppEmptyState {
+                objectName: "taskListOffline"
+                visible: !root.screens.hasTasks && !root.screens.isLoading && root.screens.error !== ""
+                width: parent.width
+                maxContentWidth: 460
+                offline: true
+                title: root.screens.error
+                description: qsTrId("common.offline_desc")
+                actionLabel: qsTrId("common.retry")
+                actionVariant: AppButtonLook.Outline
+                actionHandler: () => root.screens.refresh()
+            }
+
+            Column {
+                objectName: "taskGroups"
+                visible: root.screens.hasTasks
+                width: parent.width
+                spacing: 32
+                Repeater {
+                    model: root.screens.groups
+                    TaskListGroup {
+                        width: parent.width
+                        collapsed: root.collapsedGroups[key] === true
+                        showProject: !root.hasProject
+                        toggleAction: key => root.toggleGroup(key)
+                        tapAction: taskId => root.screens.openTaskDetail(root, taskId)
+                        checkAction: taskId => root.screens.toggleCompletion(taskId)
+                        menuAction: (row, point) => root.showMenu(row, point)
+                        assigneesAction: taskId => root.screens.openAssignees(root, taskId)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,184 @@
+// Task reminders: the keys and notification identifiers, the store the scheduler keeps, what
+// it cancels and schedules (a past reminder is stored only), its failures, and reading a
+// stored reminder back.
+
+#include "tasks/reminders/task_reminder_notifications.h"
+#include "tasks/reminders/task_reminder_scheduler.h"
+
+#include "core/logging/app_logger.h"
+#include "core/storage/local_cache_service.h"
+#include "core/storage/protected_store.h"
+#include "core/storage/secure_storage_service.h"
+#include "support/run_task.h"
+#include "support/temp_home.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+struct Scheduled
+{
+    int id;
+    QDateTime at;
+    QString title;
+    QString body;
+    QString payload;
+};
+
+// Records what it is asked; can refuse to start or to schedule.
+class FakeNotifications : public TaskReminderNotifications
+{
+public:
+    QCoro::Task<bool> ensureInitialized() override { co_return ready; }
+    QCoro::Task<> cancel(int id) override
+    {
+        cancelled.append(id);
+        co_return;
+    }
+    QCoro::Task<> schedule(int id, QDateTime at, QString title, QString body,
+                           QString payload) override
+    {
+        if (failScheduling)
+            throw std::runtime_error("the platform refused");
+        scheduled.append({id, at, title, body, payload});
+        co_return;
+    }
+
+    bool ready = true;
+    bool failScheduling = false;
+    QList<int> cancelled;
+    QList<Scheduled> scheduled;
+};
+
+class TaskReminderTest : public ::testing::Test
+{
+protected:
+    QDateTime now() const { return QDateTime(QDate(2026, 3, 31), QTime(10, 0)); }
+
+    TempHome home;
+    std::shared_ptr<AppLogger> logger = AppLogger::create();
+    SecureStorageService storage{std::make_shared<MemoryProtectedStore>(), logger};
+    LocalCacheService cache{logger, &storage};
+    FakeNotifications notifications;
+    TaskReminderScheduler scheduler{cache, notifications, [this] { return now(); }};
+};
+
+TEST(TaskReminderKeysTest, IdentifierIsFnv1aOfTheKeyWithinThirtyOneBits)
+{
+    EXPECT_EQ(TaskReminders::reminderKey("u1", "w1", "t1"),
+              QStringLiteral("task_reminder_u1_w1_t1"));
+    // Without a user the key goes straight on to the workspace.
+    EXPECT_EQ(TaskReminders::reminderKey("", "w1", "t1"), QStringLiteral("task_reminder__w1_t1"));
+    EXPECT_EQ(TaskReminders::groupKey("u1", "w1"), QStringLiteral("task_reminders_u1_w1"));
+    // Reference values computed over the UTF-16 code units.
+    EXPECT_EQ(TaskReminders::notificationId("u1", "w1", "t1"), 1398967199);
+    EXPECT_EQ(TaskReminders::notificationId("", "w1", "t1"), 1613179697);
+    EXPECT_EQ(TaskReminders::notificationId(QStringLiteral("سارا"), "w", "t"), 502753591);
+    // Each part counts.
+    EXPECT_NE(TaskReminders::notificationId("u1", "w1", "t1"),
+              TaskReminders::notificationId("u1", "w2", "t1"));
+    EXPECT_NE(TaskReminders::notificationId("u1", "w1", "t1"),
+              TaskReminders::notificationId("u1", "w1", "t2"));
+}
+
+TEST(TaskReminderKeysTest, PayloadKeepsItsKeyOrderAndEscapes)
+{
+    EXPECT_EQ(TaskReminders::payload("t\"1", "w1"),
+              QStringLiteral(R"({"source":"tasks","taskId":"t\"1","workspaceId":"w1",)"
+                             R"("url":"/tasks?task=t\"1"})"));
+    const QJsonObject parsed =
+        QJsonDocument::fromJson(TaskReminders::payload("t1", "w1").toUtf8()).object();
+    EXPECT_EQ(parsed.value("url").toString(), QStringLiteral("/tasks?task=t1"));
+}
+
+TEST_F(TaskReminderTest, FutureReminderIsStoredAndReplacesTheEarlierNotification)
+{
+    const QDateTime at(QDate(2026, 4, 1), QTime(9, 30));
+    const int id = TaskReminders::notificationId("u1", "w1", "t1");
+
+    EXPECT_TRUE(runTask(scheduler.schedule(at, "Reminder", "t1", "Write it", "u1", "w1")));
+
+    const QJsonObject entry = cache.loadResource("task_reminders_u1_w1").value("t1").toObject();
+    EXPECT_EQ(entry.value("date").toString(), QStringLiteral("2026-04-01T09:30:00.000"));
+    EXPECT_EQ(entry.value("title").toString(), QStringLiteral("Write it"));
+    EXPECT_EQ(notifications.cancelled, QList<int>{id});
+    ASSERT_EQ(notifications.scheduled.size(), 1);
+    EXPECT_EQ(notifications.scheduled.first().id, id);
+    EXPECT_EQ(notifications.scheduled.first().at, at);
+    EXPECT_EQ(notifications.scheduled.first().title, QStringLiteral("Reminder"));
+    EXPECT_EQ(notifications.scheduled.first().body, QStringLiteral("Write it"));
+    EXPECT_EQ(notifications.scheduled.first().payload, TaskReminders::payload("t1", "w1"));
+    EXPECT_EQ(TaskReminders::readStored(cache, "u1", "w1", "t1"), at);
+
+    // Again for the same task: the earlier one is cancelled first, under the same identifier.
+    EXPECT_TRUE(
+        runTask(scheduler.schedule(at.addDays(1), "Reminder", "t1", "Write it", "u1", "w1")));
+    EXPECT_EQ(notifications.cancelled, (QList<int>{id, id}));
+    EXPECT_EQ(notifications.scheduled.last().id, id);
+}
+
+TEST_F(TaskReminderTest, PastReminderIsStoredButNotScheduled)
+{
+    EXPECT_TRUE(
+        runTask(scheduler.schedule(now().addSecs(-60), "Reminder", "t1", "Write it", "u1", "w1")));
+
+    EXPECT_TRUE(TaskReminders::readStored(cache, "u1", "w1", "t1"));
+    EXPECT_EQ(notifications.cancelled.size(), 1);
+    EXPECT_TRUE(notifications.scheduled.isEmpty());
+}
+
+TEST_F(TaskReminderTest, ClearingRemovesTheEntryAndCancels)
+{
+    runTask(scheduler.schedule(now().addDays(1), "Reminder", "t1", "One", "u1", "w1"));
+    runTask(scheduler.schedule(now().addDays(1), "Reminder", "t2", "Two", "u1", "w1"));
+    notifications.scheduled.clear();
+
+    EXPECT_TRUE(runTask(scheduler.schedule(std::nullopt, "Reminder", "t1", "One", "u1", "w1")));
+
+    EXPECT_FALSE(TaskReminders::readStored(cache, "u1", "w1", "t1"));
+    EXPECT_TRUE(TaskReminders::readStored(cache, "u1", "w1", "t2"));
+    EXPECT_EQ(notifications.cancelled.last(), TaskReminders::notificationId("u1", "w1", "t1"));
+    EXPECT_TRUE(notifications.scheduled.isEmpty());
+}
+
+TEST_F(TaskReminderTest, NotificationFailuresAnswerFalseAndKeepTheReminder)
+{
+    notifications.failScheduling = true;
+    EXPECT_FALSE(
+        runTask(scheduler.schedule(now().addDays(1), "Reminder", "t1", "One", "u1", "w1")));
+    EXPECT_TRUE(TaskReminders::readStored(cache, "u1", "w1", "t1"));
+
+    notifications.failScheduling = false;
+    notifications.ready = false;
+    EXPECT_FALSE(
+        runTask(scheduler.schedule(now().addDays(2), "Reminder", "t2", "Two", "u1", "w1")));
+    EXPECT_TRUE(TaskReminders::readStored(cache, "u1", "w1", "t2"));
+    EXPECT_TRUE(notifications.scheduled.isEmpty());
+}
+
+TEST_F(TaskReminderTest, StoredReminderReadsLeniently)
+{
+    cache.saveResource("task_reminders_u1_w1",
+                       QJsonObject{{"plain", QJsonObject{{"date", "2026-04-01T09:30:00"}}},
+                                   {"garbled", QJsonObject{{"date", "next tuesday"}}},
+                                   {"missing", QJsonObject{{"title", "No date"}}},
+                                   {"notAnObject", "2026-04-01T09:30:00"}});
+
+    EXPECT_EQ(TaskReminders::readStored(cache, "u1", "w1", "plain"),
+              QDateTime(QDate(2026, 4, 1), QTime(9, 30)));
+    EXPECT_FALSE(TaskReminders::readStored(cache, "u1", "w1", "garbled"));
+    EXPECT_FALSE(TaskReminders::readStored(cache, "u1", "w1", "missing"));
+    EXPECT_FALSE(TaskReminders::readStored(cache, "u1", "w1", "notAnObject"));
+    // Another user's store holds nothing of this one's.
+    EXPECT_FALSE(TaskReminders::readStored(cache, "u2", "w1", "plain"));
+}
+
+} // namespace
