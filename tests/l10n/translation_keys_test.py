@@ -33,6 +33,9 @@ DYNAMIC_USES = {
         "tasks.list_name_required, the literal of TaskColumnDialogState::save",
     ("task_board_view_model.cpp", "QString::fromLatin1(key)"):
         "the file's translated helper; its translated(\"…\") calls are literals",
+    ("ChatComposer.qml", "composerState.sendTooltipKey"):
+        "ai.offline_guard and chat.send_message, the literals of "
+        "ChatComposerState::sendTooltipKey",
     ("chat_room_texts.cpp", "key, args"):
         "the literal keys of the presence and typing texts written in chat_room_texts.cpp",
     ("ModuleHeader.qml", "AppFrameLayout.moduleTitleKey(root.location)"):

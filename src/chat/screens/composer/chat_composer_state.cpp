@@ -6,6 +6,7 @@
 #include "core/logging/app_logger.h"
 
 #include <QGuiApplication>
+#include <QJsonObject>
 #include <QKeySequence>
 #include <QPointer>
 #include <QTimer>
@@ -101,9 +102,13 @@ QVariantList ChatComposerState::attachmentValues() const
 void ChatComposerState::setAttachmentValues(const QVariantList &values)
 {
     QList<AiPromptAttachment> attachments;
-    for (const QVariant &value : values)
-        if (value.canConvert<AiPromptAttachment>())
+    for (const QVariant &value : values) {
+        if (value.metaType() == QMetaType::fromType<AiPromptAttachment>())
             attachments.append(value.value<AiPromptAttachment>());
+        else if (value.canConvert<QVariantMap>())
+            attachments.append(
+                AiPromptAttachment::fromJson(QJsonObject::fromVariantMap(value.toMap())));
+    }
     setAttachments(attachments);
 }
 

@@ -77,6 +77,7 @@ public:
     QList<AiPromptAttachment> attachments() const { return attachments_; }
     void setAttachments(const QList<AiPromptAttachment> &attachments);
     QVariantList attachmentValues() const;
+    // Records, or their JSON as maps.
     void setAttachmentValues(const QVariantList &values);
     bool isSending() const { return isSending_; }
     void setIsSending(bool sending);

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 #include <QVariantList>
 
@@ -19,6 +20,8 @@ class ChatRoomViewModel;
 class ChatRoomComposer : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The chat page makes it for its room")
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(QVariantList attachments READ attachmentValues NOTIFY changed)
     Q_PROPERTY(bool isSending READ isSending NOTIFY changed)
