@@ -534,6 +534,25 @@ QCoro::Task<> ChatComposerState::pick(bool imagesOnly)
     addAll(picked);
 }
 
+QCoro::Task<> ChatComposerState::dropFiles(QList<QUrl> addresses)
+{
+    QList<AiDroppedFile> files;
+    for (const QUrl &address : std::as_const(addresses))
+        if (address.isLocalFile())
+            files.append({address.toLocalFile(), std::nullopt, std::nullopt});
+    QPointer<ChatComposerState> self(this);
+    const QList<AiPromptAttachment> dropped =
+        co_await AiAttachmentService::fromDroppedFiles(*this, files);
+    if (!self || !shown_ || dropped.isEmpty())
+        co_return;
+    addAll(dropped);
+}
+
+void ChatComposerState::drop(const QList<QUrl> &addresses)
+{
+    QCoro::connect(dropFiles(addresses), this, [] {});
+}
+
 QCoro::Task<> ChatComposerState::pickImages()
 {
     return pick(true);

@@ -123,6 +123,10 @@ public:
     Q_INVOKABLE void onTextChanged(const QString &text);
     QCoro::Task<> handlePaste();
     Q_INVOKABLE void paste();
+    // Files dropped on the composer, staged like picked ones (JSON refused, pictures by their
+    // bytes, the rest by their path).
+    QCoro::Task<> dropFiles(QList<QUrl> addresses);
+    Q_INVOKABLE void drop(const QList<QUrl> &addresses);
     QCoro::Task<> pickImages();
     QCoro::Task<> pickFiles();
     Q_INVOKABLE void chooseImages();

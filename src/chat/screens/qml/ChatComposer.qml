@@ -95,6 +95,19 @@ Item {
         onRejected: composerState.answerFileDialog([])
     }
 
+    // Files dropped on the composer are staged like picked ones.
+    DropArea {
+        objectName: "composerDropArea"
+        anchors.fill: box
+        keys: ["text/uri-list"]
+        onDropped: drop => {
+            if (!drop.hasUrls)
+                return;
+            composerState.drop(drop.urls);
+            drop.acceptProposedAction();
+        }
+    }
+
     AppShadow {
         readonly property var shadow: AppColors.cardShadow()
         anchors.fill: box

@@ -486,7 +486,7 @@ TEST_F(ChatComposerStateTest, ChipsShowNamesIconsAndRemoveThroughTheOwner)
     EXPECT_EQ(composer.chips().size(), 4) << "the chip goes when the owner passes the shorter list";
 }
 
-TEST_F(ChatComposerStateTest, PickedFilesGoToTheOwnerInOrder)
+TEST_F(ChatComposerStateTest, PickedAndDroppedFilesGoToTheOwnerInOrder)
 {
     QTemporaryDir folder;
     QStringList paths;
@@ -519,6 +519,18 @@ TEST_F(ChatComposerStateTest, PickedFilesGoToTheOwnerInOrder)
 
     runTask(composer.pickImages());
     EXPECT_EQ(offered.size(), 4);
+
+    // Dropped files go the same way; a view that is gone stages nothing.
+    added.clear();
+    const qsizetype noticesBefore = notices.count();
+    runTask(composer.dropFiles({QUrl::fromLocalFile(paths.at(1)), QUrl::fromLocalFile(paths.at(2)),
+                                QUrl(QStringLiteral("https://example.org/x.txt"))}));
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.first().url, paths.at(1));
+    EXPECT_EQ(notices.count(), noticesBefore + 1);
+    composer.setShown(false);
+    runTask(composer.dropFiles({QUrl::fromLocalFile(paths.at(1))}));
+    EXPECT_EQ(added.size(), 1);
 }
 
 } // namespace
