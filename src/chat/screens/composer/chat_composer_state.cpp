@@ -4,6 +4,7 @@
 #include "core/locale/persian_digits.h"
 #include "core/locale/text_direction.h"
 #include "core/logging/app_logger.h"
+#include "core/providers/engine_services.h"
 
 #include <QGuiApplication>
 #include <QJsonObject>
@@ -44,6 +45,11 @@ ChatComposerState::~ChatComposerState() = default;
 void ChatComposerState::componentComplete()
 {
     started_ = true;
+    // Made by QML: the engine's logger, unless one was handed in.
+    if (!logger_) {
+        if (QQmlEngine *engine = qmlEngine(this))
+            engineLogger_ = EngineServices::of(engine).logger();
+    }
     field_ = TextEditingValue::withCaret(ownerText_, int(ownerText_.size()));
     isMultiline_ = !attachments_.isEmpty() || ownerText_.contains(u'\n');
     Q_EMIT fieldChanged();
@@ -526,7 +532,9 @@ QCoro::Task<> ChatComposerState::pick(bool imagesOnly)
 {
     closeMenu();
     QPointer<ChatComposerState> self(this);
-    AppLogger &logger = logger_ ? *logger_ : *AppLogger::instance();
+    if (!logger_ && !engineLogger_)
+        engineLogger_ = AppLogger::create();
+    AppLogger &logger = logger_ ? *logger_ : *engineLogger_;
     const QList<AiPromptAttachment> picked =
         co_await AiAttachmentService::pickFiles(*this, dialog(), logger, imagesOnly);
     if (!self || !shown_ || picked.isEmpty())

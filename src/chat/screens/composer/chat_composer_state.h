@@ -95,6 +95,7 @@ public:
     // Test and owner seams: where pastes and picks read from, and the logger of failed picks.
     void setClipboardSource(AiClipboardSource *clipboard) { clipboard_ = clipboard; }
     void setFileDialogSource(AiFileDialog *dialog) { dialogOverride_ = dialog; }
+    // Without one: the QML engine's, else a logger of its own.
     void setLogger(AppLogger &logger) { logger_ = &logger; }
 
     // ---- The field ----
@@ -210,6 +211,7 @@ private:
     std::unique_ptr<AiClipboardSource> systemClipboard_;
     AiClipboardSource *clipboard_ = nullptr;
     AppLogger *logger_ = nullptr;
+    std::shared_ptr<AppLogger> engineLogger_;
 };
 
 } // namespace vesk
