@@ -363,10 +363,14 @@ Item {
     }
 
     // The attachment menu opens upward, its bottom-start corner 8 past the box's top-start one.
+    // While it shows, a clear layer over the window takes any tap and closes it, so that the
+    // tap on the add button that closes it does not open it again.
     Popup {
         id: menu
         objectName: "composerAttachmentMenu"
         visible: composerState.menuShown
+        modal: true
+        dim: false
         padding: 0
         background: null
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape

@@ -186,6 +186,18 @@ Item {
             owner.composer.field.forceActiveFocus();
             keyClick(Qt.Key_Escape);
             verify(!state.menuShown);
+
+            // A second press on the add button closes the menu and leaves it closed.
+            const add = findChild(owner.composer, "composerAddButton");
+            mouseClick(add);
+            verify(state.menuShown);
+            mouseClick(add);
+            verify(!state.menuShown);
+            mouseClick(add);
+            verify(state.menuShown);
+            // A tap elsewhere closes it.
+            mouseClick(owner, 300, 20);
+            tryVerify(() => !state.menuShown);
         }
 
         function test_chips_remove_through_the_owner() {
