@@ -161,6 +161,25 @@ TEST_F(ChatPageTest, AFailedFileSendGivesTheTextAndTheFilesBackAsTheDraft)
     EXPECT_EQ(room->draftFor(groupRoom()), QStringLiteral("first\nsecond"));
 }
 
+TEST_F(ChatPageTest, AFailedTextOvertakenByARoomSwitchBecomesThatRoomsDraft)
+{
+    openReady(groupRoom());
+    ChatPageController &actions = page();
+    ChatRoomComposer composer(*room, actions);
+    dev::ScriptedReply slow;
+    slow.delayMs = 300;
+    slow.status = 500;
+    slow.body = R"({"error": "boom"})";
+    server->script(messagesPath(groupRoom()), slow);
+    composer.setText(QStringLiteral("hello"));
+    auto sending = composer.sendNow();
+    runTask(room->openRoom(directRoom()));
+    composer.showRoom();
+    runTask(std::move(sending));
+    EXPECT_EQ(room->draftFor(groupRoom()), QStringLiteral("hello"));
+    EXPECT_NE(composer.text(), QStringLiteral("hello")) << "the room shown keeps its own text";
+}
+
 TEST_F(ChatPageTest, OneStagingFolderPerSendCreatedAfreshWithDistinctNames)
 {
     ChatUploadStaging send(staging.path());
