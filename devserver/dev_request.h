@@ -39,11 +39,21 @@ struct DevRequest
     QList<MultipartPart> multipart() const;
 };
 
+// A piece of a streamed body, written after its pause.
+struct DevStreamPiece
+{
+    QByteArray bytes;
+    int delayMs = 0;
+};
+
 struct DevResponse
 {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
+    // When set, the body is written in these pieces (chunked), each after its pause, instead
+    // of `body`; a client that goes away ends the writes.
+    QList<DevStreamPiece> stream{};
 
     static DevResponse json(const QJsonObject &object, int status = 200);
     static DevResponse error(int status, const QString &message);

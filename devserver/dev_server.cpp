@@ -1,4 +1,5 @@
 #include "devserver/dev_server.h"
+#include "devserver/ai_routes.h"
 #include "devserver/auth_routes.h"
 #include "devserver/chat_routes.h"
 #include "devserver/crash_report_routes.h"
@@ -58,6 +59,58 @@ void respond(QHttpServerResponder &responder, int status, const QByteArray &cont
 {
     responder.write(body, contentType, QHttpServerResponder::StatusCode(status));
 }
+
+// Writes a streamed body in chunked transfer encoding, one piece after another; owned by the
+// server, gone when the body is written or the client went away.
+class PieceWriter : public QObject
+{
+public:
+    PieceWriter(std::shared_ptr<QHttpServerResponder> responder, QTcpSocket *socket,
+                QList<DevStreamPiece> pieces, QObject *parent)
+        : QObject(parent), responder_(std::move(responder)), socket_(socket),
+          pieces_(std::move(pieces))
+    {
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, &PieceWriter::writeNext);
+        timer_.start(pieces_.isEmpty() ? 0 : pieces_.constFirst().delayMs);
+    }
+
+private:
+    void writeNext()
+    {
+        if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) {
+            deleteLater();
+            return;
+        }
+        if (at_ >= pieces_.size()) {
+            responder_->writeBody("0\r\n\r\n");
+            deleteLater();
+            return;
+        }
+        const QByteArray &bytes = pieces_.at(at_).bytes;
+        if (!bytes.isEmpty())
+            responder_->writeBody(QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n");
+        ++at_;
+        timer_.start(at_ < pieces_.size() ? pieces_.at(at_).delayMs : 0);
+    }
+
+    std::shared_ptr<QHttpServerResponder> responder_;
+    QPointer<QTcpSocket> socket_;
+    QList<DevStreamPiece> pieces_;
+    qsizetype at_ = 0;
+    QTimer timer_;
+};
+
+void respondInPieces(std::shared_ptr<QHttpServerResponder> responder, QTcpSocket *socket,
+                     const DevResponse &response, QObject *server)
+{
+    responder->writeStatusLine(QHttpServerResponder::StatusCode(response.status));
+    responder->writeHeaders({{"Content-Type", response.contentType},
+                             {"Transfer-Encoding", "chunked"},
+                             {"Cache-Control", "no-cache"}});
+    new PieceWriter(std::move(responder), socket, response.stream, server);
+}
+
 } // namespace
 
 DevServer::DevServer(QObject *parent)
@@ -68,7 +121,8 @@ DevServer::DevServer(QObject *parent)
       taskStore_(std::make_shared<TaskStore>(TaskStore::demo())),
       notificationSockets_(new NotificationSocketHub(this)),
       letterStore_(std::make_shared<LetterStore>(LetterStore::demo())),
-      letterSockets_(new LetterSocketHub(this))
+      letterSockets_(new LetterSocketHub(this)),
+      aiStore_(std::make_shared<AiStore>(AiStore::demo()))
 {
     addHealthRoute();
     addCrashReportRoutes(*this);
@@ -78,6 +132,7 @@ DevServer::DevServer(QObject *parent)
     addChatRoutes(*this, chatStore_, *chatSockets_);
     addTaskRoutes(*this, taskStore_);
     addLetterRoutes(*this, letterStore_, *letterSockets_);
+    addAiRoutes(*this, aiStore_);
     onSocket(QStringLiteral("/ws/zozizoro/"),
              [this](std::shared_ptr<QWebSocket> socket, const QString &path) {
                  chatSockets_->accept(std::move(socket), path);
@@ -235,7 +290,10 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     }
 
     const DevResponse response = routeAnswer(devRequest, segments);
-    respond(*responder, response.status, response.contentType, response.body);
+    if (!response.stream.isEmpty())
+        respondInPieces(responder, guard, response, this);
+    else
+        respond(*responder, response.status, response.contentType, response.body);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devserver/ai_store.h"
 #include "devserver/chat_socket_hub.h"
 #include "devserver/chat_store.h"
 #include "devserver/dev_request.h"
@@ -118,6 +119,8 @@ public:
     // sockets that the letter routes announce changes on.
     LetterStore &letterStore() { return *letterStore_; }
     LetterSocketHub &letterSockets() { return *letterSockets_; }
+    // The demo account's AI conversations, their messages and the models on offer.
+    AiStore &aiStore() { return *aiStore_; }
 
     void setSocketUpgrades(SocketUpgrades mode);
 
@@ -159,6 +162,7 @@ private:
     NotificationSocketHub *notificationSockets_;
     std::shared_ptr<LetterStore> letterStore_;
     LetterSocketHub *letterSockets_;
+    std::shared_ptr<AiStore> aiStore_;
     SocketUpgrades upgrades_ = SocketUpgrades::serve;
 };
 

@@ -6,6 +6,7 @@
 #include "media_formats.h"
 #include "media_image_provider.h"
 #include "media_session.h"
+#include "reply_thumbnail_state.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -120,9 +121,42 @@ void AttachmentViewState::detach()
 
 QCoro::Task<> AttachmentViewState::loadPicture()
 {
+    ChatAttachmentBytesManager &cache = session_->bytes();
+    // A picture is taken from where it costs least: held in memory or on disk under its id or
+    // any key it may be kept under, then the files this client made (an upload in flight shows
+    // its own picture), then its thumbnail over the network. A video takes only its thumbnail.
+    if (presentation_.isImage) {
+        const std::optional<qint64> expected =
+            model_.fileSize > 0 ? std::optional<qint64>(model_.fileSize) : std::nullopt;
+        std::optional<QByteArray> held = cache.loadCachedBytes(model_.id, expected);
+        const QStringList keys =
+            ReplyThumbnailState::candidateKeys(model_, presentation_.thumbnailUrl);
+        for (qsizetype i = 0; i < keys.size() && !(held && !held->isEmpty()); ++i)
+            held = cache.cachedBytes(keys.at(i));
+        for (qsizetype i = 0; i < keys.size() && !(held && !held->isEmpty()); ++i)
+            held = cache.readDownloadedFile(keys.at(i));
+        if (held && !held->isEmpty()) {
+            if (!cache.cachedBytes(model_.id))
+                cache.rememberBytes(model_.id, *held);
+            hasPicture_ = true;
+            ++pictureGeneration_;
+            emit pictureChanged();
+            co_return;
+        }
+    }
     QStringList candidates;
-    if (!presentation_.thumbnailUrl.isEmpty())
-        candidates.append(presentation_.thumbnailUrl);
+    if (presentation_.isImage) {
+        // Local files first; the byte cache reads only those this client made.
+        for (const QString &address : ReplyThumbnailState::fetchCandidates(model_, QString())) {
+            if (!address.startsWith(QLatin1String("http://")) &&
+                !address.startsWith(QLatin1String("https://")))
+                candidates.append(address);
+        }
+    }
+    for (const QString &address : {presentation_.thumbnailUrl, model_.thumbnailUrl.trimmed()}) {
+        if (!address.isEmpty() && !candidates.contains(address))
+            candidates.append(address);
+    }
     if (candidates.isEmpty())
         co_return;
     const QPointer<AttachmentViewState> self(this);

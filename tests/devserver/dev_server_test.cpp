@@ -149,3 +149,96 @@ TEST_F(DevServerTest, WorkspaceRoutesServeTheStoreToSignedInCallers)
 }
 
 } // namespace
+
+// The stand-in's streamed answers, as bytes on the wire: the events a client must parse and
+// the variants that exercise its failure paths. The client's parser is tested with them.
+TEST_F(DevServerTest, StreamedAnswersAndTheirVariants)
+{
+    const auto ask = [this](const QString &message, const QString &conversation) {
+        QNetworkRequest request(url("chat/"));
+        request.setRawHeader("Authorization", "Bearer t");
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        request.setTransferTimeout(20000);
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{"message", message},
+                                      {"model", "gpt-4o"},
+                                      {"conversation_id", conversation},
+                                      {"business_id", dev::WorkspaceStore::kOwnWorkspaceId}})
+                .toJson();
+        std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
+        test::runTask([&]() -> QCoro::Task<> { co_await reply.get(); }());
+        return Answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                      reply->readAll(), reply->error()};
+    };
+    const QString conversation = dev::AiStore::kWelcomeConversationId;
+    const qsizetype before = server.aiStore().messages.value(conversation).size();
+
+    const Answer answer = ask("یک برنامه بنویس", conversation);
+    EXPECT_EQ(answer.status, 200);
+    // The first object spans two "data:" lines; some events end in CR LF; keep-alives come.
+    EXPECT_TRUE(answer.body.startsWith("data: {\"delta\":\ndata: "));
+    EXPECT_TRUE(answer.body.contains("\r\n\r\n"));
+    EXPECT_TRUE(answer.body.contains(": keep-alive"));
+    EXPECT_TRUE(answer.body.contains("\"done\":true"));
+    EXPECT_TRUE(answer.body.contains("\"assistant_message_id\""));
+    // The words put back together are the stored answer.
+    QString text;
+    for (const QByteArray &line : answer.body.split('\n')) {
+        const QByteArray json = line.trimmed();
+        if (!json.startsWith("data: {\"delta\":\""))
+            continue;
+        text += QJsonDocument::fromJson(json.mid(6))["delta"].toString();
+    }
+    const QList<QJsonObject> history = server.aiStore().messages.value(conversation);
+    ASSERT_EQ(history.size(), before + 2);
+    EXPECT_TRUE(history.constLast()["content"].toString().endsWith(text.mid(text.size() / 2)));
+
+    const Answer detail = ask("stand-in:error", conversation);
+    EXPECT_EQ(detail.status, 503);
+    EXPECT_TRUE(QJsonDocument::fromJson(detail.body)["detail"].isString());
+    const Answer plain = ask("stand-in:text-error", conversation);
+    EXPECT_EQ(plain.status, 502);
+    EXPECT_TRUE(plain.body.startsWith("Bad gateway"));
+    const Answer cut = ask("stand-in:cut", conversation);
+    EXPECT_EQ(cut.status, 200);
+    EXPECT_FALSE(cut.body.contains("\"done\""));
+    EXPECT_TRUE(
+        ask("stand-in:broken", conversation).body.endsWith("data: {\"delta\": not json\n\n"));
+    EXPECT_TRUE(ask("stand-in:error-event", conversation).body.contains("{\"error\":"));
+    EXPECT_GT(ask("stand-in:long", conversation).body.size(), 20000);
+}
+
+TEST_F(DevServerTest, ConversationHistoryPagesBackAndListsCarrySnippets)
+{
+    const auto fetch = [this](const QString &path) {
+        QNetworkRequest request(url(path));
+        request.setRawHeader("Authorization", "Bearer t");
+        std::unique_ptr<QNetworkReply> reply(manager.get(request));
+        test::runTask([&]() -> QCoro::Task<> { co_await reply.get(); }());
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    };
+    const QString id = dev::AiStore::kLongConversationId;
+    const QJsonObject newest = fetch("conversations/" + id + "/?limit=50");
+    EXPECT_EQ(newest["messages"].toArray().size(), 50);
+    EXPECT_TRUE(newest["has_more_before"].toBool());
+    const QJsonObject older = fetch(
+        "conversations/" + id + "/?limit=50&before_id=" + newest["oldest_message_id"].toString());
+    const QList<QJsonObject> all = server.aiStore().messages.value(id);
+    ASSERT_EQ(all.size(), 122);
+    EXPECT_EQ(older["newest_message_id"].toString(), all.at(all.size() - 51)["id"].toString());
+    EXPECT_EQ(older["messages"].toArray().size(), 50);
+
+    const QJsonArray list = fetch(QStringLiteral("conversations/?limit=50&business_id=") +
+                                  dev::WorkspaceStore::kOwnWorkspaceId)["conversations"]
+                                .toArray();
+    ASSERT_EQ(list.size(), 3);
+    // Long last messages are cut with an ellipsis, for the client to complete.
+    EXPECT_TRUE(list.at(0)["last_message"].toString().endsWith(QChar(0x2026)));
+    const QJsonArray project =
+        fetch(QStringLiteral("conversations/?business_id=%1&sub_project_id=%2")
+                  .arg(dev::WorkspaceStore::kOwnWorkspaceId,
+                       dev::WorkspaceStore::kWebsiteProjectId))["conversations"]
+            .toArray();
+    ASSERT_EQ(project.size(), 1);
+    EXPECT_EQ(project.at(0)["id"].toString(), dev::AiStore::kProjectConversationId);
+}

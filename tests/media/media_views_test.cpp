@@ -109,6 +109,55 @@ TEST_F(MediaViewsTest, AttachmentTilesBeforeAndAfterDownload)
     EXPECT_FALSE(QImage::fromData(opened.first().at(2).toByteArray()).isNull());
 }
 
+// A tile takes its picture from where it costs least: bytes held under another of its keys,
+// then a file this client is uploading (its message still in flight), and only then the
+// network. A file the client did not make is never read, and a video takes no held bytes.
+TEST_F(MediaViewsTest, AttachmentTilesFindTheirPictureAtHandBeforeTheNetwork)
+{
+    QImage green(8, 8, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    green.save(&buffer, "PNG");
+    const auto shownPixel = [this](const AttachmentViewState &view) {
+        return picture(view.pictureSource()).pixel(2, 2);
+    };
+
+    QJsonObject heldJson = attachmentJson(QStringLiteral("held2"), QStringLiteral("a.png"),
+                                          QStringLiteral("inline=1"));
+    bytes->rememberBytes(heldJson.value(QStringLiteral("download_url")).toString(), png);
+    AttachmentViewState held;
+    held.setAttachment(heldJson);
+    held.setSession(session.get());
+    ASSERT_FALSE(held.pictureSource().isEmpty());
+    EXPECT_EQ(shownPixel(held), QColor(Qt::green).rgb());
+
+    const QString upload = root.filePath(QStringLiteral("upload.png"));
+    QFile file(upload);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+    const QJsonObject local{{QStringLiteral("id"), QStringLiteral("temp-att")},
+                            {QStringLiteral("file_name"), QStringLiteral("upload.png")},
+                            {QStringLiteral("kind"), QStringLiteral("image")},
+                            {QStringLiteral("file_url"), upload}};
+    AttachmentViewState stranger;
+    stranger.setAttachment(local);
+    stranger.setSession(session.get());
+    ASSERT_TRUE(waitUntil([&] { return !stranger.isLoading(); }));
+    EXPECT_TRUE(stranger.pictureSource().isEmpty());
+
+    chatFiles->rememberUpload(upload);
+    QJsonObject ownJson = local;
+    ownJson.insert(QStringLiteral("id"), QStringLiteral("temp-att-2"));
+    AttachmentViewState own;
+    own.setAttachment(ownJson);
+    own.setSession(session.get());
+    ASSERT_TRUE(waitUntil([&] { return !own.pictureSource().isEmpty(); }));
+    EXPECT_EQ(shownPixel(own), QColor(Qt::green).rgb());
+    EXPECT_TRUE(queriesFor(QStringLiteral("held2")).isEmpty());
+}
+
 TEST_F(MediaViewsTest, FileRowsOpenDocumentsWithTheirProgram)
 {
     AttachmentViewState row;

@@ -19,8 +19,11 @@ Item {
 
     readonly property Item shown: attachmentState.presentation.showsTile ? tile : fileRow
 
+    // A tile on a line of its own shrinks, keeping its shape, to the width it is given.
+    readonly property real tileScale: !inGrid && width > 0 && tile.implicitWidth > width ? width / tile.implicitWidth : 1
+
     implicitWidth: shown.implicitWidth
-    implicitHeight: shown.implicitHeight + (inGrid ? 0 : 2)
+    implicitHeight: (shown === tile ? tile.implicitHeight * tileScale : shown.implicitHeight) + (inGrid ? 0 : 2)
 
     AttachmentViewState {
         id: attachmentState
@@ -56,8 +59,8 @@ Item {
         id: tile
         visible: attachmentState.presentation.showsTile
         y: root.inGrid ? 0 : 1
-        width: root.inGrid ? root.width : implicitWidth
-        height: root.inGrid ? root.height : implicitHeight
+        width: root.inGrid ? root.width : implicitWidth * root.tileScale
+        height: root.inGrid ? root.height : implicitHeight * root.tileScale
         viewState: attachmentState
         isOwnMessage: root.isOwnMessage
         foregroundColor: root.foregroundColor

@@ -6,9 +6,20 @@ namespace vesk {
 
 bool AppAttachmentLayout::isPicture(const QVariantMap &attachment)
 {
+    // A caller that knows its records says so; the rest is judged from the fields, named as
+    // the app's records or as the wire names them.
+    const QVariant told = attachment.value(QStringLiteral("isImage"));
+    if (told.isValid())
+        return told.toBool();
+    const auto field = [&attachment](const char *name, const char *wireName) {
+        const QVariant value = attachment.value(QLatin1String(name));
+        return (value.isValid() ? value : attachment.value(QLatin1String(wireName)))
+            .toString()
+            .toLower();
+    };
     const QString kind = attachment.value(QStringLiteral("kind")).toString().toLower();
-    const QString mime = attachment.value(QStringLiteral("mimeType")).toString().toLower();
-    const QString name = attachment.value(QStringLiteral("fileName")).toString().toLower();
+    const QString mime = field("mimeType", "mime_type");
+    const QString name = field("fileName", "file_name");
     if (mime.contains(QLatin1String("svg")) || name.endsWith(QLatin1String(".svg")))
         return false;
     if (kind == QLatin1String("image") || mime.startsWith(QLatin1String("image/")))

@@ -22,8 +22,8 @@ public:
         return new AppAttachmentLayout();
     }
 
-    // A picture is shown as a tile: kind "image", a MIME type "image/...", or a picture file
-    // name; SVG never counts (it is listed as a file).
+    // A picture is shown as a tile: as the caller's "isImage" says, else kind "image", a MIME
+    // type "image/...", or a picture file name; SVG never counts (it is listed as a file).
     static bool isPicture(const QVariantMap &attachment);
     // Sizes of the picture rows for a number of pictures: 1, 2, 3, 3, ... (the last may be
     // shorter); a single picture is not a grid.

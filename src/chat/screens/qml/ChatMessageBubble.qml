@@ -434,6 +434,8 @@ Item {
                     weight: 600
                     color: AppAvatarLook.colorForName(AppColors.colors, root.senderName)
                     horizontalAlignment: ChatThreadLooks.isRightToLeft(root.senderName) ? Text.AlignRight : Text.AlignLeft
+                    // The text takes its own side, whatever side the layout around it mirrors to.
+                    LayoutMirroring.enabled: false
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
@@ -483,6 +485,7 @@ Item {
                                     weight: 700
                                     color: frame.quoteColor
                                     horizontalAlignment: ChatThreadLooks.isRightToLeft(root.quoteName) ? Text.AlignRight : Text.AlignLeft
+                                    LayoutMirroring.enabled: false
                                     maximumLineCount: 2
                                     wrapMode: Text.Wrap
                                     elide: Text.ElideRight
@@ -496,6 +499,7 @@ Item {
                                     // literal colour: white at 60 % on a bubble filled with the accent
                                     color: root.own ? Qt.rgba(1, 1, 1, 0.6) : AppColors.text80
                                     horizontalAlignment: ChatThreadLooks.isRightToLeft(root.quoteText) ? Text.AlignRight : Text.AlignLeft
+                                    LayoutMirroring.enabled: false
                                     maximumLineCount: 2
                                     wrapMode: Text.Wrap
                                     elide: Text.ElideRight
@@ -534,6 +538,7 @@ Item {
                     weight: 500
                     color: root.whiteText ? "white" : root.textColor
                     horizontalAlignment: ChatThreadLooks.isRightToLeft(root.body) ? Text.AlignRight : Text.AlignLeft
+                    LayoutMirroring.enabled: false
                     wrapMode: Text.Wrap
                     maximumLineCount: 100000
                     elide: Text.ElideNone

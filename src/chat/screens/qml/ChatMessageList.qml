@@ -137,6 +137,13 @@ Item {
                 root.settleAtBottom();
             }
         }
+        // Rows that come or go change the groups, and with them the floating avatars' places.
+        function onRowsInserted() {
+            Qt.callLater(root.updateAnchors);
+        }
+        function onRowsRemoved() {
+            Qt.callLater(root.updateAnchors);
+        }
         function onAppendedAtEnd(own) {
             if (!root.awayFromBottom || own) {
                 root.awayFromBottom = false;
@@ -318,14 +325,19 @@ Item {
                 // distance the user read above it; the offset moves meanwhile without the user.
                 property bool resizePinned: true
                 property real resizeDistance: 0
-                onHeightChanged: {
-                    fitTopMargin();
+                function noteResize() {
                     if (!resizeTimer.running) {
                         resizePinned = !root.awayFromBottom;
                         resizeDistance = distanceFromBottom;
                     }
                     resizeTimer.restart();
                 }
+                onHeightChanged: {
+                    fitTopMargin();
+                    noteResize();
+                }
+                // Rows reflow at a new width, so the reading place is kept the same way.
+                onWidthChanged: noteResize()
                 boundsBehavior: Flickable.StopAtBounds
                 cacheBuffer: 400
                 reuseItems: true

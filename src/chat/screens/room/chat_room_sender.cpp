@@ -109,8 +109,9 @@ QCoro::Task<bool> ChatRoomSender::sendTextMessage(QString piece)
 {
     const ChatRoomState &state = room_.state();
     const QString roomId = state.roomId;
-    const QString body = piece.trimmed();
-    if (roomId.isEmpty() || (body.isEmpty() && !state.forwardMessage))
+    // A piece goes as it was cut: the spaces and line breaks at a cut belong to the text.
+    const QString body = piece;
+    if (roomId.isEmpty() || (body.trimmed().isEmpty() && !state.forwardMessage))
         co_return true;
 
     ChatMessageModel temporary;

@@ -535,7 +535,11 @@ void ChatRoomViewModel::setForwardMessage(const std::optional<ChatMessageModel> 
 
 void ChatRoomViewModel::setLoading(bool loading)
 {
-    publish({.isLoading = loading, .clearError = true});
+    // A room about to load shows no messages of the one before.
+    if (loading && !state().messages.isEmpty())
+        publish({.isLoading = true, .messages = QList<ChatMessageModel>{}, .clearError = true});
+    else
+        publish({.isLoading = loading, .clearError = true});
 }
 
 void ChatRoomViewModel::notifyTyping()

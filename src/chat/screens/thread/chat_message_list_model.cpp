@@ -17,25 +17,26 @@ ChatPreviewTexts previewTexts()
             qtTrId("chat.attachment_file")};
 }
 
-std::optional<ChatAttachmentModel> quotedAttachment(const ChatMessageModel *quoted,
-                                                    const QJsonObject &metadata)
+std::shared_ptr<const ChatAttachmentModel> quotedAttachment(const ChatMessageModel *quoted,
+                                                            const QJsonObject &metadata)
 {
     if (quoted) {
         for (const ChatAttachmentModel &attachment : quoted->attachments) {
             if (attachment.isImage())
-                return attachment;
+                return std::make_shared<const ChatAttachmentModel>(attachment);
         }
         if (!quoted->attachments.isEmpty())
-            return quoted->attachments.constFirst();
+            return std::make_shared<const ChatAttachmentModel>(quoted->attachments.constFirst());
     }
     const QJsonValue stored = metadata.value(QStringLiteral("reply_attachment"));
     if (!stored.isObject())
-        return std::nullopt;
+        return nullptr;
     try {
-        return ChatAttachmentModel::fromJson(stored.toObject());
+        return std::make_shared<const ChatAttachmentModel>(
+            ChatAttachmentModel::fromJson(stored.toObject()));
     } catch (const std::exception &) {
         // A quoted attachment that cannot be read is simply not shown.
-        return std::nullopt;
+        return nullptr;
     }
 }
 
@@ -48,6 +49,17 @@ QCoro::Task<> nextTurn()
 }
 
 } // namespace
+
+bool ChatMessageRow::samePresentation(const ChatMessageRow &other) const
+{
+    const bool sameQuoteAttachment =
+        quoteAttachment == other.quoteAttachment ||
+        (quoteAttachment && other.quoteAttachment && *quoteAttachment == *other.quoteAttachment);
+    return key == other.key && own == other.own && groupedWithPrev == other.groupedWithPrev &&
+           groupedWithNext == other.groupedWithNext && dateSeparator == other.dateSeparator &&
+           kind == other.kind && timeText == other.timeText && hasQuote == other.hasQuote &&
+           quoteText == other.quoteText && quoteName == other.quoteName && sameQuoteAttachment;
+}
 
 ChatMessageListModel::ChatMessageListModel(QObject *parent)
     : QAbstractListModel(parent), frameWait_(nextTurn)
@@ -110,7 +122,7 @@ QHash<int, QByteArray> ChatMessageListModel::roleNames() const
 
 QVariant ChatMessageListModel::avatarValue(const ChatMessageRow &row, int role) const
 {
-    const ChatMessageModel &m = row.message;
+    const ChatMessageModel &m = messages_.at(row.source);
     if (row.own) {
         const QString name =
             currentUserName_.trimmed().isEmpty() ? qtTrId("common.user") : currentUserName_;
@@ -123,7 +135,7 @@ QVariant ChatMessageListModel::avatarValue(const ChatMessageRow &row, int role) 
             return currentUserId_.isEmpty() ? name : currentUserId_;
         }
     }
-    const QString name = m.sender ? m.sender->displayName(QString()) : QString();
+    const QString name = m.sender ? m.sender->displayName(qtTrId("common.user")) : QString();
     switch (role) {
     case AvatarNameRole:
         return name;
@@ -143,10 +155,13 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() < 0 || index.row() >= rows_.size())
         return {};
     const ChatMessageRow &row = rows_.at(index.row());
-    const ChatMessageModel &m = row.message;
+    // A row on its way out may still name a place in the thread it was built from.
+    if (row.source >= messages_.size())
+        return {};
+    const ChatMessageModel &m = messages_.at(row.source);
     switch (role) {
     case KeyRole:
-        return m.id;
+        return row.key;
     case OwnRole:
         return row.own;
     case GroupedWithPrevRole:
@@ -164,7 +179,7 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
     case ShowAvatarRole:
         // A system line stands in the middle, without a person beside it.
         return row.kind != ChatBubbleKind::SystemLine && row.groupEnd() &&
-               m.id != (row.own ? ownAnchor_ : peerAnchor_);
+               row.key != (row.own ? ownAnchor_ : peerAnchor_);
     case AvatarNameRole:
     case AvatarUrlRole:
     case AvatarSeedRole:
@@ -182,7 +197,7 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
     case SenderIdRole:
         return m.sender ? m.sender->id : QString();
     case SenderNameRole:
-        return m.sender ? m.sender->displayName(QString()) : QString();
+        return m.sender ? m.sender->displayName(qtTrId("common.user")) : QString();
     case StatusRole:
         return int(m.status);
     case ForwardedRole:
@@ -203,8 +218,11 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
         // Pictures first, then the rest in order, as the bubble lays them out.
         QVariantList pictures;
         QVariantList others;
-        for (const ChatAttachmentModel &attachment : m.attachments)
-            (attachment.isImage() ? pictures : others).append(attachment.toJson().toVariantMap());
+        for (const ChatAttachmentModel &attachment : m.attachments) {
+            QVariantMap fields = attachment.toJson().toVariantMap();
+            fields.insert(QStringLiteral("isImage"), attachment.isImage());
+            (attachment.isImage() ? pictures : others).append(fields);
+        }
         return pictures + others;
     }
     case ImageCountRole:
@@ -220,8 +238,12 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QList<ChatMessageRow> ChatMessageListModel::buildRows(const QList<ChatMessageModel> &visible) const
+QList<ChatMessageRow> ChatMessageListModel::buildRows() const
 {
+    const QList<VisibleMessage> visible = visibleMessages(messages_);
+    const auto messageAt = [this, &visible](qsizetype i) -> const ChatMessageModel & {
+        return messages_.at(visible.at(i).source);
+    };
     // The quoted message is the first of the host's messages with the id.
     QHash<QString, const ChatMessageModel *> byId;
     byId.reserve(messages_.size());
@@ -234,15 +256,16 @@ QList<ChatMessageRow> ChatMessageListModel::buildRows(const QList<ChatMessageMod
     QList<ChatMessageRow> rows;
     rows.reserve(visible.size());
     for (qsizetype i = 0; i < visible.size(); ++i) {
-        const ChatMessageModel &m = visible.at(i);
+        const ChatMessageModel &m = messageAt(i);
         ChatMessageRow row;
-        row.message = m;
+        row.key = visible.at(i).key;
+        row.source = visible.at(i).source;
         row.own = isOwnMessage(m, currentUserId_);
         if (i > 0)
-            row.groupedWithPrev = isSameGroup(visible.at(i - 1), m, currentUserId_);
+            row.groupedWithPrev = isSameGroup(messageAt(i - 1), m, currentUserId_);
         if (i + 1 < visible.size())
-            row.groupedWithNext = isSameGroup(m, visible.at(i + 1), currentUserId_);
-        row.dateSeparator = !isTimestampMissing(m) && (i == 0 || !isSameDay(visible.at(i - 1), m));
+            row.groupedWithNext = isSameGroup(m, messageAt(i + 1), currentUserId_);
+        row.dateSeparator = !isTimestampMissing(m) && (i == 0 || !isSameDay(messageAt(i - 1), m));
         row.kind = ChatBubbleLayout::kindOf(m);
         row.timeText = ChatBubbleLayout::timeText(m, row.kind == ChatBubbleKind::SystemLine ||
                                                          row.kind == ChatBubbleKind::AiCard);
@@ -269,43 +292,58 @@ QList<ChatMessageRow> ChatMessageListModel::buildRows(const QList<ChatMessageMod
                 row.quoteAttachment = quotedAttachment(quoted, m.metadata);
             }
         }
-        rows.append(row);
+        rows.append(std::move(row));
     }
     return rows;
 }
 
-void ChatMessageListModel::applyRows(QList<ChatMessageRow> next)
+void ChatMessageListModel::applyRows(QList<ChatMessageRow> next,
+                                     const QList<ChatMessageModel> &previous)
 {
     const int before = int(rows_.size());
     QHash<QString, int> nextIndex;
     nextIndex.reserve(next.size());
     for (int i = 0; i < next.size(); ++i)
-        nextIndex.insert(next.at(i).message.id, i);
+        nextIndex.insert(next.at(i).key, i);
 
     // Rows that stay must keep their order; anything else is a new thread for the view.
     QStringList keptBefore;
     for (const ChatMessageRow &row : std::as_const(rows_)) {
-        if (nextIndex.contains(row.message.id))
-            keptBefore.append(row.message.id);
+        if (nextIndex.contains(row.key))
+            keptBefore.append(row.key);
     }
     QStringList keptAfter;
     for (const ChatMessageRow &row : std::as_const(next)) {
-        if (rowOfKey_.contains(row.message.id))
-            keptAfter.append(row.message.id);
+        if (rowOfKey_.contains(row.key))
+            keptAfter.append(row.key);
     }
     if (keptBefore != keptAfter) {
         beginResetModel();
         rows_ = std::move(next);
         endResetModel();
     } else {
+        // The rows that stay are judged against what they showed before any row moves; then
+        // they name their message's new place, since the view may read any row while rows
+        // come and go.
+        QSet<QString> changed;
+        for (ChatMessageRow &row : rows_) {
+            const int at = nextIndex.value(row.key, -1);
+            if (at < 0)
+                continue;
+            const ChatMessageRow &fresh = next.at(at);
+            if (!row.samePresentation(fresh) ||
+                !(previous.at(row.source) == messages_.at(fresh.source)))
+                changed.insert(row.key);
+            row.source = fresh.source;
+        }
         // Removed rows, from the end so that earlier indexes stay valid.
         for (int i = int(rows_.size()) - 1; i >= 0;) {
-            if (nextIndex.contains(rows_.at(i).message.id)) {
+            if (nextIndex.contains(rows_.at(i).key)) {
                 --i;
                 continue;
             }
             int first = i;
-            while (first > 0 && !nextIndex.contains(rows_.at(first - 1).message.id))
+            while (first > 0 && !nextIndex.contains(rows_.at(first - 1).key))
                 --first;
             beginRemoveRows({}, first, i);
             rows_.remove(first, i - first + 1);
@@ -314,12 +352,12 @@ void ChatMessageListModel::applyRows(QList<ChatMessageRow> next)
         }
         // New rows, in runs, where they stand in the new list.
         for (int i = 0; i < next.size();) {
-            if (rowOfKey_.contains(next.at(i).message.id)) {
+            if (rowOfKey_.contains(next.at(i).key)) {
                 ++i;
                 continue;
             }
             int last = i;
-            while (last + 1 < next.size() && !rowOfKey_.contains(next.at(last + 1).message.id))
+            while (last + 1 < next.size() && !rowOfKey_.contains(next.at(last + 1).key))
                 ++last;
             beginInsertRows({}, i, last);
             rows_.insert(i, last - i + 1, ChatMessageRow());
@@ -330,10 +368,10 @@ void ChatMessageListModel::applyRows(QList<ChatMessageRow> next)
         }
         // Rows whose content, group or quote changed.
         for (int i = 0; i < next.size(); ++i) {
-            if (rows_.at(i) == next.at(i))
+            if (!changed.contains(next.at(i).key))
                 continue;
             int last = i;
-            while (last + 1 < next.size() && !(rows_.at(last + 1) == next.at(last + 1)))
+            while (last + 1 < next.size() && changed.contains(next.at(last + 1).key))
                 ++last;
             for (int k = i; k <= last; ++k)
                 rows_[k] = next.at(k);
@@ -350,7 +388,7 @@ void ChatMessageListModel::setMessages(const QList<ChatMessageModel> &messages)
 {
     const QList<ChatMessageModel> previous = messages_;
     messages_ = messages;
-    applyRows(buildRows(visibleMessages(messages_)));
+    applyRows(buildRows(), previous);
 
     switch (classifyChange(previous, messages_)) {
     case ThreadChange::appended:
@@ -411,7 +449,7 @@ void ChatMessageListModel::setCurrentUserId(const QString &id)
     if (id == currentUserId_)
         return;
     currentUserId_ = id;
-    applyRows(buildRows(visibleMessages(messages_)));
+    applyRows(buildRows(), messages_);
     emit currentUserIdChanged();
 }
 
@@ -467,7 +505,7 @@ void ChatMessageListModel::updateAnchors(int firstVisibleRow, int lastVisibleRow
                 if ((isOwn ? haveOwn : havePeer) ||
                     rows_.at(row).kind == ChatBubbleKind::SystemLine)
                     continue;
-                const QString key = rows_.at(groupEndFrom(row)).message.id;
+                const QString key = rows_.at(groupEndFrom(row)).key;
                 (isOwn ? own : peer) = key;
                 (isOwn ? haveOwn : havePeer) = true;
             }
@@ -478,7 +516,7 @@ void ChatMessageListModel::updateAnchors(int firstVisibleRow, int lastVisibleRow
             if (!r.groupEnd() || (r.own ? haveOwn : havePeer) ||
                 r.kind == ChatBubbleKind::SystemLine)
                 continue;
-            (r.own ? own : peer) = r.message.id;
+            (r.own ? own : peer) = r.key;
             (r.own ? haveOwn : havePeer) = true;
         }
     }

@@ -11,13 +11,17 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace vesk {
 
 // One row of the message list, worked out once per change of the thread.
+// A drawn message as the list shows it. The message itself stays in the model's thread and
+// is named by its place there, so that a long room is held once.
 struct ChatMessageRow
 {
-    ChatMessageModel message;
+    QString key;
+    qsizetype source = 0;
     bool own = false;
     bool groupedWithPrev = false;
     bool groupedWithNext = false;
@@ -28,10 +32,11 @@ struct ChatMessageRow
     bool hasQuote = false;
     QString quoteText;
     QString quoteName;
-    std::optional<ChatAttachmentModel> quoteAttachment;
+    std::shared_ptr<const ChatAttachmentModel> quoteAttachment;
 
     bool groupEnd() const { return !groupedWithNext; }
-    friend bool operator==(const ChatMessageRow &, const ChatMessageRow &) = default;
+    // Everything but the message drawn the same.
+    bool samePresentation(const ChatMessageRow &other) const;
 };
 
 // The thread of a chat room, a letter's replies or a task's reports as the list view shows
@@ -191,8 +196,10 @@ Q_SIGNALS:
     void jumpRequested(int row, int generation, const QString &id);
 
 private:
-    QList<ChatMessageRow> buildRows(const QList<ChatMessageModel> &visible) const;
-    void applyRows(QList<ChatMessageRow> rows);
+    QList<ChatMessageRow> buildRows() const;
+    // Shows `rows` of the current thread; `previous` is the thread the shown rows were built
+    // from.
+    void applyRows(QList<ChatMessageRow> rows, const QList<ChatMessageModel> &previous);
     bool isJumpCurrent(int generation, const QString &threadKey) const;
     QVariant avatarValue(const ChatMessageRow &row, int role) const;
 

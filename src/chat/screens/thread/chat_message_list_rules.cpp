@@ -22,9 +22,9 @@ QString senderName(const ChatMessageModel &message)
 
 } // namespace
 
-QList<ChatMessageModel> visibleMessages(const QList<ChatMessageModel> &messages)
+QList<VisibleMessage> visibleMessages(const QList<ChatMessageModel> &messages)
 {
-    QList<ChatMessageModel> visible;
+    QList<VisibleMessage> visible;
     visible.reserve(messages.size());
     QSet<QString> keys;
     keys.reserve(messages.size());
@@ -32,18 +32,11 @@ QList<ChatMessageModel> visibleMessages(const QList<ChatMessageModel> &messages)
         const ChatMessageModel &message = messages.at(n);
         if (message.deletedForAllAt || isDroppedAsEmpty(message))
             continue;
-        const QString key =
-            message.id.isEmpty() ? QStringLiteral("empty_idx_%1").arg(n) : message.id;
+        QString key = message.id.isEmpty() ? QStringLiteral("empty_idx_%1").arg(n) : message.id;
         if (keys.contains(key))
             continue;
         keys.insert(key);
-        if (message.id.isEmpty()) {
-            ChatMessageModel copy = message;
-            copy.id = key;
-            visible.append(copy);
-        } else {
-            visible.append(message);
-        }
+        visible.append({n, std::move(key)});
     }
     return visible;
 }

@@ -21,9 +21,17 @@ inline constexpr double kNarrowWidth = 600;
 // The distance from the bottom beyond which the user counts as reading older messages.
 inline constexpr double kAwayFromBottom = 40;
 
+// A message that is drawn: its place in the thread and its key.
+struct VisibleMessage
+{
+    qsizetype source = 0;
+    QString key;
+};
+
 // The messages drawn, in order: none deleted for everybody, no blank message of a person; an
-// empty id becomes "empty_idx_" + its index, and a key already taken drops the later message.
-QList<ChatMessageModel> visibleMessages(const QList<ChatMessageModel> &messages);
+// empty id becomes the key "empty_idx_" + its index, and a key already taken drops the later
+// message.
+QList<VisibleMessage> visibleMessages(const QList<ChatMessageModel> &messages);
 
 // The user's own message: sent by the current user, or a message this client made and has not
 // sent yet ("temp-" id) marked "local_outgoing". The mark on a server message counts for

@@ -3,9 +3,9 @@ import Vesk.UiKit
 
 // The panel behind chat and AI views: the card colour under a vertical wash that runs from
 // `colorBuilder(0)` at the top to `colorBuilder(endTone)` at the bottom (the primary colour at
-// those tones without a builder), with the content on top. Inner areas pass a zero margin and
-// radius. The tiled pattern image is not among the assets, so only the fill and the wash are
-// drawn. The decoration takes no input; only the content does.
+// those tones without a builder), the pattern tile faintly over it, and the content on top.
+// Inner areas pass a zero margin and radius. The decoration takes no input; only the content
+// does.
 Item {
     id: root
 
@@ -50,6 +50,17 @@ Item {
                     color: root.bottomColor
                 }
             }
+        }
+
+        Image {
+            objectName: "patternTile"
+            anchors.fill: parent
+            source: "qrc:/Vesk/UiKit/icons/common/ai_chat_pattern.png"
+            fillMode: Image.Tile
+            horizontalAlignment: Image.AlignLeft
+            verticalAlignment: Image.AlignTop
+            opacity: AppColors.dark ? 0.07 : 0.1
+            cache: true
         }
 
         Item {

@@ -110,18 +110,25 @@ TEST_F(ChatMessageListModelTest, OlderPageIsInsertedAboveWithoutAReset)
     QSignalSpy appended(&model, &ChatMessageListModel::appendedAtEnd);
 
     // The older page ends with u1, like the old first message: that row joins the page's last
-    // group and loses its date separator; no other old row changes.
-    model.setMessages(page("o", 50) + page("n", 10, noon.addSecs(3600)));
+    // group and loses its date separator. A message edited meanwhile changes too, read from
+    // its new place; no other old row changes.
+    QList<ChatMessageModel> newer = page("n", 10, noon.addSecs(3600));
+    newer[5].body = QStringLiteral("edited");
+    model.setMessages(page("o", 50) + newer);
     EXPECT_EQ(resets.count(), 0);
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
     EXPECT_EQ(inserted.at(0).at(2).toInt(), 49);
     EXPECT_EQ(prepended.count(), 1);
     EXPECT_EQ(appended.count(), 0);
-    ASSERT_EQ(changed.count(), 1);
+    ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 50);
     EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 50);
+    EXPECT_EQ(changed.at(1).at(0).toModelIndex().row(), 55);
+    EXPECT_EQ(changed.at(1).at(1).toModelIndex().row(), 55);
     EXPECT_FALSE(role(50, ChatMessageListModel::DateSeparatorRole).toBool());
+    EXPECT_EQ(role(55, ChatMessageListModel::BodyRole).toString(), QStringLiteral("edited"));
+    EXPECT_EQ(role(56, ChatMessageListModel::KeyRole).toString(), QStringLiteral("n6"));
     EXPECT_EQ(model.rowCount(), 60);
 }
 

@@ -29,14 +29,18 @@ TEST(ChatMessageListRules, VisibleMessagesAndKeys)
     const ChatMessageModel first = threadMessage("m", "u1", {}, QStringLiteral("first"));
     const ChatMessageModel again = threadMessage("m", "u1", {}, QStringLiteral("second"));
 
-    const QList<ChatMessageModel> visible =
+    const QList<VisibleMessage> visible =
         visibleMessages({deleted, blank, blankSystem, blankWithoutSender, blankWithFile, noId1,
                          noId2, first, again});
     QStringList keys;
-    for (const ChatMessageModel &m : visible)
-        keys.append(m.id);
+    QList<qsizetype> sources;
+    for (const VisibleMessage &m : visible) {
+        keys.append(m.key);
+        sources.append(m.source);
+    }
     EXPECT_EQ(keys, (QStringList{"s", "n", "f", "empty_idx_5", "empty_idx_6", "m"}));
-    EXPECT_EQ(visible.constLast().body, QStringLiteral("first"));
+    // The first of two messages with one id is the one drawn.
+    EXPECT_EQ(sources, (QList<qsizetype>{2, 3, 4, 5, 6, 7}));
 }
 
 TEST(ChatMessageListRules, OwnMessagesTrustOnlyTheSenderOrTheClientsOwnTemporaryMark)
