@@ -43,6 +43,9 @@ DYNAMIC_USES = {
     ("TaskListRow.qml", "root.row.dueKey"):
         "tasks.today, tasks.tomorrow and tasks.yesterday, the literals of "
         "TaskBoardRules::dueDateLabel",
+    ("ChatComposer.qml", "composerState.sendTooltipKey"):
+        "ai.offline_guard and chat.send_message, the literals of "
+        "ChatComposerState::sendTooltipKey",
     ("chat_room_texts.cpp", "key, args"):
         "the literal keys of the presence and typing texts written in chat_room_texts.cpp",
     ("ModuleHeader.qml", "AppFrameLayout.moduleTitleKey(root.location)"):

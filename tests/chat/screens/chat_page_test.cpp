@@ -3,6 +3,7 @@
 // room information panel and the message list's scroll decisions.
 
 #include "chat/screens/chat_room_fixture.h"
+#include "chat/screens/composer/chat_room_composer.h"
 #include "chat/screens/page/chat_ai_attachment_loader.h"
 #include "chat/screens/page/chat_message_list_scroll.h"
 #include "chat/screens/page/chat_page_controller.h"
@@ -41,6 +42,17 @@ protected:
         return {};
     }
 
+    // A pasted picture: bytes without a path.
+    static AiPromptAttachment staged(const QString &name, const QByteArray &bytes)
+    {
+        AiPromptAttachment attachment;
+        attachment.id = QStringLiteral("img_") + name;
+        attachment.name = name;
+        attachment.type = QStringLiteral("image");
+        attachment.bytes = bytes;
+        return attachment;
+    }
+
     QTemporaryDir staging;
     std::unique_ptr<ChatPageController> controller;
 };
@@ -66,8 +78,7 @@ TEST_F(ChatPageTest, StagedBytesAreNamedSafelyInTheirOwnFolderWhichGoesAfterTheS
     openReady(groupRoom());
     ChatPageController &actions = page();
     actions.composerText = QStringLiteral("  look  ");
-    actions.stagedAttachments = {{QStringLiteral("../../escape.png"), QStringLiteral("image"),
-                                  QString(), QByteArray("PNGDATA")}};
+    actions.stagedAttachments = {staged(QStringLiteral("../../escape.png"), "PNGDATA")};
     QList<ChatMessageTypeModel> temporaryTypes;
     QObject::connect(room.get(), &ChatRoomViewModel::stateChanged, room.get(), [&] {
         for (const ChatMessageModel &message : room->state().messages)
@@ -94,14 +105,13 @@ TEST_F(ChatPageTest, AStagingFailureGivesTheTextAndTheFilesBack)
     blocker.close();
     controller = std::make_unique<ChatPageController>(*room, *inbox, shell, translations,
                                                       ChatPageHooks{}, blocker.fileName());
-    const QList<ChatStagedAttachment> staged{
-        {QStringLiteral("a.png"), QStringLiteral("image"), QString(), QByteArray("A")}};
+    const QList<AiPromptAttachment> files{staged(QStringLiteral("a.png"), "A")};
     controller->composerText = QStringLiteral(" caption ");
-    controller->stagedAttachments = staged;
+    controller->stagedAttachments = files;
     const qsizetype shown = room->state().messages.size();
     runTask(controller->sendComposerContent());
     EXPECT_EQ(controller->composerText, QStringLiteral("caption"));
-    EXPECT_EQ(controller->stagedAttachments, staged);
+    EXPECT_EQ(controller->stagedAttachments, files);
     EXPECT_EQ(room->state().messages.size(), shown);
     EXPECT_EQ(server->callCount(zPath(QStringLiteral("attachments/upload"))), 0);
 }
@@ -121,6 +131,106 @@ TEST_F(ChatPageTest, FailedTextComesBackToTheComposerAndBecomesTheDraft)
     runTask(actions.sendComposerContent());
     EXPECT_TRUE(actions.composerText.isEmpty());
     EXPECT_EQ(room->draftFor(groupRoom()), QString());
+}
+
+TEST_F(ChatPageTest, AFailedFileSendGivesTheTextAndTheFilesBackAsTheDraft)
+{
+    openReady(groupRoom());
+    ChatPageController &actions = page();
+    ChatRoomComposer composer(*room, actions);
+    QObject::connect(&composer, &ChatRoomComposer::changed, &composer, [] {});
+    failNext(zPath(QStringLiteral("attachments/upload")), 500);
+    const QList<AiPromptAttachment> files{staged(QStringLiteral("shot.png"), "PNG")};
+    composer.setText(QStringLiteral(" look at this "));
+    for (const AiPromptAttachment &file : files)
+        composer.addAttachment(QVariant::fromValue(file));
+    runTask(composer.sendNow());
+    EXPECT_EQ(composer.text(), QStringLiteral("look at this"));
+    EXPECT_EQ(composer.attachments(), files);
+    EXPECT_EQ(room->draftFor(groupRoom()), QStringLiteral("look at this"));
+    EXPECT_TRUE(stagingFolders().isEmpty());
+
+    // Typed while the send was out: the unsent text comes first, the new text after it.
+    failNext(messagesPath(groupRoom()), 500);
+    actions.stagedAttachments.clear();
+    composer.setText(QStringLiteral("first"));
+    auto sending = composer.sendNow();
+    composer.setText(QStringLiteral("second"));
+    runTask(std::move(sending));
+    EXPECT_EQ(composer.text(), QStringLiteral("first\nsecond"));
+    EXPECT_EQ(room->draftFor(groupRoom()), QStringLiteral("first\nsecond"));
+}
+
+TEST_F(ChatPageTest, AFailedTextOvertakenByARoomSwitchBecomesThatRoomsDraft)
+{
+    openReady(groupRoom());
+    ChatPageController &actions = page();
+    ChatRoomComposer composer(*room, actions);
+    dev::ScriptedReply slow;
+    slow.delayMs = 300;
+    slow.status = 500;
+    slow.body = R"({"error": "boom"})";
+    server->script(messagesPath(groupRoom()), slow);
+    composer.setText(QStringLiteral("hello"));
+    auto sending = composer.sendNow();
+    runTask(room->openRoom(directRoom()));
+    composer.showRoom();
+    runTask(std::move(sending));
+    EXPECT_EQ(room->draftFor(groupRoom()), QStringLiteral("hello"));
+    EXPECT_NE(composer.text(), QStringLiteral("hello")) << "the room shown keeps its own text";
+}
+
+TEST_F(ChatPageTest, OneStagingFolderPerSendCreatedAfreshWithDistinctNames)
+{
+    ChatUploadStaging send(staging.path());
+    const auto first = send.fileFor(staged(QStringLiteral("shot.png"), "A"));
+    const auto second = send.fileFor(staged(QStringLiteral("shot.png"), "B"));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(QFileInfo(*first).absolutePath(), QFileInfo(*second).absolutePath());
+    EXPECT_EQ(QFileInfo(*first).fileName(), QStringLiteral("shot.png"));
+    EXPECT_EQ(QFileInfo(*second).fileName(), QStringLiteral("shot_2.png"));
+    QFile secondFile(*second);
+    ASSERT_TRUE(secondFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(secondFile.readAll(), QByteArray("B"));
+    EXPECT_EQ(stagingFolders().size(), 1);
+
+    // Another send never reuses a folder that is there already.
+    ChatUploadStaging other(staging.path());
+    const auto third = other.fileFor(staged(QStringLiteral("shot.png"), "C"));
+    ASSERT_TRUE(third);
+    EXPECT_NE(QFileInfo(*third).absolutePath(), QFileInfo(*first).absolutePath());
+    EXPECT_EQ(stagingFolders().size(), 2);
+
+    // A local file goes as it is; a picture known only by its data address is staged.
+    AiPromptAttachment local;
+    local.name = QStringLiteral("local.txt");
+    local.url = *first;
+    EXPECT_EQ(other.fileFor(local), *first);
+    AiPromptAttachment inline_;
+    inline_.name = QStringLiteral("inline.png");
+    inline_.type = QStringLiteral("image");
+    inline_.url =
+        QStringLiteral("data:image/png;base64,") + QString::fromLatin1(QByteArray("D").toBase64());
+    const auto fourth = other.fileFor(inline_);
+    ASSERT_TRUE(fourth);
+    EXPECT_EQ(QFileInfo(*fourth).fileName(), QStringLiteral("inline.png"));
+
+    send.release();
+    other.release();
+    EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
+TEST_F(ChatPageTest, ComposerTextBecomesTheDraftAndARoomSwitchBringsItsOwn)
+{
+    openReady(groupRoom());
+    ChatPageController &actions = page();
+    ChatRoomComposer composer(*room, actions);
+    composer.setText(QStringLiteral("half a thought"));
+    composer.addAttachment(QVariant::fromValue(staged(QStringLiteral("a.png"), "A")));
+    EXPECT_EQ(room->draftFor(groupRoom()), QStringLiteral("half a thought"));
+    composer.showRoom();
+    EXPECT_EQ(composer.text(), QStringLiteral("half a thought"));
+    EXPECT_TRUE(composer.attachments().isEmpty());
 }
 
 TEST_F(ChatPageTest, ProjectChatSelectsTheProjectAndOpensItsRoom)

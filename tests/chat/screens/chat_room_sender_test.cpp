@@ -152,7 +152,9 @@ TEST_F(ChatRoomSenderTest, SendOvertakenByARoomSwitchSettlesItsMessageInThatRoom
         server->script(messagesPath(groupRoom()), slow);
         QCoro::Task<std::optional<QString>> sending = vm.sendText(QStringLiteral("hello"));
         runTask(vm.openRoom(directRoom()));
-        runTask(std::move(sending));
+        const std::optional<QString> rest = runTask(std::move(sending));
+        // A failed text comes back to its owner even though its room is no longer shown.
+        EXPECT_EQ(rest, row.fails ? std::optional<QString>(QStringLiteral("hello")) : std::nullopt);
         // Nothing of the group's send reached the direct room.
         EXPECT_FALSE(vm.state().error);
         for (const ChatMessageModel &message : vm.state().messages)

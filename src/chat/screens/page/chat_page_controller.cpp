@@ -25,7 +25,7 @@ QCoro::Task<> ChatPageController::sendComposerContent()
     const QString roomId = room_.state().roomId;
     const QString typed = composerText;
     const QString trimmed = typed.trimmed();
-    const QList<ChatStagedAttachment> staged = stagedAttachments;
+    const QList<AiPromptAttachment> staged = stagedAttachments;
     if (trimmed.isEmpty() && staged.isEmpty())
         co_return;
     composerText.clear();
@@ -33,42 +33,57 @@ QCoro::Task<> ChatPageController::sendComposerContent()
 
     QPointer<ChatPageController> self(this);
     QPointer<ChatRoomViewModel> room(&room_);
-    std::optional<QString> remainder;
-    // The staging folders go when the send is over, whatever its outcome.
+    const auto sameRoom = [&] { return self && mounted && room && room_.state().roomId == roomId; };
+    // What did not go out comes back into the composer (after anything typed meanwhile) and
+    // becomes the room's draft, so that nothing typed is lost.
+    const auto giveBack = [&](const QString &unsent, const QList<AiPromptAttachment> &files) {
+        if (sameRoom()) {
+            if (!unsent.isEmpty())
+                composerText =
+                    composerText.isEmpty() ? unsent : unsent + QLatin1Char('\n') + composerText;
+            stagedAttachments = files + stagedAttachments;
+            room_.saveDraft(roomId, composerText);
+        } else if (room && !unsent.isEmpty()) {
+            room_.saveDraft(roomId, unsent);
+        }
+    };
+
+    // The send's staging folder goes when the send is over, whatever its outcome.
     ChatUploadStaging staging(temporaryFolder_);
     if (!staged.isEmpty()) {
         QStringList files;
-        for (const ChatStagedAttachment &attachment : staged)
+        for (const AiPromptAttachment &attachment : staged)
             if (const std::optional<QString> file = staging.fileFor(attachment))
                 files.append(*file);
-        if (!self || !mounted || !room || room_.state().roomId != roomId)
+        if (!sameRoom())
             co_return;
         if (files.size() < staged.size()) {
             // Nothing is sent; the user gets the text and the files back.
-            stagedAttachments = stagedAttachments + staged;
-            composerText =
-                composerText.isEmpty() ? trimmed : trimmed + QLatin1Char('\n') + composerText;
+            giveBack(trimmed, staged);
             co_return;
         }
         bool images = true;
-        for (const ChatStagedAttachment &attachment : staged)
+        for (const AiPromptAttachment &attachment : staged)
             images = images && attachment.type == QLatin1String("image");
         const QString first = files.takeFirst();
         const QString sendType = images ? QStringLiteral("image") : QStringLiteral("file");
-        co_await room_.sendWithAttachments(first, files, trimmed, sendType);
+        const bool sent = co_await room_.sendWithAttachments(first, files, trimmed, sendType);
+        if (!self || !room)
+            co_return;
+        if (!sent)
+            giveBack(trimmed, staged);
+        else if (room_.draftFor(roomId) == typed)
+            room_.saveDraft(roomId, QString());
     } else {
-        auto rest = co_await room_.sendText(trimmed);
-        remainder = rest;
+        const std::optional<QString> remainder = co_await room_.sendText(trimmed);
+        if (!self || !room)
+            co_return;
+        const bool failed = remainder || (sameRoom() && room_.state().error.has_value());
+        if (failed)
+            giveBack(remainder.value_or(trimmed), {});
+        else if (room_.draftFor(roomId) == typed)
+            room_.saveDraft(roomId, QString());
     }
-    if (!self || !room)
-        co_return;
-    const bool failed = room_.state().error.has_value();
-    if (!failed && room_.draftFor(roomId) == typed)
-        room_.saveDraft(roomId, QString());
-    if (mounted && room_.state().roomId == roomId && failed && composerText.isEmpty())
-        composerText = remainder.value_or(typed);
-    if (remainder)
-        room_.saveDraft(roomId, *remainder);
     if (hooks_.scrollToEnd)
         hooks_.scrollToEnd();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ai/data/ai_prompt_attachment.h"
 #include "chat/data/chat_room_model.h"
-#include "chat_staged_attachment.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -46,7 +46,7 @@ public:
 
     // The composer.
     QString composerText;
-    QList<ChatStagedAttachment> stagedAttachments;
+    QList<AiPromptAttachment> stagedAttachments;
     bool mounted = true;
 
     QCoro::Task<> sendComposerContent();

@@ -6,10 +6,27 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vesk {
+
+namespace {
+
+constexpr int kFolderAttempts = 100;
+constexpr int kNameAttempts = 1000;
+
+// "shot.png", "shot_2.png", "shot_3.png"...
+QString numberedName(const QString &name, int number)
+{
+    if (number == 1)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString suffix = QLatin1Char('_') + QString::number(number);
+    return dot > 0 ? name.left(dot) + suffix + name.mid(dot) : name + suffix;
+}
+
+} // namespace
 
 ChatUploadStaging::ChatUploadStaging(QString temporaryFolder)
     : temporaryFolder_(std::move(temporaryFolder))
@@ -29,40 +46,63 @@ QString ChatUploadStaging::stagedFileName(const QString &name)
     return safe;
 }
 
-std::optional<QString> ChatUploadStaging::fileFor(const ChatStagedAttachment &attachment)
+bool ChatUploadStaging::ensureFolder()
 {
-    if (!attachment.url.isEmpty() && !attachment.url.startsWith(QLatin1String("data:")) &&
-        QFileInfo(attachment.url).isFile()) {
-        ++prepared_;
-        return attachment.url;
+    if (!folder_.isEmpty())
+        return true;
+    const QDir parent(temporaryFolder_);
+    const QString stem = QString::fromLatin1(ChatLocalFiles::kStagingPrefix) +
+                         QString::number(QDateTime::currentMSecsSinceEpoch() * 1000) +
+                         QLatin1Char('_');
+    for (int attempt = 0; attempt < kFolderAttempts; ++attempt) {
+        const QString candidate = parent.filePath(stem + QString::number(attempt));
+        // mkdir fails on a folder that exists already: another send's, or one planted there.
+        if (QDir().mkdir(candidate, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner)) {
+            folder_ = candidate;
+            return true;
+        }
+        if (!parent.exists())
+            return false;
     }
-    if (attachment.bytes.isEmpty())
+    return false;
+}
+
+std::optional<QString> ChatUploadStaging::fileFor(const AiPromptAttachment &attachment)
+{
+    if (attachment.url && !attachment.url->startsWith(QLatin1String("data:")) &&
+        QFileInfo(*attachment.url).isFile())
+        return *attachment.url;
+    const QByteArray bytes = attachment.imageBytes().value_or(QByteArray());
+    if (bytes.isEmpty() || !ensureFolder())
         return std::nullopt;
-    const QString folder =
-        QDir(temporaryFolder_)
-            .filePath(QString::fromLatin1(ChatLocalFiles::kStagingPrefix) +
-                      QString::number(QDateTime::currentMSecsSinceEpoch() * 1000) +
-                      QLatin1Char('_') + QString::number(prepared_));
-    if (!QDir().mkpath(folder))
-        return std::nullopt;
-    folders_.append(folder);
-    const QString path = QDir(folder).filePath(stagedFileName(attachment.name));
-    // The file must be a direct child of its folder, whatever the name held.
-    if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath())
-        return std::nullopt;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(attachment.bytes) != attachment.bytes.size() ||
-        !out.commit())
-        return std::nullopt;
-    ++prepared_;
-    return path;
+    const QString name = stagedFileName(attachment.name);
+    for (int number = 1; number <= kNameAttempts; ++number) {
+        const QString path = QDir(folder_).filePath(numberedName(name, number));
+        // The file must be a direct child of its folder, whatever the name held.
+        if (QFileInfo(path).absolutePath() != QFileInfo(folder_).absoluteFilePath())
+            return std::nullopt;
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path))
+                continue;
+            return std::nullopt;
+        }
+        if (out.write(bytes) != bytes.size() || !out.flush()) {
+            out.remove();
+            return std::nullopt;
+        }
+        out.close();
+        return path;
+    }
+    return std::nullopt;
 }
 
 void ChatUploadStaging::release()
 {
-    for (const QString &folder : std::as_const(folders_))
-        QDir(folder).removeRecursively();
-    folders_.clear();
+    if (!folder_.isEmpty())
+        QDir(folder_).removeRecursively();
+    folder_.clear();
 }
 
 } // namespace vesk

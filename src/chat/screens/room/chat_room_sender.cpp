@@ -91,25 +91,28 @@ QCoro::Task<std::optional<QString>> ChatRoomSender::sendText(QString text)
         pieces = ChatRoomRules::splitForSending(text);
     QPointer<ChatRoomViewModel> self(&room_);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (!self || !room_.isCurrentLoad(roomId, generation))
-            co_return std::nullopt;
-        co_await sendTextMessage(pieces.at(i));
         if (!self)
             co_return std::nullopt;
-        if (room_.isCurrentLoad(roomId, generation) && room_.state().error)
+        // A switch to another room stops the pieces; what was not sent goes back to its owner.
+        if (!room_.isCurrentLoad(roomId, generation))
+            co_return pieces.mid(i).join(QString());
+        const bool sent = co_await sendTextMessage(pieces.at(i));
+        if (!self)
+            co_return std::nullopt;
+        if (!sent)
             co_return pieces.mid(i).join(QString());
     }
     co_return std::nullopt;
 }
 
-QCoro::Task<> ChatRoomSender::sendTextMessage(QString piece)
+QCoro::Task<bool> ChatRoomSender::sendTextMessage(QString piece)
 {
     const ChatRoomState &state = room_.state();
     const QString roomId = state.roomId;
     // A piece goes as it was cut: the spaces and line breaks at a cut belong to the text.
     const QString body = piece;
     if (roomId.isEmpty() || (body.trimmed().isEmpty() && !state.forwardMessage))
-        co_return;
+        co_return true;
 
     ChatMessageModel temporary;
     temporary.id = newTemporaryId("temp-");
@@ -157,25 +160,26 @@ QCoro::Task<> ChatRoomSender::sendTextMessage(QString piece)
         auto answer = co_await room_.services().messages.sendMessage(
             roomId, body, temporary.forwardOfId, temporary.replyToId, scope);
         if (!self)
-            co_return;
+            co_return true;
         const ChatMessageModel sent = completed(answer, temporary.replyPreview);
         if (!current()) {
             if (sameWorkspace())
                 room_.updateMessage(roomId, temporary.id,
                                     [sent](const ChatMessageModel &) { return sent; });
-            co_return;
+            co_return true;
         }
         room_.publish({.messages = settle(room_.state().messages, temporary.id, sent)});
         room_.persistMessages(roomId);
         afterAccepted(roomId, sent);
+        co_return true;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (!self)
-            co_return;
+            co_return false;
         if (!current()) {
             if (sameWorkspace())
                 markFailed(roomId, temporary.id);
-            co_return;
+            co_return false;
         }
         QList<ChatMessageModel> failed = room_.state().messages;
         for (ChatMessageModel &message : failed)
@@ -187,6 +191,7 @@ QCoro::Task<> ChatRoomSender::sendTextMessage(QString piece)
                                 mapErrorToMessage(failure, room_.services().translations)});
         room_.persistMessages(roomId);
     }
+    co_return false;
 }
 
 QCoro::Task<bool> ChatRoomSender::sendWithAttachments(QString firstFile, QStringList moreFiles,

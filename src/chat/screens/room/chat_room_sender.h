@@ -26,9 +26,11 @@ public:
     explicit ChatRoomSender(ChatRoomViewModel &room);
 
     // The text in pieces of at most 4096 code points; returns what was not sent after a failed
-    // piece (that piece and the later ones), else none.
+    // piece (that piece and the later ones), or after a switch to another room stopped the
+    // pieces, else none.
     QCoro::Task<std::optional<QString>> sendText(QString text);
-    QCoro::Task<> sendTextMessage(QString piece);
+    // True when the server took the piece (or there was nothing to send).
+    QCoro::Task<bool> sendTextMessage(QString piece);
     // sendType: "image" or "file". True when the message was sent and shown.
     QCoro::Task<bool> sendWithAttachments(QString firstFile, QStringList moreFiles, QString caption,
                                           QString sendType);
