@@ -921,9 +921,16 @@ void showView(QQuickView *window, const QUrl &url, const QVariantMap &properties
 }
 
 // The start-up benchmark and anyone reading the log see when the window first reached the
-// screen.
+// screen and when its first frame was painted.
 void logFirstFrame(QQuickView *window)
 {
+    auto shown = std::make_shared<QMetaObject::Connection>();
+    *shown = QObject::connect(window, &QWindow::visibleChanged, window, [shown](bool visible) {
+        if (!visible)
+            return;
+        QObject::disconnect(*shown);
+        AppLogger::instance()->debug(QStringLiteral("Main window shown"));
+    });
     // frameSwapped comes from the render thread: several may be queued before the first
     // one is handled here, so a flag rather than the disconnect makes the line appear once.
     auto logged = std::make_shared<bool>(false);
