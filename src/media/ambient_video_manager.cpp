@@ -69,12 +69,12 @@ bool AmbientVideoManager::isPlaying() const
 
 bool AmbientVideoManager::showsFirstFrameStill() const
 {
-    return (player_ || isTestMode()) && !firstFrameShown_;
+    return (showsVideo() || isTestMode()) && !firstFrameShown_;
 }
 
 bool AmbientVideoManager::showsGradient() const
 {
-    return !player_ && !isTestMode();
+    return !showsVideo() && !isTestMode();
 }
 
 void AmbientVideoManager::acquire(QObject *videoOutput)
@@ -83,9 +83,9 @@ void AmbientVideoManager::acquire(QObject *videoOutput)
     if (videoOutput && !outputs_.contains(videoOutput))
         outputs_.append(videoOutput);
     Q_EMIT usersChanged();
-    if (!player_) {
-        initialize();
-    } else if (!resting_) {
+    if (!player_)
+        checkBackend();
+    if (player_ && !resting_) {
         player_->play();
         restTimer_->start();
     }
@@ -116,6 +116,8 @@ void AmbientVideoManager::rest()
 
 void AmbientVideoManager::wake()
 {
+    if (!player_ && !makePlayer())
+        return;
     restTimer_->start();
     if (!resting_ || users_ == 0)
         return;
@@ -140,18 +142,34 @@ bool AmbientVideoManager::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void AmbientVideoManager::initialize()
+void AmbientVideoManager::checkBackend()
 {
-    if (isTestMode())
-        return;
-    auto *player = hasMediaBackend() ? new QMediaPlayer(this) : nullptr;
-    if (!player || !player->isAvailable()) {
+    const bool playable = !isTestMode() && hasMediaBackend();
+    if (playable) {
+        // The first input wakes the clip; the player is made then.
+        qApp->installEventFilter(this);
+    } else if (!isTestMode() && !std::exchange(backendMissingLogged_, true)) {
+        logger().info(QStringLiteral("Ambient video: no media backend is available; the "
+                                     "still backdrop stays."));
+    }
+    if (std::exchange(playable_, playable) != playable)
+        Q_EMIT playerChanged();
+}
+
+bool AmbientVideoManager::makePlayer()
+{
+    if (!playable_)
+        return false;
+    auto *player = new QMediaPlayer(this);
+    if (!player->isAvailable()) {
         delete player;
+        playable_ = false;
+        qApp->removeEventFilter(this);
         Q_EMIT playerChanged();
         if (!std::exchange(backendMissingLogged_, true))
             logger().info(QStringLiteral("Ambient video: no media backend is available; the "
                                          "still backdrop stays."));
-        return;
+        return false;
     }
     player_ = player;
     sink_ = new QVideoSink(this);
@@ -167,9 +185,9 @@ void AmbientVideoManager::initialize()
     restTimer_->setSingleShot(true);
     restTimer_->setInterval(kRestAfter);
     connect(restTimer_, &QTimer::timeout, this, &AmbientVideoManager::rest);
-    qApp->installEventFilter(this);
     openMedia();
     Q_EMIT playerChanged();
+    return true;
 }
 
 void AmbientVideoManager::openMedia()
@@ -186,8 +204,7 @@ void AmbientVideoManager::openMedia()
         }
         player_->setSourceDevice(bundled, QUrl(QStringLiteral("ambient_gradient_animation.mp4")));
     }
-    // The clip waits for the user's first input; until then the still of its first frame
-    // shows.
+    // Made at the first input, which plays it (the still stands in until its first frame).
     resting_ = true;
 }
 

@@ -5,7 +5,7 @@ import Vesk.Media
 
 // The moving backdrop of the full-window pages (sign-in, maintenance, forced update): the
 // process's one ambient video, with a still of its first frame until the video has drawn
-// one. Where no video can play (no media backend), the backdrop's gradient stays; the page's
+// one (the player is made when the clip first moves, at the user's first input). Where no video can play (no media backend), the backdrop's gradient stays; the page's
 // content lies on top.
 Rectangle {
     id: root
@@ -45,7 +45,7 @@ Rectangle {
         objectName: "ambientVideo"
         anchors.fill: parent
         fillMode: VideoOutput.PreserveAspectCrop
-        visible: AmbientVideo.hasPlayer
+        visible: AmbientVideo.showsVideo
     }
 
     Image {
