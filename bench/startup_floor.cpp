@@ -1,9 +1,9 @@
 // The floor of bench/startup_bench.py: a bare Qt Quick window, made as the runner makes the
 // client's (1366 x 768, hidden until its view is ready), showing a page like the sign-in page
 // (a backdrop picture, a card with a title, a text field and a button) and nothing else: no
-// code image, no services, no keychain. Its one argument is the backdrop picture. It logs the lines the benchmark waits for, so that the
-// client's figures can be read against what Qt Quick itself costs on the same machine and in
-// the same run.
+// code image, no services, no keychain. Its one argument is the backdrop picture. It logs the
+// lines the benchmark waits for, so that the client's figures can be read against what Qt
+// Quick itself costs on the same machine and in the same run.
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -72,8 +72,8 @@ int main(int argc, char **argv)
             say("Main window first frame");
     });
     // The backdrop picture: the client's still of its ambient video, given by the benchmark.
-    const QString picture = argc > 1 ? QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])).toString()
-                                     : QString();
+    const QString picture =
+        argc > 1 ? QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])).toString() : QString();
     QQmlComponent page(window.engine());
     page.setData(QString::fromUtf8(kPage).arg(picture).toUtf8(), QUrl(QStringLiteral("floor.qml")));
     auto *root = qobject_cast<QQuickItem *>(page.create());
