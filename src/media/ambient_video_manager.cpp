@@ -91,6 +91,23 @@ void AmbientVideoManager::acquire(QObject *videoOutput)
     }
 }
 
+void AmbientVideoManager::addOutput(QObject *videoOutput)
+{
+    if (!videoOutput || outputs_.contains(videoOutput))
+        return;
+    outputs_.append(videoOutput);
+    // A view made after the clip has drawn shows the frame it holds at once.
+    if (sink_ && sink_->videoFrame().isValid())
+        if (auto *sink = videoOutput->property("videoSink").value<QVideoSink *>())
+            sink->setVideoFrame(sink_->videoFrame());
+}
+
+void AmbientVideoManager::removeOutput(QObject *videoOutput)
+{
+    outputs_.removeAll(videoOutput);
+    outputs_.removeAll(nullptr);
+}
+
 void AmbientVideoManager::release(QObject *videoOutput)
 {
     outputs_.removeAll(videoOutput);

@@ -53,8 +53,11 @@ public:
     void setLogger(std::shared_ptr<AppLogger> logger);
 
     // Adds a user; `videoOutput` (a VideoOutput, may be null) receives the frames from now on.
-    Q_INVOKABLE void acquire(QObject *videoOutput);
-    Q_INVOKABLE void release(QObject *videoOutput);
+    Q_INVOKABLE void acquire(QObject *videoOutput = nullptr);
+    Q_INVOKABLE void release(QObject *videoOutput = nullptr);
+    // A video view made after its backdrop took its use (once the player exists), and gone.
+    Q_INVOKABLE void addOutput(QObject *videoOutput);
+    Q_INVOKABLE void removeOutput(QObject *videoOutput);
 
     bool hasPlayer() const { return player_ != nullptr; }
     bool firstFrameShown() const { return firstFrameShown_; }

@@ -15,11 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLibrary>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSet>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include <memory>
 
@@ -152,6 +155,34 @@ TEST_F(ReleaseScreensTest, SignInPageOverTheAmbientVideo)
     EXPECT_EQ(shown(*window, QStringLiteral("backdropStill")), nullptr);
     EXPECT_EQ(releases->checkCount(), 1);
     screenshots(QStringLiteral("sign_in_ambient_video"));
+}
+
+// The player and its view are made at the first input; the clip's first frame then replaces
+// the still.
+TEST_F(ReleaseScreensTest, TheFirstInputStartsTheAmbientVideo)
+{
+    releases->setMode(DevReleaseService::Mode::allowed);
+    start();
+    ASSERT_TRUE(waitShown(QStringLiteral("phoneField")));
+    QSet<QObject *> seen;
+    QObject *place = findNamed(window->contentItem(), QStringLiteral("ambientVideo"), seen);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->property("item").value<QObject *>(), nullptr) << "no video view yet";
+    EXPECT_NE(shown(*window, QStringLiteral("ambientFirstFrame")), nullptr);
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &press);
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return place->property("item").value<QObject *>() != nullptr; }, 5s));
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return shown(*window, QStringLiteral("ambientFirstFrame")) == nullptr; }, 10s))
+        << "the clip's first frame replaces the still";
+    EXPECT_NE(shown(*window, QStringLiteral("ambientVideo")), nullptr);
+    QObject *view = place->property("item").value<QObject *>();
+    ASSERT_NE(view, nullptr);
+    auto *sink = view->property("videoSink").value<QVideoSink *>();
+    ASSERT_NE(sink, nullptr);
+    EXPECT_TRUE(sink->videoFrame().isValid()) << "the view is fed the clip's frames";
 }
 
 TEST_F(ReleaseScreensTest, AnAvailableUpdateOpensItsDialogOnce)

@@ -1,5 +1,4 @@
 import QtQuick
-import QtMultimedia
 import Vesk.UiKit
 import Vesk.Media
 
@@ -16,8 +15,8 @@ Rectangle {
     color: AppColors.surface
     clip: true
 
-    Component.onCompleted: AmbientVideo.acquire(video)
-    Component.onDestruction: AmbientVideo.release(video)
+    Component.onCompleted: AmbientVideo.acquire()
+    Component.onDestruction: AmbientVideo.release()
 
     Rectangle {
         objectName: "backdropStill"
@@ -40,12 +39,14 @@ Rectangle {
         }
     }
 
-    VideoOutput {
-        id: video
+    // The video's place: its view (and Qt Multimedia with it) is loaded once the player
+    // exists, which is at the first input; until then the still above covers it.
+    Loader {
         objectName: "ambientVideo"
         anchors.fill: parent
-        fillMode: VideoOutput.PreserveAspectCrop
         visible: AmbientVideo.showsVideo
+        active: AmbientVideo.hasPlayer
+        source: "AmbientVideoView.qml"
     }
 
     Image {
