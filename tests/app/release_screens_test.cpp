@@ -5,6 +5,7 @@
 
 #include "core/logging/app_logger.h"
 #include "core/storage/keychain_protected_store.h"
+#include "core/storage/local_state_file.h"
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
 #include "devserver/release_service.h"
@@ -183,6 +184,17 @@ TEST_F(ReleaseScreensTest, TheFirstInputStartsTheAmbientVideo)
     auto *sink = view->property("videoSink").value<QVideoSink *>();
     ASSERT_NE(sink, nullptr);
     EXPECT_TRUE(sink->videoFrame().isValid()) << "the view is fed the clip's frames";
+}
+
+// A session flag whose token is gone: the start follows the flag, and once protected storage
+// has answered the session ends locally and the sign-in page shows.
+TEST_F(ReleaseScreensTest, ASessionFlagWithoutATokenEndsAfterTheFirstFrame)
+{
+    releases->setMode(DevReleaseService::Mode::allowed);
+    vesk::writeLocalState(QStringLiteral("vesk_has_authenticated_session"), true,
+                          *vesk::AppLogger::create());
+    start();
+    ASSERT_TRUE(waitShown(QStringLiteral("phoneField")));
 }
 
 TEST_F(ReleaseScreensTest, AnAvailableUpdateOpensItsDialogOnce)
