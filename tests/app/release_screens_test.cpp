@@ -187,10 +187,12 @@ TEST_F(ReleaseScreensTest, TheFirstInputStartsTheAmbientVideo)
 }
 
 // A session flag whose token is gone: the start follows the flag, and once protected storage
-// has answered the session ends locally and the sign-in page shows.
+// has answered the session ends locally and the sign-in page shows, with no backend needed to
+// refuse a call first (this process's client talks to a closed port).
 TEST_F(ReleaseScreensTest, ASessionFlagWithoutATokenEndsAfterTheFirstFrame)
 {
     releases->setMode(DevReleaseService::Mode::allowed);
+    qputenv("VESK_BACKEND_URL", "http://127.0.0.1:9");
     vesk::writeLocalState(QStringLiteral("vesk_has_authenticated_session"), true,
                           *vesk::AppLogger::create());
     start();
