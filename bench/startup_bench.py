@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Start-up benchmark of the vesk program.
 
-Starts build/bin/vesk several times under a fresh Xvfb display, each with its own empty home
-folder, against the stand-in backend, and measures the time from process start to the main
-window's first frame (the "Main window first frame" log line), the resident memory once it
-has settled and the processor time it uses at rest afterwards (user and system time from
-/proc/<pid>/stat, as a share of one core). Two kinds of start are measured:
+Starts build/bin/vesk several times under a fresh Xvfb display against the stand-in backend, and measures the time from process start to the main
+window on screen (the "Main window shown" log line) and to its first painted frame (the "Main
+window first frame" log line), the resident memory once it has settled and the processor time
+it uses at rest afterwards (user and system time from /proc/<pid>/stat, as a share of one
+core). The runs of one kind share one home folder, as the starts of one user do: the first
+run (reported as the first start) finds it empty but for the seeded session and fills its
+caches, the measured ones are the second and later starts. Beside the client, bin/startup_floor (a bare Qt Quick window showing a page like
+the sign-in page) is measured the same way, its runs taking turns with the signed-out ones, so
+that the figures can be read against the floor on the same machine under the same load.
+Three kinds of start are measured:
 
 - signed out: the first frame is the sign-in page ("/login");
 - signed in: the home folder holds a session of the demo user (signed in beforehand by
@@ -18,6 +23,7 @@ Protected storage needs a Secret Service: the benchmark runs itself again under
 scripts/with-keyring (a D-Bus session of its own with a throwaway gnome-keyring). Prints the medians of the runs.
 
     bench/startup_bench.py [--runs 7] [--build build] [--software] [--idle-seconds 3]
+                           [--kind "signed out" ...]
 """
 
 import argparse
@@ -28,12 +34,16 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
-TARGETS = {"signed out": ("/login", 600), "signed in": ("/ai", 800),
-           "signed in, cached workspaces": ("/ai", 500)}
-MEMORY_TARGET_MB = 200
-IDLE_TARGET_PERCENT = 2.0
+# The budgets: the expected page, then window on screen, first frame and resident memory
+# (default renderer, software renderer); None where there is no budget.
+TARGETS = {"signed out": ("/login", 180, 250, 160, 70),
+           "signed in": ("/ai", None, 800, 200, 70),
+           "signed in, cached workspaces": ("/ai", None, 500, 200, 70)}
+# At rest the client uses no processor; one clock tick over the watch is the measure's grain.
+IDLE_TARGET_PERCENT = 0.0
 
 
 def rss_kib(pid, field):
@@ -62,8 +72,9 @@ def free_display():
 
 
 def environment(home, display, backend, software):
-    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config", DISPLAY=display,
-               VESK_BACKEND_URL=backend)
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config",
+               XDG_CACHE_HOME=home + "/.cache", XDG_DATA_HOME=home + "/.local/share",
+               DISPLAY=display, VESK_BACKEND_URL=backend)
     env.pop("QT_QPA_PLATFORM", None)
     env.pop("VESK_TEST_MODE", None)
     if software:
@@ -71,65 +82,114 @@ def environment(home, display, backend, software):
     return env
 
 
-def one_run(bin_dir, display, backend, software, kind, idle_seconds):
-    with tempfile.TemporaryDirectory() as home:
-        env = environment(home, display, backend, software)
-        if kind != "signed out":
-            seed = [os.path.join(bin_dir, "startup_seed_session")]
-            if kind == "signed in, cached workspaces":
-                seed.append("--workspaces")
-            seeded = subprocess.run(seed, env=env, capture_output=True, text=True)
-            if seeded.returncode != 0:
-                raise RuntimeError("the demo sign-in failed:\n" + seeded.stderr)
-        started = time.monotonic()
-        process = subprocess.Popen([os.path.join(bin_dir, "vesk")], env=env,
-                                   stderr=subprocess.PIPE, text=True)
-        first_frame = None
-        routes = []
-        try:
-            for line in process.stderr:
-                if "Route pushed: " in line:
-                    routes.append(line.split("Route pushed: ", 1)[1].strip())
-                if "Main window first frame" in line:
-                    first_frame = time.monotonic() - started
-                    break
-            if first_frame is None:
-                raise RuntimeError("vesk ended before its first frame")
-            time.sleep(1.0)  # let start-up settle before reading memory
-            rss = rss_kib(process.pid, "VmRSS")
-            peak = rss_kib(process.pid, "VmHWM")
-            before = processor_seconds(process.pid)
-            time.sleep(idle_seconds)
-            idle = (processor_seconds(process.pid) - before) / idle_seconds * 100
-        finally:
-            process.kill()
-            process.wait()
-        return first_frame, rss, peak, routes[-1] if routes else "", idle
+def seed(bin_dir, home, display, backend, kind):
+    """Signs the demo user in within `home` for the signed-in kinds."""
+    if kind in ("signed out", "floor"):
+        return
+    command = [os.path.join(bin_dir, "startup_seed_session")]
+    if kind == "signed in, cached workspaces":
+        command.append("--workspaces")
+    seeded = subprocess.run(command, env=environment(home, display, backend, False),
+                            capture_output=True, text=True)
+    if seeded.returncode != 0:
+        raise RuntimeError("the demo sign-in failed:\n" + seeded.stderr)
 
 
-def measure(kind, args, bin_dir, display, backend):
-    one_run(bin_dir, display, backend, args.software, kind, 0.1)  # warm the file cache
-    results = [one_run(bin_dir, display, backend, args.software, kind, args.idle_seconds)
-               for _ in range(args.runs)]
-    expected, target_ms = TARGETS[kind]
-    frames = [r[0] * 1000 for r in results]
-    rss = [r[1] / 1024 for r in results]
-    peak = [r[2] / 1024 for r in results]
-    pages = sorted(set(r[3] for r in results))
-    idle = [r[4] for r in results]
-    median_idle = statistics.median(idle)
+def one_run(bin_dir, home, display, backend, software, kind, idle_seconds):
+    """One start: (window, first frame, resident KiB, peak KiB, last route, idle %)."""
+    env = environment(home, display, backend, software)
+    command = [os.path.join(bin_dir, "vesk")]
+    if kind == "floor":
+        picture = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets",
+                               "video", "ambient_gradient_first_frame.png")
+        command = [os.path.join(bin_dir, "startup_floor"), os.path.abspath(picture)]
+    started = time.monotonic()
+    process = subprocess.Popen(command, env=env, stderr=subprocess.PIPE, text=True)
+    window = None
+    first_frame = None
+    routes = []
+    try:
+        for line in process.stderr:
+            if window is None and "Main window shown" in line:
+                window = time.monotonic() - started
+            if "Route pushed: " in line:
+                routes.append(line.split("Route pushed: ", 1)[1].strip())
+            if "Main window first frame" in line:
+                first_frame = time.monotonic() - started
+                break
+        if first_frame is None:
+            raise RuntimeError(f"{command[0]} ended before its first frame")
+        # The rest of the log is read away, so that a full pipe never holds the process.
+        threading.Thread(target=process.stderr.read, daemon=True).start()
+        if window is None:  # shown and painted in one turn
+            window = first_frame
+        time.sleep(1.0)  # let start-up settle before reading memory
+        rss = rss_kib(process.pid, "VmRSS")
+        peak = rss_kib(process.pid, "VmHWM")
+        before = processor_seconds(process.pid)
+        time.sleep(idle_seconds)
+        idle = (processor_seconds(process.pid) - before) / idle_seconds * 100
+    finally:
+        process.kill()
+        process.wait()
+    return window, first_frame, rss, peak, routes[-1] if routes else "", idle
+
+
+def budget(value, limit, unit):
+    if limit is None:
+        return ""
+    return f", budget {limit} {unit} {'met' if value <= limit else 'MISSED'}"
+
+
+def measure(kind, args, bin_dir, display, backend, floor=None):
+    """Runs `kind` (and the floor's runs in turn with it when `floor` is a list to fill)."""
+    with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as floor_home:
+        seed(bin_dir, home, display, backend, kind)
+        # The first start fills the home folder's caches; the file cache is warm from then on.
+        first = one_run(bin_dir, home, display, backend, args.software, kind, 0.1)
+        if floor is not None:
+            one_run(bin_dir, floor_home, display, backend, args.software, "floor", 0.1)
+        results = []
+        for _ in range(args.runs):
+            results.append(one_run(bin_dir, home, display, backend, args.software, kind,
+                                   args.idle_seconds))
+            if floor is not None:
+                floor.append(one_run(bin_dir, floor_home, display, backend, args.software,
+                                     "floor", args.idle_seconds))
+    report(kind, args, results, first)
+    return sorted(set(r[4] for r in results)) == [TARGETS[kind][0]]
+
+
+def report(kind, args, results, first=None):
+    expected, window_ms, frame_ms, memory_mb, software_mb = TARGETS.get(
+        kind, ("", None, None, None, None))
+    windows = [r[0] * 1000 for r in results]
+    frames = [r[1] * 1000 for r in results]
+    rss = [r[2] / 1024 for r in results]
+    peak = [r[3] / 1024 for r in results]
+    pages = sorted(set(r[4] for r in results))
+    idle = [r[5] for r in results]
+    median_window = statistics.median(windows)
     median_frame = statistics.median(frames)
     median_rss = statistics.median(rss)
-    print(f"{kind}: first frame ({', '.join(pages) or 'no route logged'}; expected {expected}): "
-          f"median {median_frame:.0f} ms (min {min(frames):.0f}, max {max(frames):.0f}), "
-          f"target {target_ms} ms {'met' if median_frame <= target_ms else 'MISSED'}")
-    print(f"{kind}: resident memory after start: median {median_rss:.1f} MB, "
-          f"peak median {statistics.median(peak):.1f} MB, target < {MEMORY_TARGET_MB} MB "
-          f"{'met' if median_rss < MEMORY_TARGET_MB else 'MISSED'}")
-    print(f"{kind}: processor at rest over {args.idle_seconds:g} s: median {median_idle:.1f} % "
-          f"of one core (max {max(idle):.1f} %), target < {IDLE_TARGET_PERCENT:g} % "
-          f"{'met' if median_idle < IDLE_TARGET_PERCENT else 'MISSED'}")
-    return pages == [expected]
+    median_idle = statistics.median(idle)
+    grain = 100 / (os.sysconf("SC_CLK_TCK") * args.idle_seconds)
+    page = f" ({', '.join(pages) or 'no route logged'}; expected {expected})" if expected else ""
+    print(f"{kind}{page}:")
+    print(f"  window on screen: median {median_window:.0f} ms (min {min(windows):.0f}, max "
+          f"{max(windows):.0f}){budget(median_window, window_ms, 'ms')}")
+    print(f"  first frame: median {median_frame:.0f} ms (min {min(frames):.0f}, max "
+          f"{max(frames):.0f}){budget(median_frame, frame_ms, 'ms')}")
+    if first is not None:
+        print(f"  first start (empty cache folder): window {first[0] * 1000:.0f} ms, first frame "
+              f"{first[1] * 1000:.0f} ms")
+    limit = software_mb if args.software else memory_mb
+    print(f"  resident memory after start: median {median_rss:.1f} MB (peak median "
+          f"{statistics.median(peak):.1f} MB){budget(median_rss, limit, 'MB')}")
+    met = median_idle <= max(IDLE_TARGET_PERCENT, grain)
+    print(f"  processor at rest over {args.idle_seconds:g} s: median {median_idle:.1f} % of one "
+          f"core (max {max(idle):.1f} %), budget {IDLE_TARGET_PERCENT:g} % (grain "
+          f"{grain:.1f} %) {'met' if met else 'MISSED'}")
 
 
 def main():
@@ -137,6 +197,8 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--build", default=os.path.join(os.path.dirname(__file__), "..", "build"))
     parser.add_argument("--software", action="store_true", help="QT_QUICK_BACKEND=software")
+    parser.add_argument("--kind", action="append", choices=list(TARGETS),
+                        help="measure only this kind of start (repeatable; default: all)")
     parser.add_argument("--idle-seconds", type=float, default=3.0,
                         help="how long each run is watched at rest after start-up")
     args = parser.parse_args()
@@ -163,9 +225,16 @@ def main():
         print(f"renderer: {renderer}, runs: {args.runs}")
         # Signed out first: a session the signed-in runs leave in protected storage would
         # otherwise sign the later starts in.
-        ok = measure("signed out", args, bin_dir, display, backend)
-        ok = measure("signed in", args, bin_dir, display, backend) and ok
-        ok = measure("signed in, cached workspaces", args, bin_dir, display, backend) and ok
+        ok = True
+        floor = []
+        for kind in TARGETS:
+            if args.kind and kind not in args.kind:
+                continue
+            # The floor takes turns with the first kind measured.
+            first = not floor
+            ok = measure(kind, args, bin_dir, display, backend, floor if first else None) and ok
+            if first:
+                report("floor (bare Qt Quick window, similar page)", args, floor)
     finally:
         server.kill()
         xvfb.kill()

@@ -31,14 +31,30 @@ int callEntry(AppEntry entry, QQuickView *window, const std::vector<std::string>
     return entry(window, int(argv.size()), argv.data());
 }
 
-int runRunner(int argc, char **argv, const std::vector<std::string> &arguments)
+void setDefault(const char *name, const QByteArray &value)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        qputenv(name, value);
+}
+
+// Settings of Qt's graphics stack, read once before the application object exists; what the
+// environment sets already wins.
+void prepareGraphics()
 {
     // The scene graph's texture atlas holds the few small pictures the pages draw; its default
     // 2048x1024 page costs 8 MB at once. A smaller page unless the environment asks otherwise.
-    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH"))
-        qputenv("QSG_ATLAS_WIDTH", "512");
-    if (!qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT"))
-        qputenv("QSG_ATLAS_HEIGHT", "512");
+    setDefault("QSG_ATLAS_WIDTH", "512");
+    setDefault("QSG_ATLAS_HEIGHT", "512");
+#ifdef Q_OS_LINUX
+    // Qt's check whether GL may be used from a render thread builds a throwaway context on the
+    // main thread before the first window exists; the drivers it screens out are long gone.
+    setDefault("QT_OPENGL_NO_SANITY_CHECK", "1");
+#endif
+}
+
+int runRunner(int argc, char **argv, const std::vector<std::string> &arguments)
+{
+    prepareGraphics();
     QApplication application(argc, argv);
     // Only the main window's close ends the process; extra windows never do.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -320,6 +320,17 @@ public:
             co_await sessions->loadSessions(true);
     }
 
+    // A start decided by the session flag: protected storage has the last word. A session
+    // whose token cannot be read ends locally, as a sign-out in another process would.
+    static QCoro::Task<> confirmSessionIn(QPointer<WindowScope> scope)
+    {
+        if (!scope)
+            co_return;
+        const bool confirmed = co_await sessionServices().storage.confirmRecordedSession();
+        if (!confirmed && scope && scope->auth.isAuthenticated())
+            co_await scope->auth.signOut(true);
+    }
+
     static QCoro::Task<> signOutIn(QPointer<WindowScope> scope)
     {
         if (scope)
@@ -985,21 +996,34 @@ void showView(QQuickView *window, const QUrl &url, const QVariantMap &properties
     window->setSource(url);
 }
 
-// The start-up benchmark and anyone reading the log see when the window first reached the
-// screen.
-void logFirstFrame(QQuickView *window)
+// Runs `action` on the window's thread once its first frame has been painted.
+void afterFirstFrame(QQuickView *window, std::function<void()> action)
 {
     // frameSwapped comes from the render thread: several may be queued before the first
-    // one is handled here, so a flag rather than the disconnect makes the line appear once.
-    auto logged = std::make_shared<bool>(false);
+    // one is handled here, so a flag rather than the disconnect makes the action run once.
+    auto done = std::make_shared<bool>(false);
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection =
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection, logged] {
-            QObject::disconnect(*connection);
-            if (std::exchange(*logged, true))
-                return;
-            AppLogger::instance()->debug(QStringLiteral("Main window first frame"));
-        });
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                   [connection, done, action = std::move(action)] {
+                                       QObject::disconnect(*connection);
+                                       if (!std::exchange(*done, true))
+                                           action();
+                                   });
+}
+
+// The start-up benchmark and anyone reading the log see when the window first reached the
+// screen and when its first frame was painted.
+void logFirstFrame(QQuickView *window)
+{
+    auto shown = std::make_shared<QMetaObject::Connection>();
+    *shown = QObject::connect(window, &QWindow::visibleChanged, window, [shown](bool visible) {
+        if (!visible)
+            return;
+        QObject::disconnect(*shown);
+        AppLogger::instance()->debug(QStringLiteral("Main window shown"));
+    });
+    afterFirstFrame(
+        window, [] { AppLogger::instance()->debug(QStringLiteral("Main window first frame")); });
 }
 
 // Closing and quitting for a full-app window: Ctrl+Q everywhere, and in the main window the
@@ -1072,8 +1096,18 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
     services.captureException = [](const QString &error, const QString &stack) {
         captureCrashReportException(error, stack);
     };
-    services.hasAuthenticatedSession = [] {
-        return sessionServices().storage.hasAuthenticatedSession();
+    // The first page follows the session flag of the local state; protected storage confirms
+    // it once the first frame is painted (a start that must not wait for it). Without a
+    // recorded flag protected storage decides at once.
+    auto decidedByFlag = std::make_shared<bool>(false);
+    services.hasAuthenticatedSession = [decidedByFlag]() -> QCoro::Task<bool> {
+        SecureStorageService &storage = sessionServices().storage;
+        if (const std::optional<bool> recorded = storage.recordedSession()) {
+            *decidedByFlag = true;
+            co_return *recorded;
+        }
+        const bool found = co_await storage.hasAuthenticatedSession();
+        co_return found;
     };
     services.loadCachedUser = []() -> QCoro::Task<std::optional<PreloadedUser>> {
         SecureStorageService &storage = sessionServices().storage;
@@ -1087,8 +1121,8 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
         // The gate stays pending: the root view's release gate starts the check that decides it.
         WindowScope::configureAuth(session, [] {});
     };
-    services.runRootView = [window, environment, closing,
-                            windowService](const StartupState &state) {
+    services.runRootView = [window, environment, closing, windowService,
+                            decidedByFlag](const StartupState &state) {
         std::vector<std::shared_ptr<ProviderObserver>> observers;
         if (isCrashReportingConfigured())
             observers.push_back(std::make_shared<CrashReportProviderObserver>(state.logger));
@@ -1108,6 +1142,10 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
                      windowService);
         scope->attachTaskBoard(window);
         scope->attachTaskList(window);
+        if (*decidedByFlag)
+            afterFirstFrame(window, [self = QPointer<WindowScope>(scope)] {
+                WindowScope::confirmSessionIn(self);
+            });
     };
     services.onFirstFrame = [window](std::function<void()> reveal) {
         whenViewReady(window, std::move(reveal));

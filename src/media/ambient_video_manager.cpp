@@ -69,12 +69,12 @@ bool AmbientVideoManager::isPlaying() const
 
 bool AmbientVideoManager::showsFirstFrameStill() const
 {
-    return (player_ || isTestMode()) && !firstFrameShown_;
+    return (showsVideo() || isTestMode()) && !firstFrameShown_;
 }
 
 bool AmbientVideoManager::showsGradient() const
 {
-    return !player_ && !isTestMode();
+    return !showsVideo() && !isTestMode();
 }
 
 void AmbientVideoManager::acquire(QObject *videoOutput)
@@ -83,12 +83,29 @@ void AmbientVideoManager::acquire(QObject *videoOutput)
     if (videoOutput && !outputs_.contains(videoOutput))
         outputs_.append(videoOutput);
     Q_EMIT usersChanged();
-    if (!player_) {
-        initialize();
-    } else if (!resting_) {
+    if (!player_)
+        checkBackend();
+    if (player_ && !resting_) {
         player_->play();
         restTimer_->start();
     }
+}
+
+void AmbientVideoManager::addOutput(QObject *videoOutput)
+{
+    if (!videoOutput || outputs_.contains(videoOutput))
+        return;
+    outputs_.append(videoOutput);
+    // A view made after the clip has drawn shows the frame it holds at once.
+    if (sink_ && sink_->videoFrame().isValid())
+        if (auto *sink = videoOutput->property("videoSink").value<QVideoSink *>())
+            sink->setVideoFrame(sink_->videoFrame());
+}
+
+void AmbientVideoManager::removeOutput(QObject *videoOutput)
+{
+    outputs_.removeAll(videoOutput);
+    outputs_.removeAll(nullptr);
 }
 
 void AmbientVideoManager::release(QObject *videoOutput)
@@ -116,6 +133,8 @@ void AmbientVideoManager::rest()
 
 void AmbientVideoManager::wake()
 {
+    if (!player_ && !makePlayer())
+        return;
     restTimer_->start();
     if (!resting_ || users_ == 0)
         return;
@@ -140,18 +159,34 @@ bool AmbientVideoManager::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void AmbientVideoManager::initialize()
+void AmbientVideoManager::checkBackend()
 {
-    if (isTestMode())
-        return;
-    auto *player = hasMediaBackend() ? new QMediaPlayer(this) : nullptr;
-    if (!player || !player->isAvailable()) {
+    const bool playable = !isTestMode() && hasMediaBackend();
+    if (playable) {
+        // The first input wakes the clip; the player is made then.
+        qApp->installEventFilter(this);
+    } else if (!isTestMode() && !std::exchange(backendMissingLogged_, true)) {
+        logger().info(QStringLiteral("Ambient video: no media backend is available; the "
+                                     "still backdrop stays."));
+    }
+    if (std::exchange(playable_, playable) != playable)
+        Q_EMIT playerChanged();
+}
+
+bool AmbientVideoManager::makePlayer()
+{
+    if (!playable_)
+        return false;
+    auto *player = new QMediaPlayer(this);
+    if (!player->isAvailable()) {
         delete player;
+        playable_ = false;
+        qApp->removeEventFilter(this);
         Q_EMIT playerChanged();
         if (!std::exchange(backendMissingLogged_, true))
             logger().info(QStringLiteral("Ambient video: no media backend is available; the "
                                          "still backdrop stays."));
-        return;
+        return false;
     }
     player_ = player;
     sink_ = new QVideoSink(this);
@@ -167,9 +202,9 @@ void AmbientVideoManager::initialize()
     restTimer_->setSingleShot(true);
     restTimer_->setInterval(kRestAfter);
     connect(restTimer_, &QTimer::timeout, this, &AmbientVideoManager::rest);
-    qApp->installEventFilter(this);
     openMedia();
     Q_EMIT playerChanged();
+    return true;
 }
 
 void AmbientVideoManager::openMedia()
@@ -186,8 +221,7 @@ void AmbientVideoManager::openMedia()
         }
         player_->setSourceDevice(bundled, QUrl(QStringLiteral("ambient_gradient_animation.mp4")));
     }
-    // The clip waits for the user's first input; until then the still of its first frame
-    // shows.
+    // Made at the first input, which plays it (the still stands in until its first frame).
     resting_ = true;
 }
 

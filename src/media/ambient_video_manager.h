@@ -18,13 +18,16 @@ namespace vesk {
 class AppLogger;
 
 // The one player of the ambient background video for the whole process. Every view that
-// shows the background is a user: the player is made at the first, plays while there is one
-// and is paused (not dropped) when the last one goes, so that moving between such pages
-// neither reloads nor restarts the clip. It plays muted and loops. Its frames go to every
-// user's video output. In the toolkit's test mode, or where no media backend exists, there is
-// no player and the views keep their still backdrop. A client at rest uses no processor: the
-// clip moves while the user is at work (from the first input on, and for a few seconds after
-// the last one) and otherwise holds its frame.
+// shows the background is a user: the player plays while there is one and is paused (not
+// dropped) when the last one goes, so that moving between such pages neither reloads nor
+// restarts the clip. It plays muted and loops. Its frames go to every user's video output. In
+// the toolkit's test mode, or where no media backend exists, there is no player and the views
+// keep their still backdrop. A client at rest uses no processor: the clip moves while the user
+// is at work (from the first input on, and for a few seconds after the last one) and otherwise
+// holds its frame. Until the clip first has to move, the still of its first frame is what the
+// views show, so the player (the media backend's libraries, its threads and decoder) is made
+// only then: a page that is merely looked at never pays for it, and the first frame of the
+// window never waits for it.
 class AmbientVideoManager : public QObject
 {
     Q_OBJECT
@@ -35,9 +38,11 @@ class AmbientVideoManager : public QObject
     Q_PROPERTY(int userCount READ userCount NOTIFY usersChanged)
     // What the views draw under their content: the still of the first frame until the video
     // has drawn one (in test mode it stands in for the video), else the gradient when no video
-    // can play.
+    // can play. The video's view is in place from the first use when a player can be made
+    // (empty, under the still, until the player has drawn a frame).
     Q_PROPERTY(bool showsFirstFrameStill READ showsFirstFrameStill NOTIFY playerChanged)
     Q_PROPERTY(bool showsGradient READ showsGradient NOTIFY playerChanged)
+    Q_PROPERTY(bool showsVideo READ showsVideo NOTIFY playerChanged)
 
 public:
     static constexpr std::chrono::seconds kRestAfter{5};
@@ -48,8 +53,11 @@ public:
     void setLogger(std::shared_ptr<AppLogger> logger);
 
     // Adds a user; `videoOutput` (a VideoOutput, may be null) receives the frames from now on.
-    Q_INVOKABLE void acquire(QObject *videoOutput);
-    Q_INVOKABLE void release(QObject *videoOutput);
+    Q_INVOKABLE void acquire(QObject *videoOutput = nullptr);
+    Q_INVOKABLE void release(QObject *videoOutput = nullptr);
+    // A video view made after its backdrop took its use (once the player exists), and gone.
+    Q_INVOKABLE void addOutput(QObject *videoOutput);
+    Q_INVOKABLE void removeOutput(QObject *videoOutput);
 
     bool hasPlayer() const { return player_ != nullptr; }
     bool firstFrameShown() const { return firstFrameShown_; }
@@ -57,6 +65,7 @@ public:
     bool isPlaying() const;
     bool showsFirstFrameStill() const;
     bool showsGradient() const;
+    bool showsVideo() const { return player_ != nullptr || playable_; }
     bool isResting() const { return resting_; }
 
 protected:
@@ -69,7 +78,8 @@ Q_SIGNALS:
 
 private:
     explicit AmbientVideoManager(QObject *parent = nullptr);
-    void initialize();
+    void checkBackend();
+    bool makePlayer();
     void openMedia();
     void deliver(const QVideoFrame &frame);
     void rest();
@@ -82,6 +92,9 @@ private:
     int users_ = 0;
     bool firstFrameShown_ = false;
     bool backendMissingLogged_ = false;
+    // Whether a media backend was found when the view was last taken into use without a player:
+    // the player can be made when the clip first has to move.
+    bool playable_ = false;
     bool resting_ = true;
     QTimer *restTimer_ = nullptr;
     std::shared_ptr<AppLogger> logger_;

@@ -5,6 +5,7 @@
 
 #include "core/logging/app_logger.h"
 #include "core/storage/keychain_protected_store.h"
+#include "core/storage/local_state_file.h"
 #include "core/storage/secure_storage_service.h"
 #include "devserver/dev_server.h"
 #include "devserver/release_service.h"
@@ -15,11 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLibrary>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSet>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include <memory>
 
@@ -152,6 +156,47 @@ TEST_F(ReleaseScreensTest, SignInPageOverTheAmbientVideo)
     EXPECT_EQ(shown(*window, QStringLiteral("backdropStill")), nullptr);
     EXPECT_EQ(releases->checkCount(), 1);
     screenshots(QStringLiteral("sign_in_ambient_video"));
+}
+
+// The player and its view are made at the first input; the clip's first frame then replaces
+// the still.
+TEST_F(ReleaseScreensTest, TheFirstInputStartsTheAmbientVideo)
+{
+    releases->setMode(DevReleaseService::Mode::allowed);
+    start();
+    ASSERT_TRUE(waitShown(QStringLiteral("phoneField")));
+    QSet<QObject *> seen;
+    QObject *place = findNamed(window->contentItem(), QStringLiteral("ambientVideo"), seen);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->property("item").value<QObject *>(), nullptr) << "no video view yet";
+    EXPECT_NE(shown(*window, QStringLiteral("ambientFirstFrame")), nullptr);
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &press);
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return place->property("item").value<QObject *>() != nullptr; }, 5s));
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return shown(*window, QStringLiteral("ambientFirstFrame")) == nullptr; }, 10s))
+        << "the clip's first frame replaces the still";
+    EXPECT_NE(shown(*window, QStringLiteral("ambientVideo")), nullptr);
+    QObject *view = place->property("item").value<QObject *>();
+    ASSERT_NE(view, nullptr);
+    auto *sink = view->property("videoSink").value<QVideoSink *>();
+    ASSERT_NE(sink, nullptr);
+    EXPECT_TRUE(sink->videoFrame().isValid()) << "the view is fed the clip's frames";
+}
+
+// A session flag whose token is gone: the start follows the flag, and once protected storage
+// has answered the session ends locally and the sign-in page shows, with no backend needed to
+// refuse a call first (this process's client talks to a closed port).
+TEST_F(ReleaseScreensTest, ASessionFlagWithoutATokenEndsAfterTheFirstFrame)
+{
+    releases->setMode(DevReleaseService::Mode::allowed);
+    qputenv("VESK_BACKEND_URL", "http://127.0.0.1:9");
+    vesk::writeLocalState(QStringLiteral("vesk_has_authenticated_session"), true,
+                          *vesk::AppLogger::create());
+    start();
+    ASSERT_TRUE(waitShown(QStringLiteral("phoneField")));
 }
 
 TEST_F(ReleaseScreensTest, AnAvailableUpdateOpensItsDialogOnce)

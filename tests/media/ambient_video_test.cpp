@@ -2,16 +2,19 @@
 #include "media/ambient_video_manager.h"
 #include "media/ambient_video_source.h"
 #include "support/captured_log.h"
+#include "support/run_task.h"
 #include "support/temp_home.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 using namespace vesk;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -103,6 +106,41 @@ TEST(AmbientVideo, WithoutAMediaBackendTheGradientStaysAndOneLineIsLogged)
     EXPECT_EQ(log->count(QStringLiteral("no media backend")), 1);
     manager.release(&view);
     LogFacility::instance().removeSink(handle);
+}
+
+} // namespace
+
+namespace {
+
+// The player and the media backend's libraries are not loaded while the page is only looked at:
+// the still of the first frame shows, over the video's empty view, until the first input.
+TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
+{
+    qunsetenv("VESK_TEST_MODE");
+    qunsetenv("QT_MEDIA_BACKEND");
+    AmbientVideoManager &manager = AmbientVideoManager::instance();
+    manager.setLogger(AppLogger::create());
+    QObject view;
+    manager.acquire(&view);
+    EXPECT_FALSE(manager.hasPlayer());
+    EXPECT_TRUE(manager.showsVideo());
+    EXPECT_TRUE(manager.showsFirstFrameStill());
+    EXPECT_FALSE(manager.showsGradient());
+
+    // Input elsewhere than on the view still counts: the filter sits on the application.
+    QObject target;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &press);
+    ASSERT_TRUE(manager.hasPlayer());
+    EXPECT_TRUE(manager.isPlaying());
+    EXPECT_TRUE(test::waitUntil([&] { return manager.firstFrameShown(); }, 10s))
+        << "the clip's first frame replaces the still";
+    EXPECT_FALSE(manager.showsFirstFrameStill());
+
+    // The last view gone, the player pauses and stays for the next one.
+    manager.release(&view);
+    EXPECT_FALSE(manager.isPlaying());
+    EXPECT_TRUE(manager.hasPlayer());
 }
 
 } // namespace

@@ -191,7 +191,16 @@ bool SecureStorageService::hasSessionFlag() const
     return sessionFlagIn(readLocalState());
 }
 
-QCoro::Task<bool> SecureStorageService::hasAuthenticatedSession()
+std::optional<bool> SecureStorageService::recordedSession() const
+{
+    const QJsonObject localState = readLocalState();
+    if (localState.value(key(SessionKeys::kHasAuthenticatedSession)).isBool() ||
+        sessionFlagIn(localState))
+        return sessionFlagIn(localState);
+    return std::nullopt;
+}
+
+QCoro::Task<bool> SecureStorageService::confirmRecordedSession()
 {
     const QJsonObject localState = readLocalState();
     if (sessionFlagIn(localState)) {
@@ -215,7 +224,15 @@ QCoro::Task<bool> SecureStorageService::hasAuthenticatedSession()
             co_await storeRemove(SessionKeys::kAccessToken);
             co_await storeRemove(SessionKeys::kRefreshToken);
         }
-        co_return false;
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> SecureStorageService::hasAuthenticatedSession()
+{
+    if (recordedSession()) {
+        const bool confirmed = co_await confirmRecordedSession();
+        co_return confirmed;
     }
     // No flag at all (a file from before the flag, or a lost file): protected storage decides.
     const ProtectedRead read = co_await store_->read(key(SessionKeys::kAccessToken));
@@ -225,6 +242,10 @@ QCoro::Task<bool> SecureStorageService::hasAuthenticatedSession()
         writeLocalState(key(SessionKeys::kHasAuthenticatedSession), true, *logger_);
         co_return true;
     }
+    // Storage that answered (not one that failed) holds no session: recorded, so that the
+    // next start decides from the file. A sign-in writes the flag again.
+    if (read.status == ProtectedRead::Status::NotFound)
+        writeLocalState(key(SessionKeys::kHasAuthenticatedSession), false, *logger_);
     co_return false;
 }
 

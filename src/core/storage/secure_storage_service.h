@@ -68,8 +68,17 @@ public:
     // The start-up check: a session exists when the flag says so and an access token can be
     // read, or, when the file holds no flag at all, when protected storage still holds an
     // access token. A flag that says "signed out" wins, and tokens still stored beside it
-    // (a sign-out cut off half-way) are deleted.
+    // (a sign-out cut off half-way) are deleted. Without a flag, the storage's answer is
+    // recorded as the flag (unless reading failed).
     QCoro::Task<bool> hasAuthenticatedSession();
+    // The same decision from the local state alone, so that a start need not wait for protected
+    // storage: the flag when the file records one (or a cached user), else nothing (protected
+    // storage must decide). A start decided so runs `confirmRecordedSession` later.
+    std::optional<bool> recordedSession() const;
+    // The protected-storage half of the check for a recorded session: true when the flag says
+    // signed in and an access token can be read; false otherwise, and a flag that says "signed
+    // out" has tokens still stored beside it deleted.
+    QCoro::Task<bool> confirmRecordedSession();
     // Signs everything of the session out: tokens, user, workspaces, last workspace.
     QCoro::Task<> clearAll();
 

@@ -1,11 +1,10 @@
 import QtQuick
-import QtMultimedia
 import Vesk.UiKit
 import Vesk.Media
 
 // The moving backdrop of the full-window pages (sign-in, maintenance, forced update): the
 // process's one ambient video, with a still of its first frame until the video has drawn
-// one. Where no video can play (no media backend), the backdrop's gradient stays; the page's
+// one (the player is made when the clip first moves, at the user's first input). Where no video can play (no media backend), the backdrop's gradient stays; the page's
 // content lies on top.
 Rectangle {
     id: root
@@ -16,8 +15,8 @@ Rectangle {
     color: AppColors.surface
     clip: true
 
-    Component.onCompleted: AmbientVideo.acquire(video)
-    Component.onDestruction: AmbientVideo.release(video)
+    Component.onCompleted: AmbientVideo.acquire()
+    Component.onDestruction: AmbientVideo.release()
 
     Rectangle {
         objectName: "backdropStill"
@@ -40,12 +39,14 @@ Rectangle {
         }
     }
 
-    VideoOutput {
-        id: video
+    // The video's place: its view (and Qt Multimedia with it) is loaded once the player
+    // exists, which is at the first input; until then the still above covers it.
+    Loader {
         objectName: "ambientVideo"
         anchors.fill: parent
-        fillMode: VideoOutput.PreserveAspectCrop
-        visible: AmbientVideo.hasPlayer
+        visible: AmbientVideo.showsVideo
+        active: AmbientVideo.hasPlayer
+        source: "AmbientVideoView.qml"
     }
 
     Image {

@@ -114,10 +114,59 @@ TEST_F(SessionStoreTest, StartUpCheckNeedsAReadableAccessToken)
     auto fresh = otherProcess();
     EXPECT_FALSE(runTask(fresh->hasAuthenticatedSession()));
 
-    // Storage failing with no flag: not signed in, no throw.
+    // Storage failing with no flag: not signed in, no throw, and nothing recorded.
     writeRawState("{}");
     store->setFailing(true);
     EXPECT_FALSE(runTask(otherProcess()->hasAuthenticatedSession()));
+    EXPECT_EQ(otherProcess()->recordedSession(), std::nullopt);
+
+    // Storage answering that it holds no token: recorded, the next start reads the file only.
+    store->setFailing(false);
+    EXPECT_FALSE(runTask(otherProcess()->hasAuthenticatedSession()));
+    EXPECT_EQ(otherProcess()->recordedSession(), false);
+}
+
+// The start decides from the file alone; protected storage confirms afterwards.
+TEST_F(SessionStoreTest, ARecordedSessionIsDecidedFromTheFileAndConfirmedFromStorage)
+{
+    struct Case
+    {
+        const char *file;
+        const char *token; // stored access token, or none
+        std::optional<bool> recorded;
+        bool confirmed;
+    } cases[] = {
+        {R"({"vesk_has_authenticated_session": true})", "tok", true, true},
+        // The flag without a token: the session ends once storage has answered.
+        {R"({"vesk_has_authenticated_session": true})", nullptr, true, false},
+        {R"({"vesk_has_authenticated_session": true})", "", true, false},
+        {R"({"vesk_cached_user": {"id": "u"}})", "tok", true, true},
+        {R"({"vesk_has_authenticated_session": false})", nullptr, false, false},
+        // Nothing recorded: storage must decide before the first page.
+        {R"({})", "tok", std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " token " + (c.token ? c.token : "none"));
+        writeRawState(c.file);
+        runTask(store->remove("vesk_access_token"));
+        if (c.token)
+            runTask(store->write("vesk_access_token", c.token));
+        auto started = otherProcess();
+        EXPECT_EQ(started->recordedSession(), c.recorded);
+        if (c.recorded) {
+            EXPECT_EQ(runTask(started->confirmRecordedSession()), c.confirmed);
+        }
+    }
+
+    // "Signed out" recorded with tokens left behind: confirming deletes them.
+    writeRawState(R"({"vesk_has_authenticated_session": false})");
+    runTask(store->write("vesk_access_token", "left"));
+    runTask(store->write("vesk_refresh_token", "left"));
+    auto started = otherProcess();
+    EXPECT_EQ(started->recordedSession(), false);
+    EXPECT_FALSE(runTask(started->confirmRecordedSession()));
+    EXPECT_FALSE(runTask(store->read("vesk_access_token")).found());
+    EXPECT_FALSE(runTask(store->read("vesk_refresh_token")).found());
 }
 
 TEST_F(SessionStoreTest, TokensSurviveARestartAndNeverReachAFile)
