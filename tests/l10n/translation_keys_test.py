@@ -160,6 +160,16 @@ DYNAMIC_USES = {
         "the literal heading keys of appShortcutCategoryLabelKey (app_shortcuts.cpp)",
     ("ShortcutsDialogContent.qml", "row.modelData.labelKey"):
         "the literal shortcuts.* label keys of the catalogue (app_shortcuts.cpp)",
+    ("mailbox_screen_model.cpp", "translationKey"):
+        "the literal keys of LetterPrinter::labelTranslationKeys (letter_printer.cpp)",
+    ("mailbox_screen_model.cpp", "*error"):
+        "a mail failure text that is looked up only when it begins with \"mail.\": the literal "
+        "keys of the mail data layer and of LetterSendRequest::validate",
+    ("letter_view_model.cpp", "error"):
+        "a mail failure text that is looked up only when it begins with \"mail.\": the literal "
+        "keys of the mail data layer and of LetterSendRequest::validate",
+    ("letter_printer.cpp", "0, headerHeight - index * bodyHeight"):
+        "not a key: QPainter::translate moves each page's slice of the letter under its header",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every

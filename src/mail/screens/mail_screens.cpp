@@ -1,0 +1,88 @@
+#include "mail_screens.h"
+
+#include "core/storage/local_cache_service.h"
+#include "mail/mail_notifiers.h"
+#include "mail/mail_plan_status_notifier.h"
+#include "ui_kit/theme/app_colors.h"
+
+#include <QTimer>
+
+namespace vesk {
+
+MailScreens::MailScreens(MailScreenServices services, QObject *parent)
+    : QObject(parent), services_(std::move(services))
+{
+    lastWorkspaceId_ = workspaceId();
+    if (services_.planStatus)
+        connect(services_.planStatus, &MailPlanStatusNotifier::stateChanged, this,
+                &MailScreens::changed);
+}
+
+QString MailScreens::workspaceId() const
+{
+    const std::optional<MailWorkspaceAccess> workspace =
+        services_.currentWorkspace ? services_.currentWorkspace() : std::nullopt;
+    return workspace ? workspace->id : QString();
+}
+
+bool MailScreens::blocked() const
+{
+    const std::optional<MailWorkspaceAccess> workspace =
+        services_.currentWorkspace ? services_.currentWorkspace() : std::nullopt;
+    if (!workspace)
+        return false;
+    if (!workspace->canMail)
+        return true;
+    const QMap<QString, bool> &plans = services_.planStatus->state();
+    return plans.contains(workspace->id) ? plans.value(workspace->id)
+                                         : services_.cache->mailPlanStatus(workspace->id);
+}
+
+MailboxScreenModel *MailScreens::newMailbox(const QString &workspaceId, QObject *owner)
+{
+    auto *model = new MailboxScreenModel(workspaceId, services_, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
+LetterViewModel *MailScreens::newLetterView(const QString &workspaceId, const QString &letterId,
+                                            QObject *owner)
+{
+    auto *model = new LetterViewModel(workspaceId, letterId, services_, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    connect(this, &MailScreens::changed, model,
+            [this, model] { model->workspaceChanged(this->workspaceId()); });
+    return model;
+}
+
+void MailScreens::leaveBlockedPage()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (services_.navigate)
+            services_.navigate(QStringLiteral("/ai"));
+        if (services_.toast)
+            services_.toast(QStringLiteral("sidebar.coming_soon"), ColorRole::Info);
+    });
+}
+
+int MailScreens::unreadCount(const QString &workspaceId) const
+{
+    if (workspaceId.isEmpty() || !services_.notifiers->hasMailbox(workspaceId))
+        return 0;
+    return int(services_.notifiers->mailbox(workspaceId).state().counts.inboxUnread);
+}
+
+void MailScreens::openComposer()
+{
+    if (services_.toast)
+        services_.toast(QStringLiteral("mail.composer_not_built"), ColorRole::Info);
+}
+
+void MailScreens::shellChanged()
+{
+    const QString current = workspaceId();
+    lastWorkspaceId_ = current;
+    Q_EMIT changed();
+}
+
+} // namespace vesk
