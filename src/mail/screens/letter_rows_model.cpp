@@ -10,11 +10,10 @@ namespace {
 
 QVariantMap personValue(const LetterPerson &person)
 {
-    return {{QStringLiteral("id"), person.id},
-            {QStringLiteral("name"), person.displayName},
-            {QStringLiteral("initial"), person.initial},
-            {QStringLiteral("avatar"), person.avatar},
-            {QStringLiteral("role"), person.role}};
+    return {
+        {QStringLiteral("id"), person.id},           {QStringLiteral("name"), person.displayName},
+        {QStringLiteral("initial"), person.initial}, {QStringLiteral("avatar"), person.avatar},
+        {QStringLiteral("imageUrl"), person.avatar}, {QStringLiteral("role"), person.role}};
 }
 
 } // namespace

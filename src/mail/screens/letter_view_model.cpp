@@ -334,6 +334,17 @@ void LetterViewModel::showViewers()
     Q_EMIT viewersRequested(letterViewerEntries(record()->viewers, format), QString());
 }
 
+void LetterViewModel::showRecipients(const QString &title)
+{
+    if (!record())
+        return;
+    QList<LetterViewer> people;
+    for (const LetterRecipient &recipient : record()->recipients)
+        people.append({recipient.person, std::nullopt});
+    const AppDateFormat format = services_.dateFormat ? services_.dateFormat() : AppDateFormat{};
+    Q_EMIT viewersRequested(letterViewerEntries(people, format), title);
+}
+
 void LetterViewModel::forward()
 {
     toast(QStringLiteral("mail.composer_not_built"), ColorRole::Info);

@@ -107,6 +107,8 @@ public:
     Q_INVOKABLE void toggleArchive();
     Q_INVOKABLE void print();
     Q_INVOKABLE void showViewers();
+    // The letter's recipients in the viewers dialog, under the given title, without times.
+    Q_INVOKABLE void showRecipients(const QString &title);
     // Forwarding opens the composer, which is not part of the client yet: it says so.
     Q_INVOKABLE void forward();
     // A tapped link of the body; true when it was opened.

@@ -1,6 +1,9 @@
 #include "mail_screens.h"
 
+#include "letter_actions.h"
+
 #include "core/storage/local_cache_service.h"
+#include "mail/data/mail_labels.h"
 #include "mail/mail_notifiers.h"
 #include "mail/mail_plan_status_notifier.h"
 #include "ui_kit/theme/app_colors.h"
@@ -70,6 +73,27 @@ int MailScreens::unreadCount(const QString &workspaceId) const
     if (workspaceId.isEmpty() || !services_.notifiers->hasMailbox(workspaceId))
         return 0;
     return int(services_.notifiers->mailbox(workspaceId).state().counts.inboxUnread);
+}
+
+QVariantList MailScreens::labelPresets() const
+{
+    QVariantList presets;
+    for (const TaskLabel &label : mailLabels())
+        presets.append(QVariantMap{{QStringLiteral("key"), label.id},
+                                   {QStringLiteral("title"), label.title},
+                                   {QStringLiteral("color"), label.color}});
+    return presets;
+}
+
+QStringList MailScreens::selectedLabelKeys(const QString &currentLabel) const
+{
+    return vesk::selectedLabelKeys(currentLabel);
+}
+
+QVariant MailScreens::pickedLabel(const QString &presetKey, const QString &currentLabel) const
+{
+    const std::optional<QString> value = pickedLabelValue(presetKey, currentLabel);
+    return value ? QVariant(*value) : QVariant();
 }
 
 void MailScreens::openComposer()

@@ -43,6 +43,12 @@ public:
     {
         return QStringLiteral("letter_detail_") + workspaceId + QLatin1Char('_') + letterId;
     }
+    // The six preset labels: {key, title, color}.
+    Q_INVOKABLE QVariantList labelPresets() const;
+    Q_INVOKABLE QStringList selectedLabelKeys(const QString &currentLabel) const;
+    // The label a picked preset sends: its name, or "" when it is the current label (removed);
+    // null for an unknown key.
+    Q_INVOKABLE QVariant pickedLabel(const QString &presetKey, const QString &currentLabel) const;
     // The composer is a later part of the client: opening it says so.
     Q_INVOKABLE void openComposer();
 
