@@ -1,6 +1,9 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
+
+// Qt 6.4 refuses bound components that the kit's loaders, menus and dialogs make outside this
+// file, so its components are unbound and reach the file's ids unqualified.
+// qmllint disable unqualified
 
 // The actions of a mailbox row, opened at the pointer: the letter's actions in one group and,
 // for letters of which the user is a recipient, read and archive in a second. Choosing an

@@ -1,6 +1,9 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
+
+// Qt 6.4 refuses bound components that the kit's loaders, menus and dialogs make outside this
+// file, so its components are unbound and reach the file's ids unqualified.
+// qmllint disable unqualified
 
 // The label picker of a letter: the six preset labels, the current one marked; picking one
 // closes the menu and hands over its key. Labels are not created or edited here.

@@ -215,7 +215,6 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 76
                     hint: qsTrId("mail.reply_hint")
-                    text: root.letter.draftText
                     readOnly: root.letter.composerBusy
                     maxLines: 4
                     onEdited: value => root.letter.draftText = value
@@ -251,6 +250,8 @@ Rectangle {
     Connections {
         target: root.letter
         function onReplySent() {
+            if (root.letter.draftText === "")
+                field.text = "";
             field.forceActiveFocus();
         }
     }

@@ -1,9 +1,12 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Mail
+
+// Qt 6.4 refuses bound components that the kit's loaders, menus and dialogs make outside this
+// file, so its components are unbound and reach the file's ids unqualified.
+// qmllint disable unqualified
 
 // One letter in a dialog: its details (sender, date, the toolbar of actions, subject, body,
 // files and label) beside its thread of replies, or, in a window narrower than 900, one of the
@@ -27,7 +30,7 @@ AppDialog {
 
     function act(action, button) {
         if (action === "paraf") {
-            AppDialogs.showUniqueDialog(parafDialog, content, "paraf_note_" + root.letterId, true, {}, function (note) {
+            AppDialogs.showUniqueDialog(overlays.parafNote, content, "paraf_note_" + root.letterId, true, {}, function (note) {
                     if (typeof note === "string" && root.letter)
                         root.letter.recordParaf(note);
                 });
@@ -39,7 +42,7 @@ AppDialog {
             root.pickerLabel = root.letter.labelToEdit();
             const corner = button.mapToGlobal(button.width, button.height);
             const topLeft = button.mapToItem(null, 0, 0);
-            AppContextMenus.showAppContextMenu(button, labelMenu, corner, function (key) {
+            AppContextMenus.showAppContextMenu(button, overlays.labelMenu, corner, function (key) {
                     if (typeof key !== "string" || !root.letter)
                         return;
                     const value = root.letter.pickedLabel(key);
@@ -77,7 +80,7 @@ AppDialog {
             closeLater.start();
         }
         function onViewersRequested(viewers, title) {
-            AppDialogs.showUniqueDialog(viewersDialog, content, "letter_viewers_dialog", true, {
+            AppDialogs.showUniqueDialog(overlays.viewers, content, "letter_viewers_dialog", true, {
                     "viewers": viewers,
                     "title": title
                 });
@@ -383,21 +386,9 @@ AppDialog {
         }
     }
 
-    Component {
-        id: parafDialog
-        ParafNoteDialog {
-        }
-    }
-    Component {
-        id: viewersDialog
-        LetterViewersDialog {
-        }
-    }
-    Component {
-        id: labelMenu
-        LetterLabelMenu {
-            presets: root.screens ? root.screens.labelPresets() : []
-            selectedKeys: root.screens ? root.screens.selectedLabelKeys(root.pickerLabel) : []
-        }
+    MailOverlays {
+        id: overlays
+        labelPresets: root.screens ? root.screens.labelPresets() : []
+        selectedLabelKeys: root.screens ? root.screens.selectedLabelKeys(root.pickerLabel) : []
     }
 }

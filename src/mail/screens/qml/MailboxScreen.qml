@@ -27,7 +27,7 @@ Item {
         root.mailbox.handleRoute(root.letterId, root.compose);
     }
     function openLetter(id) {
-        AppDialogs.showUniqueDialog(letterDialog, root, root.screens.letterDialogId(root.workspaceId, id), true, {
+        AppDialogs.showUniqueDialog(letterOverlay.letterView, root, root.screens.letterDialogId(root.workspaceId, id), true, {
                 "screens": root.screens,
                 "workspaceId": root.workspaceId,
                 "letterId": id
@@ -43,17 +43,20 @@ Item {
     property string menuLetter: ""
     property string menuLabel: ""
 
+    // The row menu last opened.
+    property var openMenu: null
+
     function showMenu(row, point) {
         const letter = row.letterId;
         root.menuLetter = letter;
-        AppContextMenus.showAppContextMenu(row, actionsMenu, row.mapToGlobal(point.x, point.y), function (action) {
+        root.openMenu = AppContextMenus.showAppContextMenu(row, overlays.actionsMenu, row.mapToGlobal(point.x, point.y), function (action) {
                 if (typeof action === "string")
                     root.act(letter, action, row);
             }, undefined, false, 280, 200);
     }
     function act(letter, action, anchor) {
         if (action === "paraf") {
-            AppDialogs.showUniqueDialog(parafDialog, root, "paraf_note_" + letter, true, {}, function (note) {
+            AppDialogs.showUniqueDialog(overlays.parafNote, root, "paraf_note_" + letter, true, {}, function (note) {
                     if (typeof note === "string")
                         root.mailbox.recordParaf(letter, note);
                 });
@@ -64,7 +67,7 @@ Item {
             root.menuLabel = current;
             const corner = anchor.mapToGlobal(anchor.width, anchor.height);
             const topLeft = anchor.mapToItem(null, 0, 0);
-            AppContextMenus.showAppContextMenu(anchor, labelMenu, corner, function (key) {
+            AppContextMenus.showAppContextMenu(anchor, overlays.labelMenu, corner, function (key) {
                     if (typeof key !== "string")
                         return;
                     const value = root.screens.pickedLabel(key, current);
@@ -110,7 +113,7 @@ Item {
             list.positionViewAtBeginning();
         }
         function onViewersRequested(viewers) {
-            AppDialogs.showUniqueDialog(viewersDialog, root, "letter_viewers_dialog", true, {
+            AppDialogs.showUniqueDialog(overlays.viewers, root, "letter_viewers_dialog", true, {
                     "viewers": viewers
                 });
         }
@@ -289,32 +292,13 @@ Item {
         }
     }
 
-    Component {
-        id: letterDialog
-        LetterView {
-        }
+    LetterViewOverlay {
+        id: letterOverlay
     }
-    Component {
-        id: parafDialog
-        ParafNoteDialog {
-        }
-    }
-    Component {
-        id: viewersDialog
-        LetterViewersDialog {
-        }
-    }
-    Component {
-        id: actionsMenu
-        LetterActionsMenu {
-            entries: root.mailbox.menuEntries(root.menuLetter)
-        }
-    }
-    Component {
-        id: labelMenu
-        LetterLabelMenu {
-            presets: root.screens.labelPresets()
-            selectedKeys: root.screens.selectedLabelKeys(root.menuLabel)
-        }
+    MailOverlays {
+        id: overlays
+        menuEntries: root.mailbox.menuEntries(root.menuLetter)
+        labelPresets: root.screens.labelPresets()
+        selectedLabelKeys: root.screens.selectedLabelKeys(root.menuLabel)
     }
 }
