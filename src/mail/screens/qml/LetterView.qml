@@ -150,6 +150,8 @@ AppDialog {
 
             Rectangle {
                 id: details
+                // A narrow panel puts the toolbar under the sender.
+                readonly property bool stacked: width < 520
                 objectName: "letterDetailsPanel"
                 x: root.wide ? (I18n.rightToLeft ? parent.width / 2 + 3 : 0) : 0
                 width: root.wide ? parent.width / 2 - 3 : parent.width
@@ -163,7 +165,7 @@ AppDialog {
 
                 Flickable {
                     anchors.fill: parent
-                    anchors.topMargin: 56
+                    anchors.topMargin: details.stacked ? 96 : 56
                     contentHeight: detailsColumn.implicitHeight + 24
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
@@ -287,10 +289,10 @@ AppDialog {
                     x: 12
                     y: 12
                     width: parent.width - 24
-                    height: 32
+                    height: details.stacked ? 72 : 32
                     Rectangle {
                         anchors.left: parent.left
-                        width: Math.min(senderRow.implicitWidth + 16, parent.width - tools.width - 8)
+                        width: Math.min(senderRow.implicitWidth + 16, details.stacked ? parent.width : parent.width - tools.width - 8)
                         height: 32
                         radius: 16
                         color: AppColors.card
@@ -329,6 +331,7 @@ AppDialog {
                     Row {
                         id: tools
                         anchors.right: parent.right
+                        y: details.stacked ? 40 : 0
                         spacing: 6
                         Rectangle {
                             objectName: "letterToolbar"
