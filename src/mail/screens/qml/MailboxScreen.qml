@@ -119,134 +119,142 @@ Item {
         }
     }
 
-    ListView {
-        id: list
-        objectName: "mailboxList"
+    // The rows scroll up under the header band, softened by a blur as tall as the list's top
+    // padding.
+    EdgeBlur {
+        objectName: "mailboxBlur"
         anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        topMargin: (root.compact ? 72 : 32) + root.bandTop + 12
-        bottomMargin: root.compact ? 100 : 24
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        model: root.mailbox.isLoading ? null : root.mailbox.rows
-        onContentYChanged: {
-            if (count > 0)
-                root.mailbox.scrolled(contentHeight + originY - contentY - height);
-        }
-        header: Column {
-            width: list.width
-            spacing: 8
-            AppLoadingProgress {
-                objectName: "mailRefreshing"
-                width: parent.width
-                visible: root.mailbox.isRefreshing
-                label: qsTrId("loading.refreshing")
+        edges: [EdgeBlurLayout.edge(EdgeBlurSide.Top, list.topMargin, 6)]
+
+        ListView {
+            id: list
+            objectName: "mailboxList"
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            topMargin: (root.compact ? 72 : 32) + root.bandTop + 12
+            bottomMargin: root.compact ? 100 : 24
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: root.mailbox.isLoading ? null : root.mailbox.rows
+            onContentYChanged: {
+                if (count > 0)
+                    root.mailbox.scrolled(contentHeight + originY - contentY - height);
             }
-            MailErrorView {
-                width: parent.width
-                visible: root.mailbox.errorText !== ""
-                message: root.mailbox.errorText
-                retryAction: function () {
-                    root.mailbox.retry();
+            header: Column {
+                width: list.width
+                spacing: 8
+                AppLoadingProgress {
+                    objectName: "mailRefreshing"
+                    width: parent.width
+                    visible: root.mailbox.isRefreshing
+                    label: qsTrId("loading.refreshing")
+                }
+                MailErrorView {
+                    width: parent.width
+                    visible: root.mailbox.errorText !== ""
+                    message: root.mailbox.errorText
+                    retryAction: function () {
+                        root.mailbox.retry();
+                    }
+                }
+                AppLoadingSkeleton {
+                    objectName: "mailLoading"
+                    width: parent.width
+                    visible: root.mailbox.isLoading
+                    layout: AppLoadingSkeleton.Rows
+                    itemCount: 5
+                }
+                AppEmptyState {
+                    objectName: "mailEmpty"
+                    width: parent.width
+                    visible: !root.mailbox.isLoading && root.mailbox.rows.count === 0
+                    title: qsTrId(root.mailbox.emptyTitleKey)
+                    description: qsTrId("mail.empty_description")
+                    icon: "assets/icons/modules/message_bold.svg"
+                    iconColor: AppColors.error
+                    actionLabel: qsTrId("mail.create_title")
+                    actionVariant: AppButtonLook.Error
+                    actionHandler: function () {
+                        root.screens.openComposer();
+                    }
+                    maxContentWidth: 460
                 }
             }
-            AppLoadingSkeleton {
-                objectName: "mailLoading"
-                width: parent.width
-                visible: root.mailbox.isLoading
-                layout: AppLoadingSkeleton.Rows
-                itemCount: 5
-            }
-            AppEmptyState {
-                objectName: "mailEmpty"
-                width: parent.width
-                visible: !root.mailbox.isLoading && root.mailbox.rows.count === 0
-                title: qsTrId(root.mailbox.emptyTitleKey)
-                description: qsTrId("mail.empty_description")
-                icon: "assets/icons/modules/message_bold.svg"
-                iconColor: AppColors.error
-                actionLabel: qsTrId("mail.create_title")
-                actionVariant: AppButtonLook.Error
-                actionHandler: function () {
-                    root.screens.openComposer();
+            delegate: Column {
+                id: entry
+                required property int index
+                required property string letterId
+                required property string subject
+                required property string number
+                required property bool bold
+                required property string dateText
+                required property bool hasDate
+                required property bool hasSender
+                required property string senderName
+                required property string senderAvatar
+                required property var people
+                required property int hiddenPeople
+                required property int replyCount
+                required property int attachmentCount
+                required property string previewName
+                required property string previewAvatar
+                required property string previewText
+                required property string labelText
+                required property string labelColor
+                required property bool needsParaf
+                width: list.width
+                LetterRow {
+                    width: parent.width
+                    letterId: entry.letterId
+                    subject: entry.subject
+                    number: entry.number
+                    bold: entry.bold
+                    dateText: entry.dateText
+                    hasDate: entry.hasDate
+                    hasSender: entry.hasSender
+                    senderName: entry.senderName
+                    senderAvatar: entry.senderAvatar
+                    people: entry.people
+                    hiddenPeople: entry.hiddenPeople
+                    replyCount: entry.replyCount
+                    attachmentCount: entry.attachmentCount
+                    previewName: entry.previewName
+                    previewAvatar: entry.previewAvatar
+                    previewText: entry.previewText
+                    labelText: entry.labelText
+                    labelColor: entry.labelColor
+                    needsParaf: entry.needsParaf
+                    tapAction: () => root.openLetter(entry.letterId)
+                    menuAction: (row, point) => root.showMenu(row, point)
                 }
-                maxContentWidth: 460
+                Rectangle {
+                    visible: entry.index < list.count - 1
+                    x: 8
+                    width: parent.width - 16
+                    height: 1
+                    color: AppColors.border
+                }
             }
-        }
-        delegate: Column {
-            id: entry
-            required property int index
-            required property string letterId
-            required property string subject
-            required property string number
-            required property bool bold
-            required property string dateText
-            required property bool hasDate
-            required property bool hasSender
-            required property string senderName
-            required property string senderAvatar
-            required property var people
-            required property int hiddenPeople
-            required property int replyCount
-            required property int attachmentCount
-            required property string previewName
-            required property string previewAvatar
-            required property string previewText
-            required property string labelText
-            required property string labelColor
-            required property bool needsParaf
-            width: list.width
-            LetterRow {
-                width: parent.width
-                letterId: entry.letterId
-                subject: entry.subject
-                number: entry.number
-                bold: entry.bold
-                dateText: entry.dateText
-                hasDate: entry.hasDate
-                hasSender: entry.hasSender
-                senderName: entry.senderName
-                senderAvatar: entry.senderAvatar
-                people: entry.people
-                hiddenPeople: entry.hiddenPeople
-                replyCount: entry.replyCount
-                attachmentCount: entry.attachmentCount
-                previewName: entry.previewName
-                previewAvatar: entry.previewAvatar
-                previewText: entry.previewText
-                labelText: entry.labelText
-                labelColor: entry.labelColor
-                needsParaf: entry.needsParaf
-                tapAction: () => root.openLetter(entry.letterId)
-                menuAction: (row, point) => root.showMenu(row, point)
-            }
-            Rectangle {
-                visible: entry.index < list.count - 1
-                x: 8
-                width: parent.width - 16
-                height: 1
-                color: AppColors.border
-            }
-        }
-        footer: Item {
-            width: list.width
-            height: root.mailbox.isLoadingMore || (root.mailbox.hasMore && !root.mailbox.isLoading) ? 52 : 0
-            AppSpinner {
-                anchors.centerIn: parent
-                visible: root.mailbox.isLoadingMore
-                size: 18
-                color: AppColors.error
-            }
-            AppButton {
-                objectName: "mailLoadMore"
-                anchors.centerIn: parent
-                visible: !root.mailbox.isLoadingMore && root.mailbox.hasMore && !root.mailbox.isLoading
-                label: qsTrId("mail.load_more")
-                variant: AppButtonLook.Outline
-                size: AppButtonLook.Sm
-                pressAction: function () {
-                    root.mailbox.loadMore();
+            footer: Item {
+                width: list.width
+                height: root.mailbox.isLoadingMore || (root.mailbox.hasMore && !root.mailbox.isLoading) ? 52 : 0
+                AppSpinner {
+                    anchors.centerIn: parent
+                    visible: root.mailbox.isLoadingMore
+                    size: 18
+                    color: AppColors.error
+                }
+                AppButton {
+                    objectName: "mailLoadMore"
+                    anchors.centerIn: parent
+                    visible: !root.mailbox.isLoadingMore && root.mailbox.hasMore && !root.mailbox.isLoading
+                    label: qsTrId("mail.load_more")
+                    variant: AppButtonLook.Outline
+                    size: AppButtonLook.Sm
+                    pressAction: function () {
+                        root.mailbox.loadMore();
+                    }
                 }
             }
         }
