@@ -8,7 +8,10 @@
 #include "mail/screens/mail_screens.h"
 #include "ui_kit/theme/app_colors.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace vesk::test {
 namespace {
@@ -421,6 +424,100 @@ TEST_F(MailScreensTest, TheViewPrintsTheLetterWithItsCorrespondence)
         return asked.isEmpty() ? QVariantList() : asked.first().first().toList();
     }();
     EXPECT_EQ(viewers.size(), view->notifier().state().letter->letter.viewers.size());
+}
+
+} // namespace
+} // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// The pages of a PDF as pdftotext reads them, Persian turned back from presentation forms.
+QString pdfText(const QByteArray &pdf)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("letter.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(pdf);
+    file.close();
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000))
+        return {};
+    QString text =
+        QString::fromUtf8(tool.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return text.remove(QChar(0x202B)).remove(QChar(0x202A)).remove(QChar(0x202C));
+}
+
+// "/mail" as a user goes through it on the stand-in: search, open a letter, reply in its
+// thread, sign it off, forward it, label it, print it; and a letter sent meanwhile appears.
+TEST_F(MailScreensTest, ALetterFromTheListToPaper)
+{
+    MailboxScreenModel *screen = loadedScreen();
+    screen->start();
+    ASSERT_TRUE(waitUntil([&] { return screen->socket()->isConnected(); }));
+    const QString paraf = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    const QString subject = store().letter(paraf, own())->value("subject").toString();
+
+    // Search for it.
+    screen->setFolder(int(LetterFolderModel::inbox));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->isRefreshing(); }));
+    screen->setSearch(subject.left(7));
+    clock->advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->rows()->rowCount() == 1; }));
+    EXPECT_EQ(screen->rows()->data(screen->rows()->index(0), LetterRowsModel::LetterIdRole), paraf);
+
+    // Open it (from its row: the route stays) and answer in the thread.
+    QSignalSpy opened(screen, &MailboxScreenModel::openLetterRequested);
+    screen->handleRoute(paraf, false);
+    ASSERT_EQ(opened.count(), 1);
+    LetterViewModel *view = screens->newLetterView(own(), paraf, &owner);
+    view->start();
+    ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
+    const qsizetype replies = view->thread()->messages().size();
+    view->setDraftText(QStringLiteral("Looks right"));
+    runTask(view->sendReplyTask());
+    ASSERT_EQ(view->thread()->messages().size(), replies + 1);
+
+    // Sign it off, forward it (the composer says it is not there yet), label it.
+    ASSERT_TRUE(runTask(view->recordParafTask(QStringLiteral("approved"))));
+    EXPECT_TRUE(view->notifier().state().letter->letter.myRecipient->parafedAt);
+    view->forward();
+    EXPECT_EQ(toastTexts().last(), QStringLiteral("mail.composer_not_built"));
+    const QVariant urgent = view->pickedLabel(QStringLiteral("urgent"));
+    ASSERT_TRUE(runTask(view->changeLabelTask(urgent.toString())));
+    EXPECT_EQ(view->labelText(), urgent.toString());
+
+    // Print: named by its number, with the header, the subject and the new reply.
+    view->print();
+    ASSERT_EQ(printed.size(), 1);
+    const QString number = store().letter(paraf, own())->value("number").toString();
+    EXPECT_EQ(printed.first().first, number + QStringLiteral(".pdf"));
+    const QString text = pdfText(printed.first().second);
+    // (pdftotext reorders the number's Persian prefix; its digits are enough.)
+    for (const QString &expected :
+         {QStringLiteral("T:mail.print_title"), QStringLiteral("101"), subject,
+          QStringLiteral("Looks right"), QStringLiteral("T:mail.print_done"),
+          QStringLiteral("approved")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
+
+    // Closing it goes back to "/mail"; a letter sent meanwhile shows up live.
+    screen->letterClosed(paraf);
+    EXPECT_EQ(locations.last(), QStringLiteral("/mail"));
+    screen->setSearch({});
+    clock->advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->isRefreshing(); }));
+    const int before = screen->rows()->rowCount();
+    store().addInboxLetters(own(), 1);
+    LetterSendRequest nudge = letterReplyRequest(QStringLiteral("ping"), paraf, {});
+    const int timers = clock->pendingTimers();
+    runTask(repository->send(own(), nudge));
+    ASSERT_TRUE(waitUntil([&] { return clock->pendingTimers() > timers; }));
+    clock->advance(300ms);
+    EXPECT_TRUE(waitUntil([&] { return screen->rows()->rowCount() == before + 1; }));
 }
 
 } // namespace
