@@ -16,9 +16,10 @@ MailScreens::MailScreens(MailScreenServices services, QObject *parent)
     : QObject(parent), services_(std::move(services))
 {
     lastWorkspaceId_ = workspaceId();
+    lastBlocked_ = blocked();
     if (services_.planStatus)
         connect(services_.planStatus, &MailPlanStatusNotifier::stateChanged, this,
-                &MailScreens::changed);
+                &MailScreens::shellChanged);
 }
 
 QString MailScreens::workspaceId() const
@@ -104,8 +105,13 @@ void MailScreens::openComposer()
 
 void MailScreens::shellChanged()
 {
+    // Only a new workspace or gate counts: the page remakes its mailbox on every change.
     const QString current = workspaceId();
+    const bool isBlocked = blocked();
+    if (current == lastWorkspaceId_ && isBlocked == lastBlocked_)
+        return;
     lastWorkspaceId_ = current;
+    lastBlocked_ = isBlocked;
     Q_EMIT changed();
 }
 

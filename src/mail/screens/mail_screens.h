@@ -52,7 +52,7 @@ public:
     // The composer is a later part of the client: opening it says so.
     Q_INVOKABLE void openComposer();
 
-    // The shell's current workspace or its permissions changed.
+    // The shell's state changed: when its current workspace or the gate did, the page follows.
     void shellChanged();
 
 Q_SIGNALS:
@@ -61,6 +61,7 @@ Q_SIGNALS:
 private:
     MailScreenServices services_;
     QString lastWorkspaceId_;
+    bool lastBlocked_ = false;
 };
 
 } // namespace vesk

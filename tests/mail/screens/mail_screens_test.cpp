@@ -329,10 +329,15 @@ TEST_F(MailScreensTest, AWorkspaceSwitchClosesTheLetter)
     LetterViewModel *view =
         screens->newLetterView(own(), QString::fromLatin1(dev::LetterStore::kReadLetterId), &owner);
     QSignalSpy closing(view, &LetterViewModel::closeRequested);
+    // Other changes of the shell leave the page (which remakes its mailbox on a change) alone.
+    QSignalSpy pageChanges(screens.get(), &MailScreens::changed);
     screens->shellChanged();
+    planStatus.setInactive(member(), false);
+    EXPECT_EQ(pageChanges.count(), 0);
     EXPECT_EQ(closing.count(), 0);
     workspace = member();
     screens->shellChanged();
+    EXPECT_EQ(pageChanges.count(), 1);
     EXPECT_EQ(closing.count(), 1);
 }
 
