@@ -142,6 +142,22 @@ Rectangle {
             // The menu closes first; then the letter prints.
             tryVerify(() => !menu.opened, 5000);
             tryCompare(harness.printed, "length", 1, 10000);
+
+            // Marked unread through the menu, the row's next menu offers to mark it read.
+            mouseClick(findChild(list(), "letterRow_" + harness.parafLetterId()), 40, 20, Qt.RightButton);
+            tryVerify(() => screen.openMenu !== menu && screen.openMenu !== null && screen.openMenu.opened, 5000);
+            mouseClick(findChild(screen.openMenu.contentItem, "menuEntry_unread"));
+            tryVerify(() => loaded() && page.mailbox.folder === 0, 10000);
+            page.mailbox.setFolder(1);
+            tryVerify(() => loaded() && page.mailbox.folder === 1, 10000);
+            list().positionViewAtBeginning();
+            waitForRendering(list());
+            const again = screen.openMenu;
+            mouseClick(findChild(list(), "letterRow_" + harness.parafLetterId()), 40, 20, Qt.RightButton);
+            tryVerify(() => screen.openMenu !== again && screen.openMenu.opened, 5000);
+            verify(findChild(screen.openMenu.contentItem, "menuEntry_read") !== null);
+            verify(findChild(screen.openMenu.contentItem, "menuEntry_unread") === null);
+            screen.openMenu.close();
         }
     }
 }

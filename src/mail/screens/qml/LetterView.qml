@@ -21,8 +21,6 @@ AppDialog {
     property LetterViewModel letter: null
     // Narrow layout: 0 the thread, 1 the details.
     property int selectedTab: 0
-    // The label the picker starts from.
-    property string pickerLabel: ""
 
     readonly property real spaceWidth: (T.Overlay.overlay ? T.Overlay.overlay.width : 1366) - 48
     readonly property real spaceHeight: (T.Overlay.overlay ? T.Overlay.overlay.height : 768) - 48
@@ -39,7 +37,7 @@ AppDialog {
         } else if (action === "label") {
             if (!button || button.width <= 0)
                 return;
-            root.pickerLabel = root.letter.labelToEdit();
+            overlays.selectedLabelKeys = root.letter.selectedLabelKeys();
             const corner = button.mapToGlobal(button.width, button.height);
             const topLeft = button.mapToItem(null, 0, 0);
             AppContextMenus.showAppContextMenu(button, overlays.labelMenu, corner, function (key) {
@@ -392,6 +390,5 @@ AppDialog {
     MailOverlays {
         id: overlays
         labelPresets: root.screens ? root.screens.labelPresets() : []
-        selectedLabelKeys: root.screens ? root.screens.selectedLabelKeys(root.pickerLabel) : []
     }
 }

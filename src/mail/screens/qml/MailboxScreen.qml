@@ -39,16 +39,14 @@ Item {
         root.screens.openComposer();
         root.mailbox.composerClosed(root.compose);
     }
-    // The letter whose menu or label picker is open, and the label the picker starts from.
-    property string menuLetter: ""
-    property string menuLabel: ""
 
     // The row menu last opened.
     property var openMenu: null
 
     function showMenu(row, point) {
         const letter = row.letterId;
-        root.menuLetter = letter;
+        // Read afresh for each opening: the row's letter may have changed since.
+        overlays.menuEntries = root.mailbox.menuEntries(letter);
         root.openMenu = AppContextMenus.showAppContextMenu(row, overlays.actionsMenu, row.mapToGlobal(point.x, point.y), function (action) {
                 if (typeof action === "string")
                     root.act(letter, action, row);
@@ -64,7 +62,7 @@ Item {
             root.screens.openComposer();
         } else if (action === "label") {
             const current = root.mailbox.labelToEdit(letter);
-            root.menuLabel = current;
+            overlays.selectedLabelKeys = root.screens.selectedLabelKeys(current);
             const corner = anchor.mapToGlobal(anchor.width, anchor.height);
             const topLeft = anchor.mapToItem(null, 0, 0);
             AppContextMenus.showAppContextMenu(anchor, overlays.labelMenu, corner, function (key) {
@@ -305,8 +303,6 @@ Item {
     }
     MailOverlays {
         id: overlays
-        menuEntries: root.mailbox.menuEntries(root.menuLetter)
         labelPresets: root.screens.labelPresets()
-        selectedLabelKeys: root.screens.selectedLabelKeys(root.menuLabel)
     }
 }
