@@ -403,6 +403,13 @@ void LetterViewModel::setReplyTarget(const QString &messageId)
         }
 }
 
+void LetterViewModel::setReplyTargetRow(int row)
+{
+    if (row < 0 || row >= thread_.rowCount())
+        return;
+    setReplyTarget(thread_.row(row).message.id);
+}
+
 void LetterViewModel::clearReplyTarget()
 {
     replyTarget_.reset();

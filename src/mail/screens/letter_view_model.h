@@ -115,6 +115,8 @@ public:
     Q_INVOKABLE bool openLink(const QString &link);
 
     Q_INVOKABLE void setReplyTarget(const QString &messageId);
+    // The same for the message list's row (a secondary click on a message answers it).
+    Q_INVOKABLE void setReplyTargetRow(int row);
     Q_INVOKABLE void clearReplyTarget();
     Q_INVOKABLE void stageFile(const QString &path);
     Q_INVOKABLE void unstageFile(int index);

@@ -114,6 +114,14 @@ Rectangle {
             letter.print();
             tryCompare(harness.printed, "length", 1);
             verify(harness.printed[0].endsWith(".pdf " + harness.printed[0].split(" ")[1]));
+            // A secondary click on a message in the thread makes it the reply's target.
+            const thread = findChild(dialog.contentItem, "messageList");
+            verify(thread !== null);
+            const last = thread.itemAtIndex(thread.count - 1);
+            verify(last !== null);
+            mouseClick(last, last.width / 2, last.height / 2, Qt.RightButton);
+            tryVerify(() => letter.replyTargetId !== "", 5000);
+            letter.clearReplyTarget();
             letter.forward();
             tryVerify(() => harness.toasts.indexOf("mail.composer_not_built") >= 0);
             dialog.finish(null);

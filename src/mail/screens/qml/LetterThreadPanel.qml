@@ -49,6 +49,16 @@ Rectangle {
         emptySubtitle: qsTrId("mail.replies_empty_subtitle")
         composerHeight: composer.height
         bottomPadding: 8
+
+        // A secondary click on a message makes it the one the reply answers.
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: eventPoint => {
+                const view = messages.view;
+                const at = view.mapFromItem(messages, eventPoint.position.x, eventPoint.position.y);
+                root.letter.setReplyTargetRow(view.indexAt(at.x + view.contentX, at.y + view.contentY));
+            }
+        }
     }
 
     Item {
