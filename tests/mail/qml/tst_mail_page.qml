@@ -54,6 +54,9 @@ Rectangle {
             tryVerify(() => loaded() && page.mailbox.folder === 1, 10000);
             compare(page.mailbox.rows.count, 25);
             verify(findChild(list(), "letterRow_" + harness.parafLetterId()) !== null);
+            // The list's footer offers the next page.
+            const more = findChild(list(), "mailLoadMore");
+            verify(more !== null && more.visible);
             // Scrolling to the end asks for the next page once.
             list().positionViewAtEnd();
             tryVerify(() => page.mailbox.rows.count > 25, 10000);
@@ -62,6 +65,9 @@ Rectangle {
             page.mailbox.setSearch("nothing like this");
             tryVerify(() => loaded() && page.mailbox.rows.count === 0, 10000);
             compare(page.mailbox.emptyTitleKey, "mail.no_results");
+            const empty = findChild(list(), "mailEmpty");
+            verify(empty !== null && empty.visible);
+            compare(empty.title, qsTrId("mail.no_results"));
             page.mailbox.setSearch("");
             tryVerify(() => loaded() && page.mailbox.rows.count > 0, 10000);
         }

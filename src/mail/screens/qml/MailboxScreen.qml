@@ -1,7 +1,10 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
 import Vesk.Mail
+
+// The list's header, footer and rows are made by the list outside this file's context, which
+// Qt 6.4 refuses for bound components: they are unbound and reach the screen by id.
+// qmllint disable unqualified
 
 // The mailbox of one workspace: the letters of the selected folder under a floating band with
 // the search field and the "new letter" button (and, in narrow windows, the folder tabs), the
