@@ -54,7 +54,9 @@
 #include "desktop/window_service_provider.h"
 #include "mail/mail_gate.h"
 #include "mail/mail_notifiers.h"
+#include "mail/screens/mail_screens.h"
 #include "media/ambient_video_manager.h"
+#include "media/data/desktop_file_opener.h"
 #include "plugins/extra_windows_plugin.h"
 #include "plugins/hotkeys_plugin.h"
 #include "plugins/plugin_registrar.h"
@@ -106,6 +108,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -119,6 +123,7 @@ extern void qml_register_types_Vesk_Workspaces();
 extern void qml_register_types_Vesk_Tasks();
 extern void qml_register_types_Vesk_Profile();
 extern void qml_register_types_Vesk_Projects();
+extern void qml_register_types_Vesk_Mail();
 
 namespace vesk {
 
@@ -309,6 +314,82 @@ public:
         MailWiring::followShell(*shell, container.read(mailNotifiersProvider));
         makeWorkspaceScreens(window);
         makeProfileScreens(window, services);
+        makeMailScreens(window, services);
+    }
+
+    // The mail page, its letters and dialogs over this window's shell, mail view models and
+    // sockets. A printed letter is written to a file of its own and handed to the system's
+    // viewer, which prints it.
+    void makeMailScreens(QQuickView *window, SessionServices &services)
+    {
+        MailScreenServices mail;
+        mail.notifiers = &container.read(mailNotifiersProvider);
+        mail.planStatus = &container.read(mailPlanStatusProvider);
+        mail.cache = &services.cache;
+        mail.sockets = container.read(chatSocketSettingsProvider);
+        mail.navigate = [this](const QString &location) { router->go(location); };
+        mail.currentWorkspace = [this]() -> std::optional<MailWorkspaceAccess> {
+            const std::optional<WorkspaceModel> &current = shell->state().currentWorkspace;
+            if (!current)
+                return std::nullopt;
+            return MailWorkspaceAccess{current->id, current->permissions.canMail};
+        };
+        mail.currentUser = [this]() -> std::optional<MailCurrentUser> {
+            const std::optional<UserProfile> &user = shell->state().currentUser;
+            if (!user)
+                return std::nullopt;
+            return MailCurrentUser{user->id, user->displayName, user->avatarUrl};
+        };
+        const TranslationService &translations = processBasics().translations;
+        mail.translate = [&translations](const QString &key) {
+            return translations.translate(key);
+        };
+        mail.toast = [window, &translations](const QString &text, int colorRole) {
+            static const int toastsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
+            auto *toasts = window->engine()->singletonInstance<AppToasts *>(toastsType);
+            if (!toasts)
+                return;
+            // Keys are translated; a server's message is shown as it came.
+            const bool isKey = text.startsWith(QLatin1String("mail.")) ||
+                               text.startsWith(QLatin1String("sidebar."));
+            toasts->show(isKey ? translations.translate(text) : text, colorRole);
+        };
+        mail.dateFormat = [this, &translations] {
+            AppDateFormat format;
+            format.language = translations.language();
+            format.calendar = settings.state().calendarSystem;
+            return format;
+        };
+        mail.rightToLeft = [&translations] { return translations.isRightToLeft(); };
+        mail.backendAddress = [] { return backendBaseUrl(); };
+        auto *opener = plugins::PluginRegistrar::forEngine(window->engine())
+                           ->plugin<plugins::UrlOpenerPlugin>();
+        mail.openUrl = [opener = QPointer<plugins::UrlOpenerPlugin>(opener)](const QUrl &url) {
+            // The letter's links are checked before they get here: web pages go through the
+            // window's browser plug-in, mail addresses to the mail program.
+            if (url.scheme() == QLatin1String("mailto"))
+                return QDesktopServices::openUrl(url);
+            return opener && opener->openUrl(url);
+        };
+        mail.printPdf = [](const QString &jobName, const QByteArray &pdf) {
+            QString name = jobName;
+            // The number comes from the server: it names a file here, never a folder.
+            for (const QChar bad : {u'/', u'\\', u':', u'*', u'?', u'"', u'<', u'>', u'|'})
+                name.replace(bad, u'-');
+            const QDir folder(QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
+                              QStringLiteral("/vesk-print"));
+            if (!folder.mkpath(QStringLiteral(".")))
+                return false;
+            QSaveFile file(folder.filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+                return false;
+            DesktopFileOpener files;
+            return files.open(folder.filePath(name));
+        };
+        mailScreens = std::make_unique<MailScreens>(std::move(mail));
+        MailScreens *screens = mailScreens.get();
+        QObject::connect(shell, &ShellViewModel::stateChanged, screens,
+                         [screens] { screens->shellChanged(); });
     }
 
     static QCoro::Task<> reloadSessionsIn(QPointer<WindowScope> scope)
@@ -521,6 +602,7 @@ public:
                  QVariant::fromValue<QObject *>(profileScreens.get())},
                 {QStringLiteral("projectScreens"),
                  QVariant::fromValue<QObject *>(projectScreens.get())},
+                {QStringLiteral("mailScreens"), QVariant::fromValue<QObject *>(mailScreens.get())},
                 {QStringLiteral("layout"), QVariant::fromValue<QObject *>(layout.get())},
                 {QStringLiteral("desktop"),
                  QVariant::fromValue<QObject *>(const_cast<DesktopRequests *>(&desktopRequests))},
@@ -884,6 +966,7 @@ public:
             co_await scope->auth.resyncProfile();
     }
     std::unique_ptr<ProjectScreens> projectScreens;
+    std::unique_ptr<MailScreens> mailScreens;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
     // server refuses a token refresh.
@@ -930,6 +1013,7 @@ void prepareEngine(QQuickView *window, const MediaServices &media)
         qml_register_types_Vesk_Tasks();
         qml_register_types_Vesk_Profile();
         qml_register_types_Vesk_Projects();
+        qml_register_types_Vesk_Mail();
         qml_register_types_Vesk_Media();
         qml_register_types_Vesk_Chat();
         qml_register_types_Vesk_Desktop();

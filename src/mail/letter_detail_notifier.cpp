@@ -3,6 +3,7 @@
 #include "mail_counts_provider.h"
 #include "mail_failure_text.h"
 
+#include "mail/data/letter_html.h"
 #include "mail/data/mail_repository.h"
 
 #include <QPointer>
@@ -156,6 +157,62 @@ QCoro::Task<> LetterDetailNotifier::onThreadUpdate()
     if (disposed_ || state_.isLoading || state_.isRefreshing || state_.isUpdating)
         co_return;
     co_await load();
+}
+
+QCoro::Task<bool> LetterDetailNotifier::sendReply(LetterSendRequest request)
+{
+    if (disposed_ || state_.isUpdating || request.mode != LetterComposeModeModel::reply)
+        co_return false;
+    if (!state_.letter || !request.parentId)
+        co_return false;
+    const LetterDetail &detail = *state_.letter;
+    bool parentKnown = detail.letter.id == *request.parentId;
+    for (const LetterRecord &entry : detail.thread)
+        parentKnown = parentKnown || entry.id == *request.parentId;
+    if (!parentKnown)
+        co_return false;
+
+    LetterDetailState next = state_;
+    next.isLoading = false;
+    next.isRefreshing = false;
+    if (const std::optional<QString> invalid =
+            request.validate(!letterHtmlToText(request.body).isEmpty())) {
+        next.error = *invalid;
+        next.isUpdating = false;
+        publish(next);
+        co_return false;
+    }
+    QPointer<LetterDetailNotifier> self(this);
+    const int generation = ++loadGeneration_;
+    next.error.reset();
+    next.isUpdating = true;
+    publish(next);
+
+    std::shared_ptr<MailRepository> repository = services_.repository;
+    const QString workspaceId = workspaceId_;
+    std::exception_ptr failure;
+    try {
+        co_await repository->send(workspaceId, std::move(request));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || disposed_ || generation != loadGeneration_)
+        co_return false;
+    if (failure) {
+        next = state_;
+        next.error = mailFailureText(failure);
+        next.isLoading = next.isUpdating = next.isRefreshing = false;
+        publish(next);
+        co_return false;
+    }
+    // A failed reload keeps its own error: the reply itself went out.
+    co_await load(true);
+    if (!self || disposed_)
+        co_return false;
+    next = state_;
+    next.isLoading = next.isUpdating = next.isRefreshing = false;
+    publish(next);
+    co_return true;
 }
 
 } // namespace vesk

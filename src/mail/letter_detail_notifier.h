@@ -1,6 +1,7 @@
 #pragma once
 
 #include "letter_detail_state.h"
+#include "mail/data/letter_send_request.h"
 #include "mailbox_notifier.h"
 
 #include <QCoro/QCoroTask>
@@ -39,6 +40,11 @@ public:
     // The view was shown (again): an earlier "unread" is forgotten and the letter reloads when
     // nothing else runs.
     QCoro::Task<> onThreadUpdate();
+    // Posts a reply to a letter of the loaded thread and reloads the letter. False when it was
+    // not sent (a reply or action already running, no loaded thread holding the parent, a
+    // failed check or request, whose text lands in the state's error) or when a newer load
+    // overtook it.
+    QCoro::Task<bool> sendReply(LetterSendRequest request);
     void dispose();
 
 Q_SIGNALS:

@@ -173,6 +173,28 @@ DYNAMIC_USES = {
         "the literal heading keys of appShortcutCategoryLabelKey (app_shortcuts.cpp)",
     ("ShortcutsDialogContent.qml", "row.modelData.labelKey"):
         "the literal shortcuts.* label keys of the catalogue (app_shortcuts.cpp)",
+    ("mailbox_screen_model.cpp", "translationKey"):
+        "the literal keys of LetterPrinter::labelTranslationKeys (letter_printer.cpp)",
+    ("mailbox_screen_model.cpp", "*error"):
+        "a mail failure text that is looked up only when it begins with \"mail.\": the literal "
+        "keys of the mail data layer and of LetterSendRequest::validate",
+    ("letter_view_model.cpp", "error"):
+        "a mail failure text that is looked up only when it begins with \"mail.\": the literal "
+        "keys of the mail data layer and of LetterSendRequest::validate",
+    ("LetterActionsMenu.qml", "entry.modelData.labelKey"):
+        "the literal label keys of letterMenuEntries (letter_actions.cpp)",
+    ("LetterView.qml", "modelData.labelKey"):
+        "the literal label keys of letterToolbarEntries (letter_actions.cpp)",
+    ("MailboxScreen.qml", "root.mailbox.emptyTitleKey"):
+        "mail.no_results and the literal empty-folder keys of the folder table in "
+        "mailbox_screen_model.cpp",
+    ("app_starts.cpp", "key"):
+        "the mail screens' translate hook: the literal keys of the mail screens' sources",
+    ("app_starts.cpp", "text"):
+        "the mail screens' toast hook, which looks up only texts beginning \"mail.\" or "
+        "\"sidebar.\": the literal keys of the mail screens' sources",
+    ("letter_printer.cpp", "0, headerHeight - index * bodyHeight"):
+        "not a key: QPainter::translate moves each page's slice of the letter under its header",
 }
 
 # Keys put together from a prefix and a table of names: (file name, function, prefix). Every

@@ -2,6 +2,7 @@ import QtQuick
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Projects
+import Vesk.Mail
 import Vesk.Shell
 
 // The header row above every page of the shell, three slots placed by the kit's header layout:
@@ -18,6 +19,8 @@ Item {
     property ModuleHeaderModel header: null
     // The projects page's title and filter bar come from here.
     property ProjectScreens projectScreens: null
+    // The mail page's mailbox: its title with the unread count, and its folder tabs.
+    property MailboxScreenModel mailbox: null
     // Called with the open project's id.
     property var projectShareAction: null
     property var projectSettingsAction: null
@@ -38,6 +41,9 @@ Item {
     readonly property bool onProjectsPage: location === "/projects" && projectScreens !== null
     readonly property bool showsTools: hasHeader && header.showToolsSwitch
     readonly property bool showsCentreFilter: onProjectsPage && !compact && !showsTools
+    readonly property bool onMailPage: mailbox !== null && (location === "/mail" || location.startsWith("/mail?"))
+    // At 600 and more the folder tabs sit in the header; below, the mail page shows them.
+    readonly property bool showsMailTabs: onMailPage && !compact && !showsTools
     readonly property bool showsSecondRow: onProjectsPage && compact
     readonly property var placement: LayoutGeometry.layoutAppHeader(Qt.size(row.width, 32), I18n.rightToLeft, Qt.size(start.width, 32), center.visible ? Qt.size(center.width, 32) : Qt.size(-1, -1), Qt.size(end.width, 32))
 
@@ -125,10 +131,15 @@ Item {
                 visible: root.onProjectsPage
                 count: root.projectScreens ? root.projectScreens.projectCount : 0
             }
+            MailPageHeader {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.onMailPage
+                unreadCount: root.mailbox ? root.mailbox.unreadCount : 0
+            }
             AppText {
                 objectName: "moduleTitle"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: !root.onProjectsPage && (!root.hasHeader || (!root.header.hasProject && !root.header.showChatPill))
+                visible: !root.onProjectsPage && !root.onMailPage && (!root.hasHeader || (!root.header.hasProject && !root.header.showChatPill))
                 text: qsTrId(AppFrameLayout.moduleTitleKey(root.location))
                 fontSize: 16
                 weight: 700
@@ -138,15 +149,28 @@ Item {
         Item {
             id: center
             x: root.placement.center.x
-            width: root.showsTools ? toolsSwitch.width : centreFilter.width
+            width: root.showsTools ? toolsSwitch.width : root.showsMailTabs ? mailTabs.width : centreFilter.width
             height: 32
-            visible: root.showsTools || root.showsCentreFilter
+            visible: root.showsTools || root.showsCentreFilter || root.showsMailTabs
 
             ProjectToolsSwitch {
                 id: toolsSwitch
                 visible: root.showsTools
                 header: root.header
             }
+            // Made only while the mail page shows a mailbox; the component reaches the header
+            // by id like the layout's loaded pages.
+            // qmllint disable unqualified
+            Loader {
+                id: mailTabs
+                anchors.verticalCenter: parent.verticalCenter
+                active: root.showsMailTabs
+                visible: active
+                sourceComponent: MailFolderList {
+                    mailbox: root.mailbox
+                }
+            }
+            // qmllint enable unqualified
             HeaderProjectsFilterBar {
                 id: centreFilter
                 anchors.verticalCenter: parent.verticalCenter

@@ -5,6 +5,7 @@ import Vesk.Workspaces
 import Vesk.Tasks
 import Vesk.Profile
 import Vesk.Projects
+import Vesk.Mail
 import Vesk.Shell
 
 // The page of the router's current location: the sign-in screen, or inside the shell the main
@@ -24,6 +25,8 @@ Item {
     property TaskListScreenModel taskList: null
     property ProfileScreens profileScreens: null
     property ProjectScreens projectScreens: null
+    // The window's way into the mail page and its letters.
+    property MailScreens mailScreens: null
 
     readonly property int pageKind: router ? router.pageKind : RoutePage.None
     readonly property string location: router ? router.location : ""
@@ -63,6 +66,7 @@ Item {
             taskList: root.taskList
             profileScreens: root.profileScreens
             projectScreens: root.projectScreens
+            mailScreens: root.mailScreens
         }
     }
     // qmllint enable unqualified

@@ -5,6 +5,7 @@ import Vesk.Workspaces
 import Vesk.Tasks
 import Vesk.Profile
 import Vesk.Projects
+import Vesk.Mail
 import Vesk.Shell
 
 // Every signed-in page sits in this layout. A wide window (600 and more) shows the sidebar
@@ -27,6 +28,8 @@ Rectangle {
     property ProfileScreens profileScreens: null
     // The window's way into the projects page and its dialogs.
     property ProjectScreens projectScreens: null
+    // The window's way into the mail page, its letters and dialogs.
+    property MailScreens mailScreens: null
 
     readonly property string location: router ? router.location : ""
     readonly property bool compact: PageTransitions.isCompactWidth(width)
@@ -35,6 +38,9 @@ Rectangle {
     readonly property bool showsBoard: taskBoard !== null && router !== null && router.pageKind === RoutePage.TaskBoardScreen
     readonly property bool showsTaskList: taskList !== null && router !== null && router.pageKind === RoutePage.TasksPage
     readonly property bool showHeader: !compact || (layout !== null && !layout.hideHeader)
+    readonly property bool onMailPage: slide.shownLocation === "/mail" || slide.shownLocation.startsWith("/mail?")
+    // The shown mailbox: the window header carries its title, unread count and folder tabs.
+    readonly property MailboxScreenModel mailbox: onMailPage && pageLoader.item && pageLoader.item.objectName === "mailPage" ? (pageLoader.item as MailPage).mailbox : null
     readonly property var comingSoon: function () {
         AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
     }
@@ -145,9 +151,20 @@ Rectangle {
             // Their components reach the layout by id like the other loaded pages.
             // qmllint disable unqualified
             Loader {
+                id: pageLoader
                 anchors.fill: parent
                 visible: !root.showsBoard && !root.showsTaskList && !profilePage.active
-                sourceComponent: slide.shownLocation === "/projects" && root.projectScreens !== null ? projectsPage : placeholderPage
+                sourceComponent: slide.shownLocation === "/projects" && root.projectScreens !== null ? projectsPage : root.onMailPage && root.mailScreens !== null ? mailPage : placeholderPage
+            }
+            Component {
+                id: mailPage
+                MailPage {
+                    screens: root.mailScreens
+                    letterId: root.router && root.router.arguments.letterId ? root.router.arguments.letterId : ""
+                    compose: root.router !== null && root.router.arguments.openComposer === true
+                    windowWidth: root.width
+                    topInset: moduleHeader.visible ? moduleHeader.height - 28 : 0
+                }
             }
             Component {
                 id: projectsPage
@@ -233,6 +250,7 @@ Rectangle {
             header: root.layout ? root.layout.header : null
             location: slide.shownLocation
             projectScreens: root.projectScreens
+            mailbox: root.mailbox
             projectShareAction: root.projectScreens ? projectId => {
                 if (root.projectScreens.mayShare())
                     projectDialogs.open("share", projectId);

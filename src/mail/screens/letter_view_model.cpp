@@ -1,0 +1,489 @@
+#include "letter_view_model.h"
+
+#include "letter_actions.h"
+#include "mailbox_screen_model.h"
+
+#include "mail/data/letter_html.h"
+#include "mail/data/letters_socket_service.h"
+#include "mail/data/mail_labels.h"
+#include "mail/letter_detail_notifier.h"
+#include "mail/mail_notifiers.h"
+#include "ui_kit/theme/app_colors.h"
+
+#include <QFileInfo>
+
+namespace vesk {
+
+namespace {
+
+void detach(QCoro::Task<> task)
+{
+    [](QCoro::Task<> running) -> QCoro::Task<> { co_await std::move(running); }(std::move(task));
+}
+
+void detachBool(QCoro::Task<bool> task)
+{
+    [](QCoro::Task<bool> running) -> QCoro::Task<> {
+        co_await std::move(running);
+    }(std::move(task));
+}
+
+QString kindName(ChatAttachmentKindModel kind)
+{
+    switch (kind) {
+    case ChatAttachmentKindModel::image:
+        return QStringLiteral("image");
+    case ChatAttachmentKindModel::video:
+        return QStringLiteral("video");
+    case ChatAttachmentKindModel::audio:
+        return QStringLiteral("audio");
+    default:
+        return QStringLiteral("file");
+    }
+}
+
+} // namespace
+
+LetterViewModel::LetterViewModel(QString workspaceId, QString letterId, MailScreenServices services,
+                                 QObject *parent)
+    : QObject(parent), workspaceId_(std::move(workspaceId)), letterId_(std::move(letterId)),
+      services_(std::move(services))
+{
+    notifier_ = &services_.notifiers->letterDetail(workspaceId_, letterId_);
+    connect(notifier_, &LetterDetailNotifier::stateChanged, this, [this] {
+        rebuildThread();
+        Q_EMIT stateChanged();
+        Q_EMIT replyChanged();
+    });
+    thread_.setThreadKey(QStringLiteral("letter_") + letterId_);
+    if (services_.currentUser)
+        if (const std::optional<MailCurrentUser> user = services_.currentUser()) {
+            thread_.setCurrentUserId(user->id);
+            thread_.setCurrentUser(user->displayName, user->avatar);
+        }
+    rebuildThread();
+}
+
+LetterViewModel::~LetterViewModel()
+{
+    if (socket_)
+        socket_->dispose();
+}
+
+LetterDetailNotifier &LetterViewModel::notifier() const
+{
+    return *notifier_;
+}
+
+void LetterViewModel::start()
+{
+    if (socket_ || !notifier_)
+        return;
+    detach(notifier_->onThreadUpdate());
+    QPointer<LetterViewModel> self(this);
+    socket_ = std::make_unique<LettersSocketService>(
+        services_.sockets, letterId_,
+        [self] {
+            if (self && self->notifier_)
+                detach(self->notifier_->load());
+        },
+        [self](int code) {
+            if (self)
+                self->toast(LettersSocketService::refusalMessageKey(code), ColorRole::Warning);
+        });
+    detach(socket_->connect());
+}
+
+void LetterViewModel::toast(const QString &text, int role) const
+{
+    if (services_.toast)
+        services_.toast(text, role);
+}
+
+const LetterRecord *LetterViewModel::record() const
+{
+    if (!notifier_ || !notifier_->state().letter)
+        return nullptr;
+    return &notifier_->state().letter->letter;
+}
+
+void LetterViewModel::rebuildThread()
+{
+    if (notifier_ && notifier_->state().letter)
+        thread_.setMessages(threadToChatMessages(*notifier_->state().letter));
+    else
+        thread_.setMessages({});
+}
+
+bool LetterViewModel::isLoading() const
+{
+    return notifier_ && notifier_->state().isLoading;
+}
+
+bool LetterViewModel::isUpdating() const
+{
+    return notifier_ && notifier_->state().isUpdating;
+}
+
+bool LetterViewModel::isRefreshing() const
+{
+    return notifier_ && notifier_->state().isRefreshing;
+}
+
+bool LetterViewModel::hasLetter() const
+{
+    return record() != nullptr;
+}
+
+QString LetterViewModel::errorText() const
+{
+    if (!notifier_ || !notifier_->state().error)
+        return {};
+    const QString &error = *notifier_->state().error;
+    return error.startsWith(QLatin1String("mail.")) && services_.translate
+               ? services_.translate(error)
+               : error;
+}
+
+QString LetterViewModel::subject() const
+{
+    return record() ? record()->subject : QString();
+}
+
+QString LetterViewModel::bodyHtml() const
+{
+    return record() ? sanitizeLetterHtml(record()->body) : QString();
+}
+
+QString LetterViewModel::senderName() const
+{
+    return record() ? record()->sender.displayName : QString();
+}
+
+QString LetterViewModel::senderAvatar() const
+{
+    return record() ? record()->sender.avatar : QString();
+}
+
+QString LetterViewModel::dateText() const
+{
+    const LetterRecord *letter = record();
+    if (!letter)
+        return {};
+    const AppDateFormat format = services_.dateFormat ? services_.dateFormat() : AppDateFormat{};
+    return formatAppDate(
+        letter->sentAt ? letter->sentAt->toLocalTime() : QDateTime::currentDateTime(), format);
+}
+
+QVariantList LetterViewModel::attachments() const
+{
+    QVariantList list;
+    if (!record())
+        return list;
+    for (const LetterAttachment &attachment : record()->attachments) {
+        const ChatAttachmentModel model = chatAttachmentFromLetterAttachment(attachment);
+        list.append(QVariantMap{{QStringLiteral("id"), attachment.id},
+                                {QStringLiteral("name"), attachment.name},
+                                {QStringLiteral("url"), attachment.url},
+                                {QStringLiteral("contentType"), attachment.contentType},
+                                {QStringLiteral("size"), attachment.size},
+                                {QStringLiteral("kind"), kindName(model.kind)}});
+    }
+    return list;
+}
+
+QString LetterViewModel::labelText() const
+{
+    return record() ? letterCurrentLabel(*record()) : QString();
+}
+
+QString LetterViewModel::labelColor() const
+{
+    const std::optional<TaskLabel> label = mailLabelFor(labelText());
+    return label ? label->color : QString();
+}
+
+QVariantList LetterViewModel::toolbar() const
+{
+    QVariantList list;
+    if (!record())
+        return list;
+    for (const LetterActionEntry &entry :
+         letterToolbarEntries(*record(), isUpdating(), isPrinting_))
+        list.append(QVariantMap{{QStringLiteral("action"), entry.action},
+                                {QStringLiteral("labelKey"), entry.labelKey},
+                                {QStringLiteral("icon"), entry.icon},
+                                {QStringLiteral("enabled"), entry.enabled}});
+    return list;
+}
+
+QVariantList LetterViewModel::recipients() const
+{
+    QVariantList list;
+    if (!record())
+        return list;
+    for (const LetterRecipient &recipient : record()->recipients)
+        list.append(QVariantMap{{QStringLiteral("name"), recipient.person.displayName},
+                                {QStringLiteral("initial"), recipient.person.initial},
+                                {QStringLiteral("avatar"), recipient.person.avatar},
+                                {QStringLiteral("role"), recipient.person.role}});
+    return list;
+}
+
+void LetterViewModel::reload()
+{
+    if (notifier_)
+        detach(notifier_->load());
+}
+
+QCoro::Task<bool> LetterViewModel::recordParafTask(QString note)
+{
+    if (!record())
+        co_return false;
+    co_return co_await notifier_->performAction(*record(), QStringLiteral("paraf"), note);
+}
+
+void LetterViewModel::recordParaf(const QString &note)
+{
+    detachBool(recordParafTask(note));
+}
+
+QString LetterViewModel::labelToEdit() const
+{
+    return record() ? letterLabelToEdit(*record()) : QString();
+}
+
+QStringList LetterViewModel::selectedLabelKeys() const
+{
+    return vesk::selectedLabelKeys(labelToEdit());
+}
+
+QVariant LetterViewModel::pickedLabel(const QString &presetKey) const
+{
+    const std::optional<QString> value = pickedLabelValue(presetKey, labelToEdit());
+    return value ? QVariant(*value) : QVariant();
+}
+
+QCoro::Task<bool> LetterViewModel::changeLabelTask(QString label)
+{
+    if (!record())
+        co_return false;
+    co_return co_await notifier_->performAction(*record(), QStringLiteral("label"), {}, label);
+}
+
+void LetterViewModel::changeLabel(const QString &label)
+{
+    detachBool(changeLabelTask(label));
+}
+
+QCoro::Task<bool> LetterViewModel::markUnreadTask()
+{
+    if (!record())
+        co_return false;
+    QPointer<LetterViewModel> self(this);
+    const bool done = co_await notifier_->performAction(*record(), QStringLiteral("unread"));
+    if (done && self) {
+        closing_ = true;
+        Q_EMIT closeRequested();
+    }
+    co_return done;
+}
+
+void LetterViewModel::markUnread()
+{
+    detachBool(markUnreadTask());
+}
+
+QCoro::Task<bool> LetterViewModel::toggleArchiveTask()
+{
+    const LetterRecord *letter = record();
+    if (!letter || !letter->myRecipient)
+        co_return false;
+    const QString action =
+        letter->myRecipient->isArchived ? QStringLiteral("unarchive") : QStringLiteral("archive");
+    const bool done = co_await notifier_->performAction(*letter, action);
+    co_return done;
+}
+
+void LetterViewModel::toggleArchive()
+{
+    detachBool(toggleArchiveTask());
+}
+
+void LetterViewModel::print()
+{
+    const LetterRecord *letter = record();
+    if (isPrinting_ || !letter)
+        return;
+    isPrinting_ = true;
+    Q_EMIT stateChanged();
+    QList<LetterRecord> correspondence;
+    for (const LetterRecord &entry : notifier_->state().letter->thread)
+        if (entry.id != letter->id)
+            correspondence.append(entry);
+    printLetterWithLabels(services_, *letter, correspondence);
+    isPrinting_ = false;
+    Q_EMIT stateChanged();
+}
+
+void LetterViewModel::showViewers()
+{
+    if (!record())
+        return;
+    const AppDateFormat format = services_.dateFormat ? services_.dateFormat() : AppDateFormat{};
+    Q_EMIT viewersRequested(letterViewerEntries(record()->viewers, format), QString());
+}
+
+void LetterViewModel::showRecipients(const QString &title)
+{
+    if (!record())
+        return;
+    QList<LetterViewer> people;
+    for (const LetterRecipient &recipient : record()->recipients)
+        people.append({recipient.person, std::nullopt});
+    const AppDateFormat format = services_.dateFormat ? services_.dateFormat() : AppDateFormat{};
+    Q_EMIT viewersRequested(letterViewerEntries(people, format), title);
+}
+
+void LetterViewModel::forward()
+{
+    toast(QStringLiteral("mail.composer_not_built"), ColorRole::Info);
+}
+
+bool LetterViewModel::openLink(const QString &link)
+{
+    const std::optional<QUrl> target =
+        letterLinkTarget(link, services_.backendAddress ? services_.backendAddress() : QString());
+    if (!target || !services_.openUrl)
+        return false;
+    return services_.openUrl(*target);
+}
+
+void LetterViewModel::workspaceChanged(const QString &workspaceId)
+{
+    if (workspaceId != workspaceId_ && !closing_) {
+        closing_ = true;
+        Q_EMIT closeRequested();
+    }
+}
+
+void LetterViewModel::setDraftText(const QString &text)
+{
+    if (text == draftText_)
+        return;
+    draftText_ = text;
+    Q_EMIT replyChanged();
+}
+
+QString LetterViewModel::replyTargetName() const
+{
+    return replyTarget_ && replyTarget_->sender ? replyTarget_->sender->displayNameText : QString();
+}
+
+QString LetterViewModel::replyTargetText() const
+{
+    return replyTarget_ ? replyTarget_->body : QString();
+}
+
+QStringList LetterViewModel::stagedNames() const
+{
+    QStringList names;
+    for (const StagedReplyFile &file : staged_)
+        names << file.name;
+    return names;
+}
+
+void LetterViewModel::setReplyTarget(const QString &messageId)
+{
+    for (const ChatMessageModel &message : thread_.messages())
+        if (message.id == messageId) {
+            replyTarget_ = message;
+            Q_EMIT replyChanged();
+            return;
+        }
+}
+
+void LetterViewModel::setReplyTargetRow(int row)
+{
+    if (row < 0 || row >= thread_.rowCount())
+        return;
+    setReplyTarget(thread_.row(row).message.id);
+}
+
+void LetterViewModel::clearReplyTarget()
+{
+    replyTarget_.reset();
+    Q_EMIT replyChanged();
+}
+
+void LetterViewModel::stageFile(const QString &path)
+{
+    const QString local = path.startsWith(QLatin1String("file:")) ? QUrl(path).toLocalFile() : path;
+    stageReplyFile({QFileInfo(local).fileName(), std::nullopt, local});
+}
+
+void LetterViewModel::stageReplyFile(StagedReplyFile file)
+{
+    staged_.append(std::move(file));
+    Q_EMIT replyChanged();
+}
+
+void LetterViewModel::unstageFile(int index)
+{
+    if (index < 0 || index >= staged_.size())
+        return;
+    staged_.removeAt(index);
+    Q_EMIT replyChanged();
+}
+
+void LetterViewModel::sendReply()
+{
+    detach(sendReplyTask());
+}
+
+QCoro::Task<> LetterViewModel::sendReplyTask()
+{
+    if (isSending_ || isUpdating() || !record())
+        co_return;
+    if (draftText_.trimmed().isEmpty() && staged_.isEmpty())
+        co_return;
+    const QString typed = draftText_;
+    const QString parentId = replyTarget_ ? replyTarget_->id : record()->id;
+    const QList<StagedReplyFile> files = staged_;
+    isSending_ = true;
+    Q_EMIT replyChanged();
+
+    QPointer<LetterViewModel> self(this);
+    const std::optional<QList<LetterDraftAttachment>> attachments = replyDraftAttachments(files);
+    if (!attachments) {
+        toast(QStringLiteral("mail.file_unavailable"), ColorRole::Error);
+    } else {
+        const bool sent =
+            co_await notifier_->sendReply(letterReplyRequest(typed, parentId, *attachments));
+        if (!self)
+            co_return;
+        if (sent) {
+            if (draftText_ == typed)
+                draftText_.clear();
+            if (replyTarget_ && replyTarget_->id == parentId)
+                replyTarget_.reset();
+            QList<StagedReplyFile> left;
+            for (const StagedReplyFile &file : staged_) {
+                bool wasSent = false;
+                for (const StagedReplyFile &sentFile : files)
+                    wasSent = wasSent || (sentFile.name == file.name && sentFile.url == file.url &&
+                                          sentFile.bytes == file.bytes);
+                if (!wasSent)
+                    left.append(file);
+            }
+            staged_ = left;
+            Q_EMIT replySent();
+        } else if (notifier_ && notifier_->state().error) {
+            toast(*notifier_->state().error, ColorRole::Error);
+        }
+    }
+    isSending_ = false;
+    Q_EMIT replyChanged();
+}
+
+} // namespace vesk

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "letter_thread.h"
+#include "mail_screen_services.h"
+
+#include "chat/screens/thread/chat_message_list_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QVariantList>
+
+#include <memory>
+
+namespace vesk {
+
+class LetterDetailNotifier;
+class LettersSocketService;
+
+// The open letter of the letter view: what the details panel, the toolbar and the thread
+// panel show of the workspace's letter notifier, the letter's own socket while the view is
+// open, the toolbar's actions, the links of the body, printing, and the thread's reply (text,
+// reply target and staged files) sent through the notifier.
+class LetterViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by MailScreens")
+    Q_PROPERTY(QString workspaceId READ workspaceId CONSTANT)
+    Q_PROPERTY(QString letterId READ letterId CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(bool isUpdating READ isUpdating NOTIFY stateChanged)
+    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY stateChanged)
+    Q_PROPERTY(bool hasLetter READ hasLetter NOTIFY stateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(QString subject READ subject NOTIFY stateChanged)
+    // The cleaned body.
+    Q_PROPERTY(QString bodyHtml READ bodyHtml NOTIFY stateChanged)
+    Q_PROPERTY(QString senderName READ senderName NOTIFY stateChanged)
+    Q_PROPERTY(QString senderAvatar READ senderAvatar NOTIFY stateChanged)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY stateChanged)
+    // {name, url, contentType, size, kind}.
+    Q_PROPERTY(QVariantList attachments READ attachments NOTIFY stateChanged)
+    Q_PROPERTY(QString labelText READ labelText NOTIFY stateChanged)
+    Q_PROPERTY(QString labelColor READ labelColor NOTIFY stateChanged)
+    // {action, labelKey, icon, enabled}.
+    Q_PROPERTY(QVariantList toolbar READ toolbar NOTIFY stateChanged)
+    Q_PROPERTY(bool isPrinting READ isPrinting NOTIFY stateChanged)
+    // The root letter's recipients: {name, initial, avatar, role}.
+    Q_PROPERTY(QVariantList recipients READ recipients NOTIFY stateChanged)
+    Q_PROPERTY(vesk::ChatMessageListModel *thread READ thread CONSTANT)
+    Q_PROPERTY(QString draftText READ draftText WRITE setDraftText NOTIFY replyChanged)
+    Q_PROPERTY(QString replyTargetId READ replyTargetId NOTIFY replyChanged)
+    Q_PROPERTY(QString replyTargetName READ replyTargetName NOTIFY replyChanged)
+    Q_PROPERTY(QString replyTargetText READ replyTargetText NOTIFY replyChanged)
+    Q_PROPERTY(QStringList stagedNames READ stagedNames NOTIFY replyChanged)
+    Q_PROPERTY(bool isSending READ isSending NOTIFY replyChanged)
+    Q_PROPERTY(bool composerBusy READ composerBusy NOTIFY replyChanged)
+
+public:
+    LetterViewModel(QString workspaceId, QString letterId, MailScreenServices services,
+                    QObject *parent = nullptr);
+    ~LetterViewModel() override;
+
+    const QString &workspaceId() const { return workspaceId_; }
+    const QString &letterId() const { return letterId_; }
+    bool isLoading() const;
+    bool isUpdating() const;
+    bool isRefreshing() const;
+    bool hasLetter() const;
+    QString errorText() const;
+    QString subject() const;
+    QString bodyHtml() const;
+    QString senderName() const;
+    QString senderAvatar() const;
+    QString dateText() const;
+    QVariantList attachments() const;
+    QString labelText() const;
+    QString labelColor() const;
+    QVariantList toolbar() const;
+    bool isPrinting() const { return isPrinting_; }
+    QVariantList recipients() const;
+    ChatMessageListModel *thread() { return &thread_; }
+    QString draftText() const { return draftText_; }
+    void setDraftText(const QString &text);
+    QString replyTargetId() const { return replyTarget_ ? replyTarget_->id : QString(); }
+    QString replyTargetName() const;
+    QString replyTargetText() const;
+    QStringList stagedNames() const;
+    bool isSending() const { return isSending_; }
+    bool composerBusy() const { return isSending_ || isUpdating(); }
+    LettersSocketService *socket() const { return socket_.get(); }
+    LetterDetailNotifier &notifier() const;
+
+    // Called once the view is shown: the letter reloads and its socket connects.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void recordParaf(const QString &note);
+    Q_INVOKABLE QString labelToEdit() const;
+    Q_INVOKABLE QStringList selectedLabelKeys() const;
+    // The value a picked preset sends (its name, or "" to remove the current label); null for
+    // an unknown key.
+    Q_INVOKABLE QVariant pickedLabel(const QString &presetKey) const;
+    Q_INVOKABLE void changeLabel(const QString &label);
+    Q_INVOKABLE void markUnread();
+    Q_INVOKABLE void toggleArchive();
+    Q_INVOKABLE void print();
+    Q_INVOKABLE void showViewers();
+    // The letter's recipients in the viewers dialog, under the given title, without times.
+    Q_INVOKABLE void showRecipients(const QString &title);
+    // Forwarding opens the composer, which is not part of the client yet: it says so.
+    Q_INVOKABLE void forward();
+    // A tapped link of the body; true when it was opened.
+    Q_INVOKABLE bool openLink(const QString &link);
+
+    Q_INVOKABLE void setReplyTarget(const QString &messageId);
+    // The same for the message list's row (a secondary click on a message answers it).
+    Q_INVOKABLE void setReplyTargetRow(int row);
+    Q_INVOKABLE void clearReplyTarget();
+    Q_INVOKABLE void stageFile(const QString &path);
+    Q_INVOKABLE void unstageFile(int index);
+    Q_INVOKABLE void sendReply();
+
+    QCoro::Task<bool> recordParafTask(QString note);
+    QCoro::Task<bool> changeLabelTask(QString label);
+    QCoro::Task<bool> markUnreadTask();
+    QCoro::Task<bool> toggleArchiveTask();
+    QCoro::Task<> sendReplyTask();
+    void stageReplyFile(StagedReplyFile file);
+    // The workspace of the window changed: a letter of another workspace closes.
+    void workspaceChanged(const QString &workspaceId);
+
+Q_SIGNALS:
+    void stateChanged();
+    void replyChanged();
+    // The view closes itself (a successful mark-unread, a workspace switch).
+    void closeRequested();
+    void viewersRequested(const QVariantList &viewers, const QString &title);
+    // A sent reply: the composer takes the focus.
+    void replySent();
+
+private:
+    const LetterRecord *record() const;
+    void rebuildThread();
+    void toast(const QString &text, int role) const;
+
+    QString workspaceId_;
+    QString letterId_;
+    MailScreenServices services_;
+    QPointer<LetterDetailNotifier> notifier_;
+    ChatMessageListModel thread_;
+    std::unique_ptr<LettersSocketService> socket_;
+    bool isPrinting_ = false;
+    QString draftText_;
+    std::optional<ChatMessageModel> replyTarget_;
+    QList<StagedReplyFile> staged_;
+    bool isSending_ = false;
+    bool closing_ = false;
+};
+
+} // namespace vesk

@@ -1,0 +1,268 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Dialogs
+import Vesk.Chat
+import Vesk.UiKit
+import Vesk.Mail
+
+// A letter's replies as a conversation: the chat's message list over the mail pattern, the
+// letter's recipients in the header, and at the bottom the reply field with its files. The
+// reply goes out through the letter's view model, which reloads the letter afterwards.
+Rectangle {
+    id: root
+
+    required property LetterViewModel letter
+
+    // The recipients as the avatar stack takes them.
+    function stackPeople() {
+        const people = [];
+        const recipients = root.letter.recipients;
+        for (let i = 0; i < recipients.length; ++i)
+            people.push({
+                    "name": recipients[i].name,
+                    "imageUrl": recipients[i].avatar
+                });
+        return people;
+    }
+
+    objectName: "letterThreadPanel"
+    radius: 24
+    color: AppColors.card
+    border.width: 1
+    border.color: AppColors.border
+    clip: true
+
+    AppPatternBackground {
+        anchors.fill: parent
+        radius: 24
+        colorBuilder: tone => AppColors.withTone(AppColors.error, tone)
+    }
+
+    ChatMessageList {
+        id: messages
+        anchors.fill: parent
+        anchors.topMargin: 52
+        listModel: root.letter.thread
+        isStandalone: true
+        accentColor: AppColors.error
+        emptyTitle: qsTrId("mail.no_replies")
+        emptySubtitle: qsTrId("mail.replies_empty_subtitle")
+        composerHeight: composer.height
+        bottomPadding: 8
+
+        // A secondary click on a message makes it the one the reply answers.
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: eventPoint => {
+                const view = messages.view;
+                const at = view.mapFromItem(messages, eventPoint.position.x, eventPoint.position.y);
+                root.letter.setReplyTargetRow(view.indexAt(at.x + view.contentX, at.y + view.contentY));
+            }
+        }
+    }
+
+    Item {
+        id: headerRow
+        x: 8
+        y: 8
+        width: parent.width - 16
+        height: 32
+        Rectangle {
+            anchors.left: parent.left
+            width: caption.implicitWidth + 24
+            height: 32
+            radius: 16
+            color: AppColors.card
+            border.width: 1
+            border.color: AppColors.border
+            AppText {
+                id: caption
+                anchors.centerIn: parent
+                text: qsTrId("mail.correspondence")
+                fontSize: 12
+                weight: 700
+                maximumLineCount: 1
+            }
+        }
+        Rectangle {
+            anchors.right: parent.right
+            visible: root.letter.recipients.length > 0
+            width: people.width + 16
+            height: 32
+            radius: 16
+            color: AppColors.card
+            border.width: 1
+            border.color: AppColors.border
+            AppAvatarStack {
+                id: people
+                objectName: "threadRecipients"
+                anchors.centerIn: parent
+                people: root.stackPeople()
+                size: 24
+                maxVisible: 12
+                overlap: 8
+                nameTooltips: true
+                overflowAction: function () {
+                    root.letter.showRecipients(qsTrId("mail.recipients"));
+                }
+            }
+        }
+    }
+
+    // The reply: the quoted message, the staged files, the text and the send button.
+    Column {
+        id: composer
+        objectName: "letterReplyComposer"
+        x: 8
+        width: parent.width - 16
+        y: parent.height - height - 8
+        spacing: 6
+
+        Rectangle {
+            visible: root.letter.replyTargetId !== ""
+            width: parent.width
+            height: 40
+            radius: 12
+            color: AppColors.card
+            border.width: 1
+            border.color: AppColors.border
+            Column {
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.right: cancelTarget.left
+                anchors.verticalCenter: parent.verticalCenter
+                AppText {
+                    width: parent.width
+                    text: qsTrId("mail.reply_to") + " " + root.letter.replyTargetName
+                    fontSize: 10
+                    weight: 700
+                    color: AppColors.error
+                    elide: Text.ElideRight
+                }
+                AppText {
+                    width: parent.width
+                    text: root.letter.replyTargetText
+                    fontSize: 10
+                    color: AppColors.text60
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                }
+            }
+            AppIconButton {
+                id: cancelTarget
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                size: 28
+                iconSize: 12
+                pressAction: function () {
+                    root.letter.clearReplyTarget();
+                }
+            }
+        }
+
+        Flow {
+            width: parent.width
+            spacing: 6
+            visible: root.letter.stagedNames.length > 0
+            Repeater {
+                model: root.letter.stagedNames
+                delegate: Rectangle {
+                    id: staged
+                    required property string modelData
+                    required property int index
+                    width: stagedRow.implicitWidth + 12
+                    height: 24
+                    radius: 12
+                    color: AppColors.card
+                    border.width: 1
+                    border.color: AppColors.border
+                    Row {
+                        id: stagedRow
+                        anchors.centerIn: parent
+                        spacing: 4
+                        AppText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: staged.modelData
+                            fontSize: 10
+                        }
+                        AppIconButton {
+                            anchors.verticalCenter: parent.verticalCenter
+                            size: 18
+                            iconSize: 9
+                            pressAction: function () {
+                                root.letter.unstageFile(staged.index);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            width: parent.width
+            height: Math.max(44, field.implicitHeight + 12)
+            radius: 22
+            color: AppColors.card
+            border.width: 1
+            border.color: AppColors.border
+            Row {
+                anchors.fill: parent
+                anchors.margins: 6
+                spacing: 6
+                AppIconButton {
+                    objectName: "replyAttach"
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 32
+                    icon: "assets/icons/common/link_outline.svg"
+                    tooltip: qsTrId("mail.attach")
+                    pressAction: function () {
+                        picker.open();
+                    }
+                }
+                AppTextField {
+                    id: field
+                    objectName: "replyField"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 76
+                    hint: qsTrId("mail.reply_hint")
+                    readOnly: root.letter.composerBusy
+                    maxLines: 4
+                    onEdited: value => root.letter.draftText = value
+                    onSubmitted: root.letter.sendReply()
+                }
+                AppButton {
+                    objectName: "replySend"
+                    anchors.verticalCenter: parent.verticalCenter
+                    fixedWidth: 32
+                    fixedHeight: 32
+                    leading: "assets/icons/common/send_outline.svg"
+                    variant: AppButtonLook.Error
+                    size: AppButtonLook.Sm
+                    tooltip: qsTrId("mail.send_reply")
+                    isLoading: root.letter.composerBusy
+                    pressAction: function () {
+                        root.letter.sendReply();
+                    }
+                }
+            }
+        }
+    }
+
+    FileDialog {
+        id: picker
+        fileMode: FileDialog.OpenFiles
+        onAccepted: {
+            for (let i = 0; i < selectedFiles.length; ++i)
+                root.letter.stageFile(selectedFiles[i].toString());
+        }
+    }
+
+    Connections {
+        target: root.letter
+        function onReplySent() {
+            if (root.letter.draftText === "")
+                field.text = "";
+            field.forceActiveFocus();
+        }
+    }
+}

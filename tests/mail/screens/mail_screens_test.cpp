@@ -1,0 +1,529 @@
+// The mailbox screen and the letter view over the real mail view models against the stand-in
+// backend: the gate, route requests, live refresh, the rows' menu actions, the toolbar while an
+// action runs, replies, links and printing.
+
+#include "../mail_notifiers_fixture.h"
+
+#include "mail/data/letters_socket_service.h"
+#include "mail/screens/mail_screens.h"
+#include "ui_kit/theme/app_colors.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace vesk::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MailScreensTest : public MailNotifiersTest
+{
+protected:
+    void SetUp() override
+    {
+        MailNotifiersTest::SetUp();
+        MailScreenServices made;
+        made.notifiers = notifiers.get();
+        made.planStatus = &planStatus;
+        made.cache = &cache;
+        const QString address = server->baseAddress();
+        made.sockets.backendAddress = [address] { return address; };
+        made.sockets.accessToken = [this] { return storage.getAccessToken(); };
+        made.sockets.clock = clock;
+        made.sockets.logger = logger;
+        made.navigate = [this](const QString &location) { locations.append(location); };
+        made.currentWorkspace = [this]() -> std::optional<MailWorkspaceAccess> {
+            return MailWorkspaceAccess{workspace, canMail};
+        };
+        made.currentUser = [] {
+            return std::optional(MailCurrentUser{demoUser(), QStringLiteral("Demo"), {}});
+        };
+        made.toast = [this](const QString &text, int role) { toasts.append({text, role}); };
+        made.translate = [](const QString &key) { return QStringLiteral("T:") + key; };
+        made.backendAddress = [] { return QStringLiteral("https://backend.test"); };
+        made.openUrl = [this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
+        made.printPdf = [this](const QString &name, const QByteArray &pdf) {
+            printed.append({name, pdf});
+            return true;
+        };
+        screens = std::make_unique<MailScreens>(made);
+    }
+
+    void TearDown() override
+    {
+        screens.reset();
+        MailNotifiersTest::TearDown();
+    }
+
+    MailboxScreenModel *loadedScreen()
+    {
+        MailboxScreenModel *screen = screens->newMailbox(own(), &owner);
+        EXPECT_TRUE(waitUntil([&] { return !screen->isLoading(); }));
+        return screen;
+    }
+
+    QStringList toastTexts() const
+    {
+        QStringList texts;
+        for (const auto &toast : toasts)
+            texts << toast.first;
+        return texts;
+    }
+
+    QString workspace = own();
+    bool canMail = true;
+    QStringList locations;
+    QList<QPair<QString, int>> toasts;
+    QList<QUrl> opened;
+    QList<QPair<QString, QByteArray>> printed;
+    QObject owner;
+    std::unique_ptr<MailScreens> screens;
+};
+
+TEST_F(MailScreensTest, ABlockedWorkspaceLeavesForTheAssistant)
+{
+    canMail = false;
+    EXPECT_TRUE(screens->blocked());
+    MailboxScreenModel *screen = screens->newMailbox(own(), &owner);
+    EXPECT_TRUE(screen->blocked());
+    ASSERT_TRUE(waitUntil([&] { return !locations.isEmpty(); }));
+    EXPECT_EQ(locations, QStringList{QStringLiteral("/ai")});
+    EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("sidebar.coming_soon")});
+}
+
+TEST_F(MailScreensTest, APlanInactiveFailureIsRememberedAndLeaves)
+{
+    store().inactivePlans.insert(own());
+    MailboxScreenModel *screen = screens->newMailbox(own(), &owner);
+    ASSERT_TRUE(waitUntil([&] { return screen->blocked(); }));
+    ASSERT_TRUE(waitUntil([&] { return !locations.isEmpty(); }));
+    EXPECT_EQ(locations, QStringList{QStringLiteral("/ai")});
+    EXPECT_TRUE(cache.mailPlanStatus(own()));
+    EXPECT_TRUE(planStatus.state().value(own()));
+    // Later visits are refused at once.
+    EXPECT_TRUE(screens->blocked());
+}
+
+TEST_F(MailScreensTest, TheListShowsTheFolderAndItsCounters)
+{
+    MailboxScreenModel *screen = loadedScreen();
+    EXPECT_EQ(screen->folder(), int(LetterFolderModel::unread));
+    ASSERT_EQ(screen->rows()->rowCount(), 1);
+    EXPECT_TRUE(screen->rows()->data(screen->rows()->index(0), LetterRowsModel::BoldRole).toBool());
+    const QVariantList tabs = screen->folders();
+    ASSERT_EQ(tabs.size(), 5);
+    EXPECT_EQ(tabs.at(0).toMap().value("labelKey"), QStringLiteral("mail.folder_unread"));
+    EXPECT_EQ(tabs.at(0).toMap().value("count").toInt(), 1);
+    EXPECT_EQ(screen->unreadCount(), 1);
+
+    QSignalSpy toTop(screen, &MailboxScreenModel::scrollToTopRequested);
+    screen->setFolder(int(LetterFolderModel::outbox));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->isRefreshing(); }));
+    EXPECT_EQ(toTop.count(), 1);
+    ASSERT_EQ(screen->rows()->rowCount(), 1);
+    EXPECT_EQ(screen->rows()->data(screen->rows()->index(0), LetterRowsModel::LetterIdRole),
+              QString::fromLatin1(dev::LetterStore::kSentLetterId));
+    // Outbox rows are never bold.
+    EXPECT_FALSE(
+        screen->rows()->data(screen->rows()->index(0), LetterRowsModel::BoldRole).toBool());
+
+    screen->setSearch(QStringLiteral("no such words"));
+    clock->advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading(); }));
+    EXPECT_EQ(screen->rows()->rowCount(), 0);
+    EXPECT_EQ(screen->emptyTitleKey(), QStringLiteral("mail.no_results"));
+    screen->setSearch({});
+    clock->advance(300ms);
+    screen->setFolder(int(LetterFolderModel::paraf));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading(); }));
+    EXPECT_EQ(screen->emptyTitleKey(), QStringLiteral("mail.empty_paraf"));
+}
+
+TEST_F(MailScreensTest, PagingLoadsOnceNearTheEnd)
+{
+    store().addInboxLetters(own(), 40);
+    MailboxScreenModel *screen = loadedScreen();
+    screen->setFolder(int(LetterFolderModel::inbox));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->isRefreshing(); }));
+    ASSERT_EQ(screen->rows()->rowCount(), 25);
+    EXPECT_TRUE(screen->hasMore());
+    server->resetCounters();
+    screen->scrolled(800);
+    EXPECT_EQ(listCalls("inbox"), 0);
+    screen->scrolled(299);
+    screen->scrolled(120);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoadingMore(); }));
+    EXPECT_EQ(listCalls("inbox"), 1);
+    // The 40 added and the two seeded inbox letters.
+    EXPECT_EQ(screen->rows()->rowCount(), 42);
+    EXPECT_FALSE(screen->hasMore());
+    screen->scrolled(0);
+    EXPECT_EQ(listCalls("inbox"), 1);
+}
+
+TEST_F(MailScreensTest, ALetterSentElsewhereAppearsLive)
+{
+    MailboxScreenModel *screen = loadedScreen();
+    screen->start();
+    ASSERT_TRUE(waitUntil([&] { return screen->socket()->isConnected(); }));
+    const int before = screen->rows()->rowCount();
+    store().addInboxLetters(own(), 1);
+    // The stand-in announces changes made through its API: send a letter to the demo user.
+    LetterSendRequest letter;
+    letter.mode = LetterComposeModeModel::reply;
+    letter.parentId = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    letter.body = QStringLiteral("<p>ping</p>");
+    const int timers = clock->pendingTimers();
+    runTask(repository->send(own(), letter));
+    ASSERT_TRUE(waitUntil([&] { return clock->pendingTimers() > timers; }));
+    clock->advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return screen->rows()->rowCount() == before + 1; }));
+}
+
+TEST_F(MailScreensTest, RouteLettersOpenOnceAndClosingReturnsToTheMailbox)
+{
+    MailboxScreenModel *screen = screens->newMailbox(own(), &owner);
+    QSignalSpy letters(screen, &MailboxScreenModel::openLetterRequested);
+    QSignalSpy composers(screen, &MailboxScreenModel::openComposerRequested);
+    screen->handleRoute(QStringLiteral("101"), false);
+    screen->handleRoute(QStringLiteral("101"), false);
+    ASSERT_EQ(letters.count(), 1);
+    EXPECT_EQ(letters.first().first().toString(), QStringLiteral("101"));
+    screen->letterClosed(QStringLiteral("101"));
+    EXPECT_EQ(locations, QStringList{QStringLiteral("/mail")});
+    // A row's letter closes without touching the route.
+    screen->letterClosed(QString());
+    EXPECT_EQ(locations.size(), 1);
+
+    screen->handleRoute(QString(), true);
+    screen->handleRoute(QString(), true);
+    EXPECT_EQ(composers.count(), 1);
+    screen->composerClosed(true);
+    EXPECT_EQ(locations.last(), QStringLiteral("/mail"));
+    EXPECT_EQ(screens->letterDialogId(own(), QStringLiteral("101")),
+              QStringLiteral("letter_detail_") + own() + QStringLiteral("_101"));
+}
+
+TEST_F(MailScreensTest, RowActionsGoToTheServerAndRebuildTheMailbox)
+{
+    MailboxScreenModel *screen = loadedScreen();
+    const QString paraf = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    QStringList actions;
+    for (const QVariant &entry : screen->menuEntries(paraf))
+        actions << entry.toMap().value("action").toString();
+    EXPECT_EQ(actions,
+              (QStringList{"paraf", "forward", "label", "print", "viewers", "read", "archive"}));
+
+    runTask(screen->recordParafTask(paraf, QStringLiteral("ok")));
+    EXPECT_EQ(dev::LetterStore::myEntryOf(*store().letter(paraf, own())).value("paraf_note"),
+              QStringLiteral("ok"));
+    EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("mail.paraf_done")});
+    // The mailbox starts over; the row is there again once it has loaded.
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->rows()->rowCount() == 1; }));
+
+    runTask(screen->toggleReadTask(paraf));
+    ASSERT_TRUE(
+        dev::LetterStore::myEntryOf(*store().letter(paraf, own())).value("is_read").toBool());
+    // The mailbox came back from its start and loads the unread folder again: the letter left it.
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading(); }));
+    EXPECT_EQ(screen->rows()->rowCount(), 0);
+
+    runTask(screen->changeLabelTask(paraf, QStringLiteral("فوری")));
+    EXPECT_EQ(dev::LetterStore::myEntryOf(*store().letter(paraf, own())).value("label"),
+              QStringLiteral("فوری"));
+    runTask(screen->changeLabelTask(paraf, QString()));
+    EXPECT_EQ(dev::LetterStore::myEntryOf(*store().letter(paraf, own())).value("label"), QString());
+}
+
+TEST_F(MailScreensTest, WithoutARecipientEntryNothingIsSent)
+{
+    MailboxScreenModel *screen = loadedScreen();
+    screen->setFolder(int(LetterFolderModel::outbox));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->isRefreshing(); }));
+    const QString sent = QString::fromLatin1(dev::LetterStore::kSentLetterId);
+    server->resetCounters();
+    runTask(screen->recordParafTask(sent, QStringLiteral("x")));
+    runTask(screen->toggleArchiveTask(sent));
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(MailScreensTest, PrintingANeverOpenedLetterLoadsItFirst)
+{
+    MailboxScreenModel *screen = loadedScreen();
+    const QString paraf = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    ASSERT_FALSE(repository->cachedLetterDetail(own(), paraf));
+    runTask(screen->printLetterTask(paraf));
+    ASSERT_EQ(printed.size(), 1);
+    const QString subject = store().letter(paraf, own())->value("subject").toString();
+    EXPECT_TRUE(printed.first().first.endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(printed.first().second.startsWith("%PDF"));
+
+    takeServerDown();
+    runTask(screen->printLetterTask(QStringLiteral("999")));
+    EXPECT_EQ(toastTexts().last(), QStringLiteral("mail.print_failed"));
+    EXPECT_FALSE(subject.isEmpty());
+}
+
+TEST_F(MailScreensTest, TheToolbarWaitsForAnActionAndTheViewActs)
+{
+    const QString paraf = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    LetterViewModel *view = screens->newLetterView(own(), paraf, &owner);
+    view->start();
+    ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
+    const auto enabledOf = [view] {
+        QMap<QString, bool> enabled;
+        for (const QVariant &entry : view->toolbar())
+            enabled.insert(entry.toMap().value("action").toString(),
+                           entry.toMap().value("enabled").toBool());
+        return enabled;
+    };
+    EXPECT_TRUE(enabledOf().value("paraf"));
+
+    QList<QMap<QString, bool>> whileUpdating;
+    QObject::connect(view, &LetterViewModel::stateChanged, view, [&] {
+        if (view->isUpdating())
+            whileUpdating.append(enabledOf());
+    });
+    EXPECT_TRUE(runTask(view->toggleArchiveTask()));
+    ASSERT_FALSE(whileUpdating.isEmpty());
+    const QMap<QString, bool> busy = whileUpdating.first();
+    EXPECT_FALSE(busy.value("paraf"));
+    EXPECT_FALSE(busy.value("forward"));
+    EXPECT_FALSE(busy.value("unread"));
+    EXPECT_FALSE(busy.value("archive"));
+    EXPECT_TRUE(busy.value("print"));
+    EXPECT_TRUE(busy.value("viewers"));
+    // The reloaded letter now offers to unarchive.
+    EXPECT_TRUE(enabledOf().contains("unarchive"));
+
+    // Mark unread closes the view once the server accepted it.
+    QSignalSpy closing(view, &LetterViewModel::closeRequested);
+    EXPECT_TRUE(runTask(view->markUnreadTask()));
+    EXPECT_EQ(closing.count(), 1);
+
+    // Forwarding belongs to the composer, which says it is not there yet.
+    view->forward();
+    EXPECT_EQ(toastTexts().last(), QStringLiteral("mail.composer_not_built"));
+
+    // Body links: web addresses and backend paths open, anything else does not.
+    EXPECT_TRUE(view->openLink(QStringLiteral("/media/a.pdf")));
+    EXPECT_FALSE(view->openLink(QStringLiteral("file:///etc/passwd")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().toString(), QStringLiteral("https://backend.test/media/a.pdf"));
+
+    // A workspace switch closes the view.
+    QSignalSpy switched(view, &LetterViewModel::closeRequested);
+    workspace = member();
+    screens->shellChanged();
+    EXPECT_EQ(switched.count(), 0); // already closing after mark-unread
+}
+
+TEST_F(MailScreensTest, AWorkspaceSwitchClosesTheLetter)
+{
+    LetterViewModel *view =
+        screens->newLetterView(own(), QString::fromLatin1(dev::LetterStore::kReadLetterId), &owner);
+    QSignalSpy closing(view, &LetterViewModel::closeRequested);
+    // Other changes of the shell leave the page (which remakes its mailbox on a change) alone.
+    QSignalSpy pageChanges(screens.get(), &MailScreens::changed);
+    screens->shellChanged();
+    planStatus.setInactive(member(), false);
+    EXPECT_EQ(pageChanges.count(), 0);
+    EXPECT_EQ(closing.count(), 0);
+    workspace = member();
+    screens->shellChanged();
+    EXPECT_EQ(pageChanges.count(), 1);
+    EXPECT_EQ(closing.count(), 1);
+}
+
+TEST_F(MailScreensTest, ARepliesTextIsSentEscapedAndShowsInTheThread)
+{
+    const QString paraf = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    LetterViewModel *view = screens->newLetterView(own(), paraf, &owner);
+    ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
+    const int before = view->thread()->messages().size();
+
+    // Only spaces: nothing goes out.
+    view->setDraftText(QStringLiteral("   "));
+    server->resetCounters();
+    runTask(view->sendReplyTask());
+    EXPECT_TRUE(server->requests().isEmpty());
+
+    view->setDraftText(QStringLiteral("<b>bold?</b>\nnext line"));
+    QSignalSpy sent(view, &LetterViewModel::replySent);
+    runTask(view->sendReplyTask());
+    ASSERT_EQ(sent.count(), 1) << toastTexts().join(',').toStdString();
+    EXPECT_TRUE(view->draftText().isEmpty());
+    EXPECT_FALSE(view->isSending());
+
+    const QJsonObject stored = store().replies(paraf, own()).last();
+    EXPECT_EQ(stored.value("body").toString(),
+              QStringLiteral("<p>&lt;b&gt;bold?&lt;&#47;b&gt;<br>next line</p>"));
+    // Without a reply target the letter itself is the parent.
+    EXPECT_EQ(stored.value("parent_id").toString(), paraf);
+    ASSERT_EQ(view->thread()->messages().size(), before + 1);
+    const ChatMessageModel shown = view->thread()->messages().last();
+    EXPECT_EQ(shown.body, QStringLiteral("<b>bold?</b>\nnext line"));
+    EXPECT_EQ(shown.roomId, QStringLiteral("letter_") + paraf);
+
+    // A reply target chosen in the list becomes the parent, and is cleared once answered.
+    view->setReplyTarget(shown.id);
+    EXPECT_EQ(view->replyTargetId(), shown.id);
+    view->setDraftText(QStringLiteral("to that"));
+    runTask(view->sendReplyTask());
+    ASSERT_EQ(sent.count(), 2) << toastTexts().join(',').toStdString();
+    EXPECT_TRUE(view->replyTargetId().isEmpty());
+    EXPECT_EQ(store().replies(shown.id, own()).size(), 1);
+
+    // A file that cannot be read stops the reply before anything is sent; the draft stays.
+    view->setDraftText(QStringLiteral("with a file"));
+    view->stageFile(QStringLiteral("/nowhere/missing.pdf"));
+    server->resetCounters();
+    runTask(view->sendReplyTask());
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_EQ(toastTexts().last(), QStringLiteral("mail.file_unavailable"));
+    EXPECT_EQ(view->draftText(), QStringLiteral("with a file"));
+    EXPECT_EQ(view->stagedNames(), QStringList{QStringLiteral("missing.pdf")});
+}
+
+TEST_F(MailScreensTest, AReplyToAParentOutsideTheThreadIsRefusedQuietly)
+{
+    const QString paraf = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    LetterDetailNotifier &letter = notifiers->letterDetail(own(), paraf);
+    ASSERT_TRUE(waitUntil([&] { return letter.state().letter && !letter.state().isRefreshing; }));
+    server->resetCounters();
+    EXPECT_FALSE(runTask(
+        letter.sendReply(letterReplyRequest(QStringLiteral("hi"), QStringLiteral("nope"), {}))));
+    LetterSendRequest notAReply = letterReplyRequest(QStringLiteral("hi"), paraf, {});
+    notAReply.mode = LetterComposeModeModel::forward;
+    EXPECT_FALSE(runTask(letter.sendReply(notAReply)));
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_FALSE(letter.state().error);
+
+    // A file over the limit fails the check: its key is the state's error.
+    LetterDraftAttachment huge{QStringLiteral("big.bin"),
+                               LetterSendRequest::kMaxAttachmentBytes + 1,
+                               QStringLiteral("/tmp/big.bin"), std::nullopt};
+    EXPECT_FALSE(
+        runTask(letter.sendReply(letterReplyRequest(QStringLiteral("hi"), paraf, {huge}))));
+    EXPECT_EQ(letter.state().error, QStringLiteral("mail.file_too_large"));
+    EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(MailScreensTest, TheViewPrintsTheLetterWithItsCorrespondence)
+{
+    const QString paraf = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    LetterViewModel *view = screens->newLetterView(own(), paraf, &owner);
+    ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
+    view->print();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_FALSE(view->isPrinting());
+    const QVariantList viewers = [&] {
+        QSignalSpy asked(view, &LetterViewModel::viewersRequested);
+        view->showViewers();
+        return asked.isEmpty() ? QVariantList() : asked.first().first().toList();
+    }();
+    EXPECT_EQ(viewers.size(), view->notifier().state().letter->letter.viewers.size());
+}
+
+} // namespace
+} // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// The pages of a PDF as pdftotext reads them, Persian turned back from presentation forms.
+QString pdfText(const QByteArray &pdf)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("letter.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(pdf);
+    file.close();
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000))
+        return {};
+    QString text =
+        QString::fromUtf8(tool.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return text.remove(QChar(0x202B)).remove(QChar(0x202A)).remove(QChar(0x202C));
+}
+
+// "/mail" as a user goes through it on the stand-in: search, open a letter, reply in its
+// thread, sign it off, forward it, label it, print it; and a letter sent meanwhile appears.
+TEST_F(MailScreensTest, ALetterFromTheListToPaper)
+{
+    MailboxScreenModel *screen = loadedScreen();
+    screen->start();
+    ASSERT_TRUE(waitUntil([&] { return screen->socket()->isConnected(); }));
+    const QString paraf = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    const QString subject = store().letter(paraf, own())->value("subject").toString();
+
+    // Search for it.
+    screen->setFolder(int(LetterFolderModel::inbox));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->isRefreshing(); }));
+    screen->setSearch(subject.left(7));
+    clock->advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && screen->rows()->rowCount() == 1; }));
+    EXPECT_EQ(screen->rows()->data(screen->rows()->index(0), LetterRowsModel::LetterIdRole), paraf);
+
+    // Open it (from its row: the route stays) and answer in the thread.
+    QSignalSpy opened(screen, &MailboxScreenModel::openLetterRequested);
+    screen->handleRoute(paraf, false);
+    ASSERT_EQ(opened.count(), 1);
+    LetterViewModel *view = screens->newLetterView(own(), paraf, &owner);
+    view->start();
+    ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
+    const qsizetype replies = view->thread()->messages().size();
+    view->setDraftText(QStringLiteral("Looks right"));
+    runTask(view->sendReplyTask());
+    ASSERT_EQ(view->thread()->messages().size(), replies + 1);
+
+    // Sign it off, forward it (the composer says it is not there yet), label it.
+    ASSERT_TRUE(runTask(view->recordParafTask(QStringLiteral("approved"))));
+    EXPECT_TRUE(view->notifier().state().letter->letter.myRecipient->parafedAt);
+    view->forward();
+    EXPECT_EQ(toastTexts().last(), QStringLiteral("mail.composer_not_built"));
+    const QVariant urgent = view->pickedLabel(QStringLiteral("urgent"));
+    ASSERT_TRUE(runTask(view->changeLabelTask(urgent.toString())));
+    EXPECT_EQ(view->labelText(), urgent.toString());
+
+    // Print: named by its number, with the header, the subject and the new reply.
+    view->print();
+    ASSERT_EQ(printed.size(), 1);
+    const QString number = store().letter(paraf, own())->value("number").toString();
+    EXPECT_EQ(printed.first().first, number + QStringLiteral(".pdf"));
+    const QString text = pdfText(printed.first().second);
+    // (pdftotext reorders the number's Persian prefix; its digits are enough.)
+    for (const QString &expected :
+         {QStringLiteral("T:mail.print_title"), QStringLiteral("101"), subject,
+          QStringLiteral("Looks right"), QStringLiteral("T:mail.print_done"),
+          QStringLiteral("approved")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
+
+    // Closing it goes back to "/mail"; a letter sent meanwhile shows up live.
+    screen->letterClosed(paraf);
+    EXPECT_EQ(locations.last(), QStringLiteral("/mail"));
+    screen->setSearch({});
+    clock->advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->isRefreshing(); }));
+    const int before = screen->rows()->rowCount();
+    store().addInboxLetters(own(), 1);
+    LetterSendRequest nudge = letterReplyRequest(QStringLiteral("ping"), paraf, {});
+    const int timers = clock->pendingTimers();
+    runTask(repository->send(own(), nudge));
+    ASSERT_TRUE(waitUntil([&] { return clock->pendingTimers() > timers; }));
+    clock->advance(300ms);
+    EXPECT_TRUE(waitUntil([&] { return screen->rows()->rowCount() == before + 1; }));
+}
+
+} // namespace
+} // namespace vesk::test
