@@ -407,7 +407,7 @@ void LetterViewModel::setReplyTargetRow(int row)
 {
     if (row < 0 || row >= thread_.rowCount())
         return;
-    setReplyTarget(thread_.row(row).message.id);
+    setReplyTarget(thread_.row(row).key);
 }
 
 void LetterViewModel::clearReplyTarget()
