@@ -139,10 +139,10 @@ Item {
         }
         // Rows that come or go change the groups, and with them the floating avatars' places.
         function onRowsInserted() {
-            Qt.callLater(root.updateAnchors);
+            anchorsLater.restart();
         }
         function onRowsRemoved() {
-            Qt.callLater(root.updateAnchors);
+            anchorsLater.restart();
         }
         function onAppendedAtEnd(own) {
             if (!root.awayFromBottom || own) {
@@ -169,6 +169,12 @@ Item {
     }
 
     // Applied again for a few frames: rows built at the new size change the content's height.
+    // Once the rows of a change are laid out.
+    Timer {
+        id: anchorsLater
+        interval: 0
+        onTriggered: root.updateAnchors()
+    }
     Timer {
         id: resizeTimer
         property int passes: 0
