@@ -2,6 +2,7 @@
 
 #include "chat/screens/chat_inbox_view_model.h"
 #include "chat/screens/chat_shell_link.h"
+#include "chat/screens/page/chat_screen_openings.h"
 #include "core/i18n/translation_service.h"
 #include "core/network/error_mapping.h"
 
@@ -60,27 +61,9 @@ QCoro::Task<> NewChatDialogState::loadMembers()
     if (!self || closed_)
         co_return;
     isLoadingMembers_ = false;
-    if (!failed) {
-        QList<WorkspaceMember> colleagues;
-        for (const WorkspaceMember &member : std::as_const(loaded)) {
-            if (member.isCurrentUser)
-                continue;
-            if (!userId.isEmpty() &&
-                (member.userId.value_or(QString()) == userId || member.id == userId))
-                continue;
-            colleagues.append(member);
-        }
-        if (initialPeerId_) {
-            const auto first =
-                std::find_if(colleagues.begin(), colleagues.end(), [this](const auto &member) {
-                    return member.id == *initialPeerId_ ||
-                           member.userId.value_or(QString()) == *initialPeerId_;
-                });
-            if (first != colleagues.end())
-                colleagues.move(std::distance(colleagues.begin(), first), 0);
-        }
-        members_ = colleagues;
-    }
+    if (!failed)
+        members_ =
+            ChatScreenOpenings::newChatPeople(loaded, userId, initialPeerId_.value_or(QString()));
     Q_EMIT changed();
 }
 

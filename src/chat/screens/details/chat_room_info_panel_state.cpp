@@ -1,0 +1,360 @@
+#include "chat_room_info_panel_state.h"
+
+#include "chat/data/chat_messages_repository.h"
+#include "chat/screens/chat_inbox_view_model.h"
+#include "chat/screens/chat_shell_link.h"
+#include "core/i18n/translation_service.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace vesk {
+
+namespace {
+
+const QString kOwner = QStringLiteral("owner");
+const QString kAdmin = QStringLiteral("admin");
+
+} // namespace
+
+bool chatInviteLinkIsActive(const ChatInviteLinkModel &link, const QDateTime &now)
+{
+    if (link.revokedAt)
+        return false;
+    if (link.expiresAt && *link.expiresAt < now)
+        return false;
+    return !link.usageLimit || link.usageCount < *link.usageLimit;
+}
+
+QString chatInviteLinkAddress(const QString &webAppBaseUrl, const QString &roomId,
+                              const QString &token)
+{
+    QString base = webAppBaseUrl;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + QStringLiteral("/join/") + roomId + QStringLiteral("?token=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(token));
+}
+
+ChatRoomInfoPanelState::ChatRoomInfoPanelState(ChatRoomInfoPanelServices services,
+                                               ChatRoomModel room, QObject *parent)
+    : QObject(parent), services_(std::move(services)), room_(std::move(room))
+{}
+
+QCoro::Task<> ChatRoomInfoPanelState::open()
+{
+    QPointer<ChatRoomInfoPanelState> self(this);
+    co_await reloadMembers();
+    if (!self || closed_ || !isGroupLike())
+        co_return;
+    linksLoading_ = true;
+    requestsLoading_ = true;
+    Q_EMIT changed();
+    QList<ChatInviteLinkModel> links;
+    QList<ChatJoinRequestModel> requests;
+    try {
+        links = co_await services_.messages.getInviteLinks(room_.id);
+    } catch (...) {
+    }
+    if (!self || closed_)
+        co_return;
+    try {
+        requests = co_await services_.messages.getJoinRequests(room_.id);
+    } catch (...) {
+    }
+    if (!self || closed_)
+        co_return;
+    inviteLinks_ = links;
+    joinRequests_ = requests;
+    linksLoading_ = false;
+    requestsLoading_ = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ChatRoomInfoPanelState::reloadMembers()
+{
+    QPointer<ChatRoomInfoPanelState> self(this);
+    try {
+        auto members = co_await services_.messages.getMembers(room_.id);
+        if (!self || closed_)
+            co_return;
+        members_ = members;
+        Q_EMIT changed();
+    } catch (...) {
+        // The list stays as it was.
+    }
+}
+
+bool ChatRoomInfoPanelState::isGroupLike() const
+{
+    return room_.type == ChatRoomTypeModel::group || room_.type == ChatRoomTypeModel::channel;
+}
+
+std::optional<ChatMemberModel> ChatRoomInfoPanelState::ownMember() const
+{
+    const QString userId = services_.shell.currentUserId();
+    for (const ChatMemberModel &member : members_)
+        if (!userId.isEmpty() && member.user.id == userId)
+            return member;
+    return std::nullopt;
+}
+
+bool ChatRoomInfoPanelState::isOwner() const
+{
+    const auto own = ownMember();
+    return (own && own->role == kOwner) || (room_.membership && room_.membership->role == kOwner);
+}
+
+bool ChatRoomInfoPanelState::isAdmin() const
+{
+    if (isOwner())
+        return true;
+    const auto own = ownMember();
+    return (own && own->role == kAdmin) || (room_.membership && room_.membership->role == kAdmin);
+}
+
+QList<ChatRoomInfoPanelState::Tab> ChatRoomInfoPanelState::visibleTabs() const
+{
+    QList<Tab> tabs{Tab::members};
+    if (isGroupLike()) {
+        tabs.append(Tab::links);
+        if (isAdmin())
+            tabs.append(Tab::requests);
+    }
+    return tabs;
+}
+
+ChatRoomInfoPanelState::HeaderAction ChatRoomInfoPanelState::headerAction() const
+{
+    if (!isGroupLike())
+        return HeaderAction::none;
+    return isOwner() ? HeaderAction::deleteRoom : HeaderAction::leave;
+}
+
+QString ChatRoomInfoPanelState::subtitleKey() const
+{
+    if (isGroupLike())
+        return QStringLiteral("chat.members_count");
+    if (room_.peer && room_.peer->online)
+        return QStringLiteral("chat.online");
+    return room_.type == ChatRoomTypeModel::convo ? QStringLiteral("chat.convo_topic")
+                                                  : QStringLiteral("chat.direct_chat");
+}
+
+bool ChatRoomInfoPanelState::showsMemberMenu(const ChatMemberModel &member) const
+{
+    return isAdmin() && isGroupLike() && member.user.id != services_.shell.currentUserId() &&
+           member.role != kOwner;
+}
+
+QStringList ChatRoomInfoPanelState::addableExcludedIds() const
+{
+    QStringList ids;
+    for (const ChatMemberModel &member : members_)
+        ids.append(member.user.id);
+    ids.append(services_.shell.currentUserId());
+    return ids;
+}
+
+void ChatRoomInfoPanelState::selectTab(Tab tab)
+{
+    selectedTab_ = tab;
+    Q_EMIT changed();
+}
+
+void ChatRoomInfoPanelState::setMemberQuery(const QString &query)
+{
+    memberQuery_ = query;
+    Q_EMIT changed();
+}
+
+void ChatRoomInfoPanelState::setAddMemberOpen(bool open)
+{
+    addMemberOpen_ = open;
+    Q_EMIT changed();
+}
+
+QList<ChatMemberModel> ChatRoomInfoPanelState::filteredMembers() const
+{
+    const QString query = memberQuery_.trimmed().toLower();
+    if (query.isEmpty())
+        return members_;
+    QList<ChatMemberModel> found;
+    for (const ChatMemberModel &member : members_)
+        if (member.user.name.toLower().contains(query) ||
+            member.user.displayNameText.toLower().contains(query) ||
+            member.user.usernameHandle.toLower().contains(query))
+            found.append(member);
+    return found;
+}
+
+QList<ChatInviteLinkModel> ChatRoomInfoPanelState::activeLinks() const
+{
+    const QDateTime now = services_.now();
+    QList<ChatInviteLinkModel> active;
+    for (const ChatInviteLinkModel &link : inviteLinks_)
+        if (chatInviteLinkIsActive(link, now))
+            active.append(link);
+    return active;
+}
+
+QString ChatRoomInfoPanelState::linkAddress(const ChatInviteLinkModel &link) const
+{
+    return chatInviteLinkAddress(services_.webAppBaseUrl, room_.id, link.token);
+}
+
+QList<ChatJoinRequestModel> ChatRoomInfoPanelState::pendingRequests() const
+{
+    QList<ChatJoinRequestModel> pending;
+    for (const ChatJoinRequestModel &request : joinRequests_)
+        if (request.status == QLatin1String("pending"))
+            pending.append(request);
+    return pending;
+}
+
+void ChatRoomInfoPanelState::toast(const char *key, ToastKind kind)
+{
+    Q_EMIT toastRequested(services_.translations.translate(QString::fromLatin1(key)), kind);
+}
+
+void ChatRoomInfoPanelState::replaceMember(const ChatMemberModel &member)
+{
+    for (ChatMemberModel &entry : members_) {
+        if (entry.id == member.id || entry.user.id == member.user.id) {
+            // The answer may carry a shorter user record than the list.
+            const ChatUserModel user =
+                member.user.name.isEmpty() && member.user.displayNameText.isEmpty() ? entry.user
+                                                                                    : member.user;
+            entry = member;
+            entry.user = user;
+            Q_EMIT changed();
+            return;
+        }
+    }
+    members_.append(member);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ChatRoomInfoPanelState::reviewRequest(QString requestId, bool approve)
+{
+    QPointer<ChatRoomInfoPanelState> self(this);
+    try {
+        co_await services_.messages.reviewJoinRequest(room_.id, requestId, approve);
+    } catch (...) {
+        co_return;
+    }
+    if (!self || closed_)
+        co_return;
+    joinRequests_.removeIf(
+        [&requestId](const ChatJoinRequestModel &request) { return request.id == requestId; });
+    toast(approve ? "chat.request_approved" : "chat.request_rejected",
+          approve ? ToastKind::success : ToastKind::info);
+    Q_EMIT changed();
+    if (approve)
+        co_await reloadMembers();
+}
+
+QCoro::Task<> ChatRoomInfoPanelState::createLink()
+{
+    QPointer<ChatRoomInfoPanelState> self(this);
+    try {
+        auto link = co_await services_.messages.createInviteLink(room_.id);
+        if (!self || closed_)
+            co_return;
+        inviteLinks_.prepend(link);
+    } catch (...) {
+        co_return;
+    }
+    toast("chat.create_invite_link", ToastKind::success);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ChatRoomInfoPanelState::revokeLink(QString linkId)
+{
+    QPointer<ChatRoomInfoPanelState> self(this);
+    bool revoked = false;
+    try {
+        revoked = co_await services_.messages.revokeInviteLink(room_.id, linkId);
+    } catch (...) {
+        co_return;
+    }
+    if (!revoked || !self || closed_)
+        co_return;
+    inviteLinks_.removeIf([&linkId](const ChatInviteLinkModel &link) { return link.id == linkId; });
+    toast("chat.invite_link_revoked", ToastKind::info);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ChatRoomInfoPanelState::addMember(QString userId)
+{
+    QPointer<ChatRoomInfoPanelState> self(this);
+    try {
+        auto member = co_await services_.messages.addMember(room_.id, userId);
+        if (!self || closed_)
+            co_return;
+        replaceMember(member);
+    } catch (...) {
+        if (self && !closed_)
+            toast("common.unknown_error", ToastKind::error);
+        co_return;
+    }
+    addMemberOpen_ = false;
+    toast("chat.member_added", ToastKind::success);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ChatRoomInfoPanelState::toggleRole(ChatMemberModel member)
+{
+    QPointer<ChatRoomInfoPanelState> self(this);
+    const QString role = member.role == kAdmin ? QStringLiteral("member") : kAdmin;
+    try {
+        auto updated = co_await services_.messages.updateMember(room_.id, member.id, role);
+        if (!self || closed_)
+            co_return;
+        replaceMember(updated);
+    } catch (...) {
+        co_return;
+    }
+    toast("chat.role_updated", ToastKind::success);
+}
+
+QCoro::Task<> ChatRoomInfoPanelState::togglePosting(ChatMemberModel member)
+{
+    QPointer<ChatRoomInfoPanelState> self(this);
+    try {
+        auto updated = co_await services_.messages.updateMember(room_.id, member.id, std::nullopt,
+                                                                !member.canPost);
+        if (!self || closed_)
+            co_return;
+        replaceMember(updated);
+    } catch (...) {
+        co_return;
+    }
+    toast("chat.posting_updated", ToastKind::success);
+}
+
+QCoro::Task<> ChatRoomInfoPanelState::removeMember(ChatMemberModel member)
+{
+    QPointer<ChatRoomInfoPanelState> self(this);
+    bool removed = false;
+    try {
+        removed = co_await services_.messages.removeMember(room_.id, member.id);
+    } catch (...) {
+        co_return;
+    }
+    if (!removed || !self || closed_)
+        co_return;
+    members_.removeIf([&member](const ChatMemberModel &entry) { return entry.id == member.id; });
+    toast("chat.member_removed", ToastKind::info);
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> ChatRoomInfoPanelState::leaveOrDelete()
+{
+    if (!isGroupLike())
+        co_return false;
+    const bool agreed = co_await services_.inbox.leaveRoom(room_.id, isOwner());
+    co_return agreed;
+}
+
+} // namespace vesk
