@@ -76,6 +76,7 @@ public:
     ~ChatSidebarState() override;
 
     // The entries of the room panel and, during a person focus, of the people rail.
+    const ChatSidebarServices &services() const { return services_; }
     const QList<ChatRoomModel> &entries() const { return entries_; }
     const QList<ChatRoomModel> &people() const { return people_; }
 
