@@ -19,6 +19,11 @@ bool isGroupLike(NewChatMode mode)
 
 } // namespace
 
+NewChatDialogState::NewChatDialogState(QObject *parent) : QObject(parent)
+{
+    isLoadingMembers_ = false;
+}
+
 NewChatDialogState::NewChatDialogState(NewChatDialogServices services,
                                        std::optional<QString> initialPeerId, QObject *parent)
     : QObject(parent), services_(std::move(services)), initialPeerId_(std::move(initialPeerId))
@@ -32,7 +37,8 @@ QString NewChatDialogState::memberKey(const WorkspaceMember &member)
 
 QString NewChatDialogState::translate(const char *key) const
 {
-    return services_.translations.translate(QString::fromLatin1(key));
+    return services_ ? services_->translations.translate(QString::fromLatin1(key))
+                     : QString::fromLatin1(key);
 }
 
 void NewChatDialogState::setError(std::optional<QString> error)
@@ -43,9 +49,10 @@ void NewChatDialogState::setError(std::optional<QString> error)
 
 QCoro::Task<> NewChatDialogState::loadMembers()
 {
-    const QString workspace = services_.shell.currentWorkspaceId().value_or(QString());
-    const QString userId = services_.shell.currentUserId();
-    if (workspace.isEmpty() || !services_.loadMembers) {
+    const QString workspace =
+        services_ ? services_->shell.currentWorkspaceId().value_or(QString()) : QString();
+    const QString userId = services_ ? services_->shell.currentUserId() : QString();
+    if (workspace.isEmpty() || !services_->loadMembers) {
         isLoadingMembers_ = false;
         Q_EMIT changed();
         co_return;
@@ -54,7 +61,7 @@ QCoro::Task<> NewChatDialogState::loadMembers()
     QList<WorkspaceMember> loaded;
     bool failed = false;
     try {
-        loaded = co_await services_.loadMembers(workspace);
+        loaded = co_await services_->loadMembers(workspace);
     } catch (...) {
         failed = true;
     }
@@ -143,7 +150,7 @@ bool NewChatDialogState::canSubmit() const
 
 QCoro::Task<std::optional<ChatRoomModel>> NewChatDialogState::submit()
 {
-    if (isSubmitting_)
+    if (isSubmitting_ || !services_)
         co_return std::nullopt;
     if (isPickingColleague() && selectedMember_) {
         isModeStep_ = true;
@@ -164,7 +171,7 @@ QCoro::Task<std::optional<ChatRoomModel>> NewChatDialogState::submit()
     isSubmitting_ = true;
     setError(std::nullopt);
     QPointer<NewChatDialogState> self(this);
-    ChatInboxViewModel &inbox = services_.inbox;
+    ChatInboxViewModel &inbox = services_->inbox;
     const QString peer = selectedMember_ ? memberKey(*selectedMember_) : QString();
     CreateChatRoomRequest request;
     switch (mode_) {
@@ -213,7 +220,7 @@ QCoro::Task<std::optional<ChatRoomModel>> NewChatDialogState::submit()
         co_return std::nullopt;
     isSubmitting_ = false;
     if (failure) {
-        setError(mapErrorToMessage(failure, services_.translations));
+        setError(mapErrorToMessage(failure, services_->translations));
         co_return std::nullopt;
     }
     if (!room) {
@@ -242,6 +249,82 @@ bool NewChatDialogState::mayDismiss() const
 {
     return !isSubmitting_ && !selectedMember_ && selectedMemberIds_.isEmpty() &&
            titleText_.trimmed().isEmpty() && searchText_.trimmed().isEmpty() && !isModeStep_;
+}
+
+QVariantList NewChatDialogState::colleagueRows() const
+{
+    QVariantList rows;
+    for (const WorkspaceMember &member : filteredMembers()) {
+        const QString key = memberKey(member);
+        const QString roleTitle = member.roleTitle.value_or(QString());
+        const bool chosen = (mode_ == NewChatMode::group || mode_ == NewChatMode::channel)
+                                ? selectedMemberIds_.contains(key)
+                                : (selectedMember_ && memberKey(*selectedMember_) == key);
+        rows.append(QVariantMap{
+            {QStringLiteral("key"), key},
+            {QStringLiteral("name"), member.name},
+            {QStringLiteral("subtitle"), roleTitle.isEmpty() ? member.identifier : roleTitle},
+            {QStringLiteral("avatarUrl"), member.avatarUrl.value_or(QString())},
+            {QStringLiteral("chosen"), chosen}});
+    }
+    return rows;
+}
+
+void NewChatDialogState::setMembersPreview(const QVariantList &members)
+{
+    members_.clear();
+    for (const QVariant &entry : members) {
+        const QVariantMap map = entry.toMap();
+        WorkspaceMember member;
+        member.id = map.value(QStringLiteral("id")).toString();
+        member.userId = member.id;
+        member.name = map.value(QStringLiteral("name")).toString();
+        member.identifier = map.value(QStringLiteral("identifier")).toString();
+        const QString role = map.value(QStringLiteral("role_title")).toString();
+        if (!role.isEmpty())
+            member.roleTitle = role;
+        members_.append(member);
+    }
+    isLoadingMembers_ = false;
+    Q_EMIT changed();
+}
+
+void NewChatDialogState::tapColleague(const QString &key)
+{
+    for (const WorkspaceMember &member : std::as_const(members_))
+        if (memberKey(member) == key) {
+            tapMember(member);
+            return;
+        }
+}
+
+void NewChatDialogState::chooseMode(int mode)
+{
+    switch (mode) {
+    case 0:
+        chooseOneToOne(NewChatMode::direct);
+        break;
+    case 1:
+        chooseOneToOne(NewChatMode::convo);
+        break;
+    case 2:
+        switchToGroupLike(NewChatMode::group);
+        break;
+    case 3:
+        switchToGroupLike(NewChatMode::channel);
+        break;
+    default:
+        break;
+    }
+}
+
+void NewChatDialogState::submitForm()
+{
+    [](QPointer<NewChatDialogState> self) -> QCoro::Task<> {
+        const std::optional<ChatRoomModel> room = co_await self->submit();
+        if (self && room)
+            Q_EMIT self->finished(room->id);
+    }(this);
 }
 
 void NewChatDialogState::close()

@@ -7,8 +7,10 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QQmlEngine>
 #include <QSet>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -39,13 +41,42 @@ struct NewChatDialogServices
 // steps, and the submit that creates the room, or reuses a direct room with the colleague, or
 // after a failed member addition the group it created already. Errors stay in the dialog.
 // After close() late answers change nothing.
+//
+// Made without services (in QML) it only shows colleagues given by setMembersPreview.
 class NewChatDialogState : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    // 0 direct, 1 convo, 2 group, 3 channel.
+    Q_PROPERTY(int mode READ modeIndex NOTIFY changed)
+    Q_PROPERTY(bool modeStep READ isModeStep NOTIFY changed)
+    Q_PROPERTY(bool pickingColleague READ isPickingColleague NOTIFY changed)
+    Q_PROPERTY(bool loadingMembers READ isLoadingMembers NOTIFY changed)
+    Q_PROPERTY(bool submitting READ isSubmitting NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
+    Q_PROPERTY(bool dismissible READ mayDismiss NOTIFY changed)
+    Q_PROPERTY(QString title READ titleText WRITE setTitleText NOTIFY changed)
+    Q_PROPERTY(QString search READ searchText WRITE setSearchText NOTIFY changed)
+    // The listed colleagues: maps of key, name, subtitle, avatarUrl and chosen.
+    Q_PROPERTY(QVariantList colleagues READ colleagueRows NOTIFY changed)
 
 public:
+    explicit NewChatDialogState(QObject *parent = nullptr);
     NewChatDialogState(NewChatDialogServices services, std::optional<QString> initialPeerId = {},
                        QObject *parent = nullptr);
+
+    int modeIndex() const { return int(mode_); }
+    QString errorText() const { return error_.value_or(QString()); }
+    QVariantList colleagueRows() const;
+    // Previews: the colleagues in the members' wire form.
+    Q_INVOKABLE void setMembersPreview(const QVariantList &members);
+    Q_INVOKABLE void tapColleague(const QString &key);
+    // 1 convo or 0 direct (the radio), 2 group or 3 channel (the first step's entries).
+    Q_INVOKABLE void chooseMode(int mode);
+    // Starts the submit; `finished` carries the room when the dialog is to close.
+    Q_INVOKABLE void submitForm();
+    Q_INVOKABLE void goBack() { back(); }
 
     // The id a colleague is talked to under: the user id, else the member id.
     static QString memberKey(const WorkspaceMember &member);
@@ -88,6 +119,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void finished(const QString &roomId);
     // The topic or title field should take the focus.
     void titleFocusRequested();
 
@@ -95,7 +127,7 @@ private:
     void setError(std::optional<QString> error);
     QString translate(const char *key) const;
 
-    NewChatDialogServices services_;
+    std::optional<NewChatDialogServices> services_;
     std::optional<QString> initialPeerId_;
     NewChatMode mode_ = NewChatMode::direct;
     bool isModeStep_ = false;

@@ -27,11 +27,11 @@ Item {
                 "id": "direct-reza",
                 "type": "direct",
                 "title": "",
-                "peer": person("reza", persian ? "رضا کریمی" : "Reza Karimi", true),
+                "peer": window.person("reza", persian ? "رضا کریمی" : "Reza Karimi", true),
                 "last_seq": 12,
                 "peer_last_read_seq": 12,
                 "last_message_preview": persian ? "فایل را فرستادم" : "I sent the file",
-                "last_message_sender": person("me", "Sara", false),
+                "last_message_sender": window.person("me", "Sara", false),
                 "last_message_at": at(40),
                 "membership": {
                     "unread_count": 0
@@ -42,7 +42,7 @@ Item {
                 "title": persian ? "تیم طراحی" : "Design team",
                 "last_seq": 150,
                 "last_message_preview": persian ? "جلسه ساعت ده" : "Meeting at ten",
-                "last_message_sender": person("maryam", "Maryam", false),
+                "last_message_sender": window.person("maryam", "Maryam", false),
                 "last_message_at": at(35),
                 "membership": {
                     "unread_count": 4
@@ -76,7 +76,7 @@ Item {
                 "id": "pending-direct-nima",
                 "type": "direct",
                 "title": persian ? "نیما صادقی" : "Nima Sadeghi",
-                "peer": person("nima", persian ? "نیما صادقی" : "Nima Sadeghi", false),
+                "peer": window.person("nima", persian ? "نیما صادقی" : "Nima Sadeghi", false),
                 "last_message_preview": "nima@example.com"
             }];
     }
@@ -130,7 +130,7 @@ Item {
         function test_rows() {
             I18n.setLocale("en");
             const page = createTemporaryObject(sidebarComponent, window);
-            page.model.setRoomsJson(rooms(false));
+            page.model.setRoomsJson(window.rooms(false));
             compare(page.model.count, 6);
             // The own notes room goes by its own name; a person's room by the person.
             compare(page.model.data(page.model.index(0, 0), ChatSidebarModel.TitleRole), "Reza Karimi");
@@ -147,7 +147,7 @@ Item {
 
         function test_menu_entries() {
             const page = createTemporaryObject(sidebarComponent, window);
-            page.model.setRoomsJson(rooms(false));
+            page.model.setRoomsJson(window.rooms(false));
             const actions = id => page.model.menuEntries(id).map(entry => entry.action);
             compare(actions("project-site"), ["leave"]);
             compare(actions("group-design"), ["roomInfo", "leave"]);
@@ -176,7 +176,7 @@ Item {
         function test_screenshots(data) {
             I18n.setLocale(data.persian ? "fa" : "en");
             const page = createTemporaryObject(sidebarComponent, window);
-            page.model.setRoomsJson(rooms(data.persian));
+            page.model.setRoomsJson(window.rooms(data.persian));
             waitForRendering(page);
             wait(300);
             grabImage(page).save(screenshotDir + "/sidebar_expanded_" + data.tag + ".png");
