@@ -9,8 +9,10 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -43,11 +45,37 @@ QString chatInviteLinkAddress(const QString &webAppBaseUrl, const QString &roomI
 // loaded and changed for that room alone (never for whichever room the room view has open),
 // what the user may see and do there by their role, and the leave or delete of the room.
 // Results that arrive after close() are dropped.
+//
+// Made without services (in QML) it only shows the lists given by setPreview.
 class ChatRoomInfoPanelState : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString roomId READ roomId NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
+    // "none", "leave" or "delete".
+    Q_PROPERTY(QString headerActionName READ headerActionName NOTIFY changed)
+    Q_PROPERTY(QString headerActionLabelKey READ headerActionLabelKey NOTIFY changed)
+    Q_PROPERTY(bool admin READ isAdmin NOTIFY changed)
+    Q_PROPERTY(bool groupLike READ isGroupLike NOTIFY changed)
+    // "members", "links", "requests", in order.
+    Q_PROPERTY(QVariantList tabs READ tabList NOTIFY changed)
+    Q_PROPERTY(QString tab READ tabName WRITE setTabName NOTIFY changed)
+    Q_PROPERTY(QString query READ memberQuery WRITE setMemberQuery NOTIFY changed)
+    Q_PROPERTY(bool addOpen READ addMemberOpen WRITE setAddMemberOpen NOTIFY changed)
+    Q_PROPERTY(bool loadingLinks READ linksLoading NOTIFY changed)
+    Q_PROPERTY(bool loadingRequests READ requestsLoading NOTIFY changed)
+    Q_PROPERTY(int memberCount READ memberCount NOTIFY changed)
+    Q_PROPERTY(int requestCount READ requestCount NOTIFY changed)
+    Q_PROPERTY(QVariantList memberRows READ memberRows NOTIFY changed)
+    Q_PROPERTY(QVariantList linkRows READ linkRows NOTIFY changed)
+    Q_PROPERTY(QVariantList requestRows READ requestRows NOTIFY changed)
+    Q_PROPERTY(QStringList excludedUserIds READ addableExcludedIds NOTIFY changed)
 
 public:
+    explicit ChatRoomInfoPanelState(QObject *parent = nullptr);
     enum class Tab
     {
         members,
@@ -65,6 +93,39 @@ public:
                            QObject *parent = nullptr);
 
     const ChatRoomModel &room() const { return room_; }
+    QString roomId() const { return room_.id; }
+    QString title() const;
+    QString subtitle() const;
+    QString avatarUrl() const;
+    QString headerActionName() const;
+    QString headerActionLabelKey() const;
+    QStringList tabNames() const;
+    QVariantList tabList() const;
+    QString tabName() const;
+    void setTabName(const QString &name);
+    int memberCount() const { return int(members_.size()); }
+    int requestCount() const { return int(joinRequests_.size()); }
+    QVariantList memberRows() const;
+    QVariantList linkRows() const;
+    QVariantList requestRows() const;
+
+    // Previews: the room, members, links and requests in their wire form, and the user.
+    Q_INVOKABLE void setPreview(const QVariantMap &room, const QVariantList &members,
+                                const QVariantList &links, const QVariantList &requests,
+                                const QString &currentUserId);
+    Q_INVOKABLE void start() { open(); }
+    Q_INVOKABLE void approve(const QString &requestId) { reviewRequest(requestId, true); }
+    Q_INVOKABLE void reject(const QString &requestId) { reviewRequest(requestId, false); }
+    Q_INVOKABLE void addLink() { createLink(); }
+    Q_INVOKABLE void revoke(const QString &linkId) { revokeLink(linkId); }
+    Q_INVOKABLE void copyLink(const QString &linkId);
+    Q_INVOKABLE void addUser(const QString &userId) { addMember(userId); }
+    Q_INVOKABLE void toggleMemberRole(const QString &memberId);
+    Q_INVOKABLE void toggleMemberPosting(const QString &memberId);
+    Q_INVOKABLE void removeMemberById(const QString &memberId);
+    // After the confirmation; `left` follows once the server agreed.
+    Q_INVOKABLE void leaveOrDeleteRoom();
+    Q_INVOKABLE void closePanel() { close(); }
     // Loads the members and, for groups and channels, the links then the requests.
     QCoro::Task<> open();
     void close() { closed_ = true; }
@@ -108,16 +169,18 @@ public:
     // once the server agreed.
     QCoro::Task<bool> leaveOrDelete();
 
-    enum class ToastKind
+    enum ToastKind
     {
-        success,
-        info,
-        error
+        Success,
+        Info,
+        Error
     };
+    Q_ENUM(ToastKind)
 
 Q_SIGNALS:
     void changed();
-    void toastRequested(const QString &text, vesk::ChatRoomInfoPanelState::ToastKind kind);
+    void toastRequested(const QString &text, int kind);
+    void left();
 
 private:
     std::optional<ChatMemberModel> ownMember() const;
@@ -125,7 +188,11 @@ private:
     void replaceMember(const ChatMemberModel &member);
     QCoro::Task<> reloadMembers();
 
-    ChatRoomInfoPanelServices services_;
+    std::optional<ChatMemberModel> memberById(const QString &memberId) const;
+    const TranslationService *translations() const;
+
+    std::optional<ChatRoomInfoPanelServices> services_;
+    QString previewUserId_;
     ChatRoomModel room_;
     Tab selectedTab_ = Tab::members;
     QString memberQuery_;

@@ -71,9 +71,7 @@ protected:
                                            QStringLiteral("https://web.example.com")};
         panel = std::make_unique<ChatRoomInfoPanelState>(services, room.value_or(ChatRoomModel{}));
         QObject::connect(panel.get(), &ChatRoomInfoPanelState::toastRequested,
-                         [this](const QString &text, ChatRoomInfoPanelState::ToastKind) {
-                             toasts.append(text);
-                         });
+                         [this](const QString &text, int) { toasts.append(text); });
         runTask(panel->open());
         return *panel;
     }

@@ -4,6 +4,9 @@ import Vesk.Chat
 import Vesk.Core
 import Vesk.UiKit
 
+// The screenshot folder is a context property, unknown to qmllint.
+// qmllint disable unqualified
+
 // The new-chat dialog over colleagues given to it: the first step with the group and channel
 // entries, the second step of a chosen colleague, and the group form with chosen members.
 // Screenshots go to <build>/screenshots/chat/new_chat_<step>_<language>.png.

@@ -4,6 +4,9 @@ import Vesk.Chat
 import Vesk.Core
 import Vesk.UiKit
 
+// The screenshot folder is a context property, unknown to qmllint.
+// qmllint disable unqualified
+
 // The chat sidebar drawn from room records: rows with ticks, unread counts, project and own
 // notes avatars; the compact tiles; the room menu per room kind. Screenshots of the expanded
 // and collapsed sidebar and of a room menu in Persian and English go to
