@@ -548,7 +548,7 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     // Another module: its page slides in once the picture of the old one is taken.
     const QString aiTitle =
         visibleNamed(client->root(), "pendingPage")->property("title").toString();
-    QMetaObject::invokeMethod(client->router(), "go", Q_ARG(QString, QStringLiteral("/chat")));
+    QMetaObject::invokeMethod(client->router(), "go", Q_ARG(QString, QStringLiteral("/tasks")));
     EXPECT_TRUE(vesk::test::waitUntil([&] {
         auto *page = visibleNamed(client->root(), "pendingPage");
         auto *slide = findNamed(client->root(), "outgoing_snapshot_transition");

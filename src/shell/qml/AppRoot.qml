@@ -6,6 +6,7 @@ import Vesk.Workspaces
 import Vesk.Tasks
 import Vesk.Profile
 import Vesk.Projects
+import Vesk.Chat
 import Vesk.Shell
 
 // Root view of every full-app window. It puts the routed screen into the window frame (the
@@ -34,6 +35,8 @@ Rectangle {
     property ProfileScreens profileScreens: null
     // The window's way into the projects page and its dialogs.
     property ProjectScreens projectScreens: null
+    // The window's way into the chat page.
+    property ChatScreens chatScreens: null
     // The main layout's models; null in windows that never sign in.
     property ShellLayout layout: null
     // What the tray, the app menu, the native menu and the shortcuts ask this window to open.
@@ -76,6 +79,7 @@ Rectangle {
                 taskBoard: root.taskBoard
                 profileScreens: root.profileScreens
                 projectScreens: root.projectScreens
+                chatScreens: root.chatScreens
             }
         }
     }

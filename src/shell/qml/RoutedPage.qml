@@ -5,6 +5,7 @@ import Vesk.Workspaces
 import Vesk.Tasks
 import Vesk.Profile
 import Vesk.Projects
+import Vesk.Chat
 import Vesk.Shell
 
 // The page of the router's current location: the sign-in screen, or inside the shell the main
@@ -22,6 +23,8 @@ Item {
     property TaskBoardScreenModel taskBoard: null
     property ProfileScreens profileScreens: null
     property ProjectScreens projectScreens: null
+    // The window's way into the chat page.
+    property ChatScreens chatScreens: null
 
     readonly property int pageKind: router ? router.pageKind : RoutePage.None
     readonly property string location: router ? router.location : ""
@@ -60,6 +63,7 @@ Item {
             taskBoard: root.taskBoard
             profileScreens: root.profileScreens
             projectScreens: root.projectScreens
+            chatScreens: root.chatScreens
         }
     }
     // qmllint enable unqualified

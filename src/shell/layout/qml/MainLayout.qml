@@ -5,6 +5,7 @@ import Vesk.Workspaces
 import Vesk.Tasks
 import Vesk.Profile
 import Vesk.Projects
+import Vesk.Chat
 import Vesk.Shell
 
 // Every signed-in page sits in this layout. A wide window (600 and more) shows the sidebar
@@ -25,11 +26,15 @@ Rectangle {
     property ProfileScreens profileScreens: null
     // The window's way into the projects page and its dialogs.
     property ProjectScreens projectScreens: null
+    // The window's way into the chat page.
+    property ChatScreens chatScreens: null
 
     readonly property string location: router ? router.location : ""
     readonly property bool compact: PageTransitions.isCompactWidth(width)
     readonly property bool noWorkspace: layout !== null && layout.showsNoWorkspaceScreen
     readonly property bool showNavBar: compact && layout !== null && !layout.hideNavBar
+    // "/chat" and "/projects/<id>/chat".
+    readonly property bool showsChat: chatScreens !== null && /^(\/projects\/[^/]+)?\/chat$/.test(slide.shownLocation)
     readonly property bool showsBoard: taskBoard !== null && router !== null && router.pageKind === RoutePage.TaskBoardScreen
     readonly property bool showHeader: !compact || (layout !== null && !layout.hideHeader)
     readonly property var comingSoon: function () {
@@ -143,7 +148,7 @@ Rectangle {
             // qmllint disable unqualified
             Loader {
                 anchors.fill: parent
-                visible: !root.showsBoard && !profilePage.active
+                visible: !root.showsBoard && !profilePage.active && !chatPage.active
                 sourceComponent: slide.shownLocation === "/projects" && root.projectScreens !== null ? projectsPage : placeholderPage
             }
             Component {
@@ -159,6 +164,18 @@ Rectangle {
                 id: placeholderPage
                 ModulePlaceholderPage {
                     location: slide.shownLocation
+                }
+            }
+            // The chat of "/chat" and "/projects/<id>/chat".
+            Loader {
+                id: chatPage
+                anchors.fill: parent
+                active: root.showsChat
+                sourceComponent: ChatPage {
+                    screens: root.chatScreens
+                    windowWidth: root.width
+                    navigationExpanded: sidebar.visible && sidebar.width > 100
+                    topInset: moduleHeader.visible ? moduleHeader.height - 28 : 0
                 }
             }
             // The board of "/board" and "/projects/<id>/board", and the "/profile" page.
