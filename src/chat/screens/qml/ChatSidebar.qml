@@ -1,8 +1,11 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Chat
 import Vesk.Core
 import Vesk.UiKit
+
+// The room menu opens in the window's root context, where a bound component cannot be made,
+// so the delegates and the menu reach the sidebar by id; the linter is told.
+// qmllint disable unqualified
 
 // The room list beside the open room: the filter chips (or, during a person focus, the people
 // rail) and the room panel with its header, search and rows, or compact tiles when collapsed.

@@ -175,7 +175,7 @@ Rectangle {
                     screens: root.chatScreens
                     windowWidth: root.width
                     navigationExpanded: sidebar.visible && sidebar.width > 100
-                    topInset: moduleHeader.visible ? moduleHeader.height - 28 : 0
+                    topInset: moduleHeader.visible ? moduleHeader.height - 8 : 0
                 }
             }
             // The board of "/board" and "/projects/<id>/board", and the "/profile" page.
