@@ -1059,6 +1059,20 @@ TEST_F(AppEndToEndTest, ChatWalk)
     vesk::test::spin(600ms);
     client.screenshot(QStringLiteral("fa_chat_page"));
 
+    // The header's pill names the open room; a tap opens its details.
+    QQuickItem *chip = nullptr;
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return fullyShown(chip = visibleNamed(scene, "chatRoomHeaderChip")); }));
+    EXPECT_EQ(chip->property("chip").toMap().value("title").toString(),
+              store.rooms.value(group).value("title").toString());
+    client.click(chip);
+    EXPECT_TRUE(
+        vesk::test::waitUntil([&] { return fullyShown(visibleNamed(scene, "roomInfoTabs")); }));
+    vesk::test::spin(500ms);
+    client.screenshot(QStringLiteral("fa_chat_room_details"));
+    QTest::keyClick(client.window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return !visibleNamed(scene, "roomInfoTabs"); }));
+
     // Search a person: Maryam shares only a topic room, which is offered; opening it puts her
     // in focus with a direct conversation to come, which a tap creates.
     QMetaObject::invokeMethod(rows, "setSearchText", Q_ARG(QString, QStringLiteral("مریم")));

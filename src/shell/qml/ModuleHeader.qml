@@ -2,6 +2,7 @@ import QtQuick
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Projects
+import Vesk.Chat
 import Vesk.Shell
 
 // The header row above every page of the shell, three slots placed by the kit's header layout:
@@ -18,6 +19,8 @@ Item {
     property ModuleHeaderModel header: null
     // The projects page's title and filter bar come from here.
     property ProjectScreens projectScreens: null
+    // The chat's pill of the selected room while the location is a chat page.
+    property ChatScreens chatScreens: null
     // Called with the open project's id.
     property var projectShareAction: null
     property var projectSettingsAction: null
@@ -35,6 +38,7 @@ Item {
     readonly property bool compact: PageTransitions.isCompactWidth(width)
     readonly property bool canGoBack: router && router.history ? router.history.canGoBack : false
     readonly property bool hasHeader: header !== null
+    readonly property bool showsRoomChip: chatScreens !== null && location.indexOf("/chat") >= 0 && chatScreens.headerChip.shown === true
     readonly property bool onProjectsPage: location === "/projects" && projectScreens !== null
     readonly property bool showsTools: hasHeader && header.showToolsSwitch
     readonly property bool showsCentreFilter: onProjectsPage && !compact && !showsTools
@@ -118,7 +122,12 @@ Item {
                 settingsAction: typeof root.projectSettingsAction === "function" ? () => root.projectSettingsAction(root.header.projectId) : null
             }
             HeaderChatPill {
-                visible: root.hasHeader && root.header.showChatPill
+                visible: root.hasHeader && root.header.showChatPill && !root.showsRoomChip
+            }
+            ChatRoomHeaderChip {
+                visible: root.showsRoomChip
+                chip: root.chatScreens ? root.chatScreens.headerChip : ({})
+                detailsAction: roomId => root.chatScreens.requestRoomDetails(roomId)
             }
             ProjectsPageHeader {
                 anchors.verticalCenter: parent.verticalCenter

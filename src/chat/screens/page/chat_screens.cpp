@@ -4,6 +4,8 @@
 #include "chat/screens/chat_inbox_view_model.h"
 #include "chat/screens/chat_selected_room.h"
 #include "chat/screens/chat_shell_link.h"
+#include "chat/screens/details/chat_room_header_chip.h"
+#include "chat/screens/room/chat_room_state.h"
 #include "chat/screens/room/chat_room_view_model.h"
 #include "chat/screens/sidebar/chat_sidebar_state.h"
 #include "chat_page_controller.h"
@@ -27,6 +29,52 @@ void ChatScreens::connectRoom()
     roomConnected_ = true;
     connect(&services_.room(), &ChatRoomViewModel::stateChanged, this,
             &ChatScreens::openRoomChanged);
+    connect(&services_.room(), &ChatRoomViewModel::stateChanged, this,
+            &ChatScreens::headerChipChanged);
+    connectInbox();
+}
+
+void ChatScreens::connectInbox()
+{
+    if (inboxConnected_ || !services_.inbox)
+        return;
+    inboxConnected_ = true;
+    connect(&services_.inbox(), &ChatInboxViewModel::stateChanged, this,
+            &ChatScreens::headerChipChanged);
+}
+
+QVariant ChatScreens::headerChip() const
+{
+    if (!inboxConnected_)
+        return QVariantMap{{QStringLiteral("shown"), false}};
+    const std::optional<ChatRoomModel> selected = services_.inbox().state().selectedRoom();
+    if (!selected)
+        return QVariantMap{{QStringLiteral("shown"), false}};
+    static const ChatRoomState noRoom;
+    const ChatRoomState &state = roomConnected_ ? services_.room().state() : noRoom;
+    ChatInboxServices &inbox = services_.inboxServices();
+    const ChatRoomHeaderChip chip =
+        ChatRoomHeaderChip::of(*selected, state, inbox.shell.currentUserId(), inbox.translations);
+    return QVariantMap{
+        {QStringLiteral("shown"), true},
+        {QStringLiteral("roomId"), chip.roomId},
+        {QStringLiteral("title"), chip.title},
+        {QStringLiteral("avatarUrl"), chip.avatarUrl},
+        {QStringLiteral("isSelf"), chip.isSelf},
+        {QStringLiteral("isProject"), chip.isProject},
+        {QStringLiteral("oneToOne"), chip.oneToOne},
+        {QStringLiteral("online"), chip.online},
+        {QStringLiteral("topic"), chip.topic},
+        {QStringLiteral("typingText"), chip.typingText},
+        {QStringLiteral("presenceText"), chip.presenceText},
+        {QStringLiteral("tappable"), chip.tappable},
+        {QStringLiteral("opensDetails"), chip.tap == ChatRoomHeaderChip::Tap::roomDetails},
+        {QStringLiteral("tooltipKey"), chip.tooltipKey}};
+}
+
+void ChatScreens::requestRoomDetails(const QString &roomId)
+{
+    Q_EMIT roomDetailsRequested(roomId);
 }
 
 QString ChatScreens::openRoomId() const
@@ -36,6 +84,7 @@ QString ChatScreens::openRoomId() const
 
 ChatSidebarModel *ChatScreens::newSidebar(QObject *owner)
 {
+    connectInbox();
     ChatInboxServices &inbox = services_.inboxServices();
     ChatSidebarServices services{
         services_.inbox(),        inbox.shell,         inbox.storage, inbox.translations,

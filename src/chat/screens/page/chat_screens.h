@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -44,6 +45,10 @@ class ChatScreens : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the window's start")
     Q_PROPERTY(QString openRoomId READ openRoomId NOTIFY openRoomChanged)
+    // The window header's pill of the selected room: shown, roomId, title, avatarUrl, isSelf,
+    // isProject, oneToOne, online, topic, typingText, presenceText, tappable, opensDetails and
+    // tooltipKey.
+    Q_PROPERTY(QVariant headerChip READ headerChip NOTIFY headerChipChanged)
 
 public:
     explicit ChatScreens(ChatScreensServices services, QObject *parent = nullptr);
@@ -63,17 +68,24 @@ public:
     // The peer of the open direct or convo room, for the new-chat dialog; empty for none.
     Q_INVOKABLE QString suggestedPeerId() const;
     Q_INVOKABLE QString currentUserId() const;
+    QVariant headerChip() const;
+    // The header's pill asks for the room's details; the chat page opens them.
+    Q_INVOKABLE void requestRoomDetails(const QString &roomId);
     // The page is shown (read marks count only then).
     Q_INVOKABLE void setPageVisible(bool visible);
 
 Q_SIGNALS:
     void openRoomChanged();
+    void headerChipChanged();
+    void roomDetailsRequested(const QString &roomId);
 
 private:
     void connectRoom();
+    void connectInbox();
 
     ChatScreensServices services_;
     bool roomConnected_ = false;
+    bool inboxConnected_ = false;
 };
 
 } // namespace vesk

@@ -37,6 +37,13 @@ Item {
                 });
     }
 
+    Connections {
+        target: root.screens
+        function onRoomDetailsRequested(roomId) {
+            root.openRoomDetails(roomId);
+        }
+    }
+
     Component {
         id: newChatComponent
         NewChatDialog {

@@ -237,6 +237,7 @@ Rectangle {
             header: root.layout ? root.layout.header : null
             location: slide.shownLocation
             projectScreens: root.projectScreens
+            chatScreens: root.chatScreens
             projectShareAction: root.projectScreens ? projectId => {
                 if (root.projectScreens.mayShare())
                     projectDialogs.open("share", projectId);
