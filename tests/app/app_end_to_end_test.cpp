@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -1072,6 +1073,28 @@ TEST_F(AppEndToEndTest, ChatWalk)
     client.screenshot(QStringLiteral("fa_chat_room_details"));
     QTest::keyClick(client.window.get(), Qt::Key_Escape);
     EXPECT_TRUE(vesk::test::waitUntil([&] { return !visibleNamed(scene, "roomInfoTabs"); }));
+
+    // A right click on a channel's row: its details and leaving; the press and the click that
+    // follow each other open one menu.
+    const QString channel = QString::fromLatin1(Chat::kChannelRoomId);
+    QQuickItem *channelRow = nullptr;
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return fullyShown(channelRow = visibleNamed(scene, "chatRoomRow_" + channel)); }));
+    const QPoint at = channelRow->mapToScene(QPointF(40, 20)).toPoint();
+    QTest::mouseClick(client.window.get(), Qt::RightButton, {}, at);
+    EXPECT_TRUE(
+        vesk::test::waitUntil([&] { return fullyShown(visibleNamed(scene, "roomMenu_leave")); }));
+    EXPECT_NE(visibleNamed(scene, "roomMenu_roomInfo"), nullptr);
+    EXPECT_EQ(visibleNamed(scene, "roomMenu_delete"), nullptr);
+    const std::function<int(QQuickItem *)> countMenus = [&](QQuickItem *item) {
+        int found = item->isVisible() && item->objectName() == QLatin1String("roomMenu_leave");
+        for (QQuickItem *child : item->childItems())
+            found += countMenus(child);
+        return found;
+    };
+    EXPECT_EQ(countMenus(scene), 1);
+    QTest::keyClick(client.window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return !visibleNamed(scene, "roomMenu_leave"); }));
 
     // Search a person: Maryam shares only a topic room, which is offered; opening it puts her
     // in focus with a direct conversation to come, which a tap creates.

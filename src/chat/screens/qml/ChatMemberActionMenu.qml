@@ -1,7 +1,10 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Vesk.UiKit
+
+// The menu is made in the window's root context, where the entries' bound icon components
+// could not be made; the icons reach the menu by id, and the linter is told.
+// qmllint disable unqualified
 
 // The more-actions button of a member row in the room details: make admin or member, allow or
 // restrict posting, remove. The popup hangs from the button's end corner, downward unless the
@@ -16,12 +19,16 @@ Item {
     property var removeAction: null
 
     property bool open: false
-    readonly property bool opensUpward: {
-        const window = root.Window.window;
-        if (!window)
-            return false;
-        const top = root.mapToItem(null, 0, 0).y;
-        return window.height < top + root.height + 200 && top > 200;
+    // Measured when the menu opens.
+    property bool opensUpward: false
+
+    function toggle() {
+        if (!root.open) {
+            const window = root.Window.window;
+            const top = root.mapToItem(null, 0, 0).y;
+            root.opensUpward = window !== null && window.height < top + root.height + 200 && top > 200;
+        }
+        root.open = !root.open;
     }
 
     implicitWidth: 28
@@ -53,7 +60,7 @@ Item {
             cursorShape: Qt.PointingHandCursor
         }
         TapHandler {
-            onTapped: root.open = !root.open
+            onTapped: root.toggle()
         }
     }
 

@@ -1,6 +1,9 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
+
+// The menu is made in the window's root context, where the entries' bound icon components
+// could not be made; the icons reach the menu by id, and the linter is told.
+// qmllint disable unqualified
 
 // The context menu of one room of the sidebar: its details (groups and channels of no
 // project), leaving (groups and channels) or deleting (every other room). Closes with the

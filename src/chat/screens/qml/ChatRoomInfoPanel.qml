@@ -1,8 +1,11 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Chat
 import Vesk.Core
 import Vesk.UiKit
+
+// The dialog is made in the window's root context, where bound components (the entries'
+// icons, the rows) could not be made; they reach the dialog by id, and the linter is told.
+// qmllint disable unqualified
 
 // The room details: the header with the room's picture, title, subtitle and its leave or
 // delete button, then the members, invite links and join requests of the room, as far as the

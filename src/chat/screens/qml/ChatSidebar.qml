@@ -247,6 +247,7 @@ Item {
             Component {
                 id: rowDelegate
                 ChatRoomRow {
+                    objectName: "chatRoomRow_" + roomId
                     x: 4
                     width: list.width - 8
                     onTapped: root.model.tapRow(roomId)

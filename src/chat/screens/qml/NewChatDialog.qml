@@ -1,8 +1,11 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Chat
 import Vesk.Core
 import Vesk.UiKit
+
+// The dialog is made in the window's root context, where bound components (the entries'
+// icons, the rows) could not be made; they reach the dialog by id, and the linter is told.
+// qmllint disable unqualified
 
 // The dialog that starts a conversation: a direct chat or a topic conversation with one
 // colleague (chosen first, then the kind), or a group or channel with its title and members.
