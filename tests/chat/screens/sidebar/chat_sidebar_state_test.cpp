@@ -108,6 +108,32 @@ TEST_F(ChatSidebarStateTest, APersonFoundBySearchGetsADirectRoomOnceAndIsFocused
     EXPECT_FALSE(selectedRoom.room());
 }
 
+TEST_F(ChatSidebarStateTest, APersonTileFocusesWithoutARoomAndASwitchDropsTheFocus)
+{
+    ChatSidebarState &state = makeSidebar();
+    state.setSearchText(QStringLiteral("nima"));
+    const QString placeholderId = QStringLiteral("pending-direct-") + nima();
+    ASSERT_TRUE(waitUntil([&] { return state.entry(placeholderId).has_value(); }));
+    state.toggleCollapsed();
+    ASSERT_TRUE(state.isCollapsed());
+    // The compact panel keeps the search.
+    EXPECT_EQ(ids(state.entries()), QStringList{placeholderId});
+
+    const qsizetype rooms = store().roomOrder.value(own()).size();
+    runTask(state.tapTile(*state.entry(placeholderId)));
+    EXPECT_EQ(state.focusedPeerId(), nima());
+    EXPECT_FALSE(state.isCollapsed());
+    EXPECT_TRUE(state.searchQuery().isEmpty());
+    EXPECT_EQ(store().roomOrder.value(own()).size(), rooms);
+    // No room shared with that person: an empty focus.
+    EXPECT_TRUE(state.entries().isEmpty());
+    EXPECT_TRUE(selected.isEmpty());
+
+    shell.switchTo(QString::fromLatin1(dev::WorkspaceStore::kMemberWorkspaceId));
+    EXPECT_FALSE(state.focusedPeerId());
+    EXPECT_FALSE(state.isCollapsed());
+}
+
 TEST_F(ChatSidebarStateTest, DeleteAndLeaveReportSuccessOnlyOnceTheServerAgreed)
 {
     ChatSidebarState &state = makeSidebar();
