@@ -47,6 +47,7 @@ extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Workspaces();
 extern void qml_register_types_Vesk_Projects();
+extern void qml_register_types_Vesk_Chat();
 extern void qml_register_types_Vesk_Shell();
 
 // What the menus asked of the world outside them, in order, and the settings file as it is.
@@ -95,6 +96,7 @@ public slots:
         qml_register_types_Vesk_UiKit();
         qml_register_types_Vesk_Workspaces();
         qml_register_types_Vesk_Projects();
+        qml_register_types_Vesk_Chat();
         qml_register_types_Vesk_Shell();
         vesk::AppFonts::loadBundled();
         translations_.initialize(QStringLiteral("fa"));

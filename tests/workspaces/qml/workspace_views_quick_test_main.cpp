@@ -54,6 +54,7 @@ extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Workspaces();
 extern void qml_register_types_Vesk_Projects();
 extern void qml_register_types_Vesk_Media();
+extern void qml_register_types_Vesk_Chat();
 extern void qml_register_types_Vesk_Shell();
 
 // What the views' tests read of the world around the screens.
@@ -212,6 +213,7 @@ public slots:
         qml_register_types_Vesk_Workspaces();
         qml_register_types_Vesk_Projects();
         qml_register_types_Vesk_Media();
+        qml_register_types_Vesk_Chat();
         qml_register_types_Vesk_Shell();
         vesk::AppFonts::loadBundled();
         translations_.initialize(QStringLiteral("fa"));

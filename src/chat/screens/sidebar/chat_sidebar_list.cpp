@@ -91,11 +91,6 @@ bool isPendingProjectId(const QString &id)
     return id.startsWith(kPendingProjectPrefix);
 }
 
-bool chatRoomIsArchived(const ChatRoomModel &room)
-{
-    return room.archivedAt.has_value() || (room.membership && room.membership->archivedAt);
-}
-
 QString chatRoomPeerKey(const ChatRoomModel &room)
 {
     if (const auto direct = room.directPeerId())
@@ -123,7 +118,7 @@ bool chatFilterKeeps(ChatFilterCategory category, const ChatRoomModel &room)
     return true;
 }
 
-QList<ChatRoomModel> chatSortedRooms(const QList<ChatRoomModel> &rooms)
+QList<ChatRoomModel> sortedChatRooms(const QList<ChatRoomModel> &rooms)
 {
     QList<ChatRoomModel> sorted = rooms;
     const auto pinned = [](const ChatRoomModel &room) {
@@ -248,7 +243,7 @@ QList<ChatRoomModel> buildChatSidebarList(const ChatSidebarListInput &input)
     if (input.focusedPeerId) {
         QList<ChatRoomModel> live;
         for (const ChatRoomModel &room : input.rooms)
-            if (!chatRoomIsArchived(room))
+            if (!room.isArchived())
                 live.append(room);
         QList<ChatRoomModel> focus = roomsWithPeer(live, *input.focusedPeerId);
         const bool hasDirect =
@@ -268,7 +263,7 @@ QList<ChatRoomModel> buildChatSidebarList(const ChatSidebarListInput &input)
     if (input.category == ChatFilterCategory::projects && !input.projects.isEmpty()) {
         list = projectsView(input);
     } else {
-        for (const ChatRoomModel &room : chatSortedRooms(input.rooms))
+        for (const ChatRoomModel &room : sortedChatRooms(input.rooms))
             if (chatFilterKeeps(input.category, room))
                 list.append(room);
     }
@@ -311,7 +306,7 @@ QList<ChatRoomModel> buildChatSidebarList(const ChatSidebarListInput &input)
 
 QList<ChatRoomModel> buildChatPeopleList(const QList<ChatRoomModel> &rooms)
 {
-    return groupRoomsByPeer(chatSortedRooms(rooms));
+    return groupRoomsByPeer(sortedChatRooms(rooms));
 }
 
 int ChatSidebarCollapse::availableWidth(int windowWidth, bool navigationExpanded)

@@ -30,8 +30,6 @@ inline const QString kPendingProjectPrefix = QStringLiteral("pending-project-");
 bool isPendingDirectId(const QString &id);
 bool isPendingProjectId(const QString &id);
 
-// The room, or the user's membership in it, carries an archive time.
-bool chatRoomIsArchived(const ChatRoomModel &room);
 // The person a row stands for: the direct peer, else "dm_peer_id", else the peer's id; empty
 // for none.
 QString chatRoomPeerKey(const ChatRoomModel &room);
@@ -39,7 +37,7 @@ QString chatRoomPeerKey(const ChatRoomModel &room);
 bool chatFilterKeeps(ChatFilterCategory category, const ChatRoomModel &room);
 
 // The inbox order: pinned memberships first, then the newer last message (else creation).
-QList<ChatRoomModel> chatSortedRooms(const QList<ChatRoomModel> &rooms);
+QList<ChatRoomModel> sortedChatRooms(const QList<ChatRoomModel> &rooms);
 // One entry per person (rooms without a direct peer stand alone), at the place of the group's
 // first room: the group's most recently active room carrying the sum of the group's unread
 // counts.
