@@ -580,8 +580,19 @@ void ChatRoomInfoPanelState::leaveOrDeleteRoom()
 {
     [](QPointer<ChatRoomInfoPanelState> self) -> QCoro::Task<> {
         const bool agreed = co_await self->leaveOrDelete();
-        if (self && agreed)
+        if (!self)
+            co_return;
+        if (agreed) {
             Q_EMIT self->left();
+            co_return;
+        }
+        if (!self->services_)
+            co_return;
+        const QString error = self->services_->inbox.state().error.value_or(QString());
+        Q_EMIT self->leaveFailed(error.isEmpty()
+                                     ? self->services_->translations.translate(
+                                           QStringLiteral("chat.errors.leave_room_failed"))
+                                     : error);
     }(this);
 }
 

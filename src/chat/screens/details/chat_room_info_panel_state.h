@@ -181,6 +181,8 @@ Q_SIGNALS:
     void changed();
     void toastRequested(const QString &text, int kind);
     void left();
+    // The server refused the leave or delete: the mapped message.
+    void leaveFailed(const QString &text);
 
 private:
     std::optional<ChatMemberModel> ownMember() const;

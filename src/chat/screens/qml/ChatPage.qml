@@ -31,6 +31,9 @@ Item {
 
     function openRoomDetails(roomId) {
         const state = root.screens.newRoomDetails(root, roomId);
+        // The dialog closes before the leave is answered: a refusal is told here.
+        if (state)
+            state.leaveFailed.connect(text => AppToasts.showError(text));
         if (state)
             AppDialogs.showUniqueDialog(detailsComponent, root, "chat_room_details_dialog", true, {
                     "panelState": state

@@ -209,3 +209,35 @@ TEST_F(ChatRoomInfoPanelStateTest, MemberChangesReachTheServerBeforeTheList)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChatRoomInfoPanelStateTest, LeavingIsToldOnlyOnceTheServerAnswered)
+{
+    const QString channel = QString::fromLatin1(dev::ChatStore::kChannelRoomId);
+    setOwnRole(dev::ChatStore::kChannelRoomId, "member");
+    readyInbox();
+    ChatRoomInfoPanelState &state = openPanel(dev::ChatStore::kChannelRoomId);
+    QStringList failures;
+    int left = 0;
+    QObject::connect(&state, &ChatRoomInfoPanelState::leaveFailed,
+                     [&](const QString &text) { failures.append(text); });
+    QObject::connect(&state, &ChatRoomInfoPanelState::left, [&] { ++left; });
+
+    server->script(QStringLiteral("businesses/") + own() + QStringLiteral("/zozizoro/rooms/") +
+                       channel,
+                   {200, R"({"deleted":false})", 0, false, "application/json", 1});
+    state.leaveOrDeleteRoom();
+    ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); }));
+    EXPECT_EQ(failures.first(), tr("chat.errors.leave_room_failed"));
+    EXPECT_EQ(left, 0);
+    EXPECT_TRUE(store().rooms.contains(channel));
+
+    state.leaveOrDeleteRoom();
+    ASSERT_TRUE(waitUntil([&] { return left == 1; }));
+    EXPECT_EQ(failures.size(), 1);
+    // A member leaves; the room stays for the others.
+    EXPECT_TRUE(store().rooms.contains(channel));
+}
+
+} // namespace
