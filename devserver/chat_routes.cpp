@@ -133,6 +133,27 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store, ChatSock
                             {QStringLiteral("status"), QStringLiteral("active")},
                             {QStringLiteral("can_post"), true},
                             {QStringLiteral("last_read_seq"), 0}});
+            // A room with one colleague names them and holds them as its second member, known
+            // from another room when they are in one.
+            const QString peer = body.value(QStringLiteral("peer_user_id")).toString();
+            if (!peer.isEmpty()) {
+                room.insert(QStringLiteral("dm_peer_id"), peer);
+                s.rooms.insert(id, room);
+                QJsonObject user{{QStringLiteral("id"), peer}};
+                for (const QList<QJsonObject> &entries : std::as_const(s.members))
+                    for (const QJsonObject &entry : entries)
+                        if (entry.value(QStringLiteral("user"))
+                                .toObject()
+                                .value(QStringLiteral("id")) == peer)
+                            user = entry.value(QStringLiteral("user")).toObject();
+                members.append({{QStringLiteral("id"), QStringLiteral("mem-") + newId()},
+                                {QStringLiteral("room_id"), id},
+                                {QStringLiteral("user"), user},
+                                {QStringLiteral("role"), QStringLiteral("member")},
+                                {QStringLiteral("status"), QStringLiteral("active")},
+                                {QStringLiteral("can_post"), true},
+                                {QStringLiteral("last_read_seq"), 0}});
+            }
             hub->roomChanged(id, QStringLiteral("room.created"));
             return wrapped("room", s.roomFor(id, kUser), 201);
         });

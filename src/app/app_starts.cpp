@@ -5,6 +5,11 @@
 #include "app/task_wiring.h"
 #include "app/theme_setting_wiring.h"
 #include "app/window_theme.h"
+#include "chat/screens/chat_inbox_view_model.h"
+#include "chat/screens/chat_selected_room.h"
+#include "chat/screens/page/chat_screens.h"
+#include "chat/screens/room/chat_room_view_model.h"
+#include "chat/screens/sidebar/chat_sidebar_state.h"
 
 #include "app/mail_wiring.h"
 #include "core/app/app_environment.h"
@@ -486,6 +491,33 @@ public:
             std::make_unique<WorkspaceScreens>(std::move(services), peopleDirectory.get(),
                                                QUrl(AppMenuActions::buildWebsite()).host());
         makeProjectScreens(toast);
+        makeChatScreens();
+    }
+
+    // The chat page's way into the window's inbox, open room and workspace members.
+    void makeChatScreens()
+    {
+        ChatScreensServices services;
+        services.inbox = [this]() -> ChatInboxViewModel & {
+            return container.read(chatInboxViewModelProvider);
+        };
+        services.inboxServices = [this]() -> ChatInboxServices & {
+            return container.read(chatInboxServicesProvider);
+        };
+        services.room = [this]() -> ChatRoomViewModel & {
+            return container.read(chatRoomViewModelProvider);
+        };
+        services.selectedRoom = [this]() -> ChatSelectedRoom & {
+            return container.read(chatSelectedRoomProvider);
+        };
+        services.category = [this]() -> ChatFilterCategoryHolder & {
+            return container.read(chatFilterCategoryProvider);
+        };
+        services.loadMembers = [this](QString workspaceId) {
+            return container.read(shellRepositoryProvider).getWorkspaceMembers(workspaceId);
+        };
+        services.webAppBaseUrl = AppMenuActions::buildWebsite();
+        chatScreens = std::make_unique<ChatScreens>(std::move(services));
     }
 
     // The projects page and its dialogs over this window's shell.
@@ -603,6 +635,7 @@ public:
                 {QStringLiteral("projectScreens"),
                  QVariant::fromValue<QObject *>(projectScreens.get())},
                 {QStringLiteral("mailScreens"), QVariant::fromValue<QObject *>(mailScreens.get())},
+                {QStringLiteral("chatScreens"), QVariant::fromValue<QObject *>(chatScreens.get())},
                 {QStringLiteral("layout"), QVariant::fromValue<QObject *>(layout.get())},
                 {QStringLiteral("desktop"),
                  QVariant::fromValue<QObject *>(const_cast<DesktopRequests *>(&desktopRequests))},
@@ -967,6 +1000,7 @@ public:
     }
     std::unique_ptr<ProjectScreens> projectScreens;
     std::unique_ptr<MailScreens> mailScreens;
+    std::unique_ptr<ChatScreens> chatScreens;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
     // server refuses a token refresh.

@@ -34,6 +34,8 @@ struct ChatSessionServices
                         std::shared_ptr<AppLogger> logger);
 
     SecureStorageService &storage;
+    // The drafts of the room view live here.
+    LocalCacheService &localCache;
     const TranslationService &translations;
     ChatCacheService cache;
     DioChatRoomsRepository rooms;
@@ -41,9 +43,10 @@ struct ChatSessionServices
 };
 
 // What one window gives the chat: its sockets' settings (the backend address and the session's
-// current token, read at every connect), and the inbox's services over the session's chat
-// services and a ShellChatLink over the window's shell state, lifecycle and window. The session
-// services are asked for only when the chat is first used.
+// current token, read at every connect), the inbox's services over the session's chat
+// services and a ShellChatLink over the window's shell state, lifecycle and window, and the
+// open room's services over the same link and inbox (the inbox opens and resets that room).
+// The session services are asked for only when the chat is first used.
 class ChatWiring
 {
 public:

@@ -59,7 +59,10 @@ QList<ChatShellProject> ShellChatLink::projects() const
 {
     QList<ChatShellProject> list;
     for (const ProjectModel &project : shell_.state().projects)
-        list.append({project.id, project.name});
+        list.append({project.id, project.name, project.description.value_or(QString()),
+                     project.icon.value_or(QString()),
+                     project.color ? project.color->name(QColor::HexRgb) : QString(),
+                     project.createdAt, project.updatedAt});
     return list;
 }
 
@@ -69,6 +72,16 @@ std::optional<ChatShellProject> ShellChatLink::selectedProject() const
     if (!selected)
         return std::nullopt;
     return ChatShellProject{selected->id, selected->name};
+}
+
+void ShellChatLink::selectProject(const QString &projectId)
+{
+    shell_.selectProjectById(projectId);
+}
+
+void ShellChatLink::clearSelectedProject()
+{
+    shell_.clearSelectedProject();
 }
 
 } // namespace vesk

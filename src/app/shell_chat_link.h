@@ -26,6 +26,8 @@ public:
     QStringList workspaceIds() const override;
     QList<ChatShellProject> projects() const override;
     std::optional<ChatShellProject> selectedProject() const override;
+    void selectProject(const QString &projectId) override;
+    void clearSelectedProject() override;
 
 private:
     void followShell();

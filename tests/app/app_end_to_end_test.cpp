@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -548,7 +550,7 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     // Another module: its page slides in once the picture of the old one is taken.
     const QString aiTitle =
         visibleNamed(client->root(), "pendingPage")->property("title").toString();
-    QMetaObject::invokeMethod(client->router(), "go", Q_ARG(QString, QStringLiteral("/chat")));
+    QMetaObject::invokeMethod(client->router(), "go", Q_ARG(QString, QStringLiteral("/tasks")));
     EXPECT_TRUE(vesk::test::waitUntil([&] {
         auto *page = visibleNamed(client->root(), "pendingPage");
         auto *slide = findNamed(client->root(), "outgoing_snapshot_transition");
@@ -864,6 +866,7 @@ TEST_F(AppEndToEndTest, MainLayoutWalk)
     const auto pageShown = [&] {
         return visibleNamed(client.root(), "moduleHeader") != nullptr &&
                (visibleNamed(client.root(), "pendingPage") != nullptr ||
+                visibleNamed(client.root(), "chatPage") != nullptr ||
                 visibleNamed(client.root(), "announcedPlaceholder") != nullptr ||
                 visibleNamed(client.root(), "projectsPage") != nullptr ||
                 visibleNamed(client.root(), "taskListPage") != nullptr);
@@ -1025,6 +1028,156 @@ TEST_F(AppEndToEndTest, MainLayoutWalk)
 // dragged to another list, one ticked done, a list created, renamed and deleted through the
 // list dialogs; the stand-in's store shows each change. Pictures of the board (wide and narrow,
 // both languages and themes) and of the list dialog.
+TEST_F(AppEndToEndTest, ChatWalk)
+{
+    using Chat = vesk::dev::ChatStore;
+    RunningClient client(entry);
+    client.signInAsDemo();
+    QObject *shell = client.root()->property("shell").value<QObject *>();
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        return !shell->property("isLoading").toBool() &&
+               visibleNamed(client.root(), "sidebarItem_chat") != nullptr;
+    }));
+    client.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
+    client.dismissToast();
+    QQuickItem *scene = client.window->contentItem();
+    vesk::dev::ChatStore &store = server->chatStore();
+    const QString own = QString::fromLatin1(vesk::dev::WorkspaceStore::kOwnWorkspaceId);
+    const QString me = QString::fromLatin1(vesk::dev::WorkspaceStore::kDemoUserId);
+    const QString maryam = QString::fromLatin1(vesk::dev::WorkspaceStore::kMaryamId);
+    const QString reza = QString::fromLatin1(vesk::dev::WorkspaceStore::kRezaId);
+
+    // "/chat": the sidebar beside the thread, the composer's place labelled.
+    QMetaObject::invokeMethod(client.router(), "go", Q_ARG(QString, QStringLiteral("/chat")));
+    QQuickItem *page = nullptr;
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return (page = visibleNamed(scene, "chatPage")); }));
+    auto *rows =
+        qobject_cast<QAbstractItemModel *>(page->property("sidebarModel").value<QObject *>());
+    QObject *screens = page->property("screens").value<QObject *>();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return rows->rowCount() >= 6; }));
+    const int idRole = rows->roleNames().key("roomId");
+    const auto ids = [&] {
+        QStringList list;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            list.append(rows->data(rows->index(row, 0), idRole).toString());
+        return list;
+    };
+    const auto openRoom = [&] { return screens->property("openRoomId").toString(); };
+
+    // Pick a room: the room view opens it.
+    const QString group = QString::fromLatin1(Chat::kGroupRoomId);
+    QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, group));
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return openRoom() == group; }));
+    EXPECT_TRUE(
+        vesk::test::waitUntil([&] { return visibleNamed(scene, "composerNotBuilt") != nullptr; }));
+    vesk::test::spin(600ms);
+    client.screenshot(QStringLiteral("fa_chat_page"));
+
+    // The header's pill names the open room; a tap opens its details.
+    QQuickItem *chip = nullptr;
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return fullyShown(chip = visibleNamed(scene, "chatRoomHeaderChip")); }));
+    EXPECT_EQ(chip->property("chip").toMap().value("title").toString(),
+              store.rooms.value(group).value("title").toString());
+    client.click(chip);
+    EXPECT_TRUE(
+        vesk::test::waitUntil([&] { return fullyShown(visibleNamed(scene, "roomInfoTabs")); }));
+    vesk::test::spin(500ms);
+    client.screenshot(QStringLiteral("fa_chat_room_details"));
+    QTest::keyClick(client.window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return !visibleNamed(scene, "roomInfoTabs"); }));
+
+    // A right click on a channel's row: its details and leaving; the press and the click that
+    // follow each other open one menu.
+    const QString channel = QString::fromLatin1(Chat::kChannelRoomId);
+    QQuickItem *channelRow = nullptr;
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return fullyShown(channelRow = visibleNamed(scene, "chatRoomRow_" + channel)); }));
+    const QPoint at = channelRow->mapToScene(QPointF(40, 20)).toPoint();
+    QTest::mouseClick(client.window.get(), Qt::RightButton, {}, at);
+    EXPECT_TRUE(
+        vesk::test::waitUntil([&] { return fullyShown(visibleNamed(scene, "roomMenu_leave")); }));
+    EXPECT_NE(visibleNamed(scene, "roomMenu_roomInfo"), nullptr);
+    EXPECT_EQ(visibleNamed(scene, "roomMenu_delete"), nullptr);
+    const std::function<int(QQuickItem *)> countMenus = [&](QQuickItem *item) {
+        int found = item->isVisible() && item->objectName() == QLatin1String("roomMenu_leave");
+        for (QQuickItem *child : item->childItems())
+            found += countMenus(child);
+        return found;
+    };
+    EXPECT_EQ(countMenus(scene), 1);
+    QTest::keyClick(client.window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return !visibleNamed(scene, "roomMenu_leave"); }));
+
+    // Search a person: Maryam shares only a topic room, which is offered; opening it puts her
+    // in focus with a direct conversation to come, which a tap creates.
+    QMetaObject::invokeMethod(rows, "setSearchText", Q_ARG(QString, QStringLiteral("مریم")));
+    const QString convo = QString::fromLatin1(Chat::kConvoRoomId);
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return ids().contains(convo); }));
+    QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, convo));
+    const QString pending = QStringLiteral("pending-direct-") + maryam;
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return ids().value(0) == pending; }))
+        << ids().join(QLatin1Char(',')).toStdString();
+    const qsizetype before = store.roomOrder.value(own).size();
+    QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, pending));
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return store.roomOrder.value(own).size() == before + 1; }));
+    const QString direct = store.roomOrder.value(own).first();
+    EXPECT_EQ(store.rooms.value(direct).value("type").toString(), QStringLiteral("direct"));
+    EXPECT_EQ(store.rooms.value(direct).value("dm_peer_id").toString(), maryam);
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return openRoom() == direct; }));
+    QMetaObject::invokeMethod(rows, "leavePersonFocus");
+
+    // A group with two colleagues through the new-chat dialog.
+    QQuickItem *newChat = nullptr;
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return fullyShown(newChat = visibleNamed(scene, "chatNewChatButton")); }));
+    client.click(newChat);
+    QQuickItem *submit = nullptr;
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return fullyShown(submit = visibleNamed(scene, "newChatSubmit")); }));
+    QObject *dialogState = nullptr;
+    for (QQuickItem *item = submit; item && !dialogState; item = item->parentItem())
+        dialogState = item->property("dialogState").value<QObject *>();
+    if (!dialogState)
+        for (QObject *object = submit; object && !dialogState; object = object->parent())
+            dialogState = object->property("dialogState").value<QObject *>();
+    ASSERT_NE(dialogState, nullptr);
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return !dialogState->property("loadingMembers").toBool(); }));
+    QMetaObject::invokeMethod(dialogState, "chooseMode", Q_ARG(int, 2));
+    dialogState->setProperty("title", QStringLiteral("تیم راه‌اندازی"));
+    QMetaObject::invokeMethod(dialogState, "tapColleague", Q_ARG(QString, reza));
+    QMetaObject::invokeMethod(dialogState, "tapColleague", Q_ARG(QString, maryam));
+    vesk::test::spin(500ms);
+    client.screenshot(QStringLiteral("fa_chat_new_group"));
+    const qsizetype rooms = store.roomOrder.value(own).size();
+    client.click(submit);
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return store.roomOrder.value(own).size() == rooms + 1; }));
+    const QString created = store.roomOrder.value(own).first();
+    EXPECT_EQ(store.rooms.value(created).value("type").toString(), QStringLiteral("group"));
+    const auto memberIds = [&](const QString &room) {
+        QStringList list;
+        for (const QJsonObject &entry : store.members.value(room))
+            list.append(entry.value("user").toObject().value("id").toString());
+        return list;
+    };
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return memberIds(created).size() == 3; }));
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return openRoom() == created; }));
+
+    // Leave it: the success text once the server agreed, and the room leaves the list.
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return ids().contains(created); }));
+    QMetaObject::invokeMethod(rows, "confirmRemoval", Q_ARG(QString, created));
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return !memberIds(created).contains(me); }));
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        return client.toastMessage() == QString::fromUtf8("از گفتگو خارج شدید");
+    })) << client.toastMessage().toStdString();
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return !ids().contains(created); }));
+}
+
 TEST_F(AppEndToEndTest, BoardWalk)
 {
     using Tasks = vesk::dev::TaskStore;

@@ -26,6 +26,41 @@ SOURCE_FOLDERS = ("src", "runner", "plugins")
 # Calls whose argument is not a literal: (file name, argument as written) -> where its keys come
 # from. The sources named there hold their keys as literals, which the scan already reads.
 DYNAMIC_USES = {
+    ("ChatRoomContextMenu.qml", "modelData.labelKey"):
+        "chat.room_info, chat.leave_channel, chat.leave_group and chat.delete_chat, the literals "
+        "of chatRoomMenuEntries",
+    ("ChatRoomHeaderChip.qml", "root.chip.tooltipKey"):
+        "user_profile.preview_avatar_tooltip and chat.room_info, the literals of "
+        "ChatRoomHeaderChip::of",
+    ("ChatRoomInfoPanel.qml",
+     'channel ? "chat.leave_channel_confirm" : "chat.leave_group_confirm"'):
+        "the two literals written there",
+    ("ChatRoomInfoPanel.qml", "key"):
+        "the header action's label, the literals of ChatRoomInfoPanelState::headerActionLabelKey",
+    ("ChatRoomInfoPanel.qml", "root.panelState.headerActionLabelKey"):
+        "the literals of ChatRoomInfoPanelState::headerActionLabelKey",
+    ("ChatSidebar.qml", "chip.modelData.labelKey"):
+        "the literal chat.filters.<category> keys of the categories written in ChatSidebar.qml",
+    ("ChatSidebar.qml", "dialog.confirmKey"):
+        "chat.delete_button and chat.leave_button, the literals of chatRoomRemovalTexts",
+    ("ChatSidebar.qml", "dialog.messageKey"):
+        "the confirmation messages, the literals of chatRoomRemovalTexts",
+    ("NewChatDialog.qml", "modelData.labelKey"):
+        "chat.create_group and chat.create_channel, written in NewChatDialog.qml",
+    ("chat_room_info_panel_state.cpp", "QString::fromLatin1(key)"):
+        "the file's toast helper; its toast(\"…\") calls are literals",
+    ("chat_room_info_panel_state.cpp", "subtitleKey()"):
+        "the literals of ChatRoomInfoPanelState::subtitleKey",
+    ("chat_room_info_panel_state.cpp", "subtitleKey(), {QString::number(members_.size())}"):
+        "chat.members_count, a literal of ChatRoomInfoPanelState::subtitleKey",
+    ("chat_screens.cpp", "QString::fromLatin1(key)"):
+        "the preview texts' helper; its tr(\"…\") calls are literals",
+    ("chat_sidebar_model.cpp", "removal.titleKey"):
+        "the titles of chatRoomRemovalTexts, which are literals",
+    ("chat_sidebar_state.cpp", "texts.successKey"):
+        "chat.chat_deleted and chat.chat_left, the literals of chatRoomRemovalTexts",
+    ("new_chat_dialog_state.cpp", "QString::fromLatin1(key)"):
+        "the file's translate helper; its translate(\"…\") calls are literals",
     ("TaskBoardCard.qml", "root.card.dueKey"):
         "tasks.today, tasks.tomorrow and tasks.yesterday, the literals of "
         "TaskBoardRules::dueDateLabel",

@@ -66,6 +66,11 @@ struct ChatRoomModel
     // The other person of a direct or convo room outside any project: the peer's id, else
     // "dm_peer_id", trimmed; none when both are blank and for every other room.
     std::optional<QString> directPeerId() const;
+    // The room, or the user's membership in it, carries an archive time.
+    bool isArchived() const
+    {
+        return archivedAt.has_value() || (membership && membership->archivedAt);
+    }
 
     friend bool operator==(const ChatRoomModel &, const ChatRoomModel &) = default;
 };

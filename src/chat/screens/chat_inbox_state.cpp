@@ -1,5 +1,7 @@
 #include "chat_inbox_state.h"
 
+#include "sidebar/chat_sidebar_list.h"
+
 namespace vesk {
 
 ChatInboxState ChatInboxState::copyWith(const Changes &changes) const
@@ -38,6 +40,11 @@ std::optional<ChatRoomModel> ChatInboxState::selectedRoom() const
         if (room.id == *selectedRoomId)
             return room;
     return std::nullopt;
+}
+
+QList<ChatRoomModel> ChatInboxState::sortedRooms() const
+{
+    return sortedChatRooms(rooms);
 }
 
 } // namespace vesk

@@ -55,6 +55,9 @@ struct ChatInboxState
     };
 
     ChatInboxState copyWith(const Changes &changes) const;
+    // The rooms in inbox order: pinned memberships first, then the newer last message (else
+    // creation).
+    QList<ChatRoomModel> sortedRooms() const;
     // The room of the selection; none without a selection or when the list lacks it.
     std::optional<ChatRoomModel> selectedRoom() const;
 

@@ -368,24 +368,31 @@ ChatInboxViewModel::createRoom(CreateChatRoomRequest request)
     co_return std::nullopt;
 }
 
-QCoro::Task<> ChatInboxViewModel::leaveRoom(QString roomId, bool forAll)
+QCoro::Task<bool> ChatInboxViewModel::leaveRoom(QString roomId, bool forAll)
 {
     if (disposed_ || leaving_.contains(roomId))
-        co_return;
+        co_return false;
     leaving_.insert(roomId);
     QPointer<ChatInboxViewModel> self(this);
+    std::exception_ptr error;
+    bool agreed = false;
     try {
-        co_await services_.rooms.deleteRoom(roomId, forAll);
+        agreed = co_await services_.rooms.deleteRoom(roomId, forAll);
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (!self)
-            co_return;
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    // An answer that does not confirm the deletion counts as a refusal.
+    if (error || !agreed) {
         leaving_.remove(roomId);
-        update({.error = failureText(error, "chat.errors.leave_room_failed")});
-        co_return;
+        update({.error = error ? failureText(error, "chat.errors.leave_room_failed")
+                               : services_.translations.translate(
+                                     QStringLiteral("chat.errors.leave_room_failed"))});
+        co_return false;
     }
     if (!self || disposed_)
-        co_return;
+        co_return true;
     const bool wasSelected = state_.selectedRoomId == roomId;
     QList<ChatRoomModel> rooms = state_.rooms;
     rooms.removeIf([&roomId](const ChatRoomModel &room) { return room.id == roomId; });
@@ -397,6 +404,7 @@ QCoro::Task<> ChatInboxViewModel::leaveRoom(QString roomId, bool forAll)
     });
     if (wasSelected && services_.resetRoom)
         services_.resetRoom();
+    co_return true;
 }
 
 QCoro::Task<> ChatInboxViewModel::addMembers(QString roomId, QStringList userIds)

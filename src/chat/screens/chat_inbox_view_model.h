@@ -58,8 +58,9 @@ public:
     // A room of the project when the list has one already; none on failure (the state's
     // error says why).
     QCoro::Task<std::optional<ChatRoomModel>> createRoom(CreateChatRoomRequest request);
-    // Deletes the room (forAll) or leaves it; never fails (the state's error says why).
-    QCoro::Task<> leaveRoom(QString roomId, bool forAll);
+    // Deletes the room (forAll) or leaves it; never fails. True once the server agreed; false
+    // when it refused (the state's error says why) or the room is being left already.
+    QCoro::Task<bool> leaveRoom(QString roomId, bool forAll);
     // Adds the users who are not active members yet, one after the other; the first failure
     // reaches the caller.
     QCoro::Task<> addMembers(QString roomId, QStringList userIds);

@@ -2,6 +2,7 @@
 
 #include "chat/data/chat_user_model.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -16,6 +17,13 @@ struct ChatShellProject
 {
     QString id{};
     QString name{};
+    // What a project without a room shows in the chat sidebar.
+    QString description{};
+    // The project's icon name and colour ("#RRGGBB"), empty when it has none.
+    QString icon{};
+    QString color{};
+    std::optional<QDateTime> createdAt{};
+    std::optional<QDateTime> updatedAt{};
 
     friend bool operator==(const ChatShellProject &, const ChatShellProject &) = default;
 };
@@ -41,6 +49,8 @@ public:
     virtual std::optional<ChatUserModel> currentUser() const { return std::nullopt; }
     // Makes the project the shell's selected one (opening a project's chat does).
     virtual void selectProject(const QString &projectId) { Q_UNUSED(projectId); }
+    // Leaves the shell without a selected project (opening a room of no project does).
+    virtual void clearSelectedProject() {}
 
 Q_SIGNALS:
     // An empty id stands for none.

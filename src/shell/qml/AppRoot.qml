@@ -7,6 +7,7 @@ import Vesk.Tasks
 import Vesk.Profile
 import Vesk.Projects
 import Vesk.Mail
+import Vesk.Chat
 import Vesk.Shell
 
 // Root view of every full-app window. It puts the routed screen into the window frame (the
@@ -39,6 +40,8 @@ Rectangle {
     property ProjectScreens projectScreens: null
     // The window's way into the mail page and its letters.
     property MailScreens mailScreens: null
+    // The window's way into the chat page.
+    property ChatScreens chatScreens: null
     // The main layout's models; null in windows that never sign in.
     property ShellLayout layout: null
     // What the tray, the app menu, the native menu and the shortcuts ask this window to open.
@@ -83,6 +86,7 @@ Rectangle {
                 profileScreens: root.profileScreens
                 projectScreens: root.projectScreens
                 mailScreens: root.mailScreens
+                chatScreens: root.chatScreens
             }
         }
     }

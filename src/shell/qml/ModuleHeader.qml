@@ -3,6 +3,7 @@ import Vesk.Core
 import Vesk.UiKit
 import Vesk.Projects
 import Vesk.Mail
+import Vesk.Chat
 import Vesk.Shell
 
 // The header row above every page of the shell, three slots placed by the kit's header layout:
@@ -21,6 +22,8 @@ Item {
     property ProjectScreens projectScreens: null
     // The mail page's mailbox: its title with the unread count, and its folder tabs.
     property MailboxScreenModel mailbox: null
+    // The chat's pill of the selected room while the location is a chat page.
+    property ChatScreens chatScreens: null
     // Called with the open project's id.
     property var projectShareAction: null
     property var projectSettingsAction: null
@@ -38,6 +41,7 @@ Item {
     readonly property bool compact: PageTransitions.isCompactWidth(width)
     readonly property bool canGoBack: router && router.history ? router.history.canGoBack : false
     readonly property bool hasHeader: header !== null
+    readonly property bool showsRoomChip: chatScreens !== null && location.indexOf("/chat") >= 0 && chatScreens.headerChip.shown === true
     readonly property bool onProjectsPage: location === "/projects" && projectScreens !== null
     readonly property bool showsTools: hasHeader && header.showToolsSwitch
     readonly property bool showsCentreFilter: onProjectsPage && !compact && !showsTools
@@ -124,7 +128,12 @@ Item {
                 settingsAction: typeof root.projectSettingsAction === "function" ? () => root.projectSettingsAction(root.header.projectId) : null
             }
             HeaderChatPill {
-                visible: root.hasHeader && root.header.showChatPill
+                visible: root.hasHeader && root.header.showChatPill && !root.showsRoomChip
+            }
+            ChatRoomHeaderChip {
+                visible: root.showsRoomChip
+                chip: root.chatScreens ? root.chatScreens.headerChip : ({})
+                detailsAction: roomId => root.chatScreens.requestRoomDetails(roomId)
             }
             ProjectsPageHeader {
                 anchors.verticalCenter: parent.verticalCenter

@@ -6,6 +6,7 @@ import Vesk.Tasks
 import Vesk.Profile
 import Vesk.Projects
 import Vesk.Mail
+import Vesk.Chat
 import Vesk.Shell
 
 // The page of the router's current location: the sign-in screen, or inside the shell the main
@@ -27,6 +28,8 @@ Item {
     property ProjectScreens projectScreens: null
     // The window's way into the mail page and its letters.
     property MailScreens mailScreens: null
+    // The window's way into the chat page.
+    property ChatScreens chatScreens: null
 
     readonly property int pageKind: router ? router.pageKind : RoutePage.None
     readonly property string location: router ? router.location : ""
@@ -67,6 +70,7 @@ Item {
             profileScreens: root.profileScreens
             projectScreens: root.projectScreens
             mailScreens: root.mailScreens
+            chatScreens: root.chatScreens
         }
     }
     // qmllint enable unqualified

@@ -96,7 +96,7 @@ TEST_F(ChatRoomAdministrationTest, DeletingAMessage)
 
     // The backend unreachable: the message stays and the error says why.
     server->script(messagePath, {0, {}, 0, true, "application/json", -1});
-    runTask(vm.deleteMessage(target));
+    EXPECT_FALSE(runTask(vm.deleteMessage(target)));
     server->clearScripts();
     ASSERT_TRUE(vm.state().error);
     EXPECT_TRUE(vm.state().error->startsWith(
@@ -104,7 +104,14 @@ TEST_F(ChatRoomAdministrationTest, DeletingAMessage)
         QStringLiteral(": ")));
     EXPECT_EQ(vm.state().messages.at(5).id, target);
 
-    runTask(vm.deleteMessage(target));
+    // An answer that does not confirm the deletion is a refusal too.
+    server->script(messagePath, {200, R"({"deleted":false})", 0, false, "application/json", 1});
+    EXPECT_FALSE(runTask(vm.deleteMessage(target)));
+    EXPECT_EQ(vm.state().messages.at(5).id, target);
+    EXPECT_EQ(vm.state().error,
+              translations.translate(QStringLiteral("chat.errors.delete_message_failed")));
+
+    EXPECT_TRUE(runTask(vm.deleteMessage(target)));
     EXPECT_TRUE(waitUntil([&] {
         for (const ChatMessageModel &message : vm.state().messages)
             if (message.id == target)

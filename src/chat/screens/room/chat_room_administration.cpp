@@ -30,26 +30,33 @@ bool ChatRoomAdministration::changeMembers(
     return true;
 }
 
-QCoro::Task<> ChatRoomAdministration::deleteMessage(QString messageId)
+QCoro::Task<bool> ChatRoomAdministration::deleteMessage(QString messageId)
 {
     const QString roomId = room_.state().roomId;
     if (roomId.isEmpty() || room_.isDisposed())
-        co_return;
+        co_return false;
     QPointer<ChatRoomViewModel> self(&room_);
+    std::exception_ptr failure;
+    bool deleted = false;
     try {
-        co_await room_.services().messages.deleteMessage(roomId, messageId);
-        if (!self || room_.isDisposed() || room_.state().roomId != roomId)
-            co_return;
-        room_.publish({.messages = ChatRoomRules::removeDeletedMessage(
-                           room_.state().messages, messageId, room_.translate("common.user"))});
-        room_.persistMessages(roomId);
+        deleted = co_await room_.services().messages.deleteMessage(roomId, messageId);
     } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (self && !room_.isDisposed() && room_.state().roomId == roomId)
-            room_.publish({.error = room_.translate("chat.errors.delete_message_failed") +
-                                    QStringLiteral(": ") +
-                                    mapErrorToMessage(failure, room_.services().translations)});
+        failure = std::current_exception();
     }
+    if (!self || room_.isDisposed() || room_.state().roomId != roomId)
+        co_return deleted;
+    if (!deleted) {
+        QString text = room_.translate("chat.errors.delete_message_failed");
+        if (failure)
+            text +=
+                QStringLiteral(": ") + mapErrorToMessage(failure, room_.services().translations);
+        room_.publish({.error = text});
+        co_return false;
+    }
+    room_.publish({.messages = ChatRoomRules::removeDeletedMessage(
+                       room_.state().messages, messageId, room_.translate("common.user"))});
+    room_.persistMessages(roomId);
+    co_return true;
 }
 
 QCoro::Task<bool> ChatRoomAdministration::reviewJoinRequest(QString requestId, bool approve)

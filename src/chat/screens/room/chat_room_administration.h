@@ -25,7 +25,8 @@ class ChatRoomAdministration
 public:
     explicit ChatRoomAdministration(ChatRoomViewModel &room);
 
-    QCoro::Task<> deleteMessage(QString messageId);
+    // True once the server agreed; an answer that does not confirm it is a failure.
+    QCoro::Task<bool> deleteMessage(QString messageId);
     // After an approval the member list is read again (its failure is ignored).
     QCoro::Task<bool> reviewJoinRequest(QString requestId, bool approve);
     QCoro::Task<std::optional<ChatInviteLinkModel>> createInviteLink();

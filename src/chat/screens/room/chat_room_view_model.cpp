@@ -673,7 +673,7 @@ QCoro::Task<bool> ChatRoomViewModel::joinChannel()
     return sender_->joinChannel();
 }
 
-QCoro::Task<> ChatRoomViewModel::deleteMessage(QString messageId)
+QCoro::Task<bool> ChatRoomViewModel::deleteMessage(QString messageId)
 {
     return administration_->deleteMessage(std::move(messageId));
 }

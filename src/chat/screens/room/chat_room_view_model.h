@@ -101,7 +101,8 @@ public:
     Q_INVOKABLE void cancelUpload();
 
     // ---- Administration (ChatRoomAdministration) ----
-    QCoro::Task<> deleteMessage(QString messageId);
+    // True once the server agreed; the message leaves the list only then.
+    QCoro::Task<bool> deleteMessage(QString messageId);
     QCoro::Task<bool> reviewJoinRequest(QString requestId, bool approve);
     QCoro::Task<std::optional<ChatInviteLinkModel>> createInviteLink();
     QCoro::Task<bool> revokeInviteLink(QString linkId);

@@ -6,6 +6,7 @@ import Vesk.Tasks
 import Vesk.Profile
 import Vesk.Projects
 import Vesk.Mail
+import Vesk.Chat
 import Vesk.Shell
 
 // Every signed-in page sits in this layout. A wide window (600 and more) shows the sidebar
@@ -30,11 +31,15 @@ Rectangle {
     property ProjectScreens projectScreens: null
     // The window's way into the mail page, its letters and dialogs.
     property MailScreens mailScreens: null
+    // The window's way into the chat page.
+    property ChatScreens chatScreens: null
 
     readonly property string location: router ? router.location : ""
     readonly property bool compact: PageTransitions.isCompactWidth(width)
     readonly property bool noWorkspace: layout !== null && layout.showsNoWorkspaceScreen
     readonly property bool showNavBar: compact && layout !== null && !layout.hideNavBar
+    // "/chat" and "/projects/<id>/chat".
+    readonly property bool showsChat: chatScreens !== null && /^(\/projects\/[^/]+)?\/chat$/.test(slide.shownLocation)
     readonly property bool showsBoard: taskBoard !== null && router !== null && router.pageKind === RoutePage.TaskBoardScreen
     readonly property bool showsTaskList: taskList !== null && router !== null && router.pageKind === RoutePage.TasksPage
     readonly property bool showHeader: !compact || (layout !== null && !layout.hideHeader)
@@ -153,7 +158,7 @@ Rectangle {
             Loader {
                 id: pageLoader
                 anchors.fill: parent
-                visible: !root.showsBoard && !root.showsTaskList && !profilePage.active
+                visible: !root.showsBoard && !root.showsTaskList && !profilePage.active && !chatPage.active
                 sourceComponent: slide.shownLocation === "/projects" && root.projectScreens !== null ? projectsPage : root.onMailPage && root.mailScreens !== null ? mailPage : placeholderPage
             }
             Component {
@@ -189,6 +194,18 @@ Rectangle {
                     screens: root.taskList
                     projectId: root.router ? (root.router.params.projectId || "") : ""
                     taskId: root.router ? (root.router.query.task || "") : ""
+                }
+            }
+            // The chat of "/chat" and "/projects/<id>/chat".
+            Loader {
+                id: chatPage
+                anchors.fill: parent
+                active: root.showsChat
+                sourceComponent: ChatPage {
+                    screens: root.chatScreens
+                    windowWidth: root.width
+                    navigationExpanded: sidebar.visible && sidebar.width > 100
+                    topInset: moduleHeader.visible ? moduleHeader.height - 8 : 0
                 }
             }
             // The board of "/board" and "/projects/<id>/board", and the "/profile" page.
@@ -251,6 +268,7 @@ Rectangle {
             location: slide.shownLocation
             projectScreens: root.projectScreens
             mailbox: root.mailbox
+            chatScreens: root.chatScreens
             projectShareAction: root.projectScreens ? projectId => {
                 if (root.projectScreens.mayShare())
                     projectDialogs.open("share", projectId);

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "chat/screens/details/chat_room_info_panel_state.h"
+#include "chat/screens/dialogs/new_chat_dialog_state.h"
+#include "chat/screens/sidebar/chat_sidebar_model.h"
+#include "chat/screens/thread/chat_message_list_model.h"
+#include "workspaces/data/workspace_member.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace vesk {
+
+class ChatFilterCategoryHolder;
+class ChatInboxViewModel;
+struct ChatInboxServices;
+class ChatRoomViewModel;
+class ChatSelectedRoom;
+
+// What the chat page needs of the window; each is read only when the page first asks, so a
+// window that never shows the chat starts none of it.
+struct ChatScreensServices
+{
+    std::function<ChatInboxViewModel &()> inbox{};
+    std::function<ChatInboxServices &()> inboxServices{};
+    std::function<ChatRoomViewModel &()> room{};
+    std::function<ChatSelectedRoom &()> selectedRoom{};
+    std::function<ChatFilterCategoryHolder &()> category{};
+    std::function<QCoro::Task<QList<WorkspaceMember>>(QString workspaceId)> loadMembers{};
+    // The product's public web address, for invite links.
+    QString webAppBaseUrl{};
+};
+
+// The window's way into the chat page: it makes the sidebar, the new-chat dialog's and the
+// room details' states for the page (each owned by the view that asked), opens a picked room
+// in the room view and keeps a message list model in step with the open room.
+class ChatScreens : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the window's start")
+    Q_PROPERTY(QString openRoomId READ openRoomId NOTIFY openRoomChanged)
+    // The window header's pill of the selected room: shown, roomId, title, avatarUrl, isSelf,
+    // isProject, oneToOne, online, topic, typingText, presenceText, tappable, opensDetails and
+    // tooltipKey.
+    Q_PROPERTY(QVariant headerChip READ headerChip NOTIFY headerChipChanged)
+
+public:
+    explicit ChatScreens(ChatScreensServices services, QObject *parent = nullptr);
+    ~ChatScreens() override;
+
+    QString openRoomId() const;
+
+    Q_INVOKABLE vesk::ChatSidebarModel *newSidebar(QObject *owner);
+    Q_INVOKABLE vesk::NewChatDialogState *newNewChatDialog(QObject *owner,
+                                                           const QString &initialPeerId);
+    // Null when the inbox does not hold the room.
+    Q_INVOKABLE vesk::ChatRoomInfoPanelState *newRoomDetails(QObject *owner, const QString &roomId);
+    // Opens the room in the room view (the page's answer to a pick).
+    Q_INVOKABLE void openRoom(const QString &roomId);
+    // Keeps `list` showing the open room's messages while it lives.
+    Q_INVOKABLE void followThread(vesk::ChatMessageListModel *list);
+    // The peer of the open direct or convo room, for the new-chat dialog; empty for none.
+    Q_INVOKABLE QString suggestedPeerId() const;
+    Q_INVOKABLE QString currentUserId() const;
+    QVariant headerChip() const;
+    // The header's pill asks for the room's details; the chat page opens them.
+    Q_INVOKABLE void requestRoomDetails(const QString &roomId);
+    // The page is shown (read marks count only then).
+    Q_INVOKABLE void setPageVisible(bool visible);
+
+Q_SIGNALS:
+    void openRoomChanged();
+    void headerChipChanged();
+    void roomDetailsRequested(const QString &roomId);
+
+private:
+    void connectRoom();
+    void connectInbox();
+
+    ChatScreensServices services_;
+    bool roomConnected_ = false;
+    bool inboxConnected_ = false;
+};
+
+} // namespace vesk

@@ -1,0 +1,354 @@
+#include "chat_sidebar_model.h"
+
+#include "chat/screens/chat_inbox_view_model.h"
+#include "chat/screens/chat_room_texts.h"
+#include "chat/screens/chat_shell_link.h"
+#include "chat_sidebar_state.h"
+#include "core/i18n/translation_service.h"
+#include "core/providers/engine_services.h"
+#include "ui_kit/images/app_icons.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+
+namespace vesk {
+
+namespace {
+
+// A project colour that reads as no colour of its own.
+const QString kPlainProjectColor = QStringLiteral("#3d4351");
+
+QString actionName(ChatRoomMenuAction action)
+{
+    switch (action) {
+    case ChatRoomMenuAction::roomInfo:
+        return QStringLiteral("roomInfo");
+    case ChatRoomMenuAction::leave:
+        return QStringLiteral("leave");
+    case ChatRoomMenuAction::deleteChat:
+        return QStringLiteral("delete");
+    }
+    return {};
+}
+
+} // namespace
+
+ChatSidebarModel::ChatSidebarModel(QObject *parent) : QAbstractListModel(parent) {}
+
+ChatSidebarModel::~ChatSidebarModel() = default;
+
+void ChatSidebarModel::attach(ChatSidebarState *state)
+{
+    disconnect(connection_);
+    state_ = state;
+    if (state_) {
+        connection_ = connect(state_, &ChatSidebarState::changed, this, &ChatSidebarModel::rebuild);
+        connect(state_, &ChatSidebarState::roomSelected, this,
+                [this](const ChatRoomModel &room) { Q_EMIT roomSelected(room.id); });
+        connect(state_, &ChatSidebarState::toastRequested, this, &ChatSidebarModel::toastRequested);
+    }
+    rebuild();
+}
+
+const TranslationService *ChatSidebarModel::translations() const
+{
+    if (state_)
+        return &state_->services().translations;
+    if (QQmlEngine *engine = qmlEngine(this))
+        return &EngineServices::of(engine).get<TranslationService>();
+    return nullptr;
+}
+
+int ChatSidebarModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QHash<int, QByteArray> ChatSidebarModel::roleNames() const
+{
+    return {{RoomIdRole, "roomId"},
+            {TitleRole, "title"},
+            {PreviewRole, "preview"},
+            {TimeRole, "time"},
+            {UnreadRole, "unreadCount"},
+            {TickRole, "tick"},
+            {SelectedRole, "selected"},
+            {SelfRole, "isSelf"},
+            {ProjectAvatarRole, "projectAvatar"},
+            {ProjectIconRole, "projectIcon"},
+            {ProjectColorRole, "projectColor"},
+            {AvatarUrlRole, "avatarUrl"},
+            {AvatarNameRole, "avatarName"},
+            {OnlineRole, "online"},
+            {RoomTypeRole, "roomType"},
+            {PendingRole, "pending"}};
+}
+
+QVariant ChatSidebarModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_.size())
+        return {};
+    const QVariantMap map = mapOf(rows_.at(index.row()));
+    return map.value(QString::fromLatin1(roleNames().value(role)));
+}
+
+QVariantMap ChatSidebarModel::mapOf(const Row &row) const
+{
+    const qint64 unread = row.room.membership ? row.room.membership->unreadCount : 0;
+    return {{QStringLiteral("roomId"), row.room.id},
+            {QStringLiteral("title"), row.title},
+            {QStringLiteral("preview"), row.preview},
+            {QStringLiteral("time"), row.time},
+            {QStringLiteral("unreadCount"), unread},
+            {QStringLiteral("tick"), int(row.tick)},
+            {QStringLiteral("selected"), row.selected},
+            {QStringLiteral("isSelf"), row.room.type == ChatRoomTypeModel::self},
+            {QStringLiteral("projectAvatar"), row.projectAvatar},
+            {QStringLiteral("projectIcon"), row.projectIcon},
+            {QStringLiteral("projectColor"), row.projectColor},
+            {QStringLiteral("avatarUrl"), row.avatarUrl},
+            {QStringLiteral("avatarName"), row.title},
+            {QStringLiteral("online"), row.online},
+            {QStringLiteral("roomType"), wireName(row.room.type)},
+            {QStringLiteral("pending"), row.room.id.startsWith(QStringLiteral("pending-"))}};
+}
+
+ChatSidebarModel::Row ChatSidebarModel::rowFor(const ChatRoomModel &room, bool forRow) const
+{
+    Row row;
+    row.room = room;
+    const TranslationService *texts = translations();
+    const QString userId = state_ ? state_->services().shell.currentUserId() : currentUserId_;
+    const ChatRowOpenRoom open =
+        state_ && state_->services().openRoom ? state_->services().openRoom() : ChatRowOpenRoom{};
+    if (state_)
+        row.title = state_->entryTitle(room, forRow);
+    else if (texts)
+        row.title = chatRoomDisplayTitle(room, *texts);
+    else
+        row.title = room.title;
+    const ChatRoomRowRules rules(room, open, userId);
+    ChatRowTexts rowTexts;
+    if (texts)
+        rowTexts = {texts->translate(QStringLiteral("chat.your_message")),
+                    texts->translate(QStringLiteral("chat.message"))};
+    row.preview = rules.preview(rowTexts);
+    row.time = rules.time();
+    row.tick = rules.tick();
+    const QString selected =
+        state_ ? state_->services().inbox.state().selectedRoomId.value_or(QString())
+               : selectedRoomId_;
+    row.selected = !selected.isEmpty() && selected == room.id;
+    const bool hasProject = !room.projectId.value_or(QString()).isEmpty();
+    row.projectAvatar = hasProject && room.type != ChatRoomTypeModel::self;
+    if (row.projectAvatar) {
+        const std::optional<ChatShellProject> project =
+            state_ ? state_->projectOf(room) : std::nullopt;
+        row.projectIcon = project ? AppIcons::itemIconAsset(project->icon, false)
+                                  : QStringLiteral("assets/icons/common/folder_file_bold.svg");
+        if (project && project->color.compare(kPlainProjectColor, Qt::CaseInsensitive) != 0)
+            row.projectColor = project->color;
+    }
+    row.avatarUrl = chatRoomAvatarUrl(room, [](const QString &source) { return source; });
+    const bool oneToOne =
+        room.type == ChatRoomTypeModel::direct || room.type == ChatRoomTypeModel::convo;
+    row.online = !hasProject && oneToOne && room.peer && room.peer->online;
+    return row;
+}
+
+void ChatSidebarModel::rebuild()
+{
+    beginResetModel();
+    rows_.clear();
+    peopleRows_.clear();
+    const QList<ChatRoomModel> &entries = state_ ? state_->entries() : previewRooms_;
+    for (const ChatRoomModel &room : entries)
+        rows_.append(rowFor(room, true));
+    if (state_)
+        for (const ChatRoomModel &room : state_->people())
+            peopleRows_.append(rowFor(room, false));
+    endResetModel();
+    Q_EMIT changed();
+}
+
+bool ChatSidebarModel::collapsed() const
+{
+    return state_ ? state_->isCollapsed() : previewCollapsed_;
+}
+
+bool ChatSidebarModel::focused() const
+{
+    return state_ && state_->focusedPeerId().has_value();
+}
+
+int ChatSidebarModel::category() const
+{
+    return state_ ? int(state_->category()) : 0;
+}
+
+void ChatSidebarModel::setCategory(int category)
+{
+    if (state_ && category >= 0 && category <= int(ChatFilterCategory::projects))
+        state_->setCategory(ChatFilterCategory(category));
+}
+
+QString ChatSidebarModel::searchQuery() const
+{
+    return state_ ? state_->searchQuery() : QString();
+}
+
+bool ChatSidebarModel::loading() const
+{
+    return state_ && state_->services().inbox.state().isLoading;
+}
+
+QVariantList ChatSidebarModel::people() const
+{
+    QVariantList list;
+    for (const Row &row : peopleRows_)
+        list.append(mapOf(row));
+    return list;
+}
+
+QVariantList ChatSidebarModel::categoryBadges() const
+{
+    const QList<ChatRoomModel> &rooms =
+        state_ ? state_->services().inbox.state().rooms : previewRooms_;
+    QVariantList badges;
+    for (int category = 0; category <= int(ChatFilterCategory::projects); ++category) {
+        int unread = 0;
+        for (const ChatRoomModel &room : rooms)
+            if (chatFilterKeeps(ChatFilterCategory(category), room) && room.membership &&
+                room.membership->unreadCount > 0)
+                ++unread;
+        badges.append(unread);
+    }
+    return badges;
+}
+
+void ChatSidebarModel::setRoomsJson(const QVariantList &rooms)
+{
+    previewRooms_.clear();
+    for (const QVariant &room : rooms)
+        previewRooms_.append(ChatRoomModel::fromJson(QJsonObject::fromVariantMap(room.toMap())));
+    rebuild();
+}
+
+void ChatSidebarModel::setCollapsedPreview(bool collapsed)
+{
+    previewCollapsed_ = collapsed;
+    Q_EMIT changed();
+}
+
+void ChatSidebarModel::setSearchText(const QString &text)
+{
+    if (state_)
+        state_->setSearchText(text);
+}
+
+void ChatSidebarModel::toggleCollapsed()
+{
+    if (state_)
+        state_->toggleCollapsed();
+    else
+        setCollapsedPreview(!previewCollapsed_);
+}
+
+void ChatSidebarModel::applyWindowWidth(int windowWidth, bool navigationExpanded)
+{
+    if (state_)
+        state_->applyWindowWidth(windowWidth, navigationExpanded);
+}
+
+void ChatSidebarModel::leavePersonFocus()
+{
+    if (state_)
+        state_->leavePersonFocus();
+}
+
+std::optional<ChatRoomModel> ChatSidebarModel::find(const QString &roomId) const
+{
+    if (state_)
+        return state_->entry(roomId);
+    for (const ChatRoomModel &room : previewRooms_)
+        if (room.id == roomId)
+            return room;
+    return std::nullopt;
+}
+
+void ChatSidebarModel::tapRow(const QString &roomId)
+{
+    if (!state_)
+        return;
+    if (const auto room = find(roomId))
+        state_->tapRow(*room);
+}
+
+void ChatSidebarModel::tapTile(const QString &roomId)
+{
+    if (!state_)
+        return;
+    if (const auto room = find(roomId))
+        state_->tapTile(*room);
+}
+
+bool ChatSidebarModel::mayOpenMenu()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (state_)
+        return state_->mayOpenMenu(now);
+    return previewGuard_.tryOpen(now);
+}
+
+QVariantList ChatSidebarModel::menuEntries(const QString &roomId) const
+{
+    const auto room = find(roomId);
+    if (!room)
+        return {};
+    const bool leave = chatRoomOffersLeave(*room);
+    QVariantList list;
+    for (const ChatRoomMenuEntry &entry : chatRoomMenuEntries(*room, !leave, leave))
+        list.append(QVariantMap{{QStringLiteral("action"), actionName(entry.action)},
+                                {QStringLiteral("labelKey"), entry.labelKey},
+                                {QStringLiteral("icon"), entry.icon},
+                                {QStringLiteral("isError"), entry.isError}});
+    return list;
+}
+
+double ChatSidebarModel::menuHeight(const QString &roomId) const
+{
+    const auto room = find(roomId);
+    return room ? chatRoomMenuHeight(*room) : 52;
+}
+
+QVariant ChatSidebarModel::removalDialog(const QString &roomId) const
+{
+    const auto room = find(roomId);
+    const TranslationService *texts = translations();
+    if (!room || !texts)
+        return {};
+    const ChatRoomRemovalTexts removal = chatRoomRemovalTexts(*room);
+    const QString name = state_ ? state_->entryTitle(*room, false) : room->title;
+    return QVariantMap{
+        {QStringLiteral("dialogId"), removal.dialogId},
+        {QStringLiteral("title"), chatRemovalDialogTitle(texts->translate(removal.titleKey), name)},
+        {QStringLiteral("messageKey"), removal.messageKey},
+        {QStringLiteral("confirmKey"), removal.confirmKey},
+        {QStringLiteral("itemName"), name}};
+}
+
+void ChatSidebarModel::confirmRemoval(const QString &roomId)
+{
+    if (!state_)
+        return;
+    if (const auto room = find(roomId))
+        state_->removeRoom(*room);
+}
+
+QVariantMap ChatSidebarModel::roomJson(const QString &roomId) const
+{
+    const auto room = find(roomId);
+    return room ? room->toJson().toVariantMap() : QVariantMap{};
+}
+
+} // namespace vesk

@@ -1,0 +1,102 @@
+import QtQuick
+import QtTest
+import Vesk.Chat
+import Vesk.Core
+import Vesk.UiKit
+
+// The member action menu: its entries follow the member's role and posting right, a chosen
+// entry closes the menu and runs its action, and the popup opens upward only near the bottom
+// with room above.
+Item {
+    id: window
+    width: 400
+    height: 600
+
+    property string ran: ""
+
+    Component {
+        id: menuComponent
+        ChatMemberActionMenu {
+            toggleRoleAction: () => window.ran = "role"
+            togglePostingAction: () => window.ran = "posting"
+            removeAction: () => window.ran = "remove"
+        }
+    }
+
+    TestCase {
+        name: "MemberMenu"
+        when: windowShown
+
+        function findNamed(item, name) {
+            if (!item)
+                return null;
+            if (item.objectName === name && item.visible)
+                return item;
+            const kids = item.children;
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findNamed(kids[i], name);
+                if (found)
+                    return found;
+            }
+            return null;
+        }
+
+        function test_entries_data() {
+            return [{
+                    "tag": "admin who may post",
+                    "isAdmin": true,
+                    "canPost": true,
+                    "role": "chat.make_member",
+                    "posting": "chat.restrict_posting"
+                }, {
+                    "tag": "member who may not post",
+                    "isAdmin": false,
+                    "canPost": false,
+                    "role": "chat.make_admin",
+                    "posting": "chat.allow_posting"
+                }];
+        }
+
+        function test_entries(data) {
+            I18n.setLocale("en");
+            window.ran = "";
+            const menu = createTemporaryObject(menuComponent, window, {
+                    "isAdmin": data.isAdmin,
+                    "canPost": data.canPost,
+                    "x": 300,
+                    "y": 150
+                });
+            mouseClick(menu);
+            tryCompare(menu, "open", true);
+            const overlay = menu.Window.window.contentItem;
+            tryVerify(() => findNamed(overlay, "memberMenu_role") !== null);
+            compare(findNamed(overlay, "memberMenu_role").label, qsTrId(data.role));
+            compare(findNamed(overlay, "memberMenu_posting").label, qsTrId(data.posting));
+            verify(!menu.opensUpward);
+            findNamed(overlay, "memberMenu_posting").tapAction();
+            compare(window.ran, "posting");
+            tryCompare(menu, "open", false);
+        }
+
+        function test_opens_upward_near_the_bottom() {
+            const low = createTemporaryObject(menuComponent, window, {
+                    "isAdmin": false,
+                    "canPost": true,
+                    "x": 300,
+                    "y": 560
+                });
+            low.toggle();
+            verify(low.opensUpward);
+            low.toggle();
+            const high = createTemporaryObject(menuComponent, window, {
+                    "isAdmin": false,
+                    "canPost": true,
+                    "x": 300,
+                    "y": 150
+                });
+            high.toggle();
+            verify(!high.opensUpward);
+            high.toggle();
+        }
+    }
+}

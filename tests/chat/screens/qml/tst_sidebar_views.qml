@@ -1,0 +1,196 @@
+import QtQuick
+import QtTest
+import Vesk.Chat
+import Vesk.Core
+import Vesk.UiKit
+
+// The screenshot folder is a context property, unknown to qmllint.
+// qmllint disable unqualified
+
+// The chat sidebar drawn from room records: rows with ticks, unread counts, project and own
+// notes avatars; the compact tiles; the room menu per room kind. Screenshots of the expanded
+// and collapsed sidebar and of a room menu in Persian and English go to
+// <build>/screenshots/chat/sidebar_<tag>.png.
+Item {
+    id: window
+    width: 520
+    height: 640
+
+    function person(id, name, online) {
+        return {
+            "id": id,
+            "display_name": name,
+            "online": online
+        };
+    }
+
+    function rooms(persian) {
+        const at = minute => new Date(Date.UTC(2025, 4, 3, 9, minute)).toISOString();
+        return [{
+                "id": "direct-reza",
+                "type": "direct",
+                "title": "",
+                "peer": window.person("reza", persian ? "رضا کریمی" : "Reza Karimi", true),
+                "last_seq": 12,
+                "peer_last_read_seq": 12,
+                "last_message_preview": persian ? "فایل را فرستادم" : "I sent the file",
+                "last_message_sender": window.person("me", "Sara", false),
+                "last_message_at": at(40),
+                "membership": {
+                    "unread_count": 0
+                }
+            }, {
+                "id": "group-design",
+                "type": "group",
+                "title": persian ? "تیم طراحی" : "Design team",
+                "last_seq": 150,
+                "last_message_preview": persian ? "جلسه ساعت ده" : "Meeting at ten",
+                "last_message_sender": window.person("maryam", "Maryam", false),
+                "last_message_at": at(35),
+                "membership": {
+                    "unread_count": 4
+                }
+            }, {
+                "id": "channel-news",
+                "type": "channel",
+                "title": persian ? "اطلاعیه‌ها" : "Announcements",
+                "last_seq": 25,
+                "last_message_preview": persian ? "نسخهٔ تازه منتشر شد" : "A new version is out",
+                "last_message_at": at(20),
+                "membership": {
+                    "unread_count": 12
+                }
+            }, {
+                "id": "project-site",
+                "type": "group",
+                "project_id": "website",
+                "title": persian ? "وب‌سایت" : "Website",
+                "last_seq": 30,
+                "last_message_preview": persian ? "صفحهٔ اول آماده است" : "The home page is ready",
+                "last_message_at": at(10)
+            }, {
+                "id": "self-notes",
+                "type": "self",
+                "title": "",
+                "last_seq": 3,
+                "last_message_preview": persian ? "فهرست خرید" : "Shopping list",
+                "last_message_at": at(5)
+            }, {
+                "id": "pending-direct-nima",
+                "type": "direct",
+                "title": persian ? "نیما صادقی" : "Nima Sadeghi",
+                "peer": window.person("nima", persian ? "نیما صادقی" : "Nima Sadeghi", false),
+                "last_message_preview": "nima@example.com"
+            }];
+    }
+
+    Component {
+        id: sidebarComponent
+        Rectangle {
+            property alias sidebar: view
+            property alias model: sidebarModel
+            width: 360
+            height: 600
+            color: AppColors.surface
+            ChatSidebarModel {
+                id: sidebarModel
+                currentUserId: "me"
+                selectedRoomId: "group-design"
+            }
+            ChatSidebar {
+                id: view
+                anchors.fill: parent
+                model: sidebarModel
+                topInset: 12
+            }
+        }
+    }
+
+    TestCase {
+        name: "ChatSidebarViews"
+        when: windowShown
+
+        function cleanupTestCase() {
+            I18n.setLocale("fa");
+        }
+
+        function findNamed(item, name) {
+            if (!item)
+                return null;
+            if (item.objectName === name)
+                return item;
+            const kids = item.children;
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findNamed(kids[i], name);
+                if (found)
+                    return found;
+            }
+            if (item.contentItem && item.contentItem !== item)
+                return findNamed(item.contentItem, name);
+            return null;
+        }
+
+        function test_rows() {
+            I18n.setLocale("en");
+            const page = createTemporaryObject(sidebarComponent, window);
+            page.model.setRoomsJson(window.rooms(false));
+            compare(page.model.count, 6);
+            // The own notes room goes by its own name; a person's room by the person.
+            compare(page.model.data(page.model.index(0, 0), ChatSidebarModel.TitleRole), "Reza Karimi");
+            // Read by the peer: the seen tick; the group shows its unread count.
+            compare(page.model.data(page.model.index(0, 0), ChatSidebarModel.TickRole), 2);
+            compare(page.model.data(page.model.index(1, 0), ChatSidebarModel.UnreadRole), 4);
+            verify(page.model.data(page.model.index(1, 0), ChatSidebarModel.SelectedRole));
+            verify(page.model.data(page.model.index(3, 0), ChatSidebarModel.ProjectAvatarRole));
+            compare(page.model.data(page.model.index(5, 0), ChatSidebarModel.TimeRole), "");
+            // The all chip counts rooms with unread messages, not messages.
+            compare(page.model.categoryBadges[0], 2);
+            compare(page.model.categoryBadges[3], 1);
+        }
+
+        function test_menu_entries() {
+            const page = createTemporaryObject(sidebarComponent, window);
+            page.model.setRoomsJson(window.rooms(false));
+            const actions = id => page.model.menuEntries(id).map(entry => entry.action);
+            compare(actions("project-site"), ["leave"]);
+            compare(actions("group-design"), ["roomInfo", "leave"]);
+            compare(actions("channel-news"), ["roomInfo", "leave"]);
+            compare(actions("direct-reza"), ["delete"]);
+            compare(actions("self-notes"), ["delete"]);
+            compare(page.model.menuHeight("channel-news"), 92);
+            compare(page.model.menuHeight("direct-reza"), 52);
+            // A right click asks twice: one menu.
+            verify(page.model.mayOpenMenu());
+            verify(!page.model.mayOpenMenu());
+            wait(260);
+            verify(page.model.mayOpenMenu());
+        }
+
+        function test_screenshots_data() {
+            return [{
+                    "tag": "fa",
+                    "persian": true
+                }, {
+                    "tag": "en",
+                    "persian": false
+                }];
+        }
+
+        function test_screenshots(data) {
+            I18n.setLocale(data.persian ? "fa" : "en");
+            const page = createTemporaryObject(sidebarComponent, window);
+            page.model.setRoomsJson(window.rooms(data.persian));
+            waitForRendering(page);
+            wait(300);
+            grabImage(page).save(screenshotDir + "/sidebar_expanded_" + data.tag + ".png");
+            page.model.toggleCollapsed();
+            verify(page.model.collapsed);
+            wait(400);
+            waitForRendering(page);
+            grabImage(page).save(screenshotDir + "/sidebar_collapsed_" + data.tag + ".png");
+            const panel = findNamed(page, "chatRoomPanel");
+            verify(panel !== null);
+            compare(panel.width, 64);
+        }
+    }
+}
