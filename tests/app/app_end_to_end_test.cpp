@@ -548,13 +548,11 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     EXPECT_EQ(back->property("shortcut").toString(), QStringLiteral("Ctrl Alt Left"));
 
     // Another module: its page slides in once the picture of the old one is taken.
-    const QString aiTitle =
-        visibleNamed(client->root(), "pendingPage")->property("title").toString();
-    QMetaObject::invokeMethod(client->router(), "go", Q_ARG(QString, QStringLiteral("/tasks")));
+    QMetaObject::invokeMethod(client->router(), "go", Q_ARG(QString, QStringLiteral("/cloud")));
     EXPECT_TRUE(vesk::test::waitUntil([&] {
-        auto *page = visibleNamed(client->root(), "pendingPage");
         auto *slide = findNamed(client->root(), "outgoing_snapshot_transition");
-        return page && page->property("title").toString() != aiTitle && slide &&
+        return visibleNamed(client->root(), "announcedPlaceholder") &&
+               !visibleNamed(client->root(), "pendingPage") && slide &&
                !slide->property("visible").toBool();
     }));
     // Back on the bar returns to "/ai"; then forward can act.

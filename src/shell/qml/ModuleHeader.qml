@@ -130,11 +130,18 @@ Item {
             HeaderChatPill {
                 visible: root.hasHeader && root.header.showChatPill && !root.showsRoomChip
             }
-            ChatRoomHeaderChip {
-                visible: root.showsRoomChip
-                chip: root.chatScreens ? root.chatScreens.headerChip : ({})
-                detailsAction: roomId => root.chatScreens.requestRoomDetails(roomId)
+            // Made only while a room is shown, so that it never reads an empty chip.
+            // qmllint disable unqualified
+            Loader {
+                anchors.verticalCenter: parent.verticalCenter
+                active: root.showsRoomChip
+                visible: active
+                sourceComponent: ChatRoomHeaderChip {
+                    chip: root.chatScreens.headerChip
+                    detailsAction: roomId => root.chatScreens.requestRoomDetails(roomId)
+                }
             }
+            // qmllint enable unqualified
             ProjectsPageHeader {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.onProjectsPage
