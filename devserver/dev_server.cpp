@@ -324,7 +324,10 @@ bool DevServer::serveMediaRequest(const QHttpServerRequest &request, QTcpSocket 
                  request.body(), path, request.url().query(QUrl::FullyEncoded)});
     calls_[decodedSegments(path).join(QLatin1Char('/'))] += 1;
     auto responder = makeResponder(request, socket);
-    if (path.startsWith(QLatin1String("/media/attachments/")) && method == QLatin1String("GET")) {
+    // Attachments, and the seeded chat files that no upload registered, are drawn on request.
+    const bool drawn = path.startsWith(QLatin1String("/media/attachments/")) ||
+                       (path.startsWith(QLatin1String("/media/chat/")) && !media_.contains(path));
+    if (drawn && method == QLatin1String("GET")) {
         serveAttachment(std::move(responder), socket, path, request.query(), this);
         return true;
     }

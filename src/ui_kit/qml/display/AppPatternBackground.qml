@@ -59,7 +59,7 @@ Item {
             fillMode: Image.Tile
             horizontalAlignment: Image.AlignLeft
             verticalAlignment: Image.AlignTop
-            opacity: AppColors.dark ? 0.07 : 0.1
+            opacity: AppColors.dark ? 0.06 : 0.08
             cache: true
         }
 
