@@ -95,8 +95,9 @@ void TaskFeedViewModel::onShellChanged()
     const std::optional<QString> project = services_.shell.selectedProjectId();
     const bool workspaceChanged = workspace && workspace != seenWorkspaceId_;
     const bool projectChanged = project != seenProjectId_;
-    if (workspace)
-        seenWorkspaceId_ = workspace;
+    // Nothing is done without a workspace, but it is remembered: coming back to the same one
+    // (a sign-out and sign-in in this window) is a change.
+    seenWorkspaceId_ = workspace;
     seenProjectId_ = project;
     if (workspaceChanged) {
         tabFeeds_.clear();

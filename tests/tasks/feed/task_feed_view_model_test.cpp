@@ -275,11 +275,14 @@ TEST_F(TaskFeedTest, WorkspaceChangeKeepsTheListUntilTheNewAnswer)
     ASSERT_TRUE(waitUntil([&] { return idsOf(state().tasks) != shown; }));
     EXPECT_TRUE(lastFeedQuery().contains("business_id=" + other));
 
-    // Losing the workspace is ignored.
+    // Losing the workspace is ignored; coming back to the same one loads it again.
     shell.workspace.reset();
     Q_EMIT shell.changed();
     QTest::qWait(50);
     EXPECT_EQ(feedRequests(), 1);
+    shell.workspace = other;
+    Q_EMIT shell.changed();
+    EXPECT_TRUE(waitUntil([&] { return feedRequests() == 2; }));
 }
 
 TEST_F(TaskFeedTest, CompletionChangesAtOnceAndARefusalPutsTheTaskBack)

@@ -56,11 +56,21 @@ Rectangle {
     onTaskIdChanged: taskTimer.restart()
     onProjectIdChanged: projectTimer.restart()
     Component.onCompleted: {
-        projectTimer.restart();
-        taskTimer.restart();
+        taskTimer.stop();
+        projectTimer.stop();
+        startTimer.restart();
     }
 
-    // The route's inputs are followed after the frame, the task before the project.
+    // After the first frame the project is followed, then the linked task opens.
+    Timer {
+        id: startTimer
+        interval: 0
+        onTriggered: {
+            root.screens.syncProject(root.projectId);
+            root.screens.openRequestedTask(root, root.taskId);
+        }
+    }
+    // Later route changes are followed after the frame, the task before the project.
     Timer {
         id: taskTimer
         interval: 0

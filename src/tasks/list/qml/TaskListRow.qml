@@ -122,15 +122,26 @@ Item {
                     text: root.row.dueKey ? qsTrId(root.row.dueKey) : (root.row.dueText || "")
                     overdue: root.row.overdue === true
                 }
-                AppAvatarStack {
+                // A tap anywhere on the assignees lists them all.
+                Item {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.people.length > 0
-                    people: root.people
-                    size: 24
-                    maxVisible: 3
-                    overlap: 6
-                    overflowBorderColor: AppColors.card
-                    overflowAction: () => root.run(root.assigneesAction, root.row.taskId)
+                    width: assignees.width
+                    height: assignees.height
+                    AppAvatarStack {
+                        id: assignees
+                        people: root.people
+                        size: 24
+                        maxVisible: 3
+                        overlap: 6
+                        overflowBorderColor: AppColors.card
+                    }
+                    MouseArea {
+                        objectName: "rowAssignees"
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: root.run(root.assigneesAction, root.row.taskId)
+                    }
                 }
             }
         }
