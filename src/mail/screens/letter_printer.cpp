@@ -227,8 +227,10 @@ QString LetterPrinter::contentHtml(const LetterPrintInput &input)
             html += spacer(12);
             html += paragraph(esc(entry.sender.displayName), 6, input,
                               QStringLiteral(" font-weight:bold;"));
+            // A chunk's line breaks stay breaks on paper.
             for (const QString &chunk : paragraphsFromHtmlText(entry.body))
-                html += paragraph(esc(chunk), 6, input);
+                html += paragraph(esc(chunk).replace(QLatin1Char('\n'), QStringLiteral("<br>")), 6,
+                                  input);
             for (const LetterAttachment &attachment : entry.attachments)
                 html +=
                     paragraph(esc(attachment.name), 2, input, QStringLiteral(" font-size:10pt;"));
@@ -310,8 +312,8 @@ QByteArray LetterPrinter::buildPdf(const LetterPrintInput &input, const QString 
             .arg(dir, esc(label(input, "title")),
                  esc(label(input, "number") + QStringLiteral(": ") +
                      (input.letter.number.isEmpty() ? QStringLiteral("-") : input.letter.number) +
-                     QStringLiteral("     ") + label(input, "date") + QStringLiteral(": ") +
-                     input.dateText)));
+                     QStringLiteral("\u00A0\u00A0\u00A0\u00A0\u00A0") + label(input, "date") +
+                     QStringLiteral(": ") + input.dateText)));
     const double headerHeight = header.size().height() + 8;
     const double footerHeight = 20;
 

@@ -2,6 +2,7 @@
 
 #include "mail/data/mail_labels.h"
 
+#include <QSet>
 #include <QVariantMap>
 
 namespace vesk {
@@ -106,11 +107,67 @@ QHash<int, QByteArray> LetterRowsModel::roleNames() const
 
 void LetterRowsModel::setRows(QList<Row> rows)
 {
-    const bool countChanges = rows.size() != rows_.size();
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-    if (countChanges)
+    const qsizetype before = rows_.size();
+    const auto idsOf = [](const QList<Row> &list) {
+        QStringList ids;
+        ids.reserve(list.size());
+        for (const Row &row : list)
+            ids.append(row.summary.id);
+        return ids;
+    };
+    const QStringList oldIds = idsOf(rows_);
+    const QStringList newIds = idsOf(rows);
+    const QSet<QString> oldSet(oldIds.cbegin(), oldIds.cend());
+    const QSet<QString> newSet(newIds.cbegin(), newIds.cend());
+    QStringList keptBefore;
+    for (const QString &id : oldIds)
+        if (newSet.contains(id))
+            keptBefore.append(id);
+    QStringList keptAfter;
+    for (const QString &id : newIds)
+        if (oldSet.contains(id))
+            keptAfter.append(id);
+    // A new page, a letter that came or went, a refresh of the same letters: only those rows
+    // change, so the list keeps the reader's place. Letters in another order (or repeated ids)
+    // are a new list.
+    if (keptBefore != keptAfter || oldSet.size() != oldIds.size() ||
+        newSet.size() != newIds.size()) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    } else {
+        for (qsizetype i = rows_.size() - 1; i >= 0;) {
+            if (newSet.contains(rows_.at(i).summary.id)) {
+                --i;
+                continue;
+            }
+            qsizetype first = i;
+            while (first > 0 && !newSet.contains(rows_.at(first - 1).summary.id))
+                --first;
+            beginRemoveRows({}, int(first), int(i));
+            rows_.remove(first, i - first + 1);
+            endRemoveRows();
+            i = first - 1;
+        }
+        for (qsizetype i = 0; i < rows.size();) {
+            if (oldSet.contains(rows.at(i).summary.id)) {
+                ++i;
+                continue;
+            }
+            qsizetype last = i;
+            while (last + 1 < rows.size() && !oldSet.contains(rows.at(last + 1).summary.id))
+                ++last;
+            beginInsertRows({}, int(i), int(last));
+            for (qsizetype k = i; k <= last; ++k)
+                rows_.insert(k, rows.at(k));
+            endInsertRows();
+            i = last + 1;
+        }
+        rows_ = std::move(rows);
+        if (!rows_.isEmpty())
+            Q_EMIT dataChanged(index(0), index(int(rows_.size()) - 1));
+    }
+    if (before != rows_.size())
         Q_EMIT countChanged();
 }
 

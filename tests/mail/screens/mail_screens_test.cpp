@@ -153,6 +153,9 @@ TEST_F(MailScreensTest, PagingLoadsOnceNearTheEnd)
     ASSERT_EQ(screen->rows()->rowCount(), 25);
     EXPECT_TRUE(screen->hasMore());
     server->resetCounters();
+    // The next page is added below the rows on screen: the list keeps the reader's place.
+    QSignalSpy resets(screen->rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(screen->rows(), &QAbstractItemModel::rowsInserted);
     screen->scrolled(800);
     EXPECT_EQ(listCalls("inbox"), 0);
     screen->scrolled(299);
@@ -161,6 +164,9 @@ TEST_F(MailScreensTest, PagingLoadsOnceNearTheEnd)
     EXPECT_EQ(listCalls("inbox"), 1);
     // The 40 added and the two seeded inbox letters.
     EXPECT_EQ(screen->rows()->rowCount(), 42);
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 25);
     EXPECT_FALSE(screen->hasMore());
     screen->scrolled(0);
     EXPECT_EQ(listCalls("inbox"), 1);
