@@ -8,7 +8,8 @@ namespace vesk {
 
 ShellChatLink::ShellChatLink(ShellViewModel &shell, AppLifecycle *lifecycle, QWindow *window,
                              QObject *parent)
-    : ChatShellLink(parent), shell_(shell), workspace_(shell.currentWorkspaceId())
+    : ChatShellLink(parent), shell_(shell), workspace_(shell.currentWorkspaceId()),
+      projects_(projects())
 {
     connect(&shell_, &ShellViewModel::stateChanged, this, &ShellChatLink::followShell);
     if (lifecycle) {
@@ -29,10 +30,15 @@ ShellChatLink::ShellChatLink(ShellViewModel &shell, AppLifecycle *lifecycle, QWi
 void ShellChatLink::followShell()
 {
     const QString now = shell_.currentWorkspaceId();
-    if (now == workspace_)
-        return;
-    const QString previous = std::exchange(workspace_, now);
-    Q_EMIT workspaceChanged(previous, now);
+    if (now != workspace_) {
+        const QString previous = std::exchange(workspace_, now);
+        Q_EMIT workspaceChanged(previous, now);
+    }
+    QList<ChatShellProject> projectsNow = projects();
+    if (projectsNow != projects_) {
+        projects_ = std::move(projectsNow);
+        Q_EMIT projectsChanged();
+    }
 }
 
 QString ShellChatLink::currentUserId() const

@@ -34,6 +34,7 @@ private:
 
     ShellViewModel &shell_;
     QString workspace_;
+    QList<ChatShellProject> projects_;
     AppLifecycleState lifecycle_ = AppLifecycleState::resumed;
 };
 

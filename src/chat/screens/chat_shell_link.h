@@ -55,6 +55,8 @@ public:
 Q_SIGNALS:
     // An empty id stands for none.
     void workspaceChanged(const QString &previous, const QString &current);
+    // The projects of the current workspace, as `projects` gives them, changed.
+    void projectsChanged();
     void windowFocused();
     void appResumed();
 };

@@ -90,6 +90,14 @@ Item {
     AppTextController {
         id: searchController
     }
+    // Entering or leaving a person's focus clears the search: the field follows.
+    Connections {
+        target: root.model
+        function onChanged() {
+            if (root.model.searchQuery === "" && searchController.text.trim() !== "")
+                searchController.clear();
+        }
+    }
 
     Component {
         id: menuComponent

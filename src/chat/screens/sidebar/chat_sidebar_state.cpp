@@ -46,6 +46,8 @@ ChatSidebarState::ChatSidebarState(ChatSidebarServices services, QObject *parent
                  << connect(&services_.category, &ChatFilterCategoryHolder::categoryChanged, this,
                             &ChatSidebarState::rebuild)
                  << connect(&services_.shell, &ChatShellLink::workspaceChanged, this,
+                            &ChatSidebarState::rebuild)
+                 << connect(&services_.shell, &ChatShellLink::projectsChanged, this,
                             &ChatSidebarState::rebuild);
     rebuild();
 }

@@ -180,9 +180,12 @@ TEST_F(ChatSidebarStateTest, DeleteAndLeaveReportSuccessOnlyOnceTheServerAgreed)
 TEST_F(ChatSidebarStateTest, LeavingAProjectPlaceholderSendsNothing)
 {
     ChatSidebarState &state = makeSidebar();
-    shell.projectList.append({QStringLiteral("no-room-project"), QStringLiteral("Research")});
     state.setCategory(ChatFilterCategory::projects);
     const QString placeholder = QStringLiteral("pending-project-no-room-project");
+    EXPECT_FALSE(state.entry(placeholder));
+    // A project that arrives later gets its placeholder at once.
+    shell.projectList.append({QStringLiteral("no-room-project"), QStringLiteral("Research")});
+    Q_EMIT shell.projectsChanged();
     ASSERT_TRUE(state.entry(placeholder));
     inbox->selectRoomId(placeholder);
     server->resetCounters();
