@@ -115,7 +115,7 @@ public:
     void back();
     // Escape and a click beside the dialog close it only with nothing entered.
     bool mayDismiss() const;
-    void close();
+    Q_INVOKABLE void close();
 
 Q_SIGNALS:
     void changed();

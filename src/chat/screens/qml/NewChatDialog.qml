@@ -20,11 +20,21 @@ AppDialog {
 
     width: 440
     barrierDismissible: dialogState.dismissible
+    // Whoever opens the dialog may set the flag; what is entered or sent still decides.
+    Component.onCompleted: barrierDismissible = Qt.binding(() => root.dialogState.dismissible)
 
     Connections {
         target: root.dialogState
         function onFinished(roomId) {
             root.finish(roomId);
+        }
+    }
+    // Closed without a room: a send still under way opens nothing afterwards.
+    Connections {
+        target: root
+        function onClosed() {
+            if (root.result === null)
+                root.dialogState.close();
         }
     }
 

@@ -40,6 +40,16 @@ Item {
             }
         }
     }
+    Component {
+        id: stateComponent
+        NewChatDialogState {
+        }
+    }
+    Component {
+        id: openedComponent
+        NewChatDialog {
+        }
+    }
 
     TestCase {
         name: "NewChatDialog"
@@ -54,6 +64,24 @@ Item {
             const image = grabImage(window);
             verify(image.width > 0);
             image.save(screenshotDir + "/" + name + ".png");
+        }
+
+        // Opened as the page opens it, with the flag set by the opener: what is entered still
+        // keeps Escape and a click beside from closing it.
+        function test_entered_text_keeps_an_opened_dialog() {
+            const state = createTemporaryObject(stateComponent, window);
+            state.setMembersPreview(window.colleagues(false));
+            const dialog = AppDialogs.showUniqueDialog(openedComponent, window, "new_chat_test", true, {
+                    "dialogState": state
+                });
+            verify(dialog);
+            tryCompare(dialog, "opened", true);
+            verify(dialog.barrierDismissible);
+            state.search = "omid";
+            verify(!dialog.barrierDismissible);
+            state.search = "";
+            verify(dialog.barrierDismissible);
+            dialog.close();
         }
 
         function test_steps_data() {
