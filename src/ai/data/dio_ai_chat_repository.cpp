@@ -99,7 +99,8 @@ QCoro::Task<QString> DioAiChatRepository::workspace(std::optional<QString> given
 {
     if (given)
         co_return *given;
-    co_return (co_await storage_.getLastActiveWorkspaceId()).value_or(QString());
+    const std::optional<QString> last = co_await storage_.getLastActiveWorkspaceId();
+    co_return last.value_or(QString());
 }
 
 QString DioAiChatRepository::conversationListPath(const QString &workspaceId, const QString &scope,
@@ -223,8 +224,10 @@ DioAiChatRepository::fetchConversationList(QString scope, QString workspaceId, Q
         for (const AiConversationSearchHit &row : rows)
             completions.push_back(completeConversationSnippet(row, workspaceId));
         QList<AiConversationSearchHit> completed;
-        for (auto &completion : completions)
-            completed.append(co_await completion);
+        for (auto &completion : completions) {
+            AiConversationSearchHit row = co_await completion;
+            completed.append(row);
+        }
         if (!workspaceId.isEmpty())
             cache_.cacheConversations(workspaceId, listScope, completed);
         co_return completed;

@@ -183,7 +183,8 @@ QCoro::Task<QString> DioAiConversationRepository::workspace(std::optional<QStrin
 {
     if (given)
         co_return *given;
-    co_return (co_await storage_.getLastActiveWorkspaceId()).value_or(QString());
+    const std::optional<QString> last = co_await storage_.getLastActiveWorkspaceId();
+    co_return last.value_or(QString());
 }
 
 AiMessage DioAiConversationRepository::messageFromServerJson(const QJsonObject &json,
