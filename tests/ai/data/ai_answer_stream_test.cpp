@@ -8,6 +8,7 @@
 
 #include "core/network/interceptors/request_log_interceptor.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -24,6 +25,9 @@ struct StreamRun
     QList<AiMessage> messages;
     bool closed = false;
     QList<int> waits;
+    // Milliseconds from start() to the first message and to the close.
+    qint64 firstAt = -1;
+    qint64 closedAt = -1;
 
     const AiMessage &last() const { return messages.last(); }
     QStringList partialTexts() const
@@ -53,9 +57,18 @@ public:
                 run.waits.append(ms);
                 co_return;
             });
+        QElapsedTimer clock;
         QObject::connect(answer.get(), &AiAnswerStream::message,
-                         [&run](const AiMessage &m) { run.messages.append(m); });
-        QObject::connect(answer.get(), &AiAnswerStream::closed, [&run] { run.closed = true; });
+                         [&run, &clock](const AiMessage &m) {
+                             if (run.messages.isEmpty())
+                                 run.firstAt = clock.elapsed();
+                             run.messages.append(m);
+                         });
+        QObject::connect(answer.get(), &AiAnswerStream::closed, [&run, &clock] {
+            run.closed = true;
+            run.closedAt = clock.elapsed();
+        });
+        clock.start();
         answer->start();
         EXPECT_TRUE(waitUntil([&run] { return run.closed; }, std::chrono::seconds(20)));
         return run;
@@ -88,6 +101,9 @@ TEST_F(AiAnswerStreamTest, TheStandInsAnswerArrivesWordByWordAndEndsWithItsIds)
     EXPECT_EQ(partials.last().trimmed(), last.content.trimmed());
     for (const AiMessage &m : run.messages)
         EXPECT_EQ(m.role, AiMessageRoleModel::assistant);
+    // The stand-in writes a word at a time with pauses: the first words show long before the
+    // body ends, so the reply is read as it arrives.
+    EXPECT_LT(run.firstAt * 2, run.closedAt);
 
     const QJsonObject body = QJsonDocument::fromJson(server->requests().last().body).object();
     EXPECT_EQ(body.value("conversation_id").toString(), QStringLiteral("31"));
@@ -121,6 +137,12 @@ TEST_F(AiAnswerStreamTest, FailuresEndInOneErrorMessageKeepingTheTextSoFar)
          [](auto &t) { t.scriptBody(R"({"error": {"code": 1}})", 400, "application/json"); }, "x",
          R"({"code":1})", false},
         {"no body", [](auto &t) { t.scriptBody({}); }, "x", tr("ai.error_no_response"), false},
+        {"an event that never ends",
+         [](auto &t) {
+             t.scriptBody("data: {\"delta\": \"a \"}\n\ndata: \"" +
+                          QByteArray(AiSseReader::kMaxPendingChars + 10, 'z'));
+         },
+         "x", tr("ai.history.stream_interrupted"), true, "a "},
         {"a non-object event",
          [](auto &t) { t.scriptBody("data: {\"delta\": \"a \"}\n\ndata: [1]\n\n"); }, "x",
          tr("ai.history.stream_interrupted"), true},
