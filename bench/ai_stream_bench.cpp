@@ -167,21 +167,24 @@ int main(int argc, char **argv)
     client.configureAuth(actions);
 
     vesk::AiAnswerStream stream(client, translations,
-                                {QStringLiteral("msg_1_assistant"), QStringLiteral("1"),
-                                 QStringLiteral("gpt-4o"), QStringLiteral("bench"), {}, {}});
+                                {QStringLiteral("msg_1_assistant"),
+                                 QStringLiteral("1"),
+                                 QStringLiteral("gpt-4o"),
+                                 QStringLiteral("bench"),
+                                 {},
+                                 {}});
     std::vector<Clock::time_point> shown(kWords);
     std::vector<int> pauseAfter(kWords, 0);
     int words = 0;
     bool failed = false;
-    QObject::connect(&stream, &vesk::AiAnswerStream::message,
-                     [&](const vesk::AiMessage &message) {
-                         if (message.isError)
-                             failed = true;
-                         if (!message.isStreaming || words >= kWords)
-                             return;
-                         shown[size_t(words)] = Clock::now();
-                         ++words;
-                     });
+    QObject::connect(&stream, &vesk::AiAnswerStream::message, [&](const vesk::AiMessage &message) {
+        if (message.isError)
+            failed = true;
+        if (!message.isStreaming || words >= kWords)
+            return;
+        shown[size_t(words)] = Clock::now();
+        ++words;
+    });
     // The pump's wait after each word, as it chose it.
     stream.setPause([&](int ms) -> QCoro::Task<> {
         if (words > 0)
@@ -206,8 +209,7 @@ int main(int argc, char **argv)
         if (i > 0)
             due = std::max(due, shown[size_t(i - 1)] +
                                     std::chrono::milliseconds(pauseAfter[size_t(i - 1)]));
-        beyond.push_back(
-            std::chrono::duration<double, std::milli>(shown[size_t(i)] - due).count());
+        beyond.push_back(std::chrono::duration<double, std::milli>(shown[size_t(i)] - due).count());
     }
     std::printf("words %d, one every %lld ms\n", kWords, (long long)kWordGap.count());
     std::printf("arrival to emission beyond pacing: median %.3f ms, 99th percentile %.3f ms, "
