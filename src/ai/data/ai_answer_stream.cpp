@@ -234,7 +234,11 @@ void AiAnswerStream::takeEvents(const AiSseReader::Read &read)
         error_ = translations_.translate(kInterrupted);
         readingStopped_ = true;
     }
-    if (tokens_.size() > queuedBefore)
+    // "done", an error event or an unreadable body ends the answer here, whenever the
+    // connection itself closes.
+    if (readingStopped_)
+        readingFinished_ = true;
+    if (tokens_.size() > queuedBefore || readingFinished_)
         Q_EMIT tokensQueued();
 }
 
