@@ -8,7 +8,6 @@
 #include "core/network/cancel_token.h"
 #include "core/records/json_fields.h"
 
-#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QDateTime>
 #include <QJsonDocument>
@@ -50,12 +49,38 @@ AiAnswerStream::AiAnswerStream(ApiClient &client, const TranslationService &tran
     : QObject(parent), client_(client), translations_(translations), request_(std::move(request)),
       pause_(sleep), startedAt_(Timestamp::fromDateTime(QDateTime::currentDateTime())),
       cancelToken_(std::make_shared<CancelToken>())
-{}
+{
+    idleTimer_.setSingleShot(true);
+    idleTimer_.setInterval(15);
+    connect(&idleTimer_, &QTimer::timeout, this, &AiAnswerStream::wakeIdle);
+}
 
 AiAnswerStream::~AiAnswerStream()
 {
     cancelled_ = true;
     cancelToken_->cancel();
+    // A pump waiting for words ends now, while the members it reads still live.
+    wakeIdle();
+}
+
+void AiAnswerStream::IdleWait::await_suspend(std::coroutine_handle<> waiter)
+{
+    stream.idleWaiter_ = waiter;
+    stream.idleTimer_.start();
+}
+
+void AiAnswerStream::wakeIdle()
+{
+    if (!idleWaiter_)
+        return;
+    idleTimer_.stop();
+    std::exchange(idleWaiter_, {}).resume();
+}
+
+void AiAnswerStream::wakeIdleLater()
+{
+    // Not from inside the reply's own handler: the pump runs from the event loop.
+    QMetaObject::invokeMethod(this, &AiAnswerStream::wakeIdle, Qt::QueuedConnection);
 }
 
 bool AiAnswerStream::isServerConversationId(const QString &id)
@@ -239,7 +264,7 @@ void AiAnswerStream::takeEvents(const AiSseReader::Read &read)
     if (readingStopped_)
         readingFinished_ = true;
     if (tokens_.size() > queuedBefore || readingFinished_)
-        Q_EMIT tokensQueued();
+        wakeIdleLater();
 }
 
 void AiAnswerStream::finishReading()
@@ -250,7 +275,7 @@ void AiAnswerStream::finishReading()
         error_ = translations_.translate(kInterrupted);
     readingStopped_ = true;
     readingFinished_ = true;
-    Q_EMIT tokensQueued();
+    wakeIdleLater();
 }
 
 QCoro::Task<> AiAnswerStream::pump()
@@ -259,7 +284,8 @@ QCoro::Task<> AiAnswerStream::pump()
     while (!cancelled_ && !(readingFinished_ && tokens_.isEmpty())) {
         if (tokens_.isEmpty()) {
             // Idle: 15 ms, or less when words arrive meanwhile.
-            co_await qCoro(this, &AiAnswerStream::tokensQueued, std::chrono::milliseconds(15));
+            IdleWait idle{*this};
+            co_await idle;
             if (!self)
                 co_return;
             continue;

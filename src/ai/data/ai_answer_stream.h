@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QQueue>
 #include <QString>
+#include <QTimer>
 
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,10 +68,19 @@ public:
 Q_SIGNALS:
     void message(const vesk::AiMessage &message);
     void closed();
-    // Words were queued: wakes the pump from its idle wait.
-    void tokensQueued();
 
 private:
+    // The pump's wait while no word is queued: 15 ms, ended early when words arrive.
+    struct IdleWait
+    {
+        AiAnswerStream &stream;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiter);
+        void await_resume() const noexcept {}
+    };
+
+    void wakeIdle();
+    void wakeIdleLater();
     QCoro::Task<> run();
     QCoro::Task<> pump();
     void readPiece(const QByteArray &piece);
@@ -97,6 +108,8 @@ private:
     bool done_ = false;
     bool anyBytes_ = false;
     bool pumpStarted_ = false;
+    std::coroutine_handle<> idleWaiter_{};
+    QTimer idleTimer_;
     std::optional<QString> error_;
     std::optional<QString> serverUserMessageId_;
     std::optional<qint64> tokenUsage_;

@@ -153,10 +153,9 @@ std::optional<QList<AiModel>> AiCacheService::getCachedModels(const QString &key
     if (const QList<AiModel> models = models_.value(key); !models.isEmpty())
         return models;
     auto models = readArray<AiModel>(cache_, modelsFileName(key));
-    if (!models)
+    if (!models || models->isEmpty())
         return std::nullopt;
-    if (!models->isEmpty())
-        models_.insert(key, *models);
+    models_.insert(key, *models);
     return models;
 }
 

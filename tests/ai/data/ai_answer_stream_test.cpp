@@ -295,6 +295,17 @@ TEST_F(AiAnswerStreamTest, DraftConversationsAndAttachmentsShapeTheRequest)
         EXPECT_FALSE(body.contains("conversation_id")) << draft.toStdString();
     }
 
+    // Regenerating asks again with the translated request for another answer.
+    std::unique_ptr<AiAnswerStream> again = runTask(conversations->regenerateAnswer(
+        QStringLiteral("a9"), QStringLiteral("31"), QStringLiteral("gpt-4o")));
+    bool closed = false;
+    QObject::connect(again.get(), &AiAnswerStream::closed, [&closed] { closed = true; });
+    again->start();
+    ASSERT_TRUE(waitUntil([&closed] { return closed; }));
+    const QJsonObject asked = QJsonDocument::fromJson(server->requests().last().body).object();
+    EXPECT_EQ(asked.value("message").toString(), tr("ai.regenerate_response"));
+    EXPECT_EQ(asked.value("business_id").toString(), ownWorkspace());
+
     AiPromptAttachment photo;
     photo.name = QStringLiteral("photo");
     photo.type = QStringLiteral("image");

@@ -3,6 +3,8 @@
 
 #include "ai/data/ai_cache_service.h"
 #include "ai/data/ai_records.h"
+#include "ai/data/dio_ai_chat_repository.h"
+#include "ai/data/dio_ai_conversation_repository.h"
 
 #include "core/logging/app_logger.h"
 #include "core/records/json_fields.h"
@@ -438,6 +440,12 @@ TEST(AiRecordFuzz, MutatedDocumentsNeverCrashAReader)
             "is_disabled": false, "is_pinned": true, "custom_display_name": ""})",
         R"({"id": "h", "project_id": "p", "title": "t", "snippet": "# a _b_ **c**",
             "formatted_date": "d", "created_at": "2024-01-01"})",
+        R"({"id": 9, "role": "user", "content": "c", "created_at": "2024-01-01T00:00:00Z",
+            "reactions": {"user": {"like": true}}, "sender": {"id": 1, "avatar": "/a.png"},
+            "attachments": [{"checksum": "x", "file_name": "f.png", "mime_type": "image/png",
+              "file_url": "/media/f.png", "file_size": 12}], "attachment_url": "a\\b.pdf",
+            "last_message": {"content": "**m**"}, "preview": "p",
+            "models": [{"id": "gpt", "label": "L", "provider": "openai"}]})",
     };
     const std::function<void(const QJsonObject &)> readers[] = {
         [](const QJsonObject &o) {
@@ -457,12 +465,22 @@ TEST(AiRecordFuzz, MutatedDocumentsNeverCrashAReader)
             const AiConversationSearchHit h = AiConversationSearchHit::fromJson(o);
             AiConversationSearchHit::fromJson(h.toJson());
         },
+        // The readers of the backend's replies.
+        [](const QJsonObject &o) {
+            const AiMessage m = DioAiConversationRepository::messageFromServerJson(
+                o, QStringLiteral("u"), QStringLiteral("N"), QStringLiteral("/a.png"));
+            AiMessage::fromJson(m.toJson());
+            DioAiChatRepository::snippetFromListJson(o);
+            aiModelsFromReply(o);
+            aiModelsFromReply(o.value(QStringLiteral("models")));
+        },
     };
-    test::JsonMutator mutator(20261218,
-                              {"id", "role", "messages", "attachments", "created_by", "sender",
-                               "project_color", "created_at", "token_usage", "bytes", "snippet",
-                               "is_pinned", "name", "provider", "version"},
-                              {"2024-13-45T99:99:99Z", "```", "**_~~", "\\..\\x"});
+    test::JsonMutator mutator(
+        20261218, {"id",        "role",          "messages",   "attachments", "created_by",
+                   "sender",    "project_color", "created_at", "token_usage", "bytes",
+                   "snippet",   "is_pinned",     "name",       "provider",    "version",
+                   "reactions", "last_message",  "models",     "file_size",   "attachment_url"},
+        {"2024-13-45T99:99:99Z", "```", "**_~~", "\\..\\x"});
     int refused = 0;
     for (int round = 0; round < 400; ++round) {
         for (const char *seed : seeds) {
