@@ -234,9 +234,10 @@ TEST_F(AiAnswerStreamTest, ScriptedBodiesArePacedPerWord)
 
 TEST_F(AiAnswerStreamTest, CancellingStopsEveryFurtherMessage)
 {
-    std::unique_ptr<AiAnswerStream> answer = runTask(
-        conversations->streamAnswer(QStringLiteral("a1"), QStringLiteral("31"),
-                                    QStringLiteral("gpt-4o"), QStringLiteral("stand-in:long")));
+    // A hundred words at once: most are still queued when the listener cancels.
+    scriptBody("data: {\"delta\": \"" + QByteArray("w ").repeated(100) + "\", \"done\": true}\n\n");
+    std::unique_ptr<AiAnswerStream> answer = runTask(conversations->streamAnswer(
+        QStringLiteral("a1"), QStringLiteral("31"), QStringLiteral("gpt-4o"), QStringLiteral("x")));
     int messages = 0;
     bool closed = false;
     QObject::connect(answer.get(), &AiAnswerStream::message, [&] {
