@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <chrono>
 #include <exception>
@@ -75,6 +76,8 @@ AiPromptAttachment byPath(const QString &prefix, const QString &type, const QStr
     attachment.type = type;
     attachment.url = url;
     attachment.sizeText = formatByteSize(length.value_or(0));
+    if (url)
+        rememberStagedFile(*url);
     return attachment;
 }
 
@@ -342,6 +345,95 @@ bool isLongPastedText(const QString &text)
             return true;
     }
     return false;
+}
+
+namespace {
+QSet<QString> &stagedFiles()
+{
+    static QSet<QString> files;
+    return files;
+}
+
+// The text after the last "." of an address, cut at its query, lower-cased.
+QString addressExtension(const std::optional<QString> &url)
+{
+    if (!url || !url->contains(QLatin1Char('.')))
+        return {};
+    QString extension = url->mid(url->lastIndexOf(QLatin1Char('.')) + 1);
+    const qsizetype query = extension.indexOf(QLatin1Char('?'));
+    if (query >= 0)
+        extension.truncate(query);
+    return extension.toLower();
+}
+} // namespace
+
+void rememberStagedFile(const QString &address)
+{
+    stagedFiles().insert(address);
+}
+
+bool isStagedFile(const QString &address)
+{
+    return stagedFiles().contains(address);
+}
+
+std::optional<MultipartField> toUploadFile(const AiPromptAttachment &attachment)
+{
+    if (attachment.type == QLatin1String("project"))
+        return std::nullopt;
+    QString name = attachment.name.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("attachment");
+    const QString fromAddress = addressExtension(attachment.url);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype ownLength = dot >= 0 ? name.mid(dot + 1).trimmed().size() : 0;
+    if (ownLength < 1 || ownLength > 5) {
+        if (!fromAddress.isEmpty())
+            name += QLatin1Char('.') + fromAddress;
+        else if (attachment.type == QLatin1String("audio"))
+            name += QStringLiteral(".m4a");
+        else if (attachment.type == QLatin1String("image"))
+            name += QStringLiteral(".jpg");
+    }
+    QByteArray contentType;
+    if (attachment.type == QLatin1String("audio")) {
+        QString sub = fromAddress.isEmpty() ? QStringLiteral("m4a") : fromAddress;
+        if (sub == QLatin1String("m4a"))
+            sub = QStringLiteral("mp4");
+        contentType = "audio/" + sub.toUtf8();
+    } else if (attachment.type == QLatin1String("image")) {
+        QString sub = fromAddress.isEmpty() ? QStringLiteral("jpeg") : fromAddress;
+        if (sub == QLatin1String("jpg"))
+            sub = QStringLiteral("jpeg");
+        contentType = "image/" + sub.toUtf8();
+    }
+    MultipartField field{QStringLiteral("files"), {}, name, contentType};
+    if (attachment.bytes && !attachment.bytes->isEmpty()) {
+        field.value = *attachment.bytes;
+        return field;
+    }
+    const QString url = attachment.url.value_or(QString());
+    if (url.startsWith(QLatin1String("data:"))) {
+        if (const auto bytes = attachment.imageBytes()) {
+            field.value = *bytes;
+            return field;
+        }
+    }
+    // Only a file this client staged is read: a path that came from the server or a peer
+    // must not make the client upload whatever lies there.
+    if (!url.isEmpty() && !url.startsWith(QLatin1String("http://")) &&
+        !url.startsWith(QLatin1String("https://")) && isStagedFile(url)) {
+        const QFileInfo info(url);
+        if (info.isFile() && info.size() > 0) {
+            field.filePath = info.absoluteFilePath();
+            return field;
+        }
+    }
+    if (const auto bytes = attachment.imageBytes()) {
+        field.value = *bytes;
+        return field;
+    }
+    return std::nullopt;
 }
 
 } // namespace vesk::AiAttachmentService

@@ -3,6 +3,8 @@
 #include "ai_attachment_platform.h"
 #include "ai_prompt_attachment.h"
 
+#include "core/network/api_request.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
@@ -63,6 +65,15 @@ enum class FileKind
 FileKind fileKindOf(const QString &name);
 // "data:image/png;base64,..." for the picture's extension, stored in the data-image cache.
 QString pictureDataAddress(const QString &extension, const QByteArray &bytes);
+
+// Local files this process staged (picked or dropped); only these are ever read for an
+// upload. Process-wide.
+void rememberStagedFile(const QString &address);
+bool isStagedFile(const QString &address);
+
+// The upload part ("files") of an attachment: its bytes, the picture of a "data:" address or
+// a staged local file; none for a project or an attachment without content.
+std::optional<MultipartField> toUploadFile(const AiPromptAttachment &attachment);
 
 } // namespace AiAttachmentService
 

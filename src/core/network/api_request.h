@@ -89,6 +89,9 @@ struct ApiRequest
     // Bytes of the reply's body received so far and its announced length (-1 when the reply
     // announces none).
     std::function<void(qint64 received, qint64 total)> onReceiveProgress;
+    // A streamed reply (ResponseKind::Stream): each piece of a successful body, as it arrives,
+    // goes here instead of into the response. A failed status keeps its body for the error.
+    std::function<void(const QByteArray &piece)> onBodyPiece;
     // The full address, filled in by the client before the chain runs.
     QUrl url;
 

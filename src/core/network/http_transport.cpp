@@ -316,11 +316,19 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
                 }
             });
     // The body is taken as it arrives, so that Qt never holds more than one piece of it.
-    auto take = [&exchange, reply, limit, stop] {
+    auto take = [&exchange, &request, reply, limit, stop] {
         if (exchange.tooLarge || exchange.fileFailed)
             return;
         const QByteArray piece = reply->readAll();
         exchange.received += piece.size();
+        if (request.responseKind == ResponseKind::Stream && request.onBodyPiece) {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status >= 200 && status <= 299) {
+                if (!piece.isEmpty())
+                    request.onBodyPiece(piece);
+                return;
+            }
+        }
         if (exchange.file) {
             if (exchange.file->write(piece) != piece.size()) {
                 exchange.fileFailed = true;

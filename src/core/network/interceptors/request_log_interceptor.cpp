@@ -15,6 +15,12 @@ bool isAuthPath(const ApiRequest &request)
     const QString path = request.url.isValid() ? request.url.path() : request.path;
     return path.contains(QLatin1String("/auth/")) || path.startsWith(QLatin1String("auth/"));
 }
+
+// The AI assistant's "chat/" call: its body is the user's prompt.
+bool isPromptPath(const QString &path)
+{
+    return path == QLatin1String("chat/") || path.endsWith(QLatin1String("/chat/"));
+}
 } // namespace
 
 QString RequestLogInterceptor::describeBody(const ApiRequest &request, const QByteArray &body)
@@ -22,7 +28,7 @@ QString RequestLogInterceptor::describeBody(const ApiRequest &request, const QBy
     if (body.isEmpty())
         return {};
     const QString path = request.url.isValid() ? request.url.path() : request.path;
-    if (isAuthPath(request) || LogRedaction::isPeopleLookup(path) ||
+    if (isAuthPath(request) || isPromptPath(path) || LogRedaction::isPeopleLookup(path) ||
         LogRedaction::isLetterPath(path))
         return QStringLiteral("<omitted>");
     if (body.size() <= kLoggedBodyBytes)

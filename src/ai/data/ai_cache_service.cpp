@@ -1,0 +1,169 @@
+#include "ai_cache_service.h"
+
+#include "core/storage/local_cache_service.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <exception>
+
+namespace vesk {
+
+namespace {
+
+// The records of a JSON array file; none for a missing file, another shape or a record that
+// does not read.
+template <typename Record>
+std::optional<QList<Record>> readArray(LocalCacheService &cache, const QString &fileName)
+{
+    const std::optional<QJsonDocument> document = cache.readCacheDocument(fileName);
+    if (!document || !document->isArray())
+        return std::nullopt;
+    QList<Record> records;
+    try {
+        for (const QJsonValue &item : document->array()) {
+            if (!item.isObject())
+                return std::nullopt;
+            records.append(Record::fromJson(item.toObject()));
+        }
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    return records;
+}
+
+template <typename Record>
+void writeArray(LocalCacheService &cache, const QString &fileName, const QList<Record> &records)
+{
+    QJsonArray array;
+    for (const Record &record : records)
+        array.append(record.toJson());
+    cache.writeCacheDocument(fileName, QJsonDocument(array));
+}
+
+// Workspace and scope apart, so that "a_b" + "c" and "a" + "b_c" stay two lists.
+QString listKey(const QString &workspaceId, const QString &scope)
+{
+    return workspaceId.trimmed() + QChar(0x1F) + scope.trimmed();
+}
+
+} // namespace
+
+AiCacheService::AiCacheService(LocalCacheService &cache, QObject *parent)
+    : QObject(parent), cache_(cache)
+{
+    connect(&cache_, &LocalCacheService::cleared, this, &AiCacheService::clear);
+}
+
+QString AiCacheService::conversationFileName(const QString &id)
+{
+    return QStringLiteral("conversation_") + LocalCacheService::encodeFileComponent(id.trimmed()) +
+           QStringLiteral(".json");
+}
+
+QString AiCacheService::conversationsFileName(const QString &workspaceId, const QString &scope)
+{
+    return QStringLiteral("conversations_") +
+           LocalCacheService::encodeFileComponent(workspaceId.trimmed()) + QLatin1Char('_') +
+           LocalCacheService::encodeFileComponent(scope.trimmed()) + QStringLiteral(".json");
+}
+
+QString AiCacheService::modelsFileName(const QString &key)
+{
+    return QStringLiteral("models_") + LocalCacheService::encodeFileComponent(key) +
+           QStringLiteral(".json");
+}
+
+void AiCacheService::cacheConversation(const AiConversation &conversation)
+{
+    const QString id = conversation.id.trimmed();
+    if (id.isEmpty())
+        return;
+    conversations_.insert(id, conversation);
+    cache_.writeCacheDocument(conversationFileName(id), QJsonDocument(conversation.toJson()));
+}
+
+std::optional<AiConversation> AiCacheService::getCachedConversation(const QString &rawId)
+{
+    const QString id = rawId.trimmed();
+    if (id.isEmpty())
+        return std::nullopt;
+    if (const auto found = conversations_.constFind(id); found != conversations_.cend())
+        return *found;
+    const std::optional<QJsonDocument> document =
+        cache_.readCacheDocument(conversationFileName(id));
+    if (!document || !document->isObject())
+        return std::nullopt;
+    try {
+        AiConversation conversation = AiConversation::fromJson(document->object());
+        conversations_.insert(id, conversation);
+        return conversation;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+void AiCacheService::removeConversation(const QString &rawId)
+{
+    const QString id = rawId.trimmed();
+    if (id.isEmpty())
+        return;
+    const QList<HistoryList> lists = lists_.values();
+    for (HistoryList list : lists) {
+        if (list.rows.removeIf(
+                [&id](const AiConversationSearchHit &row) { return row.id == id; }) == 0)
+            continue;
+        cacheConversations(list.workspaceId, list.scope, list.rows);
+    }
+    conversations_.remove(id);
+    if (const auto path = cache_.cacheFile(conversationFileName(id)); path && QFile::exists(*path))
+        QFile::remove(*path);
+}
+
+void AiCacheService::cacheConversations(const QString &workspaceId, const QString &scope,
+                                        const QList<AiConversationSearchHit> &rows)
+{
+    lists_.insert(listKey(workspaceId, scope), {workspaceId.trimmed(), scope.trimmed(), rows});
+    writeArray(cache_, conversationsFileName(workspaceId, scope), rows);
+}
+
+std::optional<QList<AiConversationSearchHit>>
+AiCacheService::getCachedConversations(const QString &workspaceId, const QString &scope)
+{
+    const QString key = listKey(workspaceId, scope);
+    if (const auto held = lists_.constFind(key); held != lists_.cend() && !held->rows.isEmpty())
+        return held->rows;
+    auto rows =
+        readArray<AiConversationSearchHit>(cache_, conversationsFileName(workspaceId, scope));
+    if (!rows || rows->isEmpty())
+        return std::nullopt;
+    lists_.insert(key, {workspaceId.trimmed(), scope.trimmed(), *rows});
+    return rows;
+}
+
+void AiCacheService::saveModels(const QString &key, const QList<AiModel> &models)
+{
+    models_.insert(key, models);
+    writeArray(cache_, modelsFileName(key), models);
+}
+
+std::optional<QList<AiModel>> AiCacheService::getCachedModels(const QString &key)
+{
+    if (const QList<AiModel> models = models_.value(key); !models.isEmpty())
+        return models;
+    auto models = readArray<AiModel>(cache_, modelsFileName(key));
+    if (!models || models->isEmpty())
+        return std::nullopt;
+    models_.insert(key, *models);
+    return models;
+}
+
+void AiCacheService::clear()
+{
+    conversations_.clear();
+    lists_.clear();
+    models_.clear();
+}
+
+} // namespace vesk

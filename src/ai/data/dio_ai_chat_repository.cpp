@@ -1,0 +1,341 @@
+#include "dio_ai_chat_repository.h"
+
+#include "ai_cache_service.h"
+#include "ai_repository_maps.h"
+#include "dio_ai_conversation_repository.h"
+
+#include "core/i18n/translation_service.h"
+#include "core/locale/date_formatting.h"
+#include "core/logging/app_logger.h"
+#include "core/network/api_client.h"
+#include "core/network/api_error.h"
+#include "core/network/api_path.h"
+#include "core/records/json_fields.h"
+#include "core/storage/secure_storage_service.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+#include <exception>
+#include <initializer_list>
+#include <vector>
+
+namespace vesk {
+
+namespace F = JsonFields;
+
+namespace {
+
+std::optional<QString> textOf(const QJsonObject &json, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        if (auto value = F::anyAsText(json, QLatin1String(key)))
+            return value;
+    }
+    return std::nullopt;
+}
+
+QString errorText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+bool isClientFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A snippet the server cut short: it ends with "...", "…" or "..", or begins with "..." or "…".
+bool looksClipped(const QString &snippet)
+{
+    const QString s = snippet.trimmed();
+    return s.endsWith(QLatin1String("...")) || s.endsWith(QChar(0x2026)) ||
+           s.endsWith(QLatin1String("..")) || s.startsWith(QLatin1String("...")) ||
+           s.startsWith(QChar(0x2026));
+}
+
+// The first non-blank "content", "text" or "message" of the messages, newest first.
+std::optional<QString> newestText(const QJsonArray &messages)
+{
+    for (qsizetype i = messages.size() - 1; i >= 0; --i) {
+        if (!messages.at(i).isObject())
+            continue;
+        const std::optional<QString> text =
+            textOf(messages.at(i).toObject(), {"content", "text", "message"});
+        if (text && !text->trimmed().isEmpty())
+            return text->trimmed();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+DioAiChatRepository::DioAiChatRepository(ApiClient &client, SecureStorageService &storage,
+                                         AiCacheService &cache, AiRepositoryMaps &maps,
+                                         const TranslationService &translations,
+                                         std::shared_ptr<AppLogger> logger)
+    : client_(client), storage_(storage), cache_(cache), maps_(maps), translations_(translations),
+      logger_(std::move(logger))
+{}
+
+void DioAiChatRepository::note(const QString &line) const
+{
+    logger_->debug(QStringLiteral("DioAiChatRepository: ") + line);
+}
+
+QCoro::Task<QString> DioAiChatRepository::workspace(std::optional<QString> given)
+{
+    if (given)
+        co_return *given;
+    const std::optional<QString> last = co_await storage_.getLastActiveWorkspaceId();
+    co_return last.value_or(QString());
+}
+
+QString DioAiChatRepository::conversationListPath(const QString &workspaceId, const QString &scope,
+                                                  const QString &search)
+{
+    QString path = QStringLiteral("conversations/?limit=50");
+    if (!workspaceId.isEmpty())
+        path += QStringLiteral("&business_id=") + AiApiPaths::queryValue(workspaceId);
+    if (!scope.isEmpty() && scope != QLatin1String("global"))
+        path += QStringLiteral("&sub_project_id=") + AiApiPaths::queryValue(scope);
+    if (!search.trimmed().isEmpty())
+        path += QStringLiteral("&q=") + AiApiPaths::queryValue(search.trimmed());
+    return path;
+}
+
+QString DioAiChatRepository::snippetFromListJson(const QJsonObject &json)
+{
+    std::optional<QString> snippet;
+    const QJsonValue last = json.value(QStringLiteral("last_message"));
+    if (last.isString() && !last.toString().trimmed().isEmpty()) {
+        snippet = last.toString().trimmed();
+    } else if (last.isObject()) {
+        const auto text = textOf(last.toObject(), {"content", "text", "message"});
+        if (text && !text->trimmed().isEmpty())
+            snippet = text->trimmed();
+    }
+    if (!snippet) {
+        const auto text = textOf(json, {"last_message_content", "snippet", "message", "content"});
+        if (text && !text->trimmed().isEmpty())
+            snippet = text->trimmed();
+    }
+    if (!snippet || snippet->isEmpty())
+        snippet = textOf(json, {"preview"}).value_or(QString()).trimmed();
+    return stripMarkdownForPreview(*snippet);
+}
+
+AiConversationSearchHit DioAiChatRepository::hitFromServerJson(const QJsonObject &json,
+                                                               const std::optional<QString> &scope)
+{
+    AiConversationSearchHit hit;
+    hit.id = textOf(json, {"id"}).value_or(QString());
+    hit.projectId = textOf(json, {"sub_project_id"}).value_or(QString()).trimmed();
+    if (hit.projectId.isEmpty())
+        hit.projectId = scope && !scope->isEmpty() ? *scope : QStringLiteral("global");
+    hit.title = textOf(json, {"title"})
+                    .value_or(translations_.translate(QStringLiteral("sidebar.cta.new_chat")));
+    if (const auto remembered = maps_.conversationPreviews.constFind(hit.id);
+        remembered != maps_.conversationPreviews.cend()) {
+        hit.snippet = stripMarkdownForPreview(*remembered);
+    } else if (const auto cached = cache_.getCachedConversation(hit.id)) {
+        QString text;
+        for (qsizetype i = cached->messages.size() - 1; i >= 0; --i) {
+            if (!cached->messages.at(i).content.trimmed().isEmpty()) {
+                text = stripMarkdownForPreview(cached->messages.at(i).content);
+                maps_.conversationPreviews.insert(hit.id, text);
+                break;
+            }
+        }
+        hit.snippet = text.isEmpty() ? snippetFromListJson(json) : text;
+    } else {
+        hit.snippet = snippetFromListJson(json);
+    }
+    const auto created = Timestamp::parse(textOf(json, {"created_at"}).value_or(QString()));
+    hit.createdAt = created.value_or(Timestamp::fromDateTime(QDateTime::currentDateTimeUtc()));
+    hit.formattedDate = formatAppDate(hit.createdAt.toDateTime());
+    return hit;
+}
+
+QCoro::Task<AiConversationSearchHit>
+DioAiChatRepository::completeConversationSnippet(AiConversationSearchHit row, QString workspaceId)
+{
+    if (const auto remembered = maps_.conversationPreviews.constFind(row.id);
+        remembered != maps_.conversationPreviews.cend())
+        co_return row.copyWith(*remembered);
+    if (!looksClipped(row.snippet))
+        co_return row;
+    try {
+        const ApiResponse response =
+            co_await client_.get(AiApiPaths::conversationPath(row.id, 1, {}, workspaceId));
+        const QJsonObject body = response.data.toObject();
+        QJsonArray messages;
+        if (body.value(QStringLiteral("messages")).isArray()) {
+            messages = body.value(QStringLiteral("messages")).toArray();
+        } else {
+            const QJsonValue inner = body.value(QStringLiteral("conversation"));
+            const QJsonObject conversation = inner.isObject() ? inner.toObject()
+                                             : body.contains(QStringLiteral("id")) ? body
+                                                                                   : QJsonObject();
+            messages = conversation.value(QStringLiteral("messages")).toArray();
+        }
+        if (const auto text = newestText(messages)) {
+            const QString snippet = stripMarkdownForPreview(*text);
+            maps_.conversationPreviews.insert(row.id, snippet);
+            co_return row.copyWith(snippet);
+        }
+    } catch (...) {
+    }
+    co_return row;
+}
+
+QCoro::Task<QList<AiConversationSearchHit>>
+DioAiChatRepository::fetchConversationList(QString scope, QString workspaceId, QString search)
+{
+    const QString text = search.trimmed();
+    const QString listScope = scope.isEmpty() ? QStringLiteral("global") : scope;
+    try {
+        const ApiResponse response =
+            co_await client_.get(conversationListPath(workspaceId, scope, text));
+        const QJsonValue items = response.data.toObject().value(QStringLiteral("conversations"));
+        QList<AiConversationSearchHit> rows;
+        for (const QJsonValue &item : items.toArray()) {
+            if (!item.isObject())
+                throw JsonTypeError(QStringLiteral("conversations"));
+            rows.append(hitFromServerJson(item.toObject(),
+                                          scope.isEmpty() ? std::nullopt : std::optional(scope)));
+        }
+        if (!text.isEmpty())
+            co_return rows;
+        // Every clipped snippet is completed at the same time.
+        std::vector<QCoro::Task<AiConversationSearchHit>> completions;
+        for (const AiConversationSearchHit &row : rows)
+            completions.push_back(completeConversationSnippet(row, workspaceId));
+        QList<AiConversationSearchHit> completed;
+        for (auto &completion : completions) {
+            AiConversationSearchHit row = co_await completion;
+            completed.append(row);
+        }
+        if (!workspaceId.isEmpty())
+            cache_.cacheConversations(workspaceId, listScope, completed);
+        co_return completed;
+    } catch (...) {
+        if (!text.isEmpty())
+            throw;
+        const std::exception_ptr failure = std::current_exception();
+        note((isClientFailure(failure) ? QStringLiteral("getConversations error: ")
+                                       : QStringLiteral("getConversations unexpected error: ")) +
+             errorText(failure));
+    }
+    if (!workspaceId.isEmpty()) {
+        if (const auto cached = cache_.getCachedConversations(workspaceId, listScope))
+            co_return *cached;
+    }
+    co_return QList<AiConversationSearchHit>();
+}
+
+QCoro::Task<QList<AiConversationSearchHit>>
+DioAiChatRepository::getConversations(std::optional<QString> scope,
+                                      std::optional<QString> workspaceId)
+{
+    const QString workspace = co_await this->workspace(workspaceId);
+    const QString key = workspace + QLatin1Char(':') + scope.value_or(QStringLiteral("global"));
+    if (const auto running = maps_.listFlights.value(key))
+        co_return co_await joinFlight(running);
+    auto flight = std::make_shared<RequestFlight<QList<AiConversationSearchHit>>>();
+    maps_.listFlights.insert(key, flight);
+    std::optional<QList<AiConversationSearchHit>> rows;
+    std::exception_ptr failure;
+    try {
+        rows = co_await fetchConversationList(scope.value_or(QString()), workspace, QString());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (maps_.listFlights.value(key) == flight)
+        maps_.listFlights.remove(key);
+    flight->land(rows, failure);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return *rows;
+}
+
+QCoro::Task<QList<AiConversationSearchHit>>
+DioAiChatRepository::searchConversations(std::optional<QString> workspaceId,
+                                         std::optional<QString> scope, QString search)
+{
+    const QString workspace = co_await this->workspace(workspaceId);
+    co_return co_await fetchConversationList(scope.value_or(QString()), workspace,
+                                             search.trimmed());
+}
+
+QCoro::Task<QList<AiModel>> DioAiChatRepository::fetchModels(QString workspaceId, QString key)
+{
+    try {
+        const ApiResponse response = co_await client_.get(AiApiPaths::modelsPath(workspaceId));
+        const QList<AiModel> models = aiModelsFromReply(response.data);
+        if (models.isEmpty()) {
+            const auto cached = cache_.getCachedModels(key);
+            co_return cached && !cached->isEmpty() ? *cached : builtInAiModels();
+        }
+        maps_.listModels.insert(key, models);
+        cache_.saveModels(key, models);
+        co_return models;
+    } catch (...) {
+        note(QStringLiteral("getAvailableModels error: ") + errorText(std::current_exception()));
+    }
+    const auto cached = cache_.getCachedModels(key);
+    co_return cached && !cached->isEmpty() ? *cached : builtInAiModels();
+}
+
+QCoro::Task<QList<AiModel>>
+DioAiChatRepository::getAvailableModels(std::optional<QString> workspaceId, bool forceRefresh)
+{
+    const QString workspace = co_await this->workspace(workspaceId);
+    const QString key = workspace.isEmpty() ? QStringLiteral("default") : workspace;
+    if (workspace.isEmpty())
+        co_return cache_.getCachedModels(key).value_or(QList<AiModel>());
+    if (!forceRefresh) {
+        if (const QList<AiModel> held = maps_.listModels.value(key); !held.isEmpty())
+            co_return held;
+        if (const auto cached = cache_.getCachedModels(key); cached && !cached->isEmpty()) {
+            maps_.listModels.insert(key, *cached);
+            co_return *cached;
+        }
+        if (const auto running = maps_.modelFlights.value(key))
+            co_return co_await joinFlight(running);
+    }
+    auto flight = std::make_shared<RequestFlight<QList<AiModel>>>();
+    maps_.modelFlights.insert(key, flight);
+    const QList<AiModel> models = co_await fetchModels(workspace, key);
+    if (maps_.modelFlights.value(key) == flight)
+        maps_.modelFlights.remove(key);
+    flight->land(models, nullptr);
+    co_return models;
+}
+
+QCoro::Task<bool> DioAiChatRepository::deleteConversation(QString conversationId)
+{
+    try {
+        co_await client_.del(QStringLiteral("conversations/") + ApiPath::segment(conversationId) +
+                             QLatin1Char('/'));
+    } catch (...) {
+        note(QStringLiteral("deleteConversation error: ") + errorText(std::current_exception()));
+        co_return false;
+    }
+    cache_.removeConversation(conversationId);
+    co_return true;
+}
+
+} // namespace vesk
