@@ -1046,7 +1046,7 @@ TEST_F(AppEndToEndTest, ChatWalk)
     const QString maryam = QString::fromLatin1(vesk::dev::WorkspaceStore::kMaryamId);
     const QString reza = QString::fromLatin1(vesk::dev::WorkspaceStore::kRezaId);
 
-    // "/chat": the sidebar beside the thread, the composer's place labelled.
+    // "/chat": the sidebar beside the thread and the composer under it.
     QMetaObject::invokeMethod(client.router(), "go", Q_ARG(QString, QStringLiteral("/chat")));
     QQuickItem *page = nullptr;
     ASSERT_TRUE(vesk::test::waitUntil([&] { return (page = visibleNamed(scene, "chatPage")); }));
@@ -1069,7 +1069,7 @@ TEST_F(AppEndToEndTest, ChatWalk)
     QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, group));
     ASSERT_TRUE(vesk::test::waitUntil([&] { return openRoom() == group; }));
     EXPECT_TRUE(
-        vesk::test::waitUntil([&] { return visibleNamed(scene, "composerNotBuilt") != nullptr; }));
+        vesk::test::waitUntil([&] { return visibleNamed(scene, "chatPageComposer") != nullptr; }));
     vesk::test::spin(600ms);
     client.screenshot(QStringLiteral("fa_chat_page"));
 

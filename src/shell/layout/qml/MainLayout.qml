@@ -203,6 +203,8 @@ Rectangle {
                 active: root.showsChat
                 sourceComponent: ChatPage {
                     screens: root.chatScreens
+                    projectId: root.router ? (root.router.params.projectId || "") : ""
+                    roomId: root.router ? (root.router.query.room || "") : ""
                     windowWidth: root.width
                     navigationExpanded: sidebar.visible && sidebar.width > 100
                     topInset: moduleHeader.visible ? moduleHeader.height - 8 : 0
