@@ -72,6 +72,12 @@ Item {
         }
     }
 
+    // Only moves of more than half a pixel, so that measuring does not loop.
+    function takeComposerHeight(height) {
+        if (height > 0 && Math.abs(height - root.composerHeight) > 0.5)
+            root.composerHeight = height;
+    }
+
     function openNewChat() {
         const state = root.screens.newNewChatDialog(root, root.screens.suggestedPeerId());
         AppDialogs.showUniqueDialog(newChatComponent, root, "new_chat_dialog", true, {
@@ -197,10 +203,9 @@ Item {
                 onVoiceRecordRequested: AppToasts.showInfo(qsTrId("sidebar.coming_soon"))
                 onAttachmentAdded: attachment => root.pageState.addAttachment(attachment)
                 onAttachmentRemoved: attachment => root.pageState.removeAttachment(attachment)
-                onHeightReported: height => {
-                    if (Math.abs(height - root.composerHeight) > 0.5)
-                        root.composerHeight = height;
-                }
+                // The reported height, and the box's own as it grows with chips and lines.
+                onHeightReported: height => root.takeComposerHeight(height)
+                onHeightChanged: root.takeComposerHeight(height)
             }
             ChatComposerNotice {
                 id: notice
