@@ -1160,9 +1160,9 @@ TEST_F(AppEndToEndTest, ChatWalk)
                                                 {QStringLiteral("last_read_seq"), seq},
                                                 {QStringLiteral("room_id"), group}});
     EXPECT_TRUE(vesk::test::waitUntil([&] {
-        const QList<int> rows = rowsWithBody(greeting);
         QAbstractItemModel *model = listModel();
-        return rows.size() == 1 &&
+        const QList<int> rows = rowsWithBody(greeting);
+        return model && rows.size() == 1 &&
                model->data(model->index(rows.first(), 0), model->roleNames().key("status"))
                        .toInt() == 2;
     }));
@@ -1176,10 +1176,6 @@ TEST_F(AppEndToEndTest, ChatWalk)
     ASSERT_TRUE(vesk::test::waitUntil([&] { return attachmentCount() == 1; }));
     vesk::test::spin(400ms);
     client.screenshot(QStringLiteral("fa_chat_composer_attachment"));
-    client.setLanguage(QStringLiteral("en"));
-    vesk::test::spin(400ms);
-    client.screenshot(QStringLiteral("en_chat_composer_attachment"));
-    client.setLanguage(QStringLiteral("fa"));
     const qsizetype beforeImage = messagesIn(group).size();
     field->forceActiveFocus();
     QTest::keyClick(client.window.get(), Qt::Key_Return);
@@ -1342,6 +1338,31 @@ TEST_F(AppEndToEndTest, ChatWalk)
         return client.toastMessage() == QString::fromUtf8("از گفتگو خارج شدید");
     })) << client.toastMessage().toStdString();
     EXPECT_TRUE(vesk::test::waitUntil([&] { return !ids().contains(created); }));
+
+    // "/chat?room=<id>" opens that room: a channel where the user may not post shows the
+    // read-only notice in the composer's place, and the page takes no drops there.
+    for (QJsonObject &entry : store.members[channel])
+        if (entry.value("user").toObject().value("id").toString() == me)
+            entry.insert(QStringLiteral("can_post"), false);
+    QMetaObject::invokeMethod(client.router(), "go",
+                              Q_ARG(QString, QStringLiteral("/chat?room=") + channel));
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return openRoom() == channel; }));
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        return screens->property("bottomArea").toString() == QLatin1String("readOnly") &&
+               fullyShown(visibleNamed(scene, "readOnlyText"));
+    }));
+    EXPECT_EQ(visibleNamed(scene, "chatPageComposer"), nullptr);
+    auto *dropArea =
+        qobject_cast<QQuickItem *>(findNamed(scene, QStringLiteral("chatPageDropArea")));
+    ASSERT_NE(dropArea, nullptr);
+    EXPECT_FALSE(dropArea->isEnabled());
+    client.dismissToast();
+    vesk::test::spin(400ms);
+    client.screenshot(QStringLiteral("fa_chat_composer_read_only"));
+    client.setLanguage(QStringLiteral("en"));
+    vesk::test::spin(400ms);
+    client.screenshot(QStringLiteral("en_chat_composer_read_only"));
+    client.setLanguage(QStringLiteral("fa"));
 }
 
 TEST_F(AppEndToEndTest, BoardWalk)

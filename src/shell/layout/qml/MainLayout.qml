@@ -38,8 +38,8 @@ Rectangle {
     readonly property bool compact: PageTransitions.isCompactWidth(width)
     readonly property bool noWorkspace: layout !== null && layout.showsNoWorkspaceScreen
     readonly property bool showNavBar: compact && layout !== null && !layout.hideNavBar
-    // "/chat" and "/projects/<id>/chat".
-    readonly property bool showsChat: chatScreens !== null && /^(\/projects\/[^/]+)?\/chat$/.test(slide.shownLocation)
+    // "/chat" and "/projects/<id>/chat", with or without "?room=<id>".
+    readonly property bool showsChat: chatScreens !== null && /^(\/projects\/[^/]+)?\/chat(\?.*)?$/.test(slide.shownLocation)
     readonly property bool showsBoard: taskBoard !== null && router !== null && router.pageKind === RoutePage.TaskBoardScreen
     readonly property bool showsTaskList: taskList !== null && router !== null && router.pageKind === RoutePage.TasksPage
     readonly property bool showHeader: !compact || (layout !== null && !layout.hideHeader)
