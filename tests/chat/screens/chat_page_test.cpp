@@ -401,6 +401,33 @@ TEST_F(ChatPageTest, TheComposerFollowsTheRoomShownAndAWorkspaceSwitchEmptiesIt)
     EXPECT_TRUE(room->state().roomId.isEmpty());
 }
 
+TEST_F(ChatPageTest, ADraftFromTheServerFillsTheComposerUnlessALocalOneIsThere)
+{
+    openReady(directRoom());
+    ChatPageController &actions = page();
+    ChatRoomComposer composer(*room, actions);
+    const auto serverDraft = [&](const QString &roomId, const QString &body) {
+        store().drafts.insert(roomId, QJsonObject{{QStringLiteral("room_id"), roomId},
+                                                  {QStringLiteral("body"), body},
+                                                  {QStringLiteral("updated_at"),
+                                                   QStringLiteral("2026-01-01T10:00:00Z")}});
+    };
+    serverDraft(groupRoom(), QStringLiteral("typed on the phone"));
+    inbox->selectRoomId(groupRoom());
+    runTask(room->openRoom(groupRoom()));
+    EXPECT_TRUE(waitUntil([&] { return composer.text() == QStringLiteral("typed on the phone"); }))
+        << composer.text().toStdString();
+
+    // A local draft of the room wins over the server's.
+    runTask(room->openRoom(directRoom()));
+    room->saveDraft(groupRoom(), QStringLiteral("typed here"));
+    serverDraft(groupRoom(), QStringLiteral("older, from the phone"));
+    inbox->selectRoomId(groupRoom());
+    runTask(room->openRoom(groupRoom()));
+    waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(composer.text(), QStringLiteral("typed here"));
+}
+
 TEST_F(ChatPageTest, OnAProjectsChatTheProjectRoomOpensAgainAfterAWorkspaceSwitch)
 {
     makeRoom();

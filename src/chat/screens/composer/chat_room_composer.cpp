@@ -12,7 +12,7 @@ namespace vesk {
 ChatRoomComposer::ChatRoomComposer(ChatRoomViewModel &room, ChatPageController &page,
                                    QObject *parent)
     : QObject(parent), room_(room), page_(page), wasUploading_(room.isUploading()),
-      shownRoom_(room.roomId())
+      shownRoom_(room.roomId()), seenServerDraft_(room.state().serverDraft)
 {
     connect(&room_, &ChatRoomViewModel::stateChanged, this, [this] {
         followRoom();
@@ -27,10 +27,23 @@ ChatRoomComposer::ChatRoomComposer(ChatRoomViewModel &room, ChatPageController &
 
 void ChatRoomComposer::followRoom()
 {
-    if (room_.roomId() == shownRoom_)
+    const std::optional<ChatDraftModel> serverDraft = room_.state().serverDraft;
+    const bool draftArrived = serverDraft && serverDraft != seenServerDraft_;
+    seenServerDraft_ = serverDraft;
+    if (room_.roomId() != shownRoom_) {
+        shownRoom_ = room_.roomId();
+        showRoom();
         return;
-    shownRoom_ = room_.roomId();
-    showRoom();
+    }
+    // A draft from the server for the selected room; a local draft wins over it.
+    if (draftArrived &&
+        serverDraft->roomId == page_.inbox().state().selectedRoomId.value_or(QString())) {
+        const QString draft = room_.draftFor(serverDraft->roomId);
+        if (draft != page_.composerText) {
+            page_.composerText = draft;
+            Q_EMIT changed();
+        }
+    }
 }
 
 void ChatRoomComposer::onWorkspaceChanged(const QString &previous, const QString &current)

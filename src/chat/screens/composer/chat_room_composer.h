@@ -1,12 +1,15 @@
 #pragma once
 
 #include "ai/data/ai_prompt_attachment.h"
+#include "chat/data/chat_draft_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 #include <QVariantList>
+
+#include <optional>
 
 namespace vesk {
 
@@ -68,6 +71,7 @@ private:
     ChatPageController &page_;
     bool wasUploading_ = false;
     QString shownRoom_;
+    std::optional<ChatDraftModel> seenServerDraft_;
     QString projectId_;
 };
 
