@@ -1059,7 +1059,7 @@ TEST_F(AppEndToEndTest, ChatWalk)
     QMetaObject::invokeMethod(client.router(), "go", Q_ARG(QString, QStringLiteral("/chat")));
     QQuickItem *page = nullptr;
     ASSERT_TRUE(vesk::test::waitUntil([&] { return (page = visibleNamed(scene, "chatPage")); }));
-    auto *rows =
+    QAbstractItemModel *rows =
         qobject_cast<QAbstractItemModel *>(page->property("sidebarModel").value<QObject *>());
     QObject *screens = page->property("screens").value<QObject *>();
     ASSERT_NE(rows, nullptr);
@@ -1363,6 +1363,24 @@ TEST_F(AppEndToEndTest, ChatWalk)
     vesk::test::spin(400ms);
     client.screenshot(QStringLiteral("en_chat_composer_read_only"));
     client.setLanguage(QStringLiteral("fa"));
+
+    // A project's room picked in the sidebar is read on the project's chat; a room of no
+    // project takes the page back to "/chat".
+    const QString projectRoom = QString::fromLatin1(Chat::kProjectRoomId);
+    const QString website = QString::fromLatin1(vesk::dev::WorkspaceStore::kWebsiteProjectId);
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return ids().contains(projectRoom); }));
+    QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, projectRoom));
+    EXPECT_TRUE(client.waitForLocation(QStringLiteral("/projects/") + website + "/chat"));
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return openRoom() == projectRoom; }));
+    QQuickItem *projectPage = nullptr;
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return (projectPage = visibleNamed(scene, "chatPage")); }));
+    rows = qobject_cast<QAbstractItemModel *>(
+        projectPage->property("sidebarModel").value<QObject *>());
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return ids().contains(group); }));
+    QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, group));
+    EXPECT_TRUE(client.waitForLocation(QStringLiteral("/chat")));
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return openRoom() == group; }));
 }
 
 TEST_F(AppEndToEndTest, BoardWalk)

@@ -119,7 +119,7 @@ ChatSidebarModel *ChatScreens::newSidebar(QObject *owner)
     auto *model = new ChatSidebarModel(owner);
     auto *state = new ChatSidebarState(std::move(services), model);
     model->attach(state);
-    connect(model, &ChatSidebarModel::roomSelected, this, &ChatScreens::openRoom);
+    connect(model, &ChatSidebarModel::roomSelected, this, &ChatScreens::pickRoom);
     return model;
 }
 
@@ -156,6 +156,17 @@ void ChatScreens::openRoom(const QString &roomId)
         return;
     connectRoom();
     services_.room().openRoom(roomId);
+}
+
+void ChatScreens::pickRoom(const QString &roomId)
+{
+    QString projectId;
+    if (services_.inbox)
+        for (const ChatRoomModel &room : services_.inbox().state().rooms)
+            if (room.id == roomId)
+                projectId = room.projectId.value_or(QString());
+    Q_EMIT roomPicked(roomId, projectId);
+    openRoom(roomId);
 }
 
 void ChatScreens::followThread(ChatMessageListModel *list)

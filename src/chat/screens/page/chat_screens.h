@@ -105,10 +105,14 @@ Q_SIGNALS:
     void openRoomChanged();
     void headerChipChanged();
     void roomDetailsRequested(const QString &roomId);
+    // A room picked in the sidebar, with its project ("" for none): the page moves between
+    // "/chat" and the project's chat to match.
+    void roomPicked(const QString &roomId, const QString &projectId);
 
 private:
     void connectRoom();
     void connectInbox();
+    void pickRoom(const QString &roomId);
     std::optional<ChatRoomModel> shownRoom() const;
 
     ChatScreensServices services_;

@@ -18,6 +18,8 @@ Item {
     // The route's "projectId" and "room".
     property string projectId: ""
     property string roomId: ""
+    // Goes to a location ("/chat", "/projects/<id>/chat"); none: the page stays where it is.
+    property var navigate: null
 
     readonly property ChatSidebarModel sidebarModel: screens.newSidebar(root)
     readonly property ChatRoomComposer pageState: screens.newComposer(root)
@@ -100,6 +102,15 @@ Item {
         target: root.screens
         function onRoomDetailsRequested(roomId) {
             root.openRoomDetails(roomId);
+        }
+        // A project's room is read on that project's chat, any other on "/chat".
+        function onRoomPicked(roomId, projectId) {
+            if (typeof root.navigate !== "function")
+                return;
+            if (projectId !== "" && projectId !== root.projectId)
+                root.navigate("/projects/" + projectId + "/chat");
+            else if (projectId === "" && root.projectId !== "")
+                root.navigate("/chat");
         }
     }
 

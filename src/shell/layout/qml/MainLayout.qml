@@ -205,6 +205,7 @@ Rectangle {
                     screens: root.chatScreens
                     projectId: root.router ? (root.router.params.projectId || "") : ""
                     roomId: root.router ? (root.router.query.room || "") : ""
+                    navigate: location => root.router.go(location)
                     windowWidth: root.width
                     navigationExpanded: sidebar.visible && sidebar.width > 100
                     topInset: moduleHeader.visible ? moduleHeader.height - 8 : 0
