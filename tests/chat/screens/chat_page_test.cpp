@@ -448,6 +448,24 @@ TEST_F(ChatPageTest, OnAProjectsChatTheProjectRoomOpensAgainAfterAWorkspaceSwitc
     EXPECT_TRUE(inbox->state().selectedRoomId.value_or(QString()).isEmpty());
 }
 
+TEST_F(ChatPageTest, LeavingAProjectsChatKeepsASelectedRoomOfNoProjectWithItsDraft)
+{
+    makeRoom();
+    ChatPageController &actions = page();
+    ChatRoomComposer composer(*room, actions);
+    const QString projectRoom = QString::fromLatin1(dev::ChatStore::kProjectRoomId);
+    composer.setProjectId(QString::fromLatin1(dev::WorkspaceStore::kWebsiteProjectId));
+    ASSERT_TRUE(waitUntil([&] { return room->state().roomId == projectRoom; }));
+
+    room->saveDraft(groupRoom(), QStringLiteral("kept for later"));
+    inbox->selectRoomId(groupRoom());
+    runTask(room->openRoom(groupRoom()));
+    composer.setProjectId(QString());
+    EXPECT_EQ(room->state().roomId, groupRoom());
+    EXPECT_EQ(inbox->state().selectedRoomId.value_or(QString()), groupRoom());
+    EXPECT_EQ(composer.text(), QStringLiteral("kept for later"));
+}
+
 TEST(ChatPageLayoutTest, BottomColumnAtTheBreakpoints)
 {
     struct Case
