@@ -17,21 +17,30 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibrary>
+#include <QMimeData>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWebSocket>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 using namespace std::chrono_literals;
 
@@ -1046,11 +1055,11 @@ TEST_F(AppEndToEndTest, ChatWalk)
     const QString maryam = QString::fromLatin1(vesk::dev::WorkspaceStore::kMaryamId);
     const QString reza = QString::fromLatin1(vesk::dev::WorkspaceStore::kRezaId);
 
-    // "/chat": the sidebar beside the thread, the composer's place labelled.
+    // "/chat": the sidebar beside the thread and the composer under it.
     QMetaObject::invokeMethod(client.router(), "go", Q_ARG(QString, QStringLiteral("/chat")));
     QQuickItem *page = nullptr;
     ASSERT_TRUE(vesk::test::waitUntil([&] { return (page = visibleNamed(scene, "chatPage")); }));
-    auto *rows =
+    QAbstractItemModel *rows =
         qobject_cast<QAbstractItemModel *>(page->property("sidebarModel").value<QObject *>());
     QObject *screens = page->property("screens").value<QObject *>();
     ASSERT_NE(rows, nullptr);
@@ -1069,9 +1078,164 @@ TEST_F(AppEndToEndTest, ChatWalk)
     QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, group));
     ASSERT_TRUE(vesk::test::waitUntil([&] { return openRoom() == group; }));
     EXPECT_TRUE(
-        vesk::test::waitUntil([&] { return visibleNamed(scene, "composerNotBuilt") != nullptr; }));
+        vesk::test::waitUntil([&] { return visibleNamed(scene, "chatPageComposer") != nullptr; }));
     vesk::test::spin(600ms);
     client.screenshot(QStringLiteral("fa_chat_page"));
+
+    // The composer as a user works it. A second client on the room's socket sees what is sent.
+    QWebSocket second;
+    QStringList secondSaw;
+    QObject::connect(&second, &QWebSocket::textMessageReceived, &second,
+                     [&](const QString &frame) { secondSaw.append(frame); });
+    QUrl socketAddress(server->baseAddress());
+    socketAddress.setScheme(QStringLiteral("ws"));
+    socketAddress.setPath(QStringLiteral("/ws/zozizoro/rooms/") + group + QLatin1Char('/'));
+    socketAddress.setQuery(QStringLiteral("token=second-client"));
+    second.open(socketAddress);
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return second.state() == QAbstractSocket::ConnectedState; }));
+    const auto secondGot = [&](const QString &text) {
+        for (const QString &frame : std::as_const(secondSaw))
+            if (frame.contains(QStringLiteral("message.new")) && frame.contains(text))
+                return true;
+        return false;
+    };
+
+    QQuickItem *composer = visibleNamed(scene, "chatPageComposer");
+    ASSERT_NE(composer, nullptr);
+    auto *field = composer->property("field").value<QQuickItem *>();
+    QObject *pageState = page->property("pageState").value<QObject *>();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(pageState, nullptr);
+    const auto attachmentCount = [&] { return pageState->property("attachments").toList().size(); };
+    const auto typeText = [&](const QString &text) {
+        field->forceActiveFocus();
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QCoreApplication::sendEvent(field, &typed);
+    };
+    const auto messagesIn = [&](const QString &room) { return store.messages.value(room); };
+    const auto listModel = [&] {
+        QQuickItem *list = visibleNamed(scene, "messageList");
+        return list ? qobject_cast<QAbstractItemModel *>(list->property("model").value<QObject *>())
+                    : nullptr;
+    };
+    const auto rowsWithBody = [&](const QString &body) {
+        QList<int> found;
+        QAbstractItemModel *model = listModel();
+        if (!model)
+            return found;
+        const int bodyRole = model->roleNames().key("body");
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->data(model->index(row, 0), bodyRole).toString() == body)
+                found.append(row);
+        return found;
+    };
+
+    // Persian and English with an emoji: Enter sends it, it shows once and the other client
+    // sees it; a colleague's read makes it delivered.
+    field->forceActiveFocus();
+    for (const char key : std::string_view("hello "))
+        QTest::keyClick(client.window.get(), key);
+    typeText(QString::fromUtf8("سلام 👋"));
+    const QString greeting = QString::fromUtf8("hello سلام 👋");
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        return pageState->property("text").toString() == greeting;
+    })) << pageState->property("text").toString().toStdString();
+    vesk::test::spin(300ms);
+    client.screenshot(QStringLiteral("fa_chat_composer_text"));
+    const qsizetype beforeGreeting = messagesIn(group).size();
+    QTest::keyClick(client.window.get(), Qt::Key_Return);
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return messagesIn(group).size() == beforeGreeting + 1; }));
+    EXPECT_EQ(messagesIn(group).last().value("body").toString(), greeting);
+    EXPECT_TRUE(pageState->property("text").toString().isEmpty());
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return secondGot(greeting); }));
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return rowsWithBody(greeting).size() == 1; }));
+    vesk::test::spin(500ms);
+    EXPECT_EQ(rowsWithBody(greeting).size(), 1) << "the sent message shows once";
+    const qint64 seq = qint64(messagesIn(group).last().value("seq").toDouble());
+    server->chatSockets().publishToRoom(group, {{QStringLiteral("type"), "read.receipt"},
+                                                {QStringLiteral("user_id"), reza},
+                                                {QStringLiteral("last_read_seq"), seq},
+                                                {QStringLiteral("room_id"), group}});
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        QAbstractItemModel *model = listModel();
+        const QList<int> rows = rowsWithBody(greeting);
+        return model && rows.size() == 1 &&
+               model->data(model->index(rows.first(), 0), model->roleNames().key("status"))
+                       .toInt() == 2;
+    }));
+
+    // A pasted picture is staged as a chip and goes out as an image message.
+    QImage picture(24, 24, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    QGuiApplication::clipboard()->setImage(picture);
+    field->forceActiveFocus();
+    QTest::keyClick(client.window.get(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return attachmentCount() == 1; }));
+    vesk::test::spin(400ms);
+    client.screenshot(QStringLiteral("fa_chat_composer_attachment"));
+    const qsizetype beforeImage = messagesIn(group).size();
+    field->forceActiveFocus();
+    QTest::keyClick(client.window.get(), Qt::Key_Return);
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return messagesIn(group).size() == beforeImage + 1; }));
+    EXPECT_FALSE(messagesIn(group).last().value("attachments").toArray().isEmpty());
+    EXPECT_EQ(attachmentCount(), 0);
+
+    // A file dropped on the page is staged and sent.
+    QTemporaryDir dropFolder;
+    const QString dropped = dropFolder.path() + QStringLiteral("/notes.txt");
+    {
+        QFile file(dropped);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("meeting notes\n");
+    }
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(dropped)});
+    QQuickItem *list = visibleNamed(scene, "messageList");
+    const QPoint over = list->mapToScene(QPointF(list->width() / 2, list->height() / 3)).toPoint();
+    QDragEnterEvent enter(over, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(client.window.get(), &enter);
+    QDragMoveEvent move(over, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(client.window.get(), &move);
+    QDropEvent drop(QPointF(over), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(client.window.get(), &drop);
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return attachmentCount() == 1; }));
+    const qsizetype beforeFile = messagesIn(group).size();
+    // The picture's upload is over before the next send.
+    QObject *composerState = composer->property("composerState").value<QObject *>();
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return !composerState->property("isSending").toBool(); }));
+    field->forceActiveFocus();
+    QTest::keyClick(client.window.get(), Qt::Key_Return);
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return messagesIn(group).size() == beforeFile + 1; }));
+    EXPECT_TRUE(QJsonDocument(messagesIn(group).last()).toJson().contains("notes.txt"));
+
+    // The server refuses a send: the text comes back into the composer as the room's draft.
+    vesk::dev::ScriptedReply refused;
+    refused.status = 503;
+    refused.body = R"({"error": "unavailable"})";
+    server->script(QStringLiteral("businesses/") + own + QStringLiteral("/zozizoro/rooms/") +
+                       group + QStringLiteral("/messages"),
+                   refused);
+    const QString unsent = QString::fromUtf8("این پیام نمی‌رسد");
+    typeText(unsent);
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return pageState->property("text").toString() == unsent; }));
+    const qsizetype beforeRefused = messagesIn(group).size();
+    QTest::keyClick(client.window.get(), Qt::Key_Return);
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return pageState->property("text").toString() == unsent; }, 15s));
+    EXPECT_EQ(messagesIn(group).size(), beforeRefused);
+    EXPECT_TRUE(
+        vesk::test::waitUntil([&] { return field->property("text").toString() == unsent; }));
+    client.dismissToast();
+    vesk::test::spin(400ms);
+    client.screenshot(QStringLiteral("fa_chat_composer_refused"));
+    // Leave it empty for the rest of the walk.
+    QMetaObject::invokeMethod(pageState, "setText", Q_ARG(QString, QString()));
+    second.close();
 
     // The header's pill names the open room; a tap opens its details.
     QQuickItem *chip = nullptr;
@@ -1174,6 +1338,49 @@ TEST_F(AppEndToEndTest, ChatWalk)
         return client.toastMessage() == QString::fromUtf8("از گفتگو خارج شدید");
     })) << client.toastMessage().toStdString();
     EXPECT_TRUE(vesk::test::waitUntil([&] { return !ids().contains(created); }));
+
+    // "/chat?room=<id>" opens that room: a channel where the user may not post shows the
+    // read-only notice in the composer's place, and the page takes no drops there.
+    for (QJsonObject &entry : store.members[channel])
+        if (entry.value("user").toObject().value("id").toString() == me)
+            entry.insert(QStringLiteral("can_post"), false);
+    QMetaObject::invokeMethod(client.router(), "go",
+                              Q_ARG(QString, QStringLiteral("/chat?room=") + channel));
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return openRoom() == channel; }));
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        return screens->property("bottomArea").toString() == QLatin1String("readOnly") &&
+               fullyShown(visibleNamed(scene, "readOnlyText"));
+    }));
+    EXPECT_EQ(visibleNamed(scene, "chatPageComposer"), nullptr);
+    auto *dropArea =
+        qobject_cast<QQuickItem *>(findNamed(scene, QStringLiteral("chatPageDropArea")));
+    ASSERT_NE(dropArea, nullptr);
+    EXPECT_FALSE(dropArea->isEnabled());
+    client.dismissToast();
+    vesk::test::spin(400ms);
+    client.screenshot(QStringLiteral("fa_chat_composer_read_only"));
+    client.setLanguage(QStringLiteral("en"));
+    vesk::test::spin(400ms);
+    client.screenshot(QStringLiteral("en_chat_composer_read_only"));
+    client.setLanguage(QStringLiteral("fa"));
+
+    // A project's room picked in the sidebar is read on the project's chat; a room of no
+    // project takes the page back to "/chat".
+    const QString projectRoom = QString::fromLatin1(Chat::kProjectRoomId);
+    const QString website = QString::fromLatin1(vesk::dev::WorkspaceStore::kWebsiteProjectId);
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return ids().contains(projectRoom); }));
+    QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, projectRoom));
+    EXPECT_TRUE(client.waitForLocation(QStringLiteral("/projects/") + website + "/chat"));
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return openRoom() == projectRoom; }));
+    QQuickItem *projectPage = nullptr;
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return (projectPage = visibleNamed(scene, "chatPage")); }));
+    rows = qobject_cast<QAbstractItemModel *>(
+        projectPage->property("sidebarModel").value<QObject *>());
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return ids().contains(group); }));
+    QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, group));
+    EXPECT_TRUE(client.waitForLocation(QStringLiteral("/chat")));
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return openRoom() == group; }));
 }
 
 TEST_F(AppEndToEndTest, BoardWalk)

@@ -7,6 +7,7 @@
 #include "chat/screens/page/chat_ai_attachment_loader.h"
 #include "chat/screens/page/chat_message_list_scroll.h"
 #include "chat/screens/page/chat_page_controller.h"
+#include "chat/screens/page/chat_page_layout.h"
 #include "chat/screens/page/chat_screen_openings.h"
 #include "chat/screens/page/chat_upload_staging.h"
 
@@ -377,6 +378,173 @@ TEST(ChatPageScrollTest, ScrollDecisions)
     }
     state.isLoadingOlder = true;
     EXPECT_FALSE(ChatPageController::shouldLoadOlder(state, 0, 400));
+}
+
+TEST_F(ChatPageTest, TheComposerFollowsTheRoomShownAndAWorkspaceSwitchEmptiesIt)
+{
+    openReady(groupRoom());
+    ChatPageController &actions = page();
+    ChatRoomComposer composer(*room, actions);
+    composer.setText(QStringLiteral("for the group"));
+    composer.addAttachment(QVariant::fromValue(staged(QStringLiteral("a.png"), "A")));
+
+    runTask(room->openRoom(directRoom()));
+    EXPECT_EQ(composer.text(), room->draftFor(directRoom()));
+    EXPECT_TRUE(composer.attachments().isEmpty());
+    runTask(room->openRoom(groupRoom()));
+    EXPECT_EQ(composer.text(), QStringLiteral("for the group"));
+
+    composer.addAttachment(QVariant::fromValue(staged(QStringLiteral("b.png"), "B")));
+    shell.switchTo(QStringLiteral("other-workspace"));
+    EXPECT_TRUE(composer.text().isEmpty());
+    EXPECT_TRUE(composer.attachments().isEmpty());
+    EXPECT_TRUE(room->state().roomId.isEmpty());
+}
+
+TEST_F(ChatPageTest, ADraftFromTheServerFillsTheComposerUnlessALocalOneIsThere)
+{
+    openReady(directRoom());
+    ChatPageController &actions = page();
+    ChatRoomComposer composer(*room, actions);
+    const auto serverDraft = [&](const QString &roomId, const QString &body) {
+        store().drafts.insert(roomId, QJsonObject{{QStringLiteral("room_id"), roomId},
+                                                  {QStringLiteral("body"), body},
+                                                  {QStringLiteral("updated_at"),
+                                                   QStringLiteral("2026-01-01T10:00:00Z")}});
+    };
+    serverDraft(groupRoom(), QStringLiteral("typed on the phone"));
+    inbox->selectRoomId(groupRoom());
+    runTask(room->openRoom(groupRoom()));
+    EXPECT_TRUE(waitUntil([&] { return composer.text() == QStringLiteral("typed on the phone"); }))
+        << composer.text().toStdString();
+
+    // A local draft of the room wins over the server's.
+    runTask(room->openRoom(directRoom()));
+    room->saveDraft(groupRoom(), QStringLiteral("typed here"));
+    serverDraft(groupRoom(), QStringLiteral("older, from the phone"));
+    inbox->selectRoomId(groupRoom());
+    runTask(room->openRoom(groupRoom()));
+    waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(composer.text(), QStringLiteral("typed here"));
+}
+
+TEST_F(ChatPageTest, OnAProjectsChatTheProjectRoomOpensAgainAfterAWorkspaceSwitch)
+{
+    makeRoom();
+    ChatPageController &actions = page();
+    ChatRoomComposer composer(*room, actions);
+    const QString projectRoom = QString::fromLatin1(dev::ChatStore::kProjectRoomId);
+    composer.setProjectId(QString::fromLatin1(dev::WorkspaceStore::kWebsiteProjectId));
+    ASSERT_TRUE(waitUntil([&] { return room->state().roomId == projectRoom; }));
+
+    shell.switchTo(QStringLiteral("other-workspace"));
+    shell.switchTo(own());
+    EXPECT_TRUE(
+        waitUntil([&] { return room->state().roomId == projectRoom && !room->state().isLoading; }));
+
+    // Leaving for "/chat" lets go of a project room.
+    composer.setProjectId(QString());
+    EXPECT_TRUE(waitUntil([&] { return room->state().roomId.isEmpty(); }));
+    EXPECT_TRUE(inbox->state().selectedRoomId.value_or(QString()).isEmpty());
+}
+
+TEST_F(ChatPageTest, LeavingAProjectsChatKeepsASelectedRoomOfNoProjectWithItsDraft)
+{
+    makeRoom();
+    ChatPageController &actions = page();
+    ChatRoomComposer composer(*room, actions);
+    const QString projectRoom = QString::fromLatin1(dev::ChatStore::kProjectRoomId);
+    composer.setProjectId(QString::fromLatin1(dev::WorkspaceStore::kWebsiteProjectId));
+    ASSERT_TRUE(waitUntil([&] { return room->state().roomId == projectRoom; }));
+
+    room->saveDraft(groupRoom(), QStringLiteral("kept for later"));
+    inbox->selectRoomId(groupRoom());
+    runTask(room->openRoom(groupRoom()));
+    composer.setProjectId(QString());
+    EXPECT_EQ(room->state().roomId, groupRoom());
+    EXPECT_EQ(inbox->state().selectedRoomId.value_or(QString()), groupRoom());
+    EXPECT_EQ(composer.text(), QStringLiteral("kept for later"));
+}
+
+TEST(ChatPageLayoutTest, BottomColumnAtTheBreakpoints)
+{
+    struct Case
+    {
+        double area;
+        double x;
+        double width;
+        double gutter;
+    };
+    for (const Case &row : {Case{320, 12, 296, 12}, Case{599, 12, 575, 12}, Case{600, 8, 584, 8},
+                            Case{935, 8, 919, 8}, Case{936, 8, 920, 8}, Case{1200, 140, 920, 8}}) {
+        const ChatPageLayout::Column column = ChatPageLayout::bottomColumn(row.area);
+        EXPECT_EQ(column.x, row.x) << row.area;
+        EXPECT_EQ(column.width, row.width) << row.area;
+        EXPECT_EQ(column.gutter, row.gutter) << row.area;
+    }
+    EXPECT_TRUE(ChatPageLayout::isCompact(599));
+    EXPECT_FALSE(ChatPageLayout::isCompact(600));
+    EXPECT_EQ(ChatPageLayout::bottomInset(true, 24), 30);
+    EXPECT_EQ(ChatPageLayout::bottomInset(false, 24), 6);
+    EXPECT_EQ(ChatPageLayout::composerAreaHeight(true, 80, false), 80);
+    EXPECT_EQ(ChatPageLayout::composerAreaHeight(false, 80, true), 108);
+    EXPECT_FALSE(ChatPageLayout::takesComposerHeight(52, 52.5));
+    EXPECT_TRUE(ChatPageLayout::takesComposerHeight(52, 52.6));
+}
+
+TEST(ChatPageLayoutTest, WhatStandsAtTheBottomOfARoom)
+{
+    using Area = ChatPageLayout::BottomArea;
+    const auto room = [](ChatRoomTypeModel type, ChatPostPolicyModel policy,
+                         std::optional<std::pair<QString, bool>> membership) {
+        ChatRoomModel made;
+        made.id = QStringLiteral("r");
+        made.type = type;
+        made.postPolicy = policy;
+        if (membership) {
+            ChatRoomMembershipModel member;
+            member.status = membership->first;
+            member.canPost = membership->second;
+            made.membership = member;
+        }
+        return std::optional<ChatRoomModel>(made);
+    };
+    const QString active = QStringLiteral("active");
+    struct Case
+    {
+        const char *what;
+        std::optional<ChatRoomModel> room;
+        Area area;
+    };
+    const QList<Case> cases{
+        {"no room", std::nullopt, Area::composer},
+        {"channel, no membership",
+         room(ChatRoomTypeModel::channel, ChatPostPolicyModel::admins, std::nullopt),
+         Area::joinPrompt},
+        {"channel, left",
+         room(ChatRoomTypeModel::channel, ChatPostPolicyModel::admins,
+              std::pair{QStringLiteral("left"), false}),
+         Area::joinPrompt},
+        {"channel member who may not post",
+         room(ChatRoomTypeModel::channel, ChatPostPolicyModel::admins, std::pair{active, false}),
+         Area::readOnlyNotice},
+        {"channel member who may post",
+         room(ChatRoomTypeModel::channel, ChatPostPolicyModel::admins, std::pair{active, true}),
+         Area::composer},
+        {"group, muted member",
+         room(ChatRoomTypeModel::group, ChatPostPolicyModel::everyone, std::pair{active, false}),
+         Area::readOnlyNotice},
+        {"group of admins, no membership",
+         room(ChatRoomTypeModel::group, ChatPostPolicyModel::admins, std::nullopt),
+         Area::readOnlyNotice},
+        {"group, no membership",
+         room(ChatRoomTypeModel::group, ChatPostPolicyModel::everyone, std::nullopt),
+         Area::composer},
+    };
+    for (const Case &row : cases) {
+        EXPECT_EQ(ChatPageLayout::bottomArea(row.room), row.area) << row.what;
+        EXPECT_EQ(ChatPageLayout::canPost(row.room), row.area == Area::composer) << row.what;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "chat_room_composer.h"
 
+#include "chat/screens/chat_inbox_view_model.h"
+#include "chat/screens/chat_shell_link.h"
 #include "chat/screens/page/chat_page_controller.h"
 #include "chat/screens/room/chat_room_view_model.h"
 
@@ -9,14 +11,85 @@ namespace vesk {
 
 ChatRoomComposer::ChatRoomComposer(ChatRoomViewModel &room, ChatPageController &page,
                                    QObject *parent)
-    : QObject(parent), room_(room), page_(page), wasUploading_(room.isUploading())
+    : QObject(parent), room_(room), page_(page), wasUploading_(room.isUploading()),
+      shownRoom_(room.roomId()), seenServerDraft_(room.state().serverDraft)
 {
     connect(&room_, &ChatRoomViewModel::stateChanged, this, [this] {
+        followRoom();
         if (room_.isUploading() == wasUploading_)
             return;
         wasUploading_ = room_.isUploading();
         Q_EMIT changed();
     });
+    connect(&page_.shell(), &ChatShellLink::workspaceChanged, this,
+            &ChatRoomComposer::onWorkspaceChanged);
+}
+
+void ChatRoomComposer::followRoom()
+{
+    const std::optional<ChatDraftModel> serverDraft = room_.state().serverDraft;
+    const bool draftArrived = serverDraft && serverDraft != seenServerDraft_;
+    seenServerDraft_ = serverDraft;
+    if (room_.roomId() != shownRoom_) {
+        shownRoom_ = room_.roomId();
+        showRoom();
+        return;
+    }
+    // A draft from the server for the selected room; a local draft wins over it.
+    if (draftArrived &&
+        serverDraft->roomId == page_.inbox().state().selectedRoomId.value_or(QString())) {
+        const QString draft = room_.draftFor(serverDraft->roomId);
+        if (draft != page_.composerText) {
+            page_.composerText = draft;
+            Q_EMIT changed();
+        }
+    }
+}
+
+void ChatRoomComposer::onWorkspaceChanged(const QString &previous, const QString &current)
+{
+    if (previous.isEmpty() || current.isEmpty() || previous == current)
+        return;
+    // The room view and the inbox let go of the old workspace's room themselves.
+    page_.composerText.clear();
+    page_.stagedAttachments.clear();
+    Q_EMIT changed();
+    if (projectId_.isEmpty())
+        page_.shell().clearSelectedProject();
+    else
+        QCoro::connect(page_.openProjectChat(projectId_), this, [] {});
+}
+
+void ChatRoomComposer::setProjectId(const QString &projectId)
+{
+    if (projectId == projectId_)
+        return;
+    const bool left = !projectId_.isEmpty() && projectId.isEmpty();
+    projectId_ = projectId;
+    Q_EMIT projectIdChanged();
+    if (left)
+        leaveProject();
+    else if (!projectId_.isEmpty())
+        QCoro::connect(page_.openInitialProjectChat(projectId_), this, [] {});
+}
+
+void ChatRoomComposer::leaveProject()
+{
+    const std::optional<ChatRoomModel> selected = page_.inbox().state().selectedRoom();
+    const bool keep = selected && selected->projectId.value_or(QString()).isEmpty();
+    page_.composerText = keep ? room_.draftFor(selected->id) : QString();
+    page_.stagedAttachments.clear();
+    if (!keep) {
+        page_.inbox().clearSelectedRoom();
+        QCoro::connect(room_.reset(), this, [] {});
+    }
+    page_.shell().clearSelectedProject();
+    Q_EMIT changed();
+}
+
+void ChatRoomComposer::joinChannel()
+{
+    QCoro::connect(page_.joinChannel(), this, [] {});
 }
 
 QString ChatRoomComposer::text() const

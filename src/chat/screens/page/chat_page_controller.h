@@ -63,6 +63,10 @@ public:
     // scroll, while nothing loads and older messages may exist.
     static bool shouldLoadOlder(const ChatRoomState &state, double offset, double maxExtent);
 
+    ChatRoomViewModel &room() const { return room_; }
+    ChatInboxViewModel &inbox() const { return inbox_; }
+    ChatShellLink &shell() const { return shell_; }
+
 private:
     ChatRoomViewModel &room_;
     ChatInboxViewModel &inbox_;

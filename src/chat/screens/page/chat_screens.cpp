@@ -4,13 +4,17 @@
 #include "chat/screens/chat_inbox_view_model.h"
 #include "chat/screens/chat_selected_room.h"
 #include "chat/screens/chat_shell_link.h"
+#include "chat/screens/composer/chat_room_composer.h"
 #include "chat/screens/details/chat_room_header_chip.h"
 #include "chat/screens/room/chat_room_state.h"
 #include "chat/screens/room/chat_room_view_model.h"
 #include "chat/screens/sidebar/chat_sidebar_state.h"
 #include "chat_page_controller.h"
+#include "chat_page_layout.h"
 #include "core/i18n/translation_service.h"
 
+#include <QDir>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QVariantList>
 
@@ -115,7 +119,7 @@ ChatSidebarModel *ChatScreens::newSidebar(QObject *owner)
     auto *model = new ChatSidebarModel(owner);
     auto *state = new ChatSidebarState(std::move(services), model);
     model->attach(state);
-    connect(model, &ChatSidebarModel::roomSelected, this, &ChatScreens::openRoom);
+    connect(model, &ChatSidebarModel::roomSelected, this, &ChatScreens::pickRoom);
     return model;
 }
 
@@ -152,6 +156,17 @@ void ChatScreens::openRoom(const QString &roomId)
         return;
     connectRoom();
     services_.room().openRoom(roomId);
+}
+
+void ChatScreens::pickRoom(const QString &roomId)
+{
+    QString projectId;
+    if (services_.inbox)
+        for (const ChatRoomModel &room : services_.inbox().state().rooms)
+            if (room.id == roomId)
+                projectId = room.projectId.value_or(QString());
+    Q_EMIT roomPicked(roomId, projectId);
+    openRoom(roomId);
 }
 
 void ChatScreens::followThread(ChatMessageListModel *list)
@@ -198,7 +213,141 @@ void ChatScreens::setPageVisible(bool visible)
     if (!services_.room)
         return;
     connectRoom();
-    services_.room().setRoomVisible(visible);
+    ChatRoomViewModel *room = &services_.room();
+    // The application's return to the front counts as focus while the page is shown; going
+    // to the back, hidden or suspended as its loss.
+    disconnect(lifecycle_);
+    if (visible && qGuiApp)
+        lifecycle_ = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                             [room](Qt::ApplicationState state) {
+                                 room->setActive(state == Qt::ApplicationActive);
+                             });
+    room->setRoomVisible(visible);
+}
+
+void ChatScreens::setWindowActive(bool active)
+{
+    if (!services_.room)
+        return;
+    connectRoom();
+    services_.room().setActive(active);
+}
+
+ChatRoomComposer *ChatScreens::newComposer(QObject *owner)
+{
+    if (!services_.room || !services_.inboxServices)
+        return nullptr;
+    connectRoom();
+    ChatInboxServices &inbox = services_.inboxServices();
+    auto composer = std::make_shared<QPointer<ChatRoomComposer>>();
+    ChatPageHooks hooks;
+    hooks.showSuccessToast = [composer](const QString &text) {
+        if (*composer)
+            Q_EMIT(*composer)->channelJoined(text);
+    };
+    hooks.scrollToEnd = [composer] {
+        if (*composer)
+            Q_EMIT(*composer)->scrollToEndRequested();
+    };
+    auto *page = new ChatPageController(services_.room(), services_.inbox(), inbox.shell,
+                                        inbox.translations, std::move(hooks), QDir::tempPath());
+    auto *made = new ChatRoomComposer(services_.room(), *page, owner);
+    page->setParent(made);
+    *composer = made;
+    return made;
+}
+
+void ChatScreens::openRouteRoom(const QString &roomId)
+{
+    if (roomId.isEmpty() || !services_.inbox)
+        return;
+    connectInbox();
+    services_.inbox().selectRoomId(roomId);
+    openRoom(roomId);
+}
+
+std::optional<ChatRoomModel> ChatScreens::shownRoom() const
+{
+    if (roomConnected_ && services_.room().state().room)
+        return services_.room().state().room;
+    if (inboxConnected_)
+        return services_.inbox().state().selectedRoom();
+    return std::nullopt;
+}
+
+QString ChatScreens::bottomArea() const
+{
+    const std::optional<ChatRoomModel> room = shownRoom();
+    if (!room)
+        return {};
+    switch (ChatPageLayout::bottomArea(room)) {
+    case ChatPageLayout::BottomArea::composer:
+        return QStringLiteral("composer");
+    case ChatPageLayout::BottomArea::joinPrompt:
+        return QStringLiteral("join");
+    case ChatPageLayout::BottomArea::readOnlyNotice:
+        return QStringLiteral("readOnly");
+    }
+    return {};
+}
+
+QVariantMap ChatScreens::preview() const
+{
+    if (!roomConnected_ || !ChatPageLayout::canPost(shownRoom()))
+        return {{QStringLiteral("shown"), false}};
+    const ChatRoomState &state = services_.room().state();
+    const std::optional<ChatMessageModel> &message =
+        state.replyTo ? state.replyTo : state.forwardMessage;
+    if (!message)
+        return {{QStringLiteral("shown"), false}};
+    return {{QStringLiteral("shown"), true},
+            {QStringLiteral("isReply"), state.replyTo.has_value()},
+            {QStringLiteral("message"), message->toJson().toVariantMap()}};
+}
+
+QString ChatScreens::replyTargetId() const
+{
+    if (!roomConnected_ || !services_.room().state().replyTo)
+        return {};
+    return services_.room().state().replyTo->id;
+}
+
+void ChatScreens::cancelPreview()
+{
+    if (!roomConnected_)
+        return;
+    ChatRoomViewModel &room = services_.room();
+    if (room.state().replyTo)
+        room.setReplyTo(std::nullopt);
+    else
+        room.setForwardMessage(std::nullopt);
+}
+
+void ChatScreens::messageListScrolled(double offset, double maxExtent)
+{
+    if (!roomConnected_)
+        return;
+    ChatRoomViewModel &room = services_.room();
+    if (ChatPageController::shouldLoadOlder(room.state(), offset, maxExtent))
+        QCoro::connect(room.loadOlderMessages(), this, [] {});
+}
+
+bool ChatScreens::compactWindow(double windowWidth)
+{
+    return ChatPageLayout::isCompact(windowWidth);
+}
+
+QVariantMap ChatScreens::bottomColumn(double areaWidth)
+{
+    const ChatPageLayout::Column column = ChatPageLayout::bottomColumn(areaWidth);
+    return {{QStringLiteral("x"), column.x},
+            {QStringLiteral("width"), column.width},
+            {QStringLiteral("gutter"), column.gutter}};
+}
+
+double ChatScreens::bottomInset(bool compact, double windowBottomPadding)
+{
+    return ChatPageLayout::bottomInset(compact, windowBottomPadding);
 }
 
 } // namespace vesk

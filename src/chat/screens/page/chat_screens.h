@@ -17,6 +17,7 @@
 namespace vesk {
 
 class ChatFilterCategoryHolder;
+class ChatRoomComposer;
 class ChatInboxViewModel;
 struct ChatInboxServices;
 class ChatRoomViewModel;
@@ -49,6 +50,12 @@ class ChatScreens : public QObject
     // isProject, oneToOne, online, topic, typingText, presenceText, tappable, opensDetails and
     // tooltipKey.
     Q_PROPERTY(QVariant headerChip READ headerChip NOTIFY headerChipChanged)
+    // What stands at the bottom of the open room: "composer", "join" (the channel's join
+    // prompt) or "readOnly" (the notice); "" while no room is open.
+    Q_PROPERTY(QString bottomArea READ bottomArea NOTIFY openRoomChanged)
+    // The reply or forward preview over the composer: shown, isReply and message.
+    Q_PROPERTY(QVariantMap preview READ preview NOTIFY openRoomChanged)
+    Q_PROPERTY(QString replyTargetId READ replyTargetId NOTIFY openRoomChanged)
 
 public:
     explicit ChatScreens(ChatScreensServices services, QObject *parent = nullptr);
@@ -73,19 +80,45 @@ public:
     Q_INVOKABLE void requestRoomDetails(const QString &roomId);
     // The page is shown (read marks count only then).
     Q_INVOKABLE void setPageVisible(bool visible);
+    // The window has the focus and the application is in front (read marks need both).
+    Q_INVOKABLE void setWindowActive(bool active);
+
+    // The page's own state: the composer's text and staged files, its sends, its project's
+    // chat; owned by `owner`.
+    Q_INVOKABLE vesk::ChatRoomComposer *newComposer(QObject *owner);
+    // "/chat?room=<id>": the room is selected in the inbox and opened.
+    Q_INVOKABLE void openRouteRoom(const QString &roomId);
+    QString bottomArea() const;
+    QVariantMap preview() const;
+    QString replyTargetId() const;
+    // The preview's close button: the reply or the forward is dropped.
+    Q_INVOKABLE void cancelPreview();
+    // The message list scrolled: near its top the previous page is asked for.
+    Q_INVOKABLE void messageListScrolled(double offset, double maxExtent);
+    // The page's geometry: compact (no sidebar) below a window 600 wide; the bottom column's
+    // x, width and gutter in a room area `areaWidth` wide; its distance from the bottom.
+    Q_INVOKABLE static bool compactWindow(double windowWidth);
+    Q_INVOKABLE static QVariantMap bottomColumn(double areaWidth);
+    Q_INVOKABLE static double bottomInset(bool compact, double windowBottomPadding);
 
 Q_SIGNALS:
     void openRoomChanged();
     void headerChipChanged();
     void roomDetailsRequested(const QString &roomId);
+    // A room picked in the sidebar, with its project ("" for none): the page moves between
+    // "/chat" and the project's chat to match.
+    void roomPicked(const QString &roomId, const QString &projectId);
 
 private:
     void connectRoom();
     void connectInbox();
+    void pickRoom(const QString &roomId);
+    std::optional<ChatRoomModel> shownRoom() const;
 
     ChatScreensServices services_;
     bool roomConnected_ = false;
     bool inboxConnected_ = false;
+    QMetaObject::Connection lifecycle_;
 };
 
 } // namespace vesk

@@ -3,9 +3,10 @@ import Vesk.Chat
 import Vesk.Core
 import Vesk.UiKit
 
-// The chat page of "/chat" and "/projects/<id>/chat": the room sidebar beside the open room's
-// messages. Column widths, breakpoints and the composer come later; the composer's place at
-// the bottom says so.
+// The chat page of "/chat" and "/projects/<id>/chat": the room sidebar (hidden on windows
+// narrower than 600) beside the open room's messages, with the composer, or the read-only
+// notice or the channel's join prompt, floating over the bottom of the list under the reply
+// or forward preview. Files dropped anywhere on the page are staged on the composer.
 Item {
     id: root
 
@@ -13,14 +14,71 @@ Item {
     property int windowWidth: width
     property bool navigationExpanded: true
     property real topInset: 0
+    property real windowBottomPadding: 0
+    // The route's "projectId" and "room".
+    property string projectId: ""
+    property string roomId: ""
+    // Goes to a location ("/chat", "/projects/<id>/chat"); none: the page stays where it is.
+    property var navigate: null
 
     readonly property ChatSidebarModel sidebarModel: screens.newSidebar(root)
-    readonly property bool hasRoom: screens.openRoomId !== ""
+    readonly property ChatRoomComposer pageState: screens.newComposer(root)
+    readonly property bool hasRoom: screens.openRoomId !== "" || screens.bottomArea !== ""
+    readonly property bool compact: screens.compactWindow(windowWidth)
+    readonly property bool canPost: screens.bottomArea === "composer"
+    readonly property var preview: screens.preview
+    readonly property bool previewShown: preview.shown === true
+    property real composerHeight: 52
+    readonly property real composerAreaHeight: (canPost ? composerHeight : 48) + (previewShown ? 60 : 0)
+    readonly property real bottomInset: screens.bottomInset(compact, windowBottomPadding)
+    readonly property var column: screens.bottomColumn(thread.width)
+    readonly property bool windowActive: Window.active
 
     objectName: "chatPage"
 
-    Component.onCompleted: screens.setPageVisible(true)
+    Component.onCompleted: {
+        screens.setPageVisible(true);
+        screens.setWindowActive(windowActive);
+        screens.openRouteRoom(roomId);
+    }
     Component.onDestruction: screens.setPageVisible(false)
+    onRoomIdChanged: screens.openRouteRoom(roomId)
+    onWindowActiveChanged: screens.setWindowActive(windowActive)
+
+    Binding {
+        target: root.pageState
+        property: "projectId"
+        value: root.projectId
+    }
+    Connections {
+        target: root.pageState
+        function onChannelJoined(text) {
+            AppToasts.showSuccess(text);
+        }
+        function onScrollToEndRequested() {
+            messages.pinToEnd();
+        }
+    }
+    // A new reply target puts the caret in the composer.
+    property string replyTargetId: screens.replyTargetId
+    onReplyTargetIdChanged: {
+        if (replyTargetId !== "")
+            focusComposer.restart();
+    }
+    Timer {
+        id: focusComposer
+        interval: 0
+        onTriggered: {
+            if (root.canPost)
+                composer.focusField();
+        }
+    }
+
+    // Only moves of more than half a pixel, so that measuring does not loop.
+    function takeComposerHeight(height) {
+        if (height > 0 && Math.abs(height - root.composerHeight) > 0.5)
+            root.composerHeight = height;
+    }
 
     function openNewChat() {
         const state = root.screens.newNewChatDialog(root, root.screens.suggestedPeerId());
@@ -45,6 +103,15 @@ Item {
         function onRoomDetailsRequested(roomId) {
             root.openRoomDetails(roomId);
         }
+        // A project's room is read on that project's chat, any other on "/chat".
+        function onRoomPicked(roomId, projectId) {
+            if (typeof root.navigate !== "function")
+                return;
+            if (projectId !== "" && projectId !== root.projectId)
+                root.navigate("/projects/" + projectId + "/chat");
+            else if (projectId === "" && root.projectId !== "")
+                root.navigate("/chat");
+        }
     }
 
     Component {
@@ -60,8 +127,9 @@ Item {
 
     ChatSidebar {
         id: sidebar
+        visible: !root.compact
         x: I18n.rightToLeft ? root.width - width - 8 : 8
-        width: implicitWidth
+        width: visible ? implicitWidth : 0
         height: root.height
         model: root.sidebarModel
         topInset: root.topInset + 8
@@ -73,19 +141,34 @@ Item {
 
     Item {
         id: thread
-        x: I18n.rightToLeft ? 8 : sidebar.x + sidebar.width + 8
+        objectName: "chatRoomArea"
+        x: I18n.rightToLeft || root.compact ? 8 : sidebar.x + sidebar.width + 8
         y: root.topInset + 8
-        width: root.width - sidebar.width - 24
+        width: root.width - (root.compact ? 16 : sidebar.width + 24)
         height: root.height - y - 8
 
         ChatMessageList {
+            id: messages
             anchors.fill: parent
             visible: root.hasRoom
-            composerHeight: composerNote.height + 8
+            composerHeight: root.composerAreaHeight
+            bottomPadding: root.bottomInset
+            canPost: root.canPost
+            hasThread: root.hasRoom
             listModel: ChatMessageListModel {
                 id: threadModel
                 currentUserId: root.screens.currentUserId()
                 Component.onCompleted: root.screens.followThread(threadModel)
+            }
+        }
+        // Near the top the previous page of messages is asked for.
+        Connections {
+            target: messages.view
+            function onContentYChanged() {
+                const view = messages.view;
+                const top = view.originY - view.topMargin;
+                const end = view.contentHeight + view.bottomMargin - view.height + view.originY;
+                root.screens.messageListScrolled(view.contentY - top, end - top);
             }
         }
         AppEmptyState {
@@ -97,25 +180,67 @@ Item {
             icon: "assets/icons/modules/circle_messages_3_bold.svg"
         }
 
-        // The composer is not built yet: its place says so.
-        Rectangle {
-            id: composerNote
-            objectName: "composerNotBuilt"
+        Column {
+            id: bottomColumn
+            objectName: "chatBottomColumn"
             visible: root.hasRoom
-            anchors.left: parent.left
-            anchors.right: parent.right
+            x: I18n.rightToLeft ? thread.width - root.column.x - width : root.column.x
+            width: root.column.width
             anchors.bottom: parent.bottom
-            height: 44
-            radius: 14
-            color: AppColors.card
-            border.width: 1
-            border.color: AppColors.border
-            AppText {
-                anchors.centerIn: parent
-                text: qsTrId("chat.composer_not_built")
-                fontSize: 12
-                color: AppColors.text60
+            anchors.bottomMargin: root.bottomInset
+            spacing: 4
+
+            ChatReplyPreview {
+                id: replyPreview
+                objectName: "chatPagePreview"
+                visible: root.previewShown
+                width: parent.width
+                message: root.previewShown ? root.preview.message : ({})
+                isReply: root.preview.isReply === true
+                // A property of that name, not a signal: given once made.
+                Component.onCompleted: replyPreview.onCancel = () => root.screens.cancelPreview()
             }
+            ChatComposer {
+                id: composer
+                objectName: "chatPageComposer"
+                visible: root.hasRoom && root.canPost
+                width: parent.width
+                text: root.pageState ? root.pageState.text : ""
+                attachments: root.pageState ? root.pageState.attachments : []
+                isSending: root.pageState !== null && root.pageState.isSending
+                clearAfterSend: true
+                onEdited: text => root.pageState.setText(text)
+                onSendRequested: root.pageState.send()
+                onVoiceRecordRequested: AppToasts.showInfo(qsTrId("sidebar.coming_soon"))
+                onAttachmentAdded: attachment => root.pageState.addAttachment(attachment)
+                onAttachmentRemoved: attachment => root.pageState.removeAttachment(attachment)
+                // The reported height, and the box's own as it grows with chips and lines.
+                onHeightReported: height => root.takeComposerHeight(height)
+                onHeightChanged: root.takeComposerHeight(height)
+            }
+            ChatComposerNotice {
+                id: notice
+                objectName: "chatPageNotice"
+                visible: root.hasRoom && !root.canPost
+                width: parent.width
+                joinPrompt: root.screens.bottomArea === "join"
+                // A property of that name, not a signal: given once made.
+                Component.onCompleted: notice.onJoin = () => root.pageState.joinChannel()
+            }
+        }
+    }
+
+    // Files dropped anywhere on the page join the composer's staged files.
+    DropArea {
+        objectName: "chatPageDropArea"
+        anchors.fill: parent
+        enabled: root.hasRoom && root.canPost
+        keys: ["text/uri-list"]
+        onDropped: drop => {
+            if (!drop.hasUrls || !root.canPost)
+                return;
+            composer.composerState.drop(drop.urls);
+            drop.acceptProposedAction();
         }
     }
 }

@@ -38,8 +38,8 @@ Rectangle {
     readonly property bool compact: PageTransitions.isCompactWidth(width)
     readonly property bool noWorkspace: layout !== null && layout.showsNoWorkspaceScreen
     readonly property bool showNavBar: compact && layout !== null && !layout.hideNavBar
-    // "/chat" and "/projects/<id>/chat".
-    readonly property bool showsChat: chatScreens !== null && /^(\/projects\/[^/]+)?\/chat$/.test(slide.shownLocation)
+    // "/chat" and "/projects/<id>/chat", with or without "?room=<id>".
+    readonly property bool showsChat: chatScreens !== null && /^(\/projects\/[^/]+)?\/chat(\?.*)?$/.test(slide.shownLocation)
     readonly property bool showsBoard: taskBoard !== null && router !== null && router.pageKind === RoutePage.TaskBoardScreen
     readonly property bool showsTaskList: taskList !== null && router !== null && router.pageKind === RoutePage.TasksPage
     readonly property bool showHeader: !compact || (layout !== null && !layout.hideHeader)
@@ -203,6 +203,9 @@ Rectangle {
                 active: root.showsChat
                 sourceComponent: ChatPage {
                     screens: root.chatScreens
+                    projectId: root.router ? (root.router.params.projectId || "") : ""
+                    roomId: root.router ? (root.router.query.room || "") : ""
+                    navigate: location => root.router.go(location)
                     windowWidth: root.width
                     navigationExpanded: sidebar.visible && sidebar.width > 100
                     topInset: moduleHeader.visible ? moduleHeader.height - 8 : 0
