@@ -1,0 +1,316 @@
+#include "create_task_dialog_state.h"
+
+#include "core/i18n/translation_service.h"
+#include "task_creation_shell_access.h"
+#include "task_creation_view_model.h"
+#include "tasks/data/task_repository.h"
+#include "tasks/reminders/task_reminder_scheduler.h"
+#include "ui_kit/theme/app_colors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace vesk {
+
+namespace {
+
+// Everything the steps after the create request need, copied out of the dialog so that they
+// finish when it has gone.
+struct CreatedTaskFollowUp
+{
+    TaskItem task;
+    QString workspaceId;
+    QString userId;
+    std::optional<QString> selectedProject;
+    QList<TaskChecklistItem> checklist;
+    QStringList filePaths;
+    std::shared_ptr<QTemporaryDir> staging;
+    std::optional<QDateTime> reminder;
+};
+
+} // namespace
+
+CreateTaskDialogState::CreateTaskDialogState(CreateTaskDialogServices services, QObject *parent)
+    : QObject(parent), services_(std::move(services))
+{}
+
+CreateTaskDialogState::~CreateTaskDialogState() = default;
+
+QString CreateTaskDialogState::translated(const char *key) const
+{
+    return services_.translations.translate(QString::fromLatin1(key));
+}
+
+void CreateTaskDialogState::toast(const QString &text, int colorRole) const
+{
+    if (services_.showToast && !text.isEmpty())
+        services_.showToast(text, colorRole);
+}
+
+void CreateTaskDialogState::open(std::optional<QString> boardId, std::optional<QString> columnId,
+                                 std::optional<QString> projectId)
+{
+    open_ = true;
+    services_.form.build();
+    services_.form.loadMetadata(std::move(boardId), std::move(columnId), std::move(projectId));
+}
+
+void CreateTaskDialogState::markClosed()
+{
+    open_ = false;
+}
+
+void CreateTaskDialogState::setReminder(const std::optional<QDateTime> &reminder)
+{
+    reminder_ = reminder;
+    Q_EMIT changed();
+}
+
+bool CreateTaskDialogState::addChecklistItem(const QString &title)
+{
+    const QString trimmed = title.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    checklist_.append(TaskChecklistItem{.id = QStringLiteral("temp_") +
+                                              QString::number(QDateTime::currentMSecsSinceEpoch()),
+                                        .title = trimmed});
+    Q_EMIT changed();
+    return true;
+}
+
+void CreateTaskDialogState::toggleChecklistItem(int index)
+{
+    if (index < 0 || index >= checklist_.size())
+        return;
+    checklist_[index].isDone = !checklist_[index].isDone;
+    Q_EMIT changed();
+}
+
+void CreateTaskDialogState::removeChecklistItem(int index)
+{
+    if (index < 0 || index >= checklist_.size())
+        return;
+    checklist_.removeAt(index);
+    Q_EMIT changed();
+}
+
+int CreateTaskDialogState::doneChecklistCount() const
+{
+    int done = 0;
+    for (const TaskChecklistItem &item : checklist_)
+        done += item.isDone ? 1 : 0;
+    return done;
+}
+
+QTemporaryDir *CreateTaskDialogState::stagingDir()
+{
+    if (!staging_) {
+        // mkdtemp underneath: a fresh name, created exclusively, owner-only access.
+        auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() +
+                                                   QStringLiteral("/vesk-task-files-XXXXXX"));
+        if (!dir->isValid())
+            return nullptr;
+        staging_ = std::move(dir);
+    }
+    return staging_.get();
+}
+
+QString CreateTaskDialogState::stagingFolder() const
+{
+    return staging_ ? staging_->path() : QString();
+}
+
+int CreateTaskDialogState::stageFiles(const QStringList &localPaths)
+{
+    int staged = 0;
+    for (const QString &source : localPaths) {
+        const QFileInfo info(source);
+        if (source.isEmpty() || !info.isFile())
+            continue;
+        const QString absolute = info.absoluteFilePath();
+        bool known = false;
+        for (const StagedFile &file : std::as_const(files_))
+            known = known || file.sourcePath == absolute;
+        if (known)
+            continue;
+        QTemporaryDir *dir = stagingDir();
+        if (!dir)
+            break;
+        // One sub-folder per file keeps two files of the same name apart.
+        const QString folder = dir->filePath(QString::number(++stagedCount_));
+        if (!QDir().mkdir(folder))
+            continue;
+        const QString copy = folder + QLatin1Char('/') + info.fileName();
+        if (!QFile::copy(absolute, copy))
+            continue;
+        files_.append(StagedFile{info.fileName(), copy, absolute});
+        ++staged;
+    }
+    if (staged > 0)
+        Q_EMIT changed();
+    return staged;
+}
+
+int CreateTaskDialogState::stageDroppedFiles(const QStringList &paths)
+{
+    QStringList local;
+    for (QString path : paths) {
+        if (path.startsWith(QLatin1String("file://")))
+            path = QUrl(path).toLocalFile();
+        local.append(QDir::fromNativeSeparators(path.replace(QLatin1Char('\\'), QLatin1Char('/'))));
+    }
+    return stageFiles(local);
+}
+
+void CreateTaskDialogState::removeFile(int index)
+{
+    if (index < 0 || index >= files_.size())
+        return;
+    QFile::remove(files_.at(index).path);
+    files_.removeAt(index);
+    Q_EMIT changed();
+}
+
+bool CreateTaskDialogState::canCreate() const
+{
+    const TaskCreationMetadata &form = services_.form.state();
+    return !form.title.trimmed().isEmpty() && !form.metadataFailed && !form.isSubmitting;
+}
+
+bool CreateTaskDialogState::canCancel() const
+{
+    return !services_.form.state().isSubmitting;
+}
+
+bool CreateTaskDialogState::canDismiss() const
+{
+    const TaskCreationMetadata &form = services_.form.state();
+    if (form.isSubmitting)
+        return false;
+    const bool hasInput = !form.title.isEmpty() || !form.description.isEmpty() ||
+                          !files_.isEmpty() || !checklist_.isEmpty() || reminder_ ||
+                          !form.assigneeIds.isEmpty() || form.priority != TaskPriority::medium ||
+                          form.dueDate || !form.labelIds.isEmpty();
+    return !hasInput;
+}
+
+QCoro::Task<bool> CreateTaskDialogState::updateTag(TaskLabel label)
+{
+    QPointer<CreateTaskDialogState> self(this);
+    const bool updated = co_await services_.form.updateLabel(std::move(label));
+    if (!updated && self)
+        toast(translated("tasks.error_update_tag"), ColorRole::Error);
+    co_return updated;
+}
+
+QCoro::Task<bool> CreateTaskDialogState::deleteTag(QString labelId)
+{
+    QPointer<CreateTaskDialogState> self(this);
+    const bool deleted = co_await services_.form.deleteLabel(std::move(labelId));
+    if (!deleted && self)
+        toast(translated("tasks.error_delete_tag"), ColorRole::Error);
+    co_return deleted;
+}
+
+QCoro::Task<std::optional<TaskItem>> CreateTaskDialogState::submitTask()
+{
+    if (!canCreate())
+        co_return std::nullopt;
+    QPointer<CreateTaskDialogState> self(this);
+    // Everything below may outlive the dialog: keep what it uses.
+    TaskRepository &repository = services_.repository;
+    TaskCreationShellAccess &shell = services_.shell;
+    const TranslationService &translations = services_.translations;
+    TaskReminderScheduler *reminders = services_.reminders;
+    const auto reloadFeed = services_.reloadFeed;
+    const auto reloadBoards = services_.reloadBoards;
+    const auto showToast = services_.showToast;
+    const auto say = [&translations, showToast](const char *key, int role,
+                                                const QStringList &args = {}) {
+        if (showToast)
+            showToast(translations.translate(QString::fromLatin1(key), args), role);
+    };
+
+    CreatedTaskFollowUp follow;
+    follow.checklist = checklist_;
+    for (const StagedFile &file : std::as_const(files_))
+        follow.filePaths.append(file.path);
+    follow.staging = staging_;
+    follow.reminder = reminder_;
+    QPointer<TaskCreationViewModel> form(&services_.form);
+
+    const std::optional<TaskItem> created = co_await services_.form.submit();
+    if (!created) {
+        if (self && self->open_ && form) {
+            const std::optional<QString> error = form->state().error;
+            if (error && !error->isEmpty() && showToast)
+                showToast(*error, ColorRole::Error);
+        }
+        co_return std::nullopt;
+    }
+    follow.task = *created;
+    follow.workspaceId = shell.currentWorkspaceId().value_or(QString());
+    const std::optional<TaskUser> user = shell.currentUser();
+    follow.userId = user ? user->id : QString();
+    follow.selectedProject = shell.selectedProjectId();
+
+    // Each item on its own, so one refusal does not cost the others.
+    QStringList failedItems;
+    for (const TaskChecklistItem &item : std::as_const(follow.checklist)) {
+        try {
+            const TaskChecklistItem added = co_await repository.addChecklistItem(
+                follow.task.id, item.title, follow.workspaceId);
+            if (item.isDone)
+                co_await repository.setChecklistItemDone(added.id, true, follow.workspaceId);
+        } catch (...) {
+            failedItems.append(item.title);
+        }
+    }
+    if (!failedItems.isEmpty())
+        say("tasks.checklist_items_failed", ColorRole::Warning,
+            {failedItems.join(QStringLiteral("، "))});
+
+    if (!follow.filePaths.isEmpty()) {
+        bool uploaded = true;
+        try {
+            co_await repository.uploadAttachments(follow.task.id, follow.filePaths,
+                                                  follow.workspaceId);
+        } catch (...) {
+            uploaded = false;
+        }
+        // The copies are not needed any more, whatever the upload did.
+        if (follow.staging)
+            follow.staging->remove();
+        if (!uploaded)
+            say("tasks.attachment_upload_failed", ColorRole::Warning);
+    }
+
+    if (reloadFeed)
+        reloadFeed();
+    if (follow.selectedProject && reloadBoards)
+        reloadBoards(*follow.selectedProject);
+
+    if (follow.reminder && reminders) {
+        const bool scheduled = co_await reminders->schedule(
+            follow.reminder,
+            translations.translate(QStringLiteral("tasks.reminder_notification_title")),
+            follow.task.id, follow.task.title, follow.userId, follow.workspaceId);
+        if (!scheduled)
+            say("tasks.reminder_schedule_failed", ColorRole::Warning);
+    }
+
+    if (self && self->open_) {
+        say("tasks.create_task_success", ColorRole::Success);
+        self->files_.clear();
+        self->checklist_.clear();
+        self->reminder_.reset();
+        Q_EMIT self->created(follow.task.id);
+    }
+    co_return follow.task;
+}
+
+} // namespace vesk
