@@ -85,6 +85,8 @@
 #include "tasks/feed/task_badge_count.h"
 #include "tasks/feed/task_feed_view_model.h"
 #include "tasks/list/task_list_screen_model.h"
+#include "tasks/reminders/task_reminder_scheduler.h"
+#include "tasks/reminders/timed_task_reminder_notifications.h"
 #include "tasks/task_dialog_openers.h"
 #include "ui_kit/images/data_image_cache.h"
 #include "ui_kit/overlays/app_dialogs.h"
@@ -168,6 +170,16 @@ struct SessionServices
         notifications = std::make_unique<NotificationService>(
             ToastFacility::platform(logger), logger,
             [log = logger] { return NotificationService::isEnabledIn(readAppSettingsFile(*log)); });
+        NotificationService *shown = notifications.get();
+        taskReminderTimers =
+            std::make_unique<TimedTaskReminderNotifications>(TimedTaskReminderNotifications::Hooks{
+                .ensureReady = [shown] { return shown->ensureInitialized(); },
+                .show =
+                    [shown](const QString &key, const QString &title, const QString &body,
+                            const QString &payload) {
+                        shown->showNotification(key, title, body, payload);
+                    }});
+        taskReminders = std::make_unique<TaskReminderScheduler>(cache, *taskReminderTimers);
     }
 
     std::shared_ptr<AppLogger> logger;
@@ -185,6 +197,9 @@ struct SessionServices
     AppAutoUpdateService updates;
     // The process's desktop notifications: one initialisation, each notification shown once.
     std::unique_ptr<NotificationService> notifications;
+    // Task reminders: shown by this process's timers while it runs, armed again at each start.
+    std::unique_ptr<TimedTaskReminderNotifications> taskReminderTimers;
+    std::unique_ptr<TaskReminderScheduler> taskReminders;
 };
 
 // The quick prompt's window of this process while it is open; the hotkey and the tray bring it
@@ -795,6 +810,30 @@ public:
             QTimer::singleShot(0, this, [opener, payload] { opener->open(payload); });
         });
         startNotificationsSocket();
+        rearmTaskReminders();
+    }
+
+    // The stored task reminders of the signed-in user in the current workspace are armed again
+    // once both are known, and again for another user or workspace.
+    void rearmTaskReminders()
+    {
+        const auto rearm = [this] {
+            const std::optional<UserProfile> &user = shell->state().currentUser;
+            const std::optional<QString> workspace = currentWorkspaceId(container);
+            if (!user || user->id.isEmpty() || !workspace || !auth.isAuthenticated())
+                return;
+            const QString pair = user->id + QLatin1Char('\n') + *workspace;
+            if (pair == rearmedFor)
+                return;
+            rearmedFor = pair;
+            SessionServices &services = sessionServices();
+            services.taskReminders->rearm(processBasics().translations.translate(
+                                              QStringLiteral("tasks.reminder_notification_title")),
+                                          user->id, *workspace);
+        };
+        rearm();
+        QObject::connect(shell, &ShellViewModel::stateChanged, this, rearm);
+        QObject::connect(&auth, &AuthViewModel::stateChanged, this, rearm);
     }
 
     // The main instance's notifications socket follows the signed-in user of this window.
@@ -944,6 +983,8 @@ public:
     int tapHandlerKey = 0;
     std::unique_ptr<NotificationsSocketService> notificationsSocket;
     std::optional<QString> followedUser;
+    // The user and workspace whose stored task reminders were armed last.
+    QString rearmedFor;
     std::unique_ptr<DesktopTrayService> tray;
     std::unique_ptr<DesktopGlobalHotkeyService> hotkey;
     AppRouter *router = nullptr;
