@@ -3,6 +3,7 @@
 // stored reminder back; arming the stored reminders again at start, and the timers that show
 // them while the program runs.
 
+#include "tasks/reminders/task_date_picks.h"
 #include "tasks/reminders/task_reminder_notifications.h"
 #include "tasks/reminders/task_reminder_scheduler.h"
 #include "tasks/reminders/timed_task_reminder_notifications.h"
@@ -278,6 +279,45 @@ TEST_F(TimedRemindersTest, ReminderAFewMillisecondsAheadFiresOnTheRealClock)
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([this] { return !shown.isEmpty(); }, 2000));
     EXPECT_EQ(shown.first().body, "Soon");
+}
+
+} // namespace
+
+namespace {
+
+TEST(TaskDatePicksTest, QuickDaysRollOverMonthAndYearEnds)
+{
+    struct Case
+    {
+        QDate today;
+        int option;
+        QDate expected;
+    };
+    const QList<Case> cases{
+        {QDate(2026, 3, 31), TaskDatePicks::today, QDate(2026, 3, 31)},
+        {QDate(2026, 3, 31), TaskDatePicks::tomorrow, QDate(2026, 4, 1)},
+        {QDate(2026, 2, 28), TaskDatePicks::dayAfterTomorrow, QDate(2026, 3, 2)},
+        {QDate(2028, 2, 28), TaskDatePicks::tomorrow, QDate(2028, 2, 29)},
+        {QDate(2026, 12, 31), TaskDatePicks::tomorrow, QDate(2027, 1, 1)},
+        {QDate(2026, 12, 30), TaskDatePicks::dayAfterTomorrow, QDate(2027, 1, 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " +" + std::to_string(c.option));
+        EXPECT_EQ(TaskDatePicks::quickDay(c.option, c.today), QDateTime(c.expected, QTime(0, 0)));
+    }
+    EXPECT_FALSE(TaskDatePicks::quickDay(TaskDatePicks::chooseDate, QDate(2026, 3, 31)));
+}
+
+TEST(TaskDatePicksTest, ReminderMustLieAhead)
+{
+    const QDateTime now(QDate(2026, 3, 31), QTime(10, 0, 30));
+    EXPECT_EQ(TaskDatePicks::reminderAt(now.date(), 10, 1, now),
+              QDateTime(now.date(), QTime(10, 1)));
+    // Earlier today, and this very minute, are refused.
+    EXPECT_FALSE(TaskDatePicks::reminderAt(now.date(), 9, 45, now));
+    EXPECT_FALSE(TaskDatePicks::reminderAt(now.date(), 10, 0, now));
+    EXPECT_EQ(TaskDatePicks::reminderAt(QDate(2026, 4, 1), 8, 0, now),
+              QDateTime(QDate(2026, 4, 1), QTime(8, 0)));
 }
 
 } // namespace
