@@ -4,12 +4,15 @@
 #include "task_creation_shell_access.h"
 #include "task_creation_view_model.h"
 #include "tasks/data/task_repository.h"
+#include "tasks/data/task_wire_enums.h"
+#include "tasks/reminders/task_date_picks.h"
 #include "tasks/reminders/task_reminder_scheduler.h"
 #include "ui_kit/theme/app_colors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -36,7 +39,10 @@ struct CreatedTaskFollowUp
 
 CreateTaskDialogState::CreateTaskDialogState(CreateTaskDialogServices services, QObject *parent)
     : QObject(parent), services_(std::move(services))
-{}
+{
+    connect(&services_.form, &TaskCreationViewModel::stateChanged, this,
+            &CreateTaskDialogState::changed);
+}
 
 CreateTaskDialogState::~CreateTaskDialogState() = default;
 
@@ -311,6 +317,188 @@ QCoro::Task<std::optional<TaskItem>> CreateTaskDialogState::submitTask()
         Q_EMIT self->created(follow.task.id);
     }
     co_return follow.task;
+}
+
+namespace {
+
+template <typename T> QVariantList jsonList(const QList<T> &items)
+{
+    QVariantList list;
+    for (const T &item : items)
+        list.append(item.toJson().toVariantMap());
+    return list;
+}
+
+} // namespace
+
+QVariantMap CreateTaskDialogState::formMap() const
+{
+    const TaskCreationMetadata &form = services_.form.state();
+    QVariantList projects;
+    for (const ProjectModel &project : form.projects)
+        projects.append(QVariantMap{{QStringLiteral("id"), project.id},
+                                    {QStringLiteral("name"), project.name}});
+    return {{QStringLiteral("title"), form.title},
+            {QStringLiteral("description"), form.description},
+            {QStringLiteral("priority"), TaskWire::priorityWord(form.priority)},
+            {QStringLiteral("dueDate"), form.dueDate.value_or(QString())},
+            {QStringLiteral("projectId"), form.projectId.value_or(QString())},
+            {QStringLiteral("columnId"), form.columnId.value_or(QString())},
+            {QStringLiteral("assigneeIds"), form.assigneeIds},
+            {QStringLiteral("labelIds"), form.labelIds},
+            {QStringLiteral("isSubmitting"), form.isSubmitting},
+            {QStringLiteral("isLoadingMetadata"), form.isLoadingMetadata},
+            {QStringLiteral("metadataFailed"), form.metadataFailed},
+            {QStringLiteral("error"), form.error.value_or(QString())},
+            {QStringLiteral("projects"), projects},
+            {QStringLiteral("columns"), jsonList(form.columns)},
+            {QStringLiteral("people"), jsonList(form.people)},
+            {QStringLiteral("labels"), jsonList(form.labels)}};
+}
+
+QVariantList CreateTaskDialogState::checklistItems() const
+{
+    QVariantList items;
+    for (const TaskChecklistItem &item : checklist_)
+        items.append(QVariantMap{{QStringLiteral("title"), item.title},
+                                 {QStringLiteral("done"), item.isDone}});
+    return items;
+}
+
+QVariantList CreateTaskDialogState::stagedFiles() const
+{
+    QVariantList files;
+    for (const StagedFile &file : files_)
+        files.append(QVariantMap{{QStringLiteral("name"), file.name}});
+    return files;
+}
+
+void CreateTaskDialogState::setTitle(const QString &title)
+{
+    services_.form.setTitle(title);
+}
+
+void CreateTaskDialogState::setDescription(const QString &description)
+{
+    services_.form.setDescription(description);
+}
+
+void CreateTaskDialogState::setPriority(const QString &priority)
+{
+    for (TaskPriority candidate :
+         {TaskPriority::low, TaskPriority::medium, TaskPriority::high, TaskPriority::urgent})
+        if (TaskWire::priorityWord(candidate) == priority)
+            services_.form.setPriority(candidate);
+}
+
+void CreateTaskDialogState::setDueDay(const QDateTime &day)
+{
+    if (!day.isValid()) {
+        services_.form.setDueDate(std::nullopt);
+        return;
+    }
+    services_.form.setDueDate(day.toString(Qt::ISODate).left(10));
+}
+
+void CreateTaskDialogState::clearDueDay()
+{
+    services_.form.setDueDate(std::nullopt);
+}
+
+QDateTime CreateTaskDialogState::quickDay(int option) const
+{
+    return TaskDatePicks::quickDay(option, QDate::currentDate()).value_or(QDateTime());
+}
+
+bool CreateTaskDialogState::chooseQuickDueDay(int option)
+{
+    const QDateTime day = quickDay(option);
+    if (!day.isValid())
+        return false;
+    setDueDay(day);
+    return true;
+}
+
+bool CreateTaskDialogState::pickReminder(const QDateTime &day, int hour, int minute)
+{
+    const std::optional<QDateTime> at = TaskDatePicks::reminderAt(
+        day.toLocalTime().date(), hour, minute, QDateTime::currentDateTime());
+    if (!at) {
+        Q_EMIT warningRequested(translated("tasks.reminder_future"));
+        return false;
+    }
+    setReminder(at);
+    return true;
+}
+
+void CreateTaskDialogState::clearReminder()
+{
+    setReminder(std::nullopt);
+}
+
+int CreateTaskDialogState::stageUrls(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls)
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return stageFiles(paths);
+}
+
+void CreateTaskDialogState::toggleAssignee(const QString &userId)
+{
+    services_.form.toggleAssignee(userId);
+}
+
+void CreateTaskDialogState::toggleLabel(const QString &labelId)
+{
+    services_.form.toggleLabel(labelId);
+}
+
+void CreateTaskDialogState::selectProject(const QString &projectId)
+{
+    services_.form.selectProject(projectId);
+}
+
+void CreateTaskDialogState::setColumn(const QString &columnId)
+{
+    services_.form.setColumn(columnId.isEmpty() ? std::nullopt : std::optional(columnId));
+}
+
+void CreateTaskDialogState::retry()
+{
+    const TaskCreationMetadata &form = services_.form.state();
+    services_.form.loadMetadata(form.boardId, form.columnId, form.projectId);
+}
+
+void CreateTaskDialogState::submit()
+{
+    submitTask();
+}
+
+void CreateTaskDialogState::createLabel(const QString &title, const QString &color)
+{
+    QPointer<CreateTaskDialogState> self(this);
+    services_.form.createLabel(title, color).then([self](std::optional<TaskLabel> label) {
+        if (self)
+            Q_EMIT self->labelCreated(label ? QVariant(label->toJson().toVariantMap())
+                                            : QVariant());
+    });
+}
+
+void CreateTaskDialogState::renameLabel(const QString &labelId, const QString &title,
+                                        const QString &color)
+{
+    TaskLabel label;
+    label.id = labelId;
+    label.title = title;
+    label.color = color;
+    updateTag(label);
+}
+
+void CreateTaskDialogState::removeLabel(const QString &labelId)
+{
+    deleteTag(labelId);
 }
 
 } // namespace vesk

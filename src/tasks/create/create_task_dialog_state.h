@@ -8,8 +8,12 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -56,6 +60,23 @@ struct CreateTaskDialogServices
 class CreateTaskDialogState : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the window's create-task opener")
+    // The form as the dialog shows it: "title", "description", "priority", "dueDate" ("" for
+    // none), "projectId", "columnId", "assigneeIds", "labelIds", "isSubmitting",
+    // "isLoadingMetadata", "metadataFailed", "error", and the offered "projects", "columns",
+    // "people" and "labels" as JSON objects.
+    Q_PROPERTY(QVariantMap form READ formMap NOTIFY changed)
+    // Each {"title", "done"}.
+    Q_PROPERTY(QVariantList checklistItems READ checklistItems NOTIFY changed)
+    Q_PROPERTY(int checklistDone READ doneChecklistCount NOTIFY changed)
+    // Each {"name"}.
+    Q_PROPERTY(QVariantList stagedFiles READ stagedFiles NOTIFY changed)
+    Q_PROPERTY(bool hasReminder READ hasReminder NOTIFY changed)
+    Q_PROPERTY(QDateTime reminderAt READ reminderAt NOTIFY changed)
+    Q_PROPERTY(bool canCreate READ canCreate NOTIFY changed)
+    Q_PROPERTY(bool canCancel READ canCancel NOTIFY changed)
+    Q_PROPERTY(bool canDismiss READ canDismiss NOTIFY changed)
 
 public:
     struct StagedFile
@@ -111,10 +132,53 @@ public:
     // The create sequence; the created task, or none.
     QCoro::Task<std::optional<TaskItem>> submitTask();
 
+    // The dialog's controls.
+    QVariantMap formMap() const;
+    QVariantList checklistItems() const;
+    QVariantList stagedFiles() const;
+    bool hasReminder() const { return reminder_.has_value(); }
+    QDateTime reminderAt() const { return reminder_.value_or(QDateTime()); }
+    Q_INVOKABLE void setTitle(const QString &title);
+    Q_INVOKABLE void setDescription(const QString &description);
+    // "low", "medium", "high" or "urgent".
+    Q_INVOKABLE void setPriority(const QString &priority);
+    // A picked day (its first ten characters as "yyyy-MM-dd"), or an invalid one to clear.
+    Q_INVOKABLE void setDueDay(const QDateTime &day);
+    Q_INVOKABLE void clearDueDay();
+    // A quick menu row 0 to 2 (today and the next two days); false for another row.
+    Q_INVOKABLE bool chooseQuickDueDay(int option);
+    // The quick day of a row, or an invalid date for the date picker's row.
+    Q_INVOKABLE QDateTime quickDay(int option) const;
+    // The reminder chip's pick: false (and no change) when it is not in the future.
+    Q_INVOKABLE bool pickReminder(const QDateTime &day, int hour, int minute);
+    Q_INVOKABLE void clearReminder();
+    Q_INVOKABLE bool addChecklistEntry(const QString &title) { return addChecklistItem(title); }
+    Q_INVOKABLE void toggleChecklistEntry(int index) { toggleChecklistItem(index); }
+    Q_INVOKABLE void removeChecklistEntry(int index) { removeChecklistItem(index); }
+    // Files from the file dialog or a drop; answers how many were staged.
+    Q_INVOKABLE int stageUrls(const QList<QUrl> &urls);
+    Q_INVOKABLE void removeStagedFile(int index) { removeFile(index); }
+    Q_INVOKABLE void toggleAssignee(const QString &userId);
+    Q_INVOKABLE void toggleLabel(const QString &labelId);
+    Q_INVOKABLE void selectProject(const QString &projectId);
+    Q_INVOKABLE void setColumn(const QString &columnId);
+    Q_INVOKABLE void retry();
+    // Starts the create sequence.
+    Q_INVOKABLE void submit();
+    // Asks for a tag; labelCreated() answers with it (null when it failed).
+    Q_INVOKABLE void createLabel(const QString &title, const QString &color);
+    Q_INVOKABLE void renameLabel(const QString &labelId, const QString &title,
+                                 const QString &color);
+    Q_INVOKABLE void removeLabel(const QString &labelId);
+    Q_INVOKABLE void dialogClosed() { markClosed(); }
+
 Q_SIGNALS:
     void changed();
     // The dialog is to close with this task.
     void created(const QString &taskId);
+    void labelCreated(const QVariant &tag);
+    // A translated warning for the dialog to show.
+    void warningRequested(const QString &text);
 
 private:
     QString translated(const char *key) const;
