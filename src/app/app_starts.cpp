@@ -81,6 +81,8 @@
 #include "shell/workspace_heartbeat_service.h"
 #include "tasks/board/task_board_screen_model.h"
 #include "tasks/board/task_board_view_model.h"
+#include "tasks/create/create_task_dialog_state.h"
+#include "tasks/create/task_creation_view_model.h"
 #include "tasks/data/task_workspace.h"
 #include "tasks/feed/task_badge_count.h"
 #include "tasks/feed/task_feed_view_model.h"
@@ -541,10 +543,72 @@ public:
                                   const QUrl &url) { return opener && opener->openUrl(url); });
     }
 
+    // The create-task dialog ("create_task", one at a time) over the window's creation form,
+    // with the given project, board and list preset. Its own state lives until the dialog
+    // closes; the steps after a create keep what they need. `onCreated` runs after a create.
+    void openCreateTask(const QString &projectId, const QString &boardId, const QString &columnId,
+                        std::function<void()> onCreated = {})
+    {
+        QQuickView *window = createTaskWindow.data();
+        if (!window)
+            return;
+        static const int dialogsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppDialogs");
+        static const int toastsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
+        auto *dialogs = window->engine()->singletonInstance<AppDialogs *>(dialogsType);
+        if (!dialogs || dialogs->isOpen(QStringLiteral("create_task")))
+            return;
+        if (!createTaskDialog)
+            createTaskDialog = std::make_unique<QQmlComponent>(
+                window->engine(), QUrl(QStringLiteral("qrc:/Vesk/Tasks/CreateTaskDialog.qml")));
+        const auto optional = [](const QString &id) {
+            return id.isEmpty() ? std::nullopt : std::optional(id);
+        };
+        TaskCreationServices &creation = container.read(taskCreationServicesProvider);
+        QPointer<AppToasts> toasts(window->engine()->singletonInstance<AppToasts *>(toastsType));
+        QPointer<WindowScope> self(this);
+        auto *state = new CreateTaskDialogState(CreateTaskDialogServices{
+            .form = container.read(taskCreationViewModelProvider),
+            .repository = creation.repository,
+            .shell = creation.shell,
+            .translations = creation.translations,
+            .reminders = sessionServices().taskReminders.get(),
+            .reloadFeed =
+                [self] {
+                    if (self)
+                        self->container.read(taskFeedViewModelProvider).loadFeed(true);
+                },
+            .reloadBoards =
+                [self](const QString &project) {
+                    if (self)
+                        self->container.read(taskBoardViewModelProvider).loadBoards(project);
+                },
+            .showToast =
+                [toasts](const QString &text, int role) {
+                    if (toasts)
+                        toasts->show(text, role);
+                }});
+        state->open(optional(boardId), optional(columnId), optional(projectId));
+        QPointer<CreateTaskDialogState> held(state);
+        QObject *dialog = dialogs->open(
+            createTaskDialog.get(), window->contentItem(), QStringLiteral("create_task"), true,
+            {{QStringLiteral("dialogState"), QVariant::fromValue<QObject *>(state)}},
+            [held, onCreated](const QVariant &result) {
+                if (held) {
+                    held->markClosed();
+                    held->deleteLater();
+                }
+                if (!result.isNull() && result.isValid() && onCreated)
+                    onCreated();
+            });
+        if (!dialog)
+            delete state;
+    }
+
     // The board screen's model, made when the window first shows a board (its view model then
     // starts following the shell and loads) and handed to the root view.
     void attachTaskBoard(QQuickView *window)
     {
+        createTaskWindow = window;
         const auto follow = [this, window = QPointer<QQuickView>(window)] {
             if (taskBoard || !window || router->pageKind() != RoutePage::TaskBoardScreen)
                 return;
@@ -552,6 +616,10 @@ public:
             taskBoard = std::make_unique<TaskBoardScreenModel>(
                 container.read(taskBoardViewModelProvider), services.shell);
             taskBoard->setDialogOpeners(taskOpenersFor(window));
+            taskBoard->setCreateTaskOpener(
+                [this](const QString &projectId, const QString &boardId, const QString &columnId) {
+                    openCreateTask(projectId, boardId, columnId);
+                });
             if (QQuickItem *root = window->rootObject())
                 root->setProperty("taskBoard", QVariant::fromValue<QObject *>(taskBoard.get()));
         };
@@ -592,6 +660,8 @@ public:
                 feed, services.shell, services.translations,
                 &container.read(taskBadgeCountProvider), QUrl(AppMenuActions::buildWebsite())});
             taskList->setDialogOpeners(taskOpenersFor(window));
+            taskList->setCreateTaskOpener(
+                [this](const QString &projectId) { openCreateTask(projectId, {}, {}); });
             feed.ensureFeedLoaded(true);
             if (QQuickItem *root = window->rootObject())
                 root->setProperty("taskList", QVariant::fromValue<QObject *>(taskList.get()));
@@ -754,6 +824,10 @@ public:
         hooks.snapToTopHalf = [service] { service->snapToTopHalf(); };
         hooks.snapToBottomHalf = [service] { service->snapToBottomHalf(); };
         hooks.showShortcuts = [this] { desktopRequests.requestShortcuts(); };
+        hooks.createTask = [this](std::optional<QString> projectId) {
+            openCreateTask(projectId.value_or(QString()), {}, {},
+                           [this] { router->go(QStringLiteral("/tasks")); });
+        };
         hooks.startupServices = [this, service] {
             settings.runStartupPermissionSteps();
             layoutStarted(service);
@@ -998,6 +1072,8 @@ public:
     std::unique_ptr<TaskBoardScreenModel> taskBoard;
     std::unique_ptr<QQmlComponent> taskDialog;
     std::unique_ptr<TaskDialogOpeners> taskOpeners;
+    QPointer<QQuickView> createTaskWindow;
+    std::unique_ptr<QQmlComponent> createTaskDialog;
     std::unique_ptr<TaskListScreenModel> taskList;
     std::unique_ptr<ProfileScreens> profileScreens;
 

@@ -97,8 +97,8 @@ AppDialog {
 
     objectName: "createTaskDialog"
     padding: 0
-    barrierDismissible: root.ready && root.dialogState.canDismiss
-    closePolicy: root.barrierDismissible ? AppDialog.CloseOnEscape | AppDialog.CloseOnPressOutside : AppDialog.NoAutoClose
+    // Decided here, whatever the opener passes as barrierDismissible.
+    closePolicy: root.ready && root.dialogState.canDismiss ? AppDialog.CloseOnEscape | AppDialog.CloseOnPressOutside : AppDialog.NoAutoClose
     background: Rectangle {
         radius: 20
         color: AppColors.card
