@@ -498,7 +498,40 @@ void CreateTaskDialogState::renameLabel(const QString &labelId, const QString &t
 
 void CreateTaskDialogState::removeLabel(const QString &labelId)
 {
-    deleteTag(labelId);
+    QPointer<CreateTaskDialogState> self(this);
+    deleteTag(labelId).then([self](bool deleted) {
+        if (self)
+            Q_EMIT self->tagDeleted(deleted);
+    });
+}
+
+void CreateTaskDialogState::saveTag(const QString &labelId, const QString &title,
+                                    const QString &color)
+{
+    QPointer<CreateTaskDialogState> self(this);
+    if (labelId.isEmpty()) {
+        services_.form.createLabel(title, color).then([self](std::optional<TaskLabel> label) {
+            if (!self)
+                return;
+            if (label)
+                Q_EMIT self->tagSaved(label->toJson().toVariantMap(), true);
+            else
+                Q_EMIT self->tagSaveFailed();
+        });
+        return;
+    }
+    TaskLabel label;
+    label.id = labelId;
+    label.title = title.trimmed();
+    label.color = color;
+    updateTag(label).then([self, label](bool updated) {
+        if (!self)
+            return;
+        if (updated)
+            Q_EMIT self->tagSaved(label.toJson().toVariantMap(), false);
+        else
+            Q_EMIT self->tagSaveFailed();
+    });
 }
 
 } // namespace vesk

@@ -170,6 +170,9 @@ public:
     Q_INVOKABLE void renameLabel(const QString &labelId, const QString &title,
                                  const QString &color);
     Q_INVOKABLE void removeLabel(const QString &labelId);
+    // The tag editor's save: a new tag with an empty id, else the tag changed. Answered by
+    // tagSaved() with the tag, or tagSaveFailed() (a refused change is also shown).
+    Q_INVOKABLE void saveTag(const QString &labelId, const QString &title, const QString &color);
     Q_INVOKABLE void dialogClosed() { markClosed(); }
 
 Q_SIGNALS:
@@ -177,6 +180,10 @@ Q_SIGNALS:
     // The dialog is to close with this task.
     void created(const QString &taskId);
     void labelCreated(const QVariant &tag);
+    void tagSaved(const QVariant &tag, bool created);
+    void tagSaveFailed();
+    // The tag editor's delete finished; false when the server refused it.
+    void tagDeleted(bool deleted);
     // A translated warning for the dialog to show.
     void warningRequested(const QString &text);
 

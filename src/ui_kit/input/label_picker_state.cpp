@@ -29,6 +29,17 @@ void LabelPickerState::setSelectedLabels(const QStringList &ids)
     Q_EMIT selectionChanged();
 }
 
+void LabelPickerState::begin(const QVariantList &tags, const QStringList &selectedIds)
+{
+    tagsTaken_ = true;
+    chosenTaken_ = true;
+    tags_ = tags;
+    chosen_ = selectedIds;
+    searchText_.clear();
+    Q_EMIT shownChanged();
+    Q_EMIT selectionChanged();
+}
+
 void LabelPickerState::setSearchText(const QString &text)
 {
     if (text == searchText_)

@@ -56,6 +56,8 @@ public:
     QStringList selectedIds() const { return chosen_; }
     Q_INVOKABLE bool isSelected(const QString &id) const { return chosen_.contains(id); }
 
+    // A new opening of the picker: its own copies taken again from the owner, the search empty.
+    Q_INVOKABLE void begin(const QVariantList &tags, const QStringList &selectedIds);
     // A tap on a row.
     Q_INVOKABLE void toggle(const QString &id);
     // The create row: asks for a tag titled with the trimmed search, in the new tag's colour.

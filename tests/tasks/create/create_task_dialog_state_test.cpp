@@ -384,3 +384,42 @@ TEST_F(CreateTaskDialogTest, RefusedTagChangesAreShownAndLeaveTheTag)
 }
 
 } // namespace
+
+namespace {
+
+// The tag editor's save and delete, answered through the dialog state's signals.
+TEST_F(CreateTaskDialogTest, TagEditorSavesAndDeletesThroughTheForm)
+{
+    typeTask();
+    QSignalSpy saved(dialog.get(), &CreateTaskDialogState::tagSaved);
+    QSignalSpy failed(dialog.get(), &CreateTaskDialogState::tagSaveFailed);
+    QSignalSpy deleted(dialog.get(), &CreateTaskDialogState::tagDeleted);
+
+    dialog->saveTag(QString(), QStringLiteral(" Launch "), QStringLiteral("#41A375"));
+    ASSERT_TRUE(saved.wait(5000));
+    const QVariantMap created = saved.first().at(0).toMap();
+    EXPECT_TRUE(saved.first().at(1).toBool());
+    EXPECT_EQ(created.value("title").toString(), QStringLiteral("Launch"));
+    const QString id = created.value("id").toString();
+
+    dialog->saveTag(id, QStringLiteral("Release"), QStringLiteral("#41A375"));
+    ASSERT_TRUE(saved.wait(5000));
+    EXPECT_FALSE(saved.last().at(1).toBool());
+    EXPECT_EQ(saved.last().at(0).toMap().value("title").toString(), QStringLiteral("Release"));
+
+    reply(QStringLiteral("tasks/labels/") + id + QLatin1Char('/'), 500, R"({"detail": "down"})");
+    dialog->saveTag(id, QStringLiteral("Later"), QStringLiteral("#41A375"));
+    ASSERT_TRUE(failed.wait(5000));
+    bool kept = false;
+    for (const TaskLabel &label : form->state().labels)
+        kept = kept || (label.id == id && label.title == QStringLiteral("Release"));
+    EXPECT_TRUE(kept);
+
+    dialog->removeLabel(id);
+    ASSERT_TRUE(deleted.wait(5000));
+    EXPECT_TRUE(deleted.first().first().toBool());
+    for (const TaskLabel &label : form->state().labels)
+        EXPECT_NE(label.id, id);
+}
+
+} // namespace

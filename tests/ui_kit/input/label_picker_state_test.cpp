@@ -79,6 +79,11 @@ TEST_F(LabelPickerStateTest, SingleSelectionReplacesAndATapOnTheChosenOneClears)
     picker.setSelectedLabels({QStringLiteral("x")});
     EXPECT_EQ(titles(picker.tags()), (QStringList{"Design", "Backend", "UX design"}));
     EXPECT_TRUE(picker.selectedIds().isEmpty());
+    // Opening it again takes the owner's current ones.
+    picker.setSearchText(QStringLiteral("x"));
+    picker.begin({tag("x", "Other")}, {QStringLiteral("x")});
+    EXPECT_EQ(titles(picker.shownTags()), QStringList{"Other"});
+    EXPECT_EQ(picker.selectedIds(), QStringList{"x"});
 }
 
 TEST_F(LabelPickerStateTest, CreatingFromTheSearchChoosesTheNewTagOnce)

@@ -122,6 +122,21 @@ AppDialog {
             if (tag !== null && tag !== undefined)
                 tagPicker.picker.created(tag);
         }
+        function onTagSaved(tag, created) {
+            tagEditor.editor.saveFinished(tag);
+            // A tag made in the editor is chosen, once.
+            if (created)
+                root.dialogState.toggleLabel(tag.id);
+        }
+        function onTagSaveFailed() {
+            tagEditor.editor.saveFailed();
+        }
+        function onTagDeleted(deleted) {
+            if (deleted)
+                tagEditor.editor.deleteFinished();
+            else
+                tagEditor.editor.deleteFailed();
+        }
     }
 
     FileDialog {
@@ -502,6 +517,30 @@ AppDialog {
         selectedLabels: root.form.labelIds || []
         toggleAction: id => root.dialogState.toggleLabel(id)
         createAction: (title, color) => root.dialogState.createLabel(title, color)
+        editAction: tag => {
+            tagEditor.editing = tag !== null;
+            tagEditor.tagId = tag !== null ? tag.id : "";
+            tagEditor.tagTitle = tag !== null ? tag.title : "";
+            tagEditor.tagColor = tag !== null ? tag.color : "";
+            tagEditor.deleteAvailable = tag !== null;
+            tagEditor.open();
+        }
+    }
+
+    // The tag create/edit dialog the tag picker opens.
+    TagEditDialog {
+        id: tagEditor
+        objectName: "createTaskTagEditor"
+
+        Connections {
+            target: tagEditor.editor
+            function onSaveRequested(title, colorHex) {
+                root.dialogState.saveTag(tagEditor.editing ? tagEditor.tagId : "", title, colorHex);
+            }
+            function onDeleteRequested(tagId) {
+                root.dialogState.removeLabel(tagId);
+            }
+        }
     }
 
     // The quick day menu: today, tomorrow, the day after, or the date picker.

@@ -14,16 +14,22 @@ AppOverlayPopup {
     property var selectedLabels: []
     property var toggleAction: null
     property var createAction: null
+    // Opens the tag editor for a tag, or for a new one with null; the picker closes first.
+    property var editAction: null
     property bool manage: true
     property bool singleSelection: false
     readonly property LabelPickerState picker: state
 
     width: 270
     padding: 6
-    onAboutToShow: {
-        state.tags = root.tags;
-        state.selectedLabels = root.selectedLabels;
+    function openTagEditor(tag) {
+        root.close();
+        const action = root.editAction;
+        if (typeof action === "function")
+            action(tag);
     }
+
+    onAboutToShow: state.begin(root.tags, root.selectedLabels)
 
     LabelPickerState {
         id: state
@@ -31,12 +37,14 @@ AppOverlayPopup {
         singleSelection: root.singleSelection
         createCaption: qsTrId("tasks.create_tag")
         onToggled: id => {
-            if (typeof root.toggleAction === "function")
-                root.toggleAction(id);
+            const action = root.toggleAction;
+            if (typeof action === "function")
+                action(id);
         }
         onCreateRequested: (title, color) => {
-            if (typeof root.createAction === "function")
-                root.createAction(title, color);
+            const action = root.createAction;
+            if (typeof action === "function")
+                action(title, color);
         }
     }
 
@@ -53,12 +61,24 @@ AppOverlayPopup {
         LayoutMirroring.childrenInherit: true
         spacing: 6
 
-        AppSearchField {
-            objectName: "labelPickerSearch"
+        Row {
             width: parent.width
-            placeholder: root.manage ? qsTrId("tasks.search_or_create_tag") : qsTrId("sidebar.search")
-            changeAction: text => state.searchText = text
-            submitAction: () => state.createFromSearch()
+            spacing: 6
+            AppSearchField {
+                objectName: "labelPickerSearch"
+                width: parent.width - (newTag.visible ? newTag.width + 6 : 0)
+                placeholder: root.manage ? qsTrId("tasks.search_or_create_tag") : qsTrId("sidebar.search")
+                changeAction: text => state.searchText = text
+                submitAction: () => state.createFromSearch()
+            }
+            AppAddPillButton {
+                id: newTag
+                objectName: "labelPickerNewTag"
+                visible: root.manage
+                anchors.verticalCenter: parent.verticalCenter
+                label: qsTrId("tasks.create_tag")
+                tapAction: () => root.openTagEditor(null)
+            }
         }
 
         ListView {
@@ -89,6 +109,14 @@ AppOverlayPopup {
                         text: row.modelData.title
                         fontSize: 13
                         color: AppColors.text
+                    }
+                    AppIconButton {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: root.manage
+                        size: 22
+                        icon: "assets/icons/common/pencil_outline.svg"
+                        tooltip: qsTrId("tasks.edit_tag")
+                        pressAction: () => root.openTagEditor(row.modelData)
                     }
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
