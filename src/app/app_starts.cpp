@@ -86,10 +86,14 @@
 #include "shell/workspace_heartbeat_service.h"
 #include "tasks/board/task_board_screen_model.h"
 #include "tasks/board/task_board_view_model.h"
+#include "tasks/create/create_task_dialog_state.h"
+#include "tasks/create/task_creation_view_model.h"
 #include "tasks/data/task_workspace.h"
 #include "tasks/feed/task_badge_count.h"
 #include "tasks/feed/task_feed_view_model.h"
 #include "tasks/list/task_list_screen_model.h"
+#include "tasks/reminders/task_reminder_scheduler.h"
+#include "tasks/reminders/timed_task_reminder_notifications.h"
 #include "tasks/task_dialog_openers.h"
 #include "ui_kit/images/data_image_cache.h"
 #include "ui_kit/overlays/app_dialogs.h"
@@ -173,6 +177,16 @@ struct SessionServices
         notifications = std::make_unique<NotificationService>(
             ToastFacility::platform(logger), logger,
             [log = logger] { return NotificationService::isEnabledIn(readAppSettingsFile(*log)); });
+        NotificationService *shown = notifications.get();
+        taskReminderTimers =
+            std::make_unique<TimedTaskReminderNotifications>(TimedTaskReminderNotifications::Hooks{
+                .ensureReady = [shown] { return shown->ensureInitialized(); },
+                .show =
+                    [shown](const QString &key, const QString &title, const QString &body,
+                            const QString &payload) {
+                        shown->showNotification(key, title, body, payload);
+                    }});
+        taskReminders = std::make_unique<TaskReminderScheduler>(cache, *taskReminderTimers);
     }
 
     std::shared_ptr<AppLogger> logger;
@@ -190,6 +204,9 @@ struct SessionServices
     AppAutoUpdateService updates;
     // The process's desktop notifications: one initialisation, each notification shown once.
     std::unique_ptr<NotificationService> notifications;
+    // Task reminders: shown by this process's timers while it runs, armed again at each start.
+    std::unique_ptr<TimedTaskReminderNotifications> taskReminderTimers;
+    std::unique_ptr<TaskReminderScheduler> taskReminders;
 };
 
 // The quick prompt's window of this process while it is open; the hotkey and the tray bring it
@@ -558,10 +575,72 @@ public:
                                   const QUrl &url) { return opener && opener->openUrl(url); });
     }
 
+    // The create-task dialog ("create_task", one at a time) over the window's creation form,
+    // with the given project, board and list preset. Its own state lives until the dialog
+    // closes; the steps after a create keep what they need. `onCreated` runs after a create.
+    void openCreateTask(const QString &projectId, const QString &boardId, const QString &columnId,
+                        std::function<void()> onCreated = {})
+    {
+        QQuickView *window = createTaskWindow.data();
+        if (!window)
+            return;
+        static const int dialogsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppDialogs");
+        static const int toastsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
+        auto *dialogs = window->engine()->singletonInstance<AppDialogs *>(dialogsType);
+        if (!dialogs || dialogs->isOpen(QStringLiteral("create_task")))
+            return;
+        if (!createTaskDialog)
+            createTaskDialog = std::make_unique<QQmlComponent>(
+                window->engine(), QUrl(QStringLiteral("qrc:/Vesk/Tasks/CreateTaskDialog.qml")));
+        const auto optional = [](const QString &id) {
+            return id.isEmpty() ? std::nullopt : std::optional(id);
+        };
+        TaskCreationServices &creation = container.read(taskCreationServicesProvider);
+        QPointer<AppToasts> toasts(window->engine()->singletonInstance<AppToasts *>(toastsType));
+        QPointer<WindowScope> self(this);
+        auto *state = new CreateTaskDialogState(CreateTaskDialogServices{
+            .form = container.read(taskCreationViewModelProvider),
+            .repository = creation.repository,
+            .shell = creation.shell,
+            .translations = creation.translations,
+            .reminders = sessionServices().taskReminders.get(),
+            .reloadFeed =
+                [self] {
+                    if (self)
+                        self->container.read(taskFeedViewModelProvider).loadFeed(true);
+                },
+            .reloadBoards =
+                [self](const QString &project) {
+                    if (self)
+                        self->container.read(taskBoardViewModelProvider).loadBoards(project);
+                },
+            .showToast =
+                [toasts](const QString &text, int role) {
+                    if (toasts)
+                        toasts->show(text, role);
+                }});
+        state->open(optional(boardId), optional(columnId), optional(projectId));
+        QPointer<CreateTaskDialogState> held(state);
+        QObject *dialog = dialogs->open(
+            createTaskDialog.get(), window->contentItem(), QStringLiteral("create_task"), true,
+            {{QStringLiteral("dialogState"), QVariant::fromValue<QObject *>(state)}},
+            [held, onCreated](const QVariant &result) {
+                if (held) {
+                    held->markClosed();
+                    held->deleteLater();
+                }
+                if (!result.isNull() && result.isValid() && onCreated)
+                    onCreated();
+            });
+        if (!dialog)
+            delete state;
+    }
+
     // The board screen's model, made when the window first shows a board (its view model then
     // starts following the shell and loads) and handed to the root view.
     void attachTaskBoard(QQuickView *window)
     {
+        createTaskWindow = window;
         const auto follow = [this, window = QPointer<QQuickView>(window)] {
             if (taskBoard || !window || router->pageKind() != RoutePage::TaskBoardScreen)
                 return;
@@ -569,6 +648,10 @@ public:
             taskBoard = std::make_unique<TaskBoardScreenModel>(
                 container.read(taskBoardViewModelProvider), services.shell);
             taskBoard->setDialogOpeners(taskOpenersFor(window));
+            taskBoard->setCreateTaskOpener(
+                [this](const QString &projectId, const QString &boardId, const QString &columnId) {
+                    openCreateTask(projectId, boardId, columnId);
+                });
             if (QQuickItem *root = window->rootObject())
                 root->setProperty("taskBoard", QVariant::fromValue<QObject *>(taskBoard.get()));
         };
@@ -609,6 +692,8 @@ public:
                 feed, services.shell, services.translations,
                 &container.read(taskBadgeCountProvider), QUrl(AppMenuActions::buildWebsite())});
             taskList->setDialogOpeners(taskOpenersFor(window));
+            taskList->setCreateTaskOpener(
+                [this](const QString &projectId) { openCreateTask(projectId, {}, {}); });
             feed.ensureFeedLoaded(true);
             if (QQuickItem *root = window->rootObject())
                 root->setProperty("taskList", QVariant::fromValue<QObject *>(taskList.get()));
@@ -772,6 +857,10 @@ public:
         hooks.snapToTopHalf = [service] { service->snapToTopHalf(); };
         hooks.snapToBottomHalf = [service] { service->snapToBottomHalf(); };
         hooks.showShortcuts = [this] { desktopRequests.requestShortcuts(); };
+        hooks.createTask = [this](std::optional<QString> projectId) {
+            openCreateTask(projectId.value_or(QString()), {}, {},
+                           [this] { router->go(QStringLiteral("/tasks")); });
+        };
         hooks.startupServices = [this, service] {
             settings.runStartupPermissionSteps();
             layoutStarted(service);
@@ -828,6 +917,30 @@ public:
             QTimer::singleShot(0, this, [opener, payload] { opener->open(payload); });
         });
         startNotificationsSocket();
+        rearmTaskReminders();
+    }
+
+    // The stored task reminders of the signed-in user in the current workspace are armed again
+    // once both are known, and again for another user or workspace.
+    void rearmTaskReminders()
+    {
+        const auto rearm = [this] {
+            const std::optional<UserProfile> &user = shell->state().currentUser;
+            const std::optional<QString> workspace = currentWorkspaceId(container);
+            if (!user || user->id.isEmpty() || !workspace || !auth.isAuthenticated())
+                return;
+            const QString pair = user->id + QLatin1Char('\n') + *workspace;
+            if (pair == rearmedFor)
+                return;
+            rearmedFor = pair;
+            SessionServices &services = sessionServices();
+            services.taskReminders->rearm(processBasics().translations.translate(
+                                              QStringLiteral("tasks.reminder_notification_title")),
+                                          user->id, *workspace);
+        };
+        rearm();
+        QObject::connect(shell, &ShellViewModel::stateChanged, this, rearm);
+        QObject::connect(&auth, &AuthViewModel::stateChanged, this, rearm);
     }
 
     // The main instance's notifications socket follows the signed-in user of this window.
@@ -977,6 +1090,8 @@ public:
     int tapHandlerKey = 0;
     std::unique_ptr<NotificationsSocketService> notificationsSocket;
     std::optional<QString> followedUser;
+    // The user and workspace whose stored task reminders were armed last.
+    QString rearmedFor;
     std::unique_ptr<DesktopTrayService> tray;
     std::unique_ptr<DesktopGlobalHotkeyService> hotkey;
     AppRouter *router = nullptr;
@@ -990,6 +1105,8 @@ public:
     std::unique_ptr<TaskBoardScreenModel> taskBoard;
     std::unique_ptr<QQmlComponent> taskDialog;
     std::unique_ptr<TaskDialogOpeners> taskOpeners;
+    QPointer<QQuickView> createTaskWindow;
+    std::unique_ptr<QQmlComponent> createTaskDialog;
     std::unique_ptr<TaskListScreenModel> taskList;
     std::unique_ptr<ProfileScreens> profileScreens;
 

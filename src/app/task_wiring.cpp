@@ -5,11 +5,14 @@
 #include "shell/shell_guards.h"
 #include "shell/shell_services.h"
 #include "shell/shell_task_board_access.h"
+#include "shell/shell_task_creation_access.h"
 #include "shell/shell_task_feed_access.h"
 #include "shell/shell_view_model.h"
 #include "tasks/board/task_board_view_model.h"
+#include "tasks/create/task_creation_view_model.h"
 #include "tasks/data/task_repository_provider.h"
 #include "tasks/data/task_workspace.h"
+#include "tasks/feed/task_badge_count.h"
 #include "tasks/feed/task_feed_view_model.h"
 #include "ui_kit/theme/app_colors.h"
 
@@ -41,6 +44,19 @@ struct WindowFeed
 
     ShellTaskFeedAccess access;
     TaskFeedServices services;
+};
+
+// The creation form's services with the shell access they point into.
+struct WindowCreation
+{
+    WindowCreation(TaskSessionServices &session, ShellViewModel &shell,
+                   std::shared_ptr<AppLogger> logger, TaskBadgeCount &badge)
+        : access(shell), services{session.repository, session.translations, access,
+                                  std::move(logger), &badge}
+    {}
+
+    ShellTaskCreationAccess access;
+    TaskCreationServices services;
 };
 
 } // namespace
@@ -82,6 +98,13 @@ std::vector<ProviderOverride> TaskWiring::overrides(std::function<TaskSessionSer
             auto feed = std::make_shared<WindowFeed>(session(), c.read(shellViewModelProvider),
                                                      c.readShared(appLoggerProvider));
             return std::shared_ptr<TaskFeedServices>(feed, &feed->services);
+        }));
+    list.push_back(overrideWith<TaskCreationServices>(
+        taskCreationServicesProvider, [session](ProviderContainer &c) {
+            auto creation = std::make_shared<WindowCreation>(
+                session(), c.read(shellViewModelProvider), c.readShared(appLoggerProvider),
+                c.read(taskBadgeCountProvider));
+            return std::shared_ptr<TaskCreationServices>(creation, &creation->services);
         }));
     return list;
 }

@@ -32,6 +32,13 @@ ShellLayout::ShellLayout(ProviderContainer &container, Hooks hooks, QObject *par
     CreateNewActions::Hooks createHooks{navigate};
     // The window's main layout opens the projects module's create dialog.
     createHooks.createProject = [this] { Q_EMIT createProjectRequested(); };
+    // The dialog answers later; the menu's own step ends when it has opened.
+    if (hooks_.createTask)
+        createHooks.createTask =
+            [open = hooks_.createTask](std::optional<QString> projectId) -> QCoro::Task<bool> {
+            open(std::move(projectId));
+            co_return false;
+        };
     createNew_ = std::make_unique<CreateNewActions>(shell_, guards, std::move(createHooks));
     LocalCacheService *cache = &services.cache;
     sidebar_ = std::make_unique<ShellSidebarModel>(ShellSidebarModel::Dependencies{

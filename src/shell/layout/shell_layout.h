@@ -51,6 +51,8 @@ public:
         std::function<void()> startupServices{};
         // Opens the keyboard shortcuts dialog.
         std::function<void()> showShortcuts{};
+        // Opens the create-task dialog for the project, or for none; none: not available.
+        std::function<void(std::optional<QString> projectId)> createTask{};
     };
 
     ShellLayout(ProviderContainer &container, Hooks hooks, QObject *parent = nullptr);

@@ -426,7 +426,7 @@ QCoro::Task<std::optional<TaskLabel>> TaskCreationViewModel::createLabel(QString
     co_return std::nullopt;
 }
 
-QCoro::Task<> TaskCreationViewModel::updateLabel(TaskLabel label)
+QCoro::Task<bool> TaskCreationViewModel::updateLabel(TaskLabel label)
 {
     QPointer<TaskCreationViewModel> self(this);
     std::exception_ptr failure;
@@ -434,7 +434,7 @@ QCoro::Task<> TaskCreationViewModel::updateLabel(TaskLabel label)
         const TaskLabel updated = co_await services_.repository.updateLabel(
             label.id, label.title, label.color, workspaceId());
         if (!self)
-            co_return;
+            co_return true;
         const auto replace = [&](QList<TaskLabel> &labels) {
             for (TaskLabel &held : labels)
                 if (held.id == updated.id)
@@ -445,23 +445,24 @@ QCoro::Task<> TaskCreationViewModel::updateLabel(TaskLabel label)
         if (workspaceTags_)
             replace(*workspaceTags_);
         publish(next);
-        co_return;
+        co_return true;
     } catch (...) {
         failure = std::current_exception();
     }
     if (self)
         services_.logger->error(QStringLiteral("Failed to update label in task creation"),
                                 TaskAnswer::describe(failure));
+    co_return false;
 }
 
-QCoro::Task<> TaskCreationViewModel::deleteLabel(QString labelId)
+QCoro::Task<bool> TaskCreationViewModel::deleteLabel(QString labelId)
 {
     QPointer<TaskCreationViewModel> self(this);
     std::exception_ptr failure;
     try {
         co_await services_.repository.deleteLabel(labelId, workspaceId());
         if (!self)
-            co_return;
+            co_return true;
         const auto drop = [&](const TaskLabel &label) { return label.id == labelId; };
         TaskCreationMetadata next = state_;
         next.labels.removeIf(drop);
@@ -469,13 +470,14 @@ QCoro::Task<> TaskCreationViewModel::deleteLabel(QString labelId)
         if (workspaceTags_)
             workspaceTags_->removeIf(drop);
         publish(next);
-        co_return;
+        co_return true;
     } catch (...) {
         failure = std::current_exception();
     }
     if (self)
         services_.logger->error(QStringLiteral("Failed to delete label in task creation"),
                                 TaskAnswer::describe(failure));
+    co_return false;
 }
 
 std::optional<QString> TaskCreationViewModel::validate() const
@@ -554,5 +556,17 @@ QCoro::Task<std::optional<TaskItem>> TaskCreationViewModel::submit()
     publish(failed);
     co_return std::nullopt;
 }
+
+const Provider<TaskCreationServices> taskCreationServicesProvider{
+    QStringLiteral("taskCreationServicesProvider"),
+    [](ProviderContainer &) -> std::shared_ptr<TaskCreationServices> {
+        throw std::logic_error(
+            "taskCreationServicesProvider was read without the start's override");
+    }};
+
+const Provider<TaskCreationViewModel> taskCreationViewModelProvider{
+    QStringLiteral("taskCreationViewModelProvider"), [](ProviderContainer &c) {
+        return std::make_shared<TaskCreationViewModel>(c.read(taskCreationServicesProvider));
+    }};
 
 } // namespace vesk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/provider_container.h"
 #include "task_creation_metadata.h"
 #include "tasks/data/task_item.h"
 
@@ -67,8 +68,9 @@ public:
 
     // The new tag joins the offered ones; none for a blank title or a failure.
     QCoro::Task<std::optional<TaskLabel>> createLabel(QString title, QString color);
-    QCoro::Task<> updateLabel(TaskLabel label);
-    QCoro::Task<> deleteLabel(QString labelId);
+    // False when the server refused: the tag then stays as it was, here and in the form.
+    QCoro::Task<bool> updateLabel(TaskLabel label);
+    QCoro::Task<bool> deleteLabel(QString labelId);
 
     // The translated reason the form cannot be sent, or none.
     std::optional<QString> validate() const;
@@ -96,5 +98,10 @@ private:
     std::optional<QList<TaskLabel>> workspaceTags_{};
     std::optional<QString> cacheWorkspace_{};
 };
+
+// Filled by each window's start; reading it without that override is a wiring error.
+extern const Provider<TaskCreationServices> taskCreationServicesProvider;
+// One per window, made on first use and kept with the window, so its caches outlive a dialog.
+extern const Provider<TaskCreationViewModel> taskCreationViewModelProvider;
 
 } // namespace vesk

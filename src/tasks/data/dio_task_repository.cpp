@@ -114,6 +114,7 @@ QCoro::Task<TaskItem> DioTaskRepository::createTask(TaskCreateRequest body, QStr
 {
     try {
         ApiRequest call = request("POST", QLatin1String(Paths::kItems), workspaceId, body.toJson());
+        call.body = body.toBody();
         const ApiResponse response = co_await client_.send(std::move(call));
         TaskItem task = TaskItem::fromJson(A::record(response, "task"));
         cache_.cacheTask(task);

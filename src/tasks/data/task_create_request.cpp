@@ -3,6 +3,7 @@
 #include "task_fields.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace vesk {
 
@@ -27,6 +28,41 @@ QJsonObject TaskCreateRequest::toJson() const
     if (dueDate)
         json.insert(QStringLiteral("due_date"), *dueDate);
     return json;
+}
+
+QByteArray TaskCreateRequest::toBody() const
+{
+    static const char *const order[] = {"title",
+                                        "project_id",
+                                        "column_id",
+                                        "assignee_ids",
+                                        "description",
+                                        "priority",
+                                        "due_date",
+                                        "recurrence_type",
+                                        "recurrence_interval",
+                                        "recurrence_days_of_week",
+                                        "recurrence_end_type",
+                                        "label_ids",
+                                        "mentioned_user_ids",
+                                        "sync_to_zendaril"};
+    const QJsonObject json = toJson();
+    QByteArray body = "{";
+    for (const char *key : order) {
+        const QJsonValue value = json.value(QLatin1String(key));
+        if (value.isUndefined())
+            continue;
+        if (body.size() > 1)
+            body += ',';
+        // Each key and value written as a one-entry array, without its brackets.
+        const QByteArray pair = QJsonDocument(QJsonArray{QString::fromLatin1(key), value})
+                                    .toJson(QJsonDocument::Compact);
+        const QByteArray inner = pair.mid(1, pair.size() - 2);
+        const qsizetype comma = inner.indexOf(',');
+        body += inner.left(comma) + ':' + inner.mid(comma + 1);
+    }
+    body += '}';
+    return body;
 }
 
 } // namespace vesk

@@ -2,6 +2,7 @@
 
 #include "task_wire_enums.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,11 @@ struct TaskCreateRequest
     // "due_date" only when set; recurrence, mentions and the Zendaril mirror at their
     // defaults.
     QJsonObject toJson() const;
+    // The same object as the text sent, its keys in the server's documented order: "title",
+    // "project_id", "column_id", "assignee_ids", "description", "priority", "due_date", the
+    // four recurrence keys, "label_ids", "mentioned_user_ids", "sync_to_zendaril". (A
+    // QJsonObject writes its keys sorted.)
+    QByteArray toBody() const;
 
     friend bool operator==(const TaskCreateRequest &, const TaskCreateRequest &) = default;
 };

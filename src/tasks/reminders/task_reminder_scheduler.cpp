@@ -117,4 +117,38 @@ QCoro::Task<bool> TaskReminderScheduler::schedule(std::optional<QDateTime> remin
     co_return false;
 }
 
+QCoro::Task<int> TaskReminderScheduler::rearm(QString notificationTitle, QString userId,
+                                              QString workspaceId)
+{
+    const QJsonObject store = cache_.loadResource(TaskReminders::groupKey(userId, workspaceId));
+    int scheduled = 0;
+    QString failure;
+    try {
+        if (store.isEmpty())
+            co_return 0;
+        const bool ready = co_await notifications_.ensureInitialized();
+        if (!ready)
+            throw std::runtime_error("the notification facility is not initialised");
+        const QDateTime now = now_();
+        for (auto entry = store.constBegin(); entry != store.constEnd(); ++entry) {
+            const std::optional<QDateTime> at =
+                TaskReminders::readStored(cache_, userId, workspaceId, entry.key());
+            if (!at || *at <= now)
+                continue;
+            const QString title = entry->toObject().value(QStringLiteral("title")).toString();
+            co_await notifications_.schedule(
+                TaskReminders::notificationId(userId, workspaceId, entry.key()), *at,
+                notificationTitle, title, TaskReminders::payload(entry.key(), workspaceId));
+            ++scheduled;
+        }
+        co_return scheduled;
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown failure");
+    }
+    QTextStream(stderr) << "Task reminder scheduling failed: " << failure << Qt::endl;
+    co_return scheduled;
+}
+
 } // namespace vesk

@@ -47,6 +47,10 @@ public:
     QCoro::Task<bool> schedule(std::optional<QDateTime> reminder, QString notificationTitle,
                                QString taskId, QString taskTitle, QString userId,
                                QString workspaceId);
+    // Schedules again every stored reminder of the user and workspace that lies ahead (the
+    // notifications do not outlive the program everywhere); past ones stay stored. Answers how
+    // many were scheduled; a failure is printed like schedule()'s and ends the pass.
+    QCoro::Task<int> rearm(QString notificationTitle, QString userId, QString workspaceId);
 
 private:
     LocalCacheService &cache_;

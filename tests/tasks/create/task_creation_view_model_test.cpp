@@ -112,6 +112,15 @@ protected:
         return {};
     }
 
+    QByteArray lastCreateText() const
+    {
+        const QList<dev::LoggedRequest> requests = server->requests();
+        for (auto it = requests.crbegin(); it != requests.crend(); ++it)
+            if (it->method == QLatin1String("POST") && it->rawPath.endsWith("tasks/items/"))
+                return it->body;
+        return {};
+    }
+
     FakeCreationShell shell;
     NoFeedShell feedShell;
     std::unique_ptr<TaskBadgeCount> badge;
@@ -258,6 +267,40 @@ TEST_F(TaskCreationTest, TitleOfSpacesIsRefusedAndSendsNothing)
     EXPECT_EQ(server->callCount(QStringLiteral("tasks/items/")), 0);
 }
 
+TEST_F(TaskCreationTest, ValidationNamesTheFirstMissingField)
+{
+    struct Case
+    {
+        const char *name;
+        QString title;
+        bool project;
+        bool user;
+        const char *expected;
+    };
+    const QList<Case> cases{
+        {"no title", QStringLiteral(" "), true, true, "tasks.error_title_required"},
+        {"no project", QStringLiteral("Write it"), false, true, "tasks.error_project_required"},
+        {"nobody to assign", QStringLiteral("Write it"), true, false,
+         "tasks.error_assignee_required"},
+        {"ready", QStringLiteral("Write it"), true, true, nullptr},
+    };
+    const auto keepUser = shell.user;
+    const auto keepList = shell.list;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.project = c.project ? std::optional(website()) : std::nullopt;
+        shell.list = c.project ? keepList : QList<ProjectModel>{};
+        shell.user = c.user ? keepUser : std::nullopt;
+        viewModel->build();
+        viewModel->setTitle(c.title);
+        const std::optional<QString> problem = viewModel->validate();
+        if (c.expected)
+            EXPECT_EQ(problem, translated(c.expected));
+        else
+            EXPECT_FALSE(problem);
+    }
+}
+
 TEST_F(TaskCreationTest, SubmitSendsTheFormWithTheUserAsAssigneeAndMarksTheBadge)
 {
     viewModel->build();
@@ -285,6 +328,9 @@ TEST_F(TaskCreationTest, SubmitSendsTheFormWithTheUserAsAssigneeAndMarksTheBadge
     EXPECT_FALSE(body.contains("board_id"));
     EXPECT_TRUE(body.value("recurrence_interval").isDouble());
     EXPECT_EQ(body.value("recurrence_interval").toInt(), 1);
+    // The text sent keeps the documented key order, not the sorted one.
+    EXPECT_TRUE(lastCreateText().startsWith(R"({"title":"Write the launch post","project_id":")" +
+                                            website().toUtf8() + R"(","assignee_ids":[")"));
     EXPECT_FALSE(badgeChanges.isEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include "support/json_text.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,29 @@ TEST(TaskBodies, CreateRequestsTrimAndLeaveOutEmptyOptionals)
     EXPECT_EQ(json["description"], "notes");
     EXPECT_EQ(json["due_date"], "2024-03-20");
     EXPECT_FALSE(json.contains("board_id"));
+}
+
+TEST(TaskBodies, CreateBodyKeepsTheKeysInTheirOrder)
+{
+    TaskCreateRequest request;
+    request.title = QStringLiteral("Plan \"v2\"");
+    request.projectId = QStringLiteral("p1");
+    request.assigneeIds = {QStringLiteral("u1"), QStringLiteral("u2")};
+    request.priority = TaskPriority::urgent;
+    request.labelIds = {QStringLiteral("t1")};
+    EXPECT_EQ(
+        request.toBody(),
+        QByteArray(R"({"title":"Plan \"v2\"","project_id":"p1","assignee_ids":["u1","u2"],)"
+                   R"("priority":"urgent","recurrence_type":"none","recurrence_interval":1,)"
+                   R"("recurrence_days_of_week":[],"recurrence_end_type":"never",)"
+                   R"("label_ids":["t1"],"mentioned_user_ids":[],"sync_to_zendaril":false})"));
+    request.columnId = QStringLiteral("c1");
+    request.description = QStringLiteral("notes");
+    request.dueDate = QStringLiteral("2024-03-20");
+    EXPECT_TRUE(request.toBody().startsWith(
+        R"({"title":"Plan \"v2\"","project_id":"p1","column_id":"c1","assignee_ids":["u1","u2"],)"
+        R"("description":"notes","priority":"urgent","due_date":"2024-03-20","recurrence_type")"));
+    EXPECT_EQ(QJsonDocument::fromJson(request.toBody()).object(), request.toJson());
 }
 
 TEST(TaskBodies, FeedQueriesKeepTheirOrderAndTrimTheSearch)

@@ -1,9 +1,12 @@
 // Task reminders: the keys and notification identifiers, the store the scheduler keeps, what
 // it cancels and schedules (a past reminder is stored only), its failures, and reading a
-// stored reminder back.
+// stored reminder back; arming the stored reminders again at start, and the timers that show
+// them while the program runs.
 
+#include "tasks/reminders/task_date_picks.h"
 #include "tasks/reminders/task_reminder_notifications.h"
 #include "tasks/reminders/task_reminder_scheduler.h"
+#include "tasks/reminders/timed_task_reminder_notifications.h"
 
 #include "core/logging/app_logger.h"
 #include "core/storage/local_cache_service.h"
@@ -14,6 +17,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +183,141 @@ TEST_F(TaskReminderTest, StoredReminderReadsLeniently)
     EXPECT_FALSE(TaskReminders::readStored(cache, "u1", "w1", "notAnObject"));
     // Another user's store holds nothing of this one's.
     EXPECT_FALSE(TaskReminders::readStored(cache, "u2", "w1", "plain"));
+}
+
+TEST_F(TaskReminderTest, RearmSchedulesOnlyTheStoredRemindersAhead)
+{
+    cache.saveResource(
+        "task_reminders_u1_w1",
+        QJsonObject{{"ahead", QJsonObject{{"date", "2026-03-31T12:00:00"}, {"title", "Call back"}}},
+                    {"past", QJsonObject{{"date", "2026-03-31T09:59:00"}}},
+                    {"garbled", QJsonObject{{"date", "soon"}}}});
+
+    EXPECT_EQ(runTask(scheduler.rearm("Reminder", "u1", "w1")), 1);
+
+    ASSERT_EQ(notifications.scheduled.size(), 1);
+    const Scheduled &armed = notifications.scheduled.first();
+    EXPECT_EQ(armed.id, TaskReminders::notificationId("u1", "w1", "ahead"));
+    EXPECT_EQ(armed.at, QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
+    EXPECT_EQ(armed.title, "Reminder");
+    EXPECT_EQ(armed.body, "Call back");
+    EXPECT_EQ(armed.payload, TaskReminders::payload("ahead", "w1"));
+    // The past one stays stored.
+    EXPECT_TRUE(TaskReminders::readStored(cache, "u1", "w1", "past"));
+    EXPECT_EQ(runTask(scheduler.rearm("Reminder", "u1", "other")), 0);
+}
+
+// The timers over a clock the test moves, waking at least every 20 ms.
+class TimedRemindersTest : public ::testing::Test
+{
+protected:
+    struct Shown
+    {
+        QString key;
+        QString title;
+        QString body;
+        QString payload;
+    };
+
+    QDateTime clock = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 30));
+    QList<Shown> shown;
+    TimedTaskReminderNotifications timers{
+        {.ensureReady = []() -> QCoro::Task<bool> { co_return true; },
+         .show =
+             [this](const QString &key, const QString &title, const QString &body,
+                    const QString &payload) {
+                 shown.append({key, title, body, payload});
+             },
+         .now = [this] { return clock; },
+         .longestWaitMs = 20}};
+};
+
+TEST_F(TimedRemindersTest, ReminderShowsWhenTheClockReachesItsTimeAndOnlyOnce)
+{
+    const QDateTime at = clock.addSecs(3600);
+    runTask(timers.schedule(7, at, "Reminder", "Write it", "{}"));
+    QTest::qWait(80);
+    EXPECT_TRUE(shown.isEmpty());
+
+    // The clock jumps (a sleeping machine, a changed time zone): the next wake-up notices.
+    clock = at;
+    QTest::qWait(80);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().key, QStringLiteral("task_reminder_7_%1").arg(at.toMSecsSinceEpoch()));
+    EXPECT_EQ(shown.first().title, "Reminder");
+    EXPECT_EQ(shown.first().body, "Write it");
+    EXPECT_EQ(shown.first().payload, "{}");
+    EXPECT_FALSE(timers.isPending(7));
+    QTest::qWait(60);
+    EXPECT_EQ(shown.size(), 1);
+}
+
+TEST_F(TimedRemindersTest, CancelledOrReplacedRemindersDoNotShow)
+{
+    runTask(timers.schedule(1, clock.addSecs(10), "Reminder", "Cancelled", "{}"));
+    runTask(timers.schedule(2, clock.addSecs(10), "Reminder", "First time", "{}"));
+    runTask(timers.cancel(1));
+    runTask(timers.schedule(2, clock.addSecs(20), "Reminder", "Second time", "{}"));
+    EXPECT_EQ(timers.pendingCount(), 1);
+
+    clock = clock.addSecs(15);
+    QTest::qWait(60);
+    EXPECT_TRUE(shown.isEmpty());
+    clock = clock.addSecs(5);
+    QTest::qWait(60);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().body, "Second time");
+}
+
+TEST_F(TimedRemindersTest, ReminderAFewMillisecondsAheadFiresOnTheRealClock)
+{
+    TimedTaskReminderNotifications real{
+        {.show = [this](const QString &key, const QString &, const QString &body, const QString &) {
+            shown.append({key, {}, body, {}});
+        }}};
+    runTask(real.schedule(3, QDateTime::currentDateTime().addMSecs(150), "Reminder", "Soon", "{}"));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !shown.isEmpty(); }, 2000));
+    EXPECT_EQ(shown.first().body, "Soon");
+}
+
+} // namespace
+
+namespace {
+
+TEST(TaskDatePicksTest, QuickDaysRollOverMonthAndYearEnds)
+{
+    struct Case
+    {
+        QDate today;
+        int option;
+        QDate expected;
+    };
+    const QList<Case> cases{
+        {QDate(2026, 3, 31), TaskDatePicks::today, QDate(2026, 3, 31)},
+        {QDate(2026, 3, 31), TaskDatePicks::tomorrow, QDate(2026, 4, 1)},
+        {QDate(2026, 2, 28), TaskDatePicks::dayAfterTomorrow, QDate(2026, 3, 2)},
+        {QDate(2028, 2, 28), TaskDatePicks::tomorrow, QDate(2028, 2, 29)},
+        {QDate(2026, 12, 31), TaskDatePicks::tomorrow, QDate(2027, 1, 1)},
+        {QDate(2026, 12, 30), TaskDatePicks::dayAfterTomorrow, QDate(2027, 1, 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " +" + std::to_string(c.option));
+        EXPECT_EQ(TaskDatePicks::quickDay(c.option, c.today), QDateTime(c.expected, QTime(0, 0)));
+    }
+    EXPECT_FALSE(TaskDatePicks::quickDay(TaskDatePicks::chooseDate, QDate(2026, 3, 31)));
+}
+
+TEST(TaskDatePicksTest, ReminderMustLieAhead)
+{
+    const QDateTime now(QDate(2026, 3, 31), QTime(10, 0, 30));
+    EXPECT_EQ(TaskDatePicks::reminderAt(now.date(), 10, 1, now),
+              QDateTime(now.date(), QTime(10, 1)));
+    // Earlier today, and this very minute, are refused.
+    EXPECT_FALSE(TaskDatePicks::reminderAt(now.date(), 9, 45, now));
+    EXPECT_FALSE(TaskDatePicks::reminderAt(now.date(), 10, 0, now));
+    EXPECT_EQ(TaskDatePicks::reminderAt(QDate(2026, 4, 1), 8, 0, now),
+              QDateTime(QDate(2026, 4, 1), QTime(8, 0)));
 }
 
 } // namespace

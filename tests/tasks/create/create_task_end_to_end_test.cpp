@@ -1,0 +1,126 @@
+// A task created through the create-task dialog's state over the stand-in, end to end: an
+// assignee, a tag, a due day, two checklist items, a file and a reminder two seconds ahead. The
+// task is on the board and in the list, and the reminder shows on the test's notification
+// daemon on the private session bus; its click opens the task's location.
+
+#include "../data/task_repository_fixture.h"
+
+#include "desktop/notifications/freedesktop_toast_facility.h"
+#include "desktop/notifications/notification_opener.h"
+#include "desktop/notifications/notification_service.h"
+#include "notifications/fake_notification_daemon.h"
+#include "tasks/create/create_task_dialog_state.h"
+#include "tasks/create/task_creation_shell_access.h"
+#include "tasks/create/task_creation_view_model.h"
+#include "tasks/data/task_feed_filter.h"
+#include "tasks/data/task_feed_response.h"
+#include "tasks/reminders/task_reminder_scheduler.h"
+#include "tasks/reminders/timed_task_reminder_notifications.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+class Shell : public TaskCreationShellAccess
+{
+public:
+    std::optional<QString> currentWorkspaceId() const override { return own(); }
+    std::optional<TaskUser> currentUser() const override
+    {
+        return TaskUser{.id = QString::fromLatin1(dev::WorkspaceStore::kDemoUserId),
+                        .name = QStringLiteral("Sara"),
+                        .displayName = QStringLiteral("Sara")};
+    }
+    std::optional<QString> selectedProjectId() const override
+    {
+        return QString::fromLatin1(dev::WorkspaceStore::kWebsiteProjectId);
+    }
+    QList<ProjectModel> projects() const override { return {}; }
+};
+
+class CreateTaskEndToEndTest : public TaskRepositoryTest
+{
+protected:
+    Shell shell;
+    FakeNotificationDaemon daemon;
+};
+
+TEST_F(CreateTaskEndToEndTest, CreatedTaskIsListedAndItsReminderOpensIt)
+{
+    ASSERT_TRUE(daemon.start());
+    NotificationService notifications(std::make_shared<FreedesktopToastFacility>(), logger,
+                                      [] { return true; });
+    TimedTaskReminderNotifications timers(
+        {.ensureReady = [&notifications] { return notifications.ensureInitialized(); },
+         .show =
+             [&notifications](const QString &key, const QString &title, const QString &body,
+                              const QString &payload) {
+                 notifications.showNotification(key, title, body, payload);
+             }});
+    TaskReminderScheduler reminders(cache, timers);
+    QStringList locations;
+    NotificationOpener opener({.isMounted = [] { return true; },
+                               .bringForward = [] {},
+                               .selectModule = [](const QString &) {},
+                               .navigate = [&](const QString &at) { locations.append(at); }});
+    notifications.setTapHandler([&opener](const QString &payload) { opener.open(payload); });
+
+    TaskCreationViewModel form(TaskCreationServices{*repository, translations, shell, logger});
+    CreateTaskDialogState dialog(CreateTaskDialogServices{.form = form,
+                                                          .repository = *repository,
+                                                          .shell = shell,
+                                                          .translations = translations,
+                                                          .reminders = &reminders});
+    dialog.open(std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !form.state().isLoadingMetadata; }));
+    ASSERT_FALSE(form.state().metadataFailed);
+    ASSERT_TRUE(form.state().boardId);
+
+    form.setTitle(QStringLiteral("Ship the landing page"));
+    const std::optional<TaskLabel> tag =
+        runTask(form.createLabel(QStringLiteral("Launch"), QStringLiteral("#2590B8")));
+    ASSERT_TRUE(tag);
+    dialog.toggleLabel(tag->id);
+    ASSERT_TRUE(dialog.chooseQuickDueDay(1));
+    dialog.addChecklistItem(QStringLiteral("Write the copy"));
+    dialog.addChecklistItem(QStringLiteral("Pick the images"));
+    QTemporaryDir files;
+    QFile brief(files.filePath(QStringLiteral("brief.txt")));
+    ASSERT_TRUE(brief.open(QIODevice::WriteOnly));
+    brief.write("the brief");
+    brief.close();
+    ASSERT_EQ(dialog.stageFiles({brief.fileName()}), 1);
+    dialog.setReminder(QDateTime::currentDateTime().addSecs(2));
+
+    const std::optional<TaskItem> task = runTask(dialog.submitTask());
+    ASSERT_TRUE(task);
+
+    const QJsonObject held = *store().task(task->id);
+    EXPECT_EQ(held.value(QStringLiteral("checklist")).toArray().size(), 2);
+    EXPECT_EQ(held.value(QStringLiteral("attachments")).toArray().size(), 1);
+    const QStringList assignees = form.state().assigneeIds;
+    EXPECT_EQ(assignees, QStringList{QString::fromLatin1(dev::WorkspaceStore::kDemoUserId)});
+    const auto contains = [&](const QList<TaskItem> &tasks) {
+        for (const TaskItem &item : tasks)
+            if (item.id == task->id)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(contains(runTask(repository->getBoardTasks(*form.state().boardId, own()))));
+    EXPECT_TRUE(contains(runTask(repository->getFeed(TaskFeedFilter{}, own())).tasks));
+
+    // The reminder shows within a few seconds, and its click opens the task.
+    ASSERT_TRUE(waitUntil([&] { return !daemon.calls.isEmpty(); }, std::chrono::seconds(8)));
+    EXPECT_EQ(daemon.calls.first().summary, translated("tasks.reminder_notification_title"));
+    EXPECT_EQ(daemon.calls.first().body, QStringLiteral("Ship the landing page"));
+    daemon.click(1);
+    ASSERT_TRUE(waitUntil([&] { return !locations.isEmpty(); }));
+    EXPECT_EQ(locations.first(), QStringLiteral("/tasks?task=") + task->id);
+}
+
+} // namespace
