@@ -82,13 +82,19 @@ AppDialog {
             });
     }
     function priorityOptions() {
-        const options = [];
-        for (const word of ["low", "medium", "high", "urgent"])
-            options.push({
-                    "value": word,
-                    "label": qsTrId("tasks.priority_" + word)
-                });
-        return options;
+        return [{
+                "value": "low",
+                "label": qsTrId("tasks.priority_low")
+            }, {
+                "value": "medium",
+                "label": qsTrId("tasks.priority_medium")
+            }, {
+                "value": "high",
+                "label": qsTrId("tasks.priority_high")
+            }, {
+                "value": "urgent",
+                "label": qsTrId("tasks.priority_urgent")
+            }];
     }
     function create() {
         if (root.ready && root.dialogState.canCreate)
