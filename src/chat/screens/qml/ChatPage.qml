@@ -173,6 +173,7 @@ Item {
         }
         AppEmptyState {
             anchors.centerIn: parent
+            width: parent.width - 48
             visible: !root.hasRoom
             maxContentWidth: 320
             title: qsTrId("chat.no_room_selected_title")

@@ -127,10 +127,11 @@ Rectangle {
                     const moved = findChild(page, "taskRow_loose");
                     return moved !== null && moved.done;
                 });
-            // Clicked once the new row has been drawn.
+            // Clicked once the new row has been drawn and takes clicks (the first answer is in).
             waitForRendering(page);
+            tryVerify(() => findChild(findChild(page, "taskRow_loose"), "rowCheck").interactive, 15000);
             mouseClick(findChild(findChild(page, "taskRow_loose"), "rowCheck"));
-            tryVerify(() => harness.screens.groups.taskIds("unscheduled").includes("loose"));
+            tryVerify(() => harness.screens.groups.taskIds("unscheduled").includes("loose"), 15000);
         }
 
         // A reload with the same tasks keeps the rows' views (and so their hover).
