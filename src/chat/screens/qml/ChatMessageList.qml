@@ -429,6 +429,10 @@ Item {
                     objectName: "row_" + key
                     width: list.width
                     height: bubble.y + bubble.height
+                    // A row parked for reuse is only culled; hidden, nothing in it (a sending
+                    // spinner) keeps the edge blur redrawing.
+                    ListView.onPooled: visible = false
+                    ListView.onReused: visible = true
 
                     // Made only for the rows that show them: a long thread builds rows while it scrolls.
                     Loader {

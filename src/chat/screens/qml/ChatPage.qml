@@ -107,10 +107,11 @@ Item {
         function onRoomPicked(roomId, projectId) {
             if (typeof root.navigate !== "function")
                 return;
+            const go = root.navigate;
             if (projectId !== "" && projectId !== root.projectId)
-                root.navigate("/projects/" + projectId + "/chat");
+                go("/projects/" + projectId + "/chat");
             else if (projectId === "" && root.projectId !== "")
-                root.navigate("/chat");
+                go("/chat");
         }
     }
 

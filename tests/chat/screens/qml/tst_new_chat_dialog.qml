@@ -73,7 +73,7 @@ Item {
             state.setMembersPreview(window.colleagues(false));
             const dialog = AppDialogs.showUniqueDialog(openedComponent, window, "new_chat_test", true, {
                     "dialogState": state
-                });
+                }) as NewChatDialog;
             verify(dialog);
             tryCompare(dialog, "opened", true);
             verify(dialog.barrierDismissible);
