@@ -448,6 +448,73 @@ TEST_F(ChatPageTest, OnAProjectsChatTheProjectRoomOpensAgainAfterAWorkspaceSwitc
     EXPECT_TRUE(inbox->state().selectedRoomId.value_or(QString()).isEmpty());
 }
 
+TEST_F(ChatPageTest, OnAProjectsChatAChangedListThatLosesItsRoomOpensItAgain)
+{
+    makeRoom();
+    ChatPageController &actions = page();
+    ChatRoomComposer composer(*room, actions);
+    const QString projectRoom = QString::fromLatin1(dev::ChatStore::kProjectRoomId);
+    composer.setProjectId(QString::fromLatin1(dev::WorkspaceStore::kWebsiteProjectId));
+    ASSERT_TRUE(waitUntil([&] { return room->state().roomId == projectRoom; }));
+
+    // Something else opened a room of no project; the next room list brings the project's back.
+    runTask(room->openRoom(groupRoom()));
+    ASSERT_EQ(room->state().roomId, groupRoom());
+    runTask(inbox->loadRooms());
+    EXPECT_TRUE(waitUntil([&] { return room->state().roomId == projectRoom; }));
+
+    // So does a changed project list; one that still shows the project's room changes nothing.
+    runTask(room->openRoom(groupRoom()));
+    Q_EMIT shell.projectsChanged();
+    EXPECT_TRUE(waitUntil([&] { return room->state().roomId == projectRoom; }));
+    settle();
+    const int reads = roomReads(projectRoom);
+    Q_EMIT shell.projectsChanged();
+    settle();
+    EXPECT_EQ(roomReads(projectRoom), reads);
+}
+
+TEST(ChatPageProjectRoomTest, WhetherTheRoomShownStandsForTheProject)
+{
+    const QString project = QStringLiteral("p1");
+    const auto room = [](const QString &id, const QString &title,
+                         std::optional<QString> projectId) {
+        ChatRoomModel made;
+        made.id = id;
+        made.title = title;
+        made.projectId = std::move(projectId);
+        return made;
+    };
+    const ChatRoomModel ofProject = room(QStringLiteral("r1"), QStringLiteral("Site"), project);
+    const ChatRoomModel group = room(QStringLiteral("r2"), QStringLiteral("Site"), std::nullopt);
+    const ChatRoomModel other = room(QStringLiteral("r3"), QStringLiteral("Other"), std::nullopt);
+    const QList<ChatShellProject> projects{{project, QStringLiteral("Site")}};
+    struct Case
+    {
+        const char *name;
+        std::optional<ChatRoomModel> open;
+        QList<ChatRoomModel> rooms;
+        bool byProjects;
+        bool byRooms;
+    };
+    const Case cases[] = {
+        {"no room shown", std::nullopt, {ofProject}, false, false},
+        {"the project's room", ofProject, {}, true, true},
+        {"a room titled as the project", group, {}, true, false},
+        {"an unrelated room", other, {ofProject, other}, false, false},
+        {"the list files the room under the project",
+         other,
+         {room(QStringLiteral("r3"), QStringLiteral("Other"), project)},
+         false,
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChatPageController::projectRoomShown(project, c.open, projects), c.byProjects);
+        EXPECT_EQ(ChatPageController::projectRoomShown(project, c.open, c.rooms), c.byRooms);
+    }
+}
+
 TEST_F(ChatPageTest, LeavingAProjectsChatKeepsASelectedRoomOfNoProjectWithItsDraft)
 {
     makeRoom();

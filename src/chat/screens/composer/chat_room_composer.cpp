@@ -23,6 +23,39 @@ ChatRoomComposer::ChatRoomComposer(ChatRoomViewModel &room, ChatPageController &
     });
     connect(&page_.shell(), &ChatShellLink::workspaceChanged, this,
             &ChatRoomComposer::onWorkspaceChanged);
+    connect(&page_.shell(), &ChatShellLink::projectsChanged, this,
+            [this] { keepProjectRoom(true); });
+    seenRooms_ = page_.inbox().state().rooms;
+    connect(&page_.inbox(), &ChatInboxViewModel::stateChanged, this, [this] {
+        if (page_.inbox().state().rooms == seenRooms_)
+            return;
+        seenRooms_ = page_.inbox().state().rooms;
+        keepProjectRoom(false);
+    });
+}
+
+void ChatRoomComposer::keepProjectRoom(bool projectsChanged)
+{
+    if (projectId_.isEmpty() || projectOpenings_ > 0)
+        return;
+    std::optional<ChatRoomModel> open = room_.state().room;
+    if (!open)
+        open = page_.inbox().state().selectedRoom();
+    if (projectsChanged) {
+        const QList<ChatShellProject> projects = page_.shell().projects();
+        if (projects.isEmpty() || ChatPageController::projectRoomShown(projectId_, open, projects))
+            return;
+    } else if (seenRooms_.isEmpty() ||
+               ChatPageController::projectRoomShown(projectId_, open, seenRooms_)) {
+        return;
+    }
+    runProjectOpening(page_.openProjectChat(projectId_));
+}
+
+void ChatRoomComposer::runProjectOpening(QCoro::Task<> opening)
+{
+    ++projectOpenings_;
+    QCoro::connect(std::move(opening), this, [this] { --projectOpenings_; });
 }
 
 void ChatRoomComposer::followRoom()
@@ -57,7 +90,7 @@ void ChatRoomComposer::onWorkspaceChanged(const QString &previous, const QString
     if (projectId_.isEmpty())
         page_.shell().clearSelectedProject();
     else
-        QCoro::connect(page_.openProjectChat(projectId_), this, [] {});
+        runProjectOpening(page_.openProjectChat(projectId_));
 }
 
 void ChatRoomComposer::setProjectId(const QString &projectId)
@@ -70,7 +103,7 @@ void ChatRoomComposer::setProjectId(const QString &projectId)
     if (left)
         leaveProject();
     else if (!projectId_.isEmpty())
-        QCoro::connect(page_.openInitialProjectChat(projectId_), this, [] {});
+        runProjectOpening(page_.openInitialProjectChat(projectId_));
 }
 
 void ChatRoomComposer::leaveProject()

@@ -2,8 +2,10 @@
 
 #include "ai/data/ai_prompt_attachment.h"
 #include "chat/data/chat_draft_model.h"
+#include "chat/data/chat_room_model.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -66,6 +68,10 @@ private:
     void followRoom();
     void onWorkspaceChanged(const QString &previous, const QString &current);
     void leaveProject();
+    // On a project's chat, a changed project or room list that no longer shows the project's
+    // room opens it again (not while an opening is under way).
+    void keepProjectRoom(bool projectsChanged);
+    void runProjectOpening(QCoro::Task<> opening);
 
     ChatRoomViewModel &room_;
     ChatPageController &page_;
@@ -73,6 +79,8 @@ private:
     QString shownRoom_;
     std::optional<ChatDraftModel> seenServerDraft_;
     QString projectId_;
+    QList<ChatRoomModel> seenRooms_;
+    int projectOpenings_ = 0;
 };
 
 } // namespace vesk

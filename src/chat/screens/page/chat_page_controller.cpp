@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace vesk {
 
 ChatPageController::ChatPageController(ChatRoomViewModel &room, ChatInboxViewModel &inbox,
@@ -150,6 +152,28 @@ QCoro::Task<> ChatPageController::startNewChat()
 std::optional<QString> ChatPageController::directPeerId(const ChatRoomModel &room)
 {
     return room.directPeerId();
+}
+
+bool ChatPageController::projectRoomShown(const QString &projectId,
+                                          const std::optional<ChatRoomModel> &open,
+                                          const QList<ChatShellProject> &projects)
+{
+    if (open && open->projectId == projectId)
+        return true;
+    return open && std::any_of(projects.cbegin(), projects.cend(), [&](const auto &project) {
+               return project.id == projectId && project.name == open->title;
+           });
+}
+
+bool ChatPageController::projectRoomShown(const QString &projectId,
+                                          const std::optional<ChatRoomModel> &open,
+                                          const QList<ChatRoomModel> &rooms)
+{
+    if (open && open->projectId == projectId)
+        return true;
+    return open && std::any_of(rooms.cbegin(), rooms.cend(), [&](const ChatRoomModel &room) {
+               return room.id == open->id && room.projectId == projectId;
+           });
 }
 
 bool ChatPageController::shouldLoadOlder(const ChatRoomState &state, double offset,

@@ -17,6 +17,7 @@ class ChatInboxViewModel;
 class ChatRoomViewModel;
 struct ChatRoomState;
 class ChatShellLink;
+struct ChatShellProject;
 class TranslationService;
 
 // What the chat page calls outside the chat's view models: the toast, the new-chat dialog and
@@ -59,6 +60,13 @@ public:
     // For a direct or convo room without a project the peer's id, else its "dm_peer_id"; none
     // for other rooms.
     static std::optional<QString> directPeerId(const ChatRoomModel &room);
+    // On a project's chat, after the shell's project list or the inbox's room list changed:
+    // whether the room shown (`open`) still stands for the project — it belongs to it, the
+    // project of that id bears the room's title, or the list holds the room under the project.
+    static bool projectRoomShown(const QString &projectId, const std::optional<ChatRoomModel> &open,
+                                 const QList<ChatShellProject> &projects);
+    static bool projectRoomShown(const QString &projectId, const std::optional<ChatRoomModel> &open,
+                                 const QList<ChatRoomModel> &rooms);
     // The page's scroll listener asks for older messages near the top of a list long enough to
     // scroll, while nothing loads and older messages may exist.
     static bool shouldLoadOlder(const ChatRoomState &state, double offset, double maxExtent);
