@@ -1,5 +1,7 @@
 #include "ai_records.h"
 
+#include "ai_markdown.h"
+
 #include "core/records/color_hex.h"
 #include "core/records/json_fields.h"
 #include "ui_kit/theme/color_parsing.h"
@@ -523,47 +525,29 @@ QString stripMarkdownForPreview(const QString &text)
 {
     if (text.isEmpty())
         return {};
-    using RE = QRegularExpression;
-    constexpr auto ml = RE::MultilineOption;
-    // Each step: the expression and what replaces it ("\\1" and "\\2" name groups).
-    struct Step
-    {
-        RE expression;
-        QString replacement;
-        int times = 1;
-    };
-    static const QList<Step> steps{
-        {RE(QStringLiteral("```[a-zA-Z0-9_-]*\\n?([\\s\\S]*?)```")), QStringLiteral(" \\1 ")},
-        {RE(QStringLiteral("`([^`]+)`")), QStringLiteral("\\1")},
-        {RE(QStringLiteral("!\\[([^\\]]*)\\]\\([^)]*\\)")), QStringLiteral("\\1")},
-        {RE(QStringLiteral("\\[([^\\]]+)\\]\\([^)]*\\)")), QStringLiteral("\\1")},
-        {RE(QStringLiteral("\\[([^\\]]+)\\]\\[[^\\]]*\\]")), QStringLiteral("\\1")},
-        {RE(QStringLiteral("<([a-zA-Z][a-zA-Z0-9+.-]*:[^\\s>]+)>")), QStringLiteral("\\1")},
-        {RE(QStringLiteral("<[^>]+>")), QString()},
-        {RE(QStringLiteral("^\\s*#{1,6}\\s*"), ml), QString()},
-        {RE(QStringLiteral("^\\s*>{1,}\\s*"), ml), QString()},
-        {RE(QStringLiteral("^\\s*([*\\-_])(?:\\s*\\1){2,}\\s*$"), ml), QString()},
-        {RE(QStringLiteral("^\\s*\\|?[\\s:-]+\\|[\\s:|-]*$"), ml), QString()},
-        {RE(QStringLiteral("^\\s*[\\*\\-\\+\\x{2022}]\\s+"), ml), QString()},
-        {RE(QStringLiteral("^\\s*\\d+[\\.\\-\\)]\\s+"), ml), QString()},
-        {RE(QStringLiteral("\\[[ xX]\\]\\s*")), QString()},
-        {RE(QStringLiteral("(\\*{1,3})(.*?)\\1")), QStringLiteral("\\2"), 2},
-        {RE(QStringLiteral("(~~|==)(.*?)\\1")), QStringLiteral("\\2")},
-        {RE(QStringLiteral("(?<=^|[\\s\\p{P}])(_{1,3})(.*?)\\1(?=[\\s\\p{P}]|$)"),
-            RE::UseUnicodePropertiesOption),
-         QStringLiteral("\\2")},
-        {RE(QStringLiteral("\\*{1,3}")), QString()},
-        {RE(QStringLiteral("~~|==")), QString()},
-        {RE(QStringLiteral("`")), QString()},
-        {RE(QStringLiteral("(?<=^|\\s)_{1,3}(?=\\S)|(?<=\\S)_{1,3}(?=\\s|$)")), QString()},
-        {RE(QStringLiteral("[\\r\\n\\t]+")), QStringLiteral(" ")},
-        {RE(QStringLiteral(" {2,}")), QStringLiteral(" ")},
-    };
+    const MarkdownPatterns &p = MarkdownPatterns::shared();
+    const QString first = QStringLiteral("\\1");
+    const QString second = QStringLiteral("\\2");
     QString out = text;
-    for (const Step &step : steps) {
-        for (int i = 0; i < step.times; ++i)
-            out.replace(step.expression, step.replacement);
-    }
+    out.replace(p.fence, QStringLiteral(" \\1 "));
+    out.replace(p.inlineCode, first);
+    out.replace(p.image, first);
+    out.replace(p.link, first);
+    out.replace(p.referenceLink, first);
+    out.replace(p.autolink, first);
+    for (const QRegularExpression *removed :
+         {&p.htmlTag, &p.headingMarks, &p.quoteMarks, &p.ruleLine, &p.tableSeparator, &p.bulletMark,
+          &p.listNumber, &p.taskBox})
+        out.remove(*removed);
+    out.replace(p.asteriskEmphasis, second);
+    out.replace(p.asteriskEmphasis, second);
+    out.replace(p.strikeHighlight, second);
+    out.replace(p.underscoreEmphasis, second);
+    for (const QRegularExpression *removed :
+         {&p.strayAsterisks, &p.strayStrike, &p.backtick, &p.strayUnderscores})
+        out.remove(*removed);
+    out.replace(p.lineBreaks, QStringLiteral(" "));
+    out.replace(p.spaceRuns, QStringLiteral(" "));
     return out.trimmed();
 }
 
