@@ -2,9 +2,11 @@
 #include "ui_kit/layout/context_menu_frame.h"
 #include "ui_kit/layout/context_menu_placement.h"
 #include "ui_kit/layout/header_slot_layout.h"
+#include "ui_kit/layout/pattern_tile_grid.h"
 #include "ui_kit/looks/loading_format.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -198,6 +200,47 @@ TEST(LoadingFormat, ByteSizesExtensionsColumnsAndProgress)
     EXPECT_EQ(loadingProgressText("Upload", std::nullopt), "Upload");
     EXPECT_EQ(loadingProgressBytes(1536, 0), "1.5 KB");
     EXPECT_EQ(loadingProgressBytes(1048576, 3145728), "1.0 MB / 3.0 MB");
+}
+
+TEST(PatternBackgroundLayout, TilesCoverThePanelCentredAndOverhanging)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char *name;
+        double width;
+        double height;
+        int columns;
+        int rows;
+        double originX;
+        double originY;
+    } cases[] = {
+        {"a 1366 x 768 window", 1366, 768, 5, 2, -85.6810, -279},
+        {"a small panel still gets two by two", 300, 200, 2, 2, -177.2724, -563},
+        {"no width", 0, 500, 0, 0, 0, 0},
+        {"no height", 500, 0, 0, 0, 0, 0},
+        {"an unbounded height", 500, inf, 0, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PatternTileGrid grid = PatternBackgroundLayout::grid(c.width, c.height);
+        EXPECT_EQ(grid.columns, c.columns);
+        EXPECT_EQ(grid.rows, c.rows);
+        EXPECT_NEAR(grid.originX, c.originX, 1e-3);
+        EXPECT_NEAR(grid.originY, c.originY, 1e-3);
+        if (grid.isEmpty())
+            continue;
+        EXPECT_NEAR(grid.tileHeight, 690, 1e-9);
+        EXPECT_NEAR(grid.tileWidth, 360.2724, 1e-3);
+        EXPECT_NEAR(grid.stepX, 294.2724, 1e-3);
+        EXPECT_NEAR(grid.stepY, 636, 1e-9);
+        // The overhang is the same on opposite edges.
+        const double right = grid.originX + (grid.columns - 1) * grid.stepX + grid.tileWidth;
+        EXPECT_NEAR(-grid.originX, right - c.width, 1e-9);
+    }
+    // The scale is held to 0.2 ... 5.
+    EXPECT_NEAR(PatternBackgroundLayout::grid(500, 500, 40).tileHeight, 2300, 1e-9);
+    EXPECT_NEAR(PatternBackgroundLayout::grid(500, 500, 0).tileHeight, 92, 1e-9);
 }
 
 } // namespace
