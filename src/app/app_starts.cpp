@@ -1,4 +1,5 @@
 #include "app/app_starts.h"
+#include "app/ai_wiring.h"
 #include "app/chat_wiring.h"
 #include "app/media_wiring.h"
 #include "app/record_read_wiring.h"
@@ -250,6 +251,15 @@ ChatSessionServices &chatSessionServices()
         processBasics().translations,
         MediaWiring::chatLocalFiles(session.cache, processBasics().networkImages), session.logger);
     return *chat;
+}
+
+// The AI's services of the session, made when a window first uses the AI.
+AiSessionServices &aiSessionServices()
+{
+    SessionServices &session = sessionServices();
+    static auto *ai = new AiSessionServices(session.api, session.storage, session.cache,
+                                            processBasics().translations, session.logger);
+    return *ai;
 }
 
 // The tasks' services of the session, made when a window first uses the tasks.
@@ -760,6 +770,12 @@ public:
                  []() -> ChatSessionServices & { return chatSessionServices(); },
                  {window, &scope->lifecycle, [] { return backendBaseUrl(); }, ChatClock::system()}))
             overrides.push_back(std::move(chat));
+        // The AI view models: the session's repositories, this window's shell, the device's
+        // connectivity and the process's start-up release check.
+        for (ProviderOverride &ai :
+             AiWiring::overrides([]() -> AiSessionServices & { return aiSessionServices(); },
+                                 {&services.connectivity, &services.release}))
+            overrides.push_back(std::move(ai));
         // Mail's view models over the session's repository, counters and plan flags.
         for (ProviderOverride &mail :
              MailWiring::overrides([]() -> MailSessionServices & { return mailSessionServices(); },
