@@ -533,4 +533,47 @@ TEST_F(AiChatViewModelTest, OpeningUsesTheCacheOfTheSameWorkspaceOnly)
     EXPECT_EQ(countSent(QStringLiteral("GET conversations/") + kWelcome), 1);
 }
 
+TEST_F(AiChatViewModelTest, AWorkspaceSwitchStartsOverAndReopensTheConversationThere)
+{
+    open(kWelcome);
+    chatVm().setPromptText(QStringLiteral("half typed"));
+    auto sending = chatVm().sendPrompt(QStringLiteral("stand-in:long go"));
+    const quint64 generation = chatVm().loadGeneration();
+    server->resetCounters();
+
+    const QString other = QString::fromLatin1(dev::WorkspaceStore::kMemberWorkspaceId);
+    shell.setWorkspace(other);
+    EXPECT_FALSE(chatVm().hasAnswerStream());
+    EXPECT_GT(chatVm().loadGeneration(), generation);
+    // The conversation does not exist in the other workspace: nothing is shown.
+    ASSERT_TRUE(waitUntil([&] {
+        return countSent(QStringLiteral("GET conversations/") + kWelcome) == 1 &&
+               !chatState().isLoading;
+    }));
+    EXPECT_TRUE(sent().join(' ').contains(QStringLiteral("business_id=") + other));
+    EXPECT_FALSE(chatState().conversation);
+    EXPECT_FALSE(chatState().isGenerating);
+    EXPECT_TRUE(chatState().promptText.isEmpty());
+}
+
+TEST_F(AiChatViewModelTest, TheModelsFollowTheHistoryListKeepingTheSelection)
+{
+    ASSERT_TRUE(chatState().models.isEmpty());
+    EXPECT_EQ(chatState().selectedModel.id, defaultAiModel().id);
+    runTask(listVm().loadInitialData());
+    ASSERT_FALSE(listState().models.isEmpty());
+    ASSERT_TRUE(waitUntil([this] { return chatState().models == listState().models; }));
+    EXPECT_EQ(chatState().selectedModel.id, defaultAiModel().id);
+
+    // A disabled model cannot be chosen; a pin flips locally only.
+    AiModel disabled = listState().models.last();
+    disabled.isDisabled = true;
+    chatVm().selectModel(disabled);
+    EXPECT_EQ(chatState().selectedModel.id, defaultAiModel().id);
+    server->resetCounters();
+    chatVm().toggleModelPin(defaultAiModel().id);
+    EXPECT_TRUE(chatState().selectedModel.isPinned);
+    EXPECT_TRUE(sent().isEmpty());
+}
+
 } // namespace

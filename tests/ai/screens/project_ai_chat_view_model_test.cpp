@@ -254,4 +254,23 @@ TEST_F(ProjectAiChatViewModelTest, DeletingARowAsksTheServerFirst)
     EXPECT_EQ(idsOf(listState().filteredConversations), (QStringList{kLong, kProject}));
 }
 
+TEST_F(ProjectAiChatViewModelTest, AWorkspaceSwitchReloadsEverythingForTheNewWorkspace)
+{
+    loaded();
+    listVm().searchConversations(QStringLiteral("Release"));
+    const QString other = QString::fromLatin1(dev::WorkspaceStore::kMemberWorkspaceId);
+    shell.setWorkspace(other);
+    ASSERT_TRUE(
+        waitUntil([&] { return listState().workspaceId == other && !listState().isLoading; }));
+    spin(std::chrono::milliseconds(400));
+    // The pending search of the old workspace never ran; the query is searched again in the
+    // new one.
+    EXPECT_EQ(searchRequests(), 1);
+    for (const QString &line : sent())
+        EXPECT_FALSE(line.contains(QStringLiteral("business_id=") + ownWorkspace()))
+            << line.toStdString();
+    EXPECT_TRUE(listState().conversations.isEmpty());
+    EXPECT_EQ(listState().searchQuery, QStringLiteral("Release"));
+}
+
 } // namespace
