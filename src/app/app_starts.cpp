@@ -1,4 +1,5 @@
 #include "app/app_starts.h"
+#include "ai/screens/ai_screens.h"
 #include "app/ai_wiring.h"
 #include "app/chat_wiring.h"
 #include "app/media_wiring.h"
@@ -134,6 +135,7 @@ extern void qml_register_types_Vesk_Tasks();
 extern void qml_register_types_Vesk_Profile();
 extern void qml_register_types_Vesk_Projects();
 extern void qml_register_types_Vesk_Mail();
+extern void qml_register_types_Vesk_Ai();
 
 namespace vesk {
 
@@ -519,6 +521,11 @@ public:
                                                QUrl(AppMenuActions::buildWebsite()).host());
         makeProjectScreens(toast);
         makeChatScreens();
+        aiScreens = std::make_unique<AiScreens>(AiScreens::Services{
+            [this]() -> AiChatViewModel & { return container.read(aiChatViewModelProvider); },
+            [this]() -> ProjectAiChatViewModel & {
+                return container.read(projectAiChatViewModelProvider);
+            }});
     }
 
     // The chat page's way into the window's inbox, open room and workspace members.
@@ -731,6 +738,7 @@ public:
                  QVariant::fromValue<QObject *>(projectScreens.get())},
                 {QStringLiteral("mailScreens"), QVariant::fromValue<QObject *>(mailScreens.get())},
                 {QStringLiteral("chatScreens"), QVariant::fromValue<QObject *>(chatScreens.get())},
+                {QStringLiteral("aiScreens"), QVariant::fromValue<QObject *>(aiScreens.get())},
                 {QStringLiteral("layout"), QVariant::fromValue<QObject *>(layout.get())},
                 {QStringLiteral("desktop"),
                  QVariant::fromValue<QObject *>(const_cast<DesktopRequests *>(&desktopRequests))},
@@ -1134,6 +1142,7 @@ public:
     std::unique_ptr<ProjectScreens> projectScreens;
     std::unique_ptr<MailScreens> mailScreens;
     std::unique_ptr<ChatScreens> chatScreens;
+    std::unique_ptr<AiScreens> aiScreens;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
     // server refuses a token refresh.
@@ -1181,6 +1190,7 @@ void prepareEngine(QQuickView *window, const MediaServices &media)
         qml_register_types_Vesk_Profile();
         qml_register_types_Vesk_Projects();
         qml_register_types_Vesk_Mail();
+        qml_register_types_Vesk_Ai();
         qml_register_types_Vesk_Media();
         qml_register_types_Vesk_Chat();
         qml_register_types_Vesk_Desktop();

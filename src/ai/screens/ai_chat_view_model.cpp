@@ -5,6 +5,7 @@
 #include "ai/data/ai_conversation_repository.h"
 #include "ai/data/ai_repository_maps.h"
 #include "ai_pending_creation.h"
+#include "ai_qml_values.h"
 #include "ai_screens_services.h"
 #include "ai_shell_link.h"
 #include "core/i18n/translation_service.h"
@@ -986,6 +987,92 @@ void AiChatViewModel::clearAttachments()
 void AiChatViewModel::setPromptText(const QString &text)
 {
     update({.promptText = text});
+}
+
+QVariantMap AiChatViewModel::conversationValue() const
+{
+    return aiConversationValue(state_.conversation);
+}
+
+QVariantList AiChatViewModel::modelValues() const
+{
+    return aiModelValues(state_.models);
+}
+
+QVariantMap AiChatViewModel::selectedModelValue() const
+{
+    return aiModelValue(state_.selectedModel);
+}
+
+QVariantList AiChatViewModel::stagedAttachmentValues() const
+{
+    return aiAttachmentValues(state_.stagedAttachments);
+}
+
+QVariantMap AiChatViewModel::taggedProjectValue() const
+{
+    return aiProjectValue(state_.taggedProject);
+}
+
+void AiChatViewModel::openConversation(const QString &conversationId, bool forceRefresh)
+{
+    loadConversation(conversationId, forceRefresh);
+}
+
+void AiChatViewModel::openNewConversation(const QString &scope, const QString &projectName,
+                                          const QString &projectColor, const QString &projectIcon)
+{
+    AiNewConversation draft;
+    if (!scope.isEmpty())
+        draft.scope = scope;
+    if (!projectName.isEmpty())
+        draft.projectName = projectName;
+    if (QColor color(projectColor); !projectColor.isEmpty() && color.isValid())
+        draft.projectColor = color;
+    if (!projectIcon.isEmpty())
+        draft.projectIcon = projectIcon;
+    startNewConversation(draft);
+}
+
+void AiChatViewModel::send(const QString &text)
+{
+    sendPrompt(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+}
+
+void AiChatViewModel::regenerate()
+{
+    regenerateResponse();
+}
+
+void AiChatViewModel::requestDelete(const QString &conversationId)
+{
+    deleteConversation(conversationId);
+}
+
+void AiChatViewModel::loadOlder()
+{
+    loadOlderMessages();
+}
+
+void AiChatViewModel::react(const QString &messageId, const QVariant &isLiked,
+                            const QVariant &isDisliked)
+{
+    auto flag = [](const QVariant &value) -> std::optional<bool> {
+        if (!value.isValid() || value.isNull())
+            return std::nullopt;
+        return value.toBool();
+    };
+    setMessageReaction(messageId, flag(isLiked), flag(isDisliked));
+}
+
+void AiChatViewModel::selectModelById(const QString &modelId)
+{
+    for (const AiModel &model : std::as_const(state_.models)) {
+        if (model.id == modelId) {
+            selectModel(model);
+            return;
+        }
+    }
 }
 
 const Provider<AiChatViewModel> aiChatViewModelProvider{

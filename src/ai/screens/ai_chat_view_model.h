@@ -7,7 +7,10 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -44,6 +47,21 @@ struct AiNewConversation
 class AiChatViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("One per window, made by the window's start")
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    // The open conversation (ai_qml_values.h); an empty map for none.
+    Q_PROPERTY(QVariantMap conversation READ conversationValue NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList models READ modelValues NOTIFY stateChanged)
+    Q_PROPERTY(QVariantMap selectedModel READ selectedModelValue NOTIFY stateChanged)
+    Q_PROPERTY(QString promptText READ promptText WRITE setPromptText NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList stagedAttachments READ stagedAttachmentValues NOTIFY stateChanged)
+    Q_PROPERTY(QVariantMap taggedProject READ taggedProjectValue NOTIFY stateChanged)
+    Q_PROPERTY(bool isGenerating READ isGenerating NOTIFY stateChanged)
+    Q_PROPERTY(bool isLoadingOlder READ isLoadingOlder NOTIFY stateChanged)
+    Q_PROPERTY(QString historyError READ historyError NOTIFY stateChanged)
+    Q_PROPERTY(int historyRevision READ historyRevision NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
 
 public:
     AiChatViewModel(AiScreensServices &services, ProjectAiChatViewModel &list,
@@ -80,6 +98,41 @@ public:
 
     void dispose();
     bool isDisposed() const { return disposed_; }
+
+    // For views.
+    bool isLoading() const { return state_.isLoading; }
+    QVariantMap conversationValue() const;
+    QVariantList modelValues() const;
+    QVariantMap selectedModelValue() const;
+    QString promptText() const { return state_.promptText; }
+    QVariantList stagedAttachmentValues() const;
+    QVariantMap taggedProjectValue() const;
+    bool isGenerating() const { return state_.isGenerating; }
+    bool isLoadingOlder() const { return state_.isLoadingOlder; }
+    QString historyError() const { return state_.historyError.value_or(QString()); }
+    int historyRevision() const { return state_.historyRevision; }
+    QString errorMessage() const { return state_.errorMessage.value_or(QString()); }
+    // The operations above as views start them; a project of an empty scope is "global".
+    Q_INVOKABLE void openConversation(const QString &conversationId, bool forceRefresh = false);
+    Q_INVOKABLE void openNewConversation(const QString &scope = QString(),
+                                         const QString &projectName = QString(),
+                                         const QString &projectColor = QString(),
+                                         const QString &projectIcon = QString());
+    // An empty text sends the prompt field's text.
+    Q_INVOKABLE void send(const QString &text = QString());
+    Q_INVOKABLE void regenerate();
+    Q_INVOKABLE void stop() { stopGeneration(); }
+    Q_INVOKABLE void requestDelete(const QString &conversationId);
+    Q_INVOKABLE void loadOlder();
+    // An undefined flag keeps its value.
+    Q_INVOKABLE void react(const QString &messageId, const QVariant &isLiked,
+                           const QVariant &isDisliked);
+    Q_INVOKABLE void removeMessageById(const QString &messageId) { removeMessage(messageId); }
+    Q_INVOKABLE void selectModelById(const QString &modelId);
+    Q_INVOKABLE void toggleModelPinById(const QString &modelId) { toggleModelPin(modelId); }
+    Q_INVOKABLE void removeStagedAttachmentById(const QString &id) { removeStagedAttachment(id); }
+    Q_INVOKABLE void clearStagedAttachments() { clearAttachments(); }
+    Q_INVOKABLE void untagProject() { clearTaggedProject(); }
 
     // "new" and "chat_..." are drafts the server does not know.
     static bool isDraftConversationId(const QString &id);

@@ -4,6 +4,7 @@
 #include "ai/data/ai_chat_repository.h"
 #include "ai/data/dio_ai_chat_repository.h"
 #include "ai_pending_creation.h"
+#include "ai_qml_values.h"
 #include "ai_screens_services.h"
 #include "ai_shell_link.h"
 #include "core/i18n/translation_service.h"
@@ -463,6 +464,57 @@ void ProjectAiChatViewModel::clearPrompt()
 void ProjectAiChatViewModel::clearTaggedProject()
 {
     logInfo(QStringLiteral("Cleared tagged project in prompt"));
+}
+
+QVariantMap ProjectAiChatViewModel::selectedModelValue() const
+{
+    return aiModelValue(state_.selectedModel);
+}
+
+QVariantList ProjectAiChatViewModel::modelValues() const
+{
+    return aiModelValues(state_.models);
+}
+
+QVariantList ProjectAiChatViewModel::conversationValues() const
+{
+    return aiSearchHitValues(state_.conversations);
+}
+
+QVariantList ProjectAiChatViewModel::filteredValues() const
+{
+    return aiSearchHitValues(state_.filteredConversations);
+}
+
+QVariantList ProjectAiChatViewModel::stagedAttachmentValues() const
+{
+    return aiAttachmentValues(state_.stagedAttachments);
+}
+
+void ProjectAiChatViewModel::load(bool forceRefresh)
+{
+    loadInitialData(forceRefresh);
+}
+
+void ProjectAiChatViewModel::reload(const QString &scope, bool forceRefresh)
+{
+    reloadConversations(scope.isEmpty() ? std::nullopt : std::optional<QString>(scope),
+                        forceRefresh);
+}
+
+void ProjectAiChatViewModel::requestDelete(const QString &conversationId)
+{
+    deleteConversation(conversationId);
+}
+
+void ProjectAiChatViewModel::selectModelById(const QString &modelId)
+{
+    for (const AiModel &model : std::as_const(state_.models)) {
+        if (model.id == modelId) {
+            selectModel(model);
+            return;
+        }
+    }
 }
 
 const Provider<ProjectAiChatViewModel> projectAiChatViewModelProvider{

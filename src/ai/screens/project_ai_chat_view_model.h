@@ -7,8 +7,11 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -31,6 +34,23 @@ struct AiScreensServices;
 class ProjectAiChatViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("One per window, made by the window's start")
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(QString workspaceId READ workspaceIdValue NOTIFY stateChanged)
+    Q_PROPERTY(QVariantMap selectedModel READ selectedModelValue NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList models READ modelValues NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList conversations READ conversationValues NOTIFY stateChanged)
+    // The rows to show (ai_qml_values.h): the local filter's or the server search's.
+    Q_PROPERTY(QVariantList filteredConversations READ filteredValues NOTIFY stateChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY stateChanged)
+    Q_PROPERTY(bool isLocalSearch READ isLocalSearch NOTIFY stateChanged)
+    Q_PROPERTY(QString searchError READ searchError NOTIFY stateChanged)
+    Q_PROPERTY(bool searchLimitReached READ searchLimitReached NOTIFY stateChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY stateChanged)
+    Q_PROPERTY(QString promptText READ promptText WRITE setPromptText NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList stagedAttachments READ stagedAttachmentValues NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
 
 public:
     static constexpr int kSearchDelayMs = 300;
@@ -58,6 +78,31 @@ public:
 
     void dispose();
     bool isDisposed() const { return disposed_; }
+
+    // For views.
+    bool isLoading() const { return state_.isLoading; }
+    QString workspaceIdValue() const { return state_.workspaceId.value_or(QString()); }
+    QVariantMap selectedModelValue() const;
+    QVariantList modelValues() const;
+    QVariantList conversationValues() const;
+    QVariantList filteredValues() const;
+    bool isSearching() const { return state_.isSearching; }
+    bool isLocalSearch() const { return state_.isLocalSearch; }
+    QString searchError() const { return state_.searchError.value_or(QString()); }
+    bool searchLimitReached() const { return state_.searchLimitReached; }
+    QString searchQuery() const { return state_.searchQuery; }
+    QString promptText() const { return state_.promptText; }
+    QVariantList stagedAttachmentValues() const;
+    QString errorMessage() const { return state_.errorMessage.value_or(QString()); }
+    // The operations above as views start them; an empty scope is the global space.
+    Q_INVOKABLE void load(bool forceRefresh = false);
+    Q_INVOKABLE void search(const QString &query) { searchConversations(query); }
+    Q_INVOKABLE void reload(const QString &scope = QString(), bool forceRefresh = false);
+    Q_INVOKABLE void requestDelete(const QString &conversationId);
+    Q_INVOKABLE void selectModelById(const QString &modelId);
+    Q_INVOKABLE void toggleModelPinById(const QString &modelId) { toggleModelPin(modelId); }
+    Q_INVOKABLE void removeStagedAttachmentById(const QString &id) { removeStagedAttachment(id); }
+    Q_INVOKABLE void clearPromptFields() { clearPrompt(); }
 
 Q_SIGNALS:
     void stateChanged();
