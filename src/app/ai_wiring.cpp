@@ -1,6 +1,8 @@
 #include "app/ai_wiring.h"
 
+#include "ai/screens/ai_chat_view_model.h"
 #include "ai/screens/ai_screens_services.h"
+#include "ai/screens/project_ai_chat_view_model.h"
 #include "app/shell_ai_link.h"
 #include "core/providers/core_providers.h"
 #include "shell/shell_view_model.h"
@@ -45,6 +47,20 @@ std::vector<ProviderOverride> AiWiring::overrides(std::function<AiSessionService
             return std::shared_ptr<AiScreensServices>(ai, &ai->services);
         }));
     return list;
+}
+
+QCoro::Task<> AiWiring::refresh(ProviderContainer &container)
+{
+    std::vector<QCoro::Task<>> reloads;
+    if (container.exists(projectAiChatViewModelProvider))
+        reloads.push_back(container.read(projectAiChatViewModelProvider).loadInitialData(true));
+    if (container.exists(aiChatViewModelProvider)) {
+        AiChatViewModel &chat = container.read(aiChatViewModelProvider);
+        if (const std::optional<QString> id = chat.currentConversationId())
+            reloads.push_back(chat.loadConversation(*id, true));
+    }
+    for (QCoro::Task<> &reload : reloads)
+        co_await std::move(reload);
 }
 
 } // namespace vesk

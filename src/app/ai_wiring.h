@@ -6,6 +6,8 @@
 #include "ai/data/dio_ai_conversation_repository.h"
 #include "core/providers/provider_container.h"
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -52,6 +54,11 @@ public:
 
     static std::vector<ProviderOverride> overrides(std::function<AiSessionServices &()> session,
                                                    Window window);
+
+    // The AI's step of the shell's full refresh: the history of the current workspace and the
+    // open conversation are read again from the server. View models the window never made
+    // are not made for it. Never fails.
+    static QCoro::Task<> refresh(ProviderContainer &container);
 };
 
 } // namespace vesk

@@ -827,6 +827,9 @@ public:
                         co_await scope->container.read(taskFeedViewModelProvider)
                             .ensureFeedLoaded(true);
                 });
+                // The full refresh reads the AI history and the open conversation again.
+                shell->moduleReloads.push_back(
+                    [scope]() { return AiWiring::refresh(scope->container); });
                 // The full refresh reloads the sessions list once it has been shown.
                 shell->moduleReloads.push_back(
                     [scope = QPointer<WindowScope>(scope)] { return reloadSessionsIn(scope); });

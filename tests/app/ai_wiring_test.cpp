@@ -99,5 +99,26 @@ TEST_F(AiWiringTest, APromptIsAnsweredInTheShellsWorkspaceAndListed)
     ASSERT_TRUE(waitUntil([&] { return listed().contains(c.id); }));
 }
 
+TEST_F(AiWiringTest, TheFullRefreshReadsTheHistoryAndTheOpenConversationAgain)
+{
+    // Nothing shown yet: nothing is made or read.
+    runTask(AiWiring::refresh(*container));
+    EXPECT_FALSE(container->exists(aiChatViewModelProvider));
+    EXPECT_FALSE(container->exists(projectAiChatViewModelProvider));
+    EXPECT_EQ(server->callCount(QStringLiteral("conversations/")), 0);
+
+    release->startStartupCheck();
+    ASSERT_TRUE(waitUntil([this] { return release->isStartupApproved(); }));
+    const QString welcome = QString::fromLatin1(dev::AiStore::kWelcomeConversationId);
+    runTask(chat().loadConversation(welcome));
+    ASSERT_TRUE(chat().state().conversation);
+    server->resetCounters();
+    runTask(AiWiring::refresh(*container));
+    EXPECT_EQ(server->callCount(QStringLiteral("conversations/")), 1);
+    EXPECT_EQ(server->callCount(QStringLiteral("conversations/") + welcome + QLatin1Char('/')), 1);
+    EXPECT_EQ(chat().state().conversation->id, welcome);
+    EXPECT_FALSE(list().state().conversations.isEmpty());
+}
+
 } // namespace
 } // namespace vesk::test
