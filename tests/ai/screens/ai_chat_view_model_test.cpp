@@ -576,4 +576,42 @@ TEST_F(AiChatViewModelTest, TheModelsFollowTheHistoryListKeepingTheSelection)
     EXPECT_TRUE(sent().isEmpty());
 }
 
+TEST_F(AiChatViewModelTest, OpeningTheDraftKeepsAPromptThatIsAlreadyRunningInIt)
+{
+    // The start page hands a prompt over and the conversation page then opens "new".
+    chatVm().startNewConversation();
+    auto sending = chatVm().sendPrompt(QStringLiteral("From the start page"));
+    const quint64 generation = chatVm().loadGeneration();
+    runTask(chatVm().loadConversation(QStringLiteral("new")));
+    EXPECT_EQ(chatVm().loadGeneration(), generation);
+    EXPECT_EQ(chatState().conversation->messages.size(), 2);
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(chatState().conversation->messages.size(), 2);
+    EXPECT_FALSE(lastMessage().content.isEmpty());
+
+    // Forced, it starts a fresh draft in the shell's selected project.
+    shell.project = websiteProject();
+    runTask(chatVm().loadConversation(QStringLiteral("new"), true));
+    EXPECT_EQ(chatState().conversation->id, QStringLiteral("new"));
+    EXPECT_TRUE(chatState().conversation->messages.isEmpty());
+    EXPECT_EQ(chatState().conversation->projectId, websiteProject().id);
+    EXPECT_EQ(chatState().conversation->projectName, websiteProject().name);
+}
+
+TEST_F(AiChatViewModelTest, ADeleteOvertakenByAnotherLoadLeavesTheOpenConversationAlone)
+{
+    runTask(listVm().loadInitialData());
+    open(kLong);
+    server->script(QStringLiteral("conversations/") + kLong + QLatin1Char('/'),
+                   {200, {}, 300, false, "application/json", 1, true});
+    auto deleting = chatVm().deleteConversation(kLong);
+    runTask(chatVm().loadConversation(kWelcome));
+    runTask(std::move(deleting));
+    ASSERT_TRUE(chatState().conversation);
+    EXPECT_EQ(chatState().conversation->id, kWelcome);
+    EXPECT_EQ(chatVm().currentConversationId(), kWelcome);
+    for (const AiConversationSearchHit &row : listState().conversations)
+        EXPECT_NE(row.id, kLong);
+}
+
 } // namespace
