@@ -614,4 +614,27 @@ TEST_F(AiChatViewModelTest, ADeleteOvertakenByAnotherLoadLeavesTheOpenConversati
         EXPECT_NE(row.id, kLong);
 }
 
+TEST_F(AiChatViewModelTest, APromptRenamedToAnIdTheConversationHoldsAlreadyIsKeptOnce)
+{
+    open(kWelcome);
+    // The copy shown already holds the id the server is about to give the prompt.
+    const QString serverId = QString::number(store().nextId);
+    AiConversation shown = *chatState().conversation;
+    AiMessage known = shown.messages.first();
+    known.id = serverId;
+    shown.messages.append(known);
+    aiCache.cacheConversation(shown);
+    chat.reset();
+    runTask(chatVm().loadConversation(kWelcome));
+    const qsizetype before = chatState().conversation->messages.size();
+
+    runTask(chatVm().sendPrompt(QStringLiteral("once more")));
+    ASSERT_TRUE(answered());
+    const QStringList ids = messageIds();
+    EXPECT_EQ(ids.count(serverId), 1);
+    EXPECT_EQ(ids.indexOf(serverId), before - 1);
+    EXPECT_EQ(ids.size(), before + 1);
+    EXPECT_EQ(lastMessage().content, dev::AiStore::answerTo(QStringLiteral("once more")));
+}
+
 } // namespace
