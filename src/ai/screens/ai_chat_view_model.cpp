@@ -160,11 +160,6 @@ std::optional<QString> AiChatViewModel::workspaceId() const
     return std::nullopt;
 }
 
-QString AiChatViewModel::translated(const char *key) const
-{
-    return services_.translations.translate(QString::fromLatin1(key));
-}
-
 void AiChatViewModel::logInfo(const QString &line) const
 {
     if (services_.logger)
@@ -260,11 +255,11 @@ void AiChatViewModel::startNewConversation(const AiNewConversation &draft)
     conversation.projectName = draft.projectName;
     conversation.projectColor = draft.projectColor;
     conversation.projectIcon = draft.projectIcon;
-    conversation.title = translated("ai.ai_chat");
+    conversation.title = services_.translations.translate(QStringLiteral("ai.ai_chat"));
     conversation.selectedModelId = selected.id;
     conversation.createdAt = now;
     conversation.updatedAt = now;
-    conversation.formattedDate = translated("ai.date.today");
+    conversation.formattedDate = services_.translations.translate(QStringLiteral("ai.date.today"));
     update({.isLoading = false,
             .conversation = conversation,
             .models = models,
@@ -319,16 +314,18 @@ QCoro::Task<> AiChatViewModel::loadConversation(QString conversationId, bool for
             AiConversation draft;
             draft.id = kNew;
             draft.projectId = project ? project->id : kGlobal;
-            draft.projectName = project ? project->name : translated("ai.public_chat");
+            draft.projectName =
+                project ? project->name
+                        : services_.translations.translate(QStringLiteral("ai.public_chat"));
             if (project) {
                 draft.projectColor = project->color;
                 draft.projectIcon = project->icon;
             }
-            draft.title = translated("ai.ai_chat");
+            draft.title = services_.translations.translate(QStringLiteral("ai.ai_chat"));
             draft.selectedModelId = selected.id;
             draft.createdAt = now;
             draft.updatedAt = now;
-            draft.formattedDate = translated("ai.date.today");
+            draft.formattedDate = services_.translations.translate(QStringLiteral("ai.date.today"));
             update({.isLoading = false,
                     .conversation = draft,
                     .models = models,
@@ -396,7 +393,8 @@ QCoro::Task<> AiChatViewModel::sendPrompt(std::optional<QString> prompt)
         co_return;
     QPointer<AiChatViewModel> self(this);
     if (services_.shell.isOffline()) {
-        update({.errorMessage = translated("ai.offline_guard")});
+        update(
+            {.errorMessage = services_.translations.translate(QStringLiteral("ai.offline_guard"))});
         co_return;
     }
     const QString text = prompt.value_or(state_.promptText).trimmed();
@@ -421,7 +419,9 @@ QCoro::Task<> AiChatViewModel::sendPrompt(std::optional<QString> prompt)
 
     QString title = titleOfPrompt(text);
     if (text.isEmpty())
-        title = attachments.isEmpty() ? translated("ai.ai_chat") : attachments.first().name;
+        title = attachments.isEmpty()
+                    ? services_.translations.translate(QStringLiteral("ai.ai_chat"))
+                    : attachments.first().name;
 
     if (tagged)
         services_.shell.selectProject(*tagged);
@@ -433,8 +433,11 @@ QCoro::Task<> AiChatViewModel::sendPrompt(std::optional<QString> prompt)
             target.projectId =
                 project ? project->id : (target.projectId.isEmpty() ? kGlobal : target.projectId);
             target.projectName =
-                project ? std::optional<QString>(project->name)
-                        : (target.projectName ? target.projectName : translated("ai.public_chat"));
+                project
+                    ? std::optional<QString>(project->name)
+                    : (target.projectName
+                           ? target.projectName
+                           : services_.translations.translate(QStringLiteral("ai.public_chat")));
             if (project && project->color)
                 target.projectColor = project->color;
             if (project && project->icon)
@@ -443,7 +446,9 @@ QCoro::Task<> AiChatViewModel::sendPrompt(std::optional<QString> prompt)
     } else {
         target.id = kNew;
         target.projectId = project ? project->id : kGlobal;
-        target.projectName = project ? project->name : translated("ai.public_chat");
+        target.projectName =
+            project ? project->name
+                    : services_.translations.translate(QStringLiteral("ai.public_chat"));
         if (project) {
             target.projectColor = project->color;
             target.projectIcon = project->icon;
@@ -451,7 +456,7 @@ QCoro::Task<> AiChatViewModel::sendPrompt(std::optional<QString> prompt)
         target.title = title;
         target.selectedModelId = model.id;
         target.createdAt = nowStamp;
-        target.formattedDate = translated("ai.date.today");
+        target.formattedDate = services_.translations.translate(QStringLiteral("ai.date.today"));
         if (user) {
             target.createdById = user->id;
             target.createdByName = user->name;
@@ -845,7 +850,8 @@ QCoro::Task<> AiChatViewModel::loadOlderMessages()
         co_return;
     const QString cursor = state_.conversation->oldestMessageId.value_or(QString());
     if (cursor.isEmpty()) {
-        update({.historyError = translated("ai.history.invalid_page")});
+        update({.historyError =
+                    services_.translations.translate(QStringLiteral("ai.history.invalid_page"))});
         co_return;
     }
     QPointer<AiChatViewModel> self(this);
@@ -897,7 +903,9 @@ QCoro::Task<> AiChatViewModel::loadOlderMessages()
         if (services_.logger)
             services_.logger->error(kTag + QStringLiteral("Failed to load older AI messages"),
                                     text);
-        update({.isLoadingOlder = false, .historyError = translated("ai.history.load_failed")});
+        update({.isLoadingOlder = false,
+                .historyError =
+                    services_.translations.translate(QStringLiteral("ai.history.load_failed"))});
     }
 }
 

@@ -159,7 +159,6 @@ private:
     };
 
     std::optional<QString> workspaceId() const;
-    QString translated(const char *key) const;
     void onWorkspaceChanged(const QString &previous, const QString &current);
     void onListModelsChanged();
     void cancelAnswer();
