@@ -1,4 +1,6 @@
 #include "app/app_starts.h"
+#include "ai/screens/ai_screens.h"
+#include "app/ai_wiring.h"
 #include "app/chat_wiring.h"
 #include "app/media_wiring.h"
 #include "app/record_read_wiring.h"
@@ -133,6 +135,7 @@ extern void qml_register_types_Vesk_Tasks();
 extern void qml_register_types_Vesk_Profile();
 extern void qml_register_types_Vesk_Projects();
 extern void qml_register_types_Vesk_Mail();
+extern void qml_register_types_Vesk_Ai();
 
 namespace vesk {
 
@@ -250,6 +253,15 @@ ChatSessionServices &chatSessionServices()
         processBasics().translations,
         MediaWiring::chatLocalFiles(session.cache, processBasics().networkImages), session.logger);
     return *chat;
+}
+
+// The AI's services of the session, made when a window first uses the AI.
+AiSessionServices &aiSessionServices()
+{
+    SessionServices &session = sessionServices();
+    static auto *ai = new AiSessionServices(session.api, session.storage, session.cache,
+                                            processBasics().translations, session.logger);
+    return *ai;
 }
 
 // The tasks' services of the session, made when a window first uses the tasks.
@@ -509,6 +521,11 @@ public:
                                                QUrl(AppMenuActions::buildWebsite()).host());
         makeProjectScreens(toast);
         makeChatScreens();
+        aiScreens = std::make_unique<AiScreens>(AiScreens::Services{
+            [this]() -> AiChatViewModel & { return container.read(aiChatViewModelProvider); },
+            [this]() -> ProjectAiChatViewModel & {
+                return container.read(projectAiChatViewModelProvider);
+            }});
     }
 
     // The chat page's way into the window's inbox, open room and workspace members.
@@ -721,6 +738,7 @@ public:
                  QVariant::fromValue<QObject *>(projectScreens.get())},
                 {QStringLiteral("mailScreens"), QVariant::fromValue<QObject *>(mailScreens.get())},
                 {QStringLiteral("chatScreens"), QVariant::fromValue<QObject *>(chatScreens.get())},
+                {QStringLiteral("aiScreens"), QVariant::fromValue<QObject *>(aiScreens.get())},
                 {QStringLiteral("layout"), QVariant::fromValue<QObject *>(layout.get())},
                 {QStringLiteral("desktop"),
                  QVariant::fromValue<QObject *>(const_cast<DesktopRequests *>(&desktopRequests))},
@@ -760,6 +778,12 @@ public:
                  []() -> ChatSessionServices & { return chatSessionServices(); },
                  {window, &scope->lifecycle, [] { return backendBaseUrl(); }, ChatClock::system()}))
             overrides.push_back(std::move(chat));
+        // The AI view models: the session's repositories, this window's shell, the device's
+        // connectivity and the process's start-up release check.
+        for (ProviderOverride &ai :
+             AiWiring::overrides([]() -> AiSessionServices & { return aiSessionServices(); },
+                                 {&services.connectivity, &services.release}))
+            overrides.push_back(std::move(ai));
         // Mail's view models over the session's repository, counters and plan flags.
         for (ProviderOverride &mail :
              MailWiring::overrides([]() -> MailSessionServices & { return mailSessionServices(); },
@@ -803,6 +827,9 @@ public:
                         co_await scope->container.read(taskFeedViewModelProvider)
                             .ensureFeedLoaded(true);
                 });
+                // The full refresh reads the AI history and the open conversation again.
+                shell->moduleReloads.push_back(
+                    [scope]() { return AiWiring::refresh(scope->container); });
                 // The full refresh reloads the sessions list once it has been shown.
                 shell->moduleReloads.push_back(
                     [scope = QPointer<WindowScope>(scope)] { return reloadSessionsIn(scope); });
@@ -1118,6 +1145,7 @@ public:
     std::unique_ptr<ProjectScreens> projectScreens;
     std::unique_ptr<MailScreens> mailScreens;
     std::unique_ptr<ChatScreens> chatScreens;
+    std::unique_ptr<AiScreens> aiScreens;
 
     // Binds the shared HTTP client to the session store; onSessionExpired runs when the
     // server refuses a token refresh.
@@ -1165,6 +1193,7 @@ void prepareEngine(QQuickView *window, const MediaServices &media)
         qml_register_types_Vesk_Profile();
         qml_register_types_Vesk_Projects();
         qml_register_types_Vesk_Mail();
+        qml_register_types_Vesk_Ai();
         qml_register_types_Vesk_Media();
         qml_register_types_Vesk_Chat();
         qml_register_types_Vesk_Desktop();

@@ -174,7 +174,7 @@ DioAiChatRepository::completeConversationSnippet(AiConversationSearchHit row, QS
 {
     if (const auto remembered = maps_.conversationPreviews.constFind(row.id);
         remembered != maps_.conversationPreviews.cend())
-        co_return row.copyWith(*remembered);
+        co_return row.copyWith(stripMarkdownForPreview(*remembered));
     if (!looksClipped(row.snippet))
         co_return row;
     try {

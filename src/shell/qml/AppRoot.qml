@@ -8,6 +8,7 @@ import Vesk.Profile
 import Vesk.Projects
 import Vesk.Mail
 import Vesk.Chat
+import Vesk.Ai
 import Vesk.Shell
 
 // Root view of every full-app window. It puts the routed screen into the window frame (the
@@ -42,6 +43,8 @@ Rectangle {
     property MailScreens mailScreens: null
     // The window's way into the chat page.
     property ChatScreens chatScreens: null
+    // The window's way into the AI view models.
+    property AiScreens aiScreens: null
     // The main layout's models; null in windows that never sign in.
     property ShellLayout layout: null
     // What the tray, the app menu, the native menu and the shortcuts ask this window to open.
