@@ -26,6 +26,12 @@ Rectangle {
         windowWidth: window.width
     }
 
+    Component {
+        id: composerComponent
+        LetterComposerDialog {
+        }
+    }
+
     TestCase {
         name: "LetterComposer"
         when: windowShown
@@ -186,6 +192,50 @@ Rectangle {
             verify(!empty.composer.hasContent);
             empty.closeComposer();
             tryVerify(() => !AppDialogs.isOpen(createId), 5000);
+        }
+
+        function test_b_sections_by_mode_data() {
+            return [{
+                    "tag": "create",
+                    "shown": ["subjectField", "parafSwitch", "bodyEditor", "attachmentZone"],
+                    "hidden": ["referenceBox", "forwardNoteField"]
+                }, {
+                    "tag": "forward",
+                    "shown": ["referenceBox", "parafSwitch", "forwardNoteField", "attachmentZone"],
+                    "hidden": ["subjectField", "bodyEditor"]
+                }, {
+                    "tag": "reply",
+                    "shown": ["referenceBox", "bodyEditor", "attachmentZone"],
+                    "hidden": ["subjectField", "parafSwitch", "forwardNoteField"]
+                }];
+        }
+        function test_b_sections_by_mode(data) {
+            const letter = data.tag === "create" ? "" : harness.parafLetterId();
+            const id = harness.screens.composerDialogId(harness.workspaceId(), data.tag, letter);
+            const dialog = AppDialogs.showUniqueDialog(composerComponent, window, id, true, {
+                    "screens": harness.screens,
+                    "workspaceId": harness.workspaceId(),
+                    "mode": data.tag,
+                    "letterId": letter,
+                    "letterSubject": "Subject",
+                    "letterSender": "Sender"
+                });
+            tryCompare(dialog, "opened", true);
+            // A row hides with its section, so each name is looked up up to the body column.
+            function shown(name) {
+                let item = findChild(dialog.contentItem, name);
+                verify(item !== null, name);
+                for (; item !== null && item.objectName !== "composerScroll"; item = item.parent)
+                    if (!item.visible)
+                        return false;
+                return true;
+            }
+            for (const name of data.shown)
+                verify(shown(name), name);
+            for (const name of data.hidden)
+                verify(!shown(name), name);
+            dialog.closeComposer();
+            tryVerify(() => !AppDialogs.isOpen(id), 5000);
         }
 
         function test_c_screenshots_data() {

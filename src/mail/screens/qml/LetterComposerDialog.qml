@@ -30,6 +30,7 @@ AppDialog {
 
     readonly property bool sending: composer !== null && composer.isSending
     readonly property bool forwarding: mode === "forward"
+    readonly property bool replying: mode === "reply"
     readonly property real spaceHeight: (T.Overlay.overlay ? T.Overlay.overlay.height : 768) - 48
     readonly property var formats: [{
             "name": "bold",
@@ -221,10 +222,10 @@ AppDialog {
                 width: scroller.width - 40
                 spacing: 14
 
-                // The forwarded letter.
+                // The forwarded or answered letter.
                 Rectangle {
                     objectName: "referenceBox"
-                    visible: root.forwarding
+                    visible: root.forwarding || root.replying
                     width: parent.width
                     height: visible ? referenceColumn.implicitHeight + 20 : 0
                     radius: 10
@@ -252,11 +253,24 @@ AppDialog {
                                 maximumLineCount: 2
                             }
                         }
-                        AppText {
+                        Item {
                             width: parent.width
-                            text: root.letterSender
-                            fontSize: 11
-                            color: AppColors.text60
+                            height: senderText.implicitHeight
+                            AppText {
+                                id: senderText
+                                width: parent.width - audienceText.implicitWidth - 8
+                                text: root.letterSender
+                                fontSize: 11
+                                color: AppColors.text60
+                            }
+                            AppText {
+                                id: audienceText
+                                anchors.right: parent.right
+                                visible: root.replying
+                                text: qsTrId("mail.reply_audience")
+                                fontSize: 11
+                                color: AppColors.text60
+                            }
                         }
                     }
                 }
@@ -264,7 +278,7 @@ AppDialog {
                 AppTextField {
                     id: subjectField
                     objectName: "subjectField"
-                    visible: !root.forwarding
+                    visible: root.mode === "create"
                     width: parent.width
                     size: AppTextField.Sm
                     pill: true
@@ -301,6 +315,7 @@ AppDialog {
 
                 // Recipients.
                 AppIconLabelRow {
+                    visible: !root.replying
                     width: parent.width
                     label: qsTrId("mail.recipients")
                     icon: Component {
@@ -401,6 +416,7 @@ AppDialog {
 
                 // Label.
                 AppIconLabelRow {
+                    visible: !root.replying
                     width: parent.width
                     label: qsTrId("tasks.tags")
                     icon: Component {
@@ -463,6 +479,7 @@ AppDialog {
 
                 // The paraf request.
                 AppIconLabelRow {
+                    visible: !root.replying
                     width: parent.width
                     label: qsTrId("mail.request_paraf")
                     icon: Component {
