@@ -254,6 +254,23 @@ Rectangle {
             shoot(dialog, "composer_" + data.tag);
             dialog.composer.discard();
             tryVerify(() => !AppDialogs.isOpen(createId), 5000);
+            // The forward of a letter, with a note and a recipient.
+            const forwardId = harness.screens.composerDialogId(harness.workspaceId(), "forward", harness.parafLetterId());
+            const forward = AppDialogs.showUniqueDialog(composerComponent, window, forwardId, true, {
+                    "screens": harness.screens,
+                    "workspaceId": harness.workspaceId(),
+                    "mode": "forward",
+                    "letterId": harness.parafLetterId(),
+                    "letterSubject": data.language === "fa" ? "درخواست مرخصی" : "Leave request",
+                    "letterSender": data.language === "fa" ? "رضا احمدی" : "Reza Ahmadi"
+                });
+            tryCompare(forward, "opened", true);
+            tryVerify(() => !forward.composer.membersLoading, 10000);
+            forward.composer.setForwardNote(data.language === "fa" ? "لطفاً بررسی و تأیید کنید." : "Please review and sign off.");
+            pick(forward, "recipientPicker", "مریم کریمی");
+            shoot(forward, "composer_forward_" + data.tag);
+            forward.composer.discard();
+            tryVerify(() => !AppDialogs.isOpen(forwardId), 5000);
         }
     }
 }

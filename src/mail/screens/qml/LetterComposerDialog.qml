@@ -328,8 +328,10 @@ AppDialog {
                     value: Component {
                         Flow {
                             objectName: "recipientChips"
+                            // Chips wrap within the row's value side; the add control follows
+                            // the last one.
+                            width: 320
                             spacing: 6
-                            layoutDirection: I18n.rightToLeft ? Qt.RightToLeft : Qt.LeftToRight
                             Repeater {
                                 model: root.composer ? root.composer.recipients : []
                                 delegate: Rectangle {
