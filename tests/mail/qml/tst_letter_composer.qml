@@ -238,6 +238,23 @@ Rectangle {
             tryVerify(() => !AppDialogs.isOpen(id), 5000);
         }
 
+        function test_b_typing_after_a_format_at_the_caret() {
+            const dialog = openComposer();
+            const editor = findChild(dialog.contentItem, "bodyEditor");
+            mouseClick(editor);
+            keyClick(Qt.Key_A);
+            keyClick(Qt.Key_B);
+            mouseClick(findChild(dialog.contentItem, "format_bold"));
+            tryVerify(() => findChild(dialog.contentItem, "format_bold").active);
+            editor.forceActiveFocus();
+            keyClick(Qt.Key_C);
+            keyClick(Qt.Key_D);
+            compare(dialog.composer.editor.bodyHtml(), "<p>ab<b>cd</b></p>");
+            verify(dialog.composer.hasContent);
+            dialog.composer.discard();
+            tryVerify(() => !AppDialogs.isOpen(createId), 5000);
+        }
+
         function test_c_screenshots_data() {
             return [{
                     "tag": "fa",
