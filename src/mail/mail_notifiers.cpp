@@ -21,6 +21,9 @@ MailNotifiers::~MailNotifiers()
     for (const QPointer<LetterDetailNotifier> &letter : std::as_const(letters_))
         if (letter)
             letter->dispose();
+    for (const QPointer<LetterComposerNotifier> &composer : std::as_const(composers_))
+        if (composer)
+            composer->dispose();
 }
 
 QString MailNotifiers::letterKey(const QString &workspaceId, const QString &letterId)
@@ -80,6 +83,26 @@ void MailNotifiers::invalidateLetterDetail(const QString &workspaceId, const QSt
     drop(letters_, letterKey(workspaceId, letterId));
 }
 
+LetterComposerNotifier &MailNotifiers::letterComposer(const LetterComposerKey &key)
+{
+    QPointer<LetterComposerNotifier> &composer = composers_[key.dialogId()];
+    if (!composer)
+        composer = new LetterComposerNotifier(key, services_, this);
+    return *composer;
+}
+
+bool MailNotifiers::hasLetterComposer(const LetterComposerKey &key) const
+{
+    return !composers_.value(key.dialogId()).isNull();
+}
+
+void MailNotifiers::workspaceChanged()
+{
+    for (const QPointer<LetterComposerNotifier> &composer : std::as_const(composers_))
+        if (composer)
+            composer->workspaceChanged();
+}
+
 void MailNotifiers::userChanged(const std::optional<QString> &userId)
 {
     if (followedUser_ && userId == userId_)
@@ -93,6 +116,8 @@ void MailNotifiers::userChanged(const std::optional<QString> &userId)
         drop(mailboxes_, key);
     for (const QString &key : letters_.keys())
         drop(letters_, key);
+    for (const QString &key : composers_.keys())
+        drop(composers_, key);
     if (changed && services_.counts)
         services_.counts->invalidateAll();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "letter_composer_notifier.h"
 #include "letter_detail_notifier.h"
 #include "mailbox_notifier.h"
 
@@ -35,7 +36,13 @@ public:
     void invalidateMailbox(const QString &workspaceId);
     LetterDetailNotifier &letterDetail(const QString &workspaceId, const QString &letterId);
     void invalidateLetterDetail(const QString &workspaceId, const QString &letterId);
-    // The signed-in user changed (or signed out): every mailbox, letter and counter starts over.
+    // The draft of a composer: made on first use and kept when its dialog closes.
+    LetterComposerNotifier &letterComposer(const LetterComposerKey &key);
+    bool hasLetterComposer(const LetterComposerKey &key) const;
+    // The shell's current workspace changed: every draft starts over.
+    void workspaceChanged();
+    // The signed-in user changed (or signed out): every mailbox, letter, draft and counter
+    // starts over.
     void userChanged(const std::optional<QString> &userId);
 
     // The mail step of the application's full refresh: reloads the workspace's mailbox when it
@@ -51,6 +58,7 @@ private:
     MailServices services_;
     QHash<QString, QPointer<MailboxNotifier>> mailboxes_;
     QHash<QString, QPointer<LetterDetailNotifier>> letters_;
+    QHash<QString, QPointer<LetterComposerNotifier>> composers_;
     std::optional<QString> userId_;
     // Set once the window has looked at its user for the first time.
     bool followedUser_ = false;

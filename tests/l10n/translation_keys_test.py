@@ -232,6 +232,18 @@ DYNAMIC_USES = {
     ("MailboxScreen.qml", "root.mailbox.emptyTitleKey"):
         "mail.no_results and the literal empty-folder keys of the folder table in "
         "mailbox_screen_model.cpp",
+    ("LetterComposerDialog.qml", '"mail." + root.mode + "_title"'):
+        "mail.create_title, mail.reply_title and mail.forward_title: the composer's three modes",
+    ("LetterComposerDialog.qml", '"mail." + root.mode + "_subtitle"'):
+        "mail.create_subtitle, mail.reply_subtitle and mail.forward_subtitle: the composer's "
+        "three modes",
+    ("LetterComposerDialog.qml", "formatButton.modelData.tip"):
+        "the literal tips of the dialog's own formats table (mail.bold to mail.quote)",
+    ("LetterComposerDialog.qml", "root.composer.errorKey"):
+        "a mail failure text that is looked up only when it begins with \"mail.\": the literal "
+        "keys of the mail data layer, LetterSendRequest::validate and LetterComposerNotifier",
+    ("LetterComposerDialog.qml", "root.composer.progressCaption"):
+        "the literal captions of LetterComposerModel::progressCaption",
     ("app_starts.cpp", "key"):
         "the mail screens' translate hook: the literal keys of the mail screens' sources",
     ("app_starts.cpp", "text"):

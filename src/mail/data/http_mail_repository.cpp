@@ -138,7 +138,8 @@ std::optional<QJsonObject> HttpMailRepository::peekCache(const QString &workspac
 QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QString path,
                                                      QByteArray method, MailQueryParameters query,
                                                      MailRequestData data, bool forceRefresh,
-                                                     std::shared_ptr<CancelToken> cancelToken)
+                                                     std::shared_ptr<CancelToken> cancelToken,
+                                                     MailSendProgress onProgress)
 {
     const int generation = writeGeneration_;
     const std::optional<QString> name = storeName(workspaceId);
@@ -164,6 +165,7 @@ QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QStrin
     }
     call.query = urlQuery(query);
     call.cancelToken = cancelToken;
+    call.onSendProgress = std::move(onProgress);
     call.apply(businessOptions(workspaceId));
 
     std::optional<ApiResponse> response;
@@ -272,7 +274,8 @@ std::optional<LetterDetail> HttpMailRepository::cachedLetterDetail(const QString
 }
 
 QCoro::Task<QString> HttpMailRepository::send(QString workspaceId, LetterSendRequest sendRequest,
-                                              std::shared_ptr<CancelToken> cancelToken)
+                                              std::shared_ptr<CancelToken> cancelToken,
+                                              MailSendProgress onProgress)
 {
     const bool hasBody = !letterHtmlToText(sendRequest.body).isEmpty();
     if (const std::optional<QString> failure = sendRequest.validate(hasBody))
@@ -283,8 +286,9 @@ QCoro::Task<QString> HttpMailRepository::send(QString workspaceId, LetterSendReq
         data = sendRequest.toJson();
     else
         data = multipartOf(sendRequest);
-    const QJsonObject answer = co_await request(workspaceId, path, QByteArrayLiteral("POST"), {},
-                                                std::move(data), false, cancelToken);
+    const QJsonObject answer =
+        co_await request(workspaceId, path, QByteArrayLiteral("POST"), {}, std::move(data), false,
+                         cancelToken, std::move(onProgress));
     const char *key = sendRequest.mode == LetterComposeModeModel::reply ? "reply" : "letter";
     const QJsonValue id = answer.value(QLatin1String(key)).toObject().value(QLatin1String("id"));
     if (id.isString())
@@ -312,11 +316,11 @@ QCoro::Task<> HttpMailRepository::setLabel(QString workspaceId, QString letterId
     co_await request(workspaceId, path, QByteArrayLiteral("POST"), {}, std::move(body));
 }
 
-QCoro::Task<QList<LetterPerson>> HttpMailRepository::fetchMembers(QString workspaceId)
+QCoro::Task<QList<LetterPerson>> HttpMailRepository::fetchMembers(QString workspaceId, bool fresh)
 {
     const MailQueryParameters query{{QStringLiteral("q"), QString()}};
-    const QJsonObject answer =
-        co_await request(workspaceId, QStringLiteral("members/"), QByteArrayLiteral("GET"), query);
+    const QJsonObject answer = co_await request(workspaceId, QStringLiteral("members/"),
+                                                QByteArrayLiteral("GET"), query, {}, fresh);
     co_return MailFields::records<LetterPerson>(answer.value(QLatin1String("members")),
                                                 &LetterPerson::fromJson);
 }

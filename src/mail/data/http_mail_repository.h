@@ -52,7 +52,8 @@ public:
     QCoro::Task<QJsonObject> request(QString workspaceId, QString path, QByteArray method = "GET",
                                      MailQueryParameters query = {}, MailRequestData data = {},
                                      bool forceRefresh = false,
-                                     std::shared_ptr<CancelToken> cancelToken = {});
+                                     std::shared_ptr<CancelToken> cancelToken = {},
+                                     MailSendProgress onProgress = {});
 
     std::optional<QJsonObject> peekCache(const QString &workspaceId, const QString &path,
                                          const MailQueryParameters &query = {}) override;
@@ -63,11 +64,12 @@ public:
     std::optional<LetterDetail> cachedLetterDetail(const QString &workspaceId,
                                                    const QString &letterId) override;
     QCoro::Task<QString> send(QString workspaceId, LetterSendRequest request,
-                              std::shared_ptr<CancelToken> cancelToken = {}) override;
+                              std::shared_ptr<CancelToken> cancelToken = {},
+                              MailSendProgress onProgress = {}) override;
     QCoro::Task<> recipientAction(QString workspaceId, QString recipientId, QString action,
                                   QString note = {}) override;
     QCoro::Task<> setLabel(QString workspaceId, QString letterId, QString label) override;
-    QCoro::Task<QList<LetterPerson>> fetchMembers(QString workspaceId) override;
+    QCoro::Task<QList<LetterPerson>> fetchMembers(QString workspaceId, bool fresh = false) override;
     QCoro::Task<QString> aiAssist(QString workspaceId, QString instruction, QString mode,
                                   QString subject, QString currentText) override;
 

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -20,6 +21,9 @@ namespace vesk {
 
 class CancelToken;
 struct MultipartField;
+
+// (sent, total) bytes of an upload.
+using MailSendProgress = std::function<void(qint64 sent, qint64 total)>;
 
 // The mail API of the backend: every call fails with MailException.
 class MailRepository
@@ -43,15 +47,19 @@ public:
     virtual QCoro::Task<LetterDetail> getLetter(QString workspaceId, QString letterId) = 0;
     virtual std::optional<LetterDetail> cachedLetterDetail(const QString &workspaceId,
                                                            const QString &letterId) = 0;
-    // The id of the new letter or reply.
+    // The id of the new letter or reply. onProgress hears the bytes of the request body sent
+    // so far and its size (0 while unknown).
     virtual QCoro::Task<QString> send(QString workspaceId, LetterSendRequest request,
-                                      std::shared_ptr<CancelToken> cancelToken = {}) = 0;
+                                      std::shared_ptr<CancelToken> cancelToken = {},
+                                      MailSendProgress onProgress = {}) = 0;
     // "read", "unread", "archive", "unarchive" or "paraf" (with the note) for the current
     // user's recipient entry.
     virtual QCoro::Task<> recipientAction(QString workspaceId, QString recipientId, QString action,
                                           QString note = {}) = 0;
     virtual QCoro::Task<> setLabel(QString workspaceId, QString letterId, QString label) = 0;
-    virtual QCoro::Task<QList<LetterPerson>> fetchMembers(QString workspaceId) = 0;
+    // fresh: from the network even when stored answers are preferred.
+    virtual QCoro::Task<QList<LetterPerson>> fetchMembers(QString workspaceId,
+                                                          bool fresh = false) = 0;
     virtual QCoro::Task<QString> aiAssist(QString workspaceId, QString instruction, QString mode,
                                           QString subject, QString currentText) = 0;
 };

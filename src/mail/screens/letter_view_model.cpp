@@ -347,7 +347,8 @@ void LetterViewModel::showRecipients(const QString &title)
 
 void LetterViewModel::forward()
 {
-    toast(QStringLiteral("mail.composer_not_built"), ColorRole::Info);
+    if (record())
+        Q_EMIT forwardRequested(subject(), senderName());
 }
 
 bool LetterViewModel::openLink(const QString &link)

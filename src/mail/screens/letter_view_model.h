@@ -109,7 +109,7 @@ public:
     Q_INVOKABLE void showViewers();
     // The letter's recipients in the viewers dialog, under the given title, without times.
     Q_INVOKABLE void showRecipients(const QString &title);
-    // Forwarding opens the composer, which is not part of the client yet: it says so.
+    // Asks the view to open the forwarding composer of the loaded letter.
     Q_INVOKABLE void forward();
     // A tapped link of the body; true when it was opened.
     Q_INVOKABLE bool openLink(const QString &link);
@@ -139,6 +139,8 @@ Q_SIGNALS:
     void viewersRequested(const QVariantList &viewers, const QString &title);
     // A sent reply: the composer takes the focus.
     void replySent();
+    // The letter's subject and its sender's name for the forwarding composer.
+    void forwardRequested(const QString &subject, const QString &senderName);
 
 private:
     const LetterRecord *record() const;

@@ -97,10 +97,39 @@ QVariant MailScreens::pickedLabel(const QString &presetKey, const QString &curre
     return value ? QVariant(*value) : QVariant();
 }
 
-void MailScreens::openComposer()
+namespace {
+
+LetterComposerKey composerKey(const QString &workspaceId, const QString &mode,
+                              const QString &letterId)
 {
-    if (services_.toast)
-        services_.toast(QStringLiteral("mail.composer_not_built"), ColorRole::Info);
+    LetterComposerKey key{workspaceId, LetterComposeModeModel::create, std::nullopt};
+    if (mode == QLatin1String("forward"))
+        key.mode = LetterComposeModeModel::forward;
+    else if (mode == QLatin1String("reply"))
+        key.mode = LetterComposeModeModel::reply;
+    if (key.mode != LetterComposeModeModel::create && !letterId.isEmpty())
+        key.letterId = letterId;
+    return key;
+}
+
+} // namespace
+
+LetterComposerModel *MailScreens::newComposer(const QString &workspaceId, const QString &mode,
+                                              const QString &letterId, const QString &letterSubject,
+                                              const QString &letterSender, QObject *owner)
+{
+    auto *model = new LetterComposerModel(composerKey(workspaceId, mode, letterId), letterSubject,
+                                          letterSender, services_, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    connect(this, &MailScreens::changed, model,
+            [this, model] { model->workspaceChanged(this->workspaceId()); });
+    return model;
+}
+
+QString MailScreens::composerDialogId(const QString &workspaceId, const QString &mode,
+                                      const QString &letterId) const
+{
+    return composerKey(workspaceId, mode, letterId).dialogId();
 }
 
 void MailScreens::shellChanged()
@@ -110,6 +139,9 @@ void MailScreens::shellChanged()
     const bool isBlocked = blocked();
     if (current == lastWorkspaceId_ && isBlocked == lastBlocked_)
         return;
+    // Every draft starts over in another workspace.
+    if (current != lastWorkspaceId_ && services_.notifiers)
+        services_.notifiers->workspaceChanged();
     lastWorkspaceId_ = current;
     lastBlocked_ = isBlocked;
     Q_EMIT changed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "letter_composer_model.h"
 #include "letter_view_model.h"
 #include "mail_screen_services.h"
 #include "mailbox_screen_model.h"
@@ -49,8 +50,16 @@ public:
     // The label a picked preset sends: its name, or "" when it is the current label (removed);
     // null for an unknown key.
     Q_INVOKABLE QVariant pickedLabel(const QString &presetKey, const QString &currentLabel) const;
-    // The composer is a later part of the client: opening it says so.
-    Q_INVOKABLE void openComposer();
+    // The composer of a new letter (mode "create", no letter) or of a forward (mode "forward"
+    // with the letter's id, subject and sender's name), over the draft of that workspace, mode
+    // and letter; owned by the dialog that asked for it.
+    Q_INVOKABLE vesk::LetterComposerModel *newComposer(const QString &workspaceId,
+                                                       const QString &mode, const QString &letterId,
+                                                       const QString &letterSubject,
+                                                       const QString &letterSender, QObject *owner);
+    // The dialog identifier of a composer.
+    Q_INVOKABLE QString composerDialogId(const QString &workspaceId, const QString &mode,
+                                         const QString &letterId) const;
 
     // The shell's state changed: when its current workspace or the gate did, the page follows.
     void shellChanged();

@@ -370,6 +370,14 @@ QString MailboxScreenModel::labelToEdit(const QString &letterId) const
     return summary ? letterMenuLabelToEdit(*summary, cachedLetter(letterId)) : QString();
 }
 
+QStringList MailboxScreenModel::forwardInfo(const QString &letterId) const
+{
+    const std::optional<LetterSummary> summary = summaryOf(letterId);
+    if (!summary)
+        return {QString(), QString()};
+    return {summary->subject, summary->sender ? summary->sender->displayName : QString()};
+}
+
 void MailboxScreenModel::refreshMailbox()
 {
     services_.notifiers->services().counts->invalidate(workspaceId_);

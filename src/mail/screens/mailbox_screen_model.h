@@ -85,6 +85,9 @@ public:
     // The row's actions menu: {action, labelKey, icon, section}.
     Q_INVOKABLE QVariantList menuEntries(const QString &letterId) const;
     Q_INVOKABLE QString labelToEdit(const QString &letterId) const;
+    // What the forwarding composer shows of a listed letter: its subject and its sender's name
+    // (two empty texts for a letter that is not listed).
+    Q_INVOKABLE QStringList forwardInfo(const QString &letterId) const;
     Q_INVOKABLE void toggleRead(const QString &letterId);
     Q_INVOKABLE void toggleArchive(const QString &letterId);
     Q_INVOKABLE void recordParaf(const QString &letterId, const QString &note);

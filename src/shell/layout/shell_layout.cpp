@@ -39,6 +39,11 @@ ShellLayout::ShellLayout(ProviderContainer &container, Hooks hooks, QObject *par
             open(std::move(projectId));
             co_return false;
         };
+    // The mail page opens its composer for the route's compose request.
+    createHooks.composeLetter = [navigate](QString) -> QCoro::Task<bool> {
+        navigate(QStringLiteral("/mail?compose=1"));
+        co_return false;
+    };
     createNew_ = std::make_unique<CreateNewActions>(shell_, guards, std::move(createHooks));
     LocalCacheService *cache = &services.cache;
     sidebar_ = std::make_unique<ShellSidebarModel>(ShellSidebarModel::Dependencies{

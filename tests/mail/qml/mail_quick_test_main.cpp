@@ -31,6 +31,7 @@
 #include "ui_kit/images/network_image_cache.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QQmlEngine>
@@ -128,10 +129,42 @@ public:
         return bodies;
     }
 
+    // A file of `size` bytes in a scratch folder, as a local file address.
+    Q_INVOKABLE QUrl writeFile(const QString &name, int size)
+    {
+        QFile file(files_.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(size, 'x'));
+        return QUrl::fromLocalFile(file.fileName());
+    }
+    // A stored letter as the stand-in keeps it (its JSON), or an empty object.
+    Q_INVOKABLE QVariantMap storedLetter(const QString &letterId) const
+    {
+        const QJsonObject *letter = server_->letterStore().letter(letterId, workspaceId());
+        return letter ? letter->toVariantMap() : QVariantMap();
+    }
+    // The id of the letter the stand-in stored last.
+    Q_INVOKABLE QString newestLetter() const
+    {
+        const auto &letters = server_->letterStore().letters;
+        return letters.isEmpty() ? QString()
+                                 : letters.last().value(QStringLiteral("id")).toString();
+    }
+    // The newest letter of the demo user's inbox on the stand-in.
+    Q_INVOKABLE QString newestInboxLetter() const
+    {
+        const auto &letters = server_->letterStore().letters;
+        for (auto it = letters.crbegin(); it != letters.crend(); ++it)
+            if (!vesk::dev::LetterStore::myEntryOf(*it).isEmpty())
+                return it->value(QStringLiteral("id")).toString();
+        return {};
+    }
+
 Q_SIGNALS:
     void changed();
 
 private:
+    QTemporaryDir files_;
     vesk::MailScreens *screens_ = nullptr;
     vesk::dev::DevServer *server_ = nullptr;
     QStringList toasts_;

@@ -128,8 +128,14 @@ Rectangle {
             mouseClick(last, last.width / 2, last.height / 2, Qt.RightButton);
             tryVerify(() => letter.replyTargetId !== "", 5000);
             letter.clearReplyTarget();
+            // Forwarding opens the composer of this letter over the view.
             letter.forward();
-            tryVerify(() => harness.toasts.indexOf("mail.composer_not_built") >= 0);
+            const composerId = harness.screens.composerDialogId(harness.workspaceId(), "forward", harness.parafLetterId());
+            const composer = openDialog(composerId);
+            compare(composer.mode, "forward");
+            compare(composer.letterSubject, letter.subject);
+            composer.closeComposer();
+            tryVerify(() => !AppDialogs.isOpen(composerId));
             dialog.finish(null);
             tryVerify(() => !AppDialogs.isOpen(id));
             // Opened from a row: the route is left alone.

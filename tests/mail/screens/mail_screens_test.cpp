@@ -313,9 +313,11 @@ TEST_F(MailScreensTest, TheToolbarWaitsForAnActionAndTheViewActs)
     EXPECT_TRUE(runTask(view->markUnreadTask()));
     EXPECT_EQ(closing.count(), 1);
 
-    // Forwarding belongs to the composer, which says it is not there yet.
+    // Forwarding asks the view for the composer of this letter.
+    QSignalSpy forwards(view, &LetterViewModel::forwardRequested);
     view->forward();
-    EXPECT_EQ(toastTexts().last(), QStringLiteral("mail.composer_not_built"));
+    ASSERT_EQ(forwards.count(), 1);
+    EXPECT_EQ(forwards.first().at(0).toString(), view->subject());
 
     // Body links: web addresses and backend paths open, anything else does not.
     EXPECT_TRUE(view->openLink(QStringLiteral("/media/a.pdf")));
@@ -492,11 +494,9 @@ TEST_F(MailScreensTest, ALetterFromTheListToPaper)
     runTask(view->sendReplyTask());
     ASSERT_EQ(view->thread()->messages().size(), replies + 1);
 
-    // Sign it off, forward it (the composer says it is not there yet), label it.
+    // Sign it off, label it.
     ASSERT_TRUE(runTask(view->recordParafTask(QStringLiteral("approved"))));
     EXPECT_TRUE(view->notifier().state().letter->letter.myRecipient->parafedAt);
-    view->forward();
-    EXPECT_EQ(toastTexts().last(), QStringLiteral("mail.composer_not_built"));
     const QVariant urgent = view->pickedLabel(QStringLiteral("urgent"));
     ASSERT_TRUE(runTask(view->changeLabelTask(urgent.toString())));
     EXPECT_EQ(view->labelText(), urgent.toString());

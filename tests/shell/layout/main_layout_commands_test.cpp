@@ -58,13 +58,18 @@ TEST_F(MainLayoutCommandsTest, ComingSoonAndUnbuiltDialogsSayTheyAreNotThere)
 {
     layout();
     router().go(QStringLiteral("/mail"));
-    // Ctrl+O on the mail page writes a letter; the composer is not built yet.
-    for (const char *command : {"module_cloud", "module_notes", "search", "upload_cloud",
-                                "new_action", "new_chat", "new_task"}) {
+    for (const char *command :
+         {"module_cloud", "module_notes", "search", "upload_cloud", "new_chat", "new_task"}) {
         toasts.clear();
         run(command);
         EXPECT_EQ(toasts, QStringList{QStringLiteral("sidebar.coming_soon")}) << command;
         EXPECT_EQ(location(), QStringLiteral("/mail")) << command;
+    }
+    // Ctrl+O on the mail page, and the new-letter command, ask the page for its composer.
+    for (const char *command : {"new_action", "new_mail"}) {
+        router().go(QStringLiteral("/mail"));
+        run(command);
+        EXPECT_EQ(location(), QStringLiteral("/mail?compose=1")) << command;
     }
     toasts.clear();
     run("no_such_command");

@@ -208,6 +208,11 @@ TEST_F(ShellSidebarTest, CreateNewCaptionsAndSteps)
     create.primaryCreate(QStringLiteral("ai"));
     EXPECT_EQ(location(), QStringLiteral("/ai"));
 
+    // A new letter is the mail page's composer, asked for through the route.
+    create.createKind(QStringLiteral("mail"));
+    EXPECT_EQ(location(), QStringLiteral("/mail?compose=1"));
+    create.primaryCreate(QStringLiteral("ai"));
+
     toasts.clear();
     for (const char *kind : {"notes", "cloud"})
         create.createKind(QString::fromLatin1(kind));

@@ -77,6 +77,16 @@ AppDialog {
         function onCloseRequested() {
             closeLater.start();
         }
+        function onForwardRequested(subject, senderName) {
+            AppDialogs.showUniqueDialog(composerOverlay.composer, content, root.screens.composerDialogId(root.workspaceId, "forward", root.letterId), true, {
+                    "screens": root.screens,
+                    "workspaceId": root.workspaceId,
+                    "mode": "forward",
+                    "letterId": root.letterId,
+                    "letterSubject": subject,
+                    "letterSender": senderName
+                });
+        }
         function onViewersRequested(viewers, title) {
             AppDialogs.showUniqueDialog(overlays.viewers, content, "letter_viewers_dialog", true, {
                     "viewers": viewers,
@@ -387,6 +397,9 @@ AppDialog {
         }
     }
 
+    LetterComposerOverlay {
+        id: composerOverlay
+    }
     MailOverlays {
         id: overlays
         labelPresets: root.screens ? root.screens.labelPresets() : []

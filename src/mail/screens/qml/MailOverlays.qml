@@ -21,6 +21,8 @@ Item {
     readonly property Component viewers: viewersComponent
     readonly property Component actionsMenu: actionsComponent
     readonly property Component labelMenu: labelComponent
+    readonly property Component discard: discardComponent
+    readonly property Component linkPrompt: linkComponent
 
     Component {
         id: parafComponent
@@ -43,6 +45,16 @@ Item {
         LetterLabelMenu {
             presets: root.labelPresets
             selectedKeys: root.selectedLabelKeys
+        }
+    }
+    Component {
+        id: discardComponent
+        DeleteConfirmationDialog {
+        }
+    }
+    Component {
+        id: linkComponent
+        MailTextPromptDialog {
         }
     }
 }

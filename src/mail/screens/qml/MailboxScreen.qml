@@ -39,8 +39,25 @@ Item {
             });
     }
     function openComposer() {
-        root.screens.openComposer();
-        root.mailbox.composerClosed(root.compose);
+        const routeCompose = root.compose;
+        AppDialogs.showUniqueDialog(composerOverlay.composer, root, root.screens.composerDialogId(root.workspaceId, "create", ""), true, {
+                "screens": root.screens,
+                "workspaceId": root.workspaceId,
+                "mode": "create"
+            }, function () {
+                root.mailbox.composerClosed(routeCompose);
+            });
+    }
+    function forwardLetter(letter) {
+        const info = root.mailbox.forwardInfo(letter);
+        AppDialogs.showUniqueDialog(composerOverlay.composer, root, root.screens.composerDialogId(root.workspaceId, "forward", letter), true, {
+                "screens": root.screens,
+                "workspaceId": root.workspaceId,
+                "mode": "forward",
+                "letterId": letter,
+                "letterSubject": info[0],
+                "letterSender": info[1]
+            });
     }
 
     // The row menu last opened.
@@ -62,7 +79,7 @@ Item {
                         root.mailbox.recordParaf(letter, note);
                 });
         } else if (action === "forward") {
-            root.screens.openComposer();
+            root.forwardLetter(letter);
         } else if (action === "label") {
             const current = root.mailbox.labelToEdit(letter);
             overlays.selectedLabelKeys = root.screens.selectedLabelKeys(current);
@@ -177,7 +194,7 @@ Item {
                     actionLabel: qsTrId("mail.create_title")
                     actionVariant: AppButtonLook.Error
                     actionHandler: function () {
-                        root.screens.openComposer();
+                        root.openComposer();
                     }
                     maxContentWidth: 460
                 }
@@ -295,12 +312,15 @@ Item {
                 compact: root.width < 760
                 windowWidth: root.windowWidth
                 tapAction: function () {
-                    root.screens.openComposer();
+                    root.openComposer();
                 }
             }
         }
     }
 
+    LetterComposerOverlay {
+        id: composerOverlay
+    }
     LetterViewOverlay {
         id: letterOverlay
     }
