@@ -108,7 +108,8 @@ Item {
                 width: parent.width - x
                 height: parent.height - y
                 source: tile.source
-                sourceSize: Qt.size(Math.round(panel.grid.stepX), Math.round(panel.grid.stepY))
+                sourceSize.width: Math.round(panel.grid.stepX)
+                sourceSize.height: Math.round(panel.grid.stepY)
                 fillMode: Image.Tile
                 horizontalAlignment: Image.AlignLeft
                 verticalAlignment: Image.AlignTop
