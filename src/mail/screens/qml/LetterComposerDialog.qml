@@ -681,7 +681,7 @@ AppDialog {
                             y: toolbar.height
                             width: parent.width
                             height: 240
-                            contentHeight: editor.implicitHeight
+                            contentHeight: editor.height
                             clip: true
                             boundsBehavior: Flickable.StopAtBounds
                             TextEdit {
@@ -689,6 +689,8 @@ AppDialog {
                                 objectName: "bodyEditor"
                                 readonly property var style: TextStyles.textStyle(14, 400, I18n.language !== "" ? I18n.language : "fa")
                                 width: editorScroll.width
+                                // A click anywhere in the box reaches the text.
+                                height: Math.max(implicitHeight, editorScroll.height)
                                 padding: 12
                                 textFormat: TextEdit.RichText
                                 wrapMode: TextEdit.Wrap
@@ -712,7 +714,8 @@ AppDialog {
                                 }
                                 AppText {
                                     objectName: "bodyPlaceholder"
-                                    x: 12
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 12
                                     y: 12
                                     visible: editor.length === 0
                                     text: qsTrId("mail.body_hint")
