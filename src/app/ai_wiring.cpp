@@ -55,9 +55,11 @@ QCoro::Task<> AiWiring::refresh(ProviderContainer &container)
     if (container.exists(projectAiChatViewModelProvider))
         reloads.push_back(container.read(projectAiChatViewModelProvider).loadInitialData(true));
     if (container.exists(aiChatViewModelProvider)) {
+        // The open conversation, once the server knows it (a draft has nothing to reload).
         AiChatViewModel &chat = container.read(aiChatViewModelProvider);
-        if (const std::optional<QString> id = chat.currentConversationId())
-            reloads.push_back(chat.loadConversation(*id, true));
+        const std::optional<AiConversation> &open = chat.state().conversation;
+        if (open && !AiChatViewModel::isDraftConversationId(open->id))
+            reloads.push_back(chat.loadConversation(open->id, true));
     }
     for (QCoro::Task<> &reload : reloads)
         co_await std::move(reload);

@@ -97,6 +97,14 @@ TEST_F(AiWiringTest, APromptIsAnsweredInTheShellsWorkspaceAndListed)
     EXPECT_EQ(c.messages.first().senderId, shell().state().currentUser->id);
     EXPECT_EQ(c.historyWorkspaceId.value_or(own()), own());
     ASSERT_TRUE(waitUntil([&] { return listed().contains(c.id); }));
+
+    // The full refresh reads that conversation again by its server id; it stays open.
+    server->resetCounters();
+    runTask(AiWiring::refresh(*container));
+    EXPECT_EQ(server->callCount(QStringLiteral("conversations/") + c.id + QLatin1Char('/')), 1);
+    ASSERT_TRUE(chat().state().conversation);
+    EXPECT_EQ(chat().state().conversation->id, c.id);
+    EXPECT_EQ(chat().state().conversation->messages.size(), 2);
 }
 
 TEST_F(AiWiringTest, TheFullRefreshReadsTheHistoryAndTheOpenConversationAgain)

@@ -505,10 +505,14 @@ QCoro::Task<> AiChatViewModel::sendPrompt(std::optional<QString> prompt)
             if (!created.id.isEmpty() && created.id != kNew) {
                 target.id = created.id;
                 target.title = created.title;
-                if (self && !disposed_ && loadGeneration_ == generation && state_.conversation &&
-                    state_.conversation->id == draftId)
+                // A stop while the conversation was made abandons this prompt: a draft sent
+                // again after it is another conversation.
+                if (self && !disposed_ && loadGeneration_ == generation && stops_ == stops &&
+                    state_.conversation && state_.conversation->id == draftId) {
+                    currentConversationId_ = created.id;
                     update({.conversation = state_.conversation->copyWith(
                                 {.id = created.id, .title = created.title})});
+                }
             }
         } catch (...) {
             const std::exception_ptr error = std::current_exception();
@@ -524,9 +528,17 @@ QCoro::Task<> AiChatViewModel::sendPrompt(std::optional<QString> prompt)
     if (!self || disposed_ || stops_ != stops)
         co_return;
     if (loadGeneration_ != generation) {
-        // Another conversation was opened while this one was being created.
-        logInfo(QStringLiteral("Prompt for \"%1\" not streamed: another conversation was opened.")
+        // Another conversation was opened while this one was being created: the prompt still
+        // goes to its own conversation, whose answer is not shown here, and the input is free.
+        logInfo(QStringLiteral("Prompt for \"%1\" answered in the background: another "
+                               "conversation was opened.")
                     .arg(target.id));
+        if (!answer_)
+            settleOvertakenAnswer();
+        if (!isDraftConversationId(target.id))
+            QCoro::connect(
+                answerInBackground(placeholder.id, target, model.id, text, attachments, workspace),
+                this, [] {});
         co_return;
     }
 
@@ -588,6 +600,39 @@ bool AiChatViewModel::isCurrent(const AnswerTarget &target) const
     return !disposed_ && loadGeneration_ == target.generation;
 }
 
+bool AiChatViewModel::isShownAnswer(const AnswerTarget &target) const
+{
+    return isCurrent(target) && state_.conversation &&
+           state_.conversation->id == target.conversationId;
+}
+
+QCoro::Task<> AiChatViewModel::answerInBackground(QString placeholderId,
+                                                  AiConversation conversation, QString modelId,
+                                                  QString text,
+                                                  QList<AiPromptAttachment> attachments,
+                                                  std::optional<QString> workspace)
+{
+    QPointer<AiChatViewModel> self(this);
+    std::unique_ptr<AiAnswerStream> stream;
+    try {
+        stream = co_await services_.conversations.streamAnswer(
+            placeholderId, conversation.id, modelId, text, attachments, workspace);
+    } catch (...) {
+        co_return;
+    }
+    if (!self || disposed_ || !stream)
+        co_return;
+    AiAnswerStream *raw = stream.release();
+    raw->setParent(this);
+    const QString projectId = conversation.projectId;
+    connect(raw, &AiAnswerStream::closed, this, [this, raw, projectId] {
+        raw->deleteLater();
+        if (!disposed_)
+            list_.reloadConversations(projectId, true);
+    });
+    raw->start();
+}
+
 QList<AiMessage> AiChatViewModel::placeAnswer(QList<AiMessage> messages, const AiMessage &message,
                                               const QString &placeholderId) const
 {
@@ -611,7 +656,7 @@ QList<AiMessage> AiChatViewModel::placeAnswer(QList<AiMessage> messages, const A
 
 void AiChatViewModel::onAnswerEvent(const AnswerTarget &target, AiMessage message)
 {
-    if (!isCurrent(target) || !state_.conversation)
+    if (!isShownAnswer(target))
         return;
     if (!message.modelId || message.modelId->isEmpty())
         message.modelId = state_.selectedModel.id;
@@ -662,7 +707,7 @@ QCoro::Task<> AiChatViewModel::onAnswerDone(AnswerTarget target)
 {
     if (disposed_)
         co_return;
-    if (!isCurrent(target)) {
+    if (!isShownAnswer(target)) {
         settleOvertakenAnswer();
         co_return;
     }
@@ -687,7 +732,7 @@ QCoro::Task<> AiChatViewModel::onAnswerDone(AnswerTarget target)
                         {.conversation = state_.conversation->copyWith({.title = fresh->title})});
             } catch (...) {
                 const std::exception_ptr error = std::current_exception();
-                if (!self)
+                if (!self || !isCurrent(target))
                     co_return;
                 if (services_.logger)
                     services_.logger->warning(

@@ -163,6 +163,14 @@ private:
     void onListModelsChanged();
     void cancelAnswer();
     bool isCurrent(const AnswerTarget &target) const;
+    // Current, and the conversation shown is the one the answer is for.
+    bool isShownAnswer(const AnswerTarget &target) const;
+    // A prompt whose conversation is no longer shown still gets its answer on the server; the
+    // stream runs to its end unseen and the history list is reloaded after it.
+    QCoro::Task<> answerInBackground(QString placeholderId, AiConversation conversation,
+                                     QString modelId, QString text,
+                                     QList<AiPromptAttachment> attachments,
+                                     std::optional<QString> workspace);
     void subscribe(std::unique_ptr<AiAnswerStream> stream, const AnswerTarget &target);
     void onAnswerEvent(const AnswerTarget &target, AiMessage message);
     void onAnswerError(const AnswerTarget &target, const QString &error);

@@ -216,6 +216,35 @@ TEST_F(AiChatViewModelTest, ALateAnswerAfterSwitchingConversationChangesNothing)
     Q_UNUSED(welcome);
 }
 
+TEST_F(AiChatViewModelTest, SwitchingAwayWhileTheConversationIsMadeFreesTheInputAndStillAsks)
+{
+    const QString prompt = QStringLiteral("Draft the release notes");
+    chatVm().startNewConversation();
+    chatVm().setPromptText(prompt);
+    auto sending = chatVm().sendPrompt();
+    ASSERT_TRUE(isConversationCreationPending());
+    const QString placeholderId = lastMessage().id;
+
+    // Another conversation opens before the server made the new one.
+    open(kWelcome);
+    runTask(std::move(sending));
+    EXPECT_FALSE(chatState().isGenerating);
+    EXPECT_EQ(chatState().conversation->id, kWelcome);
+
+    // The prompt still reaches its own conversation, which the history then lists; nothing of
+    // its answer lands in the conversation shown.
+    ASSERT_TRUE(waitUntil([&] {
+        for (const AiConversationSearchHit &row : listState().conversations) {
+            if (row.title == prompt)
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_TRUE(sent().contains(QStringLiteral("POST chat/")));
+    EXPECT_FALSE(hasId(chatState().conversation->messages, placeholderId));
+    EXPECT_FALSE(chatState().errorMessage);
+}
+
 TEST_F(AiChatViewModelTest, StoppingBeforeTheFirstWordDropsTheEmptyAnswer)
 {
     // In a stored conversation the stream is already under way.
