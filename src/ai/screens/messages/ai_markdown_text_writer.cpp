@@ -1,0 +1,354 @@
+#include "ai_markdown_text_writer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vesk {
+
+namespace {
+
+using Kind = AiMarkdownPiece::Kind;
+using Span = MarkdownSpan::Kind;
+
+constexpr double kBlockSpacing = 8;
+constexpr double kListSpacing = 3;
+constexpr double kQuoteOuter = 4;
+constexpr double kQuoteInner = 4;
+constexpr double kQuoteSide = 10;
+constexpr double kQuoteBar = 3;
+
+struct HeadingStyle
+{
+    int pixelSize;
+    double lineHeight;
+};
+
+HeadingStyle headingStyle(int level)
+{
+    switch (level) {
+    case 1:
+        return {18, 22.0 / 18};
+    case 2:
+        return {16, 20.0 / 16};
+    case 3:
+        return {14, 18.0 / 14};
+    default:
+        return {12, 16.0 / 12};
+    }
+}
+
+double spacingAfter(const QList<AiMarkdownPiece> &pieces, qsizetype index)
+{
+    if (index + 1 >= pieces.size())
+        return 0;
+    const AiMarkdownPiece &next = pieces.at(index + 1);
+    if (pieces.at(index).kind == Kind::listItem && next.kind == Kind::listItem &&
+        !next.firstOfList)
+        return kListSpacing;
+    return kBlockSpacing;
+}
+
+int codePixelSize(double baseSize)
+{
+    return std::max(1, int(std::lround(0.9 * (baseSize > 0 ? baseSize : 13))));
+}
+
+} // namespace
+
+const QStringList &AiMarkdownTextWriter::codeFontFamilies()
+{
+    static const QStringList families{QStringLiteral("JetBrains Mono"),
+                                      QStringLiteral("Fira Code"), QStringLiteral("Menlo"),
+                                      QStringLiteral("monospace")};
+    return families;
+}
+
+void AiMarkdownTextWriter::setDocument(QQuickTextDocument *document)
+{
+    if (document_ == document)
+        return;
+    document_ = document;
+    target_ = document ? document->textDocument() : nullptr;
+    emit styleChanged();
+    write(true);
+}
+
+void AiMarkdownTextWriter::writeInto(QTextDocument *document)
+{
+    document_ = nullptr;
+    target_ = document;
+    write(true);
+}
+
+void AiMarkdownTextWriter::setPieces(const QVariant &pieces)
+{
+    setPieceList(pieces.value<QList<AiMarkdownPiece>>());
+}
+
+void AiMarkdownTextWriter::setPieceList(const QList<AiMarkdownPiece> &pieces)
+{
+    pieces_ = pieces;
+    write(false);
+}
+
+#define VESK_STYLE_SETTER(name, member)                                                            \
+    void AiMarkdownTextWriter::name(const decltype(member) &value)                                 \
+    {                                                                                              \
+        if (member == value)                                                                       \
+            return;                                                                                \
+        member = value;                                                                            \
+        emit styleChanged();                                                                       \
+        write(true);                                                                               \
+    }
+
+void AiMarkdownTextWriter::setFontFamily(const QString &family)
+{
+    if (fontFamily_ == family)
+        return;
+    fontFamily_ = family;
+    emit styleChanged();
+    write(true);
+}
+
+void AiMarkdownTextWriter::setFontSize(double size)
+{
+    if (qFuzzyCompare(fontSize_, size))
+        return;
+    fontSize_ = size;
+    emit styleChanged();
+    write(true);
+}
+
+void AiMarkdownTextWriter::setLineHeight(double lineHeight)
+{
+    if (qFuzzyCompare(lineHeight_, lineHeight))
+        return;
+    lineHeight_ = lineHeight;
+    emit styleChanged();
+    write(true);
+}
+
+VESK_STYLE_SETTER(setTextColor, textColor_)
+VESK_STYLE_SETTER(setSecondaryColor, secondaryColor_)
+VESK_STYLE_SETTER(setAccentColor, accentColor_)
+VESK_STYLE_SETTER(setPrimaryColor, primaryColor_)
+
+#undef VESK_STYLE_SETTER
+
+void AiMarkdownTextWriter::write(bool restyle)
+{
+    if (!target_)
+        return;
+    if (restyle)
+        written_.clear();
+    qsizetype same = 0;
+    while (same < written_.size() && same < pieces_.size() && written_.at(same) == pieces_.at(same))
+        ++same;
+    if (same == written_.size() && same == pieces_.size() && !restyle)
+        return;
+    // The block before the first change ends with the spacing to what follows it.
+    const qsizetype start = std::max<qsizetype>(0, same - 1);
+    QTextCursor cursor(target_);
+    cursor.beginEditBlock();
+    if (start == 0) {
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        cursor.setBlockFormat(QTextBlockFormat());
+        cursor.setBlockCharFormat(QTextCharFormat());
+    } else {
+        const QTextBlock from = target_->findBlockByNumber(int(start));
+        cursor.setPosition(from.position() - 1);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    for (qsizetype i = start; i < pieces_.size(); ++i)
+        writePiece(cursor, i, i == 0);
+    cursor.endEditBlock();
+    written_ = pieces_;
+    ++revision_;
+    emit written();
+}
+
+void AiMarkdownTextWriter::writePiece(QTextCursor &cursor, qsizetype index, bool firstBlock) const
+{
+    const AiMarkdownPiece &piece = pieces_.at(index);
+    const bool rtl = piece.direction == Qt::RightToLeft;
+    const double spacing = spacingAfter(pieces_, index);
+
+    QTextBlockFormat block;
+    block.setLayoutDirection(piece.direction);
+    block.setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    block.setBottomMargin(spacing);
+    QTextCharFormat base;
+    if (!fontFamily_.isEmpty())
+        base.setFontFamilies(QStringList{fontFamily_});
+    double lineHeight = lineHeight_;
+    switch (piece.kind) {
+    case Kind::heading: {
+        const HeadingStyle style = headingStyle(piece.headingLevel);
+        base.setFontPixelSize(style.pixelSize);
+        base.setFontWeight(QFont::Bold);
+        base.setForeground(textColor_);
+        lineHeight = style.lineHeight;
+        break;
+    }
+    case Kind::quote: {
+        base.setFontItalic(true);
+        base.setForeground(secondaryColor_);
+        const double start = kQuoteSide + kQuoteBar;
+        block.setLeftMargin(rtl ? kQuoteSide : start);
+        block.setRightMargin(rtl ? start : kQuoteSide);
+        block.setTopMargin(kQuoteOuter + kQuoteInner);
+        block.setBottomMargin(kQuoteOuter + kQuoteInner + spacing);
+        break;
+    }
+    case Kind::listItem: {
+        const double indent = 18 + 16 * piece.listLevel;
+        (rtl ? block.setRightMargin(indent) : block.setLeftMargin(indent));
+        break;
+    }
+    case Kind::rule:
+        block.setTopMargin(4);
+        block.setBottomMargin(4 + spacing);
+        block.setLineHeight(1, QTextBlockFormat::FixedHeight);
+        break;
+    case Kind::paragraph:
+    case Kind::code:
+        break;
+    }
+    if (piece.kind != Kind::rule)
+        block.setLineHeight(100 * lineHeight, QTextBlockFormat::ProportionalHeight);
+
+    if (firstBlock) {
+        cursor.setBlockFormat(block);
+        cursor.setBlockCharFormat(base);
+    } else {
+        cursor.insertBlock(block, base);
+    }
+    if (piece.kind == Kind::rule)
+        return;
+
+    for (const MarkdownSpan &span : piece.content.spans) {
+        QTextCharFormat format = base;
+        switch (span.kind) {
+        case Span::text:
+        case Span::padding:
+            break;
+        case Span::code:
+            format.setForeground(accentColor_);
+            format.setFontWeight(QFont::DemiBold);
+            format.setFontPixelSize(codePixelSize(format.hasProperty(QTextFormat::FontPixelSize)
+                                                      ? format.fontPixelSize()
+                                                      : fontSize_));
+            format.setFontFamilies(codeFontFamilies());
+            break;
+        case Span::boldItalic:
+            format.setFontItalic(true);
+            format.setFontWeight(QFont::Bold);
+            break;
+        case Span::bold:
+            format.setFontWeight(QFont::Bold);
+            format.setForeground(textColor_);
+            break;
+        case Span::italic:
+            format.setFontItalic(true);
+            break;
+        case Span::strike:
+            format.setFontStrikeOut(true);
+            break;
+        case Span::link:
+            format.setAnchor(true);
+            format.setAnchorHref(span.address);
+            format.setFontWeight(QFont::DemiBold);
+            format.setFontUnderline(true);
+            format.setForeground(primaryColor_);
+            break;
+        case Span::orderedMarker:
+            format.setForeground(accentColor_);
+            format.setFontWeight(QFont::Bold);
+            break;
+        case Span::bulletMarker:
+            format.setForeground(accentColor_);
+            format.setFontWeight(QFont::Black);
+            break;
+        case Span::separator:
+            format.setForeground(Qt::transparent);
+            format.setFontPixelSize(1);
+            break;
+        }
+        QString text = span.text;
+        // A line break inside a paragraph stays inside its block.
+        text.replace(u'\n', QChar::LineSeparator);
+        cursor.insertText(text, format);
+    }
+}
+
+QVariantList AiMarkdownTextWriter::decorations() const
+{
+    QVariantList out;
+    if (!target_)
+        return out;
+    QAbstractTextDocumentLayout *layout = target_->documentLayout();
+    const double width = target_->textWidth() > 0 ? target_->textWidth() : target_->size().width();
+    const auto add = [&](const char *kind, QRectF rect, bool rtl) {
+        out.append(QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kind)},
+                               {QStringLiteral("x"), rect.x()},
+                               {QStringLiteral("y"), rect.y()},
+                               {QStringLiteral("width"), rect.width()},
+                               {QStringLiteral("height"), rect.height()},
+                               {QStringLiteral("rightToLeft"), rtl}});
+    };
+    QTextBlock block = target_->begin();
+    for (qsizetype i = 0; i < written_.size() && block.isValid(); ++i, block = block.next()) {
+        const AiMarkdownPiece &piece = written_.at(i);
+        const bool rtl = piece.direction == Qt::RightToLeft;
+        const QRectF bounds = layout->blockBoundingRect(block);
+        const QTextBlockFormat format = block.blockFormat();
+        const double top = bounds.top() + format.topMargin();
+        const double bottom = bounds.bottom() - format.bottomMargin();
+        if (piece.kind == Kind::rule) {
+            add("rule", QRectF(0, top, width, 1), rtl);
+            continue;
+        }
+        if (piece.kind == Kind::quote) {
+            add("quote", QRectF(0, top - kQuoteInner, width, bottom - top + 2 * kQuoteInner), rtl);
+        }
+        if (piece.content.codeRanges.isEmpty())
+            continue;
+        QTextLayout *lines = block.layout();
+        if (!lines)
+            continue;
+        const QPointF origin = lines->position();
+        const double codeSize = codePixelSize(piece.kind == Kind::heading
+                                                  ? headingStyle(piece.headingLevel).pixelSize
+                                                  : fontSize_);
+        for (const auto &[start, end] : piece.content.codeRanges) {
+            if (start < 0 || end <= start || end > block.length())
+                continue;
+            for (int n = 0; n < lines->lineCount(); ++n) {
+                const QTextLine line = lines->lineAt(n);
+                const int from = std::max(start, line.textStart());
+                const int to = std::min(end, line.textStart() + line.textLength());
+                if (from >= to)
+                    continue;
+                const double a = line.cursorToX(from);
+                const double b = line.cursorToX(to);
+                const double left = std::max(0.0, origin.x() + std::min(a, b) - 4.5);
+                const double right = std::min(width, origin.x() + std::max(a, b) + 4.5);
+                const double baseline = origin.y() + line.y() + line.ascent();
+                const double height = 6 + codeSize;
+                const double centre = baseline - 0.35 * codeSize;
+                add("code", QRectF(left, centre - height / 2, right - left, height), rtl);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace vesk
