@@ -54,6 +54,11 @@ double spacingAfter(const QList<AiMarkdownPiece> &pieces, qsizetype index)
     return kBlockSpacing;
 }
 
+void setPixelSize(QTextCharFormat &format, int pixels)
+{
+    format.setProperty(QTextFormat::FontPixelSize, pixels);
+}
+
 int codePixelSize(double baseSize)
 {
     return std::max(1, int(std::lround(0.9 * (baseSize > 0 ? baseSize : 13))));
@@ -192,7 +197,7 @@ void AiMarkdownTextWriter::writePiece(QTextCursor &cursor, qsizetype index, bool
     switch (piece.kind) {
     case Kind::heading: {
         const HeadingStyle style = headingStyle(piece.headingLevel);
-        base.setFontPixelSize(style.pixelSize);
+        setPixelSize(base, style.pixelSize);
         base.setFontWeight(QFont::Bold);
         base.setForeground(textColor_);
         lineHeight = style.lineHeight;
@@ -243,9 +248,9 @@ void AiMarkdownTextWriter::writePiece(QTextCursor &cursor, qsizetype index, bool
         case Span::code:
             format.setForeground(accentColor_);
             format.setFontWeight(QFont::DemiBold);
-            format.setFontPixelSize(codePixelSize(format.hasProperty(QTextFormat::FontPixelSize)
-                                                      ? format.fontPixelSize()
-                                                      : fontSize_));
+            setPixelSize(format, codePixelSize(format.hasProperty(QTextFormat::FontPixelSize)
+                                                   ? format.intProperty(QTextFormat::FontPixelSize)
+                                                   : fontSize_));
             format.setFontFamilies(codeFontFamilies());
             break;
         case Span::boldItalic:
@@ -279,7 +284,7 @@ void AiMarkdownTextWriter::writePiece(QTextCursor &cursor, qsizetype index, bool
             break;
         case Span::separator:
             format.setForeground(Qt::transparent);
-            format.setFontPixelSize(1);
+            setPixelSize(format, 1);
             break;
         }
         QString text = span.text;
