@@ -2,6 +2,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -152,60 +154,60 @@ void AiMarkdownTextWriter::write(bool restyle)
         return;
     if (restyle)
         written_.clear();
-    qsizetype same = 0;
-    while (same < written_.size() && same < pieces_.size() && written_.at(same) == pieces_.at(same))
-        ++same;
-    if (same == written_.size() && same == pieces_.size() && !restyle)
+    qsizetype start = 0;
+    while (start < written_.size() && start < pieces_.size() &&
+           written_.at(start) == pieces_.at(start))
+        ++start;
+    if (start == written_.size() && start == pieces_.size() && !restyle)
         return;
-    // The block before the first change ends with the spacing to what follows it.
-    const qsizetype start = std::max<qsizetype>(0, same - 1);
     QTextCursor cursor(target_);
     cursor.beginEditBlock();
+    bool reuseBlock = true;
     if (start == 0) {
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
-        cursor.setBlockFormat(QTextBlockFormat());
-        cursor.setBlockCharFormat(QTextCharFormat());
     } else {
+        // The changed blocks go; the first of them stays as an empty block to write into, so
+        // the blocks before it are not touched (nor laid out again).
         const QTextBlock from = target_->findBlockByNumber(int(start));
-        cursor.setPosition(from.position() - 1);
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
+        reuseBlock = from.isValid();
+        if (reuseBlock) {
+            cursor.setPosition(from.position());
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else {
+            cursor.movePosition(QTextCursor::End);
+        }
+        // The block before the first change keeps its text; its spacing follows what now
+        // comes after it.
+        const QTextBlockFormat kept = blockFormatOf(start - 1);
+        QTextCursor previous(target_->findBlockByNumber(int(start - 1)));
+        if (!qFuzzyCompare(previous.blockFormat().bottomMargin() + 1, kept.bottomMargin() + 1))
+            previous.setBlockFormat(kept);
     }
     for (qsizetype i = start; i < pieces_.size(); ++i)
-        writePiece(cursor, i, i == 0);
+        writePiece(cursor, i, i == start && reuseBlock);
     cursor.endEditBlock();
     written_ = pieces_;
     ++revision_;
     emit written();
 }
 
-void AiMarkdownTextWriter::writePiece(QTextCursor &cursor, qsizetype index, bool firstBlock) const
+QTextBlockFormat AiMarkdownTextWriter::blockFormatOf(qsizetype index) const
 {
     const AiMarkdownPiece &piece = pieces_.at(index);
     const bool rtl = piece.direction == Qt::RightToLeft;
     const double spacing = spacingAfter(pieces_, index);
-
     QTextBlockFormat block;
     block.setLayoutDirection(piece.direction);
     block.setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     block.setBottomMargin(spacing);
-    QTextCharFormat base;
-    if (!fontFamily_.isEmpty())
-        base.setFontFamilies(QStringList{fontFamily_});
     double lineHeight = lineHeight_;
     switch (piece.kind) {
-    case Kind::heading: {
-        const HeadingStyle style = headingStyle(piece.headingLevel);
-        setPixelSize(base, style.pixelSize);
-        base.setFontWeight(QFont::Bold);
-        base.setForeground(textColor_);
-        lineHeight = style.lineHeight;
+    case Kind::heading:
+        lineHeight = headingStyle(piece.headingLevel).lineHeight;
         break;
-    }
     case Kind::quote: {
-        base.setFontItalic(true);
-        base.setForeground(secondaryColor_);
         const double start = kQuoteSide + kQuoteBar;
         block.setLeftMargin(rtl ? kQuoteSide : start);
         block.setRightMargin(rtl ? start : kQuoteSide);
@@ -215,22 +217,48 @@ void AiMarkdownTextWriter::writePiece(QTextCursor &cursor, qsizetype index, bool
     }
     case Kind::listItem: {
         const double indent = 18 + 16 * piece.listLevel;
-        (rtl ? block.setRightMargin(indent) : block.setLeftMargin(indent));
+        if (rtl)
+            block.setRightMargin(indent);
+        else
+            block.setLeftMargin(indent);
         break;
     }
     case Kind::rule:
         block.setTopMargin(4);
         block.setBottomMargin(4 + spacing);
         block.setLineHeight(1, QTextBlockFormat::FixedHeight);
-        break;
+        return block;
     case Kind::paragraph:
     case Kind::code:
         break;
     }
-    if (piece.kind != Kind::rule)
-        block.setLineHeight(100 * lineHeight, QTextBlockFormat::ProportionalHeight);
+    block.setLineHeight(100 * lineHeight, QTextBlockFormat::ProportionalHeight);
+    return block;
+}
 
-    if (firstBlock) {
+QTextCharFormat AiMarkdownTextWriter::baseFormatOf(qsizetype index) const
+{
+    const AiMarkdownPiece &piece = pieces_.at(index);
+    QTextCharFormat base;
+    if (!fontFamily_.isEmpty())
+        base.setFontFamilies(QStringList{fontFamily_});
+    if (piece.kind == Kind::heading) {
+        setPixelSize(base, headingStyle(piece.headingLevel).pixelSize);
+        base.setFontWeight(QFont::Bold);
+        base.setForeground(textColor_);
+    } else if (piece.kind == Kind::quote) {
+        base.setFontItalic(true);
+        base.setForeground(secondaryColor_);
+    }
+    return base;
+}
+
+void AiMarkdownTextWriter::writePiece(QTextCursor &cursor, qsizetype index, bool intoEmptyBlock) const
+{
+    const AiMarkdownPiece &piece = pieces_.at(index);
+    const QTextBlockFormat block = blockFormatOf(index);
+    const QTextCharFormat base = baseFormatOf(index);
+    if (intoEmptyBlock) {
         cursor.setBlockFormat(block);
         cursor.setBlockCharFormat(base);
     } else {
@@ -300,6 +328,8 @@ QVariantList AiMarkdownTextWriter::decorations() const
     if (!target_)
         return out;
     QAbstractTextDocumentLayout *layout = target_->documentLayout();
+    // A document written a moment ago may not be laid out yet.
+    layout->documentSize();
     const double width = target_->textWidth() > 0 ? target_->textWidth() : target_->size().width();
     const auto add = [&](const char *kind, QRectF rect, bool rtl) {
         out.append(QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kind)},

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QTextBlockFormat;
+class QTextCharFormat;
 class QTextCursor;
 class QTextDocument;
 
@@ -72,7 +74,9 @@ Q_SIGNALS:
 
 private:
     void write(bool restyle);
-    void writePiece(QTextCursor &cursor, qsizetype index, bool firstBlock) const;
+    void writePiece(QTextCursor &cursor, qsizetype index, bool intoEmptyBlock) const;
+    QTextBlockFormat blockFormatOf(qsizetype index) const;
+    QTextCharFormat baseFormatOf(qsizetype index) const;
 
     QPointer<QQuickTextDocument> document_;
     QTextDocument *target_ = nullptr;

@@ -119,7 +119,7 @@ Item {
         maximumLineCount: 100000
         elide: Text.ElideNone
         onContentWidthChanged: {
-            if (!root.measuredFull && root.textWidth > 0 && contentWidth >= root.textWidth - 1)
+            if (!root.measuredFull && root.textWidth > 0 && contentMeasure.contentWidth >= root.textWidth - 1)
                 root.measuredFull = true;
         }
     }
@@ -192,7 +192,7 @@ Item {
                 active: root.showsThought
                 visible: active
                 width: parent.width
-                height: active ? item.implicitHeight + 6 : 0
+                height: active && item ? item.implicitHeight + 6 : 0
                 sourceComponent: AiThinkingPanel {
                     objectName: "thinkingPanel"
                     y: 2

@@ -175,8 +175,7 @@ Item {
                 wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
                 text: root.layout.text
                 font.family: "JetBrains Mono"
-                font.pixelSize: 12.5
-                font.styleHint: Font.Monospace
+                font.pixelSize: 13
                 color: AppColors.text
                 selectionColor: AppColors.primary40
                 selectedTextColor: AppColors.text

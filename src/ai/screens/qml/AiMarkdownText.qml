@@ -18,13 +18,13 @@ Item {
     property color textColor: AppColors.text
 
     readonly property resolvedTextStyle textStyle: TextStyles.textStyle(root.fontSize, root.fontWeight, I18n.language !== "" ? I18n.language : "fa")
-    readonly property var decorations: {
-        // Laid out again whenever the text, its width or its height changes.
-        writer.revision;
-        edit.width;
-        edit.contentHeight;
-        return writer.decorations();
+    // Where the pills, quote boxes and rules go, measured once the text is laid out.
+    property var decorations: []
+
+    function measureDecorations() {
+        root.decorations = writer.decorations();
     }
+
     readonly property TextEdit textEdit: edit
 
     implicitHeight: edit.contentHeight
@@ -81,6 +81,8 @@ Item {
 
     TextEdit {
         id: edit
+        // Set once the edit is complete: completing it clears its document.
+        property bool ready: false
         objectName: "markdownText"
         width: root.width
         readOnly: true
@@ -106,11 +108,14 @@ Item {
         HoverHandler {
             cursorShape: edit.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor
         }
+        Component.onCompleted: ready = true
+        onContentHeightChanged: Qt.callLater(root.measureDecorations)
+        onWidthChanged: Qt.callLater(root.measureDecorations)
     }
 
     AiMarkdownTextWriter {
         id: writer
-        document: edit.textDocument
+        document: edit.ready ? edit.textDocument : null
         pieces: root.pieces
         fontFamily: root.textStyle.family
         fontSize: root.fontSize
@@ -119,5 +124,6 @@ Item {
         secondaryColor: AppColors.text60
         accentColor: AppColors.accent
         primaryColor: AppColors.primary
+        onWritten: Qt.callLater(root.measureDecorations)
     }
 }

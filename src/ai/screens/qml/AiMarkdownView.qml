@@ -1,7 +1,10 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Ai
 import Vesk.UiKit
+
+// The row components are not bound (Qt 6.4 refuses a bound component that a loader makes
+// inside a list delegate), so the linter is told.
+// qmllint disable unqualified
 
 // An answer rendered from its markdown: the text between fences as selectable rich text, each
 // fence as a code block, 8 apart. A streaming answer re-renders only its last row.

@@ -1,7 +1,10 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Ai
 import Vesk.UiKit
+
+// The icon components are not bound (Qt 6.4 refuses a bound component made inside a list
+// delegate), so the linter is told.
+// qmllint disable unqualified
 
 // A menu of the AI screens: 210 wide, its sections (as AiMessageLooks gives them) divided by a
 // line. Choosing an item closes the menu with the item's action name, so the owner runs it

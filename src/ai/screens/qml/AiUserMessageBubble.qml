@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Ai
 import Vesk.Chat
@@ -175,6 +174,8 @@ Item {
                         variant: ColorRole.Primary
                         badgeStyle: AppBadgeLook.Soft
                         size: AppBadgeLook.Xs
+                        // On the light theme's solid bubble the soft badge's own label would vanish.
+                        foregroundColor: root.whiteText ? "white" : undefined
                         leading: Component {
                             AppIcon {
                                 asset: root.chipIcon(chip.modelData.type)

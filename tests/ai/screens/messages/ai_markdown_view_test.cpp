@@ -41,9 +41,9 @@ TEST(AiMarkdownModel, RowsFollowAStreamingAnswer)
     model.setText(QStringLiteral("# Plan\nFirst"));
     EXPECT_EQ(rowKinds(model), QStringList{"text2"});
 
-    // An open fence is text until it closes.
+    // An open fence is text until it closes: its lines join the paragraph.
     model.setText(QStringLiteral("# Plan\nFirst\n```py\nprint(1)"));
-    EXPECT_EQ(rowKinds(model), QStringList{"text3"});
+    EXPECT_EQ(rowKinds(model), QStringList{"text2"});
 
     changed.clear();
     inserted.clear();
@@ -102,6 +102,8 @@ protected:
 
     void SetUp() override
     {
+        // As a TextEdit lays out its document: no margin around it.
+        document.setDocumentMargin(0);
         document.setTextWidth(400);
         writer.writeInto(&document);
     }

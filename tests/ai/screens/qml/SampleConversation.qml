@@ -1,7 +1,10 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Ai
 import Vesk.UiKit
+
+// The bubble components are not bound (Qt 6.4 refuses a bound component that a loader makes
+// inside a list delegate), so the linter is told.
+// qmllint disable unqualified
 
 // A conversation on the pattern background with every kind of message and answer block, in
 // Persian or English: the test's own host for the message views (the page is not theirs).

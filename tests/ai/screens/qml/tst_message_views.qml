@@ -67,20 +67,15 @@ Item {
 
         function test_answer_rows_and_selection_copy() {
             const view = createTemporaryObject(markdownComponent, window, {
-                    "text": "Intro **bold**\n- a\n- b\n```py\nx = 1\n```\nAfter"
+                    "text": "Intro **bold** `x`\n- a\n- b\n```py\nx = 1\n```\nAfter"
                 });
             tryCompare(view.rowModel, "count", 3);
-            const texts = [];
-            const edits = [];
-            for (let i = 0; i < 3; ++i) {
-                const edit = findNamed(view, "markdownText");
-                if (edit && edits.indexOf(edit) < 0)
-                    edits.push(edit);
-            }
             const first = findNamed(view, "markdownText");
             verify(first);
+            // The inline code's pill is drawn behind it.
+            tryVerify(() => first.parent.decorations.length === 1 && first.parent.decorations[0].kind === "code");
             first.selectAll();
-            compare(view.selectedText, "Intro bold\n\n•  a\n•  b");
+            compare(view.selectedText, "Intro bold x\n\n•  a\n•  b");
             // Selecting in the code block takes the selection over.
             const code = findNamed(view, "codeLines");
             code.selectAll();
