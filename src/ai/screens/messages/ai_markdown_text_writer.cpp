@@ -343,21 +343,19 @@ QVariantList AiMarkdownTextWriter::decorations() const
     for (qsizetype i = 0; i < written_.size() && block.isValid(); ++i, block = block.next()) {
         const AiMarkdownPiece &piece = written_.at(i);
         const bool rtl = piece.direction == Qt::RightToLeft;
-        const QRectF bounds = layout->blockBoundingRect(block);
-        const QTextBlockFormat format = block.blockFormat();
-        const double top = bounds.top() + format.topMargin();
-        const double bottom = bounds.bottom() - format.bottomMargin();
+        QTextLayout *lines = block.layout();
+        if (!lines)
+            continue;
+        // The text's own box, margins left out.
+        const double top = lines->position().y();
+        const double bottom = top + lines->boundingRect().height();
         if (piece.kind == Kind::rule) {
             add("rule", QRectF(0, top, width, 1), rtl);
             continue;
         }
-        if (piece.kind == Kind::quote) {
+        if (piece.kind == Kind::quote)
             add("quote", QRectF(0, top - kQuoteInner, width, bottom - top + 2 * kQuoteInner), rtl);
-        }
         if (piece.content.codeRanges.isEmpty())
-            continue;
-        QTextLayout *lines = block.layout();
-        if (!lines)
             continue;
         const QPointF origin = lines->position();
         const double codeSize = codePixelSize(piece.kind == Kind::heading

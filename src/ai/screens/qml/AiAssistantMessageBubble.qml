@@ -45,7 +45,7 @@ Item {
     property bool measuredFull: false
     readonly property real bubbleWidth: AiMessageLooks.assistantBubbleWidth({
             "offered": root.maxWidth,
-            "contentWidth": root.measuredFull ? root.textWidth : contentMeasure.contentWidth,
+            "contentWidth": root.measuredFull ? root.textWidth : Math.min(contentMeasure.implicitWidth, root.textWidth),
             "content": root.content,
             "labelWidth": labelMeasure.implicitWidth,
             "timeWidth": timeMeasure.implicitWidth,
@@ -108,18 +108,19 @@ Item {
         }
     }
 
+    // Each line laid out unwrapped: the widest one, up to the text width, is the content's
+    // width.
     AppText {
         id: contentMeasure
         visible: false
-        width: root.textWidth
         text: root.measuredFull ? "" : root.content
         fontSize: 14
         lineHeightPx: 23.1
-        wrapMode: Text.Wrap
+        wrapMode: Text.NoWrap
         maximumLineCount: 100000
         elide: Text.ElideNone
-        onContentWidthChanged: {
-            if (!root.measuredFull && root.textWidth > 0 && contentMeasure.contentWidth >= root.textWidth - 1)
+        onImplicitWidthChanged: {
+            if (!root.measuredFull && root.textWidth > 0 && contentMeasure.implicitWidth >= root.textWidth)
                 root.measuredFull = true;
         }
     }
