@@ -51,6 +51,7 @@ double percentile(std::vector<double> values, double share)
 // An answer of every block kind, repeated until it is 20,000 characters long.
 QString longAnswer()
 {
+    // clang-format off
     const QString section = QStringLiteral(
         "## Step %1: prepare the service\n"
         "This part explains **why** the step matters, with *a little* emphasis, a ~~wrong~~ "
@@ -60,6 +61,7 @@ QString longAnswer()
         "- first point\n  - nested point\n    - deepest point\n"
         "> Remember to take a backup first.\n---\n"
         "```bash\ndocker compose pull\ndocker compose up -d\n\tdocker ps --format '{{.Names}}'\n```\n");
+    // clang-format on
     QString text;
     for (int n = 1; text.size() < kAnswerLength; ++n)
         text += section.arg(n);
@@ -164,12 +166,13 @@ int main(int argc, char **argv)
             // Each token is its own partial message, as the answer stream publishes them.
             QElapsedTimer update;
             update.start();
-            bubble->setProperty("message", QVariantMap{{QStringLiteral("id"), QStringLiteral("a")},
-                                                       {QStringLiteral("role"), QStringLiteral("assistant")},
-                                                       {QStringLiteral("modelName"), QStringLiteral("GPT-4o")},
-                                                       {QStringLiteral("formattedTime"), QStringLiteral("9:05")},
-                                                       {QStringLiteral("isStreaming"), true},
-                                                       {QStringLiteral("content"), shown}});
+            bubble->setProperty(
+                "message", QVariantMap{{QStringLiteral("id"), QStringLiteral("a")},
+                                       {QStringLiteral("role"), QStringLiteral("assistant")},
+                                       {QStringLiteral("modelName"), QStringLiteral("GPT-4o")},
+                                       {QStringLiteral("formattedTime"), QStringLiteral("9:05")},
+                                       {QStringLiteral("isStreaming"), true},
+                                       {QStringLiteral("content"), shown}});
             updates.push_back(double(update.nsecsElapsed()) / 1e6);
         }
         if (sent >= tokens.size()) {

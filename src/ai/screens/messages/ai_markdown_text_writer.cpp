@@ -50,8 +50,7 @@ double spacingAfter(const QList<AiMarkdownPiece> &pieces, qsizetype index)
     if (index + 1 >= pieces.size())
         return 0;
     const AiMarkdownPiece &next = pieces.at(index + 1);
-    if (pieces.at(index).kind == Kind::listItem && next.kind == Kind::listItem &&
-        !next.firstOfList)
+    if (pieces.at(index).kind == Kind::listItem && next.kind == Kind::listItem && !next.firstOfList)
         return kListSpacing;
     return kBlockSpacing;
 }
@@ -70,9 +69,8 @@ int codePixelSize(double baseSize)
 
 const QStringList &AiMarkdownTextWriter::codeFontFamilies()
 {
-    static const QStringList families{QStringLiteral("JetBrains Mono"),
-                                      QStringLiteral("Fira Code"), QStringLiteral("Menlo"),
-                                      QStringLiteral("monospace")};
+    static const QStringList families{QStringLiteral("JetBrains Mono"), QStringLiteral("Fira Code"),
+                                      QStringLiteral("Menlo"), QStringLiteral("monospace")};
     return families;
 }
 
@@ -253,7 +251,8 @@ QTextCharFormat AiMarkdownTextWriter::baseFormatOf(qsizetype index) const
     return base;
 }
 
-void AiMarkdownTextWriter::writePiece(QTextCursor &cursor, qsizetype index, bool intoEmptyBlock) const
+void AiMarkdownTextWriter::writePiece(QTextCursor &cursor, qsizetype index,
+                                      bool intoEmptyBlock) const
 {
     const AiMarkdownPiece &piece = pieces_.at(index);
     const QTextBlockFormat block = blockFormatOf(index);
@@ -358,9 +357,8 @@ QVariantList AiMarkdownTextWriter::decorations() const
         if (piece.content.codeRanges.isEmpty())
             continue;
         const QPointF origin = lines->position();
-        const double codeSize = codePixelSize(piece.kind == Kind::heading
-                                                  ? headingStyle(piece.headingLevel).pixelSize
-                                                  : fontSize_);
+        const double codeSize = codePixelSize(
+            piece.kind == Kind::heading ? headingStyle(piece.headingLevel).pixelSize : fontSize_);
         for (const auto &[start, end] : piece.content.codeRanges) {
             if (start < 0 || end <= start || end > block.length())
                 continue;

@@ -33,8 +33,8 @@ class AiMarkdownTextWriter : public QObject
     Q_PROPERTY(double fontSize MEMBER fontSize_ WRITE setFontSize NOTIFY styleChanged)
     Q_PROPERTY(double lineHeight MEMBER lineHeight_ WRITE setLineHeight NOTIFY styleChanged)
     Q_PROPERTY(QColor textColor MEMBER textColor_ WRITE setTextColor NOTIFY styleChanged)
-    Q_PROPERTY(QColor secondaryColor MEMBER secondaryColor_ WRITE setSecondaryColor NOTIFY
-                   styleChanged)
+    Q_PROPERTY(
+        QColor secondaryColor MEMBER secondaryColor_ WRITE setSecondaryColor NOTIFY styleChanged)
     Q_PROPERTY(QColor accentColor MEMBER accentColor_ WRITE setAccentColor NOTIFY styleChanged)
     Q_PROPERTY(QColor primaryColor MEMBER primaryColor_ WRITE setPrimaryColor NOTIFY styleChanged)
     // Counts the writes, for bindings that measure the laid-out text.

@@ -31,11 +31,10 @@ QVariantList sectionsValue(const AiMessageMenus::Sections &sections)
     for (const QList<AiMessageMenus::Item> &section : sections) {
         QVariantList items;
         for (const AiMessageMenus::Item &item : section) {
-            const QString variant = item.variant == AiMessageMenus::Item::Variant::success
-                                        ? QStringLiteral("success")
-                                    : item.variant == AiMessageMenus::Item::Variant::error
-                                        ? QStringLiteral("error")
-                                        : QStringLiteral("normal");
+            const QString variant =
+                item.variant == AiMessageMenus::Item::Variant::success ? QStringLiteral("success")
+                : item.variant == AiMessageMenus::Item::Variant::error ? QStringLiteral("error")
+                                                                       : QStringLiteral("normal");
             items.append(QVariantMap{{QStringLiteral("labelKey"), item.labelKey},
                                      {QStringLiteral("icon"), item.icon},
                                      {QStringLiteral("variant"), variant},
@@ -171,9 +170,9 @@ QVariantList AiMessageLooks::plainSegments(const QString &text) const
 {
     QVariantList out;
     for (const DirectionalSegment &segment : directionalPlainSegments(text))
-        out.append(QVariantMap{{QStringLiteral("text"), segment.text},
-                               {QStringLiteral("rightToLeft"),
-                                segment.direction == Qt::RightToLeft}});
+        out.append(
+            QVariantMap{{QStringLiteral("text"), segment.text},
+                        {QStringLiteral("rightToLeft"), segment.direction == Qt::RightToLeft}});
     return out;
 }
 
@@ -207,8 +206,7 @@ bool AiMessageLooks::copyText(const QString &text) const
                                *EngineServices::of(engine).logger());
 }
 
-QString AiMessageLooks::conversationLink(const QString &webAddress,
-                                         const QString &conversationId,
+QString AiMessageLooks::conversationLink(const QString &webAddress, const QString &conversationId,
                                          const QString &projectId) const
 {
     return linkOf(webAddress, conversationId, projectId);

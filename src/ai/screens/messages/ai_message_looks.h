@@ -44,7 +44,10 @@ public:
     Q_INVOKABLE bool isModelLogoTinted(const QString &modelId) const;
     Q_INVOKABLE QString assistantLabel(const QString &modelName, const QString &displayName,
                                        const QString &modelId, const QString &fallback) const;
-    Q_INVOKABLE bool hasThought(const QString &thought) const { return !thought.trimmed().isEmpty(); }
+    Q_INVOKABLE bool hasThought(const QString &thought) const
+    {
+        return !thought.trimmed().isEmpty();
+    }
     Q_INVOKABLE bool isRightToLeft(const QString &text) const;
     Q_INVOKABLE double typingDotSwell(double t, int index) const;
 

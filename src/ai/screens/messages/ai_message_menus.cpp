@@ -28,7 +28,8 @@ Sections assistantMessage(bool liked, bool disliked, bool canRegenerate)
 {
     QList<Item> actions{item("ai.context_menu.copy_text", "copy_1_outline.svg", "copy")};
     if (canRegenerate)
-        actions.append(item("ai.context_menu.regenerate", "refresh_right_outline.svg", "regenerate"));
+        actions.append(
+            item("ai.context_menu.regenerate", "refresh_right_outline.svg", "regenerate"));
     return {{item("ai.context_menu.like", "thumb_like_outline.svg", "like",
                   liked ? Item::Variant::success : Item::Variant::normal),
              item("ai.context_menu.dislike", "thumb_dislike_outline.svg", "dislike",

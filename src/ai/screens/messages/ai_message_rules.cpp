@@ -153,8 +153,8 @@ bool isModelLogoTinted(const QString &modelId)
     return modelLogoAsset(modelId).endsWith(QStringLiteral("gpt_logo.svg"));
 }
 
-QString assistantLabel(const QString &modelName, const QString &displayName,
-                       const QString &modelId, const QString &fallback)
+QString assistantLabel(const QString &modelName, const QString &displayName, const QString &modelId,
+                       const QString &fallback)
 {
     for (const QString *candidate : {&modelName, &displayName, &modelId}) {
         const QString trimmed = candidate->trimmed();

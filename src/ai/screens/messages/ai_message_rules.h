@@ -78,8 +78,8 @@ bool isModelLogoTinted(const QString &modelId);
 
 // The model name over an answer: the message's model name, else the row's display name, else
 // the model id (each trimmed, when not blank), else the fallback.
-QString assistantLabel(const QString &modelName, const QString &displayName,
-                       const QString &modelId, const QString &fallback);
+QString assistantLabel(const QString &modelName, const QString &displayName, const QString &modelId,
+                       const QString &fallback);
 
 // A dot of the typing indicator at animation value t (0..1): 0 at rest, 1 at its peak.
 double typingDotSwell(double t, int index);

@@ -67,8 +67,10 @@ Item {
             react(undefined, root.message.isDisliked === true ? undefined : true);
         else if (action === "copy")
             root.copyMessage();
-        else if (action === "regenerate" && typeof root.regenerateAction === "function")
-            root.regenerateAction();
+        else if (action === "regenerate" && typeof root.regenerateAction === "function") {
+            const regenerate = root.regenerateAction;
+            regenerate();
+        }
     }
 
     // At a global point.
@@ -76,9 +78,9 @@ Item {
         if (!gate.tryOpen())
             return;
         AppContextMenus.showAppPopupMenu(root, menu, point, function (action) {
-            if (action)
-                root.runAction(action);
-        });
+                if (action)
+                    root.runAction(action);
+            });
     }
 
     function touchTap(point: point) {
@@ -97,6 +99,14 @@ Item {
 
     AiMessageMenuGate {
         id: gate
+    }
+    // A short tap opens the menu after the frame: a link under the finger marks the click
+    // guard in the same event.
+    property point pendingTap
+    Timer {
+        id: tapLater
+        interval: 0
+        onTriggered: root.touchTap(root.pendingTap)
     }
 
     Component {
@@ -193,7 +203,7 @@ Item {
                 active: root.showsThought
                 visible: active
                 width: parent.width
-                height: active && item ? item.implicitHeight + 6 : 0
+                height: active && item ? (item as AiThinkingPanel).implicitHeight + 6 : 0
                 sourceComponent: AiThinkingPanel {
                     objectName: "thinkingPanel"
                     y: 2
@@ -266,8 +276,10 @@ Item {
                 const p = frame.mapToGlobal(point.position.x, point.position.y);
                 if (pressed)
                     gate.touchDown(p);
-                else if (gate.touchUp())
-                    Qt.callLater(root.touchTap, p);
+                else if (gate.touchUp()) {
+                    root.pendingTap = p;
+                    tapLater.restart();
+                }
             }
             onCanceled: gate.touchCancel()
         }

@@ -7,7 +7,7 @@ Rectangle {
     id: root
 
     // 0..1, forward and back.
-    property real pulse: 0
+    property real pulse
     readonly property real strength: 0.3 + 0.7 * root.pulse
 
     implicitWidth: row.implicitWidth + 14
@@ -17,7 +17,7 @@ Rectangle {
     border.width: 0.8
     border.color: AppColors.primarySoft
 
-    SequentialAnimation on pulse {
+    SequentialAnimation on pulse  {
         loops: Animation.Infinite
         NumberAnimation {
             from: 0

@@ -109,8 +109,15 @@ Item {
             cursorShape: edit.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor
         }
         Component.onCompleted: ready = true
-        onContentHeightChanged: Qt.callLater(root.measureDecorations)
-        onWidthChanged: Qt.callLater(root.measureDecorations)
+        onContentHeightChanged: measureLater.restart()
+        onWidthChanged: measureLater.restart()
+    }
+
+    // After the edit has laid out what was written.
+    Timer {
+        id: measureLater
+        interval: 0
+        onTriggered: root.measureDecorations()
     }
 
     AiMarkdownTextWriter {
@@ -124,6 +131,6 @@ Item {
         secondaryColor: AppColors.text60
         accentColor: AppColors.accent
         primaryColor: AppColors.primary
-        onWritten: Qt.callLater(root.measureDecorations)
+        onWritten: measureLater.restart()
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Vesk.Ai
 import Vesk.UiKit
 
 // The icon components are not bound (Qt 6.4 refuses a bound component made inside a list

@@ -20,10 +20,10 @@ Item {
     function openPreview() {
         AiMessageClickGuard.markInteraction();
         AppDialogs.showUniqueDialog(previewDialog, root, "ai_image_preview", true, {
-            "imageUrl": root.url,
-            "title": root.name,
-            "subtitle": root.sizeText
-        });
+                "imageUrl": root.url,
+                "title": root.name,
+                "subtitle": root.sizeText
+            });
     }
 
     implicitWidth: box.width
@@ -31,7 +31,8 @@ Item {
 
     Component {
         id: previewDialog
-        AppImagePreviewDialog {}
+        AppImagePreviewDialog {
+        }
     }
 
     Rectangle {

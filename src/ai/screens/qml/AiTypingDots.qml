@@ -9,13 +9,13 @@ Item {
     id: root
 
     // 0..1, restarting at 0.
-    property real phase: 0
+    property real phase
 
     implicitWidth: row.implicitWidth + 4
     implicitHeight: row.implicitHeight + 8
     Accessible.ignored: true
 
-    NumberAnimation on phase {
+    NumberAnimation on phase  {
         from: 0
         to: 1
         duration: 1200

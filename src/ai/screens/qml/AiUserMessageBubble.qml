@@ -31,9 +31,9 @@ Item {
     readonly property color foreground: whiteText ? "white" : AppColors.text
     readonly property var chips: (message.attachments || []).filter(a => a.type !== "project")
     readonly property var images: chips.filter(a => a.type === "image").map(a => ({
-                "attachment": a,
-                "entry": AiMessageLooks.imageAspect(a)
-            }))
+                    "attachment": a,
+                    "entry": AiMessageLooks.imageAspect(a)
+                }))
     readonly property real textWidth: AiMessageLooks.userTextWidth(maxWidth)
     readonly property real bubbleWidth: {
         const names = [];
@@ -58,21 +58,23 @@ Item {
     }
 
     function runAction(action) {
-        if ((action === "editPrompt" || action === "regenerate") && typeof root.editPromptAction === "function")
-            root.editPromptAction(root.content);
+        const editPrompt = root.editPromptAction;
+        const remove = root.deleteAction;
+        if ((action === "editPrompt" || action === "regenerate") && typeof editPrompt === "function")
+            editPrompt(root.content);
         else if (action === "copy")
             root.copyMessage();
-        else if (action === "delete" && typeof root.deleteAction === "function")
-            root.deleteAction(root.message.id);
+        else if (action === "delete" && typeof remove === "function")
+            remove(root.message.id);
     }
 
     function openMenu(point: point) {
         if (!gate.tryOpen())
             return;
         AppContextMenus.showAppPopupMenu(root, menu, point, function (action) {
-            if (action)
-                root.runAction(action);
-        });
+                if (action)
+                    root.runAction(action);
+            });
     }
 
     function touchTap(point: point) {
@@ -100,10 +102,19 @@ Item {
     AiMessageMenuGate {
         id: gate
     }
+    // A short tap opens the menu after the frame: a link under the finger marks the click
+    // guard in the same event.
+    property point pendingTap
+    Timer {
+        id: tapLater
+        interval: 0
+        onTriggered: root.touchTap(root.pendingTap)
+    }
 
     Component {
         id: menu
-        AiUserMessageMenu {}
+        AiUserMessageMenu {
+        }
     }
 
     AppText {
@@ -240,8 +251,10 @@ Item {
                 const p = frame.mapToGlobal(point.position.x, point.position.y);
                 if (pressed)
                     gate.touchDown(p);
-                else if (gate.touchUp())
-                    Qt.callLater(root.touchTap, p);
+                else if (gate.touchUp()) {
+                    root.pendingTap = p;
+                    tapLater.restart();
+                }
             }
             onCanceled: gate.touchCancel()
         }

@@ -26,7 +26,8 @@ QStringList rowKinds(const AiMarkdownModel &model)
 {
     QStringList out;
     for (const AiMarkdownModel::Row &row : model.rows())
-        out << (row.isCode ? QStringLiteral("code") : QStringLiteral("text%1").arg(row.pieces.size()));
+        out << (row.isCode ? QStringLiteral("code")
+                           : QStringLiteral("text%1").arg(row.pieces.size()));
     return out;
 }
 
@@ -140,8 +141,8 @@ TEST_F(AiMarkdownWriterTest, AStreamingAnswerRewritesOnlyItsTail)
     const QTextBlock first = document.firstBlock();
     const int firstRevision = first.revision();
     write(QStringLiteral("First paragraph\n\n## Next heading\nand more"));
-    EXPECT_EQ(blockTexts(), (QStringList{"First paragraph\u2063\u2063", "Next heading\u2063\u2063",
-                                         "and more"}));
+    EXPECT_EQ(blockTexts(),
+              (QStringList{"First paragraph\u2063\u2063", "Next heading\u2063\u2063", "and more"}));
     EXPECT_EQ(document.firstBlock().revision(), firstRevision);
     write(QStringLiteral("Short"));
     EXPECT_EQ(blockTexts(), QStringList{"Short"});

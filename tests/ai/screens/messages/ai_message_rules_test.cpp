@@ -32,7 +32,10 @@ TEST(AiMessageRules, AssistantBubbleWidth)
         double width;
     } cases[] = {
         {"a one-word answer: its widest text plus 44, at least 160",
-         {.offered = 600, .contentWidth = 40, .contentBlank = false, .labelWidth = 50,
+         {.offered = 600,
+          .contentWidth = 40,
+          .contentBlank = false,
+          .labelWidth = 50,
           .timeWidth = 30},
          160},
         {"a longer answer: ceil(content + 44)",
@@ -42,17 +45,23 @@ TEST(AiMessageRules, AssistantBubbleWidth)
          {.offered = 600, .contentBlank = true, .labelWidth = 120, .generatingWidth = 60},
          ceil(120 + 60 + 30 + 16 + 44)},
         {"a blank content does not count, the label still does",
-         {.offered = 600, .contentWidth = 500, .contentBlank = true, .labelWidth = 10}, 160},
+         {.offered = 600, .contentWidth = 500, .contentBlank = true, .labelWidth = 10},
+         160},
         {"a fence takes the whole width",
-         {.offered = 600, .contentWidth = 10, .contentBlank = false, .hasFence = true}, 600},
+         {.offered = 600, .contentWidth = 10, .contentBlank = false, .hasFence = true},
+         600},
         {"so does a thought",
-         {.offered = 600, .contentWidth = 10, .contentBlank = false, .hasThought = true}, 600},
+         {.offered = 600, .contentWidth = 10, .contentBlank = false, .hasThought = true},
+         600},
         {"never wider than offered",
-         {.offered = 300, .contentWidth = 290, .contentBlank = false}, 300},
+         {.offered = 300, .contentWidth = 290, .contentBlank = false},
+         300},
         {"an unbounded row counts as 840",
-         {.offered = INFINITY, .contentWidth = 10, .contentBlank = false, .hasFence = true}, 840},
+         {.offered = INFINITY, .contentWidth = 10, .contentBlank = false, .hasFence = true},
+         840},
         {"a row narrower than 160 wins over the minimum",
-         {.offered = 120, .contentWidth = 10, .contentBlank = false}, 120},
+         {.offered = 120, .contentWidth = 10, .contentBlank = false},
+         120},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,15 +80,19 @@ TEST(AiMessageRules, UserBubbleWidth)
         UserWidthInput input;
         double width;
     } cases[] = {
-        {"a one-word prompt is at least 72", {.offered = 600, .contentWidth = 20, .timeWidth = 25}, 72},
+        {"a one-word prompt is at least 72",
+         {.offered = 600, .contentWidth = 20, .timeWidth = 25},
+         72},
         {"content plus 28", {.offered = 600, .contentWidth = 200.5, .timeWidth = 25}, 229},
         {"a line as wide as the text width takes the whole row",
-         {.offered = 600, .contentWidth = 576}, 600},
+         {.offered = 600, .contentWidth = 576},
+         600},
         {"chips: names + 28 each and 6 between",
          {.offered = 600, .contentWidth = 20, .attachmentNameWidths = {100, 50}},
          ceil(100 + 28 + 6 + 50 + 28 + 28)},
         {"chips that reach the text width take the whole row",
-         {.offered = 300, .contentWidth = 20, .attachmentNameWidths = {200, 50}}, 300},
+         {.offered = 300, .contentWidth = 20, .attachmentNameWidths = {200, 50}},
+         300},
         {"a picture's box counts", {.offered = 600, .contentWidth = 20, .imageWidths = {240}}, 268},
     };
     for (const auto &c : cases) {
@@ -143,8 +156,10 @@ TEST(AiMessageRules, ImageAspectCache)
     AiImageAspectCache cache;
     const QString png = QStringLiteral("data:image/png;base64,") +
                         QString::fromLatin1(encoded(30, 60, "PNG").toBase64());
-    AiPromptAttachment inline_{.id = QStringLiteral("img_1"), .name = QStringLiteral("a.png"),
-                               .type = QStringLiteral("image"), .url = png};
+    AiPromptAttachment inline_{.id = QStringLiteral("img_1"),
+                               .name = QStringLiteral("a.png"),
+                               .type = QStringLiteral("image"),
+                               .url = png};
     const auto first = cache.lookup(inline_);
     ASSERT_TRUE(first);
     EXPECT_DOUBLE_EQ(first->aspect, 0.5);
@@ -206,12 +221,9 @@ TEST(AiMessageRules, ModelMarksAndLabels)
         const char *id;
         const char *logo;
     } cases[] = {
-        {"claude-3-opus", "claude_logo"},
-        {"anthropic/CLAUDE-sonnet", "claude_logo"},
-        {"GEMINI-1.5-pro", "gemini_logo"},
-        {"deepseek-chat", "deepseek_logo"},
-        {"llama-3", "gpt_logo"},
-        {"", "gpt_logo"},
+        {"claude-3-opus", "claude_logo"},  {"anthropic/CLAUDE-sonnet", "claude_logo"},
+        {"GEMINI-1.5-pro", "gemini_logo"}, {"deepseek-chat", "deepseek_logo"},
+        {"llama-3", "gpt_logo"},           {"", "gpt_logo"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id);
@@ -222,8 +234,9 @@ TEST(AiMessageRules, ModelMarksAndLabels)
     const QString ai = QStringLiteral("AI");
     EXPECT_EQ(assistantLabel(QStringLiteral(" GPT-4o "), QStringLiteral("x"), {}, ai),
               QStringLiteral("GPT-4o"));
-    EXPECT_EQ(assistantLabel(QStringLiteral("  "), QStringLiteral("Claude"), QStringLiteral("c"), ai),
-              QStringLiteral("Claude"));
+    EXPECT_EQ(
+        assistantLabel(QStringLiteral("  "), QStringLiteral("Claude"), QStringLiteral("c"), ai),
+        QStringLiteral("Claude"));
     EXPECT_EQ(assistantLabel({}, {}, QStringLiteral(" gpt-4o "), ai), QStringLiteral("gpt-4o"));
     EXPECT_EQ(assistantLabel({}, QStringLiteral(" "), {}, ai), ai);
 }
@@ -261,14 +274,17 @@ TEST(AiMessageMenus, Contents)
         AiMessageMenus::Sections sections;
         QStringList items;
     } cases[] = {
-        {"a prompt: four items, delete alone after the divider", AiMessageMenus::userMessage(),
+        {"a prompt: four items, delete alone after the divider",
+         AiMessageMenus::userMessage(),
          {"editPrompt:n", "copy:n", "regenerate:n", "--", "delete:e"}},
         {"an answer that is not the last: no regenerate",
          AiMessageMenus::assistantMessage(false, false, false),
          {"like:n", "dislike:n", "--", "copy:n"}},
-        {"the last, liked answer", AiMessageMenus::assistantMessage(true, false, true),
+        {"the last, liked answer",
+         AiMessageMenus::assistantMessage(true, false, true),
          {"like:s", "dislike:n", "--", "copy:n", "regenerate:n"}},
-        {"a disliked answer", AiMessageMenus::assistantMessage(false, true, false),
+        {"a disliked answer",
+         AiMessageMenus::assistantMessage(false, true, false),
          {"like:n", "dislike:e", "--", "copy:n"}},
         {"a history row", AiMessageMenus::historyItem(), {"share:n", "--", "delete:e"}},
     };

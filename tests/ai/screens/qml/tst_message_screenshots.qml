@@ -16,8 +16,8 @@ Item {
     Component {
         id: conversationComponent
         SampleConversation {
-            width: window.width
-            height: window.height
+            width: 900
+            height: 1500
         }
     }
 
