@@ -104,6 +104,7 @@ Rectangle {
     Flickable {
         id: flick
         anchors.fill: parent
+        clip: true
         contentHeight: bubble.implicitHeight
         // Follows the end of the answer, as the conversation page does while it streams.
         contentY: Math.max(0, contentHeight - height)
@@ -184,9 +185,21 @@ int main(int argc, char **argv)
         }
     });
 
+    // The same window at rest first (the last answer shown, nothing arriving), for comparison.
+    std::vector<double> idleFrames;
+    QElapsedTimer idleClock;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [&] {
         if (!streaming) {
-            if (settleFrames >= 0 && ++settleFrames == 30) {
+            if (settleFrames < 0)
+                return;
+            ++settleFrames;
+            if (settleFrames == 30)
+                idleClock.start();
+            else if (settleFrames > 30) {
+                idleFrames.push_back(double(idleClock.nsecsElapsed()) / 1e6);
+                idleClock.restart();
+            }
+            if (settleFrames == 230) {
                 settleFrames = -1;
                 streaming = true;
                 frameClock.start();
@@ -201,6 +214,8 @@ int main(int argc, char **argv)
     app.exec();
     std::printf("answer: %lld characters in %lld tokens, %d tokens per %d ms\n",
                 qint64(answer.size()), qint64(tokens.size()), kTokensPerTick * 100 / kTickMs, 100);
+    std::printf("at rest: %zu frames, median %.2f ms, 99th percentile %.2f ms\n", idleFrames.size(),
+                percentile(idleFrames, 0.5), percentile(idleFrames, 0.99));
     std::printf("frames: %zu, median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
                 frames.size(), percentile(frames, 0.5), percentile(frames, 0.99),
                 frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()));

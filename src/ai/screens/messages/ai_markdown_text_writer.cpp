@@ -321,7 +321,16 @@ void AiMarkdownTextWriter::writePiece(QTextCursor &cursor, qsizetype index,
     }
 }
 
-QVariantList AiMarkdownTextWriter::decorations() const
+void AiMarkdownTextWriter::measureDecorations()
+{
+    QVariantList next = computeDecorations();
+    if (next == decorations_)
+        return;
+    decorations_ = std::move(next);
+    emit decorationsChanged();
+}
+
+QVariantList AiMarkdownTextWriter::computeDecorations() const
 {
     QVariantList out;
     if (!target_)

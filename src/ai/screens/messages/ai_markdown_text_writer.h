@@ -39,6 +39,8 @@ class AiMarkdownTextWriter : public QObject
     Q_PROPERTY(QColor primaryColor MEMBER primaryColor_ WRITE setPrimaryColor NOTIFY styleChanged)
     // Counts the writes, for bindings that measure the laid-out text.
     Q_PROPERTY(int revision READ revision NOTIFY written)
+    // computeDecorations() as of the last measureDecorations().
+    Q_PROPERTY(QVariantList decorations READ decorations NOTIFY decorationsChanged)
 
 public:
     static const QStringList &codeFontFamilies();
@@ -63,7 +65,11 @@ public:
     // out at its current width: {kind: "code" | "quote" | "rule", x, y, width, height,
     // rightToLeft}. Code pills are 6 + the code size high around the baseline and 4.5 wider
     // than their run on each side, one per line the run covers.
-    Q_INVOKABLE QVariantList decorations() const;
+    QVariantList computeDecorations() const;
+    QVariantList decorations() const { return decorations_; }
+    // Measures again once the edit has laid out the text; tells the view only of a change, so
+    // that the pills and boxes are not made again for every streamed word.
+    Q_INVOKABLE void measureDecorations();
 
     // The document of a TextEdit that is not shown (tests and the benchmark).
     void writeInto(QTextDocument *document);
@@ -71,6 +77,7 @@ public:
 Q_SIGNALS:
     void written();
     void styleChanged();
+    void decorationsChanged();
 
 private:
     void write(bool restyle);
@@ -90,6 +97,7 @@ private:
     QColor accentColor_{Qt::darkCyan};
     QColor primaryColor_{Qt::darkMagenta};
     int revision_ = 0;
+    QVariantList decorations_;
 };
 
 } // namespace vesk

@@ -19,11 +19,7 @@ Item {
 
     readonly property resolvedTextStyle textStyle: TextStyles.textStyle(root.fontSize, root.fontWeight, I18n.language !== "" ? I18n.language : "fa")
     // Where the pills, quote boxes and rules go, measured once the text is laid out.
-    property var decorations: []
-
-    function measureDecorations() {
-        root.decorations = writer.decorations();
-    }
+    readonly property var decorations: writer.decorations
 
     readonly property TextEdit textEdit: edit
 
@@ -117,7 +113,7 @@ Item {
     Timer {
         id: measureLater
         interval: 0
-        onTriggered: root.measureDecorations()
+        onTriggered: writer.measureDecorations()
     }
 
     AiMarkdownTextWriter {

@@ -163,7 +163,7 @@ TEST_F(AiMarkdownWriterTest, LinksAndMarksCarryTheirFormats)
 TEST_F(AiMarkdownWriterTest, DecorationsSitOnTheirText)
 {
     write(QStringLiteral("Run `npm install` now\n---\n> note"));
-    const QVariantList decorations = writer.decorations();
+    const QVariantList decorations = writer.computeDecorations();
     QStringList kinds;
     for (const QVariant &d : decorations)
         kinds << d.toMap().value(QStringLiteral("kind")).toString();
