@@ -32,6 +32,18 @@ Item {
         }
     }
 
+    Component {
+        id: stripComponent
+        AiConversationActionsMenu {
+            width: 700
+            webAddress: "https://app.vesk.io/"
+        }
+    }
+    TextEdit {
+        id: pasteTarget
+        visible: false
+    }
+
     TestCase {
         name: "MessageViews"
         when: windowShown
@@ -220,6 +232,31 @@ Item {
             // Choosing copy closes the menu and copies.
             findNamed(overlay, "menuItem_copy").tapAction();
             tryVerify(() => findNamed(overlay, "assistantMessageMenu") === null);
+        }
+
+        function test_conversation_strip() {
+            const strip = createTemporaryObject(stripComponent, window);
+            // No conversation: the new-chat title, no share or delete.
+            compare(findNamed(strip, "conversationTitle").text, qsTrId("ai.new_chat_global"));
+            compare(findNamed(strip, "shareConversationButton"), null);
+            strip.conversation = {
+                "id": "c1",
+                "title": "Trip plan",
+                "projectId": "p7"
+            };
+            compare(findNamed(strip, "conversationTitle").text, "Trip plan");
+            // Without a view model to delete through, there is no delete button.
+            compare(findNamed(strip, "deleteConversationButton"), null);
+            findNamed(strip, "shareConversationButton").tapAction();
+            pasteTarget.text = "";
+            pasteTarget.paste();
+            compare(pasteTarget.text, "https://app.vesk.io/projects/p7/ai/conversation/c1");
+            // An empty title stays empty.
+            strip.conversation = {
+                "id": "c2",
+                "title": ""
+            };
+            compare(findNamed(strip, "conversationTitle").text, "");
         }
 
         function test_user_bubble() {
