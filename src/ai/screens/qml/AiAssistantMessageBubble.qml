@@ -92,6 +92,8 @@ Item {
     implicitHeight: empty ? 0 : topPadding + frame.height + bottomPadding
     visible: !empty
 
+    readonly property string messageId: typeof message.id === "string" ? message.id : ""
+    onMessageIdChanged: root.measuredFull = false
     onContentChanged: {
         if (root.content === "")
             root.measuredFull = false;

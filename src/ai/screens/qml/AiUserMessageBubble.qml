@@ -44,7 +44,7 @@ Item {
         }
         return AiMessageLooks.userBubbleWidth({
                 "offered": root.maxWidth,
-                "contentWidth": contentMeasure.contentWidth,
+                "contentWidth": Math.min(contentMeasure.implicitWidth, root.textWidth),
                 "timeWidth": timeMeasure.implicitWidth,
                 "attachmentNameWidths": names,
                 "imageWidths": root.images.map(i => AiMessageLooks.imageSlotWidth(i.entry.found ? i.entry.aspect : undefined))
@@ -117,14 +117,15 @@ Item {
         }
     }
 
+    // Each line laid out unwrapped: a line as wide as the text width wraps, and the bubble
+    // takes the whole row.
     AppText {
         id: contentMeasure
         visible: false
-        width: root.textWidth
         text: root.content
         fontSize: 14
         lineHeightPx: 23.1
-        wrapMode: Text.Wrap
+        wrapMode: Text.NoWrap
         maximumLineCount: 100000
         elide: Text.ElideNone
     }
