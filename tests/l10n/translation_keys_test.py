@@ -26,6 +26,8 @@ SOURCE_FOLDERS = ("src", "runner", "plugins")
 # Calls whose argument is not a literal: (file name, argument as written) -> where its keys come
 # from. The sources named there hold their keys as literals, which the scan already reads.
 DYNAMIC_USES = {
+    ("AiMenuPanel.qml", "modelData.labelKey"):
+        "the ai.context_menu.* keys and ai.delete_conversation, the literals of AiMessageMenus",
     ("ChatRoomContextMenu.qml", "modelData.labelKey"):
         "chat.room_info, chat.leave_channel, chat.leave_group and chat.delete_chat, the literals "
         "of chatRoomMenuEntries",
