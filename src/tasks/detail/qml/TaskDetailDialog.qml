@@ -1,0 +1,6 @@
+import QtQuick
+import Vesk.UiKit
+
+AppDialog {
+    id: root
+}
