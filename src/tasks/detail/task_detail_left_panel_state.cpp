@@ -227,8 +227,10 @@ QCoro::Task<> TaskDetailLeftPanelState::sendComment()
             continue;
         AiPromptAttachment named = file;
         static const QRegularExpression separators(QStringLiteral("[/\\\\:]"));
-        named.name = (file.id + QLatin1Char('_') + file.name).replace(separators, QStringLiteral("_"));
+        named.name = file.id + QLatin1Char('_') + file.name;
+        named.name.replace(separators, QStringLiteral("_"));
         named.url.reset();
+        named.bytes = bytes;
         const std::optional<QString> path = staging.fileFor(named);
         if (!path) {
             failed = true;

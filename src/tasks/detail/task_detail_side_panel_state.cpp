@@ -126,9 +126,10 @@ void TaskDetailSidePanelState::setInput(const TaskItem &task)
 {
     if (input_ && input_->id == task.id) {
         const TaskItem previous = *input_;
-        input_ = task;
         // Unsaved edits survive a reload of the same task.
-        if (!(editing_ && hasChanges())) {
+        const bool keepEdits = editing_ && hasChanges();
+        input_ = task;
+        if (!keepEdits) {
             if (task.title != previous.title)
                 title_ = task.title;
             if (task.description.value_or(QString()) != previous.description.value_or(QString()))
@@ -536,13 +537,13 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
 
     try {
         const bool listChanged = columnId && columnId != task.columnId;
-        const bool changed =
+        const bool taskChanged =
             (!title.isEmpty() && title != task.title) ||
             description != task.description.value_or(QString()) ||
             (priority_ && *priority_ != task.priority) || dueDate_ != task.dueDate ||
             !sameIds(tags_, task.labels) || !sameIds(assignees_, task.assignees) ||
             projectId_ != task.projectId;
-        if (changed) {
+        if (taskChanged) {
             TaskItem edited = taskAtEditStart_.value_or(task);
             edited.assignees = assignees_;
             edited.labels = tags_;

@@ -161,7 +161,8 @@ TEST_F(TaskDetailPanelsTest, RefusedPartsOfASaveAreNamedNotHidden)
     runTask(side().saveNow());
     ASSERT_FALSE(toasts.isEmpty());
     EXPECT_NE(toasts.last(), translated("tasks.task_updated"));
-    EXPECT_TRUE(toasts.last().contains(QStringLiteral("Wireframe"))) << toasts.last().toStdString();
+    EXPECT_EQ(toasts.last(), translations.translate(QStringLiteral("tasks.changes_not_saved"),
+                                                    {QStringLiteral("Wireframe")}));
 
     // A refused task update keeps edit mode and the typed values, and shows the server's text.
     side().startEditing();
