@@ -26,16 +26,6 @@ TaskDetailDialogModel::TaskDetailDialogModel(TaskDetailScreenServices services, 
 
 TaskDetailDialogModel::~TaskDetailDialogModel() = default;
 
-QObject *TaskDetailDialogModel::sidePanelObject() const
-{
-    return side_;
-}
-
-QObject *TaskDetailDialogModel::leftPanelObject() const
-{
-    return left_;
-}
-
 std::optional<TaskItem> TaskDetailDialogModel::shownTask() const
 {
     const std::optional<TaskItem> &task = services_.notifier.state().task;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "task_detail_left_panel_state.h"
 #include "task_detail_screen_services.h"
+#include "task_detail_side_panel_state.h"
 #include "tasks/data/task_item.h"
 
 #include <QObject>
@@ -11,9 +13,6 @@
 #include <optional>
 
 namespace vesk {
-
-class TaskDetailLeftPanelState;
-class TaskDetailSidePanelState;
 
 // One task detail dialog: which card it shows (the task, the not-found card or the loading
 // card), the tab of its left panel and of its narrow layout, and its two panels, both fed the
@@ -32,8 +31,8 @@ class TaskDetailDialogModel : public QObject
     Q_PROPERTY(int leftTab READ leftTab NOTIFY changed)
     // 0 details, 1 chat and reports.
     Q_PROPERTY(int narrowTab READ narrowTab WRITE setNarrowTab NOTIFY changed)
-    Q_PROPERTY(QObject *sidePanel READ sidePanelObject CONSTANT)
-    Q_PROPERTY(QObject *leftPanel READ leftPanelObject CONSTANT)
+    Q_PROPERTY(TaskDetailSidePanelState *sidePanel READ sidePanelObject CONSTANT)
+    Q_PROPERTY(TaskDetailLeftPanelState *leftPanel READ leftPanelObject CONSTANT)
 
 public:
     TaskDetailDialogModel(TaskDetailScreenServices services, QString taskId,
@@ -50,8 +49,8 @@ public:
     void setNarrowTab(int tab);
     TaskDetailSidePanelState &sidePanel() const { return *side_; }
     TaskDetailLeftPanelState &leftPanel() const { return *left_; }
-    QObject *sidePanelObject() const;
-    QObject *leftPanelObject() const;
+    TaskDetailSidePanelState *sidePanelObject() const { return side_; }
+    TaskDetailLeftPanelState *leftPanelObject() const { return left_; }
 
     // After the dialog's first frame: the opener's record, then the load.
     Q_INVOKABLE void start();

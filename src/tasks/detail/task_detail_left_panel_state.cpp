@@ -65,11 +65,6 @@ QString TaskDetailLeftPanelState::translated(const char *key) const
     return services_.translations.translate(QString::fromLatin1(key));
 }
 
-QObject *TaskDetailLeftPanelState::thread() const
-{
-    return thread_;
-}
-
 void TaskDetailLeftPanelState::setInput(const TaskItem &task)
 {
     const bool another = !input_ || input_->id != task.id;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/data/ai_prompt_attachment.h"
+#include "chat/screens/thread/chat_message_list_model.h"
 #include "task_detail_screen_services.h"
 #include "tasks/data/task_item.h"
 
@@ -16,8 +17,6 @@
 
 namespace vesk {
 
-class ChatMessageListModel;
-
 // The left panel of the task detail: the task's reports as a chat thread with a composer
 // (replies, files, deletion), its history as a timeline, and its files grouped by sender and
 // day. The composer's text, files and reply target survive tab changes and reloads; they are
@@ -30,7 +29,7 @@ class TaskDetailLeftPanelState : public QObject
     // 0 reports, 1 activities, 2 files.
     Q_PROPERTY(int selectedTab READ selectedTab WRITE selectTab NOTIFY tabChanged)
     Q_PROPERTY(int reportCount READ reportCount NOTIFY changed)
-    Q_PROPERTY(QObject *thread READ thread CONSTANT)
+    Q_PROPERTY(ChatMessageListModel *thread READ thread CONSTANT)
     Q_PROPERTY(QString composerText READ composerText NOTIFY composerChanged)
     Q_PROPERTY(QVariantList stagedFiles READ stagedFileValues NOTIFY composerChanged)
     // The message answered ({} without one), as the reply banner takes it.
@@ -59,7 +58,7 @@ public:
     int selectedTab() const { return selectedTab_; }
     void selectTab(int tab);
     int reportCount() const;
-    QObject *thread() const;
+    ChatMessageListModel *thread() const { return thread_; }
     ChatMessageListModel &threadModel() const { return *thread_; }
     QString composerText() const { return text_; }
     const QList<AiPromptAttachment> &stagedFiles() const { return staged_; }

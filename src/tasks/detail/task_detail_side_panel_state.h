@@ -32,6 +32,8 @@ class TaskDetailSidePanelState : public QObject
     Q_PROPERTY(QString taskId READ taskId NOTIFY changed)
     Q_PROPERTY(bool canEdit READ canEdit NOTIFY changed)
     Q_PROPERTY(bool canChangeStatus READ canChangeStatus NOTIFY changed)
+    // The server's can_delete; where it says nothing, can_edit.
+    Q_PROPERTY(bool canDelete READ canDelete NOTIFY changed)
     Q_PROPERTY(bool editing READ editing NOTIFY changed)
     // Editing and allowed to edit.
     Q_PROPERTY(bool editMode READ editMode NOTIFY changed)
@@ -83,6 +85,7 @@ public:
     QString taskId() const { return input_ ? input_->id : QString(); }
     bool canEdit() const { return input_ && input_->canEdit; }
     bool canChangeStatus() const { return input_ && input_->canChangeStatus; }
+    bool canDelete() const { return input_ && input_->canDelete.value_or(input_->canEdit); }
     bool editing() const { return editing_; }
     bool editMode() const { return editing_ && canEdit(); }
     bool busy() const;
