@@ -31,8 +31,8 @@ class TaskDetailDialogModel : public QObject
     Q_PROPERTY(int leftTab READ leftTab NOTIFY changed)
     // 0 details, 1 chat and reports.
     Q_PROPERTY(int narrowTab READ narrowTab WRITE setNarrowTab NOTIFY changed)
-    Q_PROPERTY(TaskDetailSidePanelState *sidePanel READ sidePanelObject CONSTANT)
-    Q_PROPERTY(TaskDetailLeftPanelState *leftPanel READ leftPanelObject CONSTANT)
+    Q_PROPERTY(vesk::TaskDetailSidePanelState *sidePanel READ sidePanelObject CONSTANT)
+    Q_PROPERTY(vesk::TaskDetailLeftPanelState *leftPanel READ leftPanelObject CONSTANT)
 
 public:
     TaskDetailDialogModel(TaskDetailScreenServices services, QString taskId,

@@ -29,7 +29,7 @@ class TaskDetailLeftPanelState : public QObject
     // 0 reports, 1 activities, 2 files.
     Q_PROPERTY(int selectedTab READ selectedTab WRITE selectTab NOTIFY tabChanged)
     Q_PROPERTY(int reportCount READ reportCount NOTIFY changed)
-    Q_PROPERTY(ChatMessageListModel *thread READ thread CONSTANT)
+    Q_PROPERTY(vesk::ChatMessageListModel *thread READ thread CONSTANT)
     Q_PROPERTY(QString composerText READ composerText NOTIFY composerChanged)
     Q_PROPERTY(QVariantList stagedFiles READ stagedFileValues NOTIFY composerChanged)
     // The message answered ({} without one), as the reply banner takes it.

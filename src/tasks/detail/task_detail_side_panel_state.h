@@ -41,7 +41,7 @@ class TaskDetailSidePanelState : public QObject
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
     // The shown task: "title", "description" (trimmed), "done", "createdText", "assignees",
     // "labels", "attachments" (chat attachments), "hasProject", "columnTitle".
-    Q_PROPERTY(QVariantMap shown READ shown NOTIFY changed)
+    Q_PROPERTY(QVariant shown READ shownValue NOTIFY changed)
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
     Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY changed)
     // "low" … "urgent", or "none".
@@ -52,11 +52,11 @@ class TaskDetailSidePanelState : public QObject
     Q_PROPERTY(bool hasReminder READ hasReminder NOTIFY changed)
     Q_PROPERTY(QDateTime reminderAt READ reminderAt NOTIFY changed)
     // {"id", "name", "icon", "color"}, or empty when the shell holds no such project.
-    Q_PROPERTY(QVariantMap project READ project NOTIFY changed)
+    Q_PROPERTY(QVariant project READ projectValue NOTIFY changed)
     Q_PROPERTY(QVariantList projects READ projects NOTIFY changed)
     Q_PROPERTY(bool showsListRow READ showsListRow NOTIFY changed)
     // {"id", "title", "color"} of the current list; empty without one.
-    Q_PROPERTY(QVariantMap currentList READ currentList NOTIFY changed)
+    Q_PROPERTY(QVariant currentList READ currentListValue NOTIFY changed)
     Q_PROPERTY(QString listTitle READ listTitle NOTIFY changed)
     Q_PROPERTY(QVariantList lists READ lists NOTIFY changed)
     // Each {"id", "title", "done"}.
@@ -92,6 +92,9 @@ public:
     bool hasChanges() const;
 
     QVariantMap shown() const;
+    QVariant shownValue() const { return shown(); }
+    QVariant projectValue() const { return project(); }
+    QVariant currentListValue() const { return currentList(); }
     QString titleText() const { return title_; }
     QString descriptionText() const { return description_; }
     QString priorityWord() const;

@@ -27,10 +27,16 @@ AppDialog {
     objectName: "taskDetailDialog"
     padding: 0
     background: Item {}
-    Component.onCompleted: Qt.callLater(() => {
-        if (root.model !== null)
-            root.model.start();
-    })
+
+    // The load starts after the first frame.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: {
+            if (root.model !== null)
+                root.model.start();
+        }
+    }
 
     Connections {
         target: root.model !== null ? root.model.sidePanel : null
@@ -45,7 +51,7 @@ AppDialog {
         }
     }
 
-    contentItem: Item {
+    Item {
         implicitWidth: root.view === "task" ? (root.wide ? content.width : 520) : (root.view === "notFound" ? 300 : (root.wide ? 880 : root.availableWidth * 0.94))
         implicitHeight: root.view === "notFound" ? notFound.implicitHeight : root.dialogHeight
 

@@ -21,7 +21,7 @@ Rectangle {
         const at = view.mapFromItem(messages, x, y);
         const row = view.indexAt(at.x + view.contentX, at.y + view.contentY);
         const item = row >= 0 ? view.itemAtIndex(row) : null;
-        return item ? item.key : "";
+        return item ? item.objectName.substring(4) : "";
     }
 
     objectName: "taskDetailLeftPanel"

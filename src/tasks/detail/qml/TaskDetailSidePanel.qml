@@ -30,6 +30,16 @@ Rectangle {
             return AppColors.info;
         return AppColors.text8;
     }
+    function priorityOptions() {
+        const words = ["low", "medium", "high", "urgent"];
+        const options = [];
+        for (let i = 0; i < words.length; ++i)
+            options.push({
+                    "value": words[i],
+                    "label": root.priorityLabel(words[i])
+                });
+        return options;
+    }
     function confirmDelete() {
         AppDialogs.showUniqueDialog(deleteComponent, root, "delete-task", true, {
                 "title": qsTrId("tasks.delete_task"),
@@ -151,10 +161,7 @@ Rectangle {
                         width: 160
                         value: root.panel.priority
                         label: root.priorityLabel(root.panel.priority)
-                        options: ["low", "medium", "high", "urgent"].map(word => ({
-                                    "value": word,
-                                    "label": root.priorityLabel(word)
-                                }))
+                        options: root.priorityOptions()
                         changedAction: value => root.panel.setPriority(value)
                     }
                 }

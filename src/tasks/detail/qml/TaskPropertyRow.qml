@@ -1,4 +1,5 @@
 import QtQuick
+import Vesk.Core
 import Vesk.UiKit
 
 // One property of the side panel: a 14 px icon and the label in the first third, the value in
