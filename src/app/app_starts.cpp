@@ -116,8 +116,8 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -700,8 +700,8 @@ public:
             QUrl(QStringLiteral("qrc:/Vesk/Tasks/TaskDetailPlaceholderDialog.qml")));
         taskDetailDialog = std::make_unique<QQmlComponent>(
             window->engine(), QUrl(QStringLiteral("qrc:/Vesk/TaskDetail/TaskDetailDialog.qml")));
-        taskOpeners = std::make_unique<TaskDialogOpeners>(*dialogs, taskDetailDialog.get(),
-                                                          taskDialog.get());
+        taskOpeners =
+            std::make_unique<TaskDialogOpeners>(*dialogs, taskDetailDialog.get(), taskDialog.get());
         QPointer<AppToasts> toasts(window->engine()->singletonInstance<AppToasts *>(toastsType));
         taskOpeners->setDetailModelFactory(
             [this, toasts](const QString &taskId, const std::optional<TaskItem> &initial) {
@@ -718,7 +718,8 @@ public:
                             if (toasts)
                                 toasts->show(text, role);
                         },
-                    .copyText = [](const QString &text) { QGuiApplication::clipboard()->setText(text); },
+                    .copyText =
+                        [](const QString &text) { QGuiApplication::clipboard()->setText(text); },
                     .navigate = [this](const QString &location) { router->go(location); },
                     .webHost = AppMenuActions::buildWebsite(),
                     .temporaryFolder = QDir::tempPath()};

@@ -91,8 +91,12 @@ struct WindowDetail
 {
     WindowDetail(TaskSessionServices &session, ShellViewModel &shell,
                  std::shared_ptr<AppLogger> logger, TaskBadgeCount &badge)
-        : access(shell), services{session.repository,   session.cache, session.localCache,
-                                  session.translations, access,        std::move(logger),
+        : access(shell), services{session.repository,
+                                  session.cache,
+                                  session.localCache,
+                                  session.translations,
+                                  access,
+                                  std::move(logger),
                                   &badge}
     {}
 

@@ -4,8 +4,8 @@
 #include "ui_kit/overlays/app_dialogs.h"
 
 #include <QJSValue>
-#include <QPointer>
 #include <QJsonObject>
+#include <QPointer>
 #include <QVariantList>
 
 namespace vesk {
@@ -54,13 +54,14 @@ void TaskDialogOpeners::showTaskDetailDialog(QQuickItem *context, const QString 
         model = detailModel_(taskId, initialTask);
         properties.insert(QStringLiteral("model"), QVariant::fromValue(model.data()));
     }
-    QObject *dialog = dialogs_.open(detailDialog_, context, id, true, properties,
-                                    [onClosed = std::move(onClosed), model](const QVariant &result) {
-                                        if (model)
-                                            model->deleteLater();
-                                        if (onClosed)
-                                            onClosed(taskOf(result));
-                                    });
+    QObject *dialog =
+        dialogs_.open(detailDialog_, context, id, true, properties,
+                      [onClosed = std::move(onClosed), model](const QVariant &result) {
+                          if (model)
+                              model->deleteLater();
+                          if (onClosed)
+                              onClosed(taskOf(result));
+                      });
     if (!dialog && model)
         model->deleteLater();
 }

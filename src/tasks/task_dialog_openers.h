@@ -39,8 +39,8 @@ public:
     void setDetailModelFactory(DetailModelFactory factory) { detailModel_ = std::move(factory); }
 
     // Opens the detail dialog with the properties "taskId" and "initialTask" (the task's JSON
-    // object, or null), and "model" when a factory is set; `onClosed` gets the task the dialog closed with (its JSON object as
-    // the dialog's result), or none.
+    // object, or null), and "model" when a factory is set; `onClosed` gets the task the dialog
+    // closed with (its JSON object as the dialog's result), or none.
     void showTaskDetailDialog(QQuickItem *context, const QString &taskId,
                               const std::optional<TaskItem> &initialTask,
                               std::function<void(std::optional<TaskItem>)> onClosed);

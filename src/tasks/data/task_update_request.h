@@ -26,7 +26,8 @@ struct TaskUpdateRequest
     bool clearDueDate = false;
     std::optional<QStringList> labelIds{};
 
-    // Exactly the members that are set; a null only for a cleared due date. An empty text or list is sent as is.
+    // Exactly the members that are set; a null only for a cleared due date. An empty text or list
+    // is sent as is.
     QJsonObject toJson() const;
 
     friend bool operator==(const TaskUpdateRequest &, const TaskUpdateRequest &) = default;

@@ -48,8 +48,8 @@ bool containsAny(const QString &text, std::initializer_list<const char *> parts)
     });
 }
 
-// "چک‌لیست" and "پیوست‌های" are joined by a zero-width non-joiner; "پروژهٔ" ends with a hamza
-// above.
+// The Persian words for "checklist" and "the attachments" are joined by a zero-width
+// non-joiner; "project" in its bound form ends with a hamza above.
 const char *const kChecklistWord = "چک\u200Cلیست";
 const char *const kChecklistItemWords = "مورد چک\u200Cلیست";
 
@@ -160,8 +160,9 @@ TaskActivityTimeline::Resolved TaskActivityTimeline::resolve(const TaskActivity 
     if (name.isEmpty())
         name = !n.isEmpty() ? n : o;
     name = name.trimmed();
-    if (name.isEmpty() && (containsAny(m, {"پیوست", "فایل"}) || t.contains(QLatin1String("attach")) ||
-                           t.contains(QLatin1String("file")))) {
+    if (name.isEmpty() &&
+        (containsAny(m, {"پیوست", "فایل"}) || t.contains(QLatin1String("attach")) ||
+         t.contains(QLatin1String("file")))) {
         if (!quoted.isEmpty()) {
             name = quoted;
         } else {
@@ -193,8 +194,8 @@ TaskActivityTimeline::Resolved TaskActivityTimeline::resolve(const TaskActivity 
     r.checklistTitle = title.trimmed();
 
     const QJsonValue isDone = d.value(QStringLiteral("is_done"));
-    r.done = isDone.isBool() ? isDone.toBool()
-                             : oneOf(n.toLower(), {"true", "1", "done", "completed"});
+    r.done =
+        isDone.isBool() ? isDone.toBool() : oneOf(n.toLower(), {"true", "1", "done", "completed"});
     return r;
 }
 
@@ -210,8 +211,7 @@ TaskActivityKinds TaskActivityTimeline::kindsOf(const TaskActivity &activity,
     TaskActivityKinds k;
 
     k.projectChange =
-        (typeHas("project") ||
-         containsAny(m, {"پروژه\u0654 وظیفه", "پروژه وظیفه"})) &&
+        (typeHas("project") || containsAny(m, {"پروژه\u0654 وظیفه", "پروژه وظیفه"})) &&
         t != QLatin1String("created");
     k.attachment = r.attachment || typeHas("attach") || typeHas("file") ||
                    containsAny(m, {"پیوست", "فایل"}) || has(d, "attachment_id") ||
@@ -232,14 +232,15 @@ TaskActivityKinds TaskActivityTimeline::kindsOf(const TaskActivity &activity,
                             (typeHas("check") && oneOf(lowerN, {"true", "false", "1", "0"}));
         k.checklistDelete = !k.checklistToggle &&
                             (typeHas("delete") || typeHas("remov") || containsAny(m, {"حذف"}));
-        k.checklistAdd = !k.checklistToggle && !k.checklistDelete &&
-                         (typeHas("add") || typeHas("create") ||
-                          oneOf(t, {"checklist", "checklist_item"}) ||
-                          containsAny(m, {"اضافه شد", kChecklistItemWords}) || itemKeys);
+        k.checklistAdd =
+            !k.checklistToggle && !k.checklistDelete &&
+            (typeHas("add") || typeHas("create") || oneOf(t, {"checklist", "checklist_item"}) ||
+             containsAny(m, {"اضافه شد", kChecklistItemWords}) || itemKeys);
     }
     k.listChange = oneOf(t, {"moved", "status_changed", "column_changed"}) || typeHas("column") ||
                    containsAny(m, {"لیست تخته"});
-    const bool createdWords = t == QLatin1String("created") || containsAny(m, {"ایجاد کرد", "ایجاد شد"});
+    const bool createdWords =
+        t == QLatin1String("created") || containsAny(m, {"ایجاد کرد", "ایجاد شد"});
     k.createdInProject = createdWords && r.project.has_value();
     k.created = !r.project && (createdWords || lowerM.contains(QLatin1String("task created")) ||
                                lowerM.contains(QLatin1String("created task")));
@@ -324,14 +325,14 @@ TaskActivityPhrase TaskActivityTimeline::phrase(const TaskActivity &activity) co
     } else if (k.checklistAdd && !r.checklistTitle.isEmpty()) {
         p.row = 3;
         parts.append(text("tasks.activity_checklist_item_prefix", false));
-        parts.append(TaskActivityPart{.kind = TaskActivityPart::ChecklistChip,
-                                      .text = r.checklistTitle});
+        parts.append(
+            TaskActivityPart{.kind = TaskActivityPart::ChecklistChip, .text = r.checklistTitle});
         parts.append(text("tasks.activity_checklist_add_suffix", true));
     } else if (k.checklistDelete && !r.checklistTitle.isEmpty()) {
         p.row = 4;
         parts.append(text("tasks.activity_checklist_item_prefix", false));
-        parts.append(TaskActivityPart{.kind = TaskActivityPart::ChecklistChip,
-                                      .text = r.checklistTitle});
+        parts.append(
+            TaskActivityPart{.kind = TaskActivityPart::ChecklistChip, .text = r.checklistTitle});
         parts.append(text("tasks.activity_checklist_delete_suffix", true));
     } else if (k.checklistToggle) {
         p.row = 5;
@@ -340,9 +341,9 @@ TaskActivityPhrase TaskActivityTimeline::phrase(const TaskActivity &activity) co
                                       .text = r.checklistTitle,
                                       .toggled = true,
                                       .done = r.done});
-        parts.append(text(r.done ? "tasks.activity_checklist_checked"
-                                 : "tasks.activity_checklist_unchecked",
-                          true));
+        parts.append(
+            text(r.done ? "tasks.activity_checklist_checked" : "tasks.activity_checklist_unchecked",
+                 true));
     } else if (k.listChange && (!o.isEmpty() || !n.isEmpty())) {
         p.row = 6;
         if (!o.isEmpty()) {

@@ -9,8 +9,7 @@ namespace vesk {
 TaskDetailDialogModel::TaskDetailDialogModel(TaskDetailScreenServices services, QString taskId,
                                              std::optional<TaskItem> initialTask, QObject *parent)
     : QObject(parent), services_(std::move(services)), taskId_(std::move(taskId)),
-      initialTask_(std::move(initialTask)),
-      side_(new TaskDetailSidePanelState(services_, this)),
+      initialTask_(std::move(initialTask)), side_(new TaskDetailSidePanelState(services_, this)),
       left_(new TaskDetailLeftPanelState(services_, this))
 {
     connect(&services_.notifier, &TaskDetailNotifier::stateChanged, this,

@@ -54,7 +54,8 @@ TaskDetailLeftPanelState::TaskDetailLeftPanelState(TaskDetailScreenServices serv
     const std::optional<TaskUser> user = services_.shell.currentUser();
     if (user) {
         thread_->setCurrentUserId(user->id);
-        thread_->setCurrentUser(user->displayLabel(QString()), user->avatarSource().value_or(QString()));
+        thread_->setCurrentUser(user->displayLabel(QString()),
+                                user->avatarSource().value_or(QString()));
     }
 }
 
@@ -323,10 +324,12 @@ QVariantList TaskDetailLeftPanelState::fileGroupValues() const
             {QStringLiteral("ids"), ids},
             {QStringLiteral("hasTime"), local.has_value()},
             {QStringLiteral("time"), local ? QVariant(dayOf(local->date())) : QVariant()},
-            {QStringLiteral("timeText"), local ? local->toString(QStringLiteral("HH:mm")) : QString()},
+            {QStringLiteral("timeText"),
+             local ? local->toString(QStringLiteral("HH:mm")) : QString()},
             {QStringLiteral("dayHeader"), dayHeader},
             {QStringLiteral("isTaskAttachment"), group.isTaskAttachment},
-            {QStringLiteral("highlighted"), !highlighted_.isEmpty() && ids.contains(highlighted_)}});
+            {QStringLiteral("highlighted"),
+             !highlighted_.isEmpty() && ids.contains(highlighted_)}});
     }
     return list;
 }

@@ -45,8 +45,7 @@ class TaskDetailLeftPanelState : public QObject
     Q_PROPERTY(QString highlightedAttachmentId READ highlightedAttachmentId NOTIFY changed)
 
 public:
-    explicit TaskDetailLeftPanelState(TaskDetailScreenServices services,
-                                      QObject *parent = nullptr);
+    explicit TaskDetailLeftPanelState(TaskDetailScreenServices services, QObject *parent = nullptr);
     ~TaskDetailLeftPanelState() override;
 
     // The dialog's task; another task clears the composer and shows the reports.

@@ -278,7 +278,9 @@ QCoro::Task<> TaskDetailNotifier::postComment(QString body, QStringList filePath
         next.error.reset();
         setState(next);
     }
-    const auto applies = [&]() { return self && self->showsTask(taskId) && self->workspaceId() == w; };
+    const auto applies = [&]() {
+        return self && self->showsTask(taskId) && self->workspaceId() == w;
+    };
     try {
         const TaskComment comment = co_await services_.repository.addComment(
             taskId, body.trimmed(), replyToId, filePaths, w);
@@ -287,8 +289,8 @@ QCoro::Task<> TaskDetailNotifier::postComment(QString body, QStringList filePath
         QList<TaskComment> comments = state_.task->comments.value_or(QList<TaskComment>());
         comments.append(comment);
         TaskDetailState next = state_;
-        next.task = state_.task->copyWith(
-            {.comments = comments, .commentCount = qint64(comments.size())});
+        next.task =
+            state_.task->copyWith({.comments = comments, .commentCount = qint64(comments.size())});
         next.isPostingComment = false;
         setState(next);
         cacheDetail(*state_.task);
@@ -495,7 +497,8 @@ QCoro::Task<> TaskDetailNotifier::toggleChecklistItem(QString itemId, bool done)
             co_await services_.repository.setChecklistItemDone(itemId, done, workspaceId());
         if (!self || !state_.task)
             co_return;
-        QList<TaskChecklistItem> current = state_.task->checklist.value_or(QList<TaskChecklistItem>());
+        QList<TaskChecklistItem> current =
+            state_.task->checklist.value_or(QList<TaskChecklistItem>());
         for (TaskChecklistItem &item : current)
             if (item.id == itemId)
                 item = server;
@@ -540,8 +543,8 @@ QCoro::Task<> TaskDetailNotifier::updateLabel(TaskLabel label)
 {
     QPointer<TaskDetailNotifier> self(this);
     try {
-        const TaskLabel saved = co_await services_.repository.updateLabel(label.id, label.title,
-                                                                          label.color, workspaceId());
+        const TaskLabel saved = co_await services_.repository.updateLabel(
+            label.id, label.title, label.color, workspaceId());
         if (!self)
             co_return;
         TaskDetailState next = state_;

@@ -115,9 +115,9 @@ void TaskDetailSidePanelState::copyFrom(const TaskItem &task, bool texts)
 void TaskDetailSidePanelState::loadStoredReminder()
 {
     const std::optional<TaskUser> user = services_.shell.currentUser();
-    reminder_ = TaskReminders::readStored(
-        services_.localCache, user ? user->id : QString(),
-        services_.shell.currentWorkspaceId().value_or(QString()), taskId());
+    reminder_ = TaskReminders::readStored(services_.localCache, user ? user->id : QString(),
+                                          services_.shell.currentWorkspaceId().value_or(QString()),
+                                          taskId());
     storedReminder_ = reminder_;
     reminderChanged_ = false;
 }
@@ -484,7 +484,8 @@ QString TaskDetailSidePanelState::taskLink(const QString &webHost, const QString
     QString host = webHost;
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
-    return host + QStringLiteral("/tasks?task=") + QString::fromUtf8(QUrl::toPercentEncoding(taskId));
+    return host + QStringLiteral("/tasks?task=") +
+           QString::fromUtf8(QUrl::toPercentEncoding(taskId));
 }
 
 void TaskDetailSidePanelState::copyLink()
@@ -537,12 +538,12 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
 
     try {
         const bool listChanged = columnId && columnId != task.columnId;
-        const bool taskChanged =
-            (!title.isEmpty() && title != task.title) ||
-            description != task.description.value_or(QString()) ||
-            (priority_ && *priority_ != task.priority) || dueDate_ != task.dueDate ||
-            !sameIds(tags_, task.labels) || !sameIds(assignees_, task.assignees) ||
-            projectId_ != task.projectId;
+        const bool taskChanged = (!title.isEmpty() && title != task.title) ||
+                                 description != task.description.value_or(QString()) ||
+                                 (priority_ && *priority_ != task.priority) ||
+                                 dueDate_ != task.dueDate || !sameIds(tags_, task.labels) ||
+                                 !sameIds(assignees_, task.assignees) ||
+                                 projectId_ != task.projectId;
         if (taskChanged) {
             TaskItem edited = taskAtEditStart_.value_or(task);
             edited.assignees = assignees_;
@@ -575,7 +576,8 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
             try {
                 co_await repository.deleteChecklistItem(id, workspace);
             } catch (...) {
-                for (const TaskChecklistItem &item : task.checklist.value_or(QList<TaskChecklistItem>()))
+                for (const TaskChecklistItem &item :
+                     task.checklist.value_or(QList<TaskChecklistItem>()))
                     if (item.id == id)
                         failed.append(item.title);
             }
@@ -611,11 +613,15 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
                 co_return;
             const std::optional<TaskUser> user = services_.shell.currentUser();
             bool scheduled = true;
-            if (reminders)
-                scheduled = co_await reminders->schedule(
-                    reminder, translations.translate(QStringLiteral("tasks.reminder_notification_title")),
-                    task.id, title.isEmpty() ? task.title : title, user ? user->id : QString(),
-                    workspace);
+            const QString reminderTitle = title.isEmpty() ? task.title : title;
+            const QString userId = user ? user->id : QString();
+            if (reminders) {
+                const bool done = co_await reminders->schedule(
+                    reminder,
+                    translations.translate(QStringLiteral("tasks.reminder_notification_title")),
+                    task.id, reminderTitle, userId, workspace);
+                scheduled = done;
+            }
             if (!self)
                 co_return;
             reminderChanged_ = false;
@@ -633,7 +639,8 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
         deletedChecklistIds_.clear();
         newChecklistIds_.clear();
         // Follow what the server holds now.
-        if (const std::optional<TaskItem> &fresh = notifier.state().task; fresh && fresh->id == task.id)
+        if (const std::optional<TaskItem> &fresh = notifier.state().task;
+            fresh && fresh->id == task.id)
             setInput(*fresh);
         Q_EMIT changed();
         if (failed.isEmpty())
@@ -667,7 +674,8 @@ QVariantMap TaskDetailSidePanelState::shown() const
         labels.append(tagValue(tag));
     QVariantList attachments;
     for (const TaskAttachment &file : task->attachments.value_or(QList<TaskAttachment>()))
-        attachments.append(TaskDetailTexts::toChatAttachment(task->id, file).toJson().toVariantMap());
+        attachments.append(
+            TaskDetailTexts::toChatAttachment(task->id, file).toJson().toVariantMap());
     return {{QStringLiteral("id"), task->id},
             {QStringLiteral("title"), task->title},
             {QStringLiteral("description"), task->description.value_or(QString()).trimmed()},
@@ -735,7 +743,8 @@ QVariantMap TaskDetailSidePanelState::currentList() const
 {
     const QList<TaskBoardColumn> &columns = services_.notifier.state().columns;
     const std::optional<TaskItem> task = shownTask();
-    const std::optional<QString> id = columnId_ ? columnId_ : (task ? task->columnId : std::nullopt);
+    const std::optional<QString> id =
+        columnId_ ? columnId_ : (task ? task->columnId : std::nullopt);
     const TaskBoardColumn *current = nullptr;
     for (const TaskBoardColumn &column : columns)
         if (id && column.id == *id)
@@ -762,10 +771,10 @@ QVariantList TaskDetailSidePanelState::lists() const
 {
     QVariantList list;
     for (const TaskBoardColumn &column : services_.notifier.state().columns)
-        list.append(QVariantMap{{QStringLiteral("value"), column.id},
-                                {QStringLiteral("label"), column.title},
-                                {QStringLiteral("color"),
-                                 TaskBoardRules::parseColumnColor(column.color)}});
+        list.append(
+            QVariantMap{{QStringLiteral("value"), column.id},
+                        {QStringLiteral("label"), column.title},
+                        {QStringLiteral("color"), TaskBoardRules::parseColumnColor(column.color)}});
     return list;
 }
 

@@ -71,8 +71,7 @@ class TaskDetailSidePanelState : public QObject
     Q_PROPERTY(QVariantList people READ people NOTIFY changed)
 
 public:
-    explicit TaskDetailSidePanelState(TaskDetailScreenServices services,
-                                      QObject *parent = nullptr);
+    explicit TaskDetailSidePanelState(TaskDetailScreenServices services, QObject *parent = nullptr);
 
     // The dialog's task (the shown one): the first call starts the panel, later ones follow
     // the rules of a reload (same task) or a switch (another task).

@@ -227,10 +227,10 @@ QString formatTaskCreatedDate(const std::optional<QDateTime> &date)
         QStringLiteral("مهر"),     QStringLiteral("آبان"),     QStringLiteral("آذر"),
         QStringLiteral("دی"),      QStringLiteral("بهمن"),     QStringLiteral("اسفند")};
     // Monday first, as Qt counts the days of the week.
-    static const QStringList weekdays{
-        QStringLiteral("دوشنبه"),      QStringLiteral("سه\u200Cشنبه"), QStringLiteral("چهارشنبه"),
-        QStringLiteral("پنج\u200Cشنبه"), QStringLiteral("جمعه"),        QStringLiteral("شنبه"),
-        QStringLiteral("یکشنبه")};
+    static const QStringList weekdays{QStringLiteral("دوشنبه"),   QStringLiteral("سه\u200Cشنبه"),
+                                      QStringLiteral("چهارشنبه"), QStringLiteral("پنج\u200Cشنبه"),
+                                      QStringLiteral("جمعه"),     QStringLiteral("شنبه"),
+                                      QStringLiteral("یکشنبه")};
     const QDate day = date->date();
     const QCalendar jalali(QCalendar::System::Jalali);
     const QCalendar::YearMonthDay parts = jalali.partsFromDate(day);
@@ -244,8 +244,7 @@ QString formatTaskCreatedDate(const std::optional<QDateTime> &date)
 QString formatTaskDueDate(const std::optional<QString> &dueDate, QDate today,
                           const std::function<QString(const QString &)> &translate)
 {
-    const QDate day =
-        dueDate ? QDate::fromString(dueDate->left(10), Qt::ISODate) : QDate();
+    const QDate day = dueDate ? QDate::fromString(dueDate->left(10), Qt::ISODate) : QDate();
     if (!day.isValid())
         return translate(QStringLiteral("tasks.not_recorded"));
     if (day == today)
@@ -254,10 +253,10 @@ QString formatTaskDueDate(const std::optional<QString> &dueDate, QDate today,
         return translate(QStringLiteral("tasks.yesterday"));
     if (day == today.addDays(1))
         return translate(QStringLiteral("tasks.tomorrow"));
-    return formatAppDate(QDateTime(day, QTime(0, 0)),
-                         AppDateFormat{.language = QStringLiteral("fa"),
-                                       .calendar = AppCalendarSystem::shamsi},
-                         today);
+    return formatAppDate(
+        QDateTime(day, QTime(0, 0)),
+        AppDateFormat{.language = QStringLiteral("fa"), .calendar = AppCalendarSystem::shamsi},
+        today);
 }
 
 } // namespace TaskDetailTexts

@@ -28,9 +28,10 @@ TEST_F(TaskDetailTest, ShowsTheCachedCopyAtOnceThenTheServers)
     TaskItem cached = runTask(repository->getTask(designTask(), own()));
     cached.title = QStringLiteral("cached title");
     taskCache.cacheTask(cached);
-    cache.saveResource(TaskDetailNotifier::metadataKey(sara(), own()),
-                       QJsonObject{{"labels", QJsonArray{TaskLabel{.id = "l", .title = "old tag"}.toJson()}},
-                                   {"members", QJsonArray{}}});
+    cache.saveResource(
+        TaskDetailNotifier::metadataKey(sara(), own()),
+        QJsonObject{{"labels", QJsonArray{TaskLabel{.id = "l", .title = "old tag"}.toJson()}},
+                    {"members", QJsonArray{}}});
 
     QCoro::Task<> load = notifier->loadTask(designTask());
     // Before the server answers: the cached task and tags, no loading card.

@@ -21,8 +21,10 @@ protected:
     {
         dialog = std::make_unique<TaskDetailDialogModel>(screens(), taskId, std::nullopt);
         dialog->start();
-        ASSERT_TRUE(waitUntil([&] { return notifier->state().task && !notifier->state().isLoading &&
-                                           !notifier->state().columns.isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return notifier->state().task && !notifier->state().isLoading &&
+                   !notifier->state().columns.isEmpty();
+        }));
     }
     TaskDetailSidePanelState &side() { return dialog->sidePanel(); }
     TaskDetailLeftPanelState &left() { return dialog->leftPanel(); }
@@ -48,7 +50,8 @@ TEST_F(TaskDetailPanelsTest, ChangesThatCountAndThoseThatDoNot)
         {"spaces around the title", [&] { side().setTitleText("  " + title + "  "); }, false},
         {"an empty title", [&] { side().setTitleText(QString()); }, false},
         {"spaces around the description",
-         [&] { side().setDescriptionText(side().descriptionText() + QStringLiteral("   ")); }, false},
+         [&] { side().setDescriptionText(side().descriptionText() + QStringLiteral("   ")); },
+         false},
         {"the task's own priority", [&] { side().setPriority(QStringLiteral("high")); }, false},
         {"another priority and back",
          [&] {
@@ -58,14 +61,16 @@ TEST_F(TaskDetailPanelsTest, ChangesThatCountAndThoseThatDoNot)
          false},
         {"another priority", [&] { side().setPriority(QStringLiteral("low")); }, true},
         {"a cleared due date", [&] { side().clearDueDate(); }, true},
-        {"a ticked checklist item", [&] { side().toggleChecklistItem(QStringLiteral("ck-2")); }, true},
+        {"a ticked checklist item", [&] { side().toggleChecklistItem(QStringLiteral("ck-2")); },
+         true},
         {"an item added and removed",
          [&] {
              side().addChecklistItem(QStringLiteral("temp"));
              side().removeChecklistItem(side().checklist().last().id);
          },
          false},
-        {"a tag removed", [&] { side().removeTag(QString::fromLatin1(dev::TaskStore::kDesignLabelId)); }, true},
+        {"a tag removed",
+         [&] { side().removeTag(QString::fromLatin1(dev::TaskStore::kDesignLabelId)); }, true},
     };
     for (const Case &c : cases) {
         side().cancelEditing();
@@ -136,7 +141,8 @@ TEST_F(TaskDetailPanelsTest, SaveSendsEditsAClearedDueDateAndMovesTheList)
 
     const QJsonObject task = storedTask();
     EXPECT_TRUE(task.value("due_date").isNull());
-    EXPECT_EQ(task.value("column_id").toString(), QString::fromLatin1(dev::TaskStore::kDoingColumnId));
+    EXPECT_EQ(task.value("column_id").toString(),
+              QString::fromLatin1(dev::TaskStore::kDoingColumnId));
     // Delete first, then the new item created and ticked, one request at a time.
     const QStringList order = sentWith("DELETE") + sentWith("POST").filter("checklist");
     ASSERT_EQ(order.size(), 2);
@@ -228,7 +234,8 @@ TEST_F(TaskDetailPanelsTest, CommentWithStagedFilesAndItsFailure)
     EXPECT_TRUE(left().composerText().isEmpty());
     EXPECT_TRUE(left().stagedFiles().isEmpty());
     EXPECT_FALSE(left().hasReplyTarget());
-    EXPECT_TRUE(QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    EXPECT_TRUE(
+        QDir(temporary.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_EQ(left().threadModel().messages().size(), comments.size());
 
     // Only spaces and nothing staged: nothing is sent.

@@ -66,7 +66,8 @@ TEST(TaskDetailTexts, AttachmentKindFollowsTypeAndExtension)
     for (const Case &c : cases) {
         TaskAttachment attachment = file("a1", c.name, "/media/x");
         attachment.mimeType = QString::fromLatin1(c.mime);
-        const ChatAttachmentModel chat = TaskDetailTexts::toChatAttachment(QStringLiteral("t1"), attachment);
+        const ChatAttachmentModel chat =
+            TaskDetailTexts::toChatAttachment(QStringLiteral("t1"), attachment);
         EXPECT_EQ(chat.kind, c.kind) << c.mime << " " << c.name;
         EXPECT_EQ(chat.id, QStringLiteral("task_t1_a1"));
         EXPECT_EQ(chat.fileName, QString::fromUtf8(c.name));
@@ -95,8 +96,7 @@ TEST(TaskDetailTexts, CommentsBecomeMessagesWithTheirMetadata)
     EXPECT_EQ(first.seq, 0);
     EXPECT_EQ(first.createdAt.toMSecsSinceEpoch(), 0);
     EXPECT_EQ(first.sender->avatar, QStringLiteral("/a.png"));
-    EXPECT_EQ(first.metadata,
-              QJsonObject({{"can_delete", false}, {"timestamp_missing", true}}));
+    EXPECT_EQ(first.metadata, QJsonObject({{"can_delete", false}, {"timestamp_missing", true}}));
     EXPECT_FALSE(first.replyToId);
     EXPECT_TRUE(first.replyPreview.isEmpty());
 
@@ -105,10 +105,9 @@ TEST(TaskDetailTexts, CommentsBecomeMessagesWithTheirMetadata)
     EXPECT_EQ(second.replyToId, QStringLiteral("c1"));
     EXPECT_EQ(second.replyPreview, QStringLiteral("first"));
     // A quoted author without names is "common.user".
-    EXPECT_EQ(second.metadata,
-              QJsonObject({{"can_delete", true},
-                           {"timestamp_missing", false},
-                           {"reply_sender_name", "User"}}));
+    EXPECT_EQ(second.metadata, QJsonObject({{"can_delete", true},
+                                            {"timestamp_missing", false},
+                                            {"reply_sender_name", "User"}}));
     ASSERT_EQ(second.attachments.size(), 1);
     EXPECT_EQ(second.attachments.at(0).kind, ChatAttachmentKindModel::image);
 
@@ -239,13 +238,18 @@ TEST(TaskActivityTimeline, PhrasesFollowTheCascade)
     TaskItem task;
     task.id = QStringLiteral("t1");
     task.projectId = QStringLiteral("p-web");
-    task.checklist = QList<TaskChecklistItem>{{.id = QStringLiteral("ck-1"), .title = QStringLiteral("Wireframe")}};
+    task.checklist = QList<TaskChecklistItem>{
+        {.id = QStringLiteral("ck-1"), .title = QStringLiteral("Wireframe")}};
     TaskItem loose = task;
     loose.projectId.reset();
-    const QList<TaskBoardColumn> lists{{.id = QStringLiteral("c1"), .title = QStringLiteral("To do")},
-                                       {.id = QStringLiteral("c2"), .title = QStringLiteral("Doing")}};
-    const auto translate = [](const QString &key) { return QLatin1Char('<') + key + QLatin1Char('>'); };
-    const TaskActivityTimeline withProject({task, {file("att-1", "brief.pdf", "/m/b.pdf")}, lists, {website}, translate});
+    const QList<TaskBoardColumn> lists{
+        {.id = QStringLiteral("c1"), .title = QStringLiteral("To do")},
+        {.id = QStringLiteral("c2"), .title = QStringLiteral("Doing")}};
+    const auto translate = [](const QString &key) {
+        return QLatin1Char('<') + key + QLatin1Char('>');
+    };
+    const TaskActivityTimeline withProject(
+        {task, {file("att-1", "brief.pdf", "/m/b.pdf")}, lists, {website}, translate});
     const TaskActivityTimeline withoutProject({loose, {}, lists, {website}, translate});
     const char *uuid = "0b1e2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
 
@@ -261,7 +265,8 @@ TEST(TaskActivityTimeline, PhrasesFollowTheCascade)
     const Case cases[] = {
         {"created in a listed project", &withProject,
          activity("created", "x", "", "", R"({"project_id": "p-web"})"), 8,
-         "<tasks.activity_created_prefix> [project:Website>p-web] <tasks.activity_created_suffix>."},
+         "<tasks.activity_created_prefix> [project:Website>p-web] "
+         "<tasks.activity_created_suffix>."},
         {"created in a project not listed", &withProject,
          activity("created", "x", "", "", R"({"project_id": "p-other"})"), 9,
          "<tasks.task_created_activity>."},
@@ -299,8 +304,7 @@ TEST(TaskActivityTimeline, PhrasesFollowTheCascade)
          activity("x", "", "", "", R"({"attachment_id": "att-1"})"), 2,
          "<tasks.activity_file_prefix> [file:brief.pdf#att-1] <tasks.activity_file_suffix>."},
         // No name anywhere: phrased further down and never given a values line.
-        {"file without a name", &withProject, activity("file_removed", "removed"), 11,
-         "removed."},
+        {"file without a name", &withProject, activity("file_removed", "removed"), 11, "removed."},
         {"checklist add without a title", &withProject, activity("checklist_item_added", ""), 11,
          "."},
         {"checklist add", &withProject,
@@ -312,21 +316,24 @@ TEST(TaskActivityTimeline, PhrasesFollowTheCascade)
          "<tasks.activity_checklist_item_prefix> [check:Colours] "
          "<tasks.activity_checklist_delete_suffix>."},
         {"checklist ticked by metadata", &withProject,
-         activity("checklist_toggled", "", "", "", R"({"checklist_item_id": "ck-1", "is_done": true})"),
+         activity("checklist_toggled", "", "", "",
+                  R"({"checklist_item_id": "ck-1", "is_done": true})"),
          5,
          "<tasks.activity_checklist_item_prefix> [check:Wireframe:on] "
          "<tasks.activity_checklist_checked>."},
-        {"checklist unticked by value", &withProject, activity("checklist_item_check", "", "1", "0"),
-         5,
+        {"checklist unticked by value", &withProject,
+         activity("checklist_item_check", "", "1", "0"), 5,
          "<tasks.activity_checklist_item_prefix> [check:0:off] "
          "<tasks.activity_checklist_unchecked>."},
-        {"Persian checklist word", &withProject,
-         activity("x", "مورد چک\u200Cلیست «Copy» اضافه شد"), 3,
-         "<tasks.activity_checklist_item_prefix> [check:Copy] <tasks.activity_checklist_add_suffix>."},
+        {"Persian checklist word", &withProject, activity("x", "مورد چک\u200Cلیست «Copy» اضافه شد"),
+         3,
+         "<tasks.activity_checklist_item_prefix> [check:Copy] "
+         "<tasks.activity_checklist_add_suffix>."},
         {"comment", &withProject, activity("x", "نظر جدید ثبت شد"), 10,
          "<tasks.activity_comment_added>."},
-        {"unknown with values", &withProject, activity("priority", "Did a thing.", "medium", "high"),
-         11, "Did a thing.", "[list:medium] [list:high]"},
+        {"unknown with values", &withProject,
+         activity("priority", "Did a thing.", "medium", "high"), 11, "Did a thing.",
+         "[list:medium] [list:high]"},
         {"unknown keeps its text and gains a stop", &withProject, activity("x", "Hello "), 11,
          "Hello ."},
     };
@@ -341,8 +348,8 @@ TEST(TaskActivityTimeline, PhrasesFollowTheCascade)
 TEST(TaskActivityTimeline, OrderAndDayHeaders)
 {
     QList<TaskActivity> entries;
-    for (const char *time : {"", "2024-03-01T09:00:00Z", "2024-03-02T07:00:00Z",
-                             "2024-03-02T23:30:00Z"}) {
+    for (const char *time :
+         {"", "2024-03-01T09:00:00Z", "2024-03-02T07:00:00Z", "2024-03-02T23:30:00Z"}) {
         TaskActivity entry;
         entry.id = QString::fromLatin1(time);
         if (*time)
@@ -362,6 +369,7 @@ TEST(TaskActivityTimeline, OrderAndDayHeaders)
     // Same day shares one header; the undated entry has none.
     EXPECT_EQ(headers, QList<bool>({true, false, true, false}));
 
-    EXPECT_TRUE(TaskActivityTimeline::looksLikeUuid(QStringLiteral("0b1e2c3d4e5f4a6b8c7d9e0f1a2b3c4d")));
+    EXPECT_TRUE(
+        TaskActivityTimeline::looksLikeUuid(QStringLiteral("0b1e2c3d4e5f4a6b8c7d9e0f1a2b3c4d")));
     EXPECT_FALSE(TaskActivityTimeline::looksLikeUuid(QStringLiteral("Website")));
 }

@@ -26,7 +26,8 @@ AppDialog {
 
     objectName: "taskDetailDialog"
     padding: 0
-    background: Item {}
+    background: Item {
+    }
 
     // The load starts after the first frame.
     Timer {
@@ -191,7 +192,7 @@ AppDialog {
                         opacity: root.model && root.model.narrowTab === 0 ? 1 : 0
                         visible: opacity > 0
                         sourceComponent: sideComponent
-                        Behavior on opacity {
+                        Behavior on opacity  {
                             NumberAnimation {
                                 duration: 220
                                 easing.type: Easing.OutCubic
@@ -205,7 +206,7 @@ AppDialog {
                         opacity: root.model && root.model.narrowTab === 1 ? 1 : 0
                         visible: opacity > 0
                         sourceComponent: leftComponent
-                        Behavior on opacity {
+                        Behavior on opacity  {
                             NumberAnimation {
                                 duration: 220
                                 easing.type: Easing.OutCubic

@@ -56,7 +56,7 @@ Rectangle {
         anchors.fill: parent
         opacity: root.panel.selectedTab === 0 ? 1 : 0
         visible: opacity > 0
-        Behavior on opacity {
+        Behavior on opacity  {
             NumberAnimation {
                 duration: 220
                 easing.type: Easing.OutCubic
@@ -129,7 +129,7 @@ Rectangle {
         anchors.fill: parent
         opacity: root.panel.selectedTab === 1 ? 1 : 0
         visible: opacity > 0
-        Behavior on opacity {
+        Behavior on opacity  {
             NumberAnimation {
                 duration: 220
                 easing.type: Easing.OutCubic
@@ -170,7 +170,7 @@ Rectangle {
         anchors.fill: parent
         opacity: root.panel.selectedTab === 2 ? 1 : 0
         visible: opacity > 0
-        Behavior on opacity {
+        Behavior on opacity  {
             NumberAnimation {
                 duration: 220
                 easing.type: Easing.OutCubic
@@ -279,6 +279,7 @@ Rectangle {
 
     Component {
         id: deleteComponent
-        DeleteConfirmationDialog {}
+        DeleteConfirmationDialog {
+        }
     }
 }

@@ -196,13 +196,13 @@ Rectangle {
                         id: reminderChip
                         label: root.panel.hasReminder ? CalendarDates.formatAppDate(root.panel.reminderAt, I18n.language, CalendarDates.Shamsi, false, false) + " · " + LocaleDigits.localDigits(Qt.formatTime(root.panel.reminderAt, "HH:mm"), I18n.language) : qsTrId("tasks.select_reminder")
                         tapAction: root.editMode ? () => AppPickers.showAppDatePicker(reminderChip, root.panel.hasReminder ? root.panel.reminderAt : null, null, null, null, null, CalendarDates.Shamsi, day => {
-                                if (day === null)
-                                    return;
-                                AppPickers.showAppTimePicker(reminderChip, 9, 0, time => {
-                                        if (time !== null)
-                                            root.panel.pickReminder(day, time.hour, time.minute);
-                                    });
-                            }) : null
+                                    if (day === null)
+                                        return;
+                                    AppPickers.showAppTimePicker(reminderChip, 9, 0, time => {
+                                            if (time !== null)
+                                                root.panel.pickReminder(day, time.hour, time.minute);
+                                        });
+                                }) : null
                         removeAction: root.editMode && root.panel.hasReminder ? () => root.panel.clearReminder() : null
                     }
                 }
@@ -215,9 +215,9 @@ Rectangle {
                         objectName: "taskDetailAssigneeStack"
                         visible: !root.editMode
                         people: (root.shown.assignees || []).map(person => ({
-                                    "name": person.displayName,
-                                    "imageUrl": person.avatar
-                                }))
+                                        "name": person.displayName,
+                                        "imageUrl": person.avatar
+                                    }))
                         size: 24
                         maxVisible: 3
                         overlap: 8
@@ -514,7 +514,8 @@ Rectangle {
 
     Component {
         id: deleteComponent
-        DeleteConfirmationDialog {}
+        DeleteConfirmationDialog {
+        }
     }
 
     // The quick day menu: today, tomorrow, the day after, or the date picker.

@@ -38,7 +38,7 @@ Column {
             color: root.group.highlighted === true ? Qt.rgba(root.senderColor.r, root.senderColor.g, root.senderColor.b, 0.12) : (!AppColors.dark ? AppColors.card : (root.group.own === true ? AppColors.text8 : AppColors.surface40))
             border.width: 1
             border.color: root.group.highlighted === true ? root.senderColor : AppColors.border
-            Behavior on color {
+            Behavior on color  {
                 ColorAnimation {
                     duration: 250
                 }
