@@ -51,7 +51,7 @@ QVariantMap tagValue(const TaskLabel &tag)
             {QStringLiteral("color"), tag.color}};
 }
 
-QVariantMap projectValue(const ProjectModel &project)
+QVariantMap projectEntry(const ProjectModel &project)
 {
     return {{QStringLiteral("id"), project.id},
             {QStringLiteral("value"), project.id},
@@ -720,7 +720,7 @@ QVariantMap TaskDetailSidePanelState::project() const
         return {};
     for (const ProjectModel &candidate : services_.shell.projects())
         if (candidate.id == *id)
-            return projectValue(candidate);
+            return projectEntry(candidate);
     return {};
 }
 
@@ -728,7 +728,7 @@ QVariantList TaskDetailSidePanelState::projects() const
 {
     QVariantList list;
     for (const ProjectModel &candidate : services_.shell.projects())
-        list.append(projectValue(candidate));
+        list.append(projectEntry(candidate));
     return list;
 }
 
