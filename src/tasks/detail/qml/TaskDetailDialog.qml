@@ -18,10 +18,10 @@ AppDialog {
     property var initialTask: null
 
     readonly property Item overlayItem: T.Overlay.overlay
-    readonly property real availableWidth: overlayItem ? overlayItem.width : 1200
-    readonly property real availableHeight: overlayItem ? overlayItem.height : 800
-    readonly property real dialogHeight: Math.max(0, Math.min(availableHeight * 0.9, 934))
-    readonly property bool wide: availableWidth >= 900
+    readonly property real spaceWidth: overlayItem ? overlayItem.width : 1200
+    readonly property real spaceHeight: overlayItem ? overlayItem.height : 800
+    readonly property real dialogHeight: Math.max(0, Math.min(spaceHeight * 0.9, 934))
+    readonly property bool wide: spaceWidth >= 900
     readonly property string view: model ? model.view : "loading"
 
     objectName: "taskDetailDialog"
@@ -40,12 +40,6 @@ AppDialog {
     }
 
     Connections {
-        target: root.model !== null ? root.model.sidePanel : null
-        function onCloseRequested() {
-            root.finish(root.model.result());
-        }
-    }
-    Connections {
         target: root.model !== null ? root.model.leftPanel : null
         function onCloseRequested() {
             root.finish(null);
@@ -53,7 +47,7 @@ AppDialog {
     }
 
     Item {
-        implicitWidth: root.view === "task" ? (root.wide ? content.width : 520) : (root.view === "notFound" ? 300 : (root.wide ? 880 : root.availableWidth * 0.94))
+        implicitWidth: root.view === "task" ? (root.wide ? content.width : 520) : (root.view === "notFound" ? 300 : (root.wide ? 880 : root.spaceWidth * 0.94))
         implicitHeight: root.view === "notFound" ? notFound.implicitHeight : root.dialogHeight
 
         // Loading card.
@@ -129,38 +123,22 @@ AppDialog {
             }
         }
 
-        // The task: two panels side by side, or one of them under two tabs.
+        // The task: two panels side by side, or one of them under two tabs. The panels are
+        // made once and only placed, so that their pages keep their scroll positions.
         Item {
             id: content
             visible: root.view === "task"
-            width: root.wide ? wideRow.width : 520
+            width: root.wide ? leftPanel.width + sidePanel.width + 12 : 520
             height: root.dialogHeight
 
-            Row {
-                id: wideRow
-                visible: root.wide
-                spacing: 12
-                // Against the reading direction: the reports panel on the end side in a
-                // right-to-left layout's terms, each panel keeping the app's own direction.
-                layoutDirection: I18n.rightToLeft ? Qt.LeftToRight : Qt.RightToLeft
-                Loader {
-                    active: root.wide && root.view === "task"
-                    sourceComponent: leftComponent
-                }
-                Loader {
-                    active: root.wide && root.view === "task"
-                    sourceComponent: sideComponent
-                }
-            }
-
             Rectangle {
+                id: narrowCard
                 visible: !root.wide
                 anchors.fill: parent
                 radius: 24
                 color: AppColors.card
                 border.width: 1
                 border.color: AppColors.border
-                clip: true
                 AppSegmentedControl {
                     id: narrowTabs
                     objectName: "taskDetailNarrowTabs"
@@ -179,60 +157,48 @@ AppDialog {
                     ]
                     changedAction: value => root.model.narrowTab = value
                 }
-                Item {
-                    x: 8
-                    y: narrowTabs.y + narrowTabs.height + 8
-                    width: parent.width - 16
-                    height: parent.height - y - 8
-                    Loader {
-                        id: narrowSide
-                        active: !root.wide && root.view === "task"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        height: parent.height
-                        opacity: root.model && root.model.narrowTab === 0 ? 1 : 0
-                        visible: opacity > 0
-                        sourceComponent: sideComponent
-                        Behavior on opacity  {
-                            NumberAnimation {
-                                duration: 220
-                                easing.type: Easing.OutCubic
-                            }
-                        }
-                    }
-                    Loader {
-                        active: !root.wide && root.view === "task"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        height: parent.height
-                        opacity: root.model && root.model.narrowTab === 1 ? 1 : 0
-                        visible: opacity > 0
-                        sourceComponent: leftComponent
-                        Behavior on opacity  {
-                            NumberAnimation {
-                                duration: 220
-                                easing.type: Easing.OutCubic
-                            }
-                        }
+            }
+
+            TaskDetailLeftPanel {
+                id: leftPanel
+                readonly property bool shown: root.wide || (root.model !== null && root.model.narrowTab === 1)
+                panel: root.model.leftPanel
+                // Against the reading direction in the wide layout: on the left in a
+                // right-to-left locale, on the right otherwise.
+                x: root.wide ? (I18n.rightToLeft ? 0 : sidePanel.width + 12) : (content.width - width) / 2
+                y: root.wide ? 0 : narrowTabs.y + narrowTabs.height + 8
+                height: root.wide ? root.dialogHeight : root.dialogHeight - y - 8
+                opacity: shown ? 1 : 0
+                visible: opacity > 0
+                onOpenProjectRequested: projectId => root.model.leftPanel.openProject(projectId)
+                Behavior on opacity {
+                    enabled: !root.wide
+                    NumberAnimation {
+                        duration: 220
+                        easing.type: Easing.OutCubic
                     }
                 }
             }
-        }
-    }
 
-    Component {
-        id: leftComponent
-        TaskDetailLeftPanel {
-            panel: root.model.leftPanel
-            height: root.wide ? root.dialogHeight : 0
-            onOpenProjectRequested: projectId => root.model.leftPanel.openProject(projectId)
-        }
-    }
-    Component {
-        id: sideComponent
-        TaskDetailSidePanel {
-            panel: root.model.sidePanel
-            height: root.wide ? Math.min(root.dialogHeight, 764) : root.dialogHeight - 60
-            onCloseRequested: root.finish(root.model.result())
-            onOpenFilesRequested: root.model.openFiles()
+            TaskDetailSidePanel {
+                id: sidePanel
+                readonly property bool shown: root.wide || (root.model !== null && root.model.narrowTab === 0)
+                panel: root.model.sidePanel
+                x: root.wide ? (I18n.rightToLeft ? leftPanel.width + 12 : 0) : (content.width - width) / 2
+                y: root.wide ? 0 : narrowTabs.y + narrowTabs.height + 8
+                height: root.wide ? Math.min(root.dialogHeight, 764) : root.dialogHeight - y - 8
+                opacity: shown ? 1 : 0
+                visible: opacity > 0
+                onCloseRequested: root.finish(root.model.result())
+                onOpenFilesRequested: root.model.openFiles()
+                Behavior on opacity {
+                    enabled: !root.wide
+                    NumberAnimation {
+                        duration: 220
+                        easing.type: Easing.OutCubic
+                    }
+                }
+            }
         }
     }
 }

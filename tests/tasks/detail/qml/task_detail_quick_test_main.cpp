@@ -125,6 +125,8 @@ public:
             dialogs_ = engine->singletonInstance<vesk::AppDialogs *>(dialogsType);
             component_ = std::make_unique<QQmlComponent>(
                 engine, QUrl(QStringLiteral("qrc:/Vesk/TaskDetail/TaskDetailDialog.qml")));
+            if (component_->isError())
+                qWarning().noquote() << component_->errorString();
             openers_ = std::make_unique<vesk::TaskDialogOpeners>(*dialogs_, component_.get(),
                                                                  component_.get());
             openers_->setDetailModelFactory(
