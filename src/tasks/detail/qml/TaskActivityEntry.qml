@@ -29,6 +29,7 @@ Column {
         // The rail: avatar and the line down to the next entry.
         Item {
             id: rail
+            anchors.left: parent.left
             width: 32
             height: parent.height
             ChatSenderAvatar {
@@ -38,7 +39,7 @@ Column {
             }
             Rectangle {
                 visible: root.entry.last !== true
-                x: 15
+                anchors.horizontalCenter: parent.horizontalCenter
                 y: 36
                 width: 1
                 height: parent.height - 36
@@ -48,8 +49,9 @@ Column {
 
         Rectangle {
             id: card
-            x: rail.width + 8
-            width: parent.width - x
+            anchors.left: rail.right
+            anchors.leftMargin: 8
+            width: parent.width - rail.width - 8
             height: cardColumn.implicitHeight + 16
             radius: 12
             color: !AppColors.dark ? AppColors.card : (root.entry.own === true ? AppColors.text8 : AppColors.surface40)

@@ -18,6 +18,7 @@ Column {
         width: root.width
         height: 20
         Row {
+            anchors.left: parent.left
             spacing: 6
             AppIcon {
                 anchors.verticalCenter: parent.verticalCenter
@@ -66,7 +67,8 @@ Column {
                         height: Math.max(36, title.implicitHeight + 12)
                         AppCheckbox {
                             objectName: "task_checklist_toggle_" + entry.modelData.id
-                            x: 10
+                            anchors.left: parent.left
+                            anchors.leftMargin: 10
                             anchors.verticalCenter: parent.verticalCenter
                             enabled: root.panel.canEdit
                             value: entry.modelData.done
@@ -74,7 +76,8 @@ Column {
                         }
                         AppText {
                             id: title
-                            x: 40
+                            anchors.left: parent.left
+                            anchors.leftMargin: 40
                             width: parent.width - 40 - (root.panel.editMode ? 36 : 10)
                             anchors.verticalCenter: parent.verticalCenter
                             text: entry.modelData.title
@@ -112,7 +115,8 @@ Column {
             // The new item.
             Row {
                 visible: root.panel.editMode && root.panel.addingChecklistItem
-                x: 8
+                anchors.left: parent.left
+                anchors.leftMargin: 8
                 height: 40
                 spacing: 6
                 TextInput {

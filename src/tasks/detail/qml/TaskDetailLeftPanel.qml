@@ -31,6 +31,8 @@ Rectangle {
     border.width: 1
     border.color: AppColors.border
     clip: true
+    LayoutMirroring.enabled: I18n.rightToLeft
+    LayoutMirroring.childrenInherit: true
 
     AppPatternBackground {
         anchors.fill: parent

@@ -326,6 +326,7 @@ Rectangle {
                     width: parent.width
                     height: 20
                     Row {
+                        anchors.left: parent.left
                         spacing: 6
                         AppIcon {
                             anchors.verticalCenter: parent.verticalCenter
@@ -384,6 +385,7 @@ Rectangle {
         height: 44
 
         Rectangle {
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             height: 32
             width: headerCaption.width + 24

@@ -11,10 +11,11 @@ Item {
     property string label: ""
     default property alias value: valueArea.data
 
-    implicitHeight: Math.max(labelRow.implicitHeight, valueArea.childrenRect.height)
+    implicitHeight: Math.max(labelRow.implicitHeight, valueArea.implicitHeight)
 
     Row {
         id: labelRow
+        anchors.left: parent.left
         width: root.width / 3
         spacing: 6
         AppIcon {
@@ -33,10 +34,10 @@ Item {
             wrapMode: Text.Wrap
         }
     }
-    Item {
+    // A positioner, so that the value starts at the start edge in either direction.
+    Flow {
         id: valueArea
-        x: I18n.rightToLeft ? 0 : root.width / 3
+        anchors.right: parent.right
         width: root.width * 2 / 3
-        height: childrenRect.height
     }
 }
