@@ -142,6 +142,10 @@ std::vector<ProviderOverride> TaskWiring::overrides(std::function<TaskSessionSer
         overrideWith<TaskFeedServices>(taskFeedServicesProvider, [session](ProviderContainer &c) {
             auto feed = std::make_shared<WindowFeed>(session(), c.read(shellViewModelProvider),
                                                      c.readShared(appLoggerProvider));
+            // A task deleted from the list leaves the window's detail too.
+            feed->services.forgetTask = [&c](const QString &taskId) {
+                c.read(taskDetailProvider).forgetTask(taskId);
+            };
             return std::shared_ptr<TaskFeedServices>(feed, &feed->services);
         }));
     list.push_back(overrideWith<TaskCreationServices>(

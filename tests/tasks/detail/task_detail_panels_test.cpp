@@ -196,6 +196,24 @@ TEST_F(TaskDetailPanelsTest, DeleteAndEditFollowTheirPermissions)
     EXPECT_FALSE(notifier->state().task->checklist->at(1).isDone);
     EXPECT_EQ(notifier->state().task->status, TaskStatus::todo);
 
+    // Delete follows the server's can_delete; where it says nothing, can_edit.
+    struct Case
+    {
+        bool canEdit;
+        std::optional<bool> canDelete;
+        bool offered;
+    };
+    for (const Case &c : {Case{true, false, false}, Case{true, std::nullopt, true},
+                          Case{false, true, true}, Case{false, std::nullopt, false}}) {
+        TaskItem task = locked;
+        task.id = QStringLiteral("perm");
+        task.canEdit = c.canEdit;
+        task.canDelete = c.canDelete;
+        TaskDetailDialogModel model(screens(), task.id, task);
+        EXPECT_EQ(model.sidePanel().canDelete(), c.offered)
+            << c.canEdit << " " << c.canDelete.value_or(false);
+    }
+
     other.sidePanel().copyLink();
     EXPECT_EQ(copied, QStringLiteral("https://app.example/tasks?task=locked"));
     EXPECT_EQ(toasts.last(), translated("shell.link_copied"));

@@ -171,7 +171,7 @@ AppDialog {
                 opacity: shown ? 1 : 0
                 visible: opacity > 0
                 onOpenProjectRequested: projectId => root.model.leftPanel.openProject(projectId)
-                Behavior on opacity {
+                Behavior on opacity  {
                     enabled: !root.wide
                     NumberAnimation {
                         duration: 220
@@ -191,7 +191,7 @@ AppDialog {
                 visible: opacity > 0
                 onCloseRequested: root.finish(root.model.result())
                 onOpenFilesRequested: root.model.openFiles()
-                Behavior on opacity {
+                Behavior on opacity  {
                     enabled: !root.wide
                     NumberAnimation {
                         duration: 220

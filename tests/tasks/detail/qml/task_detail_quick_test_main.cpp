@@ -131,7 +131,8 @@ public:
                                                                  component_.get());
             openers_->setDetailModelFactory(
                 [this](const QString &id, const std::optional<vesk::TaskItem> &initial) {
-                    return static_cast<QObject *>(new vesk::TaskDetailDialogModel(screens(), id, initial));
+                    return static_cast<QObject *>(
+                        new vesk::TaskDetailDialogModel(screens(), id, initial));
                 });
         }
         std::optional<vesk::TaskItem> record;
@@ -140,11 +141,11 @@ public:
                 record = vesk::TaskItem::fromJson(vesk::dev::TaskStore::summary(*task));
         }
         closedWith_ = QVariant();
-        openers_->showTaskDetailDialog(context, taskId, record,
-                                       [this](std::optional<vesk::TaskItem> task) {
-                                           closedWith_ = task ? QVariant(task->title) : QVariant(QString());
-                                           Q_EMIT changed();
-                                       });
+        openers_->showTaskDetailDialog(
+            context, taskId, record, [this](std::optional<vesk::TaskItem> task) {
+                closedWith_ = task ? QVariant(task->title) : QVariant(QString());
+                Q_EMIT changed();
+            });
         return dialogs_->dialogFor(vesk::TaskDialogOpeners::detailDialogId(taskId));
     }
 
@@ -206,18 +207,20 @@ public slots:
         client_ = test::storedTokenClient(server_->baseAddress(), gate_, connectivity_,
                                           translations_, logger_, storage_);
         test::signInDemo(*client_, storage_);
-        repository_ = std::make_unique<DioTaskRepository>(*client_, taskCache_, translations_, logger_);
+        repository_ =
+            std::make_unique<DioTaskRepository>(*client_, taskCache_, translations_, logger_);
         notifier_ = std::make_unique<TaskDetailNotifier>(
             TaskDetailServices{*repository_, taskCache_, cache_, translations_, shell_, logger_});
 
         networkImages_ = std::make_shared<NetworkImageCache>(home_.filePath("image_cache"));
         const QString downloads = home_.filePath("Downloads");
         QDir().mkpath(downloads);
-        chatFiles_ = std::make_unique<ChatLocalFiles>(downloads + "/Vesk Downloads",
-                                                      home_.filePath("tmp"));
+        chatFiles_ =
+            std::make_unique<ChatLocalFiles>(downloads + "/Vesk Downloads", home_.filePath("tmp"));
         trusted_ = std::make_unique<TrustedLocalFiles>(chatFiles_.get(),
                                                        QStringList{home_.filePath("cache")});
-        bytes_ = std::make_unique<ChatAttachmentBytesManager>(home_.filePath("cache"), trusted_.get());
+        bytes_ =
+            std::make_unique<ChatAttachmentBytesManager>(home_.filePath("cache"), trusted_.get());
         const MediaUrlResolver resolve = mediaUrlResolverFor(server_->baseAddress());
         images_ = std::make_unique<AppImageCacheService>(*bytes_, networkImages_, resolve);
         downloads_ = std::make_unique<DownloadsViewModel>(
