@@ -301,3 +301,49 @@ TEST_F(TaskDetailPanelsTest, DialogCardsAndTabs)
     EXPECT_EQ(kept.narrowTab(), 1);
     EXPECT_EQ(kept.leftPanel().selectedTab(), 2);
 }
+
+TEST_F(TaskDetailPanelsTest, FocusingAFileShowsItsGroupAndAnotherTaskClearsTheComposer)
+{
+    open();
+    QList<QList<QVariant>> requests;
+    QObject::connect(&left(), &TaskDetailLeftPanelState::focusRequested, &left(),
+                     [&](int group, int generation) {
+                         requests.append({group, generation});
+                     });
+    left().focusAttachment(QStringLiteral("att-1"));
+    EXPECT_EQ(left().selectedTab(), 2);
+    EXPECT_EQ(dialog->leftTab(), 2);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_GE(requests.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(left().highlightedAttachmentId(), QStringLiteral("att-1"));
+    // A file in no group: the files tab and nothing more.
+    left().focusAttachment(QStringLiteral("no-such-file"));
+    EXPECT_EQ(requests.last().at(0).toInt(), -1);
+    // An older request's end does not clear the newer highlight.
+    left().focusShown(requests.at(0).at(1).toInt());
+    EXPECT_EQ(left().highlightedAttachmentId(), QStringLiteral("no-such-file"));
+
+    left().setComposerText(QStringLiteral("draft"));
+    left().replyTo(QStringLiteral("cm-1"));
+    TaskItem other = *notifier->state().task;
+    other.id = QStringLiteral("other");
+    left().setInput(other);
+    EXPECT_TRUE(left().composerText().isEmpty());
+    EXPECT_FALSE(left().hasReplyTarget());
+    EXPECT_EQ(left().selectedTab(), 0);
+}
+
+TEST_F(TaskDetailPanelsTest, EachNewErrorIsShownOnce)
+{
+    open();
+    toasts.clear();
+    reply(taskPath(), 400, R"({"detail": "Status is locked"})");
+    runTask(notifier->changeStatus(TaskStatus::done));
+    reply(taskPath(), 400, R"({"detail": "Status is locked"})");
+    runTask(notifier->changeStatus(TaskStatus::done));
+    // The same text again is not shown again.
+    EXPECT_EQ(toasts.filter(QStringLiteral("Status is locked")).size(), 1);
+    reply(QStringLiteral("tasks/checklist/ck-2/"), 500, R"({})");
+    runTask(notifier->toggleChecklistItem(QStringLiteral("ck-2"), true));
+    EXPECT_EQ(toasts.last(), translated("tasks.error_toggle_checklist"));
+}
