@@ -19,7 +19,17 @@ Rectangle {
     signal openFilesRequested
 
     function priorityLabel(word) {
-        return word === "none" || word === "" ? "—" : qsTrId("tasks.priority_" + word);
+        switch (word) {
+        case "low":
+            return qsTrId("tasks.priority_low");
+        case "medium":
+            return qsTrId("tasks.priority_medium");
+        case "high":
+            return qsTrId("tasks.priority_high");
+        case "urgent":
+            return qsTrId("tasks.priority_urgent");
+        }
+        return "—";
     }
     function priorityColor(word) {
         if (word === "urgent" || word === "high")
@@ -92,7 +102,7 @@ Rectangle {
 
             AppText {
                 visible: root.panel.busy
-                text: qsTrId(root.panel.busy ? "loading.registering" : "loading.refreshing")
+                text: qsTrId("loading.registering")
                 fontSize: 12
                 color: AppColors.text60
             }
