@@ -704,7 +704,8 @@ public:
             std::make_unique<TaskDialogOpeners>(*dialogs, taskDetailDialog.get(), taskDialog.get());
         QPointer<AppToasts> toasts(window->engine()->singletonInstance<AppToasts *>(toastsType));
         taskOpeners->setDetailModelFactory(
-            [this, toasts](const QString &taskId, const std::optional<TaskItem> &initial) {
+            [this, toasts, window = QPointer<QQuickView>(window)](
+                const QString &taskId, const std::optional<TaskItem> &initial) {
                 TaskDetailServices &detail = container.read(taskDetailServicesProvider);
                 TaskDetailScreenServices screens{
                     .notifier = container.read(taskDetailProvider),
@@ -721,6 +722,11 @@ public:
                     .copyText =
                         [](const QString &text) { QGuiApplication::clipboard()->setText(text); },
                     .navigate = [this](const QString &location) { router->go(location); },
+                    .showAssignees =
+                        [this, window](const QList<TaskUser> &people) {
+                            if (window && taskOpeners)
+                                taskOpeners->showTaskAssigneesDialog(window->contentItem(), people);
+                        },
                     .webHost = AppMenuActions::buildWebsite(),
                     .temporaryFolder = QDir::tempPath()};
                 return static_cast<QObject *>(

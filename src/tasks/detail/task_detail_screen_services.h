@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tasks/data/task_user.h"
+
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -15,7 +18,8 @@ class TranslationService;
 
 // What the detail dialog's panels work with besides the notifier: the window's shell, caches,
 // repository and translations, the process's reminder scheduler, the window's toasts (a
-// translated text in a ColorRole's look), the clipboard, the router, the product's web host
+// translated text in a ColorRole's look), the clipboard, the router, the assignees dialog, the
+// product's web host
 // for task links and the temporary folder a comment's in-memory files are staged under.
 struct TaskDetailScreenServices
 {
@@ -28,6 +32,8 @@ struct TaskDetailScreenServices
     std::function<void(const QString &text, int colorRole)> showToast{};
     std::function<void(const QString &text)> copyText{};
     std::function<void(const QString &location)> navigate{};
+    // The read-only list of a task's assignees.
+    std::function<void(const QList<TaskUser> &people)> showAssignees{};
     QString webHost{};
     QString temporaryFolder{};
 };

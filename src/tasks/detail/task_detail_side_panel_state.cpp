@@ -165,6 +165,11 @@ bool TaskDetailSidePanelState::busy() const
     return saving_ || services_.notifier.state().isSaving;
 }
 
+bool TaskDetailSidePanelState::refreshing() const
+{
+    return services_.notifier.state().isLoading;
+}
+
 bool TaskDetailSidePanelState::hasChanges() const
 {
     if (!input_)
@@ -495,6 +500,13 @@ void TaskDetailSidePanelState::copyLink()
     if (services_.copyText)
         services_.copyText(taskLink(services_.webHost, input_->id));
     toast(translated("shell.link_copied"), ColorRole::Success);
+}
+
+void TaskDetailSidePanelState::showAllAssignees()
+{
+    const std::optional<TaskItem> task = shownTask();
+    if (task && services_.showAssignees)
+        services_.showAssignees(task->assignees);
 }
 
 void TaskDetailSidePanelState::deleteConfirmed()

@@ -38,6 +38,8 @@ class TaskDetailSidePanelState : public QObject
     // Editing and allowed to edit.
     Q_PROPERTY(bool editMode READ editMode NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // The detail is loading the task afresh.
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
     // The shown task: "title", "description" (trimmed), "done", "createdText", "assignees",
     // "labels", "attachments" (chat attachments), "hasProject", "columnTitle".
@@ -88,6 +90,7 @@ public:
     bool editing() const { return editing_; }
     bool editMode() const { return editing_ && canEdit(); }
     bool busy() const;
+    bool refreshing() const;
     bool hasChanges() const;
 
     QVariantMap shown() const;
@@ -155,6 +158,8 @@ public:
     Q_INVOKABLE bool addChecklistItem(const QString &title);
     Q_INVOKABLE void setDone(bool done);
     Q_INVOKABLE void copyLink();
+    // The avatar stack's overflow bubble: every assignee of the shown task.
+    Q_INVOKABLE void showAllAssignees();
     // After the confirmation: closeRequested() follows a delete the server took.
     Q_INVOKABLE void deleteConfirmed();
     Q_INVOKABLE void save() { saveNow(); }

@@ -71,6 +71,7 @@ protected:
             .showToast = [this](const QString &text, int) { toasts.append(text); },
             .copyText = [this](const QString &text) { copied = text; },
             .navigate = [this](const QString &location) { navigated = location; },
+            .showAssignees = [this](const QList<TaskUser> &people) { assigneesShown = people; },
             .webHost = QStringLiteral("https://app.example"),
             .temporaryFolder = temporary.path()};
     }
@@ -107,6 +108,7 @@ protected:
     QStringList toasts;
     QString copied;
     QString navigated;
+    QList<TaskUser> assigneesShown;
 };
 
 } // namespace vesk::test

@@ -214,6 +214,10 @@ TEST_F(TaskDetailPanelsTest, DeleteAndEditFollowTheirPermissions)
             << c.canEdit << " " << c.canDelete.value_or(false);
     }
 
+    // The avatar stack's bubble lists every assignee.
+    other.sidePanel().showAllAssignees();
+    EXPECT_EQ(assigneesShown.size(), locked.assignees.size());
+
     other.sidePanel().copyLink();
     EXPECT_EQ(copied, QStringLiteral("https://app.example/tasks?task=locked"));
     EXPECT_EQ(toasts.last(), translated("shell.link_copied"));

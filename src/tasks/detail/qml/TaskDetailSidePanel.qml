@@ -101,8 +101,8 @@ Rectangle {
             spacing: 16
 
             AppText {
-                visible: root.panel.busy
-                text: qsTrId("loading.registering")
+                visible: root.panel.busy || root.panel.refreshing
+                text: root.panel.busy ? qsTrId("loading.registering") : qsTrId("loading.refreshing")
                 fontSize: 12
                 color: AppColors.text60
             }
@@ -232,6 +232,7 @@ Rectangle {
                         maxVisible: 3
                         overlap: 8
                         nameTooltips: true
+                        overflowAction: () => root.panel.showAllAssignees()
                     }
                     Flow {
                         id: assigneeFlow
