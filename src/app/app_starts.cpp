@@ -91,6 +91,8 @@
 #include "tasks/create/create_task_dialog_state.h"
 #include "tasks/create/task_creation_view_model.h"
 #include "tasks/data/task_workspace.h"
+#include "tasks/detail/task_detail_dialog_model.h"
+#include "tasks/detail/task_detail_notifier.h"
 #include "tasks/feed/task_badge_count.h"
 #include "tasks/feed/task_feed_view_model.h"
 #include "tasks/list/task_list_screen_model.h"
@@ -111,9 +113,11 @@
 #include "workspaces/people_directory.h"
 #include "workspaces/workspace_screens.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -132,6 +136,7 @@ extern void qml_register_types_Vesk_Desktop();
 extern void qml_register_types_Vesk_Shell();
 extern void qml_register_types_Vesk_Workspaces();
 extern void qml_register_types_Vesk_Tasks();
+extern void qml_register_types_Vesk_TaskDetail();
 extern void qml_register_types_Vesk_Profile();
 extern void qml_register_types_Vesk_Projects();
 extern void qml_register_types_Vesk_Mail();
@@ -676,13 +681,15 @@ public:
         follow();
     }
 
-    // The task dialogs of this window, over the engine's unique dialogs. The task detail is not
-    // built yet: its opener shows a placeholder that says so, for the assignees a plain list.
+    // The task dialogs of this window, over the engine's unique dialogs: the task detail with a
+    // model of its own per dialog over the window's detail notifier, and for the assignees a
+    // plain list.
     TaskDialogOpeners *taskOpenersFor(QQuickView *window)
     {
         if (taskOpeners)
             return taskOpeners.get();
         static const int dialogsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppDialogs");
+        static const int toastsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
         auto *dialogs = window->engine()->singletonInstance<AppDialogs *>(dialogsType);
         if (!dialogs)
             return nullptr;
@@ -691,8 +698,40 @@ public:
         taskDialog = std::make_unique<QQmlComponent>(
             window->engine(),
             QUrl(QStringLiteral("qrc:/Vesk/Tasks/TaskDetailPlaceholderDialog.qml")));
+        taskDetailDialog = std::make_unique<QQmlComponent>(
+            window->engine(), QUrl(QStringLiteral("qrc:/Vesk/TaskDetail/TaskDetailDialog.qml")));
         taskOpeners =
-            std::make_unique<TaskDialogOpeners>(*dialogs, taskDialog.get(), taskDialog.get());
+            std::make_unique<TaskDialogOpeners>(*dialogs, taskDetailDialog.get(), taskDialog.get());
+        QPointer<AppToasts> toasts(window->engine()->singletonInstance<AppToasts *>(toastsType));
+        taskOpeners->setDetailModelFactory(
+            [this, toasts, window = QPointer<QQuickView>(window)](
+                const QString &taskId, const std::optional<TaskItem> &initial) {
+                TaskDetailServices &detail = container.read(taskDetailServicesProvider);
+                TaskDetailScreenServices screens{
+                    .notifier = container.read(taskDetailProvider),
+                    .shell = detail.shell,
+                    .localCache = detail.localCache,
+                    .repository = detail.repository,
+                    .translations = detail.translations,
+                    .reminders = sessionServices().taskReminders.get(),
+                    .showToast =
+                        [toasts](const QString &text, int role) {
+                            if (toasts)
+                                toasts->show(text, role);
+                        },
+                    .copyText =
+                        [](const QString &text) { QGuiApplication::clipboard()->setText(text); },
+                    .navigate = [this](const QString &location) { router->go(location); },
+                    .showAssignees =
+                        [this, window](const QList<TaskUser> &people) {
+                            if (window && taskOpeners)
+                                taskOpeners->showTaskAssigneesDialog(window->contentItem(), people);
+                        },
+                    .webHost = AppMenuActions::buildWebsite(),
+                    .temporaryFolder = QDir::tempPath()};
+                return static_cast<QObject *>(
+                    new TaskDetailDialogModel(std::move(screens), taskId, initial));
+            });
         return taskOpeners.get();
     }
 
@@ -1132,6 +1171,7 @@ public:
     std::unique_ptr<TaskBoardScreenModel> taskBoard;
     std::unique_ptr<QQmlComponent> taskDialog;
     std::unique_ptr<TaskDialogOpeners> taskOpeners;
+    std::unique_ptr<QQmlComponent> taskDetailDialog;
     QPointer<QQuickView> createTaskWindow;
     std::unique_ptr<QQmlComponent> createTaskDialog;
     std::unique_ptr<TaskListScreenModel> taskList;
@@ -1190,6 +1230,7 @@ void prepareEngine(QQuickView *window, const MediaServices &media)
         qml_register_types_Vesk_UiKit();
         qml_register_types_Vesk_Workspaces();
         qml_register_types_Vesk_Tasks();
+        qml_register_types_Vesk_TaskDetail();
         qml_register_types_Vesk_Profile();
         qml_register_types_Vesk_Projects();
         qml_register_types_Vesk_Mail();

@@ -5,6 +5,7 @@
 
 #include <QJSValue>
 #include <QJsonObject>
+#include <QPointer>
 #include <QVariantList>
 
 namespace vesk {
@@ -43,15 +44,26 @@ void TaskDialogOpeners::showTaskDetailDialog(QQuickItem *context, const QString 
                                              const std::optional<TaskItem> &initialTask,
                                              std::function<void(std::optional<TaskItem>)> onClosed)
 {
-    const QVariantMap properties{
+    QVariantMap properties{
         {QStringLiteral("taskId"), taskId},
         {QStringLiteral("initialTask"),
          initialTask ? QVariant(initialTask->toJson().toVariantMap()) : QVariant()}};
-    dialogs_.open(detailDialog_, context, detailDialogId(taskId), true, properties,
-                  [onClosed = std::move(onClosed)](const QVariant &result) {
-                      if (onClosed)
-                          onClosed(taskOf(result));
-                  });
+    const QString id = detailDialogId(taskId);
+    QPointer<QObject> model;
+    if (detailModel_ && !dialogs_.isOpen(id)) {
+        model = detailModel_(taskId, initialTask);
+        properties.insert(QStringLiteral("model"), QVariant::fromValue(model.data()));
+    }
+    QObject *dialog =
+        dialogs_.open(detailDialog_, context, id, true, properties,
+                      [onClosed = std::move(onClosed), model](const QVariant &result) {
+                          if (model)
+                              model->deleteLater();
+                          if (onClosed)
+                              onClosed(taskOf(result));
+                      });
+    if (!dialog && model)
+        model->deleteLater();
 }
 
 void TaskDialogOpeners::showTaskAssigneesDialog(QQuickItem *context, const QList<TaskUser> &people,
