@@ -9,7 +9,8 @@ core). The runs of one kind share one home folder, as the starts of one user do:
 run (reported as the first start) finds it empty but for the seeded session and fills its
 caches, the measured ones are the second and later starts. Beside the client, bin/startup_floor (a bare Qt Quick window showing a page like
 the sign-in page) is measured the same way, its runs taking turns with the signed-out ones, so
-that the figures can be read against the floor on the same machine under the same load.
+that the figures can be read against the floor on the same machine under the same load. Each
+kind also prints the one-minute load average at its starts, since the times move with it.
 Three kinds of start are measured:
 
 - signed out: the first frame is the sign-in page ("/login");
