@@ -128,6 +128,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Media();
@@ -1327,8 +1331,12 @@ void logFirstFrame(QQuickView *window)
         QObject::disconnect(*shown);
         AppLogger::instance()->debug(QStringLiteral("Main window shown"));
     });
-    afterFirstFrame(
-        window, [] { AppLogger::instance()->debug(QStringLiteral("Main window first frame")); });
+    afterFirstFrame(window, [] {
+        AppLogger::instance()->debug(QStringLiteral("Main window first frame"));
+#ifdef __GLIBC__
+        QTimer::singleShot(0, [] { malloc_trim(0); });
+#endif
+    });
 }
 
 // Closing and quitting for a full-app window: Ctrl+Q everywhere, and in the main window the
