@@ -188,7 +188,8 @@ struct SessionServices
                     [shown](const QString &key, const QString &title, const QString &body,
                             const QString &payload) {
                         shown->showNotification(key, title, body, payload);
-                    }});
+                    },
+                .close = [shown](const QString &key) { shown->closeNotification(key); }});
         taskReminders = std::make_unique<TaskReminderScheduler>(cache, *taskReminderTimers);
     }
 
@@ -631,6 +632,11 @@ public:
                     if (self)
                         self->container.read(taskBoardViewModelProvider).loadBoards(project);
                 },
+            .feedMembers =
+                [self] {
+                    return self ? self->container.read(taskFeedViewModelProvider).state().members
+                                : QList<TaskUser>{};
+                },
             .showToast =
                 [toasts](const QString &text, int role) {
                     if (toasts)
@@ -677,7 +683,7 @@ public:
     }
 
     // The task dialogs of this window, over the engine's unique dialogs. The task detail is not
-    // built yet: its opener shows a placeholder that says so, for the assignees a plain list.
+    // built yet: its opener shows a placeholder that says so.
     TaskDialogOpeners *taskOpenersFor(QQuickView *window)
     {
         if (taskOpeners)
@@ -691,8 +697,10 @@ public:
         taskDialog = std::make_unique<QQmlComponent>(
             window->engine(),
             QUrl(QStringLiteral("qrc:/Vesk/Tasks/TaskDetailPlaceholderDialog.qml")));
+        assigneesDialog = std::make_unique<QQmlComponent>(
+            window->engine(), QUrl(QStringLiteral("qrc:/Vesk/Tasks/TaskAssigneesDialog.qml")));
         taskOpeners =
-            std::make_unique<TaskDialogOpeners>(*dialogs, taskDialog.get(), taskDialog.get());
+            std::make_unique<TaskDialogOpeners>(*dialogs, taskDialog.get(), assigneesDialog.get());
         return taskOpeners.get();
     }
 
@@ -1131,6 +1139,7 @@ public:
     std::unique_ptr<WorkspaceScreens> workspaceScreens;
     std::unique_ptr<TaskBoardScreenModel> taskBoard;
     std::unique_ptr<QQmlComponent> taskDialog;
+    std::unique_ptr<QQmlComponent> assigneesDialog;
     std::unique_ptr<TaskDialogOpeners> taskOpeners;
     QPointer<QQuickView> createTaskWindow;
     std::unique_ptr<QQmlComponent> createTaskDialog;

@@ -6,8 +6,9 @@ import Vesk.UiKit
 // The tag picker: a search over its own copy of the tags, a row per tag with its colour dot and
 // a check mark when chosen, and (with management allowed) a row that creates a tag from the
 // search. Every change reaches the owner through toggleAction; createAction asks the owner for
-// a tag, which answers through picker.created(tag).
-AppOverlayPopup {
+// a tag, which answers through picker.created(tag). It hangs 6 px under the control that is
+// its parent, like the kit's popovers.
+AppAnchoredMenu {
     id: root
 
     property var tags: []
@@ -20,6 +21,7 @@ AppOverlayPopup {
     property bool singleSelection: false
     readonly property LabelPickerState picker: state
 
+    rightToLeft: I18n.rightToLeft
     width: 270
     padding: 6
     function openTagEditor(tag) {
@@ -102,7 +104,7 @@ AppOverlayPopup {
                         width: 10
                         height: 10
                         radius: 5
-                        color: row.modelData.color
+                        color: ColorSets.labelColors(row.modelData.color || "").foreground
                     }
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter

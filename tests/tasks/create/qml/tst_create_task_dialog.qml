@@ -22,6 +22,17 @@ Rectangle {
         dialogState: harness.dialogState
     }
 
+    Component {
+        id: assigneesDialog
+        TaskAssigneesDialog {
+        }
+    }
+    Component {
+        id: reminderChip
+        TaskReminderChip {
+        }
+    }
+
     TestCase {
         name: "CreateTaskDialog"
         when: windowShown
@@ -61,6 +72,70 @@ Rectangle {
             tryVerify(() => !dialog.visible, 2000);
         }
 
+        // A row toggles from its box and from its title; the done one is muted and struck
+        // through; the delete mark removes exactly that row.
+        function test_checklist_rows() {
+            harness.dialogState.addChecklistEntry("Draft copy");
+            harness.dialogState.addChecklistEntry("Pick images");
+            const items = harness.dialogState.checklistItems;
+            const box = child("task_creation_checklist_toggle_" + items[1].id);
+            verify(box !== null);
+            mouseClick(box);
+            tryVerify(() => harness.dialogState.checklistItems[1].done);
+            const titles = [];
+            for (const item of [0, 1])
+                titles.push(findChild(child("task_creation_checklist_toggle_" + items[item].id).parent, "checklistTitle"));
+            verify(titles[1].font.strikeout);
+            verify(!titles[0].font.strikeout);
+            mouseClick(titles[0]);
+            tryVerify(() => harness.dialogState.checklistItems[0].done);
+            mouseClick(findChild(box.parent, "checklistRemove"));
+            tryCompare(harness.dialogState.checklistItems, "length", 1);
+            compare(harness.dialogState.checklistItems[0].title, "Draft copy");
+        }
+
+        // The add row opens the input line with the focus in it; Enter adds, a blank line
+        // stays open.
+        function test_checklist_input_opens_focused() {
+            const add = child("createTaskAddChecklist");
+            mouseClick(add);
+            const line = child("createTaskChecklistField");
+            tryVerify(() => line.visible && line.activeFocus);
+            keyClick(Qt.Key_Space);
+            keyClick(Qt.Key_Return);
+            verify(line.visible);
+            compare(harness.dialogState.checklistItems.length, 0);
+            keyClick(Qt.Key_A);
+            keyClick(Qt.Key_Return);
+            tryCompare(harness.dialogState.checklistItems, "length", 1);
+            verify(!line.visible);
+        }
+
+        // The pickers hang 6 px under their add control instead of over the chips.
+        function test_pickers_open_under_their_trigger_data() {
+            return [{
+                    "tag": "assignee",
+                    "trigger": "createTaskAddAssigneeMore",
+                    "picker": "createTaskAssigneePicker"
+                }, {
+                    "tag": "tag",
+                    "trigger": "createTaskAddTag",
+                    "picker": "createTaskTagPicker"
+                }];
+        }
+        function test_pickers_open_under_their_trigger(data) {
+            const trigger = child(data.trigger);
+            verify(trigger !== null && trigger.visible);
+            mouseClick(trigger);
+            const picker = findChild(trigger.parent, data.picker);
+            tryVerify(() => picker.opened);
+            const triggerBottom = trigger.mapToItem(null, 0, trigger.height).y;
+            const pickerTop = picker.contentItem.parent.mapToItem(null, 0, 0).y;
+            fuzzyCompare(pickerTop, triggerBottom + 6, 1);
+            picker.close();
+            tryVerify(() => !picker.visible);
+        }
+
         function test_checklist_progress() {
             verify(harness.dialogState.addChecklistEntry("Draft copy"));
             verify(!harness.dialogState.addChecklistEntry("   "));
@@ -68,6 +143,57 @@ Rectangle {
             harness.dialogState.toggleChecklistEntry(0);
             compare(harness.dialogState.checklistDone, 1);
             compare(harness.dialogState.checklistItems.length, 2);
+        }
+
+        function test_assignees_dialog() {
+            const people = [{
+                    "id": "u1",
+                    "display_name": "Sara Ahmadi",
+                    "username": "sara",
+                    "handle": "@sara",
+                    "picture": ""
+                }, {
+                    "id": "u2",
+                    "name": "Reza",
+                    "handle": "",
+                    "picture": ""
+                }];
+            const shown = assigneesDialog.createObject(window, {
+                    "people": people
+                });
+            shown.open();
+            tryVerify(() => shown.opened);
+            compare(findChild(shown.contentItem, "assigneesCount").count, 2);
+            verify(!findChild(shown.contentItem, "noAssignees").visible);
+            compare(findChild(shown.contentItem, "assigneeList").count, 2);
+            grabImage(window).save(screenshotDir + "/task_assignees_dialog.png");
+            shown.people = [];
+            verify(findChild(shown.contentItem, "noAssignees").visible);
+            verify(!findChild(shown.contentItem, "assigneesCount").visible);
+            shown.close();
+            shown.destroy();
+        }
+
+        // A read-only chip shows the reminder with neither the clear mark nor the pick.
+        function test_reminder_chip_modes() {
+            const at = new Date(Date.now() + 3600 * 1000);
+            let changes = 0;
+            const chip = createTemporaryObject(reminderChip, window, {
+                    "reminder": at,
+                    "editable": false,
+                    "changeAction": value => changes++
+                });
+            verify(findChild(chip, "reminderCaption").text.indexOf(" · ") > 0);
+            verify(!findChild(chip, "reminderClear").visible);
+            mouseClick(chip);
+            wait(100);
+            compare(changes, 0);
+            chip.editable = true;
+            verify(findChild(chip, "reminderClear").visible);
+            mouseClick(findChild(chip, "reminderClear"));
+            compare(changes, 1);
+            chip.reminder = null;
+            compare(findChild(chip, "reminderCaption").text, qsTrId("tasks.select_reminder"));
         }
 
         function test_screenshots_data() {
