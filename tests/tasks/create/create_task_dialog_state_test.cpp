@@ -328,10 +328,10 @@ TEST_F(CreateTaskDialogTest, PastReminderIsStoredNotScheduledAndTheCreateSucceed
 TEST_F(CreateTaskDialogTest, StagedFilesAreCopiesInAPrivateFolderRemovedAfterwards)
 {
     EXPECT_TRUE(dialog->stagingFolder().isEmpty());
+    typeTask();
     ASSERT_EQ(dialog->stageFiles({brief(), brief(), sourceDir.filePath(QStringLiteral("gone"))}),
               1);
     // The copy is written off the UI thread; creating waits for it.
-    typeTask();
     EXPECT_TRUE(dialog->isPreparingFiles());
     EXPECT_TRUE(dialog->stagedFiles().first().toMap().value("preparing").toBool());
     EXPECT_FALSE(dialog->canCreate());
@@ -371,7 +371,8 @@ TEST_F(CreateTaskDialogTest, WhatTheButtonsAllow)
     EXPECT_TRUE(dialog->canDismiss());
     form->setTitle(QStringLiteral("   "));
     EXPECT_FALSE(dialog->canCreate());
-    EXPECT_FALSE(dialog->canDismiss());
+    // Spaces are no input: Escape still closes the form.
+    EXPECT_TRUE(dialog->canDismiss());
     EXPECT_FALSE(runTask(dialog->submitTask()));
     EXPECT_EQ(server->callCount(QStringLiteral("tasks/items/")), 0);
     form->setTitle(QStringLiteral("Launch"));

@@ -33,7 +33,7 @@ AppDialog {
         return role === "error" ? AppColors.error : role === "warning" ? AppColors.warning : AppColors.info;
     }
     function priorityRole(value) {
-        for (const option of CreateTaskDialogState.priorityOptions)
+        for (const option of (root.dialogState !== null ? root.dialogState.priorityOptions : []))
             if (option.value === value)
                 return option.role;
         return "warning";
@@ -74,6 +74,14 @@ AppDialog {
                         "username": person.username || "",
                         "avatar": person.avatar_url || person.avatar || ""
                     }));
+    }
+    function openTagEditor(tag) {
+        tagEditor.editing = tag !== null;
+        tagEditor.tagId = tag !== null ? tag.id : "";
+        tagEditor.tagTitle = tag !== null ? tag.title : "";
+        tagEditor.tagColor = tag !== null ? tag.color : "";
+        tagEditor.deleteAvailable = tag !== null;
+        tagEditor.open();
     }
     function create() {
         if (root.ready && root.dialogState.canCreate)
@@ -121,6 +129,7 @@ AppDialog {
 
     Flickable {
         id: scroller
+        objectName: "createTaskScroll"
         width: parent.width
         implicitHeight: Math.min(body.implicitHeight + 32, (root.parent ? root.parent.height - 48 : 800) * 0.9)
         contentHeight: body.implicitHeight + 32
@@ -212,22 +221,28 @@ AppDialog {
                     }
                 }
                 value: Component {
-                    AppSelectDropdown {
-                        objectName: "createTaskPriority"
-                        readonly property color shownColor: root.roleColor(root.priorityRole(value))
-                        value: root.form.priority || "medium"
-                        label: qsTrId(root.priorityKeys[value] || "tasks.priority_medium")
-                        textColor: AppColors.onPrimary
-                        fillColor: shownColor
-                        menuMinWidth: 160
-                        options: CreateTaskDialogState.priorityOptions.map(option => ({
-                                        "value": option.value,
-                                        "label": qsTrId(root.priorityKeys[option.value]),
-                                        "icon": priorityMark,
-                                        "checkColor": root.roleColor(option.role),
-                                        "role": option.role
-                                    }))
-                        changedAction: value => root.dialogState.setPriority(value)
+                    Item {
+                        // The control at the start of the value side.
+                        implicitWidth: body.width * 2 / 3 - 8
+                        implicitHeight: childrenRect.height
+                        AppSelectDropdown {
+                            objectName: "createTaskPriority"
+                            anchors.left: parent.left
+                            readonly property color shownColor: root.roleColor(root.priorityRole(value))
+                            value: root.form.priority || "medium"
+                            label: qsTrId(root.priorityKeys[value] || "tasks.priority_medium")
+                            textColor: AppColors.onPrimary
+                            fillColor: shownColor
+                            menuMinWidth: 160
+                            options: (root.dialogState !== null ? root.dialogState.priorityOptions : []).map(option => ({
+                                            "value": option.value,
+                                            "label": qsTrId(root.priorityKeys[option.value]),
+                                            "icon": priorityMark,
+                                            "checkColor": root.roleColor(option.role),
+                                            "role": option.role
+                                        }))
+                            changedAction: value => root.dialogState.setPriority(value)
+                        }
                     }
                 }
             }
@@ -243,23 +258,29 @@ AppDialog {
                     }
                 }
                 value: Component {
-                    AppChip {
-                        id: dueChip
-                        objectName: "createTaskDueDate"
-                        fixedHeight: 28
-                        label: root.ready ? root.dayCaption(root.form.dueDate || "") : ""
-                        leading: Component {
-                            AppIcon {
-                                asset: "assets/icons/common/calendar_outline.svg"
-                                size: 12
-                                color: AppColors.text60
+                    Item {
+                        // The control at the start of the value side.
+                        implicitWidth: body.width * 2 / 3 - 8
+                        implicitHeight: childrenRect.height
+                        AppChip {
+                            id: dueChip
+                            objectName: "createTaskDueDate"
+                            anchors.left: parent.left
+                            fixedHeight: 28
+                            label: root.ready ? root.dayCaption(root.form.dueDate || "") : ""
+                            leading: Component {
+                                AppIcon {
+                                    asset: "assets/icons/common/calendar_outline.svg"
+                                    size: 12
+                                    color: AppColors.text60
+                                }
                             }
+                            tapAction: () => TaskDateMenus.showTaskDateMenu(dueChip, root.form.dueDate ? new Date(root.form.dueDate + "T00:00:00") : null, day => {
+                                        if (day !== null && root.dialogState !== null)
+                                            root.dialogState.setDueDay(day);
+                                    })
+                            removeAction: (root.form.dueDate || "") !== "" ? () => root.dialogState.clearDueDay() : null
                         }
-                        tapAction: () => TaskDateMenus.showTaskDateMenu(dueChip, root.form.dueDate ? new Date(root.form.dueDate + "T00:00:00") : null, day => {
-                                    if (day !== null && root.dialogState !== null)
-                                        root.dialogState.setDueDay(day);
-                                })
-                        removeAction: (root.form.dueDate || "") !== "" ? () => root.dialogState.clearDueDay() : null
                     }
                 }
             }
@@ -275,15 +296,21 @@ AppDialog {
                     }
                 }
                 value: Component {
-                    TaskReminderChip {
-                        objectName: "createTaskReminder"
-                        editable: true
-                        reminder: root.ready && root.dialogState.hasReminder ? root.dialogState.reminderAt : null
-                        changeAction: value => {
-                            if (value === null)
-                                root.dialogState.clearReminder();
-                            else
-                                root.dialogState.setReminderAt(value);
+                    Item {
+                        // The control at the start of the value side.
+                        implicitWidth: body.width * 2 / 3 - 8
+                        implicitHeight: childrenRect.height
+                        TaskReminderChip {
+                            objectName: "createTaskReminder"
+                            anchors.left: parent.left
+                            editable: true
+                            reminder: root.ready && root.dialogState.hasReminder ? root.dialogState.reminderAt : null
+                            changeAction: value => {
+                                if (value === null)
+                                    root.dialogState.clearReminder();
+                                else
+                                    root.dialogState.setReminderAt(value);
+                            }
                         }
                     }
                 }
@@ -323,9 +350,10 @@ AppDialog {
                         }
                         Item {
                             id: assigneeAdd
-                            width: childrenRect.width
+                            width: (root.form.assigneeIds || []).length === 0 ? addAssigneePill.implicitWidth : 24
                             height: 24
                             AppAddPillButton {
+                                id: addAssigneePill
                                 objectName: "createTaskAddAssignee"
                                 visible: (root.form.assigneeIds || []).length === 0
                                 label: qsTrId("tasks.add_assignee")
@@ -366,21 +394,27 @@ AppDialog {
                     }
                 }
                 value: Component {
-                    AppSelectDropdown {
-                        objectName: "createTaskProject"
-                        readonly property var shown: root.projectOf(root.form.projectId || "")
-                        value: shown ? shown.id : ""
-                        label: shown ? shown.name : ""
-                        borderColor: AppColors.border
-                        menuMinWidth: 160
-                        leading: shown ? shownProjectIcon : null
-                        options: (root.form.projects || []).map(project => ({
-                                        "value": project.id,
-                                        "label": project.name,
-                                        "icon": projectEntryIcon,
-                                        "project": project
-                                    }))
-                        changedAction: value => root.dialogState.selectProject(value)
+                    Item {
+                        // The control at the start of the value side.
+                        implicitWidth: body.width * 2 / 3 - 8
+                        implicitHeight: childrenRect.height
+                        AppSelectDropdown {
+                            objectName: "createTaskProject"
+                            anchors.left: parent.left
+                            readonly property var shown: root.projectOf(root.form.projectId || "")
+                            value: shown ? shown.id : ""
+                            label: shown ? shown.name : ""
+                            borderColor: AppColors.border
+                            menuMinWidth: 160
+                            leading: shown ? shownProjectIcon : null
+                            options: (root.form.projects || []).map(project => ({
+                                            "value": project.id,
+                                            "label": project.name,
+                                            "icon": projectEntryIcon,
+                                            "project": project
+                                        }))
+                            changedAction: value => root.dialogState.selectProject(value)
+                        }
                     }
                 }
             }
@@ -397,22 +431,28 @@ AppDialog {
                     }
                 }
                 value: Component {
-                    AppSelectDropdown {
-                        objectName: "createTaskList"
-                        readonly property var shown: root.columnOf(root.form.columnId || "")
-                        readonly property color listColor: shown ? ColorSets.tagColors(shown.color || "").foreground : AppColors.text
-                        value: shown ? shown.id : ""
-                        label: shown ? shown.title : ""
-                        textColor: listColor
-                        fillColor: AppColors.withTone(listColor, 12)
-                        menuMinWidth: 170
-                        options: (root.form.columns || []).map(column => ({
-                                        "value": column.id,
-                                        "label": column.title,
-                                        "icon": columnMark,
-                                        "markColor": ColorSets.tagColors(column.color || "").foreground
-                                    }))
-                        changedAction: value => root.dialogState.setColumn(value)
+                    Item {
+                        // The control at the start of the value side.
+                        implicitWidth: body.width * 2 / 3 - 8
+                        implicitHeight: childrenRect.height
+                        AppSelectDropdown {
+                            objectName: "createTaskList"
+                            anchors.left: parent.left
+                            readonly property var shown: root.columnOf(root.form.columnId || "")
+                            readonly property color listColor: shown ? ColorSets.tagColors(shown.color || "").foreground : AppColors.text
+                            value: shown ? shown.id : ""
+                            label: shown ? shown.title : ""
+                            textColor: listColor
+                            fillColor: AppColors.withTone(listColor, 12)
+                            menuMinWidth: 170
+                            options: (root.form.columns || []).map(column => ({
+                                            "value": column.id,
+                                            "label": column.title,
+                                            "icon": columnMark,
+                                            "markColor": ColorSets.tagColors(column.color || "").foreground
+                                        }))
+                            changedAction: value => root.dialogState.setColumn(value)
+                        }
                     }
                 }
             }
@@ -446,9 +486,10 @@ AppDialog {
                             }
                         }
                         Item {
-                            width: childrenRect.width
+                            width: (root.form.labelIds || []).length === 0 ? addTagPill.implicitWidth : 24
                             height: 24
                             AppAddPillButton {
+                                id: addTagPill
                                 objectName: "createTaskAddTag"
                                 visible: (root.form.labelIds || []).length === 0
                                 label: qsTrId("tasks.add_tag")
@@ -586,15 +627,6 @@ AppDialog {
             size: 14
             color: project ? ColorSets.tagColors(project.color || "").foreground : AppColors.text
         }
-    }
-
-    function openTagEditor(tag) {
-        tagEditor.editing = tag !== null;
-        tagEditor.tagId = tag !== null ? tag.id : "";
-        tagEditor.tagTitle = tag !== null ? tag.title : "";
-        tagEditor.tagColor = tag !== null ? tag.color : "";
-        tagEditor.deleteAvailable = tag !== null;
-        tagEditor.open();
     }
 
     // The tag create/edit dialog the tag picker opens.

@@ -19,7 +19,7 @@ AppAnchoredMenu {
     property var editAction: null
     property bool manage: true
     property bool singleSelection: false
-    readonly property LabelPickerState picker: state
+    readonly property LabelPickerState picker: pickerState
 
     rightToLeft: I18n.rightToLeft
     width: 270
@@ -31,10 +31,10 @@ AppAnchoredMenu {
             action(tag);
     }
 
-    onAboutToShow: state.begin(root.tags, root.selectedLabels)
+    onAboutToShow: pickerState.begin(root.tags, root.selectedLabels)
 
     LabelPickerState {
-        id: state
+        id: pickerState
         manage: root.manage
         singleSelection: root.singleSelection
         createCaption: qsTrId("tasks.create_tag")
@@ -70,8 +70,8 @@ AppAnchoredMenu {
                 objectName: "labelPickerSearch"
                 width: parent.width - (newTag.visible ? newTag.width + 6 : 0)
                 placeholder: root.manage ? qsTrId("tasks.search_or_create_tag") : qsTrId("sidebar.search")
-                changeAction: text => state.searchText = text
-                submitAction: () => state.createFromSearch()
+                changeAction: text => pickerState.searchText = text
+                submitAction: () => pickerState.createFromSearch()
             }
             AppAddPillButton {
                 id: newTag
@@ -87,7 +87,7 @@ AppAnchoredMenu {
             width: parent.width
             height: Math.min(contentHeight, 180)
             clip: true
-            model: state.shownTags
+            model: pickerState.shownTags
             delegate: Rectangle {
                 id: row
                 required property var modelData
@@ -122,7 +122,7 @@ AppAnchoredMenu {
                     }
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: state.selectedIds.indexOf(row.modelData.id) >= 0
+                        visible: pickerState.selectedIds.indexOf(row.modelData.id) >= 0
                         text: "✓"
                         fontSize: 13
                         color: AppColors.success
@@ -132,14 +132,14 @@ AppAnchoredMenu {
                     id: tap
                 }
                 TapHandler {
-                    onTapped: state.toggle(row.modelData.id)
+                    onTapped: pickerState.toggle(row.modelData.id)
                 }
             }
         }
 
         Rectangle {
             objectName: "labelPickerCreateRow"
-            visible: state.showsCreateRow
+            visible: pickerState.showsCreateRow
             width: parent.width
             height: 32
             radius: 8
@@ -147,7 +147,7 @@ AppAnchoredMenu {
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 x: 8
-                text: "+ " + state.createRowText
+                text: "+ " + pickerState.createRowText
                 fontSize: 13
                 color: AppColors.primary
             }
@@ -155,12 +155,12 @@ AppAnchoredMenu {
                 id: createHover
             }
             TapHandler {
-                onTapped: state.createFromSearch()
+                onTapped: pickerState.createFromSearch()
             }
         }
 
         AppText {
-            visible: state.shownTags.length === 0 && state.searchText.trim() === ""
+            visible: pickerState.shownTags.length === 0 && pickerState.searchText.trim() === ""
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTrId("tasks.no_tags") + "\n" + qsTrId("tasks.no_tags_desc")

@@ -12,7 +12,7 @@ import Vesk.Tasks
 Rectangle {
     id: window
     width: 900
-    height: 1000
+    height: 1150
     color: AppColors.surface
     LayoutMirroring.enabled: I18n.rightToLeft
     LayoutMirroring.childrenInherit: true
@@ -52,6 +52,13 @@ Rectangle {
         function child(name) {
             return findChild(dialog.contentItem, name);
         }
+        // Scrolls the dialog's body until the item is in view, for a click.
+        function reveal(item) {
+            const scroll = child("createTaskScroll");
+            const top = item.mapToItem(scroll.contentItem, 0, 0).y;
+            scroll.contentY = Math.max(0, Math.min(top - 40, scroll.contentHeight - scroll.height));
+            wait(50);
+        }
 
         function test_title_of_spaces_keeps_create_disabled() {
             harness.dialogState.setTitle("   ");
@@ -80,6 +87,7 @@ Rectangle {
             const items = harness.dialogState.checklistItems;
             const box = child("task_creation_checklist_toggle_" + items[1].id);
             verify(box !== null);
+            reveal(box);
             mouseClick(box);
             tryVerify(() => harness.dialogState.checklistItems[1].done);
             const titles = [];
@@ -87,9 +95,12 @@ Rectangle {
                 titles.push(findChild(child("task_creation_checklist_toggle_" + items[item].id).parent, "checklistTitle"));
             verify(titles[1].font.strikeout);
             verify(!titles[0].font.strikeout);
+            reveal(titles[0]);
             mouseClick(titles[0]);
             tryVerify(() => harness.dialogState.checklistItems[0].done);
-            mouseClick(findChild(box.parent, "checklistRemove"));
+            const remove = findChild(child("task_creation_checklist_toggle_" + items[1].id).parent, "checklistRemove");
+            reveal(remove);
+            mouseClick(remove);
             tryCompare(harness.dialogState.checklistItems, "length", 1);
             compare(harness.dialogState.checklistItems[0].title, "Draft copy");
         }
@@ -98,6 +109,7 @@ Rectangle {
         // stays open.
         function test_checklist_input_opens_focused() {
             const add = child("createTaskAddChecklist");
+            reveal(add);
             mouseClick(add);
             const line = child("createTaskChecklistField");
             tryVerify(() => line.visible && line.activeFocus);
@@ -126,12 +138,18 @@ Rectangle {
         function test_pickers_open_under_their_trigger(data) {
             const trigger = child(data.trigger);
             verify(trigger !== null && trigger.visible);
+            reveal(trigger);
             mouseClick(trigger);
             const picker = findChild(trigger.parent, data.picker);
             tryVerify(() => picker.opened);
             const triggerBottom = trigger.mapToItem(null, 0, trigger.height).y;
             const pickerTop = picker.contentItem.parent.mapToItem(null, 0, 0).y;
             fuzzyCompare(pickerTop, triggerBottom + 6, 1);
+            if (data.tag === "tag") {
+                // A search no tag has offers the create row.
+                picker.picker.searchText = "Brand new";
+                tryVerify(() => findChild(picker.contentItem, "labelPickerCreateRow").visible);
+            }
             picker.close();
             tryVerify(() => !picker.visible);
         }
@@ -176,6 +194,9 @@ Rectangle {
 
         // A read-only chip shows the reminder with neither the clear mark nor the pick.
         function test_reminder_chip_modes() {
+            // The chip stands in the window, under the modal dialog: close that first.
+            dialog.close();
+            tryVerify(() => !dialog.visible, 2000);
             const at = new Date(Date.now() + 3600 * 1000);
             let changes = 0;
             const chip = createTemporaryObject(reminderChip, window, {
@@ -216,6 +237,13 @@ Rectangle {
             harness.dialogState.addChecklistEntry(data.language === "fa" ? "نوشتن متن" : "Write the copy");
             harness.dialogState.addChecklistEntry(data.language === "fa" ? "انتخاب تصویرها" : "Pick the images");
             harness.dialogState.toggleChecklistEntry(0);
+            const reminder = harness.dialogState.quickDay(1);
+            reminder.setHours(9, 30);
+            harness.dialogState.setReminderAt(reminder);
+            if ((harness.dialogState.form.labels || []).length > 0)
+                harness.dialogState.toggleLabel(harness.dialogState.form.labels[0].id);
+            harness.dialogState.stageUrls([Qt.resolvedUrl("tst_create_task_dialog.qml")]);
+            tryVerify(() => harness.dialogState.stagedFiles.length === 1 && !harness.dialogState.stagedFiles[0].preparing);
             wait(400);
             const image = grabImage(window);
             verify(image.width > 0 && image.height > 0);
