@@ -29,6 +29,12 @@ AppDialog {
             "urgent": "tasks.priority_urgent"
         })
 
+    // The option a dropdown entry's mark stands in: the entry (the mark's loader's parent)
+    // holds it as modelData.
+    function entryOf(loader) {
+        const entry = loader ? loader.parent : null;
+        return entry && entry["modelData"] ? entry["modelData"] : ({});
+    }
     function roleColor(role) {
         return role === "error" ? AppColors.error : role === "warning" ? AppColors.warning : AppColors.info;
     }
@@ -598,7 +604,7 @@ AppDialog {
             width: 8
             height: 8
             radius: 4
-            color: root.roleColor(parent && parent.parent ? parent.parent.modelData.role : "")
+            color: root.roleColor(root.entryOf(parent).role || "")
         }
     }
     Component {
@@ -607,13 +613,13 @@ AppDialog {
             width: 8
             height: 8
             radius: 4
-            color: parent && parent.parent ? parent.parent.modelData.markColor : AppColors.text
+            color: root.entryOf(parent).markColor || AppColors.text
         }
     }
     Component {
         id: projectEntryIcon
         AppIcon {
-            readonly property var project: parent && parent.parent ? parent.parent.modelData.project : null
+            readonly property var project: root.entryOf(parent).project || null
             asset: root.projectIcon(project)
             size: 14
             color: project ? ColorSets.tagColors(project.color || "").foreground : AppColors.text

@@ -217,6 +217,40 @@ Rectangle {
             compare(findChild(chip, "reminderCaption").text, qsTrId("tasks.select_reminder"));
         }
 
+        // The priority menu's entries carry their colour marks; the quick date menu opens at
+        // the due chip's bottom-right corner and gives tomorrow at midnight.
+        function test_menus() {
+            const priority = child("createTaskPriority");
+            reveal(priority);
+            mouseClick(priority);
+            const menu = findChild(priority, "menu");
+            tryVerify(() => menu.opened);
+            grabImage(window).save(screenshotDir + "/create_task_priority_menu.png");
+            menu.close();
+            tryVerify(() => !menu.visible);
+            const due = child("createTaskDueDate");
+            let picked = "unset";
+            TaskDateMenus.showTaskDateMenu(due, null, day => picked = day);
+            const options = [];
+            tryVerify(() => {
+                    const found = findChild(window.Window.contentItem, "taskDateOption1");
+                    if (found)
+                        options.push(found);
+                    return found !== null && found.visible;
+                });
+            // Past the menu's entrance.
+            wait(300);
+            grabImage(window).save(screenshotDir + "/create_task_date_menu.png");
+            const corner = due.mapToItem(null, due.width, due.height);
+            const row = options[options.length - 1];
+            const rowTop = row.mapToItem(null, 0, 0);
+            verify(rowTop.y >= corner.y);
+            mouseClick(row);
+            tryVerify(() => picked !== "unset");
+            compare(picked.getTime(), harness.dialogState.quickDay(1).getTime());
+            compare(picked.getHours(), 0);
+        }
+
         function test_screenshots_data() {
             return [{
                     "tag": "fa",
