@@ -54,7 +54,7 @@ AppDialog {
         if (offset === 1)
             return qsTrId("tasks.tomorrow");
         // The day in Persian on the Jalali calendar, whatever the interface language.
-        return CalendarDates.formatAppDate(day, "fa", CalendarDates.Shamsi, false, false);
+        return CalendarDates.formatAppDate(day, "fa", CalendarDates.Shamsi, false, true);
     }
     function projectOf(id) {
         const projects = root.form.projects || [];

@@ -32,6 +32,11 @@ Rectangle {
         TaskReminderChip {
         }
     }
+    Component {
+        id: dateOption
+        TaskDateOptionItem {
+        }
+    }
 
     TestCase {
         name: "CreateTaskDialog"
@@ -249,6 +254,19 @@ Rectangle {
             tryVerify(() => picked !== "unset");
             compare(picked.getTime(), harness.dialogState.quickDay(1).getTime());
             compare(picked.getHours(), 0);
+        }
+
+        // A row of a caller's own date menu closes that menu first, then reports its day.
+        function test_date_option_select() {
+            const steps = [];
+            const row = createTemporaryObject(dateOption, window, {
+                    "option": 2
+                });
+            compare(row.label, qsTrId("tasks.day_after_tomorrow"));
+            row.select(row, null, () => steps.push("close"), day => steps.push(day));
+            compare(steps.length, 2);
+            compare(steps[0], "close");
+            compare(steps[1].getTime(), harness.dialogState.quickDay(2).getTime());
         }
 
         function test_screenshots_data() {
