@@ -22,18 +22,24 @@ AppDialog {
     readonly property bool ready: root.dialogState !== null
     // The tag picker that asked for a new tag; it hears the answer.
     property var askingTagPicker: null
-    readonly property var priorityKeys: ({
-            "low": "tasks.priority_low",
-            "medium": "tasks.priority_medium",
-            "high": "tasks.priority_high",
-            "urgent": "tasks.priority_urgent"
-        })
 
     // The option a dropdown entry's mark stands in: the entry (the mark's loader's parent)
     // holds it as modelData.
     function entryOf(loader) {
         const entry = loader ? loader.parent : null;
         return entry && entry["modelData"] ? entry["modelData"] : ({});
+    }
+    function priorityLabel(value) {
+        switch (value) {
+        case "low":
+            return qsTrId("tasks.priority_low");
+        case "high":
+            return qsTrId("tasks.priority_high");
+        case "urgent":
+            return qsTrId("tasks.priority_urgent");
+        default:
+            return qsTrId("tasks.priority_medium");
+        }
     }
     function roleColor(role) {
         return role === "error" ? AppColors.error : role === "warning" ? AppColors.warning : AppColors.info;
@@ -236,13 +242,13 @@ AppDialog {
                             anchors.left: parent.left
                             readonly property color shownColor: root.roleColor(root.priorityRole(value))
                             value: root.form.priority || "medium"
-                            label: qsTrId(root.priorityKeys[value] || "tasks.priority_medium")
+                            label: root.priorityLabel(value)
                             textColor: AppColors.onPrimary
                             fillColor: shownColor
                             menuMinWidth: 160
                             options: (root.dialogState !== null ? root.dialogState.priorityOptions : []).map(option => ({
                                             "value": option.value,
-                                            "label": qsTrId(root.priorityKeys[option.value]),
+                                            "label": root.priorityLabel(option.value),
                                             "icon": priorityMark,
                                             "checkColor": root.roleColor(option.role),
                                             "role": option.role

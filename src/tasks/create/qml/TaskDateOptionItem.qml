@@ -13,8 +13,6 @@ AppDropdownItem {
     // Called with the row's number when tapped, unless the caller handles taps itself.
     property var pickAction: null
 
-    readonly property var optionKeys: ["tasks.today", "tasks.tomorrow", "tasks.day_after_tomorrow", "tasks.select_date"]
-
     // Runs closeAction first; then the date picker (row 3, opened from context at startDate,
     // Jalali) or the row's day at 00:00; chosenAction then gets the date, or null when the
     // picker was dismissed.
@@ -33,7 +31,7 @@ AppDropdownItem {
     }
 
     objectName: "taskDateOption" + option
-    label: qsTrId(optionKeys[Math.max(0, Math.min(3, option))])
+    label: option === 0 ? qsTrId("tasks.today") : option === 1 ? qsTrId("tasks.tomorrow") : option === 2 ? qsTrId("tasks.day_after_tomorrow") : qsTrId("tasks.select_date")
     tapAction: function () {
         const action = root.pickAction;
         if (typeof action === "function")
