@@ -72,9 +72,6 @@ DYNAMIC_USES = {
         "the file's translated helper; its translated(\"…\") calls are literals",
     ("create_task_dialog_state.cpp", "QString::fromLatin1(key), args"):
         "the file's say helper; its say(\"…\") calls are literals",
-    ("CreateTaskDialog.qml", "modelData"):
-        "tasks.today, tasks.tomorrow, tasks.day_after_tomorrow and tasks.select_date, the "
-        "literal day menu of the dialog",
     ("ai_answer_stream.cpp", "kInterrupted"):
         "ai.history.stream_interrupted, the literal constant of the file",
     ("task_feed_view_model.cpp", "QString::fromLatin1(key)"):
