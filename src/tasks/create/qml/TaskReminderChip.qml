@@ -17,7 +17,8 @@ Rectangle {
     property var changeAction: null
 
     readonly property bool hasReminder: root.reminder !== null && root.reminder !== undefined && !isNaN(root.reminder.getTime())
-    readonly property string caption: root.hasReminder ? CalendarDates.formatAppDate(root.reminder, "fa", CalendarDates.Shamsi, false, true) + " · " + Qt.formatTime(root.reminder, "HH:mm") : qsTrId("tasks.select_reminder")
+    // The Persian day is isolated, so that in a left-to-right language it stays before its time.
+    readonly property string caption: root.hasReminder ? "\u2068" + CalendarDates.formatAppDate(root.reminder, "fa", CalendarDates.Shamsi, false, true) + "\u2069 · " + Qt.formatTime(root.reminder, "HH:mm") : qsTrId("tasks.select_reminder")
 
     function report(value) {
         const action = root.changeAction;
