@@ -192,6 +192,8 @@ QCoro::Task<> NotificationService::closeNotification(QString id)
     // Nothing can be on screen before the facility was set up.
     if (!initialized_)
         co_return;
+    // Taken away, the identifier may be shown again.
+    forget(id);
     QPointer<NotificationService> self(this);
     std::shared_ptr<ToastFacility> facility = facility_;
     std::exception_ptr failure;
