@@ -197,7 +197,8 @@ struct SessionServices
                     [shown](const QString &key, const QString &title, const QString &body,
                             const QString &payload) {
                         shown->showNotification(key, title, body, payload);
-                    }});
+                    },
+                .close = [shown](const QString &key) { shown->closeNotification(key); }});
         taskReminders = std::make_unique<TaskReminderScheduler>(cache, *taskReminderTimers);
     }
 
@@ -640,6 +641,11 @@ public:
                     if (self)
                         self->container.read(taskBoardViewModelProvider).loadBoards(project);
                 },
+            .feedMembers =
+                [self] {
+                    return self ? self->container.read(taskFeedViewModelProvider).state().members
+                                : QList<TaskUser>{};
+                },
             .showToast =
                 [toasts](const QString &text, int role) {
                     if (toasts)
@@ -686,8 +692,7 @@ public:
     }
 
     // The task dialogs of this window, over the engine's unique dialogs: the task detail with a
-    // model of its own per dialog over the window's detail notifier, and for the assignees a
-    // plain list.
+    // model of its own per dialog over the window's detail notifier, and the assignees' list.
     TaskDialogOpeners *taskOpenersFor(QQuickView *window)
     {
         if (taskOpeners)
@@ -699,13 +704,12 @@ public:
             return nullptr;
         // Qt 6.4 cannot create a component by module and type name; the module's resource
         // path stands in for it.
-        taskDialog = std::make_unique<QQmlComponent>(
-            window->engine(),
-            QUrl(QStringLiteral("qrc:/Vesk/Tasks/TaskDetailPlaceholderDialog.qml")));
+        assigneesDialog = std::make_unique<QQmlComponent>(
+            window->engine(), QUrl(QStringLiteral("qrc:/Vesk/Tasks/TaskAssigneesDialog.qml")));
         taskDetailDialog = std::make_unique<QQmlComponent>(
             window->engine(), QUrl(QStringLiteral("qrc:/Vesk/TaskDetail/TaskDetailDialog.qml")));
-        taskOpeners =
-            std::make_unique<TaskDialogOpeners>(*dialogs, taskDetailDialog.get(), taskDialog.get());
+        taskOpeners = std::make_unique<TaskDialogOpeners>(*dialogs, taskDetailDialog.get(),
+                                                          assigneesDialog.get());
         QPointer<AppToasts> toasts(window->engine()->singletonInstance<AppToasts *>(toastsType));
         taskOpeners->setDetailModelFactory(
             [this, toasts, window = QPointer<QQuickView>(window)](
@@ -1173,7 +1177,7 @@ public:
     std::unique_ptr<PeopleDirectory> peopleDirectory;
     std::unique_ptr<WorkspaceScreens> workspaceScreens;
     std::unique_ptr<TaskBoardScreenModel> taskBoard;
-    std::unique_ptr<QQmlComponent> taskDialog;
+    std::unique_ptr<QQmlComponent> assigneesDialog;
     std::unique_ptr<TaskDialogOpeners> taskOpeners;
     std::unique_ptr<QQmlComponent> taskDetailDialog;
     QPointer<QQuickView> createTaskWindow;

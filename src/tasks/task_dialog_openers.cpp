@@ -70,8 +70,17 @@ void TaskDialogOpeners::showTaskAssigneesDialog(QQuickItem *context, const QList
                                                 std::function<void()> onClosed)
 {
     QVariantList list;
-    for (const TaskUser &person : people)
-        list.append(person.toJson().toVariantMap());
+    for (const TaskUser &person : people) {
+        QVariantMap row = person.toJson().toVariantMap();
+        // What a row draws besides the names: the picture to load ("" for initials) and the
+        // handle (the server's, else "@" and the username, else "").
+        row.insert(QStringLiteral("picture"), person.avatarSource().value_or(QString()));
+        QString handle = person.usernameHandle.value_or(QString());
+        if (handle.isEmpty() && person.username && !person.username->isEmpty())
+            handle = QLatin1Char('@') + *person.username;
+        row.insert(QStringLiteral("handle"), handle);
+        list.append(row);
+    }
     dialogs_.open(assigneesDialog_, context, kAssigneesDialogId, true,
                   {{QStringLiteral("people"), list}},
                   [onClosed = std::move(onClosed)](const QVariant &) {

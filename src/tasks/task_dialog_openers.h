@@ -44,8 +44,9 @@ public:
     void showTaskDetailDialog(QQuickItem *context, const QString &taskId,
                               const std::optional<TaskItem> &initialTask,
                               std::function<void(std::optional<TaskItem>)> onClosed);
-    // Opens the assignees dialog with the property "people" (the people's JSON objects);
-    // `onClosed` runs when it closes.
+    // Opens the assignees dialog with the property "people" (the people's JSON objects, each
+    // also with "picture", the address to load or "", and "handle"); `onClosed` runs when it
+    // closes.
     void showTaskAssigneesDialog(QQuickItem *context, const QList<TaskUser> &people,
                                  std::function<void()> onClosed = {});
 

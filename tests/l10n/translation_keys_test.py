@@ -93,9 +93,6 @@ DYNAMIC_USES = {
     ("task_detail_side_panel_state.cpp",
      'QStringLiteral("tasks.changes_not_saved"), {failed.join(QStringLiteral("، "))}'):
         "tasks.changes_not_saved, written there",
-    ("CreateTaskDialog.qml", "modelData"):
-        "tasks.today, tasks.tomorrow, tasks.day_after_tomorrow and tasks.select_date, the "
-        "literal day menu of the dialog",
     ("ai_answer_stream.cpp", "kInterrupted"):
         "ai.history.stream_interrupted, the literal constant of the file",
     ("task_feed_view_model.cpp", "QString::fromLatin1(key)"):
