@@ -74,9 +74,6 @@ DYNAMIC_USES = {
         "the file's translated helper; its translated(\"…\") calls are literals",
     ("create_task_dialog_state.cpp", "QString::fromLatin1(key), args"):
         "the file's say helper; its say(\"…\") calls are literals",
-    ("TaskDetailSidePanel.qml", "modelData"):
-        "tasks.today, tasks.tomorrow, tasks.day_after_tomorrow and tasks.select_date, the "
-        "literal day menu of the side panel",
     ("task_activity_timeline.cpp", "k"):
         "the timeline's text helper; its text(\"…\") calls in TaskActivityTimeline::phrase are "
         "literals",

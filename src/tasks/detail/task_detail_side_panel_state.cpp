@@ -270,11 +270,6 @@ void TaskDetailSidePanelState::clearDueDate()
     Q_EMIT changed();
 }
 
-QDateTime TaskDetailSidePanelState::quickDay(int option) const
-{
-    return TaskDatePicks::quickDay(option, QDate::currentDate()).value_or(QDateTime());
-}
-
 bool TaskDetailSidePanelState::pickReminder(const QDateTime &day, int hour, int minute)
 {
     const std::optional<QDateTime> at = TaskDatePicks::reminderAt(

@@ -133,8 +133,6 @@ public:
     // A picked day; its first ten characters as "yyyy-MM-dd".
     Q_INVOKABLE void setDueDay(const QDateTime &day);
     Q_INVOKABLE void clearDueDate();
-    // The quick day of a row 0 to 2 (today and the next two days); invalid for another row.
-    Q_INVOKABLE QDateTime quickDay(int option) const;
     // The reminder chip's pick: false (and no change) when it is not in the future.
     Q_INVOKABLE bool pickReminder(const QDateTime &day, int hour, int minute);
     void setReminder(const std::optional<QDateTime> &reminder);

@@ -4,6 +4,7 @@ import Vesk.Chat
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.TaskDetail
+import Vesk.Tasks
 
 // The side panel of the task detail: a header with the status box, share, edit, delete and
 // close (cancel and save while editing) over the scrolling title, description, properties,
@@ -61,8 +62,10 @@ Rectangle {
             });
     }
     function chooseDay(anchor) {
-        dayMenu.anchorItem = anchor;
-        dayMenu.open();
+        TaskDateMenus.showTaskDateMenu(anchor, root.panel.dueDate !== "" ? new Date(root.panel.dueDate + "T00:00:00") : null, day => {
+                if (day !== null)
+                    root.panel.setDueDay(day);
+            });
     }
 
     objectName: "taskDetailSidePanel"
@@ -202,18 +205,15 @@ Rectangle {
                     width: parent.width
                     icon: "assets/icons/common/ringtone_2_outline.svg"
                     label: qsTrId("tasks.reminder")
-                    AppChip {
-                        id: reminderChip
-                        label: root.panel.hasReminder ? CalendarDates.formatAppDate(root.panel.reminderAt, I18n.language, CalendarDates.Shamsi, false, false) + " · " + LocaleDigits.localDigits(Qt.formatTime(root.panel.reminderAt, "HH:mm"), I18n.language) : qsTrId("tasks.select_reminder")
-                        tapAction: root.editMode ? () => AppPickers.showAppDatePicker(reminderChip, root.panel.hasReminder ? root.panel.reminderAt : null, null, null, null, null, CalendarDates.Shamsi, day => {
-                                    if (day === null)
-                                        return;
-                                    AppPickers.showAppTimePicker(reminderChip, 9, 0, time => {
-                                            if (time !== null)
-                                                root.panel.pickReminder(day, time.hour, time.minute);
-                                        });
-                                }) : null
-                        removeAction: root.editMode && root.panel.hasReminder ? () => root.panel.clearReminder() : null
+                    TaskReminderChip {
+                        reminder: root.panel.hasReminder ? root.panel.reminderAt : null
+                        editable: root.editMode
+                        changeAction: at => {
+                            if (at === null)
+                                root.panel.clearReminder();
+                            else
+                                root.panel.pickReminder(at, at.getHours(), at.getMinutes());
+                        }
                     }
                 }
                 TaskPropertyRow {
@@ -528,51 +528,6 @@ Rectangle {
     Component {
         id: deleteComponent
         DeleteConfirmationDialog {
-        }
-    }
-
-    // The quick day menu: today, tomorrow, the day after, or the date picker.
-    AppOverlayPopup {
-        id: dayMenu
-        property Item anchorItem: null
-
-        function choose(option) {
-            const anchor = dayMenu.anchorItem;
-            dayMenu.close();
-            if (option < 3) {
-                root.panel.setDueDay(root.panel.quickDay(option));
-                return;
-            }
-            AppPickers.showAppDatePicker(anchor, root.panel.dueDate !== "" ? new Date(root.panel.dueDate + "T00:00:00") : null, null, null, null, null, CalendarDates.Shamsi, day => {
-                    if (day !== null)
-                        root.panel.setDueDay(day);
-                });
-        }
-
-        parent: anchorItem
-        y: anchorItem !== null ? anchorItem.height + 6 : 0
-        width: 180
-        padding: 6
-        background: Rectangle {
-            radius: 12
-            color: AppColors.card
-            border.width: 1
-            border.color: AppColors.border
-        }
-        Column {
-            width: parent.width
-            Repeater {
-                model: ["tasks.today", "tasks.tomorrow", "tasks.day_after_tomorrow", "tasks.select_date"]
-                delegate: AppButton {
-                    required property string modelData
-                    required property int index
-                    width: 168
-                    label: qsTrId(modelData)
-                    variant: AppButtonLook.Ghost
-                    size: AppButtonLook.Xs
-                    pressAction: () => dayMenu.choose(index)
-                }
-            }
         }
     }
 }
