@@ -255,6 +255,27 @@ Rectangle {
             tryVerify(() => !AppDialogs.isOpen(createId), 5000);
         }
 
+        function test_b_a_search_without_members_says_so() {
+            const dialog = openComposer();
+            const popover = findChild(dialog.contentItem, "recipientPicker");
+            mouseClick(popover);
+            const popup = findChild(popover, "popover");
+            tryCompare(popup, "opened", true);
+            const panel = popup.contentItem.item;
+            tryVerify(() => panel !== null && panel.picker.rows.length > 0, 5000);
+            const empty = findChild(panel, "membersEmpty");
+            verify(!empty.visible);
+            mouseClick(findChild(panel, "memberSearch"));
+            keyClick(Qt.Key_Z);
+            keyClick(Qt.Key_Q);
+            keyClick(Qt.Key_X);
+            tryVerify(() => empty.visible && empty.height > 0);
+            popover.close();
+            tryCompare(popup, "visible", false);
+            dialog.composer.discard();
+            tryVerify(() => !AppDialogs.isOpen(createId), 5000);
+        }
+
         function test_b_the_body_follows_the_caret() {
             const dialog = openComposer();
             const editor = findChild(dialog.contentItem, "bodyEditor");

@@ -65,22 +65,6 @@ Rectangle {
             ScrollBar.vertical: ScrollBar {
                 policy: ScrollBar.AlwaysOn
             }
-            footer: Item {
-                width: list.width
-                height: pickerModel.showsEmptyState ? empty.implicitHeight + 8 : 0
-                AppEmptyState {
-                    id: empty
-                    objectName: "membersEmpty"
-                    y: 8
-                    width: parent.width
-                    visible: pickerModel.showsEmptyState
-                    compact: true
-                    maxContentWidth: parent.width
-                    icon: "assets/icons/common/users_outline.svg"
-                    title: qsTrId("mail.no_members")
-                    description: qsTrId("mail.no_members_desc")
-                }
-            }
             delegate: Rectangle {
                 id: row
                 required property var modelData
@@ -123,6 +107,18 @@ Rectangle {
                     onTapped: pickerModel.toggle(row.modelData.id)
                 }
             }
+        }
+        // Below the list rather than as its footer: the list makes its footer outside this
+        // file's context, which Qt 6.4 refuses for a bound component.
+        AppEmptyState {
+            objectName: "membersEmpty"
+            width: parent.width
+            visible: pickerModel.showsEmptyState
+            compact: true
+            maxContentWidth: parent.width
+            icon: "assets/icons/common/users_outline.svg"
+            title: qsTrId("mail.no_members")
+            description: qsTrId("mail.no_members_desc")
         }
 
         AppLoadingSkeleton {
