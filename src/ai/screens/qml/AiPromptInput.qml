@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Vesk.Ai
@@ -219,6 +218,9 @@ Item {
             anchors.leftMargin: box.multiline ? 16 : 6
             y: box.multiline ? 12 : (box.height - height) / 2
 
+            // The chips' leading pictures reach their chip by id: Qt 6.4's Loader refuses
+            // components bound to their file, the form that would let qmllint see them.
+            // qmllint disable unqualified
             Row {
                 id: chipRow
                 spacing: 6
@@ -281,6 +283,7 @@ Item {
             }
         }
 
+        // qmllint enable unqualified
         Item {
             id: textArea
             objectName: "promptTextArea"
@@ -329,6 +332,8 @@ Item {
                     color: AppColors.text
                     selectByMouse: true
                     persistentSelection: true
+                    // The caret of the empty field stands at the start of the layout.
+                    horizontalAlignment: Text.AlignLeft
                     background: null
                     Component.onCompleted: {
                         copying = true;

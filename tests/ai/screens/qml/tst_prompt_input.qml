@@ -235,8 +235,11 @@ Item {
             verify(switcher.sheet.opened);
             // Pinning the last GPT model moves it up its group; the sheet stays open.
             const mini = findChild(switcher.sheet.contentItem, "modelRow_gpt-mini");
+            const pin = findChild(mini, "modelRowPin");
+            compare(pin.opacity, 0, "an unpinned model's pin shows only under the pointer");
             mouseMove(mini, 10, 10);
-            mouseClick(findChild(mini, "modelRowPin"));
+            tryCompare(pin, "opacity", 1);
+            mouseClick(pin);
             compare(host.pins, ["gpt-mini"]);
             compare(switcher.switcher.rows[1].model.id, "gpt-mini");
             verify(switcher.sheet.opened);
