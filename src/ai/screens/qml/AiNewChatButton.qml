@@ -8,7 +8,9 @@ Rectangle {
 
     property bool compact: false
     property var pressAction: null
-    readonly property bool compactShown: compact || (Window.width > 0 && Window.width < 1000)
+    // The window's width, which decides the compact form below 1000.
+    property real windowWidth: Window.width
+    readonly property bool compactShown: compact || (windowWidth > 0 && windowWidth < 1000)
     readonly property bool hovered: mouse.containsMouse
 
     implicitWidth: compactShown ? 32 : inner.width + 8
