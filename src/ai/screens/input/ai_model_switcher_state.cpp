@@ -130,7 +130,6 @@ QVariantList AiModelSwitcherState::rows() const
                 {QStringLiteral("model"), model},
                 {QStringLiteral("index"), index},
                 {QStringLiteral("isSelected"), idOf(model) == selectedId},
-                {QStringLiteral("isHighlighted"), index == highlightIndex_},
                 {QStringLiteral("isDisabled"), isDisabled(model)},
                 {QStringLiteral("isPinned"), isPinned(model)},
                 {QStringLiteral("name"), model.value(QStringLiteral("name"))},
@@ -158,7 +157,7 @@ void AiModelSwitcherState::openSheet()
         }
     }
     sheetShown_ = true;
-    Q_EMIT rowsChanged();
+    Q_EMIT highlightChanged();
     Q_EMIT sheetShownChanged();
     Q_EMIT sheetOpened();
 }
@@ -212,7 +211,7 @@ void AiModelSwitcherState::moveHighlight(int direction)
         index = ((index + step) % count + count) % count;
         if (!isDisabled(ordered.at(index).toMap())) {
             highlightIndex_ = index;
-            Q_EMIT rowsChanged();
+            Q_EMIT highlightChanged();
             Q_EMIT scrollIntoViewRequested(index);
             return;
         }

@@ -27,11 +27,11 @@ class AiModelSwitcherState : public QObject
     // The selected model's display name (empty: the view shows "ai.no_models_available").
     Q_PROPERTY(QString label READ label NOTIFY selectionChanged)
     Q_PROPERTY(bool sheetShown READ sheetShown NOTIFY sheetShownChanged)
-    Q_PROPERTY(int highlightIndex READ highlightIndex NOTIFY rowsChanged)
+    // Apart from the rows, so that moving it rebuilds none of them.
+    Q_PROPERTY(int highlightIndex READ highlightIndex NOTIFY highlightChanged)
     // The sheet's rows in display order: {"kind": "header", "provider"} before each group,
     // then {"kind": "model", "model", "index" (in the ordered list), "isSelected",
-    // "isHighlighted", "isDisabled", "isPinned", "name", "version", "tagKey", "tagText",
-    // "logo", "logoTinted"}.
+    // "isDisabled", "isPinned", "name", "version", "tagKey", "tagText", "logo", "logoTinted"}.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
 
 public:
@@ -82,6 +82,7 @@ Q_SIGNALS:
     void selectionChanged();
     void sheetShownChanged();
     void rowsChanged();
+    void highlightChanged();
     void modelSelected(const QVariantMap &model);
     // The model with its pinned flag already inverted.
     void pinToggled(const QVariantMap &model);

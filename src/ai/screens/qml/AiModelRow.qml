@@ -9,6 +9,7 @@ Rectangle {
 
     // A "model" row of AiModelSwitcherState.rows.
     required property var row
+    property bool highlighted: false
     readonly property bool disabled: row.isDisabled
     readonly property bool hovered: mouse.containsMouse && !disabled
 
@@ -18,7 +19,7 @@ Rectangle {
     implicitHeight: 28
     radius: 6
     opacity: disabled ? 0.45 : 1
-    color: row.isSelected || (row.isHighlighted && !disabled) ? AppColors.textTone(8) : hovered ? AppColors.textTone(6) : "transparent"
+    color: row.isSelected || (highlighted && !disabled) ? AppColors.textTone(8) : hovered ? AppColors.textTone(6) : "transparent"
     Behavior on color  {
         ColorAnimation {
             duration: 100

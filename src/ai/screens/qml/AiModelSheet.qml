@@ -15,7 +15,6 @@ Item {
     readonly property var noRow: ({
             "isDisabled": false,
             "isSelected": false,
-            "isHighlighted": false,
             "isPinned": false,
             "name": "",
             "version": "",
@@ -180,6 +179,7 @@ Item {
                                     visible: !entry.header
                                     width: parent.width
                                     row: entry.header ? root.noRow : entry.modelData
+                                    highlighted: !entry.header && entry.modelData.index === root.switcher.highlightIndex
                                     onTapped: root.switcher.choose(entry.modelData.index)
                                     onPinToggled: root.switcher.togglePin(entry.modelData.index)
                                 }

@@ -40,7 +40,7 @@ QStringList sheet(const AiModelSwitcherState &state)
         if (row.value("kind") == QStringLiteral("header"))
             out.append("[" + row.value("provider").toString() + "]");
         else
-            out.append((row.value("isHighlighted").toBool() ? "*" : "") +
+            out.append((row.value("index").toInt() == state.highlightIndex() ? "*" : "") +
                        row.value("model").toMap().value("id").toString());
     }
     return out;
