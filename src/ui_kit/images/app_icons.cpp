@@ -146,6 +146,15 @@ const QHash<QString, QString> &iconFiles()
         {"assets/icons/common/play_bold.svg", "play-fill"},
         {"assets/icons/common/pause_bold.svg", "pause-fill"},
         {"assets/icons/common/zoom_in_outline.svg", "magnifying-glass-plus"},
+        // The AI conversation's message menus, thinking panel and model marks (the providers'
+        // marks are stand-in pictures of the open icon set).
+        {"assets/icons/common/thumb_like_outline.svg", "thumbs-up"},
+        {"assets/icons/common/thumb_dislike_outline.svg", "thumbs-down"},
+        {"assets/icons/common/brain_outline.svg", "brain"},
+        {"assets/icons/models/claude_logo.svg", "asterisk"},
+        {"assets/icons/models/gemini_logo.svg", "star-four"},
+        {"assets/icons/models/deepseek_logo.svg", "fish-simple"},
+        {"assets/icons/models/gpt_logo.svg", "open-ai-logo"},
         {"assets/icons/common/zoom_out_outline.svg", "magnifying-glass-minus"},
         {"assets/icons/common/song_bold.svg", "music-note-fill"},
         {"assets/icons/common/video_outline.svg", "video-camera"},
@@ -167,11 +176,6 @@ const QHash<QString, QString> &iconFiles()
         {"assets/icons/common/profile_bold.svg", "user-fill"},
         {"assets/icons/common/send_outline.svg", "arrow-bend-right-up"},
         {"assets/icons/common/forward_10_outline.svg", "clock-clockwise"},
-        // The model providers' own logos are not shipped: each gets a picture of the set.
-        {"assets/icons/models/claude_logo.svg", "sparkle"},
-        {"assets/icons/models/gemini_logo.svg", "star"},
-        {"assets/icons/models/deepseek_logo.svg", "magic-wand"},
-        {"assets/icons/models/gpt_logo.svg", "sparkle-fill"},
         {"assets/icons/flags/ir_flag.png", "flags/ir"},
         {"assets/icons/flags/sa_flag.png", "flags/sa"},
         {"assets/icons/flags/gb_flag.png", "flags/gb"},
