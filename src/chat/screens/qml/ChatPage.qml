@@ -1,4 +1,6 @@
+import QtCore
 import QtQuick
+import QtQuick.Dialogs
 import Vesk.Chat
 import Vesk.Core
 import Vesk.UiKit
@@ -23,6 +25,9 @@ Item {
 
     readonly property ChatSidebarModel sidebarModel: screens.newSidebar(root)
     readonly property ChatRoomComposer pageState: screens.newComposer(root)
+    // The actions on the open room's messages.
+    readonly property ChatMessageListState listState: screens.newMessageListState(root)
+    property var messageMenu: ({})
     readonly property bool hasRoom: screens.openRoomId !== "" || screens.bottomArea !== ""
     readonly property bool compact: screens.compactWindow(windowWidth)
     readonly property bool canPost: screens.bottomArea === "composer"
@@ -49,6 +54,16 @@ Item {
         target: root.pageState
         property: "projectId"
         value: root.projectId
+    }
+    Binding {
+        target: root.listState
+        property: "canPost"
+        value: root.canPost
+    }
+    Binding {
+        target: root.listState
+        property: "listModel"
+        value: threadModel
     }
     Connections {
         target: root.pageState
@@ -96,6 +111,76 @@ Item {
             AppDialogs.showUniqueDialog(detailsComponent, root, "chat_room_details_dialog", true, {
                     "panelState": state
                 });
+    }
+
+    // A message's context menu at the pointer (the list state lets one opening of a click
+    // through).
+    function openMessageMenu(messageId, position) {
+        if (!root.listState)
+            return;
+        const menu = root.listState.openMessageMenu(messageId);
+        if (menu.messageId === undefined)
+            return;
+        root.messageMenu = menu;
+        AppContextMenus.showAppContextMenu(root, messageMenuComponent, position, null, null, false, menu.estimatedHeight, menu.width);
+    }
+
+    function openForward(messageId) {
+        const state = root.screens.newForwardDialog(root, messageId);
+        if (state)
+            AppDialogs.showUniqueDialog(forwardComponent, root, "forward_message_" + messageId, true, {
+                    "dialogState": state
+                });
+    }
+
+    Connections {
+        target: root.listState
+        function onToastRequested(text, role) {
+            AppToasts.show(text, role);
+        }
+        function onForwardRequested(messageId) {
+            root.openForward(messageId);
+        }
+        function onDeleteConfirmationRequested(messageId, dialog) {
+            const state = root.listState;
+            AppDeleteConfirmation.show(root, {
+                    "title": qsTrId(dialog.title),
+                    "message": qsTrId(dialog.message),
+                    "confirmLabel": qsTrId(dialog.confirmLabel),
+                    "successMessage": qsTrId(dialog.successMessage),
+                    "notifySuccess": false,
+                    "dialogId": dialog.dialogId
+                }, () => state.confirmDelete(messageId));
+        }
+        function onSaveTargetRequested(path, suggestedName) {
+            saveDialog.selectedFile = "file://" + StandardPaths.writableLocation(StandardPaths.DownloadLocation).toString().replace("file://", "") + "/" + suggestedName;
+            saveDialog.open();
+        }
+        function onFocusComposerRequested() {
+            focusComposer.restart();
+        }
+    }
+
+    FileDialog {
+        id: saveDialog
+        objectName: "messageSaveDialog"
+        title: qsTrId("image_preview.save_dialog_title")
+        fileMode: FileDialog.SaveFile
+        onAccepted: root.listState.saveTargetChosen(selectedFile)
+        onRejected: root.listState.saveTargetCancelled()
+    }
+
+    Component {
+        id: messageMenuComponent
+        MessageContextMenu {
+            menu: root.messageMenu
+            handler: (action, conversationId) => root.listState.runAction(action, root.messageMenu.messageId, conversationId)
+        }
+    }
+    Component {
+        id: forwardComponent
+        ForwardMessageDialog {
+        }
     }
 
     Connections {
@@ -156,6 +241,12 @@ Item {
             bottomPadding: root.bottomInset
             canPost: root.canPost
             hasThread: root.hasRoom
+            messageMenus: root.listState !== null
+            onMessageMenuRequested: (messageId, position) => root.openMessageMenu(messageId, position)
+            onTaskActivated: taskId => {
+                if (root.listState)
+                    root.listState.openTask(taskId);
+            }
             listModel: ChatMessageListModel {
                 id: threadModel
                 currentUserId: root.screens.currentUserId()
