@@ -63,6 +63,14 @@ void ChatMessageListState::setCanPost(bool canPost)
     Q_EMIT changed();
 }
 
+void ChatMessageListState::setListModel(ChatMessageListModel *model)
+{
+    if (listModel_ == model)
+        return;
+    listModel_ = model;
+    Q_EMIT changed();
+}
+
 void ChatMessageListState::toast(const char *key, int colorRole)
 {
     Q_EMIT toastRequested(services_.translations.translate(QString::fromLatin1(key)), colorRole);

@@ -73,7 +73,9 @@ class ChatMessageListState : public QObject
     // Under a letter or a task: whether the host answers replies and deletes.
     Q_PROPERTY(bool hostReplies MEMBER hostReplies_ NOTIFY changed)
     Q_PROPERTY(bool hostDeletes MEMBER hostDeletes_ NOTIFY changed)
-    Q_PROPERTY(vesk::ChatMessageListModel *listModel MEMBER listModel_ NOTIFY changed)
+    // The list the view shows, where the messages are looked up first.
+    Q_PROPERTY(
+        vesk::ChatMessageListModel *listModel READ listModel WRITE setListModel NOTIFY changed)
     Q_PROPERTY(bool explaining READ isExplaining NOTIFY changed)
 
 public:
@@ -90,6 +92,8 @@ public:
     void setCanPost(bool canPost);
     bool isExplaining() const { return explaining_; }
     MessageListMode mode() const { return mode_; }
+    ChatMessageListModel *listModel() const { return listModel_; }
+    void setListModel(ChatMessageListModel *model);
     const QSet<QString> &openingTaskIds() const { return openingTaskIds_; }
 
     // A secondary press on a regular bubble. Within 250 ms of the previous opening, or for a
