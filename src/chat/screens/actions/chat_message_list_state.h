@@ -3,6 +3,7 @@
 #include "ai/data/ai_prompt_attachment.h"
 #include "chat/data/chat_attachment_model.h"
 #include "chat/data/chat_message_model.h"
+#include "chat/screens/thread/chat_message_list_model.h"
 #include "message_menu_rules.h"
 #include "tasks/data/task_item.h"
 
@@ -26,7 +27,6 @@ namespace vesk {
 
 class AppLogger;
 class ChatAiLink;
-class ChatMessageListModel;
 class ChatRoomViewModel;
 class ChatShellLink;
 class TranslationService;

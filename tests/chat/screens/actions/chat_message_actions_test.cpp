@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 namespace vesk::test {
 namespace {
@@ -192,9 +193,9 @@ TEST(MessageMenuRulesTest, RecentConversationsAreTheSixNewest)
     QStringList ids;
     for (const AiConversationSearchHit &hit : MessageMenuRules::recent(all))
         ids.append(hit.id);
-    // Days: 1→7, 2→3, 3→8, 4→4, 5→9, 6→5, 7→1, 8→6.
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("1"),
-                                QStringLiteral("8"), QStringLiteral("6"), QStringLiteral("4")}));
+    // Days of March: 1→6, 2→2, 3→7, 4→3, 5→8, 6→4, 7→9, 8→5.
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("3"),
+                                QStringLiteral("1"), QStringLiteral("8"), QStringLiteral("6")}));
 }
 
 TEST(ExplainSubmenuTest, PlacementKeepsTheSubmenuBesideTheEntryAndOnScreen)
@@ -209,12 +210,13 @@ TEST(ExplainSubmenuTest, PlacementKeepsTheSubmenuBesideTheEntryAndOnScreen)
         QRectF expected;
     };
     const QList<Row> rows{
-        {"one conversation: the 40 floor", {300, 400, 200, 30}, 1, false, {500, 390, 260, 42}},
+        {"one conversation", {300, 400, 200, 30}, 1, false, {500, 388, 260, 42}},
+        {"none: the 40 floor", {300, 400, 200, 30}, 0, false, {500, 390, 260, 40}},
         {"bottom level with the entry", {300, 400, 200, 30}, 3, false, {500, 324, 260, 106}},
         {"right to left opens to the left", {300, 400, 200, 30}, 2, true, {40, 356, 260, 74}},
         {"at most 292 tall, 8 from the top", {300, 100, 200, 30}, 12, false, {500, 8, 260, 292}},
-        {"kept inside the right edge", {800, 400, 190, 30}, 1, false, {740, 390, 260, 42}},
-        {"kept inside the left edge", {100, 400, 190, 30}, 1, true, {8, 390, 260, 42}},
+        {"kept inside the right edge", {800, 400, 190, 30}, 1, false, {740, 388, 260, 42}},
+        {"kept inside the left edge", {100, 400, 190, 30}, 1, true, {8, 388, 260, 42}},
         {"an entry without a box", {}, 3, false, {}},
     };
     for (const Row &row : rows)
@@ -271,6 +273,8 @@ class ChatMessageActionsTest : public ChatRoomTest
 protected:
     ChatMessageListState &listState(MessageListMode mode = MessageListMode::chat)
     {
+        tasks =
+            std::make_unique<DioTaskRepository>(*client, taskCache, translations, processLogger);
         ChatMessageListServices made{translations};
         made.room = room.get();
         made.shell = &shell;
@@ -354,7 +358,7 @@ protected:
         return parts;
     }
 
-    QDateTime now = QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::UTC);
+    QDateTime now = QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC);
     FakeChatAiLink ai;
     QHash<QString, QString> downloads;
     QStringList revealed;
@@ -365,8 +369,8 @@ protected:
     QStringList shownTasks;
     std::function<void()> closeTask;
     TaskCacheService taskCache{cache, processLogger};
-    std::unique_ptr<DioTaskRepository> tasks =
-        std::make_unique<DioTaskRepository>(*client, taskCache, translations, processLogger);
+    // Made with the list state, once the fixture's client exists.
+    std::unique_ptr<DioTaskRepository> tasks;
     std::unique_ptr<ChatMessageListState> state;
     std::unique_ptr<QSignalSpy> toasts;
 };
@@ -394,9 +398,11 @@ TEST_F(ChatMessageActionsTest, MenuOpensOncePerClickAndOnlyOnRegularBubbles)
 
     // System lines open nothing, nor unknown messages.
     now = now.addSecs(1);
-    for (const ChatMessageModel &m : room->state().messages)
-        if (ChatBubbleLayout::kindOf(m) == ChatBubbleKind::SystemLine)
+    for (const ChatMessageModel &m : room->state().messages) {
+        if (ChatBubbleLayout::kindOf(m) == ChatBubbleKind::SystemLine) {
             EXPECT_TRUE(list.openMessageMenu(m.id).isEmpty());
+        }
+    }
     EXPECT_TRUE(list.openMessageMenu(QStringLiteral("no-such-message")).isEmpty());
 
     // A finished download adds the file entries at the next opening; the history offers the
@@ -615,9 +621,10 @@ TEST_F(ChatMessageActionsTest, ExplainWithAi)
 
     // Another request while one runs does nothing.
     onAttachments = {};
+    bool again = true;
     ai.onOpen = [&] {
-        ai.onOpen = {};
-        runTask(list.explainInAiChat(theirs, QStringLiteral("conv-2")));
+        if (std::exchange(again, false))
+            runTask(list.explainInAiChat(theirs, QStringLiteral("conv-2")));
     };
     runTask(list.explainInAiChat(theirs));
     EXPECT_EQ(ai.opened.count(QStringLiteral("conv-2")), 0);

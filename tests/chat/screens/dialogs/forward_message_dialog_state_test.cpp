@@ -216,7 +216,11 @@ TEST_F(ForwardMessageDialogTest, AForwardToAPersonMakesTheirDirectRoomFirst)
     const QJsonObject body = QJsonDocument::fromJson(server->requests().at(made).body).object();
     EXPECT_EQ(body.value(QStringLiteral("type")).toString(), QStringLiteral("direct"));
     EXPECT_EQ(body.value(QStringLiteral("peer_user_id")).toString(), QStringLiteral("u-new"));
-    const QString created = inbox->state().rooms.first().id;
+    QString created;
+    for (auto it = store().rooms.cbegin(); it != store().rooms.cend(); ++it)
+        if (it->value(QStringLiteral("dm_peer_id")).toString() == QLatin1String("u-new"))
+            created = it.key();
+    ASSERT_FALSE(created.isEmpty());
     EXPECT_EQ(room->state().roomId, created);
     EXPECT_EQ(inbox->state().selectedRoomId, created);
     EXPECT_EQ(newestIn(created).value(QStringLiteral("forward_of_id")).toString(), source.id);
