@@ -12,8 +12,10 @@
 #include "ui_kit/theme/app_colors.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QVariantList>
 
 #include <exception>
@@ -266,6 +268,12 @@ void ChatMessageListState::saveTargetCancelled()
     pendingSaves_.removeFirst();
     saveAsked_ = false;
     askNextSaveTarget();
+}
+
+QUrl ChatMessageListState::saveTargetFor(const QString &suggestedName)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return QUrl::fromLocalFile(QDir(folder).filePath(suggestedName));
 }
 
 void ChatMessageListState::showInFolder(const ChatMessageModel &message)

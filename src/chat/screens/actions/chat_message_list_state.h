@@ -112,6 +112,8 @@ public:
     // The save dialog's answer for the file asked about last.
     Q_INVOKABLE void saveTargetChosen(const QUrl &target);
     Q_INVOKABLE void saveTargetCancelled();
+    // Where the save dialog starts: the name in the user's downloads folder.
+    Q_INVOKABLE static QUrl saveTargetFor(const QString &suggestedName);
 
     // The messages' actions themselves.
     MessageMenuActions actionsFor(const ChatMessageModel &message) const;

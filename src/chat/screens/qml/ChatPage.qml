@@ -1,4 +1,3 @@
-import QtCore
 import QtQuick
 import QtQuick.Dialogs
 import Vesk.Chat
@@ -118,10 +117,10 @@ Item {
     function openMessageMenu(messageId, position) {
         if (!root.listState)
             return;
-        const menu = root.listState.openMessageMenu(messageId);
+        root.messageMenu = root.listState.openMessageMenu(messageId);
+        const menu = root.messageMenu;
         if (menu.messageId === undefined)
             return;
-        root.messageMenu = menu;
         AppContextMenus.showAppContextMenu(root, messageMenuComponent, position, null, null, false, menu.estimatedHeight, menu.width);
     }
 
@@ -153,7 +152,7 @@ Item {
                 }, () => state.confirmDelete(messageId));
         }
         function onSaveTargetRequested(path, suggestedName) {
-            saveDialog.selectedFile = "file://" + StandardPaths.writableLocation(StandardPaths.DownloadLocation).toString().replace("file://", "") + "/" + suggestedName;
+            saveDialog.selectedFile = root.listState.saveTargetFor(suggestedName);
             saveDialog.open();
         }
         function onFocusComposerRequested() {
@@ -173,8 +172,10 @@ Item {
     Component {
         id: messageMenuComponent
         MessageContextMenu {
+            // qmllint disable unqualified
             menu: root.messageMenu
             handler: (action, conversationId) => root.listState.runAction(action, root.messageMenu.messageId, conversationId)
+            // qmllint enable unqualified
         }
     }
     Component {

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Vesk.Chat
 import Vesk.Core
 import Vesk.UiKit
@@ -24,7 +25,7 @@ Popup {
     }
 
     objectName: "explainSubmenu"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     visible: submenuState.open && box.width > 0
     x: box.x
     y: box.y
@@ -38,9 +39,9 @@ Popup {
     closePolicy: Popup.NoAutoClose
     background: null
 
-    contentItem: AppMenuPanel {
-        id: panel
+    AppMenuPanel {
         objectName: "explainSubmenuPanel"
+        anchors.fill: parent
         LayoutMirroring.enabled: I18n.rightToLeft
         LayoutMirroring.childrenInherit: true
 
@@ -53,7 +54,7 @@ Popup {
             }
         }
         Flickable {
-            width: panel.rowWidth
+            width: parent.width
             height: Math.min(contentHeight, root.height - 12)
             contentHeight: rows.implicitHeight
             clip: true

@@ -1,8 +1,11 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Chat
 import Vesk.Core
 import Vesk.UiKit
+
+// The entries' icons are components that the kit's menu rows make in their own context; they
+// reach the entry by id, and the linter is told.
+// qmllint disable unqualified
 
 // The context menu of one message: up to five sections (reply and forward; copy; explain with
 // AI; save and show in folder; delete) with a line between two shown sections. `menu` is what

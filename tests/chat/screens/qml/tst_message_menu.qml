@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import Vesk.Chat
@@ -83,6 +84,9 @@ Item {
         id: menuComponent
         MessageContextMenu {
             width: 210
+            // As the context menu's host lays it out.
+            LayoutMirroring.enabled: I18n.rightToLeft
+            LayoutMirroring.childrenInherit: true
             handler: (action, conversationId) => window.record(action + ":" + conversationId)
             onCloseRequested: window.record("close")
         }
@@ -177,7 +181,6 @@ Item {
             waitForRendering(menu);
             const image = grabImage(overlay);
             image.save(screenshotDir + "/message_menu_" + data.language + ".png");
-
             findNamed(overlay, "explainIn_c2").tapAction();
             compare(window.events, ["close", "explainIn:c2"]);
             tryVerify(() => findNamed(overlay, "explainSubmenuPanel") === null);
