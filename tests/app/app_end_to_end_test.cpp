@@ -1754,10 +1754,14 @@ TEST_F(AppEndToEndTest, MessageActionsWalk)
         QTest::mouseClick(client.window.get(), Qt::RightButton, {}, at.toPoint());
     };
     const auto openMenu = [&] {
-        row = visibleNamed(scene, QStringLiteral("row_") + messageId);
+        row = nullptr;
+        vesk::test::waitUntil(
+            [&] { return (row = visibleNamed(scene, QStringLiteral("row_") + messageId)); });
         EXPECT_NE(row, nullptr);
-        if (!row)
+        if (!row) {
+            client.screenshot(QStringLiteral("debug_no_row"));
             return false;
+        }
         rightClick(row);
         return vesk::test::waitUntil(
             [&] { return fullyShown(visibleNamed(scene, "messageContextMenu")); });
@@ -1783,6 +1787,16 @@ TEST_F(AppEndToEndTest, MessageActionsWalk)
     client.screenshot(QStringLiteral("en_chat_message_menu"));
     client.setLanguage(QStringLiteral("fa"));
 
+    // The language switch lays the thread out again away from its end: back to the newest.
+    const auto toNewest = [&] {
+        QObject *list = findNamed(scene, QStringLiteral("messageList"));
+        ASSERT_NE(list, nullptr);
+        QMetaObject::invokeMethod(list, "toEnd");
+        vesk::test::spin(400ms);
+    };
+    client.press(Qt::Key_Escape);
+    toNewest();
+    ASSERT_TRUE(openMenu());
     // Reply: the preview over the composer names the message.
     choose("reply");
     EXPECT_TRUE(vesk::test::waitUntil(
@@ -1801,31 +1815,42 @@ TEST_F(AppEndToEndTest, MessageActionsWalk)
     // Forward to Omid with a note: his direct room is made, the user lands in it.
     ASSERT_TRUE(openMenu());
     choose("forward");
+    // The dialog is a popup: its parts are looked for in the window.
     QQuickItem *dialog = nullptr;
     ASSERT_TRUE(vesk::test::waitUntil(
-        [&] { return fullyShown(dialog = visibleNamed(scene, "forwardMessageDialog")); }));
+        [&] { return fullyShown(dialog = visibleNamed(scene, "forwardPreview")); }));
+    QObject *forward = findNamed(scene, QStringLiteral("forwardMessageDialog"));
+    ASSERT_NE(forward, nullptr);
+    QObject *forwardState = forward->property("dialogState").value<QObject *>();
+    ASSERT_NE(forwardState, nullptr);
+    // Omid is found by his name ("Omid Tehrani").
+    auto *search = qobject_cast<QQuickItem *>(
+        findNamed(findNamed(scene, QStringLiteral("forwardSearch")), QStringLiteral("editor")));
+    ASSERT_NE(search, nullptr);
+    client.type(search, QStringLiteral("omid"));
     QQuickItem *person = nullptr;
     ASSERT_TRUE(vesk::test::waitUntil([&] {
         return fullyShown(person =
                               visibleNamed(scene, QStringLiteral("forwardTarget_member_") + omid));
     }));
     client.click(person);
-    auto *note = qobject_cast<QQuickItem *>(findNamed(findNamed(dialog, "forwardNote"), "editor"));
+    auto *note = qobject_cast<QQuickItem *>(
+        findNamed(findNamed(scene, QStringLiteral("forwardNote")), QStringLiteral("editor")));
     ASSERT_NE(note, nullptr);
     client.type(note, QStringLiteral("hi"));
-    EXPECT_TRUE(vesk::test::waitUntil([&] {
-        QObject *state = dialog->property("dialogState").value<QObject *>();
-        return state && state->property("note").toString() == QStringLiteral("hi");
-    }));
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return forwardState->property("note").toString() == QStringLiteral("hi"); }));
+    EXPECT_EQ(forwardState->property("selectedKey").toString(), QStringLiteral("member_") + omid);
     vesk::test::spin(400ms);
     client.screenshot(QStringLiteral("fa_chat_forward_dialog"));
     client.setLanguage(QStringLiteral("en"));
     vesk::test::spin(400ms);
     client.screenshot(QStringLiteral("en_chat_forward_dialog"));
     client.setLanguage(QStringLiteral("fa"));
-    client.click(visibleNamed(dialog, "forwardSubmit"));
-    ASSERT_TRUE(vesk::test::waitUntil(
-        [&] { return visibleNamed(scene, "forwardMessageDialog") == nullptr; }));
+    vesk::test::spin(300ms);
+    client.click(visibleNamed(scene, "forwardSubmit"));
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return visibleNamed(scene, "forwardPreview") == nullptr; }));
     QString omidRoom;
     ASSERT_TRUE(vesk::test::waitUntil([&] {
         for (auto it = store.rooms.cbegin(); it != store.rooms.cend(); ++it)

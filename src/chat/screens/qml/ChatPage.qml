@@ -117,11 +117,12 @@ Item {
     function openMessageMenu(messageId, position) {
         if (!root.listState)
             return;
-        root.messageMenu = root.listState.openMessageMenu(messageId);
-        const menu = root.messageMenu;
-        if (menu.messageId === undefined)
+        // The second ask of one click gets nothing and leaves the open menu as it is.
+        const menu = root.listState.openMessageMenu(messageId);
+        if (Object.keys(menu).length === 0)
             return;
-        AppContextMenus.showAppContextMenu(root, messageMenuComponent, position, null, null, false, menu.estimatedHeight, menu.width);
+        root.messageMenu = menu;
+        AppContextMenus.showAppContextMenu(root, messageMenuComponent, position, null, null, false, root.messageMenu.estimatedHeight, root.messageMenu.width);
     }
 
     function openForward(messageId) {
