@@ -284,6 +284,11 @@ void ChatMessageListState::showInFolder(const ChatMessageModel &message)
         services_.revealInFolder(path);
 }
 
+void ChatMessageListState::openTask(const QString &taskId)
+{
+    QCoro::connect(openTaskFromMessage(taskId), this, [] {});
+}
+
 void ChatMessageListState::confirmDelete(const QString &messageId)
 {
     QCoro::connect(deleteMessage(messageId), this, [] {});

@@ -106,7 +106,7 @@ public:
     Q_INVOKABLE void runAction(const QString &action, const QString &messageId,
                                const QString &conversationId = QString());
     // A click on a system line that names a task.
-    Q_INVOKABLE void openTask(const QString &taskId) { openTaskFromMessage(taskId); }
+    Q_INVOKABLE void openTask(const QString &taskId);
     // The delete confirmation was confirmed.
     Q_INVOKABLE void confirmDelete(const QString &messageId);
     // The save dialog's answer for the file asked about last.
