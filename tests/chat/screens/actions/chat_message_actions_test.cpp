@@ -241,21 +241,20 @@ TEST(ExplainSubmenuTest, HoverOpensAfterTheSettleTimeAndClosesAfterLeaving)
     elapsed = 200;
     state.entryEntered();
     EXPECT_TRUE(state.openPending());
-    QTest::qWait(60);
-    // Moving over the entry while an open is pending does not restart it.
+    // Moving over the entry while an open is pending changes nothing; the open comes.
     state.entryMoved();
     EXPECT_FALSE(state.isOpen());
     EXPECT_TRUE(QTest::qWaitFor([&] { return state.isOpen(); }, 1000));
 
-    // Leaving for the submenu within 280 ms keeps it open; leaving the submenu closes it.
+    // Reaching the submenu before the close fires keeps it open; leaving it closes it.
     state.entryExited();
     EXPECT_TRUE(state.closePending());
-    QTest::qWait(100);
     state.submenuEntered();
-    QTest::qWait(300);
+    EXPECT_FALSE(state.closePending());
+    QTest::qWait(350);
     EXPECT_TRUE(state.isOpen());
     state.submenuExited();
-    QTest::qWait(150);
+    EXPECT_TRUE(state.closePending());
     EXPECT_TRUE(state.isOpen());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !state.isOpen(); }, 1000));
 
