@@ -133,6 +133,16 @@ QVariantMap ForwardMessageDialogState::previewValue() const
                                                tr("chat.photo"), tr("chat.attachment_file")})}};
 }
 
+void ForwardMessageDialogState::keepWith(QObject *dialog)
+{
+    if (dialog) {
+        setParent(dialog);
+        return;
+    }
+    closed_ = true;
+    deleteLater();
+}
+
 void ForwardMessageDialogState::setSearchText(const QString &text)
 {
     if (search_ == text)

@@ -98,6 +98,8 @@ public:
     // True once the message went out.
     QCoro::Task<bool> forward();
     Q_INVOKABLE void close() { closed_ = true; }
+    // Lives as long as the dialog that shows it; none opened: it goes.
+    Q_INVOKABLE void keepWith(QObject *dialog);
 
 Q_SIGNALS:
     void changed();

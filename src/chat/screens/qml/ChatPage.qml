@@ -127,10 +127,13 @@ Item {
 
     function openForward(messageId) {
         const state = root.screens.newForwardDialog(root, messageId);
-        if (state)
-            AppDialogs.showUniqueDialog(forwardComponent, root, "forward_message_" + messageId, true, {
-                    "dialogState": state
-                });
+        if (!state)
+            return;
+        // The state goes with the dialog, which may outlive the page.
+        const dialog = AppDialogs.showUniqueDialog(forwardComponent, root, "forward_message_" + messageId, true, {
+                "dialogState": state
+            });
+        state.keepWith(dialog);
     }
 
     Connections {
