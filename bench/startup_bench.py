@@ -9,7 +9,8 @@ core). The runs of one kind share one home folder, as the starts of one user do:
 run (reported as the first start) finds it empty but for the seeded session and fills its
 caches, the measured ones are the second and later starts. Beside the client, bin/startup_floor (a bare Qt Quick window showing a page like
 the sign-in page) is measured the same way, its runs taking turns with the signed-out ones, so
-that the figures can be read against the floor on the same machine under the same load.
+that the figures can be read against the floor on the same machine under the same load. Each
+kind also prints the one-minute load average at its starts, since the times move with it.
 Three kinds of start are measured:
 
 - signed out: the first frame is the sign-in page ("/login");
@@ -96,8 +97,11 @@ def seed(bin_dir, home, display, backend, kind):
 
 
 def one_run(bin_dir, home, display, backend, software, kind, idle_seconds):
-    """One start: (window, first frame, resident KiB, peak KiB, last route, idle %)."""
+    """One start: (window, first frame, resident KiB, peak KiB, last route, idle %, load)."""
     env = environment(home, display, backend, software)
+    # The machine's load when the start begins (the one-minute average): the figures move
+    # with it, so each is printed beside the load it was measured under.
+    load = os.getloadavg()[0]
     command = [os.path.join(bin_dir, "vesk")]
     if kind == "floor":
         picture = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets",
@@ -132,7 +136,7 @@ def one_run(bin_dir, home, display, backend, software, kind, idle_seconds):
     finally:
         process.kill()
         process.wait()
-    return window, first_frame, rss, peak, routes[-1] if routes else "", idle
+    return window, first_frame, rss, peak, routes[-1] if routes else "", idle, load
 
 
 def budget(value, limit, unit):
@@ -169,6 +173,7 @@ def report(kind, args, results, first=None):
     peak = [r[3] / 1024 for r in results]
     pages = sorted(set(r[4] for r in results))
     idle = [r[5] for r in results]
+    loads = [r[6] for r in results]
     median_window = statistics.median(windows)
     median_frame = statistics.median(frames)
     median_rss = statistics.median(rss)
@@ -176,13 +181,15 @@ def report(kind, args, results, first=None):
     grain = 100 / (os.sysconf("SC_CLK_TCK") * args.idle_seconds)
     page = f" ({', '.join(pages) or 'no route logged'}; expected {expected})" if expected else ""
     print(f"{kind}{page}:")
+    print(f"  load average (1 min) at the starts: median {statistics.median(loads):.1f} "
+          f"(min {min(loads):.1f}, max {max(loads):.1f}) on {os.cpu_count()} cores")
     print(f"  window on screen: median {median_window:.0f} ms (min {min(windows):.0f}, max "
           f"{max(windows):.0f}){budget(median_window, window_ms, 'ms')}")
     print(f"  first frame: median {median_frame:.0f} ms (min {min(frames):.0f}, max "
           f"{max(frames):.0f}){budget(median_frame, frame_ms, 'ms')}")
     if first is not None:
         print(f"  first start (empty cache folder): window {first[0] * 1000:.0f} ms, first frame "
-              f"{first[1] * 1000:.0f} ms")
+              f"{first[1] * 1000:.0f} ms, load {first[6]:.1f}")
     limit = software_mb if args.software else memory_mb
     print(f"  resident memory after start: median {median_rss:.1f} MB (peak median "
           f"{statistics.median(peak):.1f} MB){budget(median_rss, limit, 'MB')}")

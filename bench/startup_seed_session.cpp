@@ -63,6 +63,13 @@ int main(int argc, char **argv)
     vesk::ApiClient client(vesk::apiBaseUrl(), gate, connectivity, translations, logger);
     vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>(), logger);
     vesk::LocalCacheService cache(logger, &storage);
+    // The workspace reads carry the token the sign-in stores, as in the client.
+    client.configureAuth({[&storage] { return storage.getAccessToken(); },
+                          [&storage] { return storage.getRefreshToken(); },
+                          [&storage](QString access, std::optional<QString> refresh) {
+                              return storage.saveTokens(access, refresh);
+                          },
+                          [] {}});
     vesk::DioAuthRepository repository(client, storage, cache, connectivity, translations);
     vesk::AuthViewModel auth(repository, storage, *logger, false);
     vesk::DioShellRepository workspaces(client, storage, cache, connectivity, translations, logger);

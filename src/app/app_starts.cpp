@@ -96,6 +96,8 @@
 #include "tasks/create/task_creation_view_model.h"
 #include "tasks/data/task_repository_provider.h"
 #include "tasks/data/task_workspace.h"
+#include "tasks/detail/task_detail_dialog_model.h"
+#include "tasks/detail/task_detail_notifier.h"
 #include "tasks/feed/task_badge_count.h"
 #include "tasks/feed/task_feed_view_model.h"
 #include "tasks/list/task_list_screen_model.h"
@@ -117,6 +119,7 @@
 #include "workspaces/people_directory.h"
 #include "workspaces/workspace_screens.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -131,6 +134,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Media();
@@ -139,6 +146,7 @@ extern void qml_register_types_Vesk_Desktop();
 extern void qml_register_types_Vesk_Shell();
 extern void qml_register_types_Vesk_Workspaces();
 extern void qml_register_types_Vesk_Tasks();
+extern void qml_register_types_Vesk_TaskDetail();
 extern void qml_register_types_Vesk_Profile();
 extern void qml_register_types_Vesk_Projects();
 extern void qml_register_types_Vesk_Mail();
@@ -195,7 +203,8 @@ struct SessionServices
                     [shown](const QString &key, const QString &title, const QString &body,
                             const QString &payload) {
                         shown->showNotification(key, title, body, payload);
-                    }});
+                    },
+                .close = [shown](const QString &key) { shown->closeNotification(key); }});
         taskReminders = std::make_unique<TaskReminderScheduler>(cache, *taskReminderTimers);
     }
 
@@ -692,6 +701,11 @@ public:
                     if (self)
                         self->container.read(taskBoardViewModelProvider).loadBoards(project);
                 },
+            .feedMembers =
+                [self] {
+                    return self ? self->container.read(taskFeedViewModelProvider).state().members
+                                : QList<TaskUser>{};
+                },
             .showToast =
                 [toasts](const QString &text, int role) {
                     if (toasts)
@@ -737,23 +751,55 @@ public:
         follow();
     }
 
-    // The task dialogs of this window, over the engine's unique dialogs. The task detail is not
-    // built yet: its opener shows a placeholder that says so, for the assignees a plain list.
+    // The task dialogs of this window, over the engine's unique dialogs: the task detail with a
+    // model of its own per dialog over the window's detail notifier, and the assignees' list.
     TaskDialogOpeners *taskOpenersFor(QQuickView *window)
     {
         if (taskOpeners)
             return taskOpeners.get();
         static const int dialogsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppDialogs");
+        static const int toastsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
         auto *dialogs = window->engine()->singletonInstance<AppDialogs *>(dialogsType);
         if (!dialogs)
             return nullptr;
         // Qt 6.4 cannot create a component by module and type name; the module's resource
         // path stands in for it.
-        taskDialog = std::make_unique<QQmlComponent>(
-            window->engine(),
-            QUrl(QStringLiteral("qrc:/Vesk/Tasks/TaskDetailPlaceholderDialog.qml")));
-        taskOpeners =
-            std::make_unique<TaskDialogOpeners>(*dialogs, taskDialog.get(), taskDialog.get());
+        assigneesDialog = std::make_unique<QQmlComponent>(
+            window->engine(), QUrl(QStringLiteral("qrc:/Vesk/Tasks/TaskAssigneesDialog.qml")));
+        taskDetailDialog = std::make_unique<QQmlComponent>(
+            window->engine(), QUrl(QStringLiteral("qrc:/Vesk/TaskDetail/TaskDetailDialog.qml")));
+        taskOpeners = std::make_unique<TaskDialogOpeners>(*dialogs, taskDetailDialog.get(),
+                                                          assigneesDialog.get());
+        QPointer<AppToasts> toasts(window->engine()->singletonInstance<AppToasts *>(toastsType));
+        taskOpeners->setDetailModelFactory(
+            [this, toasts, window = QPointer<QQuickView>(window)](
+                const QString &taskId, const std::optional<TaskItem> &initial) {
+                TaskDetailServices &detail = container.read(taskDetailServicesProvider);
+                TaskDetailScreenServices screens{
+                    .notifier = container.read(taskDetailProvider),
+                    .shell = detail.shell,
+                    .localCache = detail.localCache,
+                    .repository = detail.repository,
+                    .translations = detail.translations,
+                    .reminders = sessionServices().taskReminders.get(),
+                    .showToast =
+                        [toasts](const QString &text, int role) {
+                            if (toasts)
+                                toasts->show(text, role);
+                        },
+                    .copyText =
+                        [](const QString &text) { QGuiApplication::clipboard()->setText(text); },
+                    .navigate = [this](const QString &location) { router->go(location); },
+                    .showAssignees =
+                        [this, window](const QList<TaskUser> &people) {
+                            if (window && taskOpeners)
+                                taskOpeners->showTaskAssigneesDialog(window->contentItem(), people);
+                        },
+                    .webHost = AppMenuActions::buildWebsite(),
+                    .temporaryFolder = QDir::tempPath()};
+                return static_cast<QObject *>(
+                    new TaskDetailDialogModel(std::move(screens), taskId, initial));
+            });
         return taskOpeners.get();
     }
 
@@ -1191,8 +1237,9 @@ public:
     std::unique_ptr<PeopleDirectory> peopleDirectory;
     std::unique_ptr<WorkspaceScreens> workspaceScreens;
     std::unique_ptr<TaskBoardScreenModel> taskBoard;
-    std::unique_ptr<QQmlComponent> taskDialog;
+    std::unique_ptr<QQmlComponent> assigneesDialog;
     std::unique_ptr<TaskDialogOpeners> taskOpeners;
+    std::unique_ptr<QQmlComponent> taskDetailDialog;
     QPointer<QQuickView> createTaskWindow;
     std::unique_ptr<QQmlComponent> createTaskDialog;
     std::unique_ptr<TaskListScreenModel> taskList;
@@ -1253,6 +1300,7 @@ void prepareEngine(QQuickView *window, const MediaServices &media)
         qml_register_types_Vesk_UiKit();
         qml_register_types_Vesk_Workspaces();
         qml_register_types_Vesk_Tasks();
+        qml_register_types_Vesk_TaskDetail();
         qml_register_types_Vesk_Profile();
         qml_register_types_Vesk_Projects();
         qml_register_types_Vesk_Mail();
@@ -1349,8 +1397,12 @@ void logFirstFrame(QQuickView *window)
         QObject::disconnect(*shown);
         AppLogger::instance()->debug(QStringLiteral("Main window shown"));
     });
-    afterFirstFrame(
-        window, [] { AppLogger::instance()->debug(QStringLiteral("Main window first frame")); });
+    afterFirstFrame(window, [] {
+        AppLogger::instance()->debug(QStringLiteral("Main window first frame"));
+#ifdef __GLIBC__
+        QTimer::singleShot(0, [] { malloc_trim(0); });
+#endif
+    });
 }
 
 // Closing and quitting for a full-app window: Ctrl+Q everywhere, and in the main window the

@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QQmlComponent>
 #include <QQuickView>
 #include <QStandardPaths>
 
@@ -82,9 +81,8 @@ MediaSession &MediaWiring::attachWindow(QQuickView *window, ApiClient &client,
     auto *scope = new WindowMedia(window, client, processMedia(cache, std::move(network)));
     QQmlEngine *engine = window->engine();
     MediaSession::install(engine, scope->session);
-    // Person avatars open the media module's picture preview.
-    auto *preview = new QQmlComponent(engine, kImagePreviewUrl, QQmlComponent::Asynchronous, scope);
-    AvatarImages::forEngine(engine)->setPreviewDialog(preview);
+    // Person avatars open the media module's picture preview, compiled when first asked for.
+    AvatarImages::forEngine(engine)->setPreviewDialogSource(engine, kImagePreviewUrl);
     return scope->session;
 }
 

@@ -12,6 +12,8 @@
 #include "tasks/create/task_creation_view_model.h"
 #include "tasks/data/task_repository_provider.h"
 #include "tasks/data/task_workspace.h"
+#include "tasks/detail/task_detail_notifier.h"
+#include "tasks/detail/task_detail_shell_access.h"
 #include "tasks/feed/task_badge_count.h"
 #include "tasks/feed/task_feed_view_model.h"
 #include "ui_kit/theme/app_colors.h"
@@ -59,6 +61,49 @@ struct WindowCreation
     TaskCreationServices services;
 };
 
+// The task detail's view of the window's shell: the current workspace, the signed-in user
+// as a task person and the workspace's projects.
+class ShellTaskDetailAccess : public TaskDetailShellAccess
+{
+public:
+    explicit ShellTaskDetailAccess(ShellViewModel &shell) : shell_(&shell), person_(shell)
+    {
+        connect(&shell, &ShellViewModel::stateChanged, this, &TaskDetailShellAccess::changed);
+    }
+
+    std::optional<QString> currentWorkspaceId() const override
+    {
+        return person_.currentWorkspaceId();
+    }
+    std::optional<TaskUser> currentUser() const override { return person_.currentUser(); }
+    QList<ProjectModel> projects() const override
+    {
+        return shell_ ? shell_->state().projects : QList<ProjectModel>();
+    }
+
+private:
+    QPointer<ShellViewModel> shell_;
+    ShellTaskCreationAccess person_;
+};
+
+// The detail notifier's services with the shell access they point into.
+struct WindowDetail
+{
+    WindowDetail(TaskSessionServices &session, ShellViewModel &shell,
+                 std::shared_ptr<AppLogger> logger, TaskBadgeCount &badge)
+        : access(shell), services{session.repository,
+                                  session.cache,
+                                  session.localCache,
+                                  session.translations,
+                                  access,
+                                  std::move(logger),
+                                  &badge}
+    {}
+
+    ShellTaskDetailAccess access;
+    TaskDetailServices services;
+};
+
 } // namespace
 
 TaskSessionServices::TaskSessionServices(ApiClient &client, LocalCacheService &cache,
@@ -97,6 +142,10 @@ std::vector<ProviderOverride> TaskWiring::overrides(std::function<TaskSessionSer
         overrideWith<TaskFeedServices>(taskFeedServicesProvider, [session](ProviderContainer &c) {
             auto feed = std::make_shared<WindowFeed>(session(), c.read(shellViewModelProvider),
                                                      c.readShared(appLoggerProvider));
+            // A task deleted from the list leaves the window's detail too.
+            feed->services.forgetTask = [&c](const QString &taskId) {
+                c.read(taskDetailProvider).forgetTask(taskId);
+            };
             return std::shared_ptr<TaskFeedServices>(feed, &feed->services);
         }));
     list.push_back(overrideWith<TaskCreationServices>(
@@ -105,6 +154,13 @@ std::vector<ProviderOverride> TaskWiring::overrides(std::function<TaskSessionSer
                 session(), c.read(shellViewModelProvider), c.readShared(appLoggerProvider),
                 c.read(taskBadgeCountProvider));
             return std::shared_ptr<TaskCreationServices>(creation, &creation->services);
+        }));
+    list.push_back(overrideWith<TaskDetailServices>(
+        taskDetailServicesProvider, [session](ProviderContainer &c) {
+            auto detail = std::make_shared<WindowDetail>(session(), c.read(shellViewModelProvider),
+                                                         c.readShared(appLoggerProvider),
+                                                         c.read(taskBadgeCountProvider));
+            return std::shared_ptr<TaskDetailServices>(detail, &detail->services);
         }));
     return list;
 }

@@ -49,4 +49,20 @@ QList<ProjectModel> ShellTaskCreationAccess::projects() const
     return shell_ ? shell_->state().projects : QList<ProjectModel>{};
 }
 
+QList<TaskUser> ShellTaskCreationAccess::selectedProjectMembers() const
+{
+    QList<TaskUser> people;
+    if (!shell_)
+        return people;
+    for (const AppProjectMember &member : shell_->state().selectedProjectMembers) {
+        if (!member.userId || member.userId->isEmpty())
+            continue;
+        TaskUser person{
+            .id = *member.userId, .name = member.fullName, .displayName = member.fullName};
+        person.avatar = member.avatar;
+        people.append(person);
+    }
+    return people;
+}
+
 } // namespace vesk

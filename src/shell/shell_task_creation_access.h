@@ -20,6 +20,7 @@ public:
     std::optional<TaskUser> currentUser() const override;
     std::optional<QString> selectedProjectId() const override;
     QList<ProjectModel> projects() const override;
+    QList<TaskUser> selectedProjectMembers() const override;
 
     // The user as a task person: the full name (first and last, else the display name) as name
     // and display name, the username and "@" with it as handle, the avatar.

@@ -5,6 +5,7 @@
 
 #include <QJSValue>
 #include <QJsonObject>
+#include <QPointer>
 #include <QVariantList>
 
 namespace vesk {
@@ -43,23 +44,43 @@ void TaskDialogOpeners::showTaskDetailDialog(QQuickItem *context, const QString 
                                              const std::optional<TaskItem> &initialTask,
                                              std::function<void(std::optional<TaskItem>)> onClosed)
 {
-    const QVariantMap properties{
+    QVariantMap properties{
         {QStringLiteral("taskId"), taskId},
         {QStringLiteral("initialTask"),
          initialTask ? QVariant(initialTask->toJson().toVariantMap()) : QVariant()}};
-    dialogs_.open(detailDialog_, context, detailDialogId(taskId), true, properties,
-                  [onClosed = std::move(onClosed)](const QVariant &result) {
-                      if (onClosed)
-                          onClosed(taskOf(result));
-                  });
+    const QString id = detailDialogId(taskId);
+    QPointer<QObject> model;
+    if (detailModel_ && !dialogs_.isOpen(id)) {
+        model = detailModel_(taskId, initialTask);
+        properties.insert(QStringLiteral("model"), QVariant::fromValue(model.data()));
+    }
+    QObject *dialog =
+        dialogs_.open(detailDialog_, context, id, true, properties,
+                      [onClosed = std::move(onClosed), model](const QVariant &result) {
+                          if (model)
+                              model->deleteLater();
+                          if (onClosed)
+                              onClosed(taskOf(result));
+                      });
+    if (!dialog && model)
+        model->deleteLater();
 }
 
 void TaskDialogOpeners::showTaskAssigneesDialog(QQuickItem *context, const QList<TaskUser> &people,
                                                 std::function<void()> onClosed)
 {
     QVariantList list;
-    for (const TaskUser &person : people)
-        list.append(person.toJson().toVariantMap());
+    for (const TaskUser &person : people) {
+        QVariantMap row = person.toJson().toVariantMap();
+        // What a row draws besides the names: the picture to load ("" for initials) and the
+        // handle (the server's, else "@" and the username, else "").
+        row.insert(QStringLiteral("picture"), person.avatarSource().value_or(QString()));
+        QString handle = person.usernameHandle.value_or(QString());
+        if (handle.isEmpty() && person.username && !person.username->isEmpty())
+            handle = QLatin1Char('@') + *person.username;
+        row.insert(QStringLiteral("handle"), handle);
+        list.append(row);
+    }
     dialogs_.open(assigneesDialog_, context, kAssigneesDialogId, true,
                   {{QStringLiteral("people"), list}},
                   [onClosed = std::move(onClosed)](const QVariant &) {

@@ -32,14 +32,21 @@ public:
     TaskDialogOpeners(AppDialogs &dialogs, QQmlComponent *detailDialog,
                       QQmlComponent *assigneesDialog);
 
+    // Makes the model a detail dialog shows (given to it as "model"); it goes when the dialog
+    // closes.
+    using DetailModelFactory =
+        std::function<QObject *(const QString &taskId, const std::optional<TaskItem> &initialTask)>;
+    void setDetailModelFactory(DetailModelFactory factory) { detailModel_ = std::move(factory); }
+
     // Opens the detail dialog with the properties "taskId" and "initialTask" (the task's JSON
-    // object, or null); `onClosed` gets the task the dialog closed with (its JSON object as
-    // the dialog's result), or none.
+    // object, or null), and "model" when a factory is set; `onClosed` gets the task the dialog
+    // closed with (its JSON object as the dialog's result), or none.
     void showTaskDetailDialog(QQuickItem *context, const QString &taskId,
                               const std::optional<TaskItem> &initialTask,
                               std::function<void(std::optional<TaskItem>)> onClosed);
-    // Opens the assignees dialog with the property "people" (the people's JSON objects);
-    // `onClosed` runs when it closes.
+    // Opens the assignees dialog with the property "people" (the people's JSON objects, each
+    // also with "picture", the address to load or "", and "handle"); `onClosed` runs when it
+    // closes.
     void showTaskAssigneesDialog(QQuickItem *context, const QList<TaskUser> &people,
                                  std::function<void()> onClosed = {});
 
@@ -47,6 +54,7 @@ private:
     AppDialogs &dialogs_;
     QPointer<QQmlComponent> detailDialog_;
     QPointer<QQmlComponent> assigneesDialog_;
+    DetailModelFactory detailModel_;
 };
 
 } // namespace vesk

@@ -900,20 +900,19 @@ TEST_F(AppEndToEndTest, MainLayoutWalk)
             client.screenshot(QStringLiteral("fa_projects_page"));
         }
     }
-    // A task link ("/tasks?task=<id>") opens the task over the task list; until the task detail
-    // exists, its placeholder says that it arrives later.
+    // A task link ("/tasks?task=<id>") opens the task's detail dialog over the task list.
     QMetaObject::invokeMethod(
         client.router(), "go",
         Q_ARG(QString,
               QStringLiteral("/tasks?task=") + QLatin1String(vesk::dev::TaskStore::kDesignTaskId)));
     EXPECT_TRUE(
-        vesk::test::waitUntil([&] { return visibleNamed(scene, "placeholderNote") != nullptr; }));
+        vesk::test::waitUntil([&] { return visibleNamed(scene, "taskDetailTitle") != nullptr; }));
     EXPECT_NE(visibleNamed(client.root(), "taskListPage"), nullptr);
     vesk::test::spin(300ms);
     client.screenshot(QStringLiteral("fa_task_link"));
     QTest::keyClick(client.window.get(), Qt::Key_Escape);
     EXPECT_TRUE(
-        vesk::test::waitUntil([&] { return visibleNamed(scene, "placeholderNote") == nullptr; }));
+        vesk::test::waitUntil([&] { return visibleNamed(scene, "taskDetailTitle") == nullptr; }));
     clickNamed(QStringLiteral("sidebarItem_mail"));
     const bool mailOpen =
         vesk::test::waitUntil([&] { return client.location() == QLatin1String("/mail"); }, 1s);

@@ -26,6 +26,8 @@ SOURCE_FOLDERS = ("src", "runner", "plugins")
 # Calls whose argument is not a literal: (file name, argument as written) -> where its keys come
 # from. The sources named there hold their keys as literals, which the scan already reads.
 DYNAMIC_USES = {
+    ("AiMenuPanel.qml", "modelData.labelKey"):
+        "the ai.context_menu.* keys and ai.delete_conversation, the literals of AiMessageMenus",
     ("ChatPage.qml", "dialog.confirmLabel"):
         "chat.delete_message_button, a literal of ChatMessageListState::runAction",
     ("ChatPage.qml", "dialog.message"):
@@ -86,9 +88,25 @@ DYNAMIC_USES = {
         "the file's translated helper; its translated(\"…\") calls are literals",
     ("create_task_dialog_state.cpp", "QString::fromLatin1(key), args"):
         "the file's say helper; its say(\"…\") calls are literals",
-    ("CreateTaskDialog.qml", "modelData"):
+    ("TaskDetailSidePanel.qml", "modelData"):
         "tasks.today, tasks.tomorrow, tasks.day_after_tomorrow and tasks.select_date, the "
-        "literal day menu of the dialog",
+        "literal day menu of the side panel",
+    ("task_activity_timeline.cpp", "k"):
+        "the timeline's text helper; its text(\"…\") calls in TaskActivityTimeline::phrase are "
+        "literals",
+    ("task_detail_left_panel_state.cpp", "QString::fromLatin1(key)"):
+        "the file's translated helper; its translated(\"…\") calls are literals",
+    ("task_detail_left_panel_state.cpp", "key"):
+        "the activity timeline's keys, the literals of TaskActivityTimeline::phrase",
+    ("task_detail_notifier.cpp", "QString::fromLatin1(key)"):
+        "the file's translated helper; its translated(\"…\") calls are literals",
+    ("task_detail_side_panel_state.cpp", "QString::fromLatin1(key)"):
+        "the file's translated helper; its translated(\"…\") calls are literals",
+    ("task_detail_side_panel_state.cpp", "key"):
+        "the due date's words, the literals of TaskDetailTexts::formatTaskDueDate",
+    ("task_detail_side_panel_state.cpp",
+     'QStringLiteral("tasks.changes_not_saved"), {failed.join(QStringLiteral("، "))}'):
+        "tasks.changes_not_saved, written there",
     ("ai_answer_stream.cpp", "kInterrupted"):
         "ai.history.stream_interrupted, the literal constant of the file",
     ("task_feed_view_model.cpp", "QString::fromLatin1(key)"):

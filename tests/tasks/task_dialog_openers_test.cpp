@@ -106,11 +106,21 @@ TEST_F(TaskDialogOpenersTest, OneAssigneesDialogForTheWholeApplication)
     TaskUser sara;
     sara.id = QStringLiteral("u1");
     sara.name = QStringLiteral("Sara");
+    sara.username = QStringLiteral("sara");
+    TaskUser reza{.id = QStringLiteral("u2"), .name = QStringLiteral("Reza")};
+    reza.username = QStringLiteral("reza");
+    reza.usernameHandle = QStringLiteral("@reza.k");
     int closed = 0;
-    openers.showTaskAssigneesDialog(caller, {sara}, [&] { ++closed; });
+    openers.showTaskAssigneesDialog(caller, {sara, reza, TaskUser{.id = QStringLiteral("u3")}},
+                                    [&] { ++closed; });
     QObject *dialog = dialogs.dialogFor(TaskDialogOpeners::kAssigneesDialogId);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->property("people").toList().size(), 1);
+    const QVariantList people = dialog->property("people").toList();
+    ASSERT_EQ(people.size(), 3);
+    // The server's handle, else "@" and the username, else nothing.
+    EXPECT_EQ(people[0].toMap().value("handle"), QStringLiteral("@sara"));
+    EXPECT_EQ(people[1].toMap().value("handle"), QStringLiteral("@reza.k"));
+    EXPECT_EQ(people[2].toMap().value("handle"), QString());
 
     // Another task's assignees while it is open: nothing new, answered at once.
     openers.showTaskAssigneesDialog(caller, {}, [&] { ++closed; });

@@ -79,6 +79,8 @@ struct InlineMarkdownResult
 
     // The string the runs spell.
     QString plainText() const;
+
+    friend bool operator==(const InlineMarkdownResult &, const InlineMarkdownResult &) = default;
 };
 
 // The inline grammar: `code`, ***bold italic***, **bold**, *italic*, ~~struck~~ and
@@ -153,6 +155,8 @@ struct AiMarkdownPiece
     InlineMarkdownResult content{};
     QString language{};
     QString code{};
+
+    friend bool operator==(const AiMarkdownPiece &, const AiMarkdownPiece &) = default;
 };
 
 // An answer (possibly still arriving) as the pieces to draw: fenced code blocks where a fence

@@ -872,8 +872,11 @@ QCoro::Task<> AiChatViewModel::deleteConversation(QString conversationId)
             throw std::runtime_error("the server did not delete the conversation");
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (self && !disposed_)
+        if (self && !disposed_) {
             logError(QStringLiteral("Failed to delete conversation"), error);
+            emit conversationDeleteFailed(conversationId,
+                                          mapErrorToMessage(error, services_.translations));
+        }
         co_return;
     }
     if (!self || disposed_)
@@ -886,6 +889,7 @@ QCoro::Task<> AiChatViewModel::deleteConversation(QString conversationId)
     }
     list_.removeConversation(conversationId);
     logInfo(QStringLiteral("Deleted AI conversation: ") + conversationId);
+    emit conversationDeleted(conversationId);
 }
 
 QCoro::Task<> AiChatViewModel::loadOlderMessages()

@@ -144,6 +144,10 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    // A delete the server agreed to, and one it refused or never answered (with the message to
+    // show): a view reports the deletion only after the first.
+    void conversationDeleted(const QString &conversationId);
+    void conversationDeleteFailed(const QString &conversationId, const QString &message);
 
 private:
     // What one streamed answer belongs to.

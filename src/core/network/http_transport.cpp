@@ -84,6 +84,16 @@ bool isWholeAnswer(QNetworkReply::NetworkError code)
     }
 }
 
+// A name inside a part's header: quotes and control characters (a file name may hold line
+// breaks) become "_", so it can neither end its quotes nor start another header line.
+QString headerSafe(QString name)
+{
+    for (QChar &c : name)
+        if (c == u'"' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = u'_';
+    return name;
+}
+
 QHttpMultiPart *buildMultipart(const QList<MultipartField> &fields, const QByteArray &boundary)
 {
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -91,13 +101,9 @@ QHttpMultiPart *buildMultipart(const QList<MultipartField> &fields, const QByteA
         multipart->setBoundary(boundary);
     for (const MultipartField &field : fields) {
         QHttpPart part;
-        QString disposition =
-            QStringLiteral("form-data; name=\"%1\"")
-                .arg(QString(field.name).replace(QLatin1Char('"'), QLatin1Char('_')));
+        QString disposition = QStringLiteral("form-data; name=\"%1\"").arg(headerSafe(field.name));
         if (!field.fileName.isEmpty())
-            disposition +=
-                QStringLiteral("; filename=\"%1\"")
-                    .arg(QString(field.fileName).replace(QLatin1Char('"'), QLatin1Char('_')));
+            disposition += QStringLiteral("; filename=\"%1\"").arg(headerSafe(field.fileName));
         part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
         QByteArray type = field.contentType;
         if (type.isEmpty())

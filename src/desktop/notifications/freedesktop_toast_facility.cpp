@@ -70,6 +70,21 @@ QCoro::Task<> FreedesktopToastFacility::show(const Toast &toast)
     serviceIds_.insert(toast.numericId, id);
 }
 
+QCoro::Task<> FreedesktopToastFacility::close(int numericId)
+{
+    const auto found = serviceIds_.constFind(numericId);
+    if (found == serviceIds_.cend())
+        co_return;
+    const uint id = *found;
+    serviceIds_.erase(found);
+    payloads_.remove(id);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QLatin1String(kService), QLatin1String(kPath), QLatin1String(kInterface),
+        QStringLiteral("CloseNotification"));
+    call << id;
+    co_await finished(call);
+}
+
 void FreedesktopToastFacility::onActionInvoked(const QDBusMessage &message)
 {
     const QList<QVariant> arguments = message.arguments();

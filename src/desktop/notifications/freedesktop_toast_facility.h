@@ -28,6 +28,7 @@ public:
     QCoro::Task<bool> initialize(const ToastSetup &setup, ResponseHandler onResponse) override;
     std::optional<QString> launchPayload() override { return std::nullopt; }
     QCoro::Task<> show(const Toast &toast) override;
+    QCoro::Task<> close(int numericId) override;
 
     // The body as the service shows it: plain text, markup characters escaped.
     static QString escapedBody(const QString &body);

@@ -187,6 +187,25 @@ QCoro::Task<> NotificationService::showNotification(QString id, QString title, Q
     logger_->error(QStringLiteral("Notifications: delivery failed"), errorText(failure));
 }
 
+QCoro::Task<> NotificationService::closeNotification(QString id)
+{
+    // Nothing can be on screen before the facility was set up.
+    if (!initialized_)
+        co_return;
+    // Taken away, the identifier may be shown again.
+    forget(id);
+    QPointer<NotificationService> self(this);
+    std::shared_ptr<ToastFacility> facility = facility_;
+    std::exception_ptr failure;
+    try {
+        co_await facility->close(toastIdFor(id));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self && failure)
+        logger_->error(QStringLiteral("Notifications: closing failed"), errorText(failure));
+}
+
 void NotificationService::forget(const QString &id)
 {
     if (!shown_.remove(id))

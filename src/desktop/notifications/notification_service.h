@@ -44,6 +44,9 @@ public:
     QCoro::Task<bool> requestPermission(bool interactive);
     // Shows one notification at most once per identifier, when the user's setting allows it.
     QCoro::Task<> showNotification(QString id, QString title, QString body, QString payload);
+    // Takes a shown notification away again (the identifier may then be shown anew); a
+    // failure is logged.
+    QCoro::Task<> closeNotification(QString id);
 
     // The main layout's click handler. Setting one answers a key that clears only that handler.
     int setTapHandler(TapHandler handler);

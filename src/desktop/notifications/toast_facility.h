@@ -52,6 +52,9 @@ public:
     virtual std::optional<QString> launchPayload() = 0;
     // Shows the notification; throws std::runtime_error when the platform refused it.
     virtual QCoro::Task<> show(const Toast &toast) = 0;
+    // Takes away the notification shown under that number, if it is still there; nothing
+    // happens for one the platform no longer shows.
+    virtual QCoro::Task<> close(int numericId) = 0;
 
     // The facility of the platform the program was built for.
     static std::shared_ptr<ToastFacility> platform(std::shared_ptr<AppLogger> logger);

@@ -162,6 +162,18 @@ public:
         co_return;
     }
 
+    // Shown toasts carry their number as their tag (see show).
+    QCoro::Task<> close(int numericId) override
+    {
+        try {
+            ToastNotificationManager::History().Remove(
+                winrt::to_hstring(numericId), winrt::hstring(), wide(setup_.appUserModelId));
+        } catch (const winrt::hresult_error &) {
+            // Nothing shown under that tag any more.
+        }
+        co_return;
+    }
+
 private:
     std::shared_ptr<AppLogger> logger_;
     ToastSetup setup_;

@@ -166,6 +166,9 @@ void LetterBodyEditor::attach(QTextDocument *document)
         document_->documentLayout();
         connect(document_, &QTextDocument::contentsChange, this,
                 &LetterBodyEditor::contentsChanged);
+        loading_ = true;
+        spaceLines();
+        loading_ = false;
     }
     Q_EMIT documentChanged();
     bumpFormats();
@@ -425,6 +428,7 @@ void LetterBodyEditor::loadHtml(const QString &html)
         document_->clear();
     else
         document_->setHtml(html);
+    spaceLines();
     drawEmbeds();
     loading_ = false;
     selectionStart_ = selectionEnd_ = 0;
@@ -447,6 +451,16 @@ void LetterBodyEditor::contentsChanged(int position, int removed, int added)
         cursor.mergeCharFormat(format);
     }
     Q_EMIT edited();
+}
+
+// Lines stand 1.8 times the font apart; a new paragraph takes its block's spacing with it.
+void LetterBodyEditor::spaceLines()
+{
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(180, QTextBlockFormat::ProportionalHeight);
+    QTextCursor cursor(document_);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(spacing);
 }
 
 void LetterBodyEditor::drawEmbeds()

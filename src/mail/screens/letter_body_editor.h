@@ -88,6 +88,7 @@ private:
     void attach(QTextDocument *document);
     void contentsChanged(int position, int removed, int added);
     void drawEmbeds();
+    void spaceLines();
     void bumpFormats();
 
     QPointer<QQuickTextDocument> quickDocument_;

@@ -36,41 +36,97 @@ Item {
 
     objectName: "routedPage"
 
-    // Each page is made with the window's router (and the sign-in page with the flow). Every
-    // other page is the main layout, which keeps its place while the location changes.
-    readonly property var pages: ({
-            [RoutePage.SignInScreen]: signInPage
-        })
+    // The sign-in page is made with the window's router and the flow. Every other page is the
+    // main layout, which keeps its place while the location changes.
+    readonly property bool showsShell: root.pageKind !== RoutePage.SignInScreen
 
     Loader {
         anchors.fill: parent
-        sourceComponent: root.pages[root.pageKind] ?? shellPage
+        active: !root.showsShell
+        sourceComponent: signInPage
     }
 
-    // The pages reach the window's objects by id: Qt 6.4's Loader refuses components bound
-    // to their file, the form that would let qmllint see those ids.
+    // The main layout is made from its file the first time a page of the shell shows: as an
+    // inline component it would be compiled with this file, the whole shell with the sign-in
+    // page of a signed-out start. It gets the window's objects when it is made (its start
+    // reads the layout), and the bindings below keep them current.
+    Loader {
+        id: shellPage
+        anchors.fill: parent
+        active: root.showsShell
+        Component.onCompleted: setSource("MainLayout.qml", {
+                "router": root.router,
+                "layout": root.layout,
+                "chrome": root.chrome,
+                "workspaceScreens": root.workspaceScreens,
+                "taskBoard": root.taskBoard,
+                "taskList": root.taskList,
+                "profileScreens": root.profileScreens,
+                "projectScreens": root.projectScreens,
+                "mailScreens": root.mailScreens,
+                "chatScreens": root.chatScreens
+            })
+    }
+
+    Binding {
+        target: shellPage.item
+        property: "router"
+        value: root.router
+    }
+    Binding {
+        target: shellPage.item
+        property: "layout"
+        value: root.layout
+    }
+    Binding {
+        target: shellPage.item
+        property: "chrome"
+        value: root.chrome
+    }
+    Binding {
+        target: shellPage.item
+        property: "workspaceScreens"
+        value: root.workspaceScreens
+    }
+    Binding {
+        target: shellPage.item
+        property: "taskBoard"
+        value: root.taskBoard
+    }
+    Binding {
+        target: shellPage.item
+        property: "taskList"
+        value: root.taskList
+    }
+    Binding {
+        target: shellPage.item
+        property: "profileScreens"
+        value: root.profileScreens
+    }
+    Binding {
+        target: shellPage.item
+        property: "projectScreens"
+        value: root.projectScreens
+    }
+    Binding {
+        target: shellPage.item
+        property: "mailScreens"
+        value: root.mailScreens
+    }
+    Binding {
+        target: shellPage.item
+        property: "chatScreens"
+        value: root.chatScreens
+    }
+
+    // The sign-in page reaches the window's objects by id: Qt 6.4's Loader refuses components
+    // bound to their file, the form that would let qmllint see those ids.
     // qmllint disable unqualified
     Component {
         id: signInPage
         SignInScreen {
             router: root.router
             auth: root.auth
-        }
-    }
-
-    Component {
-        id: shellPage
-        MainLayout {
-            router: root.router
-            layout: root.layout
-            chrome: root.chrome
-            workspaceScreens: root.workspaceScreens
-            taskBoard: root.taskBoard
-            taskList: root.taskList
-            profileScreens: root.profileScreens
-            projectScreens: root.projectScreens
-            mailScreens: root.mailScreens
-            chatScreens: root.chatScreens
         }
     }
     // qmllint enable unqualified

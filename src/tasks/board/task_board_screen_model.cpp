@@ -87,6 +87,18 @@ void TaskBoardScreenModel::openTaskDetail(QQuickItem *context, const QVariantMap
     });
 }
 
+void TaskBoardScreenModel::openAssignees(QQuickItem *context, const QVariantList &people)
+{
+    if (!openers_) {
+        Q_EMIT dialogUnavailable();
+        return;
+    }
+    QList<TaskUser> list;
+    for (const QVariant &person : people)
+        list.append(TaskUser::fromJson(QJsonObject::fromVariantMap(person.toMap())));
+    openers_->showTaskAssigneesDialog(context, list);
+}
+
 void TaskBoardScreenModel::openCreateTask(const QString &columnId)
 {
     if (!createTask_) {

@@ -72,6 +72,8 @@ public:
     // Opens the task's detail dialog; once it closed, and while this model lives, the board
     // reloads silently. Without the window's dialog openers it says so (dialogUnavailable).
     Q_INVOKABLE void openTaskDetail(QQuickItem *context, const QVariantMap &task);
+    // A card's "+N" bubble: the read-only list of the task's assignees (their JSON objects).
+    Q_INVOKABLE void openAssignees(QQuickItem *context, const QVariantList &people);
     // The add button of a list: the create-task dialog for the selected project and board, or
     // dialogUnavailable when the window has none.
     Q_INVOKABLE void openCreateTask(const QString &columnId);

@@ -3,6 +3,7 @@
 #include "core/i18n/translation_service.h"
 #include "task_creation_shell_access.h"
 #include "task_creation_view_model.h"
+#include "tasks/board/task_board_rules.h"
 #include "tasks/data/task_repository.h"
 #include "tasks/data/task_wire_enums.h"
 #include "tasks/reminders/task_date_picks.h"
@@ -15,7 +16,11 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
+
+#include <algorithm>
+#include <atomic>
 
 namespace vesk {
 
@@ -81,9 +86,12 @@ bool CreateTaskDialogState::addChecklistItem(const QString &title)
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty())
         return false;
-    checklist_.append(TaskChecklistItem{.id = QStringLiteral("temp_") +
-                                              QString::number(QDateTime::currentMSecsSinceEpoch()),
-                                        .title = trimmed});
+    // Ids are "temp_" and the time in milliseconds; two items added within one millisecond
+    // would share one, and a toggle or removal by id would then reach both: a later item
+    // takes the next free millisecond.
+    lastChecklistStamp_ = std::max(QDateTime::currentMSecsSinceEpoch(), lastChecklistStamp_ + 1);
+    checklist_.append(TaskChecklistItem{
+        .id = QStringLiteral("temp_") + QString::number(lastChecklistStamp_), .title = trimmed});
     Q_EMIT changed();
     return true;
 }
@@ -151,14 +159,47 @@ int CreateTaskDialogState::stageFiles(const QStringList &localPaths)
         if (!QDir().mkdir(folder))
             continue;
         const QString copy = folder + QLatin1Char('/') + info.fileName();
-        if (!QFile::copy(absolute, copy))
-            continue;
-        files_.append(StagedFile{info.fileName(), copy, absolute});
+        files_.append(StagedFile{info.fileName(), copy, absolute, true});
         ++staged;
+        // A large file would hold the dialog still while it is copied: the copy runs on a
+        // thread of its own. The thread keeps the folder alive; its answer reaches this state
+        // on the UI thread only while the state lives.
+        auto copied = std::make_shared<std::atomic_bool>(false);
+        QThread *worker = QThread::create([absolute, copy, copied, keep = staging_] {
+            copied->store(QFile::copy(absolute, copy));
+        });
+        connect(worker, &QThread::finished, this,
+                [this, copy, copied] { copyFinished(copy, copied->load()); });
+        connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        worker->start();
     }
     if (staged > 0)
         Q_EMIT changed();
     return staged;
+}
+
+void CreateTaskDialogState::copyFinished(const QString &copyPath, bool copied)
+{
+    for (qsizetype i = 0; i < files_.size(); ++i) {
+        if (files_.at(i).path != copyPath)
+            continue;
+        if (copied)
+            files_[i].preparing = false;
+        else
+            files_.removeAt(i);
+        Q_EMIT changed();
+        return;
+    }
+    // Removed while it was copied.
+    QFile::remove(copyPath);
+}
+
+bool CreateTaskDialogState::isPreparingFiles() const
+{
+    for (const StagedFile &file : files_)
+        if (file.preparing)
+            return true;
+    return false;
 }
 
 int CreateTaskDialogState::stageDroppedFiles(const QStringList &paths)
@@ -184,7 +225,8 @@ void CreateTaskDialogState::removeFile(int index)
 bool CreateTaskDialogState::canCreate() const
 {
     const TaskCreationMetadata &form = services_.form.state();
-    return !form.title.trimmed().isEmpty() && !form.metadataFailed && !form.isSubmitting;
+    return !form.title.trimmed().isEmpty() && !form.metadataFailed && !form.isSubmitting &&
+           !isPreparingFiles();
 }
 
 bool CreateTaskDialogState::canCancel() const
@@ -197,10 +239,10 @@ bool CreateTaskDialogState::canDismiss() const
     const TaskCreationMetadata &form = services_.form.state();
     if (form.isSubmitting)
         return false;
-    const bool hasInput = !form.title.isEmpty() || !form.description.isEmpty() ||
-                          !files_.isEmpty() || !checklist_.isEmpty() || reminder_ ||
-                          !form.assigneeIds.isEmpty() || form.priority != TaskPriority::medium ||
-                          form.dueDate || !form.labelIds.isEmpty();
+    const bool hasInput =
+        !form.title.trimmed().isEmpty() || !form.description.trimmed().isEmpty() ||
+        !files_.isEmpty() || !checklist_.isEmpty() || reminder_ || !form.assigneeIds.isEmpty() ||
+        form.priority != TaskPriority::medium || form.dueDate || !form.labelIds.isEmpty();
     return !hasInput;
 }
 
@@ -276,9 +318,12 @@ QCoro::Task<std::optional<TaskItem>> CreateTaskDialogState::submitTask()
             failedItems.append(item.title);
         }
     }
-    if (!failedItems.isEmpty())
-        say("tasks.checklist_items_failed", ColorRole::Warning,
-            {failedItems.join(QStringLiteral("، "))});
+    if (!failedItems.isEmpty()) {
+        // The names are joined with the language's own comma.
+        const QString comma =
+            translations.isRightToLeft() ? QStringLiteral("، ") : QStringLiteral(", ");
+        say("tasks.checklist_items_failed", ColorRole::Warning, {failedItems.join(comma)});
+    }
 
     if (!follow.filePaths.isEmpty()) {
         bool uploaded = true;
@@ -336,8 +381,12 @@ QVariantMap CreateTaskDialogState::formMap() const
     const TaskCreationMetadata &form = services_.form.state();
     QVariantList projects;
     for (const ProjectModel &project : form.projects)
-        projects.append(QVariantMap{{QStringLiteral("id"), project.id},
-                                    {QStringLiteral("name"), project.name}});
+        projects.append(QVariantMap{
+            {QStringLiteral("id"), project.id},
+            {QStringLiteral("name"), project.name},
+            {QStringLiteral("icon"), project.icon.value_or(QString())},
+            {QStringLiteral("color"),
+             project.color ? project.color->name(QColor::HexRgb).toUpper() : QString()}});
     return {{QStringLiteral("title"), form.title},
             {QStringLiteral("description"), form.description},
             {QStringLiteral("priority"), TaskWire::priorityWord(form.priority)},
@@ -360,7 +409,8 @@ QVariantList CreateTaskDialogState::checklistItems() const
 {
     QVariantList items;
     for (const TaskChecklistItem &item : checklist_)
-        items.append(QVariantMap{{QStringLiteral("title"), item.title},
+        items.append(QVariantMap{{QStringLiteral("id"), item.id},
+                                 {QStringLiteral("title"), item.title},
                                  {QStringLiteral("done"), item.isDone}});
     return items;
 }
@@ -369,8 +419,72 @@ QVariantList CreateTaskDialogState::stagedFiles() const
 {
     QVariantList files;
     for (const StagedFile &file : files_)
-        files.append(QVariantMap{{QStringLiteral("name"), file.name}});
+        files.append(QVariantMap{{QStringLiteral("name"), file.name},
+                                 {QStringLiteral("preparing"), file.preparing}});
     return files;
+}
+
+TaskUser CreateTaskDialogState::assigneeFor(const QString &userId) const
+{
+    for (const TaskUser &person : services_.form.state().people)
+        if (person.id == userId)
+            return person;
+    if (const std::optional<TaskUser> user = services_.shell.currentUser();
+        user && user->id == userId)
+        return *user;
+    if (services_.feedMembers)
+        for (const TaskUser &member : services_.feedMembers())
+            if (member.id == userId)
+                return member;
+    for (const TaskUser &member : services_.shell.selectedProjectMembers())
+        if (member.id == userId)
+            return member;
+    return TaskUser{.id = userId, .name = userId};
+}
+
+TaskLabel CreateTaskDialogState::tagFor(const QString &labelId) const
+{
+    for (const TaskLabel &label : services_.form.state().labels)
+        if (label.id == labelId)
+            return label;
+    return TaskLabel{.id = labelId, .title = labelId, .color = QStringLiteral("#2590B8")};
+}
+
+QVariantList CreateTaskDialogState::assigneeChips() const
+{
+    const QString fallback = translated("common.user");
+    QVariantList chips;
+    for (const QString &id : services_.form.state().assigneeIds) {
+        const TaskUser person = assigneeFor(id);
+        chips.append(
+            QVariantMap{{QStringLiteral("id"), id},
+                        {QStringLiteral("label"), person.displayLabel(fallback)},
+                        {QStringLiteral("avatar"), person.avatarSource().value_or(QString())}});
+    }
+    return chips;
+}
+
+QVariantList CreateTaskDialogState::tagChips() const
+{
+    QVariantList chips;
+    for (const QString &id : services_.form.state().labelIds) {
+        const TaskLabel tag = tagFor(id);
+        chips.append(QVariantMap{{QStringLiteral("id"), tag.id},
+                                 {QStringLiteral("title"), tag.title},
+                                 {QStringLiteral("color"), tag.color}});
+    }
+    return chips;
+}
+
+QVariantList CreateTaskDialogState::priorityOptions()
+{
+    QVariantList options;
+    for (TaskPriority priority :
+         {TaskPriority::low, TaskPriority::medium, TaskPriority::high, TaskPriority::urgent})
+        options.append(QVariantMap{
+            {QStringLiteral("value"), TaskWire::priorityWord(priority)},
+            {QStringLiteral("role"), TaskBoardRules::cardPriorityRole(priority, false)}});
+    return options;
 }
 
 void CreateTaskDialogState::setTitle(const QString &title)
@@ -429,6 +543,28 @@ bool CreateTaskDialogState::pickReminder(const QDateTime &day, int hour, int min
     }
     setReminder(at);
     return true;
+}
+
+void CreateTaskDialogState::setReminderAt(const QDateTime &at)
+{
+    setReminder(at.isValid() ? std::optional(at.toLocalTime()) : std::nullopt);
+}
+
+void CreateTaskDialogState::togglePendingChecklistItem(const QString &id)
+{
+    for (qsizetype i = 0; i < checklist_.size(); ++i)
+        if (checklist_.at(i).id == id) {
+            toggleChecklistItem(int(i));
+            return;
+        }
+}
+
+void CreateTaskDialogState::removePendingChecklistItem(const QString &id)
+{
+    const qsizetype removed =
+        checklist_.removeIf([&id](const TaskChecklistItem &item) { return item.id == id; });
+    if (removed > 0)
+        Q_EMIT changed();
 }
 
 void CreateTaskDialogState::clearReminder()

@@ -3,6 +3,7 @@
 #include "tasks/data/task_checklist_item.h"
 #include "tasks/data/task_item.h"
 #include "tasks/data/task_label.h"
+#include "tasks/data/task_user.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -42,6 +43,9 @@ struct CreateTaskDialogServices
     TaskReminderScheduler *reminders = nullptr;
     std::function<void()> reloadFeed{};
     std::function<void(const QString &projectId)> reloadBoards{};
+    // The people the task list knows (its feed's members); an assignee the form does not
+    // offer is looked up there.
+    std::function<QList<TaskUser>()> feedMembers{};
     // A translated text in a ColorRole's look.
     std::function<void(const QString &text, int colorRole)> showToast{};
 };
@@ -67,11 +71,18 @@ class CreateTaskDialogState : public QObject
     // "isLoadingMetadata", "metadataFailed", "error", and the offered "projects", "columns",
     // "people" and "labels" as JSON objects.
     Q_PROPERTY(QVariantMap form READ formMap NOTIFY changed)
-    // Each {"title", "done"}.
+    // Each {"id", "title", "done"}.
     Q_PROPERTY(QVariantList checklistItems READ checklistItems NOTIFY changed)
     Q_PROPERTY(int checklistDone READ doneChecklistCount NOTIFY changed)
-    // Each {"name"}.
+    // Each {"name", "preparing"}.
     Q_PROPERTY(QVariantList stagedFiles READ stagedFiles NOTIFY changed)
+    // The chosen assignees as chips draw them: each {"id", "label", "avatar"} (avatar "" for a
+    // letter avatar).
+    Q_PROPERTY(QVariantList assigneeChips READ assigneeChips NOTIFY changed)
+    // The chosen tags: each {"id", "title", "color"}.
+    Q_PROPERTY(QVariantList tagChips READ tagChips NOTIFY changed)
+    // The priorities offered: each {"value", "role"} ("error", "warning" or "info").
+    Q_PROPERTY(QVariantList priorityOptions READ priorityOptions CONSTANT)
     Q_PROPERTY(bool hasReminder READ hasReminder NOTIFY changed)
     Q_PROPERTY(QDateTime reminderAt READ reminderAt NOTIFY changed)
     Q_PROPERTY(bool canCreate READ canCreate NOTIFY changed)
@@ -86,6 +97,8 @@ public:
         QString path;
         // Where it was picked from; a second pick of the same file is ignored.
         QString sourcePath;
+        // The copy is still being written (off the UI thread).
+        bool preparing = false;
     };
 
     explicit CreateTaskDialogState(CreateTaskDialogServices services, QObject *parent = nullptr);
@@ -109,21 +122,34 @@ public:
     int doneChecklistCount() const;
 
     const QList<StagedFile> &files() const { return files_; }
-    // Stages local files; a path already staged or a file that cannot be copied is skipped.
-    // Answers how many were staged.
+    // Stages local files; a path already staged or one that is not a file is skipped. Answers
+    // how many were taken. Each is copied off the UI thread and shows as preparing meanwhile;
+    // one that cannot be copied leaves the list again.
     int stageFiles(const QStringList &localPaths);
+    // A staged file's copy is still being written; creating waits for it.
+    bool isPreparingFiles() const;
     // Dropped files arrive as paths in either separator; the name is the part after the last.
     int stageDroppedFiles(const QStringList &paths);
     void removeFile(int index);
     // The private folder the copies live in; empty until a file is staged.
     QString stagingFolder() const;
 
-    // The title holds more than spaces, the choices did not fail and nothing is being sent.
+    // The title holds more than spaces, the choices did not fail, no staged file is still
+    // being copied and nothing is being sent.
     bool canCreate() const;
     // Cancel is refused while the create request runs.
     bool canCancel() const;
-    // Escape or a tap outside: only without any input and while nothing is being sent.
+    // Escape or a tap outside: only without any input and while nothing is being sent. A title
+    // or description of spaces is no input.
     bool canDismiss() const;
+
+    // The person shown for a chosen assignee id: among the offered people, else the signed-in
+    // user, else the task list's member, else the selected project's member with that user
+    // id, else a placeholder named by the id.
+    TaskUser assigneeFor(const QString &userId) const;
+    // The tag shown for a chosen tag id: among the offered tags, else a placeholder titled by
+    // the id in #2590B8.
+    TaskLabel tagFor(const QString &labelId) const;
 
     // Through the tag picker: a failure is shown and the tag stays as it was.
     QCoro::Task<bool> updateTag(TaskLabel label);
@@ -136,6 +162,9 @@ public:
     QVariantMap formMap() const;
     QVariantList checklistItems() const;
     QVariantList stagedFiles() const;
+    QVariantList assigneeChips() const;
+    QVariantList tagChips() const;
+    static QVariantList priorityOptions();
     bool hasReminder() const { return reminder_.has_value(); }
     QDateTime reminderAt() const { return reminder_.value_or(QDateTime()); }
     Q_INVOKABLE void setTitle(const QString &title);
@@ -151,10 +180,15 @@ public:
     Q_INVOKABLE QDateTime quickDay(int option) const;
     // The reminder chip's pick: false (and no change) when it is not in the future.
     Q_INVOKABLE bool pickReminder(const QDateTime &day, int hour, int minute);
+    // The reminder chip's new reminder (it refused a moment that does not lie ahead).
+    Q_INVOKABLE void setReminderAt(const QDateTime &at);
     Q_INVOKABLE void clearReminder();
     Q_INVOKABLE bool addChecklistEntry(const QString &title) { return addChecklistItem(title); }
     Q_INVOKABLE void toggleChecklistEntry(int index) { toggleChecklistItem(index); }
     Q_INVOKABLE void removeChecklistEntry(int index) { removeChecklistItem(index); }
+    // By the staged item's id: flips the one item with it; removes every item with it.
+    Q_INVOKABLE void togglePendingChecklistItem(const QString &id);
+    Q_INVOKABLE void removePendingChecklistItem(const QString &id);
     // Files from the file dialog or a drop; answers how many were staged.
     Q_INVOKABLE int stageUrls(const QList<QUrl> &urls);
     Q_INVOKABLE void removeStagedFile(int index) { removeFile(index); }
@@ -191,6 +225,7 @@ private:
     QString translated(const char *key) const;
     void toast(const QString &text, int colorRole) const;
     QTemporaryDir *stagingDir();
+    void copyFinished(const QString &copyPath, bool copied);
 
     CreateTaskDialogServices services_;
     bool open_ = true;
@@ -199,6 +234,7 @@ private:
     QList<StagedFile> files_{};
     std::shared_ptr<QTemporaryDir> staging_{};
     int stagedCount_ = 0;
+    qint64 lastChecklistStamp_ = 0;
 };
 
 } // namespace vesk

@@ -26,6 +26,9 @@ public:
     virtual std::optional<TaskUser> currentUser() const = 0;
     virtual std::optional<QString> selectedProjectId() const = 0;
     virtual QList<ProjectModel> projects() const = 0;
+    // The selected project's members as task people, each under its user id (name, avatar);
+    // members without a user id are left out.
+    virtual QList<TaskUser> selectedProjectMembers() const { return {}; }
 };
 
 } // namespace vesk

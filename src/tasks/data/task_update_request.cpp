@@ -21,6 +21,8 @@ QJsonObject TaskUpdateRequest::toJson() const
         json.insert(QStringLiteral("status"), TaskWire::statusWord(*status));
     if (dueDate)
         json.insert(QStringLiteral("due_date"), *dueDate);
+    else if (clearDueDate)
+        json.insert(QStringLiteral("due_date"), QJsonValue::Null);
     if (labelIds)
         json.insert(QStringLiteral("label_ids"), TaskFields::writeTexts(*labelIds));
     return json;

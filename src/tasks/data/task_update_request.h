@@ -22,9 +22,12 @@ struct TaskUpdateRequest
     std::optional<TaskStatus> status{};
     // As the caller gives it.
     std::optional<QString> dueDate{};
+    // Without a due date: sends "due_date" as null, which clears the task's.
+    bool clearDueDate = false;
     std::optional<QStringList> labelIds{};
 
-    // Exactly the members that are set; never a null. An empty text or list is sent as is.
+    // Exactly the members that are set; a null only for a cleared due date. An empty text or list
+    // is sent as is.
     QJsonObject toJson() const;
 
     friend bool operator==(const TaskUpdateRequest &, const TaskUpdateRequest &) = default;

@@ -24,6 +24,10 @@ QCoro::Task<bool> TimedTaskReminderNotifications::ensureInitialized()
 QCoro::Task<> TimedTaskReminderNotifications::cancel(int id)
 {
     pending_.remove(id);
+    // A reminder already shown goes from the screen too.
+    const QString key = shown_.take(id);
+    if (!key.isEmpty() && hooks_.close)
+        hooks_.close(key);
     co_return;
 }
 
@@ -65,8 +69,10 @@ void TimedTaskReminderNotifications::fire(int id)
     if (!entry || !hooks_.show)
         return;
     // The instant is part of the key: the same task reminded again later is a new notification.
-    hooks_.show(QStringLiteral("task_reminder_%1_%2").arg(id).arg(entry->at.toMSecsSinceEpoch()),
-                entry->title, entry->body, entry->payload);
+    const QString key =
+        QStringLiteral("task_reminder_%1_%2").arg(id).arg(entry->at.toMSecsSinceEpoch());
+    shown_.insert(id, key);
+    hooks_.show(key, entry->title, entry->body, entry->payload);
 }
 
 } // namespace vesk

@@ -30,6 +30,8 @@ public:
         std::function<void(const QString &key, const QString &title, const QString &body,
                            const QString &payload)>
             show{};
+        // Takes a shown notification away again, by the key it was shown with.
+        std::function<void(const QString &key)> close{};
         // The local wall clock; the system's when not given.
         std::function<QDateTime()> now{};
         // The longest wait before the clock is read again.
@@ -45,6 +47,8 @@ public:
                            QString payload) override;
 
     bool isPending(int id) const { return pending_.contains(id); }
+    // The key of the notification last shown for the identifier, while it may be on screen.
+    QString shownKey(int id) const { return shown_.value(id); }
     int pendingCount() const { return int(pending_.size()); }
 
 private:
@@ -68,6 +72,7 @@ private:
 
     Hooks hooks_;
     QHash<int, std::shared_ptr<Pending>> pending_;
+    QHash<int, QString> shown_;
 };
 
 } // namespace vesk

@@ -146,6 +146,15 @@ const QHash<QString, QString> &iconFiles()
         {"assets/icons/common/play_bold.svg", "play-fill"},
         {"assets/icons/common/pause_bold.svg", "pause-fill"},
         {"assets/icons/common/zoom_in_outline.svg", "magnifying-glass-plus"},
+        // The AI conversation's message menus, thinking panel and model marks (the providers'
+        // marks are stand-in pictures of the open icon set).
+        {"assets/icons/common/thumb_like_outline.svg", "thumbs-up"},
+        {"assets/icons/common/thumb_dislike_outline.svg", "thumbs-down"},
+        {"assets/icons/common/brain_outline.svg", "brain"},
+        {"assets/icons/models/claude_logo.svg", "asterisk"},
+        {"assets/icons/models/gemini_logo.svg", "star-four"},
+        {"assets/icons/models/deepseek_logo.svg", "fish-simple"},
+        {"assets/icons/models/gpt_logo.svg", "open-ai-logo"},
         {"assets/icons/common/zoom_out_outline.svg", "magnifying-glass-minus"},
         {"assets/icons/common/song_bold.svg", "music-note-fill"},
         {"assets/icons/common/video_outline.svg", "video-camera"},

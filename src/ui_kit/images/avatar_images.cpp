@@ -104,6 +104,22 @@ AvatarPreview AvatarImages::previewFor(const QString &imageUrl, bool preview, bo
     return result;
 }
 
+QQmlComponent *AvatarImages::previewDialog() const
+{
+    if (!previewDialog_ && previewEngine_ && previewSource_.isValid())
+        previewDialog_ =
+            new QQmlComponent(previewEngine_, previewSource_, QQmlComponent::PreferSynchronous,
+                              const_cast<AvatarImages *>(this));
+    return previewDialog_;
+}
+
+void AvatarImages::setPreviewDialogSource(QQmlEngine *engine, const QUrl &source)
+{
+    previewEngine_ = engine;
+    previewSource_ = source;
+    emit previewDialogChanged();
+}
+
 void AvatarImages::setPreviewDialog(QQmlComponent *dialog)
 {
     if (previewDialog_ == dialog)

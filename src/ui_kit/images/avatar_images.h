@@ -72,15 +72,21 @@ public:
                                                bool hasTapAction, const QString &previewTitle,
                                                const QString &name, const QString &tooltip) const;
 
-    QQmlComponent *previewDialog() const { return previewDialog_; }
+    QQmlComponent *previewDialog() const;
     void setPreviewDialog(QQmlComponent *dialog);
+    // The preview by its file: compiled in `engine` on the first read, so that a window whose
+    // avatars never open it does not build it at start. A component set directly wins.
+    void setPreviewDialogSource(QQmlEngine *engine, const QUrl &source);
 
 signals:
     void previewDialogChanged();
 
 private:
     MediaUrlResolver resolver_;
-    QPointer<QQmlComponent> previewDialog_;
+    // Made from previewSource_ on the first read when nothing was set.
+    mutable QPointer<QQmlComponent> previewDialog_;
+    QPointer<QQmlEngine> previewEngine_;
+    QUrl previewSource_;
 };
 
 } // namespace vesk

@@ -5,6 +5,8 @@
 
 #include "ai_screens_fixture.h"
 
+#include <QSignalSpy>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -530,12 +532,21 @@ TEST_F(AiChatViewModelTest, DeletingTheOpenConversationClosesItAndDropsItsRow)
 {
     runTask(listVm().loadInitialData());
     open(kLong);
+    // The view reports a deletion only once the server agreed to it.
+    QSignalSpy deleted(&chatVm(), &AiChatViewModel::conversationDeleted);
+    QSignalSpy refused(&chatVm(), &AiChatViewModel::conversationDeleteFailed);
     failNext(QStringLiteral("conversations/") + kLong + QLatin1Char('/'), 500);
     runTask(chatVm().deleteConversation(kLong));
     EXPECT_TRUE(chatState().conversation);
     EXPECT_TRUE(logger->allText().contains(QStringLiteral("Failed to delete conversation")));
+    EXPECT_TRUE(deleted.isEmpty());
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.at(0).at(0).toString(), kLong);
+    EXPECT_FALSE(refused.at(0).at(1).toString().isEmpty());
 
     runTask(chatVm().deleteConversation(kLong));
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(deleted.at(0).at(0).toString(), kLong);
     EXPECT_FALSE(chatState().conversation);
     EXPECT_FALSE(chatVm().currentConversationId());
     for (const AiConversationSearchHit &row : listState().conversations)

@@ -172,4 +172,22 @@ TEST_F(NetworkTest, TricklingRepliesEndAtTheDeadlineAndFreeTheirConnections)
     EXPECT_EQ(runTask(client->send(stream), 8s).body, QByteArray(12, 'x'));
 }
 
+TEST_F(NetworkTest, AFileNameCannotBreakOutOfItsPartsHeader)
+{
+    // A name from disk may hold quotes and line breaks; neither may end the quotes or start a
+    // header line of its own.
+    server.script(QStringLiteral("upload/"), {.status = 201, .body = R"({"ok":true})"});
+    ApiRequest upload;
+    upload.method = "POST";
+    upload.path = QStringLiteral("upload/");
+    upload.extra.insert(QStringLiteral("requiresAuth"), false);
+    upload.multipart =
+        QList<MultipartField>{{QStringLiteral("files"), "DATA",
+                               QStringLiteral("a\"b\r\nX-Injected: 1.pdf"), "application/pdf"}};
+    EXPECT_EQ(runTask(client->send(upload)).status, 201);
+    const QByteArray body = server.requests().last().body;
+    EXPECT_TRUE(body.contains("filename=\"a_b__X-Injected: 1.pdf\"")) << body.toStdString();
+    EXPECT_FALSE(body.contains("\r\nX-Injected"));
+}
+
 } // namespace

@@ -57,6 +57,7 @@ public:
     }
 
     QList<Call> calls;
+    QList<uint> closed;
 
 public Q_SLOTS:
     uint Notify(const QString &appName, uint replacesId, const QString &icon,
@@ -74,7 +75,7 @@ public Q_SLOTS:
         specVersion = QStringLiteral("1.2");
         return QStringLiteral("fake-daemon");
     }
-    void CloseNotification(uint) {}
+    void CloseNotification(uint id) { closed.append(id); }
 
 private:
     QDBusConnection bus_;

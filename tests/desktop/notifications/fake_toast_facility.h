@@ -37,6 +37,12 @@ public:
         co_return;
     }
 
+    QCoro::Task<> close(int numericId) override
+    {
+        closed.append(numericId);
+        co_return;
+    }
+
     void release() { Q_EMIT released(); }
     void click(const QString &payload)
     {
@@ -53,6 +59,7 @@ public:
     ToastSetup lastSetup;
     ResponseHandler handler;
     QList<Toast> shown;
+    QList<int> closed;
 
 Q_SIGNALS:
     void released();

@@ -58,6 +58,15 @@ TEST(FreedesktopToastFacility, showsEscapedBodiesAndHandsBackThePayloadOfAClicke
     // The same notification shown again replaces its earlier copy.
     runTask(facility.show(toast(7, QStringLiteral("again"), QStringLiteral("payload-7"))));
     EXPECT_EQ(daemon.calls.last().replacesId, 1u);
+
+    // Closing asks the service to take the notification away, once; an unknown number is
+    // not sent.
+    runTask(facility.close(7));
+    runTask(facility.close(7));
+    runTask(facility.close(42));
+    ASSERT_TRUE(waitUntil([&] { return !daemon.closed.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(daemon.closed, QList<uint>{1u});
 }
 
 } // namespace

@@ -62,6 +62,20 @@ TEST_F(NotificationServiceTest, showsEachIdentifierOnceAndForgetsTheOldestAfterA
     EXPECT_EQ(facility->initializations, 1);
 }
 
+// Closing names the notification by the number it was shown under; before the facility is
+// set up nothing can be on screen, so nothing is asked. A closed one may be shown again.
+TEST_F(NotificationServiceTest, closingAsksTheFacilityByTheShownNumber)
+{
+    runTask(service.closeNotification(QStringLiteral("n1")));
+    EXPECT_TRUE(facility->closed.isEmpty());
+    show(QStringLiteral("n1"));
+    runTask(service.closeNotification(QStringLiteral("n1")));
+    EXPECT_EQ(facility->closed, QList<int>{NotificationService::toastIdFor(QStringLiteral("n1"))});
+    // Once taken away it may be shown again.
+    show(QStringLiteral("n1"));
+    EXPECT_EQ(facility->shown.size(), 2);
+}
+
 TEST_F(NotificationServiceTest, theSettingOffShowsNothingAndSaysSo)
 {
     enabled = false;

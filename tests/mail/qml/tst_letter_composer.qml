@@ -255,6 +255,25 @@ Rectangle {
             tryVerify(() => !AppDialogs.isOpen(createId), 5000);
         }
 
+        function test_b_the_body_follows_the_caret() {
+            const dialog = openComposer();
+            const editor = findChild(dialog.contentItem, "bodyEditor");
+            const scroll = editor.parent.parent;
+            mouseClick(editor);
+            for (let i = 0; i < 20; ++i) {
+                keyClick(Qt.Key_A);
+                keyClick(Qt.Key_Return);
+            }
+            // The caret's line is inside the box, below its first screen.
+            tryVerify(() => scroll.contentY > 0);
+            const caret = editor.cursorRectangle;
+            verify(caret.y >= scroll.contentY && caret.y + caret.height <= scroll.contentY + scroll.height);
+            keyClick(Qt.Key_Home, Qt.ControlModifier);
+            tryCompare(scroll, "contentY", 0);
+            dialog.composer.discard();
+            tryVerify(() => !AppDialogs.isOpen(createId), 5000);
+        }
+
         function test_c_screenshots_data() {
             return [{
                     "tag": "fa",

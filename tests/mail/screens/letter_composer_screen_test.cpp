@@ -239,7 +239,12 @@ TEST_F(LetterBodyEditorTest, LoadingHtmlReplacesTheBodyQuietly)
     ASSERT_EQ(moved.count(), 1);
     EXPECT_EQ(moved.first().first().toInt(), 0);
     EXPECT_EQ(editor.selectionStart(), 0);
+    // The loaded body stands at the editor's line spacing, which never reaches the letter.
     EXPECT_EQ(editor.bodyHtml(), html);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        EXPECT_EQ(block.blockFormat().lineHeightType(), QTextBlockFormat::ProportionalHeight);
+        EXPECT_EQ(block.blockFormat().lineHeight(), 180);
+    }
 }
 
 TEST_F(LetterBodyEditorTest, EmbeddedImagesShowTheHint)

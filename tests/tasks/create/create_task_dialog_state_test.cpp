@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -50,6 +51,9 @@ public:
         project.name = QStringLiteral("Website");
         return {project};
     }
+    QList<TaskUser> selectedProjectMembers() const override { return projectMembers; }
+
+    QList<TaskUser> projectMembers;
 };
 
 // The stand-in's repository, refusing checklist items of one title and, when asked, uploads.
@@ -121,6 +125,7 @@ protected:
             .reminders = &reminders,
             .reloadFeed = [this] { reloads.append(QStringLiteral("feed")); },
             .reloadBoards = [this](const QString &project) { reloads.append(project); },
+            .feedMembers = [this] { return feedMembers; },
             .showToast =
                 [this](const QString &text, int role) {
                     toasts.append({text, role});
@@ -145,6 +150,14 @@ protected:
 
     QString brief() const { return sourceDir.filePath(QStringLiteral("brief.txt")); }
 
+    // Stages files and waits until their copies are written.
+    int stage(const QStringList &paths)
+    {
+        const int staged = dialog->stageFiles(paths);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !dialog->isPreparingFiles(); }, 5000));
+        return staged;
+    }
+
     QJsonObject taskOnServer(const QString &id)
     {
         const QJsonObject *task = store().task(id);
@@ -165,6 +178,7 @@ protected:
     std::unique_ptr<CreateTaskDialogState> dialog;
     QStringList reloads;
     QList<QPair<QString, int>> toasts;
+    QList<TaskUser> feedMembers;
 };
 
 TEST_F(CreateTaskDialogTest, CreatedTaskGetsItsChecklistFilesAndReminderThenCloses)
@@ -175,7 +189,7 @@ TEST_F(CreateTaskDialogTest, CreatedTaskGetsItsChecklistFilesAndReminderThenClos
     EXPECT_FALSE(dialog->addChecklistItem(QStringLiteral("   ")));
     dialog->toggleChecklistItem(1);
     EXPECT_TRUE(dialog->checklist().first().id.startsWith(QStringLiteral("temp_")));
-    ASSERT_EQ(dialog->stageFiles({brief()}), 1);
+    ASSERT_EQ(stage({brief()}), 1);
     const QDateTime ahead = QDateTime::currentDateTime().addSecs(3600);
     dialog->setReminder(ahead);
     QSignalSpy closing(dialog.get(), &CreateTaskDialogState::created);
@@ -228,7 +242,7 @@ TEST_F(CreateTaskDialogTest, LaterStepFailuresWarnAndKeepTheTask)
         typeTask();
         dialog->addChecklistItem(QStringLiteral("Pick images"));
         dialog->addChecklistItem(QStringLiteral("Draft copy"));
-        dialog->stageFiles({brief()});
+        stage({brief()});
         dialog->setReminder(QDateTime::currentDateTime().addSecs(600));
         c.breakIt();
         QSignalSpy closing(dialog.get(), &CreateTaskDialogState::created);
@@ -276,7 +290,7 @@ TEST_F(CreateTaskDialogTest, DialogClosedDuringTheCreateStillCompletesTheTask)
 {
     typeTask();
     dialog->addChecklistItem(QStringLiteral("Draft copy"));
-    dialog->stageFiles({brief()});
+    stage({brief()});
     const QString folder = dialog->stagingFolder();
     server->script(QStringLiteral("tasks/items/"), {.delayMs = 300, .passThrough = true});
     QSignalSpy closing(dialog.get(), &CreateTaskDialogState::created);
@@ -314,8 +328,15 @@ TEST_F(CreateTaskDialogTest, PastReminderIsStoredNotScheduledAndTheCreateSucceed
 TEST_F(CreateTaskDialogTest, StagedFilesAreCopiesInAPrivateFolderRemovedAfterwards)
 {
     EXPECT_TRUE(dialog->stagingFolder().isEmpty());
+    typeTask();
     ASSERT_EQ(dialog->stageFiles({brief(), brief(), sourceDir.filePath(QStringLiteral("gone"))}),
               1);
+    // The copy is written off the UI thread; creating waits for it.
+    EXPECT_TRUE(dialog->isPreparingFiles());
+    EXPECT_TRUE(dialog->stagedFiles().first().toMap().value("preparing").toBool());
+    EXPECT_FALSE(dialog->canCreate());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog->isPreparingFiles(); }, 5000));
+    EXPECT_TRUE(dialog->canCreate());
     const QString folder = dialog->stagingFolder();
     EXPECT_EQ(QFileInfo(folder).permissions() &
                   (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
@@ -339,7 +360,7 @@ TEST_F(CreateTaskDialogTest, StagedFilesAreCopiesInAPrivateFolderRemovedAfterwar
     EXPECT_EQ(dialog->stageDroppedFiles({windowsPath}), 0);
 
     dialog.reset();
-    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(folder); }, 2000));
 }
 
 TEST_F(CreateTaskDialogTest, WhatTheButtonsAllow)
@@ -350,12 +371,129 @@ TEST_F(CreateTaskDialogTest, WhatTheButtonsAllow)
     EXPECT_TRUE(dialog->canDismiss());
     form->setTitle(QStringLiteral("   "));
     EXPECT_FALSE(dialog->canCreate());
-    EXPECT_FALSE(dialog->canDismiss());
+    // Spaces are no input: Escape still closes the form.
+    EXPECT_TRUE(dialog->canDismiss());
     EXPECT_FALSE(runTask(dialog->submitTask()));
     EXPECT_EQ(server->callCount(QStringLiteral("tasks/items/")), 0);
     form->setTitle(QStringLiteral("Launch"));
     EXPECT_TRUE(dialog->canCreate());
     EXPECT_TRUE(dialog->canCancel());
+}
+
+// Escape and a press outside close only a form without input; spaces are no input, and a
+// create under way holds the dialog whatever the form holds.
+TEST_F(CreateTaskDialogTest, DismissIsRefusedOnlyForRealInput)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> enter;
+        bool dismissible;
+    };
+    const QList<Case> cases{
+        {"empty form", [] {}, true},
+        {"title of spaces", [this] { form->setTitle(QStringLiteral("   ")); }, true},
+        {"description of spaces and lines",
+         [this] { form->setDescription(QStringLiteral(" \n\t ")); }, true},
+        {"title", [this] { form->setTitle(QStringLiteral(" a ")); }, false},
+        {"description", [this] { form->setDescription(QStringLiteral("notes")); }, false},
+        {"checklist item", [this] { dialog->addChecklistItem(QStringLiteral("x")); }, false},
+        {"reminder", [this] { dialog->setReminder(QDateTime::currentDateTime().addSecs(60)); },
+         false},
+        {"priority", [this] { form->setPriority(TaskPriority::high); }, false},
+        {"due day", [this] { dialog->chooseQuickDueDay(0); }, false},
+        {"assignee", [this] { form->toggleAssignee(QStringLiteral("u9")); }, false},
+        {"tag", [this] { form->toggleLabel(QStringLiteral("l9")); }, false},
+        {"file", [this] { stage({brief()}); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog = makeDialog();
+        form->build();
+        // The fresh form names the user; take that away so only the case's input is left.
+        form->toggleAssignee(sara());
+        c.enter();
+        EXPECT_EQ(dialog->canDismiss(), c.dismissible);
+    }
+}
+
+// A chosen id the offered people lack is looked up in order: the signed-in user, the task
+// list's members, the selected project's members (by user id), else shown by the id itself.
+TEST_F(CreateTaskDialogTest, AssigneesTheFormDoesNotOfferAreResolvedInOrder)
+{
+    typeTask();
+    ASSERT_FALSE(form->state().people.isEmpty());
+    const TaskUser offered = form->state().people.first();
+    TaskUser feedReza{.id = QStringLiteral("u-reza"), .name = QStringLiteral("Reza (feed)")};
+    feedReza.avatarUrl = QStringLiteral("https://cdn.example/reza.png");
+    feedMembers = {feedReza,
+                   TaskUser{.id = QStringLiteral("u-both"), .name = QStringLiteral("Feed")}};
+    shell.projectMembers = {
+        TaskUser{.id = QStringLiteral("u-both"), .name = QStringLiteral("Project")},
+        TaskUser{.id = QStringLiteral("u-mina"),
+                 .name = QStringLiteral("Mina"),
+                 .displayName = QStringLiteral("Mina K.")},
+        TaskUser{.id = QStringLiteral("u-blank")}};
+
+    struct Case
+    {
+        QString id;
+        QString label;
+    };
+    const QList<Case> cases{
+        {offered.id, offered.displayLabel(translated("common.user"))},
+        {QStringLiteral("u-reza"), QStringLiteral("Reza (feed)")},
+        // The task list's member wins over the project's.
+        {QStringLiteral("u-both"), QStringLiteral("Feed")},
+        {QStringLiteral("u-mina"), QStringLiteral("Mina K.")},
+        {QStringLiteral("u-blank"), translated("common.user")},
+        {QStringLiteral("u-gone"), QStringLiteral("u-gone")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        EXPECT_EQ(dialog->assigneeFor(c.id).displayLabel(translated("common.user")), c.label);
+    }
+
+    // The chips follow the chosen ids in order, with the picture to load.
+    while (!form->state().assigneeIds.isEmpty())
+        form->toggleAssignee(form->state().assigneeIds.first());
+    form->toggleAssignee(QStringLiteral("u-reza"));
+    form->toggleAssignee(QStringLiteral("u-gone"));
+    const QVariantList chips = dialog->assigneeChips();
+    ASSERT_EQ(chips.size(), 2);
+    EXPECT_EQ(chips[0].toMap().value("label"), QStringLiteral("Reza (feed)"));
+    EXPECT_EQ(chips[0].toMap().value("avatar"), QStringLiteral("https://cdn.example/reza.png"));
+    EXPECT_EQ(chips[1].toMap().value("label"), QStringLiteral("u-gone"));
+    EXPECT_EQ(chips[1].toMap().value("avatar"), QString());
+
+    // A tag id the form does not offer shows under its id in the new-tag colour.
+    form->toggleLabel(QStringLiteral("l-gone"));
+    const QVariantMap tag = dialog->tagChips().first().toMap();
+    EXPECT_EQ(tag.value("title"), QStringLiteral("l-gone"));
+    EXPECT_EQ(tag.value("color"), QStringLiteral("#2590B8"));
+}
+
+// Items added in the same millisecond still get ids of their own, so a tick or a removal by
+// id reaches exactly one.
+TEST_F(CreateTaskDialogTest, ChecklistItemsAreToggledAndRemovedByTheirOwnId)
+{
+    for (const char *title : {"one", "two", "three"})
+        ASSERT_TRUE(dialog->addChecklistItem(QString::fromLatin1(title)));
+    const QList<TaskChecklistItem> items = dialog->checklist();
+    EXPECT_NE(items[0].id, items[1].id);
+    EXPECT_NE(items[1].id, items[2].id);
+
+    dialog->togglePendingChecklistItem(items[1].id);
+    dialog->togglePendingChecklistItem(items[2].id);
+    EXPECT_EQ(dialog->doneChecklistCount(), 2);
+    dialog->togglePendingChecklistItem(items[2].id);
+    dialog->removePendingChecklistItem(items[0].id);
+    dialog->removePendingChecklistItem(QStringLiteral("temp_0"));
+    ASSERT_EQ(dialog->checklist().size(), 2);
+    EXPECT_EQ(dialog->checklist()[0].title, QStringLiteral("two"));
+    EXPECT_TRUE(dialog->checklist()[0].isDone);
+    EXPECT_FALSE(dialog->checklist()[1].isDone);
+    EXPECT_EQ(dialog->checklistItems()[0].toMap().value("id"), items[1].id);
 }
 
 TEST_F(CreateTaskDialogTest, RefusedTagChangesAreShownAndLeaveTheTag)

@@ -1,7 +1,8 @@
 // A task created through the create-task dialog's state over the stand-in, end to end: an
 // assignee, a tag, a due day, two checklist items, a file and a reminder two seconds ahead. The
 // task is on the board and in the list, and the reminder shows on the test's notification
-// daemon on the private session bus; its click opens the task's location.
+// daemon on the private session bus; its click opens the task's location, and clearing the
+// reminder takes it off the screen.
 
 #include "../data/task_repository_fixture.h"
 
@@ -61,7 +62,8 @@ TEST_F(CreateTaskEndToEndTest, CreatedTaskIsListedAndItsReminderOpensIt)
              [&notifications](const QString &key, const QString &title, const QString &body,
                               const QString &payload) {
                  notifications.showNotification(key, title, body, payload);
-             }});
+             },
+         .close = [&notifications](const QString &key) { notifications.closeNotification(key); }});
     TaskReminderScheduler reminders(cache, timers);
     QStringList locations;
     NotificationOpener opener({.isMounted = [] { return true; },
@@ -95,6 +97,7 @@ TEST_F(CreateTaskEndToEndTest, CreatedTaskIsListedAndItsReminderOpensIt)
     brief.write("the brief");
     brief.close();
     ASSERT_EQ(dialog.stageFiles({brief.fileName()}), 1);
+    ASSERT_TRUE(waitUntil([&] { return !dialog.isPreparingFiles(); }));
     dialog.setReminder(QDateTime::currentDateTime().addSecs(2));
 
     const std::optional<TaskItem> task = runTask(dialog.submitTask());
@@ -121,6 +124,13 @@ TEST_F(CreateTaskEndToEndTest, CreatedTaskIsListedAndItsReminderOpensIt)
     daemon.click(1);
     ASSERT_TRUE(waitUntil([&] { return !locations.isEmpty(); }));
     EXPECT_EQ(locations.first(), QStringLiteral("/tasks?task=") + task->id);
+
+    // Clearing the reminder takes the shown notification off the screen.
+    EXPECT_TRUE(runTask(reminders.schedule(
+        std::nullopt, translated("tasks.reminder_notification_title"), task->id, task->title,
+        QString::fromLatin1(dev::WorkspaceStore::kDemoUserId), own())));
+    ASSERT_TRUE(waitUntil([&] { return !daemon.closed.isEmpty(); }));
+    EXPECT_EQ(daemon.closed, QList<uint>{1u});
 }
 
 } // namespace

@@ -221,6 +221,7 @@ protected:
 
     QDateTime clock = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 30));
     QList<Shown> shown;
+    QStringList closed;
     TimedTaskReminderNotifications timers{
         {.ensureReady = []() -> QCoro::Task<bool> { co_return true; },
          .show =
@@ -228,6 +229,7 @@ protected:
                     const QString &payload) {
                  shown.append({key, title, body, payload});
              },
+         .close = [this](const QString &key) { closed.append(key); },
          .now = [this] { return clock; },
          .longestWaitMs = 20}};
 };
@@ -267,6 +269,23 @@ TEST_F(TimedRemindersTest, CancelledOrReplacedRemindersDoNotShow)
     QTest::qWait(60);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first().body, "Second time");
+}
+
+// Cancelling takes a reminder that has already shown off the screen too, once; a reminder
+// still waiting has nothing on screen to close.
+TEST_F(TimedRemindersTest, CancelClosesTheShownNotification)
+{
+    runTask(timers.schedule(4, clock.addSecs(5), "Reminder", "Shown", "{}"));
+    runTask(timers.cancel(4));
+    EXPECT_TRUE(closed.isEmpty());
+
+    runTask(timers.schedule(4, clock.addSecs(5), "Reminder", "Shown", "{}"));
+    clock = clock.addSecs(5);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !shown.isEmpty(); }, 2000));
+    runTask(timers.cancel(4));
+    EXPECT_EQ(closed, QStringList{shown.first().key});
+    runTask(timers.cancel(4));
+    EXPECT_EQ(closed.size(), 1);
 }
 
 TEST_F(TimedRemindersTest, ReminderAFewMillisecondsAheadFiresOnTheRealClock)

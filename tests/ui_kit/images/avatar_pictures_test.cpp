@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -339,3 +340,38 @@ TEST(AvatarImages, PicturesSayHowTheyAreDrawn)
 }
 
 } // namespace
+
+// The preview given by its file is compiled on the first read only (a start whose avatars
+// never open it must not build it), once, and a component set directly takes its place.
+TEST(AvatarImages, PreviewGivenByItsFileIsMadeOnFirstReadOnce)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath(QStringLiteral("Preview.qml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQml\nQtObject { property string imageUrl; property string title }\n");
+    file.close();
+    const QUrl source = QUrl::fromLocalFile(file.fileName());
+
+    QQmlEngine engine;
+    AvatarImages images;
+    int changes = 0;
+    QObject::connect(&images, &AvatarImages::previewDialogChanged, [&changes] { ++changes; });
+    images.setPreviewDialogSource(&engine, source);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(images.findChildren<QQmlComponent *>().isEmpty());
+
+    QQmlComponent *made = images.previewDialog();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isReady()) << made->errorString().toStdString();
+    EXPECT_EQ(made->url(), source);
+    EXPECT_EQ(images.previewDialog(), made);
+    EXPECT_EQ(images.findChildren<QQmlComponent *>().size(), 1);
+
+    QQmlComponent other(&engine);
+    images.setPreviewDialog(&other);
+    EXPECT_EQ(images.previewDialog(), &other);
+
+    AvatarImages withoutSource;
+    EXPECT_EQ(withoutSource.previewDialog(), nullptr);
+}

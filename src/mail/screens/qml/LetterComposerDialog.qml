@@ -706,6 +706,15 @@ AppDialog {
                                     root.composer.editor.select(selectionStart, selectionEnd)
                                 onCursorPositionChanged: if (root.composer)
                                     root.composer.editor.select(selectionStart, selectionEnd)
+                                // The box scrolls to keep the caret in sight while typing or moving.
+                                onCursorRectangleChanged: {
+                                    const top = cursorRectangle.y - topPadding;
+                                    const bottom = cursorRectangle.y + cursorRectangle.height + bottomPadding;
+                                    if (top < editorScroll.contentY)
+                                        editorScroll.contentY = Math.max(0, top);
+                                    else if (bottom > editorScroll.contentY + editorScroll.height)
+                                        editorScroll.contentY = bottom - editorScroll.height;
+                                }
                                 Component.onCompleted: {
                                     if (root.composer) {
                                         root.composer.editor.embedHint = qsTrId("mail.inline_attachment_hint");

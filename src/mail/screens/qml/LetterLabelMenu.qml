@@ -30,8 +30,9 @@ Rectangle {
         Repeater {
             model: root.presets
             delegate: AppDropdownItem {
-                id: item
+                id: entry
                 required property var modelData
+                readonly property color dotColor: ColorSets.tagColors(modelData.color).foreground
                 objectName: "labelEntry_" + modelData.key
                 width: column.width
                 label: modelData.title
@@ -41,11 +42,11 @@ Rectangle {
                         width: 10
                         height: 10
                         radius: 5
-                        color: ColorSets.tagColors(item.modelData.color).foreground
+                        color: entry.dotColor
                     }
                 }
                 tapAction: function () {
-                    root.chosen(item.modelData.key);
+                    root.chosen(entry.modelData.key);
                 }
             }
         }

@@ -167,6 +167,7 @@ Rectangle {
                 maxHeight: root.insets.columnHeight
                 dragProxy: liftedProxy
                 taskTapAction: task => root.openTask(task)
+                assigneesAction: people => root.board.openAssignees(root, people)
                 settingsAction: column => root.openColumnDialog(column)
                 deleteAction: column => root.confirmDeleteList(column)
             }

@@ -1,9 +1,13 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Dialogs
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Tasks
+
+// The kit's rows and dropdowns make this file's icon and value components in their own
+// loaders, which Qt 6.4 refuses for bound components; so the file is unbound and its
+// components reach the dialog's ids unqualified.
+// qmllint disable unqualified
 
 // The create-task dialog over its state (the form, the reminder, the staged checklist and
 // files). It closes with the created task's id, or with nothing. While a create runs, or while
@@ -16,92 +20,95 @@ AppDialog {
 
     readonly property var form: root.dialogState !== null ? root.dialogState.form : ({})
     readonly property bool ready: root.dialogState !== null
-    // literal colour: the new-tag colour the server stores, for a chosen tag not offered.
-    readonly property string unknownTagColor: "#2590B8"
+    // The tag picker that asked for a new tag; it hears the answer.
+    property var askingTagPicker: null
 
-    function personLabel(person) {
-        return person.display_name || person.name || qsTrId("common.user");
+    // The option a dropdown entry's mark stands in: the entry (the mark's loader's parent)
+    // holds it as modelData.
+    function entryOf(loader) {
+        const entry = loader ? loader.parent : null;
+        return entry && entry["modelData"] ? entry["modelData"] : ({});
     }
-    function personById(id) {
-        for (const person of (root.form.people || []))
-            if (person.id === id)
-                return person;
-        return {
-            "id": id,
-            "name": id
-        };
+    function priorityLabel(value) {
+        switch (value) {
+        case "low":
+            return qsTrId("tasks.priority_low");
+        case "high":
+            return qsTrId("tasks.priority_high");
+        case "urgent":
+            return qsTrId("tasks.priority_urgent");
+        default:
+            return qsTrId("tasks.priority_medium");
+        }
     }
-    function labelById(id) {
-        for (const label of (root.form.labels || []))
-            if (label.id === id)
-                return label;
-        return {
-            "id": id,
-            "title": id,
-            "color": root.unknownTagColor
-        };
+    function roleColor(role) {
+        return role === "error" ? AppColors.error : role === "warning" ? AppColors.warning : AppColors.info;
     }
-    function pickerPeople() {
-        return (root.form.people || []).map(person => ({
-                        "id": person.id,
-                        "displayName": root.personLabel(person),
-                        "username": person.username || "",
-                        "avatar": person.avatar_url || person.avatar || ""
-                    }));
+    function priorityRole(value) {
+        for (const option of (root.dialogState !== null ? root.dialogState.priorityOptions : []))
+            if (option.value === value)
+                return option.role;
+        return "warning";
     }
     function dayCaption(iso) {
         if (iso === "")
             return qsTrId("tasks.select_date");
         const day = new Date(iso + "T00:00:00");
-        const today = root.dialogState.quickDay(0);
-        if (day.getTime() === today.getTime())
+        const offset = TaskDates.daysFromToday(day);
+        if (offset === 0)
             return qsTrId("tasks.today");
-        if (day.getTime() === root.dialogState.quickDay(1).getTime())
+        if (offset === 1)
             return qsTrId("tasks.tomorrow");
-        return CalendarDates.formatAppDate(day, I18n.language, CalendarDates.Shamsi, false, false);
+        // The day in Persian on the Jalali calendar, whatever the interface language.
+        return CalendarDates.formatAppDate(day, "fa", CalendarDates.Shamsi, false, true);
     }
-    function reminderCaption() {
-        if (!root.dialogState.hasReminder)
-            return qsTrId("tasks.select_reminder");
-        const at = root.dialogState.reminderAt;
-        const time = ("0" + at.getHours()).slice(-2) + ":" + ("0" + at.getMinutes()).slice(-2);
-        return CalendarDates.formatAppDate(at, I18n.language, CalendarDates.Shamsi, false, false) + " · " + LocaleDigits.localDigits(time, I18n.language);
+    function projectOf(id) {
+        const projects = root.form.projects || [];
+        for (const project of projects)
+            if (project.id === id)
+                return project;
+        return projects.length > 0 ? projects[0] : null;
     }
-    // The quick day menu: a row's day, or the date picker's.
-    function chooseDay(anchor, start, chosen) {
-        dayMenu.anchorItem = anchor;
-        dayMenu.start = start;
-        dayMenu.chosen = chosen;
-        dayMenu.open();
+    function columnOf(id) {
+        const columns = root.form.columns || [];
+        for (const column of columns)
+            if (column.id === id)
+                return column;
+        return columns.length > 0 ? columns[0] : null;
     }
-    function pickReminderTime(day) {
-        const now = root.dialogState.hasReminder ? root.dialogState.reminderAt : new Date();
-        AppPickers.showAppTimePicker(reminderChip, now.getHours(), now.getMinutes(), time => {
-                if (time !== null && root.dialogState !== null)
-                    root.dialogState.pickReminder(day, time.hour, time.minute);
-            });
+    function projectIcon(project) {
+        return project ? AppIcons.projectIconAsset(project.icon || "", ColorSets.isDefaultColor(project.color || "")) : "";
     }
-    function priorityOptions() {
-        return [{
-                "value": "low",
-                "label": qsTrId("tasks.priority_low")
-            }, {
-                "value": "medium",
-                "label": qsTrId("tasks.priority_medium")
-            }, {
-                "value": "high",
-                "label": qsTrId("tasks.priority_high")
-            }, {
-                "value": "urgent",
-                "label": qsTrId("tasks.priority_urgent")
-            }];
+    function pickerPeople() {
+        return (root.form.people || []).map(person => ({
+                        "id": person.id,
+                        "displayName": person.display_name || person.name || qsTrId("common.user"),
+                        "username": person.username || "",
+                        "avatar": person.avatar_url || person.avatar || ""
+                    }));
+    }
+    function openTagEditor(tag) {
+        tagEditor.editing = tag !== null;
+        tagEditor.tagId = tag !== null ? tag.id : "";
+        tagEditor.tagTitle = tag !== null ? tag.title : "";
+        tagEditor.tagColor = tag !== null ? tag.color : "";
+        tagEditor.deleteAvailable = tag !== null;
+        tagEditor.open();
     }
     function create() {
         if (root.ready && root.dialogState.canCreate)
             root.dialogState.submit();
     }
+    function pickFiles() {
+        try {
+            filePicker.open();
+        } catch (error) {
+            AppToasts.show(qsTrId("tasks.file_pick_failed"), ColorRole.Error);
+        }
+    }
 
     objectName: "createTaskDialog"
+    width: 440
     padding: 0
     // Decided here, whatever the opener passes as barrierDismissible.
     closePolicy: root.ready && root.dialogState.canDismiss ? AppDialog.CloseOnEscape | AppDialog.CloseOnPressOutside : AppDialog.NoAutoClose
@@ -124,25 +131,6 @@ AppDialog {
         function onWarningRequested(text) {
             AppToasts.show(text, ColorRole.Warning);
         }
-        function onLabelCreated(tag) {
-            if (tag !== null && tag !== undefined)
-                tagPicker.picker.created(tag);
-        }
-        function onTagSaved(tag, created) {
-            tagEditor.editor.saveFinished(tag);
-            // A tag made in the editor is chosen, once.
-            if (created)
-                root.dialogState.toggleLabel(tag.id);
-        }
-        function onTagSaveFailed() {
-            tagEditor.editor.saveFailed();
-        }
-        function onTagDeleted(deleted) {
-            if (deleted)
-                tagEditor.editor.deleteFinished();
-            else
-                tagEditor.editor.deleteFailed();
-        }
     }
 
     FileDialog {
@@ -152,25 +140,62 @@ AppDialog {
     }
 
     Flickable {
-        implicitWidth: 520
-        implicitHeight: Math.min(body.implicitHeight + 32, (root.parent ? root.parent.height : 800) * 0.9)
+        id: scroller
+        objectName: "createTaskScroll"
+        width: parent.width
+        implicitHeight: Math.min(body.implicitHeight + 32, (root.parent ? root.parent.height - 48 : 800) * 0.9)
         contentHeight: body.implicitHeight + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // A pop-up lives in the window's overlay, outside its opener's mirroring.
+        LayoutMirroring.enabled: I18n.rightToLeft
+        LayoutMirroring.childrenInherit: true
 
         Column {
             id: body
             x: 16
             y: 16
-            width: 520 - 32
+            width: scroller.width - 32
             spacing: 12
 
-            AppText {
-                objectName: "createTaskHeader"
-                text: qsTrId("tasks.create_task_title")
-                fontSize: 16
-                weight: 700
-                color: AppColors.text
+            // The header: the checklist mark, the title and a line under it.
+            Row {
+                width: parent.width
+                spacing: 10
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 36
+                    height: 36
+                    radius: 10
+                    color: AppColors.primary12
+                    AppIcon {
+                        anchors.centerIn: parent
+                        asset: "assets/icons/modules/clipboard_check_outline.svg"
+                        size: 18
+                        color: AppColors.primary
+                    }
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 46
+                    spacing: 2
+                    AppText {
+                        objectName: "createTaskHeader"
+                        width: parent.width
+                        text: qsTrId("tasks.create_task_title")
+                        fontSize: 16
+                        weight: 700
+                        color: AppColors.text
+                    }
+                    AppText {
+                        objectName: "createTaskSubtitle"
+                        width: parent.width
+                        text: qsTrId("tasks.create_task_subtitle")
+                        fontSize: 12
+                        color: AppColors.text60
+                        elide: Text.ElideRight
+                    }
+                }
             }
 
             AppTextField {
@@ -196,275 +221,345 @@ AppDialog {
                 onEdited: text => root.dialogState.setDescription(text)
             }
 
-            // The property rows.
-            Grid {
+            // The property rows: an icon and a label in the first third, the control after.
+            AppIconLabelRow {
                 width: parent.width
-                columns: 2
-                columnSpacing: 12
-                rowSpacing: 10
-                verticalItemAlignment: Grid.AlignVCenter
-
-                AppText {
-                    text: qsTrId("tasks.priority")
-                    fontSize: 12
-                    color: AppColors.text60
-                }
-                AppSelectDropdown {
-                    objectName: "createTaskPriority"
-                    value: root.form.priority || "medium"
-                    label: selectedIndex >= 0 ? options[selectedIndex].label : ""
-                    options: root.priorityOptions()
-                    changedAction: value => root.dialogState.setPriority(value)
-                }
-
-                AppText {
-                    text: qsTrId("tasks.due_date")
-                    fontSize: 12
-                    color: AppColors.text60
-                }
-                AppChip {
-                    id: dueChip
-                    objectName: "createTaskDueDate"
-                    label: root.ready ? root.dayCaption(root.form.dueDate || "") : ""
-                    tapAction: () => root.chooseDay(dueChip, root.form.dueDate ? new Date(root.form.dueDate + "T00:00:00") : null, day => root.dialogState.setDueDay(day))
-                    removeAction: (root.form.dueDate || "") !== "" ? () => root.dialogState.clearDueDay() : null
-                }
-
-                AppText {
-                    text: qsTrId("tasks.reminder")
-                    fontSize: 12
-                    color: AppColors.text60
-                }
-                AppChip {
-                    id: reminderChip
-                    objectName: "createTaskReminder"
-                    label: root.ready ? root.reminderCaption() : ""
-                    tapAction: () => root.chooseDay(reminderChip, root.dialogState.hasReminder ? root.dialogState.reminderAt : null, day => root.pickReminderTime(day))
-                    removeAction: root.ready && root.dialogState.hasReminder ? () => root.dialogState.clearReminder() : null
-                }
-
-                AppText {
-                    text: qsTrId("tasks.assignee")
-                    fontSize: 12
-                    color: AppColors.text60
-                }
-                Flow {
-                    id: assigneeRow
-                    width: 360
-                    spacing: 6
-                    Repeater {
-                        model: root.form.assigneeIds || []
-                        delegate: AppChip {
-                            required property string modelData
-                            label: root.personLabel(root.personById(modelData))
-                            removeAction: () => root.dialogState.toggleAssignee(modelData)
-                        }
-                    }
-                    AppAddPillButton {
-                        objectName: "createTaskAddAssignee"
-                        label: (root.form.assigneeIds || []).length === 0 ? qsTrId("tasks.add_assignee") : ""
-                        tapAction: () => assigneePicker.open()
-                    }
-                }
-
-                AppText {
-                    visible: (root.form.projects || []).length > 0
-                    text: qsTrId("tasks.project")
-                    fontSize: 12
-                    color: AppColors.text60
-                }
-                AppSelectDropdown {
-                    objectName: "createTaskProject"
-                    visible: (root.form.projects || []).length > 0
-                    value: root.form.projectId || ""
-                    label: selectedIndex >= 0 ? options[selectedIndex].label : (options.length > 0 ? options[0].label : "")
-                    options: (root.form.projects || []).map(project => ({
-                                    "value": project.id,
-                                    "label": project.name
-                                }))
-                    changedAction: value => root.dialogState.selectProject(value)
-                }
-
-                AppText {
-                    visible: (root.form.columns || []).length > 0
-                    text: qsTrId("tasks.board_list")
-                    fontSize: 12
-                    color: AppColors.text60
-                }
-                AppSelectDropdown {
-                    objectName: "createTaskList"
-                    visible: (root.form.columns || []).length > 0
-                    value: root.form.columnId || ""
-                    label: selectedIndex >= 0 ? options[selectedIndex].label : (options.length > 0 ? options[0].label : "")
-                    options: (root.form.columns || []).map(column => ({
-                                    "value": column.id,
-                                    "label": column.title
-                                }))
-                    changedAction: value => root.dialogState.setColumn(value)
-                }
-
-                AppText {
-                    text: qsTrId("tasks.tags")
-                    fontSize: 12
-                    color: AppColors.text60
-                }
-                Flow {
-                    id: tagRow
-                    width: 360
-                    spacing: 6
-                    Repeater {
-                        model: root.form.labelIds || []
-                        delegate: AppChip {
-                            required property string modelData
-                            readonly property var tag: root.labelById(modelData)
-                            label: tag.title
-                            foregroundColor: tag.color
-                            removeAction: () => root.dialogState.toggleLabel(modelData)
-                        }
-                    }
-                    AppAddPillButton {
-                        objectName: "createTaskAddTag"
-                        label: (root.form.labelIds || []).length === 0 ? qsTrId("tasks.add_tag") : ""
-                        tapAction: () => tagPicker.open()
-                    }
-                }
-            }
-
-            // The checklist.
-            Row {
-                spacing: 8
-                AppText {
-                    text: qsTrId("tasks.checklist")
-                    fontSize: 13
-                    weight: 600
-                    color: AppColors.text
-                }
-                AppText {
-                    visible: root.ready && root.dialogState.checklistItems.length > 0
-                    text: root.ready ? LocaleDigits.localDigits(qsTrId("tasks.checklist_progress").replace("{}", root.dialogState.checklistDone).replace("{}", root.dialogState.checklistItems.length), I18n.language) : ""
-                    fontSize: 12
-                    color: AppColors.text60
-                }
-            }
-            Repeater {
-                model: root.ready ? root.dialogState.checklistItems : []
-                delegate: Row {
-                    id: item
-                    required property var modelData
-                    required property int index
-                    spacing: 8
-                    AppCheckbox {
-                        anchors.verticalCenter: parent.verticalCenter
-                        value: item.modelData.done
-                        changedAction: () => root.dialogState.toggleChecklistEntry(item.index)
-                    }
-                    AppText {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: item.modelData.title
-                        fontSize: 13
-                        color: AppColors.text
-                    }
-                    AppIconButton {
-                        anchors.verticalCenter: parent.verticalCenter
-                        size: 24
-                        pressAction: () => root.dialogState.removeChecklistEntry(item.index)
-                    }
-                }
-            }
-            Row {
-                id: checklistInput
-                property bool opened: false
-                visible: opened
-                spacing: 6
-                AppTextField {
-                    id: checklistField
-                    objectName: "createTaskChecklistField"
-                    width: 300
-                    hint: qsTrId("tasks.new_checklist_hint")
-                    onSubmitted: text => {
-                        if (root.dialogState.addChecklistEntry(text)) {
-                            checklistField.text = "";
-                            checklistInput.opened = false;
-                        }
-                    }
-                }
-                AppButton {
-                    label: qsTrId("common.confirm")
-                    size: AppButtonLook.Xs
-                    pressAction: () => checklistField.submitted(checklistField.text)
-                }
-                AppButton {
-                    label: qsTrId("common.cancel")
-                    variant: AppButtonLook.Outline
-                    size: AppButtonLook.Xs
-                    pressAction: () => {
-                        checklistField.text = "";
-                        checklistInput.opened = false;
-                    }
-                }
-            }
-            AppAddPillButton {
-                objectName: "createTaskAddChecklist"
-                visible: !checklistInput.opened
-                label: qsTrId("tasks.add_checklist_item")
-                tapAction: () => checklistInput.opened = true
-            }
-
-            // The attachments.
-            Rectangle {
-                id: dropZone
-                objectName: "createTaskDropZone"
-                width: parent.width
-                height: 64
-                radius: 12
-                color: drop.containsDrag ? AppColors.primary12 : AppColors.surface
-                border.width: 1
-                border.color: AppColors.border
-                Column {
-                    anchors.centerIn: parent
-                    AppText {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: qsTrId("tasks.attachment_drop_hint")
-                        fontSize: 13
-                        color: AppColors.text
-                    }
-                    AppText {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: qsTrId("tasks.attachment_browse_subhint")
-                        fontSize: 11
+                label: qsTrId("tasks.priority")
+                icon: Component {
+                    AppIcon {
+                        asset: "assets/icons/common/star_5_outline.svg"
+                        size: 14
                         color: AppColors.text60
                     }
                 }
-                DropArea {
-                    id: drop
-                    anchors.fill: parent
-                    onDropped: event => root.dialogState.stageUrls(event.urls)
-                }
-                TapHandler {
-                    onTapped: filePicker.open()
-                }
-            }
-            Flow {
-                width: parent.width
-                spacing: 6
-                Repeater {
-                    model: root.ready ? root.dialogState.stagedFiles : []
-                    delegate: AppChip {
-                        required property var modelData
-                        required property int index
-                        label: modelData.name
-                        removeAction: () => root.dialogState.removeStagedFile(index)
+                value: Component {
+                    Item {
+                        // The control at the start of the value side.
+                        implicitWidth: body.width * 2 / 3 - 8
+                        implicitHeight: childrenRect.height
+                        AppSelectDropdown {
+                            objectName: "createTaskPriority"
+                            anchors.left: parent.left
+                            readonly property color shownColor: root.roleColor(root.priorityRole(value))
+                            value: root.form.priority || "medium"
+                            label: root.priorityLabel(value)
+                            textColor: AppColors.onPrimary
+                            fillColor: shownColor
+                            menuMinWidth: 160
+                            options: (root.dialogState !== null ? root.dialogState.priorityOptions : []).map(option => ({
+                                            "value": option.value,
+                                            "label": root.priorityLabel(option.value),
+                                            "icon": priorityMark,
+                                            "checkColor": root.roleColor(option.role),
+                                            "role": option.role
+                                        }))
+                            changedAction: value => root.dialogState.setPriority(value)
+                        }
                     }
                 }
             }
 
-            // The error box and the retry.
+            AppIconLabelRow {
+                width: parent.width
+                label: qsTrId("tasks.due_date")
+                icon: Component {
+                    AppIcon {
+                        asset: "assets/icons/common/calendar_outline.svg"
+                        size: 14
+                        color: AppColors.text60
+                    }
+                }
+                value: Component {
+                    Item {
+                        // The control at the start of the value side.
+                        implicitWidth: body.width * 2 / 3 - 8
+                        implicitHeight: childrenRect.height
+                        AppChip {
+                            id: dueChip
+                            objectName: "createTaskDueDate"
+                            anchors.left: parent.left
+                            fixedHeight: 28
+                            label: root.ready ? root.dayCaption(root.form.dueDate || "") : ""
+                            leading: Component {
+                                AppIcon {
+                                    asset: "assets/icons/common/calendar_outline.svg"
+                                    size: 12
+                                    color: AppColors.text60
+                                }
+                            }
+                            tapAction: () => TaskDateMenus.showTaskDateMenu(dueChip, root.form.dueDate ? new Date(root.form.dueDate + "T00:00:00") : null, day => {
+                                        if (day !== null && root.dialogState !== null)
+                                            root.dialogState.setDueDay(day);
+                                    })
+                            removeAction: (root.form.dueDate || "") !== "" ? () => root.dialogState.clearDueDay() : null
+                        }
+                    }
+                }
+            }
+
+            AppIconLabelRow {
+                width: parent.width
+                label: qsTrId("tasks.reminder")
+                icon: Component {
+                    AppIcon {
+                        asset: "assets/icons/common/timer_outline.svg"
+                        size: 14
+                        color: AppColors.text60
+                    }
+                }
+                value: Component {
+                    Item {
+                        // The control at the start of the value side.
+                        implicitWidth: body.width * 2 / 3 - 8
+                        implicitHeight: childrenRect.height
+                        TaskReminderChip {
+                            objectName: "createTaskReminder"
+                            anchors.left: parent.left
+                            editable: true
+                            reminder: root.ready && root.dialogState.hasReminder ? root.dialogState.reminderAt : null
+                            changeAction: value => {
+                                if (value === null)
+                                    root.dialogState.clearReminder();
+                                else
+                                    root.dialogState.setReminderAt(value);
+                            }
+                        }
+                    }
+                }
+            }
+
+            AppIconLabelRow {
+                width: parent.width
+                label: qsTrId("tasks.assignee")
+                icon: Component {
+                    AppIcon {
+                        asset: "assets/icons/common/user_outline.svg"
+                        size: 14
+                        color: AppColors.text60
+                    }
+                }
+                value: Component {
+                    Flow {
+                        id: assigneeRow
+                        objectName: "createTaskAssignees"
+                        width: body.width * 2 / 3 - 8
+                        spacing: 6
+                        Repeater {
+                            model: root.ready ? root.dialogState.assigneeChips : []
+                            delegate: AppChip {
+                                required property var modelData
+                                objectName: "assigneeChip_" + modelData.id
+                                label: modelData.label
+                                leading: Component {
+                                    UserAvatarView {
+                                        size: 16
+                                        name: modelData.label
+                                        imageUrl: modelData.avatar
+                                    }
+                                }
+                                removeAction: () => root.dialogState.toggleAssignee(modelData.id)
+                            }
+                        }
+                        Item {
+                            id: assigneeAdd
+                            width: (root.form.assigneeIds || []).length === 0 ? addAssigneePill.implicitWidth : 24
+                            height: 24
+                            AppAddPillButton {
+                                id: addAssigneePill
+                                objectName: "createTaskAddAssignee"
+                                visible: (root.form.assigneeIds || []).length === 0
+                                label: qsTrId("tasks.add_assignee")
+                                tapAction: () => assigneePicker.open()
+                            }
+                            AppIconButton {
+                                objectName: "createTaskAddAssigneeMore"
+                                visible: (root.form.assigneeIds || []).length > 0
+                                size: 24
+                                icon: "assets/icons/common/plus_outline.svg"
+                                iconSize: 12
+                                tooltip: qsTrId("tasks.add_assignee")
+                                pressAction: () => assigneePicker.open()
+                            }
+                            TaskAssigneePicker {
+                                id: assigneePicker
+                                objectName: "createTaskAssigneePicker"
+                                people: root.pickerPeople()
+                                selectedAssignees: (root.form.assigneeIds || []).map(id => ({
+                                                "id": id
+                                            }))
+                                toggleAction: person => root.dialogState.toggleAssignee(person.id)
+                            }
+                        }
+                    }
+                }
+            }
+
+            AppIconLabelRow {
+                width: parent.width
+                visible: (root.form.projects || []).length > 0
+                label: qsTrId("tasks.project")
+                icon: Component {
+                    AppIcon {
+                        asset: "assets/icons/common/folder_file_outline.svg"
+                        size: 14
+                        color: AppColors.text60
+                    }
+                }
+                value: Component {
+                    Item {
+                        // The control at the start of the value side.
+                        implicitWidth: body.width * 2 / 3 - 8
+                        implicitHeight: childrenRect.height
+                        AppSelectDropdown {
+                            objectName: "createTaskProject"
+                            anchors.left: parent.left
+                            readonly property var shown: root.projectOf(root.form.projectId || "")
+                            value: shown ? shown.id : ""
+                            label: shown ? shown.name : ""
+                            borderColor: AppColors.border
+                            menuMinWidth: 160
+                            leading: shown ? shownProjectIcon : null
+                            options: (root.form.projects || []).map(project => ({
+                                            "value": project.id,
+                                            "label": project.name,
+                                            "icon": projectEntryIcon,
+                                            "project": project
+                                        }))
+                            changedAction: value => root.dialogState.selectProject(value)
+                        }
+                    }
+                }
+            }
+
+            AppIconLabelRow {
+                width: parent.width
+                visible: (root.form.columns || []).length > 0
+                label: qsTrId("tasks.board_list")
+                icon: Component {
+                    AppIcon {
+                        asset: "assets/icons/common/bulleted_list_outline.svg"
+                        size: 14
+                        color: AppColors.text60
+                    }
+                }
+                value: Component {
+                    Item {
+                        // The control at the start of the value side.
+                        implicitWidth: body.width * 2 / 3 - 8
+                        implicitHeight: childrenRect.height
+                        AppSelectDropdown {
+                            objectName: "createTaskList"
+                            anchors.left: parent.left
+                            readonly property var shown: root.columnOf(root.form.columnId || "")
+                            readonly property color listColor: shown ? ColorSets.tagColors(shown.color || "").foreground : AppColors.text
+                            value: shown ? shown.id : ""
+                            label: shown ? shown.title : ""
+                            textColor: listColor
+                            fillColor: AppColors.withTone(listColor, 12)
+                            menuMinWidth: 170
+                            options: (root.form.columns || []).map(column => ({
+                                            "value": column.id,
+                                            "label": column.title,
+                                            "icon": columnMark,
+                                            "markColor": ColorSets.tagColors(column.color || "").foreground
+                                        }))
+                            changedAction: value => root.dialogState.setColumn(value)
+                        }
+                    }
+                }
+            }
+
+            AppIconLabelRow {
+                width: parent.width
+                label: qsTrId("tasks.tags")
+                icon: Component {
+                    AppIcon {
+                        asset: "assets/icons/common/hashtag_outline.svg"
+                        size: 14
+                        color: AppColors.text60
+                    }
+                }
+                value: Component {
+                    Flow {
+                        objectName: "createTaskTags"
+                        width: body.width * 2 / 3 - 8
+                        spacing: 6
+                        Repeater {
+                            model: root.ready ? root.dialogState.tagChips : []
+                            delegate: AppChip {
+                                required property var modelData
+                                readonly property var colors: ColorSets.labelColors(modelData.color)
+                                objectName: "tagChip_" + modelData.id
+                                label: "#" + modelData.title
+                                foregroundColor: colors.foreground
+                                backgroundColor: colors.background
+                                borderColor: colors.background
+                                removeAction: () => root.dialogState.toggleLabel(modelData.id)
+                            }
+                        }
+                        Item {
+                            width: (root.form.labelIds || []).length === 0 ? addTagPill.implicitWidth : 24
+                            height: 24
+                            AppAddPillButton {
+                                id: addTagPill
+                                objectName: "createTaskAddTag"
+                                visible: (root.form.labelIds || []).length === 0
+                                label: qsTrId("tasks.add_tag")
+                                tapAction: () => tagPicker.open()
+                            }
+                            AppIconButton {
+                                objectName: "createTaskAddTagMore"
+                                visible: (root.form.labelIds || []).length > 0
+                                size: 24
+                                icon: "assets/icons/common/plus_outline.svg"
+                                iconSize: 12
+                                tooltip: qsTrId("tasks.add_tag")
+                                pressAction: () => tagPicker.open()
+                            }
+                            LabelPickerMenu {
+                                id: tagPicker
+                                objectName: "createTaskTagPicker"
+                                tags: root.form.labels || []
+                                selectedLabels: root.form.labelIds || []
+                                toggleAction: id => root.dialogState.toggleLabel(id)
+                                createAction: (title, color) => {
+                                    root.askingTagPicker = tagPicker;
+                                    root.dialogState.createLabel(title, color);
+                                }
+                                editAction: tag => root.openTagEditor(tag)
+                            }
+                        }
+                    }
+                }
+            }
+
+            CreateTaskChecklist {
+                width: parent.width
+                dialogState: root.dialogState
+            }
+
+            CreateTaskAttachments {
+                width: parent.width
+                dialogState: root.dialogState
+                browseAction: () => root.pickFiles()
+            }
+
+            // The retry, then the error box.
+            AppButton {
+                objectName: "createTaskRetry"
+                visible: root.form.metadataFailed === true
+                label: qsTrId("common.retry")
+                variant: AppButtonLook.Ghost
+                size: AppButtonLook.Xs
+                leading: "assets/icons/common/refresh_right_outline.svg"
+                pressAction: () => root.dialogState.retry()
+            }
             Rectangle {
                 visible: (root.form.error || "") !== ""
                 width: parent.width
                 height: errorText.implicitHeight + 16
                 radius: 8
-                color: AppColors.error12
+                color: AppColors.withTone(AppColors.error, 16)
                 AppText {
                     id: errorText
                     objectName: "createTaskError"
@@ -477,59 +572,72 @@ AppDialog {
                     wrapMode: Text.WordWrap
                 }
             }
-            AppButton {
-                visible: root.form.metadataFailed === true
-                label: qsTrId("common.retry")
-                variant: AppButtonLook.Outline
-                size: AppButtonLook.Xs
-                pressAction: () => root.dialogState.retry()
-            }
 
-            Row {
-                spacing: 8
-                AppButton {
-                    objectName: "createTaskCancel"
-                    label: qsTrId("common.cancel")
-                    variant: AppButtonLook.Outline
-                    size: AppButtonLook.Sm
-                    pressAction: root.ready && root.dialogState.canCancel ? () => root.finish(null) : null
-                }
-                AppButton {
-                    objectName: "createTaskSubmit"
-                    label: qsTrId("tasks.create_task_button")
-                    variant: AppButtonLook.Success
-                    size: AppButtonLook.Sm
-                    isLoading: root.form.isSubmitting === true
-                    pressAction: root.ready && root.dialogState.canCreate ? () => root.create() : null
+            Item {
+                width: parent.width
+                height: footer.height + 8
+                Row {
+                    id: footer
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    spacing: 8
+                    AppButton {
+                        objectName: "createTaskCancel"
+                        label: qsTrId("common.cancel")
+                        variant: AppButtonLook.Outline
+                        size: AppButtonLook.Sm
+                        borderRadius: 999
+                        pressAction: root.ready && root.dialogState.canCancel ? () => root.finish(null) : null
+                    }
+                    AppButton {
+                        objectName: "createTaskSubmit"
+                        label: qsTrId("tasks.create_task_button")
+                        variant: AppButtonLook.Success
+                        size: AppButtonLook.Sm
+                        borderRadius: 999
+                        isLoading: root.form.isSubmitting === true
+                        pressAction: root.ready && root.dialogState.canCreate ? () => root.create() : null
+                    }
                 }
             }
         }
     }
 
-    TaskAssigneePicker {
-        id: assigneePicker
-        parent: assigneeRow
-        people: root.pickerPeople()
-        selectedAssignees: (root.form.assigneeIds || []).map(id => ({
-                        "id": id
-                    }))
-        toggleAction: person => root.dialogState.toggleAssignee(person.id)
+    // The round 8 px marks of the priority and list entries, and the project entries' icons.
+    Component {
+        id: priorityMark
+        Rectangle {
+            width: 8
+            height: 8
+            radius: 4
+            color: root.roleColor(root.entryOf(parent).role || "")
+        }
     }
-
-    LabelPickerMenu {
-        id: tagPicker
-        parent: tagRow
-        tags: root.form.labels || []
-        selectedLabels: root.form.labelIds || []
-        toggleAction: id => root.dialogState.toggleLabel(id)
-        createAction: (title, color) => root.dialogState.createLabel(title, color)
-        editAction: tag => {
-            tagEditor.editing = tag !== null;
-            tagEditor.tagId = tag !== null ? tag.id : "";
-            tagEditor.tagTitle = tag !== null ? tag.title : "";
-            tagEditor.tagColor = tag !== null ? tag.color : "";
-            tagEditor.deleteAvailable = tag !== null;
-            tagEditor.open();
+    Component {
+        id: columnMark
+        Rectangle {
+            width: 8
+            height: 8
+            radius: 4
+            color: root.entryOf(parent).markColor || AppColors.text
+        }
+    }
+    Component {
+        id: projectEntryIcon
+        AppIcon {
+            readonly property var project: root.entryOf(parent).project || null
+            asset: root.projectIcon(project)
+            size: 14
+            color: project ? ColorSets.tagColors(project.color || "").foreground : AppColors.text
+        }
+    }
+    Component {
+        id: shownProjectIcon
+        AppIcon {
+            readonly property var project: root.projectOf(root.form.projectId || "")
+            asset: root.projectIcon(project)
+            size: 14
+            color: project ? ColorSets.tagColors(project.color || "").foreground : AppColors.text
         }
     }
 
@@ -547,55 +655,26 @@ AppDialog {
                 root.dialogState.removeLabel(tagId);
             }
         }
-    }
-
-    // The quick day menu: today, tomorrow, the day after, or the date picker.
-    AppOverlayPopup {
-        id: dayMenu
-        property Item anchorItem: null
-        property var start: null
-        property var chosen: null
-
-        function choose(option) {
-            const chosen = dayMenu.chosen;
-            const start = dayMenu.start;
-            const anchor = dayMenu.anchorItem;
-            dayMenu.close();
-            if (option < 3) {
-                chosen(root.dialogState.quickDay(option));
-                return;
+        Connections {
+            target: root.dialogState
+            function onLabelCreated(tag) {
+                if (tag !== null && tag !== undefined && root.askingTagPicker)
+                    root.askingTagPicker.picker.created(tag);
             }
-            AppPickers.showAppDatePicker(anchor, start, null, null, null, null, CalendarDates.Shamsi, day => {
-                    if (day !== null && root.dialogState !== null)
-                        chosen(day);
-                });
-        }
-
-        parent: anchorItem
-        y: anchorItem !== null ? anchorItem.height + 4 : 0
-        width: 180
-        padding: 6
-        background: Rectangle {
-            radius: 12
-            color: AppColors.card
-            border.width: 1
-            border.color: AppColors.border
-        }
-        Column {
-            width: parent.width
-            LayoutMirroring.enabled: I18n.rightToLeft
-            LayoutMirroring.childrenInherit: true
-            Repeater {
-                model: ["tasks.today", "tasks.tomorrow", "tasks.day_after_tomorrow", "tasks.select_date"]
-                delegate: AppButton {
-                    required property string modelData
-                    required property int index
-                    width: 168
-                    label: qsTrId(modelData)
-                    variant: AppButtonLook.Ghost
-                    size: AppButtonLook.Xs
-                    pressAction: () => dayMenu.choose(index)
-                }
+            function onTagSaved(tag, created) {
+                tagEditor.editor.saveFinished(tag);
+                // A tag made in the editor is chosen, once.
+                if (created)
+                    root.dialogState.toggleLabel(tag.id);
+            }
+            function onTagSaveFailed() {
+                tagEditor.editor.saveFailed();
+            }
+            function onTagDeleted(deleted) {
+                if (deleted)
+                    tagEditor.editor.deleteFinished();
+                else
+                    tagEditor.editor.deleteFailed();
             }
         }
     }

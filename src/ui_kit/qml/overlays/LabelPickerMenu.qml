@@ -6,8 +6,9 @@ import Vesk.UiKit
 // The tag picker: a search over its own copy of the tags, a row per tag with its colour dot and
 // a check mark when chosen, and (with management allowed) a row that creates a tag from the
 // search. Every change reaches the owner through toggleAction; createAction asks the owner for
-// a tag, which answers through picker.created(tag).
-AppOverlayPopup {
+// a tag, which answers through picker.created(tag). It hangs 6 px under the control that is
+// its parent, like the kit's popovers.
+AppAnchoredMenu {
     id: root
 
     property var tags: []
@@ -18,8 +19,9 @@ AppOverlayPopup {
     property var editAction: null
     property bool manage: true
     property bool singleSelection: false
-    readonly property LabelPickerState picker: state
+    readonly property LabelPickerState picker: pickerState
 
+    rightToLeft: I18n.rightToLeft
     width: 270
     padding: 6
     function openTagEditor(tag) {
@@ -29,10 +31,10 @@ AppOverlayPopup {
             action(tag);
     }
 
-    onAboutToShow: state.begin(root.tags, root.selectedLabels)
+    onAboutToShow: pickerState.begin(root.tags, root.selectedLabels)
 
     LabelPickerState {
-        id: state
+        id: pickerState
         manage: root.manage
         singleSelection: root.singleSelection
         createCaption: qsTrId("tasks.create_tag")
@@ -68,8 +70,8 @@ AppOverlayPopup {
                 objectName: "labelPickerSearch"
                 width: parent.width - (newTag.visible ? newTag.width + 6 : 0)
                 placeholder: root.manage ? qsTrId("tasks.search_or_create_tag") : qsTrId("sidebar.search")
-                changeAction: text => state.searchText = text
-                submitAction: () => state.createFromSearch()
+                changeAction: text => pickerState.searchText = text
+                submitAction: () => pickerState.createFromSearch()
             }
             AppAddPillButton {
                 id: newTag
@@ -85,7 +87,7 @@ AppOverlayPopup {
             width: parent.width
             height: Math.min(contentHeight, 180)
             clip: true
-            model: state.shownTags
+            model: pickerState.shownTags
             delegate: Rectangle {
                 id: row
                 required property var modelData
@@ -102,7 +104,7 @@ AppOverlayPopup {
                         width: 10
                         height: 10
                         radius: 5
-                        color: row.modelData.color
+                        color: ColorSets.labelColors(row.modelData.color || "").foreground
                     }
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
@@ -120,7 +122,7 @@ AppOverlayPopup {
                     }
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: state.selectedIds.indexOf(row.modelData.id) >= 0
+                        visible: pickerState.selectedIds.indexOf(row.modelData.id) >= 0
                         text: "✓"
                         fontSize: 13
                         color: AppColors.success
@@ -130,14 +132,14 @@ AppOverlayPopup {
                     id: tap
                 }
                 TapHandler {
-                    onTapped: state.toggle(row.modelData.id)
+                    onTapped: pickerState.toggle(row.modelData.id)
                 }
             }
         }
 
         Rectangle {
             objectName: "labelPickerCreateRow"
-            visible: state.showsCreateRow
+            visible: pickerState.showsCreateRow
             width: parent.width
             height: 32
             radius: 8
@@ -145,7 +147,7 @@ AppOverlayPopup {
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 x: 8
-                text: "+ " + state.createRowText
+                text: "+ " + pickerState.createRowText
                 fontSize: 13
                 color: AppColors.primary
             }
@@ -153,12 +155,12 @@ AppOverlayPopup {
                 id: createHover
             }
             TapHandler {
-                onTapped: state.createFromSearch()
+                onTapped: pickerState.createFromSearch()
             }
         }
 
         AppText {
-            visible: state.shownTags.length === 0 && state.searchText.trim() === ""
+            visible: pickerState.shownTags.length === 0 && pickerState.searchText.trim() === ""
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTrId("tasks.no_tags") + "\n" + qsTrId("tasks.no_tags_desc")

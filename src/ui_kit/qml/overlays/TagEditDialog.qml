@@ -17,7 +17,7 @@ AppDialog {
     property bool deleteAvailable: false
     readonly property TagEditorState editor: editorState
 
-    width: 360
+    width: 340
 
     TagEditorState {
         id: editorState
@@ -39,11 +39,42 @@ AppDialog {
         LayoutMirroring.childrenInherit: true
         spacing: 16
 
-        AppText {
+        Row {
             width: parent.width
-            text: root.editing ? qsTrId("tasks.edit_tag") : qsTrId("tasks.create_tag")
-            fontSize: 16
-            weight: 700
+            spacing: 10
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 36
+                height: 36
+                radius: 10
+                color: AppColors.primary12
+                AppIcon {
+                    anchors.centerIn: parent
+                    asset: "assets/icons/common/hashtag_outline.svg"
+                    size: 18
+                    color: AppColors.primary
+                }
+            }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 46
+                spacing: 2
+                AppText {
+                    objectName: "tagEditTitle"
+                    width: parent.width
+                    text: root.editing ? qsTrId("tasks.edit_tag") : qsTrId("tasks.create_tag")
+                    fontSize: 16
+                    weight: 700
+                }
+                AppText {
+                    objectName: "tagEditSubtitle"
+                    width: parent.width
+                    text: root.editing ? qsTrId("tasks.edit_tag_subtitle") : qsTrId("tasks.create_tag_subtitle")
+                    fontSize: 12
+                    color: AppColors.text60
+                    wrapMode: Text.WordWrap
+                }
+            }
         }
 
         AppTextField {
@@ -51,7 +82,7 @@ AppDialog {
             width: parent.width
             size: AppTextField.Md
             label: qsTrId("tasks.tag_title")
-            hint: qsTrId("tasks.tag_title")
+            hint: qsTrId("tasks.tag_title_hint")
             autofocus: true
             text: editorState.title
             onEdited: value => editorState.title = value

@@ -6,8 +6,9 @@ import Vesk.UiKit
 // The people a task can be given to, with a check mark on each one chosen. The parent passes
 // the people offered and the chosen ones (each an object with "id", "displayName",
 // "username" and "avatar"); a tap on a row flips its check mark and calls toggleAction with
-// the person. See AssigneeSelection for when a rebuild keeps the user's toggles.
-AppOverlayPopup {
+// the person. See AssigneeSelection for when a rebuild keeps the user's toggles. It hangs
+// 6 px under the control that is its parent, like the kit's popovers.
+AppAnchoredMenu {
     id: root
 
     property var people: []
@@ -15,6 +16,9 @@ AppOverlayPopup {
     property var toggleAction: null
     readonly property AssigneeSelection selection: assignees
 
+    readonly property int peopleCount: (root.people || []).length
+
+    rightToLeft: I18n.rightToLeft
     width: 240
     padding: 6
 
@@ -51,7 +55,8 @@ AppOverlayPopup {
         ListView {
             objectName: "assigneeRows"
             width: parent.width
-            height: Math.min(contentHeight, 240)
+            visible: root.peopleCount > 0 && assignees.shownRows.length > 0
+            height: Math.min(contentHeight, 220)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: assignees.shownRows
@@ -76,7 +81,7 @@ AppOverlayPopup {
                     anchors.left: parent.left
                     anchors.leftMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    size: 24
+                    size: 18
                     name: row.person.displayName || ""
                     imageUrl: row.person.avatar || ""
                 }
@@ -86,7 +91,7 @@ AppOverlayPopup {
                     anchors.right: check.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.person.displayName || row.person.username || ""
+                    text: row.person.displayName || qsTrId("common.user")
                     fontSize: 12
                     weight: 500
                 }
@@ -114,6 +119,30 @@ AppOverlayPopup {
                         }
                     }
                 }
+            }
+        }
+        // Nobody to offer, or nobody matching the search.
+        Column {
+            objectName: "assigneeEmpty"
+            visible: root.peopleCount === 0 || assignees.shownRows.length === 0
+            width: parent.width
+            topPadding: 8
+            bottomPadding: 8
+            spacing: 2
+            AppText {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: root.peopleCount === 0 ? qsTrId("tasks.unassigned") : qsTrId("common.no_users_found")
+                fontSize: 12
+                weight: 600
+            }
+            AppText {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: root.peopleCount === 0 ? qsTrId("tasks.unassigned_desc") : qsTrId("common.no_users_found_desc")
+                fontSize: 11
+                color: AppColors.text60
             }
         }
     }

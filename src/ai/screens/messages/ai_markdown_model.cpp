@@ -1,0 +1,113 @@
+#include "ai_markdown_model.h"
+
+namespace vesk {
+
+AiMarkdownModel::AiMarkdownModel(QObject *parent) : QAbstractListModel(parent)
+{
+    pending_.setSingleShot(true);
+    connect(&pending_, &QTimer::timeout, this, &AiMarkdownModel::apply);
+}
+
+QList<AiMarkdownModel::Row> AiMarkdownModel::rowsOf(const QString &text)
+{
+    QList<Row> rows;
+    for (AiMarkdownPiece &piece : layoutMarkdownAnswer(text)) {
+        const bool code = piece.kind == AiMarkdownPiece::Kind::code;
+        if (code || rows.isEmpty() || rows.last().isCode)
+            rows.append(Row{code, {}});
+        rows.last().pieces.append(std::move(piece));
+    }
+    return rows;
+}
+
+void AiMarkdownModel::setText(const QString &text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    emit textChanged();
+    if (pending_.isActive())
+        return;
+    const qint64 elapsed = sinceApply_.isValid() ? sinceApply_.elapsed() : throttleMs_;
+    if (throttleMs_ <= 0 || elapsed >= throttleMs_)
+        apply();
+    else
+        pending_.start(int(throttleMs_ - elapsed));
+}
+
+void AiMarkdownModel::setThrottleMs(int ms)
+{
+    if (ms == throttleMs_)
+        return;
+    throttleMs_ = ms;
+    emit throttleMsChanged();
+}
+
+void AiMarkdownModel::flush()
+{
+    if (pending_.isActive() || applied_ != text_)
+        apply();
+}
+
+void AiMarkdownModel::apply()
+{
+    pending_.stop();
+    sinceApply_.start();
+    if (applied_ == text_ && !rows_.isEmpty())
+        return;
+    applied_ = text_;
+    QList<Row> next = rowsOf(text_);
+    const qsizetype kept = std::min(rows_.size(), next.size());
+    for (qsizetype i = 0; i < kept; ++i) {
+        if (rows_.at(i) == next.at(i))
+            continue;
+        rows_[i] = std::move(next[i]);
+        const QModelIndex at = index(int(i));
+        emit dataChanged(at, at);
+    }
+    if (next.size() > rows_.size()) {
+        beginInsertRows({}, int(rows_.size()), int(next.size() - 1));
+        for (qsizetype i = rows_.size(); i < next.size(); ++i)
+            rows_.append(std::move(next[i]));
+        endInsertRows();
+    } else if (next.size() < rows_.size()) {
+        beginRemoveRows({}, int(next.size()), int(rows_.size() - 1));
+        rows_.resize(next.size());
+        endRemoveRows();
+    }
+    emit laidOut();
+}
+
+int AiMarkdownModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QVariant AiMarkdownModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &row = rows_.at(index.row());
+    switch (role) {
+    case IsCodeRole:
+        return row.isCode;
+    case LanguageRole:
+        return row.isCode ? row.pieces.first().language : QString();
+    case CodeRole:
+        return row.isCode ? row.pieces.first().code : QString();
+    case PiecesRole:
+        return QVariant::fromValue(row.pieces);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> AiMarkdownModel::roleNames() const
+{
+    return {{IsCodeRole, "isCode"},
+            {LanguageRole, "language"},
+            {CodeRole, "code"},
+            {PiecesRole, "pieces"}};
+}
+
+} // namespace vesk

@@ -1,0 +1,289 @@
+import QtQuick
+import Vesk.Ai
+import Vesk.Chat
+import Vesk.UiKit
+
+// The menu's component is made by the kit in the engine's root context, which cannot make a
+// bound component; it reaches the bubble by its id.
+// qmllint disable unqualified
+
+// An answer: the model's name (with the generating pill while it streams), the thinking panel
+// when there is a thought, the rendered markdown (typing dots while nothing has arrived), a
+// failed answer's error and the time. As narrow as its texts allow unless it holds code or a
+// thought. A right click or a short touch tap opens its menu.
+Item {
+    id: root
+
+    // The message as AiChatViewModel gives it.
+    property var message: ({})
+    property string displayName: ""
+    // Given only to the last message of the list.
+    property var regenerateAction: null
+    // (liked, disliked): undefined keeps a flag.
+    property var reactionAction: null
+    property real topPadding: 10
+    property real bottomPadding: 10
+    property bool groupedWithPrevious: false
+    property bool highlighted: false
+    property int highlightPulse: 0
+    // The width the row offers.
+    property real maxWidth: 600
+
+    property bool thinkingExpanded: false
+    readonly property bool hasSelection: body.selectedText !== ""
+
+    readonly property string content: typeof message.content === "string" ? message.content : ""
+    readonly property string thought: typeof message.thought === "string" ? message.thought : ""
+    readonly property string errorText: message.isError === true && typeof message.errorMessage === "string" ? message.errorMessage : ""
+    readonly property bool streaming: message.isStreaming === true
+    readonly property bool empty: content === "" && !streaming && errorText === ""
+    readonly property bool showsThought: AiMessageLooks.hasThought(thought)
+    readonly property bool rightToLeft: AiMessageLooks.isRightToLeft(content)
+    readonly property string label: AiMessageLooks.assistantLabel(typeof message.modelName === "string" ? message.modelName : "", displayName, typeof message.modelId === "string" ? message.modelId : "", qsTrId("sidebar.ai"))
+    readonly property real textWidth: AiMessageLooks.assistantTextWidth(maxWidth)
+    // Once the text fills the width it is measured no more: a streaming answer only grows.
+    property bool measuredFull: false
+    readonly property real bubbleWidth: AiMessageLooks.assistantBubbleWidth({
+            "offered": root.maxWidth,
+            "contentWidth": root.measuredFull ? root.textWidth : Math.min(contentMeasure.implicitWidth, root.textWidth),
+            "content": root.content,
+            "labelWidth": labelMeasure.implicitWidth,
+            "timeWidth": timeMeasure.implicitWidth,
+            "generatingWidth": root.streaming ? generatingMeasure.implicitWidth : undefined,
+            "thought": root.thought
+        })
+    readonly property MessageBubbleFrame frame: frame
+
+    function copyMessage() {
+        AiMessageLooks.copyText(AiMessageLooks.messageCopyText(root.content));
+        AppToasts.showTranslated("ai.message_copied", ColorRole.Success);
+    }
+
+    function runAction(action) {
+        const react = root.reactionAction;
+        if (action === "like" && typeof react === "function")
+            react(root.message.isLiked === true ? undefined : true, undefined);
+        else if (action === "dislike" && typeof react === "function")
+            react(undefined, root.message.isDisliked === true ? undefined : true);
+        else if (action === "copy")
+            root.copyMessage();
+        else if (action === "regenerate" && typeof root.regenerateAction === "function") {
+            const regenerate = root.regenerateAction;
+            regenerate();
+        }
+    }
+
+    // At a global point.
+    function openMenu(point: point) {
+        if (!gate.tryOpen())
+            return;
+        AppContextMenus.showAppPopupMenu(root, menu, point, function (action) {
+                if (action)
+                    root.runAction(action);
+            });
+    }
+
+    function touchTap(point: point) {
+        if (!AiMessageClickGuard.wasInteractionRecent() && !root.hasSelection)
+            root.openMenu(point);
+    }
+
+    width: maxWidth
+    implicitHeight: empty ? 0 : topPadding + frame.height + bottomPadding
+    visible: !empty
+
+    readonly property string messageId: typeof message.id === "string" ? message.id : ""
+    onMessageIdChanged: root.measuredFull = false
+    onContentChanged: {
+        if (root.content === "")
+            root.measuredFull = false;
+    }
+
+    AiMessageMenuGate {
+        id: gate
+    }
+    // A short tap opens the menu after the frame: a link under the finger marks the click
+    // guard in the same event.
+    property point pendingTap
+    Timer {
+        id: tapLater
+        interval: 0
+        onTriggered: root.touchTap(root.pendingTap)
+    }
+
+    Component {
+        id: menu
+        AiAssistantMessageMenu {
+            isLiked: root.message.isLiked === true
+            isDisliked: root.message.isDisliked === true
+            canRegenerate: typeof root.regenerateAction === "function"
+        }
+    }
+
+    // Each line laid out unwrapped: the widest one, up to the text width, is the content's
+    // width.
+    AppText {
+        id: contentMeasure
+        visible: false
+        text: root.measuredFull ? "" : root.content
+        fontSize: 14
+        lineHeightPx: 23.1
+        wrapMode: Text.NoWrap
+        maximumLineCount: 100000
+        elide: Text.ElideNone
+        onImplicitWidthChanged: {
+            if (!root.measuredFull && root.textWidth > 0 && contentMeasure.implicitWidth >= root.textWidth)
+                root.measuredFull = true;
+        }
+    }
+    AppText {
+        id: labelMeasure
+        visible: false
+        text: root.label
+        fontSize: 12
+        lineHeightPx: 16
+        weight: 700
+    }
+    AppText {
+        id: timeMeasure
+        visible: false
+        text: typeof root.message.formattedTime === "string" ? root.message.formattedTime : ""
+        fontSize: 10
+        lineHeightPx: 14
+    }
+    AppText {
+        id: generatingMeasure
+        visible: false
+        text: qsTrId("ai.generating")
+        fontSize: 10
+        lineHeightPx: 14
+        weight: 600
+    }
+
+    MessageBubbleFrame {
+        id: frame
+        objectName: "assistantBubble"
+        y: root.topPadding
+        // Answers stand on the left whatever the language.
+        x: 0
+        width: root.bubbleWidth
+        height: Math.max(40, column.implicitHeight + 16)
+        topLeftRadius: root.groupedWithPrevious ? 4 : 12
+        topRightRadius: 12
+        bottomLeftRadius: 4
+        bottomRightRadius: 12
+        backgroundColor: AppColors.dark ? AppColors.surface40 : AppColors.card
+        highlighted: root.highlighted
+        jumpGeneration: root.highlightPulse
+
+        Column {
+            id: column
+            width: parent.width
+            spacing: 8
+
+            Row {
+                spacing: 8
+                LayoutMirroring.enabled: false
+                AppText {
+                    objectName: "modelLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, column.width - (badge.visible ? badge.width + 8 : 0))
+                    text: root.label
+                    fontSize: 12
+                    lineHeightPx: 16
+                    weight: 700
+                }
+                AiGeneratingBadge {
+                    id: badge
+                    objectName: "generatingBadge"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.streaming
+                }
+            }
+
+            Loader {
+                active: root.showsThought
+                visible: active
+                width: parent.width
+                height: active && item ? (item as AiThinkingPanel).implicitHeight + 6 : 0
+                sourceComponent: AiThinkingPanel {
+                    objectName: "thinkingPanel"
+                    y: 2
+                    width: column.width
+                    thought: root.thought
+                    expanded: root.thinkingExpanded
+                    toggleAction: () => root.thinkingExpanded = !root.thinkingExpanded
+                }
+            }
+
+            AiTypingDots {
+                objectName: "typingDots"
+                visible: root.streaming && root.content === ""
+                height: visible ? implicitHeight + 8 : 0
+                Accessible.name: qsTrId("loading.preparing_response")
+            }
+
+            AiMarkdownView {
+                id: body
+                objectName: "answerBody"
+                visible: root.content !== ""
+                width: parent.width
+                height: visible ? implicitHeight : 0
+                text: root.content
+            }
+
+            Row {
+                visible: root.errorText !== ""
+                width: parent.width
+                spacing: 6
+                AppIcon {
+                    asset: "assets/icons/common/danger_circle_outline.svg"
+                    size: 14
+                    color: AppColors.error
+                }
+                AppText {
+                    objectName: "answerError"
+                    width: parent.width - 20
+                    text: root.errorText
+                    fontSize: 12
+                    lineHeightPx: 18
+                    color: AppColors.error
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 6
+                }
+            }
+
+            AppText {
+                objectName: "answerTime"
+                width: parent.width
+                text: typeof root.message.formattedTime === "string" ? root.message.formattedTime : ""
+                fontSize: 10
+                lineHeightPx: 14
+                color: AppColors.text40
+                LayoutMirroring.enabled: false
+                horizontalAlignment: root.rightToLeft ? Text.AlignLeft : Text.AlignRight
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.RightButton
+            // The press opens the menu; the click of the same press is absorbed by the gate.
+            onPressed: mouse => root.openMenu(mapToGlobal(mouse.x, mouse.y))
+            onClicked: mouse => root.openMenu(mapToGlobal(mouse.x, mouse.y))
+        }
+        TapHandler {
+            acceptedDevices: PointerDevice.TouchScreen
+            onPressedChanged: {
+                const p = frame.mapToGlobal(point.position.x, point.position.y);
+                if (pressed)
+                    gate.touchDown(p);
+                else if (gate.touchUp()) {
+                    root.pendingTap = p;
+                    tapLater.restart();
+                }
+            }
+            onCanceled: gate.touchCancel()
+        }
+    }
+}

@@ -1,0 +1,194 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vesk.Ai
+import Vesk.UiKit
+
+// One fenced code block of an answer: the language (or "code") and a copy button over the
+// numbered lines, always left to right. The lines wrap and can be selected; the numbers stay
+// out of a selection. The button copies the code as written and says so for two seconds.
+Item {
+    id: root
+
+    property string language: ""
+    property string code: ""
+    property AiSelectableArea area: null
+    property bool copied: false
+
+    readonly property var layout: AiMessageLooks.codeBlock(root.language, root.code)
+    readonly property real gutterWidth: root.layout.gutterWidth
+    // When each pending acknowledgement ends, earliest first.
+    property var copyDeadlines: []
+
+    function copyCode() {
+        AiMessageClickGuard.markInteraction();
+        AiMessageLooks.copyText(root.code);
+        root.copied = true;
+        AppToasts.showTranslated("ai.code_copied", ColorRole.Success);
+        root.copyDeadlines = root.copyDeadlines.concat([Date.now() + 2000]);
+        if (!acknowledgement.running)
+            root.scheduleEnd();
+    }
+
+    function scheduleEnd() {
+        if (root.copyDeadlines.length === 0)
+            return;
+        acknowledgement.interval = Math.max(1, root.copyDeadlines[0] - Date.now());
+        acknowledgement.restart();
+    }
+
+    implicitHeight: box.height + 16
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+
+    Timer {
+        id: acknowledgement
+        onTriggered: {
+            root.copied = false;
+            root.copyDeadlines = root.copyDeadlines.slice(1);
+            root.scheduleEnd();
+        }
+    }
+
+    Rectangle {
+        id: box
+        objectName: "codeBlock"
+        y: 8
+        width: root.width
+        height: header.height + body.height
+        radius: 12
+        clip: true
+        color: AppColors.text8
+        border.width: 0.8
+        border.color: AppColors.border
+
+        Rectangle {
+            id: header
+            width: parent.width
+            height: Math.max(labelText.implicitHeight, copyButton.height) + 12
+            color: AppColors.withTone(AppColors.text, 6)
+
+            AppText {
+                id: labelText
+                objectName: "codeLabel"
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, parent.width - copyButton.width - 36)
+                text: root.layout.label
+                fontSize: 12
+                lineHeightPx: 16
+                weight: 600
+                color: AppColors.text60
+                language: "en"
+            }
+
+            Rectangle {
+                id: copyButton
+                objectName: "codeCopyButton"
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                width: copyRow.implicitWidth + 16
+                height: copyRow.implicitHeight + 8
+                radius: 6
+                color: root.copied ? AppColors.success12 : "transparent"
+
+                Row {
+                    id: copyRow
+                    anchors.centerIn: parent
+                    spacing: 4
+                    AppIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        asset: root.copied ? "assets/icons/common/checkmark_outline.svg" : "assets/icons/common/copy_1_outline.svg"
+                        size: 12
+                        color: root.copied ? AppColors.success : AppColors.text60
+                    }
+                    AppText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.copied ? qsTrId("ai.copied") : qsTrId("ai.copy")
+                        fontSize: 10
+                        lineHeightPx: 14
+                        weight: 600
+                        color: root.copied ? AppColors.success : AppColors.text60
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.copyCode()
+                }
+            }
+
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: AppColors.border
+            }
+        }
+
+        Item {
+            id: body
+            y: header.height
+            width: parent.width
+            height: lines.contentHeight + 20
+
+            Rectangle {
+                width: root.gutterWidth
+                height: parent.height
+                color: AppColors.withTone(AppColors.text, 4)
+                Rectangle {
+                    anchors.right: parent.right
+                    width: 0.8
+                    height: parent.height
+                    color: AppColors.border
+                }
+            }
+
+            Repeater {
+                model: root.layout.starts
+                delegate: Text {
+                    required property int index
+                    required property int modelData
+                    x: 6
+                    y: {
+                        // Placed again whenever the lines wrap differently.
+                        lines.contentHeight;
+                        return 10 + lines.positionToRectangle(modelData).y;
+                    }
+                    width: root.gutterWidth - 16
+                    horizontalAlignment: Text.AlignRight
+                    text: index + 1
+                    font.family: lines.font.family
+                    font.pixelSize: lines.font.pixelSize
+                    color: AppColors.text40
+                }
+            }
+
+            TextEdit {
+                id: lines
+                objectName: "codeLines"
+                x: root.gutterWidth + 10
+                y: 10
+                width: parent.width - x - 12
+                readOnly: true
+                selectByMouse: true
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
+                text: root.layout.text
+                font.family: "JetBrains Mono"
+                font.pixelSize: 13
+                color: AppColors.text
+                selectionColor: AppColors.primary40
+                selectedTextColor: AppColors.text
+                onSelectedTextChanged: {
+                    if (root.area)
+                        root.area.track(lines);
+                }
+                Keys.onPressed: event => {
+                    if (root.area && root.area.copyKey(event))
+                        event.accepted = true;
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,287 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vesk.Chat
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.TaskDetail
+
+// The left panel of the task detail: reports as a chat thread with the composer, the history
+// as a timeline, and the files by sender and day. The three pages stay built, so each keeps
+// its scroll position; only the selected one shows.
+Rectangle {
+    id: root
+
+    required property TaskDetailLeftPanelState panel
+    property real composerHeight: 52
+
+    signal openProjectRequested(string projectId)
+
+    function messageAt(x, y) {
+        const view = messages.view;
+        const at = view.mapFromItem(messages, x, y);
+        const row = view.indexAt(at.x + view.contentX, at.y + view.contentY);
+        const item = row >= 0 ? view.itemAtIndex(row) : null;
+        return item ? item.objectName.substring(4) : "";
+    }
+
+    objectName: "taskDetailLeftPanel"
+    width: 480
+    radius: 24
+    color: AppColors.card
+    border.width: 1
+    border.color: AppColors.border
+    clip: true
+    LayoutMirroring.enabled: I18n.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    AppPatternBackground {
+        anchors.fill: parent
+        radius: 20
+        colorBuilder: tone => AppColors.withTone(AppColors.success, tone)
+    }
+
+    Connections {
+        target: root.panel
+        function onSent() {
+            composer.focusField();
+        }
+        function onFocusRequested(groupIndex, generation) {
+            if (groupIndex >= 0)
+                files.positionViewAtIndex(groupIndex, ListView.Center);
+            root.panel.focusShown(generation);
+        }
+    }
+
+    // Reports.
+    Item {
+        id: reportsPage
+        anchors.fill: parent
+        opacity: root.panel.selectedTab === 0 ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 220
+                easing.type: Easing.OutCubic
+            }
+        }
+
+        ChatMessageList {
+            id: messages
+            objectName: "taskReports"
+            anchors.fill: parent
+            anchors.topMargin: 8
+            listModel: root.panel.thread
+            isStandalone: true
+            accentColor: AppColors.success
+            emptyTitle: qsTrId("tasks.no_reports")
+            emptySubtitle: qsTrId("tasks.reports_empty_subtitle")
+            composerHeight: root.composerHeight + (root.panel.hasReplyTarget ? 60 : 0)
+            bottomPadding: 8
+
+            // A secondary click on a report offers reply and, where allowed, delete.
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: eventPoint => {
+                    const id = root.messageAt(eventPoint.position.x, eventPoint.position.y);
+                    if (id === "")
+                        return;
+                    messageMenu.messageId = id;
+                    messageMenu.x = eventPoint.position.x;
+                    messageMenu.y = eventPoint.position.y;
+                    messageMenu.open();
+                }
+            }
+        }
+
+        Column {
+            x: 8
+            width: parent.width - 16
+            y: parent.height - height - 8
+            spacing: 4
+            ChatReplyPreview {
+                id: replyPreview
+                visible: root.panel.hasReplyTarget
+                width: parent.width
+                message: root.panel.replyTarget
+                Component.onCompleted: replyPreview.onCancel = () => root.panel.cancelReply()
+            }
+            ChatComposer {
+                id: composer
+                objectName: "taskReportComposer"
+                width: parent.width
+                text: root.panel.composerText
+                attachments: root.panel.stagedFiles
+                isSending: root.panel.busy
+                clearAfterSend: false
+                accentColor: AppColors.success
+                onEdited: text => root.panel.setComposerText(text)
+                onSendRequested: root.panel.send()
+                onAttachmentAdded: attachment => root.panel.addAttachment(attachment)
+                onAttachmentRemoved: attachment => root.panel.removeAttachment(attachment)
+                onHeightReported: height => {
+                    if (Math.abs(height - root.composerHeight) > 0.5)
+                        root.composerHeight = height;
+                }
+            }
+        }
+    }
+
+    // Activities.
+    Item {
+        anchors.fill: parent
+        opacity: root.panel.selectedTab === 1 ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 220
+                easing.type: Easing.OutCubic
+            }
+        }
+        ListView {
+            id: activities
+            objectName: "taskActivities"
+            anchors.fill: parent
+            anchors.margins: 16
+            topMargin: 48
+            bottomMargin: 24
+            clip: true
+            model: root.panel.activities
+            delegate: TaskActivityEntry {
+                required property var modelData
+                width: activities.width
+                entry: modelData
+                onFileTapped: id => root.panel.focusAttachment(id)
+                onProjectTapped: id => root.openProjectRequested(id)
+            }
+        }
+        AppEmptyState {
+            visible: activities.count === 0
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 48 + (parent.height - 48 - height) / 2
+            width: parent.width - 48
+            maxContentWidth: 340
+            compact: true
+            title: qsTrId("tasks.no_activities")
+            description: qsTrId("tasks.no_activities_desc")
+            icon: "assets/icons/common/activity_bold.svg"
+        }
+    }
+
+    // Files.
+    Item {
+        anchors.fill: parent
+        opacity: root.panel.selectedTab === 2 ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 220
+                easing.type: Easing.OutCubic
+            }
+        }
+        ListView {
+            id: files
+            objectName: "taskFiles"
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            topMargin: 64
+            bottomMargin: 24
+            spacing: 12
+            clip: true
+            model: root.panel.fileGroups
+            delegate: TaskFileGroupBubble {
+                required property var modelData
+                width: files.width
+                group: modelData
+            }
+        }
+        AppEmptyState {
+            visible: files.count === 0
+            anchors.centerIn: parent
+            width: parent.width - 48
+            maxContentWidth: 340
+            title: qsTrId("tasks.no_files_uploaded")
+            description: qsTrId("tasks.files_empty_subtitle")
+            icon: "assets/icons/common/folder_file_bold.svg"
+        }
+    }
+
+    AppSegmentedControl {
+        id: tabs
+        objectName: "taskDetailLeftTabs"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 14
+        value: root.panel.selectedTab
+        options: [
+            AppSegmentOption {
+                value: 0
+                label: qsTrId("tasks.reports")
+                count: root.panel.reportCount > 0 ? root.panel.reportCount : undefined
+            },
+            AppSegmentOption {
+                value: 1
+                label: qsTrId("tasks.activities")
+            },
+            AppSegmentOption {
+                value: 2
+                label: qsTrId("tasks.files")
+            }
+        ]
+        changedAction: value => root.panel.selectedTab = value
+    }
+
+    // Reply, and delete where the report allows it (after a confirmation).
+    AppOverlayPopup {
+        id: messageMenu
+        property string messageId: ""
+        width: 180
+        padding: 6
+        background: Rectangle {
+            radius: 12
+            color: AppColors.card
+            border.width: 1
+            border.color: AppColors.border
+        }
+        Column {
+            width: parent.width
+            AppButton {
+                objectName: "taskReportReply"
+                width: 168
+                label: qsTrId("tasks.reply")
+                variant: AppButtonLook.Ghost
+                size: AppButtonLook.Xs
+                pressAction: () => {
+                    messageMenu.close();
+                    root.panel.replyTo(messageMenu.messageId);
+                }
+            }
+            AppButton {
+                objectName: "taskReportDelete"
+                visible: root.panel.canDelete(messageMenu.messageId)
+                width: 168
+                label: qsTrId("tasks.delete_comment")
+                variant: AppButtonLook.Ghost
+                size: AppButtonLook.Xs
+                foregroundColor: AppColors.error
+                pressAction: () => {
+                    messageMenu.close();
+                    const id = messageMenu.messageId;
+                    AppDialogs.showUniqueDialog(deleteComponent, root, "delete_task_comment", true, {
+                            "title": qsTrId("tasks.delete_comment"),
+                            "message": qsTrId("tasks.delete_comment_confirm"),
+                            "confirmLabel": qsTrId("common.delete")
+                        }, confirmed => {
+                            if (confirmed === true)
+                                root.panel.deleteComment(id);
+                        });
+                }
+            }
+        }
+    }
+
+    Component {
+        id: deleteComponent
+        DeleteConfirmationDialog {
+        }
+    }
+}

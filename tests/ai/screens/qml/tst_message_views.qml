@@ -1,0 +1,283 @@
+import QtQuick
+import QtTest
+import Vesk.Ai
+import Vesk.Core
+import Vesk.UiKit
+
+// The message views' behaviour: what an answer renders and copies, the code block's copy
+// acknowledgement, the bubbles' widths and states, the thinking panel's click guard and the
+// menus a right click opens (once).
+Item {
+    id: window
+    width: 800
+    height: 900
+
+    Component {
+        id: markdownComponent
+        AiMarkdownView {
+            width: 600
+            throttleMs: 0
+        }
+    }
+    Component {
+        id: assistantComponent
+        AiAssistantMessageBubble {
+            maxWidth: 600
+        }
+    }
+    Component {
+        id: userComponent
+        AiUserMessageBubble {
+            maxWidth: 600
+        }
+    }
+
+    Component {
+        id: stripComponent
+        AiConversationActionsMenu {
+            width: 700
+            webAddress: "https://app.vesk.io/"
+        }
+    }
+    TextEdit {
+        id: pasteTarget
+        visible: false
+    }
+
+    TestCase {
+        name: "MessageViews"
+        when: windowShown
+
+        function findNamed(item, name) {
+            if (!item)
+                return null;
+            if (item.objectName === name && item.visible)
+                return item;
+            const kids = item.children;
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findNamed(kids[i], name);
+                if (found)
+                    return found;
+            }
+            return null;
+        }
+
+        function countNamed(item, name) {
+            if (!item)
+                return 0;
+            let n = item.objectName === name && item.visible ? 1 : 0;
+            const kids = item.children;
+            for (let i = 0; i < kids.length; ++i)
+                n += countNamed(kids[i], name);
+            return n;
+        }
+
+        function init() {
+            AiMessageClickGuard.markInteraction();
+            wait(210);
+        }
+
+        function test_answer_rows_and_selection_copy() {
+            const view = createTemporaryObject(markdownComponent, window, {
+                    "text": "Intro **bold** `x`\n- a\n- b\n```py\nx = 1\n```\nAfter"
+                });
+            tryCompare(view.rowModel, "count", 3);
+            const first = findNamed(view, "markdownText");
+            verify(first);
+            // The inline code's pill is drawn behind it.
+            tryVerify(() => first.parent.decorations.length === 1 && first.parent.decorations[0].kind === "code");
+            first.selectAll();
+            compare(view.selectedText, "Intro bold x\n\n•  a\n•  b");
+            // Selecting in the code block takes the selection over.
+            const code = findNamed(view, "codeLines");
+            code.selectAll();
+            compare(view.selectedText, "x = 1");
+            compare(first.selectedText, "");
+            code.deselect();
+            compare(view.selectedText, "");
+        }
+
+        function test_code_block() {
+            const lines = [];
+            for (let i = 1; i <= 10; ++i)
+                lines.push("line " + i + "\tend");
+            const view = createTemporaryObject(markdownComponent, window, {
+                    "text": "```Python\n" + lines.join("\n") + "\n\n\n```"
+                });
+            tryCompare(view.rowModel, "count", 1);
+            const label = findNamed(view, "codeLabel");
+            compare(label.text, "python");
+            const block = label.parent.parent.parent;
+            compare(block.gutterWidth, 38);
+            compare(block.layout.lines.length, 10);
+            compare(block.layout.lines[0], "line 1  end");
+            const button = findNamed(view, "codeCopyButton");
+            mouseClick(button);
+            verify(block.copied);
+            verify(AiMessageClickGuard.wasInteractionRecent());
+            wait(1000);
+            mouseClick(button);
+            // The first click's two seconds end the acknowledgement.
+            tryCompare(block, "copied", false, 1500);
+        }
+
+        function test_assistant_states_data() {
+            return [{
+                    "tag": "empty and done: no space",
+                    "message": {
+                        "id": "a",
+                        "content": ""
+                    },
+                    "height": 0
+                }, {
+                    "tag": "streaming without text: dots and badge",
+                    "message": {
+                        "id": "a",
+                        "content": "",
+                        "isStreaming": true
+                    },
+                    "dots": true,
+                    "badge": true
+                }, {
+                    "tag": "streaming with text",
+                    "message": {
+                        "id": "a",
+                        "content": "Hello",
+                        "isStreaming": true
+                    },
+                    "badge": true
+                }, {
+                    "tag": "a failed answer shows its error",
+                    "message": {
+                        "id": "a",
+                        "content": "",
+                        "isError": true,
+                        "errorMessage": "No answer"
+                    },
+                    "error": true
+                }];
+        }
+
+        function test_assistant_states(data) {
+            const bubble = createTemporaryObject(assistantComponent, window, {
+                    "message": data.message
+                });
+            if (data.height === 0) {
+                compare(bubble.implicitHeight, 0);
+                return;
+            }
+            verify(bubble.implicitHeight > 40);
+            compare(findNamed(bubble, "typingDots") !== null, data.dots === true);
+            compare(findNamed(bubble, "generatingBadge") !== null, data.badge === true);
+            compare(findNamed(bubble, "answerError") !== null, data.error === true);
+        }
+
+        function test_assistant_widths() {
+            const bubble = createTemporaryObject(assistantComponent, window, {
+                    "message": {
+                        "id": "a",
+                        "content": "Yes",
+                        "modelName": "GPT",
+                        "formattedTime": "9:05"
+                    }
+                });
+            compare(bubble.frame.width, 160);
+            bubble.message = {
+                "id": "a",
+                "content": "Run:\n```\nls\n```"
+            };
+            compare(bubble.frame.width, 600);
+            bubble.message = {
+                "id": "a",
+                "content": "Yes",
+                "thought": "hmm"
+            };
+            compare(bubble.frame.width, 600);
+        }
+
+        function test_thinking_panel_toggles_and_guards_the_click() {
+            const bubble = createTemporaryObject(assistantComponent, window, {
+                    "message": {
+                        "id": "a",
+                        "content": "Answer",
+                        "thought": "Because"
+                    }
+                });
+            verify(findNamed(bubble, "thinkingPanel"));
+            compare(findNamed(bubble, "thoughtText"), null);
+            verify(!AiMessageClickGuard.wasInteractionRecent());
+            mouseClick(findNamed(bubble, "thinkingHeader"));
+            verify(bubble.thinkingExpanded);
+            verify(findNamed(bubble, "thoughtText"));
+            verify(AiMessageClickGuard.wasInteractionRecent());
+        }
+
+        function test_right_click_opens_one_menu() {
+            const bubble = createTemporaryObject(assistantComponent, window, {
+                    "message": {
+                        "id": "a",
+                        "content": "Answer",
+                        "isLiked": true
+                    },
+                    "regenerateAction": () => {}
+                });
+            const overlay = bubble.Window.window.contentItem;
+            mousePress(bubble.frame, 20, 20, Qt.RightButton);
+            mouseRelease(bubble.frame, 20, 20, Qt.RightButton);
+            tryVerify(() => findNamed(overlay, "assistantMessageMenu") !== null);
+            compare(countNamed(overlay, "assistantMessageMenu"), 1);
+            verify(findNamed(overlay, "menuItem_regenerate"));
+            const like = findNamed(overlay, "menuItem_like");
+            compare(like.variant, AppDropdownItemLook.Success);
+            // Choosing copy closes the menu and copies.
+            findNamed(overlay, "menuItem_copy").tapAction();
+            tryVerify(() => findNamed(overlay, "assistantMessageMenu") === null);
+        }
+
+        function test_conversation_strip() {
+            const strip = createTemporaryObject(stripComponent, window);
+            // No conversation: the new-chat title, no share or delete.
+            compare(findNamed(strip, "conversationTitle").text, qsTrId("ai.new_chat_global"));
+            compare(findNamed(strip, "shareConversationButton"), null);
+            strip.conversation = {
+                "id": "c1",
+                "title": "Trip plan",
+                "projectId": "p7"
+            };
+            compare(findNamed(strip, "conversationTitle").text, "Trip plan");
+            // Without a view model to delete through, there is no delete button.
+            compare(findNamed(strip, "deleteConversationButton"), null);
+            findNamed(strip, "shareConversationButton").tapAction();
+            pasteTarget.text = "";
+            pasteTarget.paste();
+            compare(pasteTarget.text, "https://app.vesk.io/projects/p7/ai/conversation/c1");
+            // An empty title stays empty.
+            strip.conversation = {
+                "id": "c2",
+                "title": ""
+            };
+            compare(findNamed(strip, "conversationTitle").text, "");
+        }
+
+        function test_user_bubble() {
+            const bubble = createTemporaryObject(userComponent, window, {
+                    "message": {
+                        "id": "u",
+                        "content": "Hi",
+                        "formattedTime": "9:05"
+                    }
+                });
+            verify(bubble.frame.width >= 72 && bubble.frame.width < 120);
+            compare(bubble.frame.x + bubble.frame.width, 600);
+            bubble.message = {
+                "id": "u",
+                "content": "a very long line that certainly reaches the whole width of the bubble column, and then some more words to make sure it wraps"
+            };
+            compare(bubble.frame.width, 600);
+            let edited = "";
+            bubble.editPromptAction = text => edited = text;
+            bubble.runAction("regenerate");
+            compare(edited, bubble.message.content);
+        }
+    }
+}

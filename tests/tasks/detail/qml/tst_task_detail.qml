@@ -1,0 +1,154 @@
+import QtQuick
+import QtTest
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.TaskDetail
+
+// The harness's context properties (harness, screenshotDir) are unknown to qmllint.
+// qmllint disable unqualified
+
+// The task detail dialog over the stand-in: a task opened the way a board card opens it,
+// commented on with a picture and a reply, edited and saved, then deleted; the not-found card;
+// and screenshots wide and narrow, in Persian and English, light and dark.
+Rectangle {
+    id: window
+    width: 1280
+    height: 900
+    color: AppColors.surface
+    LayoutMirroring.enabled: I18n.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    TestCase {
+        name: "TaskDetailDialog"
+        when: windowShown
+
+        property var dialog: null
+
+        function init() {
+            harness.resetData();
+        }
+
+        function cleanup() {
+            if (dialog !== null && dialog.visible)
+                dialog.finish(null);
+            tryVerify(() => dialog === null || !dialog.visible, 3000);
+            dialog = null;
+            AppColors.setDark(false, false);
+            I18n.setLocale("fa");
+            window.width = 1280;
+        }
+
+        function open(taskId, withRecord) {
+            dialog = harness.openTask(window, taskId, withRecord);
+            verify(dialog !== null);
+            tryVerify(() => dialog.opened, 5000);
+        }
+
+        function openDesign() {
+            open(harness.designTaskId, true);
+            tryVerify(() => dialog.model.view === "task" && !dialog.model.isLoading && dialog.model.sidePanel.lists.length > 0, 10000);
+        }
+
+        function child(name) {
+            return findChild(dialog.contentItem, name);
+        }
+
+        function lastComment() {
+            const comments = harness.serverTask(harness.designTaskId).comments;
+            return comments[comments.length - 1];
+        }
+
+        function test_comment_edit_save_and_delete() {
+            openDesign();
+            const left = dialog.model.leftPanel;
+            const side = dialog.model.sidePanel;
+
+            // A pasted picture goes out with the report.
+            harness.stagePicture(left);
+            left.setComposerText("عکس صفحهٔ اصلی");
+            left.send();
+            tryVerify(() => !left.busy && left.composerText === "", 10000);
+            compare(lastComment().attachments.length, 1);
+            compare(left.stagedFiles.length, 0);
+
+            // A reply names the report it answers.
+            left.replyTo("cm-1");
+            verify(left.hasReplyTarget);
+            left.setComposerText("پاسخ به نسخهٔ اول");
+            left.send();
+            tryVerify(() => !left.busy && !left.hasReplyTarget, 10000);
+            compare(lastComment().reply_to.id, "cm-1");
+
+            // Edit through the header, change title, priority, assignees and checklist, save.
+            child("taskDetailEdit").pressAction();
+            verify(side.editMode);
+            verify(child("taskDetailSave").pressAction === null);
+            side.setTitleText("Landing page v2");
+            side.setPriority("urgent");
+            const maryam = side.people.filter(person => person.displayName.indexOf("مریم") >= 0 || person.id.endsWith("0002"))[0];
+            verify(maryam !== undefined);
+            side.toggleAssignee(maryam);
+            side.toggleChecklistItem("ck-2");
+            verify(side.addChecklistItem("Footer"));
+            verify(side.hasChanges);
+            child("taskDetailSave").pressAction();
+            tryVerify(() => !side.editing, 10000);
+            const saved = harness.serverTask(harness.designTaskId);
+            compare(saved.title, "Landing page v2");
+            compare(saved.priority, "urgent");
+            compare(saved.assignees.length, 3);
+            compare(saved.checklist.length, 3);
+            verify(saved.checklist[1].is_done);
+            compare(child("taskDetailTitle").text, "Landing page v2");
+
+            // Delete closes the dialog once the server took it.
+            side.deleteConfirmed();
+            tryVerify(() => dialog === null || !dialog.visible, 10000);
+            compare(Object.keys(harness.serverTask(harness.designTaskId)).length, 0);
+        }
+
+        function test_not_found_card() {
+            open("no-such-task", false);
+            tryVerify(() => dialog.model.view === "notFound", 10000);
+            verify(child("taskDetailRetry") !== null);
+            verify(child("taskDetailError").text !== "");
+        }
+
+        function test_screenshots_data() {
+            const rows = [];
+            for (const width of [1280, 800])
+                for (const language of ["fa", "en"])
+                    for (const dark of [false, true])
+                        rows.push({
+                                "tag": (width >= 900 ? "wide" : "narrow") + "_" + language + "_" + (dark ? "dark" : "light"),
+                                "width": width,
+                                "language": language,
+                                "dark": dark
+                            });
+            return rows;
+        }
+
+        function test_screenshots(data) {
+            AppColors.setDark(data.dark, false);
+            I18n.setLocale(data.language);
+            window.width = data.width;
+            openDesign();
+            wait(1200);
+            waitForRendering(window);
+            grabImage(window).save(screenshotDir + "/task_detail_" + data.tag + ".png");
+            if (data.width >= 900 && !data.dark) {
+                dialog.model.leftPanel.selectedTab = 1;
+                wait(400);
+                grabImage(window).save(screenshotDir + "/task_detail_activities_" + data.language + ".png");
+                dialog.model.openFiles();
+                wait(400);
+                grabImage(window).save(screenshotDir + "/task_detail_files_" + data.language + ".png");
+            }
+            if (data.width < 900 && !data.dark) {
+                dialog.model.narrowTab = 1;
+                wait(400);
+                grabImage(window).save(screenshotDir + "/task_detail_narrow_reports_" + data.language + ".png");
+            }
+        }
+    }
+}
