@@ -6,9 +6,11 @@
 #include "app/record_read_wiring.h"
 #include "app/task_wiring.h"
 #include "app/theme_setting_wiring.h"
+#include "app/window_chat_ai_link.h"
 #include "app/window_theme.h"
 #include "chat/screens/chat_inbox_view_model.h"
 #include "chat/screens/chat_selected_room.h"
+#include "chat/screens/page/chat_ai_attachment_loader.h"
 #include "chat/screens/page/chat_screens.h"
 #include "chat/screens/room/chat_room_view_model.h"
 #include "chat/screens/sidebar/chat_sidebar_state.h"
@@ -64,6 +66,8 @@
 #include "mail/screens/mail_screens.h"
 #include "media/ambient_video_manager.h"
 #include "media/data/desktop_file_opener.h"
+#include "media/data/downloads_view_model.h"
+#include "media/media_session.h"
 #include "plugins/extra_windows_plugin.h"
 #include "plugins/hotkeys_plugin.h"
 #include "plugins/plugin_registrar.h"
@@ -90,6 +94,7 @@
 #include "tasks/board/task_board_view_model.h"
 #include "tasks/create/create_task_dialog_state.h"
 #include "tasks/create/task_creation_view_model.h"
+#include "tasks/data/task_repository_provider.h"
 #include "tasks/data/task_workspace.h"
 #include "tasks/detail/task_detail_dialog_model.h"
 #include "tasks/detail/task_detail_notifier.h"
@@ -100,6 +105,7 @@
 #include "tasks/reminders/timed_task_reminder_notifications.h"
 #include "tasks/task_dialog_openers.h"
 #include "ui_kit/images/data_image_cache.h"
+#include "ui_kit/input/clipboard_copy.h"
 #include "ui_kit/overlays/app_dialogs.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
 #include "ui_kit/overlays/app_toasts.h"
@@ -530,7 +536,7 @@ public:
             std::make_unique<WorkspaceScreens>(std::move(services), peopleDirectory.get(),
                                                QUrl(AppMenuActions::buildWebsite()).host());
         makeProjectScreens(toast);
-        makeChatScreens();
+        makeChatScreens(window);
         aiScreens = std::make_unique<AiScreens>(AiScreens::Services{
             [this]() -> AiChatViewModel & { return container.read(aiChatViewModelProvider); },
             [this]() -> ProjectAiChatViewModel & {
@@ -538,8 +544,9 @@ public:
             }});
     }
 
-    // The chat page's way into the window's inbox, open room and workspace members.
-    void makeChatScreens()
+    // The chat page's way into the window's inbox, open room and workspace members; its
+    // message actions reach the window's AI chat, downloads, clipboard and task dialogs.
+    void makeChatScreens(QQuickView *window)
     {
         ChatScreensServices services;
         services.inbox = [this]() -> ChatInboxViewModel & {
@@ -561,6 +568,59 @@ public:
             return container.read(shellRepositoryProvider).getWorkspaceMembers(workspaceId);
         };
         services.webAppBaseUrl = AppMenuActions::buildWebsite();
+        chatAiLink = std::make_unique<WindowChatAiLink>(
+            [this]() -> AiChatViewModel & { return container.read(aiChatViewModelProvider); },
+            [this]() -> ProjectAiChatViewModel & {
+                return container.read(projectAiChatViewModelProvider);
+            },
+            [this](const QString &location) { router->go(location); });
+        chatAttachmentsForAi =
+            std::make_unique<ChatAiAttachmentLoader>(sessionServices().api, backendBaseUrl());
+        QPointer<QQuickView> view(window);
+        services.completeMessageActions = [this, view](ChatMessageListServices &actions) {
+            actions.ai = chatAiLink.get();
+            const auto downloads = [view]() -> DownloadsViewModel * {
+                return view ? &MediaSession::of(view->engine()).downloads() : nullptr;
+            };
+            actions.downloadedFile = [downloads](const QString &id) -> std::optional<QString> {
+                DownloadsViewModel *files = downloads();
+                if (!files)
+                    return std::nullopt;
+                const DownloadItem item = files->item(id);
+                if (item.status != DownloadStatus::completed || !item.filePath)
+                    return std::nullopt;
+                return item.filePath;
+            };
+            actions.revealInFolder = [downloads](const QString &path) {
+                DownloadsViewModel *files = downloads();
+                return files && files->revealInFolder(path);
+            };
+            std::shared_ptr<AppLogger> logger = container.readShared(appLoggerProvider);
+            actions.copyText = [logger](const QString &text) {
+                return copyTextToClipboard(QGuiApplication::clipboard(), text, *logger);
+            };
+            actions.copyFiles = [](const QStringList &paths) {
+                ChatMessageListState::putFilesOnClipboard(QGuiApplication::clipboard(), paths);
+            };
+            ChatAiAttachmentLoader *loader = chatAttachmentsForAi.get();
+            actions.loadAiAttachments = [loader](QList<ChatAttachmentModel> attachments) {
+                return loader->loadForPrompt(std::move(attachments));
+            };
+            actions.getTask = [this](QString taskId, QString workspaceId) {
+                return container.read(taskRepositoryProvider).getTask(taskId, workspaceId);
+            };
+            actions.showTaskDetail = [this, view](const QString &taskId, const TaskItem &task,
+                                                  std::function<void()> closed) {
+                TaskDialogOpeners *openers = view ? taskOpenersFor(view) : nullptr;
+                if (!openers) {
+                    closed();
+                    return;
+                }
+                openers->showTaskDetailDialog(
+                    view->contentItem(), taskId, task,
+                    [closed](const std::optional<TaskItem> &) { closed(); });
+            };
+        };
         chatScreens = std::make_unique<ChatScreens>(std::move(services));
     }
 
@@ -1192,6 +1252,8 @@ public:
     }
     std::unique_ptr<ProjectScreens> projectScreens;
     std::unique_ptr<MailScreens> mailScreens;
+    std::unique_ptr<WindowChatAiLink> chatAiLink;
+    std::unique_ptr<ChatAiAttachmentLoader> chatAttachmentsForAi;
     std::unique_ptr<ChatScreens> chatScreens;
     std::unique_ptr<AiScreens> aiScreens;
 

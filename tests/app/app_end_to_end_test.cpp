@@ -7,6 +7,7 @@
 #include "core/storage/app_settings_file.h"
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/secure_storage_service.h"
+#include "devserver/ai_store.h"
 #include "devserver/dev_server.h"
 #include "devserver/task_store.h"
 #include "devserver/workspace_store.h"
@@ -1665,6 +1666,265 @@ TEST_F(AppEndToEndTest, ProfileDialogSessionsAndSignOut)
     clickNamed("logoutButton");
     EXPECT_TRUE(client.waitForLocation(QStringLiteral("/login")));
     EXPECT_FALSE(holdsAccessToken());
+}
+
+// The actions on a message of the chat, as a user works them: the context menu on a right
+// click, reply, forward to a colleague without a room (with a note), copy the text, explain it
+// with AI in a new conversation, and delete it after the confirmation.
+TEST_F(AppEndToEndTest, MessageActionsWalk)
+{
+    using Chat = vesk::dev::ChatStore;
+    const QString own = QString::fromLatin1(vesk::dev::WorkspaceStore::kOwnWorkspaceId);
+    const QString me = QString::fromLatin1(vesk::dev::WorkspaceStore::kDemoUserId);
+    const QString omid = QString::fromLatin1(vesk::dev::WorkspaceStore::kOmidId);
+    // Omid, a colleague again, has no room with the user yet.
+    QList<QJsonObject> &members = server->workspaceStore().members[own];
+    const QList<QJsonObject> savedMembers = members;
+    for (QJsonObject &member : members)
+        if (member.value(QStringLiteral("user_id")).toString() == omid)
+            member.insert(QStringLiteral("status"), QStringLiteral("active"));
+    struct Restore
+    {
+        QList<QJsonObject> &members;
+        QList<QJsonObject> saved;
+        ~Restore() { members = saved; }
+    } restore{members, savedMembers};
+
+    RunningClient client(entry);
+    client.signInAsDemo();
+    QObject *shell = client.root()->property("shell").value<QObject *>();
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        return !shell->property("isLoading").toBool() &&
+               visibleNamed(client.root(), "sidebarItem_chat") != nullptr;
+    }));
+    client.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
+    client.dismissToast();
+    QQuickItem *scene = client.window->contentItem();
+    Chat &store = server->chatStore();
+
+    QMetaObject::invokeMethod(client.router(), "go", Q_ARG(QString, QStringLiteral("/chat")));
+    QQuickItem *page = nullptr;
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return (page = visibleNamed(scene, "chatPage")); }));
+    QObject *screens = page->property("screens").value<QObject *>();
+    QAbstractItemModel *rows =
+        qobject_cast<QAbstractItemModel *>(page->property("sidebarModel").value<QObject *>());
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return rows->rowCount() >= 6; }));
+    const QString group = QString::fromLatin1(Chat::kGroupRoomId);
+    QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, group));
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return screens->property("openRoomId").toString() == group; }));
+
+    // The user's newest text message in the group, on screen at the bottom.
+    const auto newestOwnText = [&](const QString &roomId) {
+        const QList<QJsonObject> &messages = store.messages[roomId];
+        for (qsizetype i = messages.size() - 1; i >= 0; --i) {
+            const QJsonObject &m = messages.at(i);
+            if (m.value(QStringLiteral("sender")).toObject().value(QStringLiteral("id")) == me &&
+                !m.value(QStringLiteral("body")).toString().trimmed().isEmpty() &&
+                m.value(QStringLiteral("message_type")).toString() == QLatin1String("text"))
+                return m;
+        }
+        return QJsonObject();
+    };
+    QMetaObject::invokeMethod(
+        page->property("pageState").value<QObject *>(), "setText",
+        Q_ARG(QString, QStringLiteral("پیش‌نویس گزارش هفته آماده است")));
+    QMetaObject::invokeMethod(page->property("pageState").value<QObject *>(), "send");
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        return newestOwnText(group).value(QStringLiteral("body")).toString() ==
+               QStringLiteral("پیش‌نویس گزارش هفته آماده است");
+    }));
+    const QString messageId = newestOwnText(group).value(QStringLiteral("id")).toString();
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return fullyShown(row = visibleNamed(scene, QStringLiteral("row_") + messageId)); }));
+    vesk::test::spin(600ms);
+
+    const auto rightClick = [&](QQuickItem *item) {
+        // Past the re-open guard of the previous click.
+        vesk::test::spin(300ms);
+        QQuickItem *bubble = item;
+        for (QQuickItem *child : item->childItems())
+            if (QString::fromLatin1(child->metaObject()->className())
+                    .startsWith("ChatMessageBubble"))
+                bubble = child;
+        const QPointF at = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2));
+        QTest::mouseClick(client.window.get(), Qt::RightButton, {}, at.toPoint());
+    };
+    const auto openMenu = [&] {
+        row = nullptr;
+        vesk::test::waitUntil(
+            [&] { return (row = visibleNamed(scene, QStringLiteral("row_") + messageId)); });
+        EXPECT_NE(row, nullptr);
+        if (!row) {
+            client.screenshot(QStringLiteral("debug_no_row"));
+            return false;
+        }
+        rightClick(row);
+        return vesk::test::waitUntil(
+            [&] { return fullyShown(visibleNamed(scene, "messageContextMenu")); });
+    };
+    const auto choose = [&](const char *action) {
+        QQuickItem *entry = visibleNamed(scene, QStringLiteral("messageMenu_") + action);
+        EXPECT_NE(entry, nullptr) << action;
+        if (entry)
+            client.click(entry);
+        EXPECT_TRUE(vesk::test::waitUntil(
+            [&] { return visibleNamed(scene, "messageContextMenu") == nullptr; }));
+    };
+
+    // The menu: one per click, with the entries of the user's own text message.
+    ASSERT_TRUE(openMenu());
+    EXPECT_EQ(countVisibleNamed(scene, QStringLiteral("messageContextMenu")), 1);
+    for (const char *entry : {"reply", "forward", "copyText", "explain", "delete"})
+        EXPECT_NE(visibleNamed(scene, QStringLiteral("messageMenu_") + entry), nullptr) << entry;
+    vesk::test::spin(300ms);
+    client.screenshot(QStringLiteral("fa_chat_message_menu"));
+    client.setLanguage(QStringLiteral("en"));
+    vesk::test::spin(300ms);
+    client.screenshot(QStringLiteral("en_chat_message_menu"));
+    client.setLanguage(QStringLiteral("fa"));
+
+    // The language switch lays the thread out again away from its end: back to the newest.
+    const auto toNewest = [&] {
+        QObject *list = findNamed(scene, QStringLiteral("messageList"));
+        ASSERT_NE(list, nullptr);
+        QMetaObject::invokeMethod(list, "toEnd");
+        vesk::test::spin(400ms);
+    };
+    client.press(Qt::Key_Escape);
+    toNewest();
+    ASSERT_TRUE(openMenu());
+    // Reply: the preview over the composer names the message.
+    choose("reply");
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return screens->property("replyTargetId").toString() == messageId; }));
+    QMetaObject::invokeMethod(screens, "cancelPreview");
+
+    // Copy text.
+    ASSERT_TRUE(openMenu());
+    choose("copyText");
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        return QGuiApplication::clipboard()->text() ==
+               QStringLiteral("پیش‌نویس گزارش هفته آماده است");
+    }));
+    client.dismissToast();
+
+    // Forward to Omid with a note: his direct room is made, the user lands in it.
+    ASSERT_TRUE(openMenu());
+    choose("forward");
+    // The dialog is a popup: its parts are looked for in the window.
+    QQuickItem *dialog = nullptr;
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return fullyShown(dialog = visibleNamed(scene, "forwardPreview")); }));
+    QObject *forward = findNamed(scene, QStringLiteral("forwardMessageDialog"));
+    ASSERT_NE(forward, nullptr);
+    QObject *forwardState = forward->property("dialogState").value<QObject *>();
+    ASSERT_NE(forwardState, nullptr);
+    // Omid is found by his name ("Omid Tehrani").
+    auto *search = qobject_cast<QQuickItem *>(
+        findNamed(findNamed(scene, QStringLiteral("forwardSearch")), QStringLiteral("editor")));
+    ASSERT_NE(search, nullptr);
+    client.type(search, QStringLiteral("omid"));
+    QQuickItem *person = nullptr;
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        return fullyShown(person =
+                              visibleNamed(scene, QStringLiteral("forwardTarget_member_") + omid));
+    }));
+    client.click(person);
+    auto *note = qobject_cast<QQuickItem *>(
+        findNamed(findNamed(scene, QStringLiteral("forwardNote")), QStringLiteral("editor")));
+    ASSERT_NE(note, nullptr);
+    client.type(note, QStringLiteral("hi"));
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return forwardState->property("note").toString() == QStringLiteral("hi"); }));
+    EXPECT_EQ(forwardState->property("selectedKey").toString(), QStringLiteral("member_") + omid);
+    vesk::test::spin(400ms);
+    client.screenshot(QStringLiteral("fa_chat_forward_dialog"));
+    client.setLanguage(QStringLiteral("en"));
+    vesk::test::spin(400ms);
+    client.screenshot(QStringLiteral("en_chat_forward_dialog"));
+    client.setLanguage(QStringLiteral("fa"));
+    vesk::test::spin(300ms);
+    client.click(visibleNamed(scene, "forwardSubmit"));
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return visibleNamed(scene, "forwardPreview") == nullptr; }));
+    QString omidRoom;
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        for (auto it = store.rooms.cbegin(); it != store.rooms.cend(); ++it)
+            if (it->value(QStringLiteral("dm_peer_id")).toString() == omid)
+                omidRoom = it.key();
+        return !omidRoom.isEmpty() && !store.messages.value(omidRoom).isEmpty();
+    }));
+    const QJsonObject forwarded = store.messages.value(omidRoom).last();
+    EXPECT_EQ(forwarded.value(QStringLiteral("body")).toString(),
+              QStringLiteral("پیش‌نویس گزارش هفته آماده است\n\nhi"));
+    EXPECT_EQ(forwarded.value(QStringLiteral("forward_of_id")).toString(), messageId);
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return screens->property("openRoomId").toString() == omidRoom; }));
+
+    // Back in the group: explain the message with AI in a new conversation, whose answer
+    // streams in on the AI page.
+    QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, group));
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return screens->property("openRoomId").toString() == group; }));
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return fullyShown(visibleNamed(scene, QStringLiteral("row_") + messageId)); }));
+    vesk::test::spin(600ms);
+    ASSERT_TRUE(openMenu());
+    choose("explain");
+    EXPECT_TRUE(client.waitForLocation(QStringLiteral("/ai/conversation/new")) ||
+                client.location().startsWith(QStringLiteral("/ai/conversation/")))
+        << client.location().toStdString();
+    // The stand-in keeps what was asked and the answer it streamed back once it has ended.
+    vesk::dev::AiStore &aiStore = server->aiStore();
+    const auto answered = [&] {
+        for (auto it = aiStore.messages.cbegin(); it != aiStore.messages.cend(); ++it) {
+            const QList<QJsonObject> &history = it.value();
+            for (qsizetype i = 0; i + 1 < history.size(); ++i)
+                if (history.at(i)
+                        .value(QStringLiteral("content"))
+                        .toString()
+                        .endsWith(QStringLiteral(
+                            "\n\nپیش‌نویس گزارش هفته آماده است")) &&
+                    history.at(i + 1).value(QStringLiteral("role")).toString() ==
+                        QLatin1String("assistant") &&
+                    !history.at(i + 1).value(QStringLiteral("content")).toString().isEmpty())
+                    return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(vesk::test::waitUntil(answered, 20s));
+    vesk::test::spin(500ms);
+
+    // Delete, confirmed: the message leaves the room once the server agreed.
+    QMetaObject::invokeMethod(client.router(), "go",
+                              Q_ARG(QString, QStringLiteral("/chat?room=") + group));
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return (page = visibleNamed(scene, "chatPage")); }));
+    screens = page->property("screens").value<QObject *>();
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        return screens->property("openRoomId").toString() == group &&
+               fullyShown(visibleNamed(scene, QStringLiteral("row_") + messageId));
+    }));
+    vesk::test::spin(600ms);
+    ASSERT_TRUE(openMenu());
+    choose("delete");
+    QQuickItem *confirm = nullptr;
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return fullyShown(confirm = visibleNamed(scene, "confirmButton")); }));
+    client.click(confirm);
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        return client.toastMessage() == qtTrId("chat.message_deleted") ||
+               !client.toastMessage().isEmpty();
+    }));
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return visibleNamed(scene, QStringLiteral("row_") + messageId) == nullptr; }));
+    bool stillThere = false;
+    for (const QJsonObject &m : store.messages.value(group))
+        stillThere = stillThere || (m.value(QStringLiteral("id")).toString() == messageId &&
+                                    !m.contains(QStringLiteral("deleted_for_all_at")));
+    EXPECT_FALSE(stillThere);
 }
 
 } // namespace

@@ -28,6 +28,20 @@ SOURCE_FOLDERS = ("src", "runner", "plugins")
 DYNAMIC_USES = {
     ("AiMenuPanel.qml", "modelData.labelKey"):
         "the ai.context_menu.* keys and ai.delete_conversation, the literals of AiMessageMenus",
+    ("ChatPage.qml", "dialog.confirmLabel"):
+        "chat.delete_message_button, a literal of ChatMessageListState::runAction",
+    ("ChatPage.qml", "dialog.message"):
+        "chat.delete_message_confirm, a literal of ChatMessageListState::runAction",
+    ("ChatPage.qml", "dialog.successMessage"):
+        "chat.message_deleted, a literal of ChatMessageListState::runAction",
+    ("ChatPage.qml", "dialog.title"):
+        "chat.delete_message, a literal of ChatMessageListState::runAction",
+    ("MessageContextMenu.qml", "modelData.labelKey"):
+        "the menu's entries, the literals of MessageMenuRules::sections",
+    ("chat_message_list_state.cpp", "QString::fromLatin1(key)"):
+        "the file's toast helper; its toast(\"…\") calls are literals",
+    ("forward_message_dialog_state.cpp", "QString::fromLatin1(key)"):
+        "the file's fail and preview helpers; their fail(\"…\") and tr(\"…\") calls are literals",
     ("ChatRoomContextMenu.qml", "modelData.labelKey"):
         "chat.room_info, chat.leave_channel, chat.leave_group and chat.delete_chat, the literals "
         "of chatRoomMenuEntries",

@@ -70,4 +70,22 @@ ChatAiAttachmentLoader::load(QList<ChatAttachmentModel> attachments)
     co_return loaded;
 }
 
+QCoro::Task<QList<AiPromptAttachment>>
+ChatAiAttachmentLoader::loadForPrompt(QList<ChatAttachmentModel> attachments)
+{
+    const QList<ChatAiAttachment> loaded = co_await load(std::move(attachments));
+    QList<AiPromptAttachment> staged;
+    for (const ChatAiAttachment &file : loaded) {
+        AiPromptAttachment attachment;
+        attachment.id = file.id;
+        attachment.name = file.name;
+        attachment.type = file.type;
+        attachment.url = file.url;
+        attachment.bytes = file.bytes;
+        attachment.sizeText = file.sizeText;
+        staged.append(attachment);
+    }
+    co_return staged;
+}
+
 } // namespace vesk

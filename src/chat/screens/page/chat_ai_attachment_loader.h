@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/data/ai_prompt_attachment.h"
 #include "chat/data/chat_attachment_model.h"
 
 #include <QByteArray>
@@ -38,6 +39,8 @@ public:
 
     // Throws on the first file that cannot be read, is empty ("Empty attachment") or too large.
     QCoro::Task<QList<ChatAiAttachment>> load(QList<ChatAttachmentModel> attachments);
+    // The same, as the AI chat stages them.
+    QCoro::Task<QList<AiPromptAttachment>> loadForPrompt(QList<ChatAttachmentModel> attachments);
 
 private:
     ApiClient &client_;

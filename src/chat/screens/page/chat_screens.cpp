@@ -150,6 +150,39 @@ ChatRoomInfoPanelState *ChatScreens::newRoomDetails(QObject *owner, const QStrin
     return nullptr;
 }
 
+ChatMessageListState *ChatScreens::newMessageListState(QObject *owner)
+{
+    if (!services_.room || !services_.inboxServices)
+        return nullptr;
+    connectRoom();
+    ChatInboxServices &inbox = services_.inboxServices();
+    ChatMessageListServices actions{inbox.translations};
+    actions.room = &services_.room();
+    actions.shell = &inbox.shell;
+    actions.logger = inbox.logger;
+    if (services_.completeMessageActions)
+        services_.completeMessageActions(actions);
+    return new ChatMessageListState(std::move(actions), MessageListMode::chat, owner);
+}
+
+ForwardMessageDialogState *ChatScreens::newForwardDialog(QObject *owner, const QString &messageId)
+{
+    if (!services_.room || !services_.inboxServices)
+        return nullptr;
+    ChatRoomViewModel &room = services_.room();
+    for (const ChatMessageModel &message : room.state().messages) {
+        if (message.id != messageId)
+            continue;
+        ChatInboxServices &inbox = services_.inboxServices();
+        auto *state = new ForwardMessageDialogState(
+            {services_.inbox(), room, inbox.shell, inbox.translations, services_.loadMembers},
+            message, owner);
+        QCoro::connect(state->loadWorkspaceMembers(), state, [] {});
+        return state;
+    }
+    return nullptr;
+}
+
 void ChatScreens::openRoom(const QString &roomId)
 {
     if (!services_.room || roomId.isEmpty())

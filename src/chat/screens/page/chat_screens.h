@@ -1,6 +1,8 @@
 #pragma once
 
+#include "chat/screens/actions/chat_message_list_state.h"
 #include "chat/screens/details/chat_room_info_panel_state.h"
+#include "chat/screens/dialogs/forward_message_dialog_state.h"
 #include "chat/screens/dialogs/new_chat_dialog_state.h"
 #include "chat/screens/sidebar/chat_sidebar_model.h"
 #include "chat/screens/thread/chat_message_list_model.h"
@@ -35,6 +37,9 @@ struct ChatScreensServices
     std::function<QCoro::Task<QList<WorkspaceMember>>(QString workspaceId)> loadMembers{};
     // The product's public web address, for invite links.
     QString webAppBaseUrl{};
+    // Gives a message list's actions what the window holds beside the chat: the AI chat, the
+    // downloads, the clipboard and the task dialogs.
+    std::function<void(ChatMessageListServices &)> completeMessageActions{};
 };
 
 // The window's way into the chat page: it makes the sidebar, the new-chat dialog's and the
@@ -68,6 +73,12 @@ public:
                                                            const QString &initialPeerId);
     // Null when the inbox does not hold the room.
     Q_INVOKABLE vesk::ChatRoomInfoPanelState *newRoomDetails(QObject *owner, const QString &roomId);
+    // The actions of the open room's message list, owned by `owner`.
+    Q_INVOKABLE vesk::ChatMessageListState *newMessageListState(QObject *owner);
+    // The forward dialog's state for a message of the open room; null when the room does not
+    // hold it.
+    Q_INVOKABLE vesk::ForwardMessageDialogState *newForwardDialog(QObject *owner,
+                                                                  const QString &messageId);
     // Opens the room in the room view (the page's answer to a pick).
     Q_INVOKABLE void openRoom(const QString &roomId);
     // Keeps `list` showing the open room's messages while it lives.

@@ -42,7 +42,12 @@ Item {
     readonly property bool settling: settle.running
     readonly property bool resizing: resizeTimer.running
 
+    // Secondary presses on regular bubbles ask for the message's menu.
+    property bool messageMenus: false
+
     signal taskActivated(string taskId)
+    // At the pointer's global position; the press and the tap of one click both ask.
+    signal messageMenuRequested(string messageId, point position)
 
     function scrollToMessage(messageId) {
         root.listModel.scrollToMessage(messageId);
@@ -477,6 +482,16 @@ Item {
                         jumpGeneration: root.listModel.jumpGeneration
                         onQuoteActivated: messageId => root.scrollToMessage(messageId)
                         onTaskActivated: taskId => root.taskActivated(taskId)
+
+                        TapHandler {
+                            enabled: root.messageMenus && rowItem.kind === ChatBubbleKind.Regular
+                            acceptedButtons: Qt.RightButton
+                            onPressedChanged: {
+                                if (pressed)
+                                    root.messageMenuRequested(rowItem.key, bubble.mapToGlobal(point.position.x, point.position.y));
+                            }
+                            onTapped: eventPoint => root.messageMenuRequested(rowItem.key, bubble.mapToGlobal(eventPoint.position.x, eventPoint.position.y))
+                        }
                     }
 
                     Loader {

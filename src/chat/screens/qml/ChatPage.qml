@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Dialogs
 import Vesk.Chat
 import Vesk.Core
 import Vesk.UiKit
@@ -23,6 +24,9 @@ Item {
 
     readonly property ChatSidebarModel sidebarModel: screens.newSidebar(root)
     readonly property ChatRoomComposer pageState: screens.newComposer(root)
+    // The actions on the open room's messages.
+    readonly property ChatMessageListState listState: screens.newMessageListState(root)
+    property var messageMenu: ({})
     readonly property bool hasRoom: screens.openRoomId !== "" || screens.bottomArea !== ""
     readonly property bool compact: screens.compactWindow(windowWidth)
     readonly property bool canPost: screens.bottomArea === "composer"
@@ -49,6 +53,16 @@ Item {
         target: root.pageState
         property: "projectId"
         value: root.projectId
+    }
+    Binding {
+        target: root.listState
+        property: "canPost"
+        value: root.canPost
+    }
+    Binding {
+        target: root.listState
+        property: "listModel"
+        value: threadModel
     }
     Connections {
         target: root.pageState
@@ -96,6 +110,82 @@ Item {
             AppDialogs.showUniqueDialog(detailsComponent, root, "chat_room_details_dialog", true, {
                     "panelState": state
                 });
+    }
+
+    // A message's context menu at the pointer (the list state lets one opening of a click
+    // through).
+    function openMessageMenu(messageId, position) {
+        if (!root.listState)
+            return;
+        // The second ask of one click gets nothing and leaves the open menu as it is.
+        const menu = root.listState.openMessageMenu(messageId);
+        if (Object.keys(menu).length === 0)
+            return;
+        root.messageMenu = menu;
+        AppContextMenus.showAppContextMenu(root, messageMenuComponent, position, null, null, false, root.messageMenu.estimatedHeight, root.messageMenu.width);
+    }
+
+    function openForward(messageId) {
+        const state = root.screens.newForwardDialog(root, messageId);
+        if (!state)
+            return;
+        // The state goes with the dialog, which may outlive the page.
+        const dialog = AppDialogs.showUniqueDialog(forwardComponent, root, "forward_message_" + messageId, true, {
+                "dialogState": state
+            });
+        state.keepWith(dialog);
+    }
+
+    Connections {
+        target: root.listState
+        function onToastRequested(text, role) {
+            AppToasts.show(text, role);
+        }
+        function onForwardRequested(messageId) {
+            root.openForward(messageId);
+        }
+        function onDeleteConfirmationRequested(messageId, dialog) {
+            const state = root.listState;
+            AppDeleteConfirmation.show(root, {
+                    "title": qsTrId(dialog.title),
+                    "message": qsTrId(dialog.message),
+                    "confirmLabel": qsTrId(dialog.confirmLabel),
+                    "successMessage": qsTrId(dialog.successMessage),
+                    "notifySuccess": false,
+                    "dialogId": dialog.dialogId
+                }, () => state.confirmDelete(messageId));
+        }
+        function onSaveTargetRequested(path, suggestedName) {
+            saveDialog.selectedFile = root.listState.saveTargetFor(suggestedName);
+            saveDialog.open();
+        }
+        function onFocusComposerRequested() {
+            focusComposer.restart();
+        }
+    }
+
+    FileDialog {
+        id: saveDialog
+        objectName: "messageSaveDialog"
+        title: qsTrId("image_preview.save_dialog_title")
+        fileMode: FileDialog.SaveFile
+        onAccepted: root.listState.saveTargetChosen(selectedFile)
+        onRejected: root.listState.saveTargetCancelled()
+    }
+
+    Component {
+        id: messageMenuComponent
+        MessageContextMenu {
+            // qmllint disable unqualified
+            menu: root.messageMenu
+            handler: (action, conversationId) => root.listState.runAction(action, root.messageMenu.messageId, conversationId)
+            // qmllint enable unqualified
+        }
+    }
+    Component {
+        id: forwardComponent
+        ForwardMessageDialog {
+        }
     }
 
     Connections {
@@ -156,6 +246,12 @@ Item {
             bottomPadding: root.bottomInset
             canPost: root.canPost
             hasThread: root.hasRoom
+            messageMenus: root.listState !== null
+            onMessageMenuRequested: (messageId, position) => root.openMessageMenu(messageId, position)
+            onTaskActivated: taskId => {
+                if (root.listState)
+                    root.listState.openTask(taskId);
+            }
             listModel: ChatMessageListModel {
                 id: threadModel
                 currentUserId: root.screens.currentUserId()
