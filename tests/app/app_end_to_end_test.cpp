@@ -639,7 +639,14 @@ TEST_F(AppEndToEndTest, NewUserSignsOutOfTheProfileStepOrCompletesIt)
     server->resetCounters();
     client.click(visibleNamed(client.root(), "completeProfileButton"));
     ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
-    EXPECT_EQ(server->callCount(QStringLiteral("auth/profile/")), 1);
+    // One profile save; the shell's own read of the profile may come after it.
+    const QList<vesk::dev::LoggedRequest> requests = server->requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const vesk::dev::LoggedRequest &request) {
+                                return request.method == QStringLiteral("PATCH") &&
+                                       request.path.endsWith(QStringLiteral("auth/profile/"));
+                            }),
+              1);
     EXPECT_EQ(client.toastMessage(), QString::fromUtf8("خوش آمدید! وارد شدید."));
     QObject *history = client.router()->property("history").value<QObject *>();
     EXPECT_FALSE(history->property("canGoBack").toBool());
