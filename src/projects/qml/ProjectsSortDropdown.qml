@@ -1,6 +1,9 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
+
+// The dropdown's menu makes the icons' components outside this file, which Qt 6.4 refuses for
+// bound components: they are unbound and reach the dropdown by id.
+// qmllint disable unqualified
 
 // The projects' order: most recent, name, progress or members, each with its icon.
 AppSelectDropdown {
