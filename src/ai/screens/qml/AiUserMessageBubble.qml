@@ -246,13 +246,21 @@ Item {
             onPressed: mouse => root.openMenu(mapToGlobal(mouse.x, mouse.y))
             onClicked: mouse => root.openMenu(mapToGlobal(mouse.x, mouse.y))
         }
+        // Only the handler's tap may open the menu: a drag past the threshold ends the press
+        // without a tap, and its cancel comes after the press has ended.
         TapHandler {
             acceptedDevices: PointerDevice.TouchScreen
             onPressedChanged: {
-                const p = frame.mapToGlobal(point.position.x, point.position.y);
                 if (pressed)
-                    gate.touchDown(p);
-                else if (gate.touchUp()) {
+                    gate.touchDown(frame.mapToGlobal(point.position.x, point.position.y));
+            }
+            onPointChanged: {
+                if (pressed)
+                    gate.touchMove(frame.mapToGlobal(point.position.x, point.position.y));
+            }
+            onTapped: {
+                const p = frame.mapToGlobal(point.position.x, point.position.y);
+                if (gate.touchUp()) {
                     root.pendingTap = p;
                     tapLater.restart();
                 }

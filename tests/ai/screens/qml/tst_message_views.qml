@@ -234,6 +234,76 @@ Item {
             tryVerify(() => findNamed(overlay, "assistantMessageMenu") === null);
         }
 
+        // Touch on either bubble: only a short, still tap opens the menu; a swipe, a diagonal
+        // drift past 12 px or a long press does not.
+        function test_touch_opens_the_menu_only_for_a_short_tap_data() {
+            const kinds = [["answer", "assistantMessageMenu"], ["prompt", "userMessageMenu"]];
+            const touches = [{
+                    "touch": "short tap",
+                    "path": [],
+                    "holdMs": 0,
+                    "opens": true
+                }, {
+                    "touch": "quick swipe",
+                    "path": [[15, 0], [40, 0], [80, 0]],
+                    "holdMs": 0,
+                    "opens": false
+                }, {
+                    "touch": "diagonal drift",
+                    "path": [[5, 5], [9, 9]],
+                    "holdMs": 0,
+                    "opens": false
+                }, {
+                    "touch": "long press",
+                    "path": [],
+                    "holdMs": 320,
+                    "opens": false
+                }];
+            const rows = [];
+            for (const kind of kinds)
+                for (const touch of touches)
+                    rows.push({
+                            "tag": kind[0] + ": " + touch.touch,
+                            "assistant": kind[0] === "answer",
+                            "menu": kind[1],
+                            "path": touch.path,
+                            "holdMs": touch.holdMs,
+                            "opens": touch.opens
+                        });
+            return rows;
+        }
+
+        function test_touch_opens_the_menu_only_for_a_short_tap(data) {
+            const bubble = createTemporaryObject(data.assistant ? assistantComponent : userComponent, window, {
+                    "message": {
+                        "id": "m",
+                        "content": "A message long enough to swipe across its bubble",
+                        "role": data.assistant ? "assistant" : "user"
+                    }
+                });
+            const overlay = bubble.Window.window.contentItem;
+            const target = bubble.frame;
+            const x = 20;
+            const y = 20;
+            const touch = touchEvent(target);
+            touch.press(0, target, x, y).commit();
+            for (const step of data.path)
+                touch.move(0, target, x + step[0], y + step[1]).commit();
+            if (data.holdMs > 0)
+                wait(data.holdMs);
+            const last = data.path.length > 0 ? data.path[data.path.length - 1] : [0, 0];
+            touch.release(0, target, x + last[0], y + last[1]).commit();
+            if (data.opens) {
+                tryVerify(() => findNamed(overlay, data.menu) !== null);
+                compare(countNamed(overlay, data.menu), 1);
+                findNamed(overlay, "menuItem_copy").tapAction();
+                tryVerify(() => findNamed(overlay, data.menu) === null);
+            } else {
+                wait(50);
+                compare(findNamed(overlay, data.menu), null);
+            }
+        }
+
         function test_conversation_strip() {
             const strip = createTemporaryObject(stripComponent, window);
             // No conversation: the new-chat title, no share or delete.
