@@ -94,6 +94,8 @@ Item {
 
     readonly property string messageId: typeof message.id === "string" ? message.id : ""
     onMessageIdChanged: root.measuredFull = false
+    // A wider row may leave room beside a text that filled the narrower one.
+    onMaxWidthChanged: root.measuredFull = false
     onContentChanged: {
         if (root.content === "")
             root.measuredFull = false;

@@ -33,6 +33,18 @@ Item {
     }
 
     Component {
+        id: avatarComponent
+        AiModelAvatar {
+        }
+    }
+    Component {
+        id: plainComponent
+        DirectionalPlainText {
+            width: 400
+        }
+    }
+
+    Component {
         id: stripComponent
         AiConversationActionsMenu {
             width: 700
@@ -193,6 +205,54 @@ Item {
                 "thought": "hmm"
             };
             compare(bubble.frame.width, 600);
+            // A text that filled a narrow row is measured again in a wider one.
+            bubble.maxWidth = 300;
+            bubble.message = {
+                "id": "b",
+                "content": "A sentence that fills a narrow row of three hundred"
+            };
+            compare(bubble.frame.width, 300);
+            bubble.maxWidth = 800;
+            verify(bubble.frame.width > 300 && bubble.frame.width < 800);
+        }
+
+        function test_model_logo_tint_data() {
+            return [{
+                    "tag": "claude keeps its colours",
+                    "modelId": "anthropic/Claude-3",
+                    "tinted": false
+                }, {
+                    "tag": "gemini keeps its colours",
+                    "modelId": "GEMINI-pro",
+                    "tinted": false
+                }, {
+                    "tag": "deepseek keeps its colours",
+                    "modelId": "deepseek-chat",
+                    "tinted": false
+                }, {
+                    "tag": "the generic logo takes the text colour",
+                    "modelId": "gpt-4o",
+                    "tinted": true
+                }];
+        }
+
+        function test_model_logo_tint(data) {
+            const avatar = createTemporaryObject(avatarComponent, window, {
+                    "modelId": data.modelId
+                });
+            const logo = findNamed(avatar, "modelLogo");
+            verify(Qt.colorEqual(logo.color, data.tinted ? AppColors.text : "transparent"));
+        }
+
+        function test_plain_text_line_height() {
+            const view = createTemporaryObject(plainComponent, window, {
+                    "text": "one\ntwo\nthree",
+                    "lineHeight": 1
+                });
+            const single = view.implicitHeight;
+            verify(single > 0);
+            view.lineHeight = 2;
+            tryVerify(() => view.implicitHeight > 1.8 * single);
         }
 
         function test_thinking_panel_toggles_and_guards_the_click() {
@@ -327,6 +387,11 @@ Item {
                 "title": ""
             };
             compare(findNamed(strip, "conversationTitle").text, "");
+            // A conversation without a title reads as a new chat.
+            strip.conversation = {
+                "id": "c3"
+            };
+            compare(findNamed(strip, "conversationTitle").text, qsTrId("ai.new_chat_global"));
         }
 
         function test_user_bubble() {
