@@ -92,6 +92,11 @@ Item {
     implicitHeight: empty ? 0 : topPadding + frame.height + bottomPadding
     visible: !empty
 
+    function checkFull() {
+        if (!root.measuredFull && root.textWidth > 0 && contentMeasure.implicitWidth >= root.textWidth)
+            root.measuredFull = true;
+    }
+
     readonly property string messageId: typeof message.id === "string" ? message.id : ""
     onMessageIdChanged: root.measuredFull = false
     // A wider row may leave room beside a text that filled the narrower one.
@@ -133,10 +138,8 @@ Item {
         wrapMode: Text.NoWrap
         maximumLineCount: 100000
         elide: Text.ElideNone
-        onImplicitWidthChanged: {
-            if (!root.measuredFull && root.textWidth > 0 && contentMeasure.implicitWidth >= root.textWidth)
-                root.measuredFull = true;
-        }
+        // Decided after the text's own update: emptying the text from inside it is a loop.
+        onImplicitWidthChanged: Qt.callLater(root.checkFull)
     }
     AppText {
         id: labelMeasure
@@ -266,6 +269,17 @@ Item {
                 horizontalAlignment: root.rightToLeft ? Text.AlignLeft : Text.AlignRight
             }
         }
+    }
+
+    // The menu's pointers over the whole frame, its padding included (the frame puts its own
+    // children inside the padding). Only the touch handler's tap may open the menu: a drag
+    // past the threshold ends the press without a tap, and its cancel comes after the press
+    // has ended.
+    Item {
+        x: frame.x
+        y: frame.y
+        width: frame.width
+        height: frame.height
 
         MouseArea {
             anchors.fill: parent
@@ -274,8 +288,6 @@ Item {
             onPressed: mouse => root.openMenu(mapToGlobal(mouse.x, mouse.y))
             onClicked: mouse => root.openMenu(mapToGlobal(mouse.x, mouse.y))
         }
-        // Only the handler's tap may open the menu: a drag past the threshold ends the press
-        // without a tap, and its cancel comes after the press has ended.
         TapHandler {
             acceptedDevices: PointerDevice.TouchScreen
             onPressedChanged: {

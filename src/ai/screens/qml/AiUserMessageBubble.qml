@@ -238,6 +238,17 @@ Item {
                 horizontalAlignment: AiMessageLooks.isRightToLeft(root.content) ? Text.AlignLeft : Text.AlignRight
             }
         }
+    }
+
+    // The menu's pointers over the whole frame, its padding included (the frame puts its own
+    // children inside the padding). Only the touch handler's tap may open the menu: a drag
+    // past the threshold ends the press without a tap, and its cancel comes after the press
+    // has ended.
+    Item {
+        x: frame.x
+        y: frame.y
+        width: frame.width
+        height: frame.height
 
         MouseArea {
             anchors.fill: parent
@@ -246,8 +257,6 @@ Item {
             onPressed: mouse => root.openMenu(mapToGlobal(mouse.x, mouse.y))
             onClicked: mouse => root.openMenu(mapToGlobal(mouse.x, mouse.y))
         }
-        // Only the handler's tap may open the menu: a drag past the threshold ends the press
-        // without a tap, and its cancel comes after the press has ended.
         TapHandler {
             acceptedDevices: PointerDevice.TouchScreen
             onPressedChanged: {

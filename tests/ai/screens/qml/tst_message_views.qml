@@ -212,6 +212,7 @@ Item {
                 "content": "A sentence that fills a narrow row of three hundred"
             };
             compare(bubble.frame.width, 300);
+            tryVerify(() => bubble.measuredFull);
             bubble.maxWidth = 800;
             verify(bubble.frame.width > 300 && bubble.frame.width < 800);
         }
@@ -294,41 +295,24 @@ Item {
             tryVerify(() => findNamed(overlay, "assistantMessageMenu") === null);
         }
 
-        // Touch on either bubble: only a short, still tap opens the menu; a swipe, a diagonal
-        // drift past 12 px or a long press does not.
+        // Touch on either bubble's text: only a short, still tap opens the menu; a swipe, a
+        // diagonal drift past 12 px or a long press does not.
         function test_touch_opens_the_menu_only_for_a_short_tap_data() {
             const kinds = [["answer", "assistantMessageMenu"], ["prompt", "userMessageMenu"]];
-            const touches = [{
-                    "touch": "short tap",
-                    "path": [],
-                    "holdMs": 0,
-                    "opens": true
-                }, {
-                    "touch": "quick swipe",
-                    "path": [[15, 0], [40, 0], [80, 0]],
-                    "holdMs": 0,
-                    "opens": false
-                }, {
-                    "touch": "diagonal drift",
-                    "path": [[5, 5], [9, 9]],
-                    "holdMs": 0,
-                    "opens": false
-                }, {
-                    "touch": "long press",
-                    "path": [],
-                    "holdMs": 320,
-                    "opens": false
-                }];
+            // "text": on the message's text, which takes the touch for its selection; "edge":
+            // in the frame's padding, where nothing else does.
+            const touches = [["short tap", "text", [], 0, true], ["short tap", "edge", [], 0, true], ["quick swipe", "text", [[15, 0], [40, 0], [80, 0]], 0, false], ["quick swipe", "edge", [[15, 0], [40, 0], [80, 0]], 0, false], ["diagonal drift", "edge", [[5, 5], [9, 9]], 0, false], ["long press", "text", [], 320, false]];
             const rows = [];
             for (const kind of kinds)
                 for (const touch of touches)
                     rows.push({
-                            "tag": kind[0] + ": " + touch.touch,
+                            "tag": kind[0] + ": " + touch[0] + " on the " + touch[1],
                             "assistant": kind[0] === "answer",
                             "menu": kind[1],
-                            "path": touch.path,
-                            "holdMs": touch.holdMs,
-                            "opens": touch.opens
+                            "onText": touch[1] === "text",
+                            "path": touch[2],
+                            "holdMs": touch[3],
+                            "opens": touch[4]
                         });
             return rows;
         }
@@ -344,7 +328,7 @@ Item {
             const overlay = bubble.Window.window.contentItem;
             const target = bubble.frame;
             const x = 20;
-            const y = 20;
+            const y = data.onText ? target.height / 2 : 4;
             const touch = touchEvent(target);
             touch.press(0, target, x, y).commit();
             for (const step of data.path)
