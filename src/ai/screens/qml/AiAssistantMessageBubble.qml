@@ -92,9 +92,13 @@ Item {
     implicitHeight: empty ? 0 : topPadding + frame.height + bottomPadding
     visible: !empty
 
-    function checkFull() {
-        if (!root.measuredFull && root.textWidth > 0 && contentMeasure.implicitWidth >= root.textWidth)
-            root.measuredFull = true;
+    Timer {
+        id: checkLater
+        interval: 0
+        onTriggered: {
+            if (!root.measuredFull && root.textWidth > 0 && contentMeasure.implicitWidth >= root.textWidth)
+                root.measuredFull = true;
+        }
     }
 
     readonly property string messageId: typeof message.id === "string" ? message.id : ""
@@ -139,7 +143,7 @@ Item {
         maximumLineCount: 100000
         elide: Text.ElideNone
         // Decided after the text's own update: emptying the text from inside it is a loop.
-        onImplicitWidthChanged: Qt.callLater(root.checkFull)
+        onImplicitWidthChanged: checkLater.restart()
     }
     AppText {
         id: labelMeasure
