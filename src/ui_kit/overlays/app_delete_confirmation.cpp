@@ -39,7 +39,7 @@ QString AppDeleteConfirmation::defaultTitle(const QString &subjectName)
                                qtTrId("sidebar.cta.new_chat")};
     if (name.isEmpty() || untitled.contains(name))
         return plain;
-    return plain + QStringLiteral(" «") + subjectName + QStringLiteral("»");
+    return plain + QStringLiteral(" «") + name + QStringLiteral("»");
 }
 
 QVariantMap AppDeleteConfirmation::resolve(const QVariantMap &args) const

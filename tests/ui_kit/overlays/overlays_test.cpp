@@ -106,6 +106,9 @@ TEST(DeleteConfirmation, QuotesTheSubjectUnlessItIsAnUntitledChat)
     const QString plain = qtTrId("ai.delete_conversation");
     EXPECT_EQ(AppDeleteConfirmation::defaultTitle("Budget"),
               plain + QString::fromUtf8(" «Budget»"));
+    // The name is quoted as it reads, without the spaces around it.
+    EXPECT_EQ(AppDeleteConfirmation::defaultTitle("  Budget \n"),
+              plain + QString::fromUtf8(" «Budget»"));
     EXPECT_EQ(AppDeleteConfirmation::defaultTitle("New Chat"), plain);
     EXPECT_EQ(AppDeleteConfirmation::defaultTitle(QString::fromUtf8("گفتگوی جدید")), plain);
     EXPECT_EQ(AppDeleteConfirmation::defaultTitle(QString::fromUtf8("گفتوگوی جدید")), plain);

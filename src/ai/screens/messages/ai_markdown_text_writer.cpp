@@ -168,8 +168,14 @@ void AiMarkdownTextWriter::write(bool restyle)
         // The changed blocks go; the first of them stays as an empty block to write into, so
         // the blocks before it are not touched (nor laid out again).
         const QTextBlock from = target_->findBlockByNumber(int(start));
-        reuseBlock = from.isValid();
-        if (reuseBlock) {
+        reuseBlock = from.isValid() && start < pieces_.size();
+        if (start == pieces_.size() && from.isValid()) {
+            // Only trailing blocks go: the kept last block's end is the document's end.
+            const QTextBlock last = from.previous();
+            cursor.setPosition(last.position() + last.length() - 1);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else if (reuseBlock) {
             cursor.setPosition(from.position());
             cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();

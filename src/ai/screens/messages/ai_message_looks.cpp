@@ -10,6 +10,11 @@
 #include "ui_kit/input/clipboard_copy.h"
 
 #include <QGuiApplication>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <QUrl>
 
@@ -103,6 +108,41 @@ double AiMessageLooks::imageSlotWidth(const QVariant &aspect) const
 QSizeF AiMessageLooks::imagePreviewBox(double aspect) const
 {
     return AiMessageRules::imagePreviewBox(aspect);
+}
+
+QFont AiMessageLooks::codeBlockFont() const
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("JetBrains Mono"), QStringLiteral("Fira Code"),
+                      QStringLiteral("Menlo"), QStringLiteral("Cascadia Code"),
+                      QStringLiteral("Monaco"), QStringLiteral("Courier New"),
+                      QStringLiteral("monospace")});
+    font.setStyleHint(QFont::Monospace);
+    // A pixel size is whole, so the 12.5 logical pixels are given as points (96 / 72 px each).
+    font.setPointSizeF(12.5 * 72.0 / 96.0);
+    return font;
+}
+
+void AiMessageLooks::applyLineHeight(QQuickTextDocument *document, double lineHeight) const
+{
+    QTextDocument *text = document ? document->textDocument() : nullptr;
+    if (!text || !(lineHeight > 0))
+        return;
+    const double percent = 100 * lineHeight;
+    bool spaced = true;
+    for (QTextBlock block = text->begin(); spaced && block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        spaced = format.lineHeightType() == QTextBlockFormat::ProportionalHeight &&
+                 qFuzzyCompare(format.lineHeight(), percent);
+    }
+    // Asked again when the blocks change; unchanged blocks are not touched again.
+    if (spaced)
+        return;
+    QTextBlockFormat format;
+    format.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);
+    QTextCursor cursor(text);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(format);
 }
 
 QVariantMap AiMessageLooks::codeBlock(const QString &language, const QString &code) const

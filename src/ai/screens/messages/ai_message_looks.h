@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QQmlEngine>
 #include <QSizeF>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+
+class QQuickTextDocument;
 
 namespace vesk {
 
@@ -39,6 +42,12 @@ public:
     // {label, lines (as shown), text (the shown lines joined), starts (where each line starts
     // in that text), gutterWidth}.
     Q_INVOKABLE QVariantMap codeBlock(const QString &language, const QString &code) const;
+    // The face of a code block's lines and line numbers: 12.5 px in the first of the code
+    // families the system has.
+    Q_INVOKABLE QFont codeBlockFont() const;
+    // Spaces every block of a TextEdit's document at `lineHeight` times its font's line height.
+    // A new text replaces the blocks, so the edit asks again after each.
+    Q_INVOKABLE void applyLineHeight(QQuickTextDocument *document, double lineHeight) const;
 
     Q_INVOKABLE QString modelLogo(const QString &modelId) const;
     Q_INVOKABLE bool isModelLogoTinted(const QString &modelId) const;

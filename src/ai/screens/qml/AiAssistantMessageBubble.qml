@@ -92,8 +92,19 @@ Item {
     implicitHeight: empty ? 0 : topPadding + frame.height + bottomPadding
     visible: !empty
 
+    Timer {
+        id: checkLater
+        interval: 0
+        onTriggered: {
+            if (!root.measuredFull && root.textWidth > 0 && contentMeasure.implicitWidth >= root.textWidth)
+                root.measuredFull = true;
+        }
+    }
+
     readonly property string messageId: typeof message.id === "string" ? message.id : ""
     onMessageIdChanged: root.measuredFull = false
+    // A wider row may leave room beside a text that filled the narrower one.
+    onMaxWidthChanged: root.measuredFull = false
     onContentChanged: {
         if (root.content === "")
             root.measuredFull = false;
@@ -131,10 +142,8 @@ Item {
         wrapMode: Text.NoWrap
         maximumLineCount: 100000
         elide: Text.ElideNone
-        onImplicitWidthChanged: {
-            if (!root.measuredFull && root.textWidth > 0 && contentMeasure.implicitWidth >= root.textWidth)
-                root.measuredFull = true;
-        }
+        // Decided after the text's own update: emptying the text from inside it is a loop.
+        onImplicitWidthChanged: checkLater.restart()
     }
     AppText {
         id: labelMeasure
@@ -264,6 +273,17 @@ Item {
                 horizontalAlignment: root.rightToLeft ? Text.AlignLeft : Text.AlignRight
             }
         }
+    }
+
+    // The menu's pointers over the whole frame, its padding included (the frame puts its own
+    // children inside the padding). Only the touch handler's tap may open the menu: a drag
+    // past the threshold ends the press without a tap, and its cancel comes after the press
+    // has ended.
+    Item {
+        x: frame.x
+        y: frame.y
+        width: frame.width
+        height: frame.height
 
         MouseArea {
             anchors.fill: parent
@@ -275,10 +295,16 @@ Item {
         TapHandler {
             acceptedDevices: PointerDevice.TouchScreen
             onPressedChanged: {
-                const p = frame.mapToGlobal(point.position.x, point.position.y);
                 if (pressed)
-                    gate.touchDown(p);
-                else if (gate.touchUp()) {
+                    gate.touchDown(frame.mapToGlobal(point.position.x, point.position.y));
+            }
+            onPointChanged: {
+                if (pressed)
+                    gate.touchMove(frame.mapToGlobal(point.position.x, point.position.y));
+            }
+            onTapped: {
+                const p = frame.mapToGlobal(point.position.x, point.position.y);
+                if (gate.touchUp()) {
                     root.pendingTap = p;
                     tapLater.restart();
                 }

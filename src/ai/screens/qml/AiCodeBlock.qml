@@ -158,8 +158,7 @@ Item {
                     width: root.gutterWidth - 16
                     horizontalAlignment: Text.AlignRight
                     text: index + 1
-                    font.family: lines.font.family
-                    font.pixelSize: lines.font.pixelSize
+                    font: lines.font
                     color: AppColors.text40
                 }
             }
@@ -175,9 +174,10 @@ Item {
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
                 text: root.layout.text
-                font.family: "JetBrains Mono"
-                font.pixelSize: 13
+                font: AiMessageLooks.codeBlockFont()
                 color: AppColors.text
+                onTextChanged: AiMessageLooks.applyLineHeight(lines.textDocument, 1.5)
+                Component.onCompleted: AiMessageLooks.applyLineHeight(lines.textDocument, 1.5)
                 selectionColor: AppColors.primary40
                 selectedTextColor: AppColors.text
                 onSelectedTextChanged: {

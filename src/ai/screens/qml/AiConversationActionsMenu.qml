@@ -18,7 +18,8 @@ Item {
     property var newChatAction: null
 
     readonly property bool hasConversation: typeof conversation.id === "string" && conversation.id !== ""
-    readonly property string title: hasConversation && typeof conversation.title === "string" ? conversation.title : (hasConversation ? "" : qsTrId("ai.new_chat_global"))
+    // An untitled conversation reads as a new chat; a title that is set stays, even empty.
+    readonly property string title: hasConversation && typeof conversation.title === "string" ? conversation.title : qsTrId("ai.new_chat_global")
 
     function share() {
         const link = AiMessageLooks.conversationLink(root.webAddress, root.conversation.id, root.conversation.projectId || "");
@@ -26,23 +27,36 @@ Item {
         AppToasts.showTranslated("shell.link_copied", ColorRole.Info);
     }
 
+    // The conversation whose deletion this strip asked for: the view model reports every
+    // deletion, also those asked for elsewhere, which tell their own outcome.
+    property string deletingId: ""
+
     function confirmDelete() {
         const id = root.conversation.id;
         const chat = root.chat;
         AppDeleteConfirmation.show(root, {
-                "subjectName": root.title,
+                "subjectName": typeof root.conversation.title === "string" ? root.conversation.title : "",
                 "notifySuccess": false
-            }, () => chat.requestDelete(id));
+            }, () => {
+                root.deletingId = id;
+                chat.requestDelete(id);
+            });
     }
 
     implicitHeight: 32
 
     Connections {
         target: root.chat
-        function onConversationDeleted() {
+        function onConversationDeleted(conversationId) {
+            if (conversationId !== root.deletingId)
+                return;
+            root.deletingId = "";
             AppToasts.showTranslated("ai.conversation_deleted", ColorRole.Success);
         }
         function onConversationDeleteFailed(conversationId, message) {
+            if (conversationId !== root.deletingId)
+                return;
+            root.deletingId = "";
             AppToasts.showError(message);
         }
     }

@@ -22,7 +22,8 @@ Rectangle {
         anchors.centerIn: parent
         asset: AiMessageLooks.modelLogo(root.modelId)
         size: 16
-        color: AiMessageLooks.isModelLogoTinted(root.modelId) ? AppColors.text : AppColors.primary
+        // Only the generic logo takes the text colour; the providers' own logos keep theirs.
+        color: AiMessageLooks.isModelLogoTinted(root.modelId) ? AppColors.text : "transparent"
     }
     HoverHandler {
         id: hover

@@ -13,7 +13,8 @@ Item {
 
     implicitWidth: row.implicitWidth + 4
     implicitHeight: row.implicitHeight + 8
-    Accessible.ignored: true
+    // Its owner names it; the dots themselves are not announced.
+    Accessible.role: Accessible.Animation
 
     NumberAnimation on phase  {
         from: 0

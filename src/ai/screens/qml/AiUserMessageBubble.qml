@@ -238,6 +238,17 @@ Item {
                 horizontalAlignment: AiMessageLooks.isRightToLeft(root.content) ? Text.AlignLeft : Text.AlignRight
             }
         }
+    }
+
+    // The menu's pointers over the whole frame, its padding included (the frame puts its own
+    // children inside the padding). Only the touch handler's tap may open the menu: a drag
+    // past the threshold ends the press without a tap, and its cancel comes after the press
+    // has ended.
+    Item {
+        x: frame.x
+        y: frame.y
+        width: frame.width
+        height: frame.height
 
         MouseArea {
             anchors.fill: parent
@@ -249,10 +260,16 @@ Item {
         TapHandler {
             acceptedDevices: PointerDevice.TouchScreen
             onPressedChanged: {
-                const p = frame.mapToGlobal(point.position.x, point.position.y);
                 if (pressed)
-                    gate.touchDown(p);
-                else if (gate.touchUp()) {
+                    gate.touchDown(frame.mapToGlobal(point.position.x, point.position.y));
+            }
+            onPointChanged: {
+                if (pressed)
+                    gate.touchMove(frame.mapToGlobal(point.position.x, point.position.y));
+            }
+            onTapped: {
+                const p = frame.mapToGlobal(point.position.x, point.position.y);
+                if (gate.touchUp()) {
                     root.pendingTap = p;
                     tapLater.restart();
                 }

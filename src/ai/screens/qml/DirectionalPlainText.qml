@@ -48,6 +48,15 @@ AiSelectableArea {
                 selectionColor: AppColors.primary40
                 selectedTextColor: root.textColor
                 onSelectedTextChanged: root.track(segment)
+                // A TextEdit has no line height of its own: its blocks carry it.
+                onTextChanged: AiMessageLooks.applyLineHeight(segment.textDocument, root.lineHeight)
+                Component.onCompleted: AiMessageLooks.applyLineHeight(segment.textDocument, root.lineHeight)
+                Connections {
+                    target: root
+                    function onLineHeightChanged() {
+                        AiMessageLooks.applyLineHeight(segment.textDocument, root.lineHeight);
+                    }
+                }
                 Keys.onPressed: event => {
                     if (root.copyKey(event))
                         event.accepted = true;

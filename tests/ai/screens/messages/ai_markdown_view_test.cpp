@@ -148,6 +148,48 @@ TEST_F(AiMarkdownWriterTest, AStreamingAnswerRewritesOnlyItsTail)
     EXPECT_EQ(blockTexts(), QStringList{"Short"});
 }
 
+// A row that loses its last pieces (a fence closes and takes its lines into a code row) keeps
+// no empty block behind: the document holds exactly the blocks of a fresh write.
+TEST_F(AiMarkdownWriterTest, ARowThatShrinksKeepsNoEmptyBlock)
+{
+    struct Case
+    {
+        const char *name;
+        QString before;
+        QString after;
+    };
+    const QList<Case> cases{
+        {"a fence closes after a rule", QStringLiteral("intro\n\n---\n```py\ncode"),
+         QStringLiteral("intro\n\n---\n```py\ncode\n```")},
+        {"two pieces go after a rule", QStringLiteral("a\n\n---\n\nb\n\nc"),
+         QStringLiteral("a\n\n---")},
+        {"a rule and its text go", QStringLiteral("a\n\n---\n\nb"), QStringLiteral("a")},
+        {"everything goes", QStringLiteral("a\n\nb"), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.before);
+        write(c.after);
+        const QStringList written = blockTexts();
+        const qreal lastMargin = document.lastBlock().blockFormat().bottomMargin();
+
+        QTextDocument fresh;
+        fresh.setDocumentMargin(0);
+        AiMarkdownTextWriter freshWriter;
+        freshWriter.writeInto(&fresh);
+        const QList<AiMarkdownModel::Row> rows = AiMarkdownModel::rowsOf(c.after);
+        freshWriter.setPieceList(rows.isEmpty() ? QList<AiMarkdownPiece>() : rows.first().pieces);
+        QStringList expected;
+        for (QTextBlock b = fresh.begin(); b.isValid(); b = b.next())
+            expected << b.text();
+
+        EXPECT_EQ(written, expected);
+        EXPECT_DOUBLE_EQ(lastMargin, fresh.lastBlock().blockFormat().bottomMargin());
+        EXPECT_EQ(AiMessageLooks::selectionText(document.toPlainText()),
+                  AiMessageLooks::selectionText(fresh.toPlainText()));
+    }
+}
+
 TEST_F(AiMarkdownWriterTest, LinksAndMarksCarryTheirFormats)
 {
     write(QStringLiteral("see [docs](https://example.com) **bold** ~~gone~~"));

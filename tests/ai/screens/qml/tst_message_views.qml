@@ -33,6 +33,18 @@ Item {
     }
 
     Component {
+        id: avatarComponent
+        AiModelAvatar {
+        }
+    }
+    Component {
+        id: plainComponent
+        DirectionalPlainText {
+            width: 400
+        }
+    }
+
+    Component {
         id: stripComponent
         AiConversationActionsMenu {
             width: 700
@@ -193,6 +205,55 @@ Item {
                 "thought": "hmm"
             };
             compare(bubble.frame.width, 600);
+            // A text that filled a narrow row is measured again in a wider one.
+            bubble.maxWidth = 300;
+            bubble.message = {
+                "id": "b",
+                "content": "A sentence that fills a narrow row of three hundred"
+            };
+            compare(bubble.frame.width, 300);
+            tryVerify(() => bubble.measuredFull);
+            bubble.maxWidth = 800;
+            verify(bubble.frame.width > 300 && bubble.frame.width < 800);
+        }
+
+        function test_model_logo_tint_data() {
+            return [{
+                    "tag": "claude keeps its colours",
+                    "modelId": "anthropic/Claude-3",
+                    "tinted": false
+                }, {
+                    "tag": "gemini keeps its colours",
+                    "modelId": "GEMINI-pro",
+                    "tinted": false
+                }, {
+                    "tag": "deepseek keeps its colours",
+                    "modelId": "deepseek-chat",
+                    "tinted": false
+                }, {
+                    "tag": "the generic logo takes the text colour",
+                    "modelId": "gpt-4o",
+                    "tinted": true
+                }];
+        }
+
+        function test_model_logo_tint(data) {
+            const avatar = createTemporaryObject(avatarComponent, window, {
+                    "modelId": data.modelId
+                });
+            const logo = findNamed(avatar, "modelLogo");
+            verify(Qt.colorEqual(logo.color, data.tinted ? AppColors.text : "transparent"));
+        }
+
+        function test_plain_text_line_height() {
+            const view = createTemporaryObject(plainComponent, window, {
+                    "text": "one\ntwo\nthree",
+                    "lineHeight": 1
+                });
+            const single = view.implicitHeight;
+            verify(single > 0);
+            view.lineHeight = 2;
+            tryVerify(() => view.implicitHeight > 1.8 * single);
         }
 
         function test_thinking_panel_toggles_and_guards_the_click() {
@@ -234,6 +295,59 @@ Item {
             tryVerify(() => findNamed(overlay, "assistantMessageMenu") === null);
         }
 
+        // Touch on either bubble's text: only a short, still tap opens the menu; a swipe, a
+        // diagonal drift past 12 px or a long press does not.
+        function test_touch_opens_the_menu_only_for_a_short_tap_data() {
+            const kinds = [["answer", "assistantMessageMenu"], ["prompt", "userMessageMenu"]];
+            // "text": on the message's text, which takes the touch for its selection; "edge":
+            // in the frame's padding, where nothing else does.
+            const touches = [["short tap", "text", [], 0, true], ["short tap", "edge", [], 0, true], ["quick swipe", "text", [[15, 0], [40, 0], [80, 0]], 0, false], ["quick swipe", "edge", [[15, 0], [40, 0], [80, 0]], 0, false], ["diagonal drift", "edge", [[5, 5], [9, 9]], 0, false], ["long press", "text", [], 320, false]];
+            const rows = [];
+            for (const kind of kinds)
+                for (const touch of touches)
+                    rows.push({
+                            "tag": kind[0] + ": " + touch[0] + " on the " + touch[1],
+                            "assistant": kind[0] === "answer",
+                            "menu": kind[1],
+                            "onText": touch[1] === "text",
+                            "path": touch[2],
+                            "holdMs": touch[3],
+                            "opens": touch[4]
+                        });
+            return rows;
+        }
+
+        function test_touch_opens_the_menu_only_for_a_short_tap(data) {
+            const bubble = createTemporaryObject(data.assistant ? assistantComponent : userComponent, window, {
+                    "message": {
+                        "id": "m",
+                        "content": "A message long enough to swipe across its bubble",
+                        "role": data.assistant ? "assistant" : "user"
+                    }
+                });
+            const overlay = bubble.Window.window.contentItem;
+            const target = bubble.frame;
+            const x = 20;
+            const y = data.onText ? target.height / 2 : 4;
+            const touch = touchEvent(target);
+            touch.press(0, target, x, y).commit();
+            for (const step of data.path)
+                touch.move(0, target, x + step[0], y + step[1]).commit();
+            if (data.holdMs > 0)
+                wait(data.holdMs);
+            const last = data.path.length > 0 ? data.path[data.path.length - 1] : [0, 0];
+            touch.release(0, target, x + last[0], y + last[1]).commit();
+            if (data.opens) {
+                tryVerify(() => findNamed(overlay, data.menu) !== null);
+                compare(countNamed(overlay, data.menu), 1);
+                findNamed(overlay, "menuItem_copy").tapAction();
+                tryVerify(() => findNamed(overlay, data.menu) === null);
+            } else {
+                wait(50);
+                compare(findNamed(overlay, data.menu), null);
+            }
+        }
+
         function test_conversation_strip() {
             const strip = createTemporaryObject(stripComponent, window);
             // No conversation: the new-chat title, no share or delete.
@@ -257,6 +371,11 @@ Item {
                 "title": ""
             };
             compare(findNamed(strip, "conversationTitle").text, "");
+            // A conversation without a title reads as a new chat.
+            strip.conversation = {
+                "id": "c3"
+            };
+            compare(findNamed(strip, "conversationTitle").text, qsTrId("ai.new_chat_global"));
         }
 
         function test_user_bubble() {
