@@ -105,9 +105,14 @@ DYNAMIC_USES = {
     ("TaskListRow.qml", "root.row.dueKey"):
         "tasks.today, tasks.tomorrow and tasks.yesterday, the literals of "
         "TaskBoardRules::dueDateLabel",
-    ("ChatComposer.qml", "composerState.sendTooltipKey"):
-        "ai.offline_guard and chat.send_message, the literals of "
-        "ChatComposerState::sendTooltipKey",
+    ("AiModelRow.qml", "root.row.tagKey"):
+        "ai.smartest, the literal of AiModelSwitcherState::tagKey",
+    ("AiPromptInput.qml", "inputState.hintKey"):
+        "ai.offline_input_hint, ai.new_chat_prefix and ai.prompt_hint, the literals of "
+        "AiPromptInputState::hintKey",
+    ("AiSendStopButton.qml", "rules.tooltipKey"):
+        "ai.stop_generation, ai.offline_guard and ai.send_prompt, the literals of "
+        "AiSendStopButtonState::tooltipKey",
     ("chat_room_texts.cpp", "key, args"):
         "the literal keys of the presence and typing texts written in chat_room_texts.cpp",
     ("ModuleHeader.qml", "AppFrameLayout.moduleTitleKey(root.location)"):

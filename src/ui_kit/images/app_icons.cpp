@@ -176,6 +176,11 @@ const QHash<QString, QString> &iconFiles()
         {"assets/icons/common/profile_bold.svg", "user-fill"},
         {"assets/icons/common/send_outline.svg", "arrow-bend-right-up"},
         {"assets/icons/common/forward_10_outline.svg", "clock-clockwise"},
+        // The model providers' own logos are not shipped: each gets a picture of the set.
+        {"assets/icons/models/claude_logo.svg", "sparkle"},
+        {"assets/icons/models/gemini_logo.svg", "star"},
+        {"assets/icons/models/deepseek_logo.svg", "magic-wand"},
+        {"assets/icons/models/gpt_logo.svg", "sparkle-fill"},
         {"assets/icons/flags/ir_flag.png", "flags/ir"},
         {"assets/icons/flags/sa_flag.png", "flags/sa"},
         {"assets/icons/flags/gb_flag.png", "flags/gb"},

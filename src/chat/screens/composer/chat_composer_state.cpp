@@ -1,31 +1,16 @@
 #include "chat_composer_state.h"
 
 #include "ai/data/ai_attachment_service.h"
-#include "core/locale/persian_digits.h"
-#include "core/locale/text_direction.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/engine_services.h"
 
 #include <QGuiApplication>
-#include <QJsonObject>
-#include <QKeySequence>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace vesk {
-
-namespace {
-
-constexpr int kNoModifier = 0;
-
-bool hasAnyModifier(int modifiers, Qt::KeyboardModifiers wanted)
-{
-    return (Qt::KeyboardModifiers(modifiers) & wanted) != kNoModifier;
-}
-
-} // namespace
 
 ChatComposerState::ChatComposerState(QObject *parent)
     : QObject(parent), dialog_(std::make_unique<AiFileDialogRequest>())
@@ -50,7 +35,7 @@ void ChatComposerState::componentComplete()
         if (QQmlEngine *engine = qmlEngine(this))
             engineLogger_ = EngineServices::of(engine).logger();
     }
-    field_ = TextEditingValue::withCaret(ownerText_, int(ownerText_.size()));
+    editor_.reset(ownerText_);
     isMultiline_ = !attachments_.isEmpty() || ownerText_.contains(u'\n');
     Q_EMIT fieldChanged();
     Q_EMIT layoutChanged();
@@ -66,8 +51,8 @@ void ChatComposerState::setOwnerText(const QString &text)
     Q_EMIT ownerTextChanged();
     if (!started_)
         return;
-    if (text != field_.text) {
-        field_ = TextEditingValue::withCaret(text, int(text.size()));
+    if (text != editor_.text()) {
+        editor_.reset(text);
         Q_EMIT fieldChanged();
         Q_EMIT fieldReplaced();
     }
@@ -99,23 +84,12 @@ void ChatComposerState::applyOwnerLayout()
 
 QVariantList ChatComposerState::attachmentValues() const
 {
-    QVariantList values;
-    for (const AiPromptAttachment &attachment : attachments_)
-        values.append(QVariant::fromValue(attachment));
-    return values;
+    return promptAttachmentValues(attachments_);
 }
 
 void ChatComposerState::setAttachmentValues(const QVariantList &values)
 {
-    QList<AiPromptAttachment> attachments;
-    for (const QVariant &value : values) {
-        if (value.metaType() == QMetaType::fromType<AiPromptAttachment>())
-            attachments.append(value.value<AiPromptAttachment>());
-        else if (value.canConvert<QVariantMap>())
-            attachments.append(
-                AiPromptAttachment::fromJson(QJsonObject::fromVariantMap(value.toMap())));
-    }
-    setAttachments(attachments);
+    setAttachments(promptAttachmentsFromValues(values));
 }
 
 void ChatComposerState::setIsSending(bool sending)
@@ -178,7 +152,7 @@ double ChatComposerState::nominalHeight() const
 bool ChatComposerState::canSend() const
 {
     return !offline_ && !isSending_ &&
-           (!field_.text.trimmed().isEmpty() || !attachments_.isEmpty());
+           (!editor_.text().trimmed().isEmpty() || !attachments_.isEmpty());
 }
 
 QString ChatComposerState::sendTooltipKey() const
@@ -190,80 +164,48 @@ QString ChatComposerState::sendTooltipKey() const
 
 bool ChatComposerState::placeholderVisible() const
 {
-    if (!field_.text.trimmed().isEmpty())
+    if (!editor_.text().trimmed().isEmpty())
         return false;
     return isMultiline_ || attachments_.isEmpty();
 }
 
 QString ChatComposerState::chipLabel(const QString &name)
 {
-    if (name.size() <= kChipNameLength)
-        return name;
-    return name.left(15) + QStringLiteral("...");
+    return promptChipLabel(name);
 }
 
 QString ChatComposerState::chipIcon(const AiPromptAttachment &attachment)
 {
-    if (attachment.type == QLatin1String("image"))
-        return QStringLiteral("assets/icons/common/image_2_outline.svg");
-    if (attachment.type == QLatin1String("audio"))
-        return QStringLiteral("assets/icons/common/microphone_outline.svg");
-    return QStringLiteral("assets/icons/common/attach_outline.svg");
+    return promptChipIcon(attachment);
 }
 
 QVariantList ChatComposerState::chips() const
 {
-    QVariantList chips;
-    for (const AiPromptAttachment &attachment : attachments_) {
-        QString thumbnail;
-        if (attachment.type == QLatin1String("image")) {
-            if (attachment.url && attachment.url->startsWith(QLatin1String("data:image")))
-                thumbnail = *attachment.url;
-            else if (attachment.bytes && !attachment.bytes->isEmpty())
-                thumbnail = QStringLiteral("data:image/png;base64,") +
-                            QString::fromLatin1(attachment.bytes->toBase64());
-        }
-        chips.append(
-            QVariantMap{{QStringLiteral("attachmentId"), attachment.id},
-                        {QStringLiteral("key"), QStringLiteral("att_chip_") + attachment.id},
-                        {QStringLiteral("label"), chipLabel(attachment.name)},
-                        {QStringLiteral("icon"), chipIcon(attachment)},
-                        {QStringLiteral("thumbnail"), thumbnail}});
-    }
-    return chips;
+    return promptAttachmentChips(attachments_);
 }
 
 // ---- The field ----
 
 void ChatComposerState::replaceField(const TextEditingValue &value)
 {
-    field_ = value;
+    editor_.setValue(value);
     Q_EMIT fieldChanged();
     Q_EMIT fieldReplaced();
 }
 
 void ChatComposerState::fieldEdited(const QString &text, int selectionBase, int selectionExtent)
 {
-    const int length = int(text.size());
-    const TextEditingValue edited{text, std::clamp(selectionBase, 0, length),
-                                  std::clamp(selectionExtent, 0, length), -1, -1};
-    const TextEditingValue formatted = MessageTextInputFormatter::formatEditUpdate(field_, edited);
-    const bool textChanged = formatted.text != field_.text;
-    if (formatted != edited) {
-        replaceField(formatted);
-    } else {
-        field_ = formatted;
-        Q_EMIT fieldChanged();
-    }
-    if (textChanged)
-        onTextChanged(field_.text);
+    const PromptFieldEditor::Edit edit = editor_.userEdit(text, selectionBase, selectionExtent);
+    Q_EMIT fieldChanged();
+    if (edit.normalised)
+        Q_EMIT fieldReplaced();
+    if (edit.textChanged)
+        onTextChanged(editor_.text());
 }
 
 void ChatComposerState::selectionMoved(int selectionBase, int selectionExtent)
 {
-    const int length = int(field_.text.size());
-    field_.selectionBase = std::clamp(selectionBase, 0, length);
-    field_.selectionExtent = std::clamp(selectionExtent, 0, length);
+    editor_.moveSelection(selectionBase, selectionExtent);
     Q_EMIT fieldChanged();
 }
 
@@ -272,17 +214,9 @@ bool ChatComposerState::handleKey(int key, int modifiers, bool autoRepeat)
     if (autoRepeat)
         return false;
     const Qt::KeyboardModifiers held(modifiers);
-    if (key == Qt::Key_V && hasAnyModifier(modifiers, Qt::ControlModifier | Qt::MetaModifier)) {
+    if (PromptFieldEditor::isPasteKey(key, modifiers)) {
         paste();
         return true;
-    }
-    // The field's other paste bindings (Shift+Insert, the paste key).
-    const QKeyCombination combination(held & ~Qt::KeypadModifier, Qt::Key(key));
-    for (const QKeySequence &binding : QKeySequence::keyBindings(QKeySequence::Paste)) {
-        if (binding.count() == 1 && binding[0] == combination) {
-            paste();
-            return true;
-        }
     }
     if (key == Qt::Key_Escape) {
         if (!menuShown_)
@@ -291,9 +225,13 @@ bool ChatComposerState::handleKey(int key, int modifiers, bool autoRepeat)
         return true;
     }
     if (key == Qt::Key_Left || key == Qt::Key_Right) {
-        if (hasAnyModifier(modifiers, Qt::AltModifier | Qt::MetaModifier | Qt::ControlModifier))
+        if (PromptFieldEditor::hasWordModifier(modifiers))
             return false;
-        return moveInVisualOrder(key, held.testFlag(Qt::ShiftModifier));
+        if (!editor_.moveInVisualOrder(key, held.testFlag(Qt::ShiftModifier), layoutRightToLeft_))
+            return false;
+        Q_EMIT fieldChanged();
+        Q_EMIT fieldReplaced();
+        return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (held.testFlag(Qt::ShiftModifier))
@@ -305,48 +243,17 @@ bool ChatComposerState::handleKey(int key, int modifiers, bool autoRepeat)
     return false;
 }
 
-bool ChatComposerState::moveInVisualOrder(int key, bool shift)
-{
-    const QString &text = field_.text;
-    if (text.isEmpty())
-        return false;
-    const Qt::LayoutDirection fallback = layoutRightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight;
-    if (detectTextDirection(text, fallback) != Qt::RightToLeft)
-        return false;
-    const int length = int(text.size());
-    if (field_.selectionBase < 0 || field_.selectionExtent < 0 || field_.selectionBase > length ||
-        field_.selectionExtent > length)
-        return false;
-    // In right-to-left text the left arrow reads forward.
-    const int step = key == Qt::Key_Left ? 1 : -1;
-    TextEditingValue moved = field_;
-    if (shift) {
-        moved.selectionExtent = std::clamp(field_.selectionExtent + step, 0, length);
-    } else if (field_.isCollapsed()) {
-        const int caret = std::clamp(field_.selectionExtent + step, 0, length);
-        moved.selectionBase = moved.selectionExtent = caret;
-    } else {
-        const int caret = step > 0 ? field_.selectionEnd() : field_.selectionStart();
-        moved.selectionBase = moved.selectionExtent = caret;
-    }
-    replaceField(moved);
-    return true;
-}
-
 void ChatComposerState::replaceSelection(const QString &inserted)
 {
-    const int length = int(field_.text.size());
-    const int start = std::clamp(field_.selectionStart(), 0, length);
-    const int end = std::clamp(field_.selectionEnd(), 0, length);
-    QString text = field_.text;
-    text.replace(start, end - start, inserted);
-    replaceField(TextEditingValue::withCaret(text, start + int(inserted.size())));
+    editor_.replaceSelection(inserted);
+    Q_EMIT fieldChanged();
+    Q_EMIT fieldReplaced();
 }
 
 void ChatComposerState::insertLineBreak()
 {
     replaceSelection(QStringLiteral("\n"));
-    onTextChanged(field_.text);
+    onTextChanged(editor_.text());
     if (!isMultiline_)
         setMultiline(true, true);
     afterFrame([this] {
@@ -397,7 +304,7 @@ void ChatComposerState::afterFrame(std::function<void()> step)
 
 void ChatComposerState::checkWidth(double availableWidth, double oneLineTextWidth)
 {
-    if (isMultiline_ || field_.text.isEmpty())
+    if (isMultiline_ || editor_.text().isEmpty())
         return;
     double room = availableWidth - kSingleLineChrome;
     if (!attachments_.isEmpty())
@@ -416,7 +323,7 @@ void ChatComposerState::send()
 {
     if (isSending_)
         return;
-    if (field_.text.trimmed().isEmpty() && attachments_.isEmpty())
+    if (editor_.text().trimmed().isEmpty() && attachments_.isEmpty())
         return;
     closeMenu();
     if (isMultiline_) {
@@ -494,33 +401,29 @@ void ChatComposerState::addAll(const QList<AiPromptAttachment> &attachments)
 
 QCoro::Task<> ChatComposerState::handlePaste()
 {
-    const ClipboardAttachmentsResult result =
-        AiAttachmentService::readClipboardAttachments(*this, clipboard());
+    const PromptFieldEditor::Paste pasted = PromptFieldEditor::readPaste(*this, clipboard());
     if (!shown_)
         co_return;
-    if (result.found) {
-        addAll(*result.found);
-        co_return;
-    }
-    try {
-        const QString raw = clipboard().plainText();
-        if (raw.isEmpty())
-            co_return;
-        const QString text = normalizeMessageText(raw);
-        if (AiAttachmentService::isLongPastedText(text)) {
-            Q_EMIT addAttachmentRequested(
-                QVariant::fromValue(AiAttachmentService::createPastedTextAttachment(text)));
+    switch (pasted.kind) {
+    case PromptFieldEditor::Paste::Kind::nothing:
+        break;
+    case PromptFieldEditor::Paste::Kind::attachments:
+        addAll(pasted.attachments);
+        break;
+    case PromptFieldEditor::Paste::Kind::longText:
+        Q_EMIT addAttachmentRequested(
+            QVariant::fromValue(AiAttachmentService::createPastedTextAttachment(pasted.text)));
+        setMultiline(true, true);
+        break;
+    case PromptFieldEditor::Paste::Kind::text:
+        replaceSelection(pasted.text);
+        onTextChanged(editor_.text());
+        if (!isMultiline_ && (!attachments_.isEmpty() || editor_.text().contains(u'\n') ||
+                              editor_.text().size() > kLongPasteSwitch))
             setMultiline(true, true);
-            co_return;
-        }
-        replaceSelection(text);
-        onTextChanged(field_.text);
-        if (!isMultiline_ && (!attachments_.isEmpty() || field_.text.contains(u'\n') ||
-                              field_.text.size() > kLongPasteSwitch))
-            setMultiline(true, true);
-    } catch (...) {
-        // A text that cannot be read or inserted ends the paste without a word.
+        break;
     }
+    co_return;
 }
 
 void ChatComposerState::paste()

@@ -3,7 +3,7 @@
 #include "ai/data/ai_attachment_platform.h"
 #include "ai/data/ai_file_dialog_request.h"
 #include "ai/data/ai_prompt_attachment.h"
-#include "ui_kit/input/text_input_formatters.h"
+#include "ai/data/prompt_field_editor.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -25,10 +25,10 @@ class AppLogger;
 // (`ownerText`, `attachments`), learns of every change through the signals and decides what a
 // send does. The composer never talks to the network.
 //
-// QML's text area has no hook before its own key handling and no paste hook, so the view hands
-// every key press to handleKey first and runs handlePaste for each way of pasting; whenever
-// this state changes the field's text or selection itself it emits fieldReplaced, and the view
-// copies text and selection back into its field.
+// The field is mirrored through PromptFieldEditor, the interception the AI prompt input shares:
+// the view hands every key press to handleKey first and runs handlePaste for each way of
+// pasting; whenever this state changes the field's text or selection itself it emits
+// fieldReplaced, and the view copies text and selection back into its field.
 class ChatComposerState : public QObject, public QQmlParserStatus, private AiAttachmentContext
 {
     Q_OBJECT
@@ -99,10 +99,10 @@ public:
     void setLogger(AppLogger &logger) { logger_ = &logger; }
 
     // ---- The field ----
-    QString text() const { return field_.text; }
-    int selectionBase() const { return field_.selectionBase; }
-    int selectionExtent() const { return field_.selectionExtent; }
-    const TextEditingValue &field() const { return field_; }
+    QString text() const { return editor_.text(); }
+    int selectionBase() const { return editor_.value().selectionBase; }
+    int selectionExtent() const { return editor_.value().selectionExtent; }
+    const TextEditingValue &field() const { return editor_.value(); }
     bool isMultiline() const { return isMultiline_; }
     double nominalHeight() const;
     bool menuShown() const { return menuShown_; }
@@ -181,7 +181,6 @@ private:
 
     void replaceField(const TextEditingValue &value);
     void replaceSelection(const QString &inserted);
-    bool moveInVisualOrder(int key, bool shift);
     void insertLineBreak();
     void addAll(const QList<AiPromptAttachment> &attachments);
     // Runs after the next frame when the view is still shown.
@@ -202,7 +201,7 @@ private:
     bool fieldFocused_ = false;
     bool started_ = false;
 
-    TextEditingValue field_;
+    PromptFieldEditor editor_{&MessageTextInputFormatter::formatEditUpdate};
     bool isMultiline_ = false;
     bool menuShown_ = false;
 

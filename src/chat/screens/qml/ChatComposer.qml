@@ -326,39 +326,17 @@ Item {
             tapAction: () => composerState.pressVoice()
         }
 
-        Rectangle {
+        ComposerSendButton {
             id: sendButton
             objectName: "composerSendButton"
-            readonly property bool enabledLook: composerState.canSend
-            width: 32
-            height: 32
-            radius: 16
             anchors.right: parent.right
             anchors.rightMargin: 10
             anchors.bottom: parent.bottom
             anchors.bottomMargin: composerState.isMultiline ? 10 : (box.height - height) / 2
-            color: enabledLook ? root.accentColor : AppColors.text8
-            AppIcon {
-                anchors.centerIn: parent
-                asset: I18n.rightToLeft ? "assets/icons/common/arrow_left_2_outline.svg" : "assets/icons/common/arrow_right_2_outline.svg"
-                size: 16
-                color: sendButton.enabledLook ? "white" : AppColors.text60
-            }
-            MouseArea {
-                id: sendMouse
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: sendButton.enabledLook ? Qt.PointingHandCursor : Qt.ArrowCursor
-                onClicked: {
-                    if (sendButton.enabledLook)
-                        composerState.send();
-                }
-            }
-            AppShortcutTooltip {
-                message: composerState.sendTooltipKey.length > 0 ? qsTrId(composerState.sendTooltipKey) : ""
-                shortcut: composerState.canSend ? "Enter" : ""
-                shown: sendMouse.containsMouse
-            }
+            canSend: composerState.canSend
+            offline: root.offline
+            accentColor: root.accentColor
+            pressAction: () => composerState.send()
         }
     }
 

@@ -92,28 +92,11 @@ Rectangle {
                     width: card.width - 48
                     spacing: 24
 
-                    Column {
+                    BrandHeader {
                         objectName: "cardHeader"
                         width: parent.width
-                        spacing: 6
-
-                        AppText {
-                            objectName: "stepTitle"
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            text: qsTrId(SignInFormat.stepTitleKey(root.step))
-                            fontSize: 20
-                            weight: 700
-                        }
-                        AppText {
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            text: qsTrId(SignInFormat.stepSubtitleKey(root.step))
-                            fontSize: 12
-                            color: AppColors.text60
-                            wrapMode: Text.WordWrap
-                            maximumLineCount: 3
-                        }
+                        title: qsTrId(SignInFormat.stepTitleKey(root.step))
+                        subtitle: qsTrId(SignInFormat.stepSubtitleKey(root.step))
                     }
 
                     Item {

@@ -1,7 +1,7 @@
-// Qt Quick Test main of the AI conversation's message views: the kit's, the media's, the chat's
-// and the AI's QML modules compiled in, the bundled fonts and translations (in a throw-away
-// home folder), the media views over the stand-in on a loopback port, and the folder the
-// screenshots go to (<build>/screenshots/ai).
+// Qt Quick Test main of the AI views (the conversation's messages, the prompt input and the
+// pages): the kit's, the media's, the chat's and the AI's QML modules compiled in, the bundled
+// fonts and translations (in a throw-away home folder), the media views over the stand-in on a
+// loopback port, and the folder the screenshots go to (<build>/screenshots/ai).
 
 #include "chat/data/chat_local_files.h"
 #include "core/app/app_fonts.h"

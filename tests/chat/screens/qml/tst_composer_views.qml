@@ -82,7 +82,7 @@ Item {
             keyClick(Qt.Key_Space);
             keyClick(Qt.Key_Space);
             compare(owner.text, "  ");
-            verify(!sendButton(owner).enabledLook);
+            verify(!sendButton(owner).sendEnabled);
             verify(findChild(owner.composer, "chat_prompt_placeholder").visible);
             keyClick(Qt.Key_Return);
             compare(owner.sends, 0);
@@ -92,7 +92,7 @@ Item {
                     "name": "notes.txt",
                     "type": "file"
                 }];
-            verify(sendButton(owner).enabledLook);
+            verify(sendButton(owner).sendEnabled);
             keyClick(Qt.Key_Return);
             compare(owner.sends, 1);
             compare(owner.text, "", "a clearing send reports the empty text");
