@@ -16,6 +16,9 @@ Item {
     // The product's web address that links start with.
     property string webAddress: ""
     property var newChatAction: null
+    // Optional: deletes the conversation of an id after the confirmation, in place of the view
+    // model's delete (a page leaves for the start page first).
+    property var deleteAction: null
 
     readonly property bool hasConversation: typeof conversation.id === "string" && conversation.id !== ""
     readonly property string title: hasConversation && typeof conversation.title === "string" ? conversation.title : (hasConversation ? "" : qsTrId("ai.new_chat_global"))
@@ -32,7 +35,7 @@ Item {
         AppDeleteConfirmation.show(root, {
                 "subjectName": root.title,
                 "notifySuccess": false
-            }, () => chat.requestDelete(id));
+            }, () => root.deleteAction ? root.deleteAction(id) : chat.requestDelete(id));
     }
 
     implicitHeight: 32
