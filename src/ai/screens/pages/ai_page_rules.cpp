@@ -1,5 +1,6 @@
 #include "ai/screens/pages/ai_page_rules.h"
 
+#include "ai/data/ai_records.h"
 #include "core/locale/date_formatting.h"
 #include "core/locale/persian_digits.h"
 
@@ -343,6 +344,11 @@ QString AiPageRules::historyDate(const QString &language, int calendar, const QS
     const QDateTime created = QDateTime::fromString(createdAtIso, Qt::ISODateWithMs);
     return formatHistoryRowDate(language, static_cast<AppCalendarSystem>(calendar), label,
                                 created.toLocalTime(), QDate::currentDate());
+}
+
+QString AiPageRules::previewLine(const QString &text) const
+{
+    return stripMarkdownForPreview(text);
 }
 
 QVariantMap AiPageRules::navigatorRows(int messageCount) const

@@ -122,6 +122,8 @@ public:
         return historyProjectIconAsset(iconName, color);
     }
     Q_INVOKABLE QString snippet(const QString &text) const { return previewSnippet(text); }
+    // An answer as one plain line, for a history row.
+    Q_INVOKABLE QString previewLine(const QString &text) const;
     // {count, more, firstShown, shown, endRow} of the navigator.
     Q_INVOKABLE QVariantMap navigatorRows(int messageCount) const;
     Q_INVOKABLE double navigatorRowY(int messageCount, int row, double height) const;

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
@@ -29,6 +28,7 @@ Item {
     readonly property string modelName: message.modelName ? message.modelName : (page ? page.currentModelName : "")
     readonly property Item bubble: bubbleLoader.item
 
+    objectName: "aiChatMessageRow"
     width: parent ? parent.width : 0
     height: Math.max(bubbleLoader.height, endsRun ? 32 : 0)
 

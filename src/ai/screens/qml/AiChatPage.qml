@@ -79,6 +79,21 @@ Item {
         }
     }
 
+    // Runs the function once the next frame is drawn, when the rows are laid out.
+    function afterFrame(fn) {
+        const w = root.Window.window;
+        if (!w) {
+            Qt.callLater(fn);
+            return;
+        }
+        const once = () => {
+            w.frameSwapped.disconnect(once);
+            fn();
+        };
+        w.frameSwapped.connect(once);
+        w.update();
+    }
+
     function maxExtent() {
         return Math.max(0, list.contentHeight - list.height);
     }
@@ -100,13 +115,18 @@ Item {
             return;
         root.isScrollToBottomScheduled = true;
         const target = root.conversationId;
-        Qt.callLater(() => {
+        root.afterFrame(() => {
             if (!root.visible && root.width === 0) {
                 root.isScrollToBottomScheduled = false;
                 return;
             }
+            // The hidden list is not laid out by the frame.
+            rows.forceLayout();
+            column.forceLayout();
             list.contentY = root.maxExtent();
-            Qt.callLater(() => {
+            root.afterFrame(() => {
+                rows.forceLayout();
+                column.forceLayout();
                 if (list.contentY < root.maxExtent() - 0.5 && attempt < 5) {
                     root.scrollToBottom(attempt + 1);
                     return;
@@ -116,7 +136,7 @@ Item {
                 root.isAwayFromBottom = false;
                 root.stickyUserMessage = root.latestOf(true, false);
                 root.stickyAssistantMessage = root.latestOf(false, false);
-                Qt.callLater(root.afterLayout);
+                root.afterFrame(root.afterLayout);
             });
         });
     }
@@ -204,7 +224,7 @@ Item {
             return;
         root.isAwayFromBottom = false;
         root.chat.send(root.chat.promptText);
-        Qt.callLater(() => root.scrollToEnd(true));
+        root.afterFrame(() => root.scrollToEnd(true));
     }
 
     function scopeProject() {
@@ -231,8 +251,13 @@ Item {
         root.chat.openConversation(root.conversationId, false);
     }
 
+    // The conversation whose route replaced the draft's, so that it is replaced once.
+    property string routeReplacedFor: ""
     function openRouteForConversation() {
         const id = root.conversation.id;
+        if (root.conversationId !== "new" || root.routeReplacedFor === id)
+            return;
+        root.routeReplacedFor = id;
         const project = AiPageRules.projectScope(root.conversationProject) ? root.conversationProject : root.projectId;
         const target = AiPageRules.conversationPath(project, id);
         // The route change that follows keeps this view and loads nothing.
@@ -275,12 +300,12 @@ Item {
         const revision = root.chat ? root.chat.historyRevision : 0;
         const merge = root.previousRevision >= 0 && revision !== root.previousRevision && id === root.previousId;
         const grew = count > root.previousCount && id === root.previousId;
-        if (root.conversationId === "new" && id !== "" && !AiChatViewModel.isDraftConversationId(id))
+        if (root.conversationId === "new" && id !== "" && c.isDraft === false)
             Qt.callLater(root.openRouteForConversation);
         if (merge) {
             const anchor = root.captureMessageAnchor();
             root.isRestoringAnchor = true;
-            Qt.callLater(() => {
+            root.afterFrame(() => {
                 if (anchor && root.conversation.id === id)
                     root.restoreMessageAnchor(anchor);
                 root.afterLayout();
@@ -294,12 +319,12 @@ Item {
             const newestIsUser = count > 0 && c.messages[count - 1].role === "user";
             if ((root.generating || grew) && (!root.isAwayFromBottom || (grew && newestIsUser))) {
                 root.isAwayFromBottom = false;
-                Qt.callLater(() => {
+                root.afterFrame(() => {
                     root.scrollToEnd(false);
                     root.afterLayout();
                 });
             } else if (grew) {
-                Qt.callLater(root.afterLayout);
+                root.afterFrame(root.afterLayout);
             }
         }
         const project = c.projectId || "";
