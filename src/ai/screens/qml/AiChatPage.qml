@@ -94,6 +94,12 @@ Item {
         w.update();
     }
 
+    // The laid-out row of a message, or null.
+    function rowOf(id) {
+        const row = root.messageRows[id];
+        return row && row.message && row.message.id === id ? row : null;
+    }
+
     function maxExtent() {
         return Math.max(0, list.contentHeight - list.height);
     }
@@ -270,7 +276,7 @@ Item {
     // viewport and its distance from the viewport's top.
     function captureMessageAnchor() {
         for (let i = 0; i < root.messages.length; ++i) {
-            const row = root.messageRows[root.messages[i].id];
+            const row = root.rowOf(root.messages[i].id);
             if (!row)
                 continue;
             const top = row.mapToItem(list, 0, 0).y;
@@ -284,7 +290,7 @@ Item {
     }
 
     function restoreMessageAnchor(anchor) {
-        const row = root.messageRows[anchor.id];
+        const row = root.rowOf(anchor.id);
         if (!row)
             return;
         const top = row.mapToItem(list, 0, 0).y;
@@ -361,7 +367,7 @@ Item {
             const m = list_[i];
             if (m.content === "" && m.isStreaming !== true)
                 continue;
-            const row = root.messageRows[m.id];
+            const row = root.rowOf(m.id);
             if (!row)
                 continue;
             if (row.mapToItem(root, 0, 0).y >= root.height)
@@ -404,8 +410,8 @@ Item {
         while (start > 0 && root.isUser(root.messages[start - 1]) === side)
             --start;
         const continuesAfter = index + 1 < root.messages.length && root.isUser(root.messages[index + 1]) === side;
-        const first = root.messageRows[root.messages[start].id];
-        const own = root.messageRows[message.id];
+        const first = root.rowOf(root.messages[start].id);
+        const own = root.rowOf(message.id);
         if (!first && !own)
             return -100;
         const firstBox = first || own;
@@ -502,20 +508,30 @@ Item {
             Item {
                 id: content
                 anchors.fill: parent
-                visible: root.showContent
+                // Hidden by opacity: the rows of a hidden item are not laid out.
+                opacity: root.showContent ? 1 : 0
+                enabled: root.showContent
                 clip: true
 
                 Flickable {
                     id: list
                     objectName: "messageList"
                     anchors.fill: parent
-                    visible: root.messages.length > 0 || root.generating
-                    opacity: root.scrolledConversationId === root.conversationId ? 1 : 0
+                    enabled: root.messages.length > 0 || root.generating
+                    opacity: enabled && root.scrolledConversationId === root.conversationId ? 1 : 0
                     contentWidth: width
                     contentHeight: column.y + column.height + root.bottomReserve
                     boundsBehavior: Flickable.StopAtBounds
                     interactive: contentHeight > height
                     onContentYChanged: root.onScrolled()
+                    // Answers finish their layout over a few frames (and a streamed one keeps
+                    // growing): a reader at the end stays there.
+                    onContentHeightChanged: {
+                        if (root.isRestoringAnchor || root.isAwayFromBottom || endAnimation.running)
+                            return;
+                        if (root.isScrollToBottomScheduled || root.scrolledConversationId === root.conversationId)
+                            list.contentY = root.maxExtent();
+                    }
 
                     NumberAnimation {
                         id: endAnimation
@@ -575,22 +591,27 @@ Item {
                             id: rows
                             width: parent.width
 
+                            // By count, so that a publish that changes no count (every streamed
+                            // word) keeps the rows and their layout.
                             Repeater {
-                                model: root.messages
+                                model: root.messages.length
 
                                 delegate: AiChatMessageRow {
-                                    required property var modelData
+                                    id: messageRow
                                     required property int index
 
                                     page: root
-                                    message: modelData
+                                    message: root.messages[index] || ({})
                                     previous: index > 0 ? root.messages[index - 1] : null
                                     next: index + 1 < root.messages.length ? root.messages[index + 1] : null
                                     isLast: index === root.messages.length - 1
-                                    Component.onCompleted: root.messageRows[modelData.id] = this
+                                    onMessageChanged: if (message.id)
+                                        root.messageRows[message.id] = messageRow
+                                    Component.onCompleted: if (message.id)
+                                        root.messageRows[message.id] = messageRow
                                     Component.onDestruction: {
-                                        if (root.messageRows[modelData.id] === this)
-                                            delete root.messageRows[modelData.id];
+                                        if (root.messageRows[message.id] === messageRow)
+                                            delete root.messageRows[message.id];
                                     }
                                 }
                             }

@@ -28,18 +28,30 @@ Item {
     property bool programmaticScroll: false
 
     // {active, thumbY, firstShownOffset} at the current scroll position.
-    readonly property var reading: {
-        root.count;
-        root.page ? root.page.layoutTick : 0;
+    property var reading: ({
+            "active": 0,
+            "thumbY": 0,
+            "firstShownOffset": 0
+        })
+    // Measured after the change that asked for it, once per turn of the event loop.
+    function refresh() {
         const offset = root.flick ? root.flick.contentY : 0;
         const tops = [];
         const heights = [];
         for (let i = root.rows.firstShown; i < root.count; ++i) {
-            const row = root.page ? root.page.messageRows[root.messages[i].id] : null;
+            const row = root.page ? root.page.rowOf(root.messages[i].id) : null;
             tops.push(row && root.flick ? row.mapToItem(root.flick, 0, 0).y : NaN);
             heights.push(row ? row.height : NaN);
         }
-        return AiPageRules.navigatorReading(root.count, root.flick !== null, offset, root.maxExtent, tops, heights, root.barHeight);
+        root.reading = AiPageRules.navigatorReading(root.count, root.flick !== null, offset, root.maxExtent, tops, heights, root.barHeight);
+    }
+    onCountChanged: Qt.callLater(root.refresh)
+    onBarHeightChanged: Qt.callLater(root.refresh)
+    Connections {
+        target: root.page
+        function onLayoutTickChanged() {
+            Qt.callLater(root.refresh);
+        }
     }
     readonly property int activeRow: selectedRow !== null ? selectedRow : reading.active
     readonly property real thumbY: {
@@ -67,7 +79,7 @@ Item {
             return;
         let target = 0;
         if (index > 0) {
-            const row = root.page.messageRows[root.messages[index].id];
+            const row = root.page.rowOf(root.messages[index].id);
             if (row)
                 target = Math.max(0, Math.min(root.maxExtent, root.flick.contentY + row.mapToItem(root.flick, 0, 0).y - AiPageRules.readingLine));
             else
@@ -121,6 +133,10 @@ Item {
         function onContentYChanged() {
             if (!root.dragging && !root.programmaticScroll)
                 root.selectedRow = null;
+            Qt.callLater(root.refresh);
+        }
+        function onContentHeightChanged() {
+            Qt.callLater(root.refresh);
         }
     }
 

@@ -194,7 +194,7 @@ Item {
             compare(page.highlightedMessageId, id);
             compare(page.navigator.activeRow, first);
             tryVerify(() => !page.navigator.programmaticScroll, 2000);
-            const row = page.messageRows[id];
+            const row = page.rowOf(id);
             const top = row.mapToItem(page.list, 0, 0).y;
             verify(Math.abs(top - 82) < 1 || page.list.contentY === 0, "top " + top);
             // The end mark goes back to the end and highlights the last message.
