@@ -309,7 +309,8 @@ Item {
         if (root.conversationId === "new" && id !== "" && c.isDraft === false)
             Qt.callLater(root.openRouteForConversation);
         if (merge) {
-            const anchor = root.captureMessageAnchor();
+            const anchor = root.pendingAnchor;
+            root.pendingAnchor = null;
             root.isRestoringAnchor = true;
             root.afterFrame(() => {
                 if (anchor && root.conversation.id === id)
@@ -341,12 +342,23 @@ Item {
         root.previousId = id;
     }
 
+    // The reading position when older messages were asked for: the rows show the merged list
+    // by the time the merge is published.
+    property var pendingAnchor: null
+    function loadOlderOnce() {
+        if (root.chat && !root.chat.isLoadingOlder && root.chat.historyError === "" && root.conversation.hasMoreBefore === true) {
+            root.pendingAnchor = root.captureMessageAnchor();
+            root.chat.loadOlder();
+        }
+    }
+
     function onScrolled() {
         const offset = list.contentY;
         const extent = root.maxExtent();
         root.isAwayFromBottom = extent - offset > 120;
-        if (!root.isRestoringAnchor && offset <= 100 && extent > 0 && root.chat && root.chat.historyError === "" && !root.chat.isLoadingOlder && root.conversation.hasMoreBefore === true)
-            root.chat.loadOlder();
+        const positioned = root.scrolledConversationId === root.conversationId && !root.isScrollToBottomScheduled;
+        if (positioned && !root.isRestoringAnchor && offset <= 100 && extent > 0 && root.chat && root.chat.historyError === "" && !root.chat.isLoadingOlder && root.conversation.hasMoreBefore === true)
+            Qt.callLater(root.loadOlderOnce);
         if (Math.abs(offset - root.lastScrollOffset) > 80 && !root.isJumping)
             root.isJumping = true;
         tickTimer.start();
@@ -575,7 +587,7 @@ Item {
                                 variant: AppButtonLook.Ghost
                                 size: AppButtonLook.Sm
                                 label: root.chat && root.chat.historyError !== "" ? qsTrId("ai.history.retry") : qsTrId("ai.history.load_older")
-                                pressAction: () => root.chat.loadOlder()
+                                pressAction: () => root.loadOlderOnce()
                             }
                         }
                     }

@@ -13,6 +13,8 @@ Item {
     id: root
 
     property var page: null
+    // The reading line below the list's top.
+    readonly property real anchorOffset: 82
     readonly property var messages: page ? page.messages : []
     readonly property int count: messages.length
     readonly property var rows: AiPageRules.navigatorRows(count)
@@ -81,7 +83,7 @@ Item {
         if (index > 0) {
             const row = root.page.rowOf(root.messages[index].id);
             if (row)
-                target = Math.max(0, Math.min(root.maxExtent, root.flick.contentY + row.mapToItem(root.flick, 0, 0).y - AiPageRules.readingLine));
+                target = Math.max(0, Math.min(root.maxExtent, root.flick.contentY + row.mapToItem(root.flick, 0, 0).y - root.anchorOffset));
             else
                 target = index / (root.count - 1) * root.maxExtent;
         }
