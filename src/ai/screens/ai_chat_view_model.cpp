@@ -1109,8 +1109,8 @@ void AiChatViewModel::tagProjectValue(const QVariantMap &project)
         return;
     ProjectModel model;
     model.id = id;
-    model.name = project.value(QStringLiteral("title"), project.value(QStringLiteral("name")))
-                     .toString();
+    model.name =
+        project.value(QStringLiteral("title"), project.value(QStringLiteral("name"))).toString();
     if (const QString icon = project.value(QStringLiteral("icon")).toString(); !icon.isEmpty())
         model.icon = icon;
     if (const QColor color = QColor::fromString(project.value(QStringLiteral("color")).toString());

@@ -175,16 +175,17 @@ QString AiPageRules::formatHistoryRowDate(const QString &language, AppCalendarSy
         return qtTrId("ai.date.yesterday");
     if (label == QStringLiteral("یک هفته پیش") || label == QStringLiteral("1 week ago") ||
         label == QStringLiteral("منذ أسبوع"))
-        return en ? QStringLiteral("1 week ago")
-                  : ar ? QStringLiteral("منذ أسبوع") : QStringLiteral("یک هفته پیش");
+        return en   ? QStringLiteral("1 week ago")
+               : ar ? QStringLiteral("منذ أسبوع")
+                    : QStringLiteral("یک هفته پیش");
     if (label.contains(kDaysAgoFa)) {
         const QString n = daysAgoNumber(label);
         if (en)
             return n + QStringLiteral(" days ago");
         if (ar)
-            return n == QLatin1String("2") ? QStringLiteral("منذ يومين")
-                                           : QStringLiteral("منذ ") + toPersianDigits(n) +
-                                                 QStringLiteral(" أيام");
+            return n == QLatin1String("2")
+                       ? QStringLiteral("منذ يومين")
+                       : QStringLiteral("منذ ") + toPersianDigits(n) + QStringLiteral(" أيام");
         return label;
     }
     if (createdAt.isValid() && createdAt.toMSecsSinceEpoch() > 0)
@@ -239,8 +240,7 @@ double AiPageRules::firstShownOffset(const AiNavigatorRows &rows, const AiNaviga
     if (!rows.more)
         return 0;
     if (laidOut(p.tops, 0))
-        return std::clamp(p.pixels + (p.tops.at(0) - readingLine), 0.0,
-                          std::max(0.0, p.maxExtent));
+        return std::clamp(p.pixels + (p.tops.at(0) - readingLine), 0.0, std::max(0.0, p.maxExtent));
     const int n = rows.firstShown + rows.shown;
     return n > 1 ? double(rows.firstShown) / (n - 1) * p.maxExtent : 0;
 }
@@ -283,8 +283,7 @@ int AiPageRules::activeRow(const AiNavigatorRows &rows, const AiNavigatorPositio
     return std::clamp(int(std::lround(q * (rows.shown - 1))), 0, rows.shown - 1) + more;
 }
 
-double AiPageRules::thumbY(const AiNavigatorRows &rows, const AiNavigatorPosition &p,
-                           double height)
+double AiPageRules::thumbY(const AiNavigatorRows &rows, const AiNavigatorPosition &p, double height)
 {
     if (rows.shown == 0)
         return height / 2;
@@ -344,6 +343,24 @@ QString AiPageRules::historyDate(const QString &language, int calendar, const QS
     const QDateTime created = QDateTime::fromString(createdAtIso, Qt::ISODateWithMs);
     return formatHistoryRowDate(language, static_cast<AppCalendarSystem>(calendar), label,
                                 created.toLocalTime(), QDate::currentDate());
+}
+
+QString AiPageRules::projectTintRole(const QString &color) const
+{
+    static const std::array<std::pair<const char *, const char *>, 7> roles{{
+        {"#3d4351", "text"},
+        {"#b84279", "primary"},
+        {"#f78154", "accent"},
+        {"#2590b8", "info"},
+        {"#41a375", "success"},
+        {"#b88c49", "warning"},
+        {"#b84242", "error"},
+    }};
+    const QString lower = color.toLower();
+    for (const auto &[hex, role] : roles)
+        if (lower == QLatin1String(hex))
+            return QString::fromLatin1(role);
+    return QString();
 }
 
 QString AiPageRules::previewLine(const QString &text) const

@@ -111,15 +111,20 @@ public:
     {
         return conversationRoute(projectId, conversationId);
     }
-    Q_INVOKABLE QString startPath(const QString &projectId) const
-    {
-        return startRoute(projectId);
-    }
+    Q_INVOKABLE QString startPath(const QString &projectId) const { return startRoute(projectId); }
     Q_INVOKABLE QString historyDate(const QString &language, int calendar, const QString &label,
                                     const QString &createdAtIso) const;
     Q_INVOKABLE QString historyIcon(const QString &iconName, const QString &color) const
     {
         return historyProjectIconAsset(iconName, color);
+    }
+    // The theme role whose colour tints a project of this colour ("text" for the neutral grey,
+    // "primary", "accent", "info", "success", "warning", "error"), or "" for its own colour.
+    Q_INVOKABLE QString projectTintRole(const QString &color) const;
+    // A project's colour, or the neutral grey for none.
+    Q_INVOKABLE QString projectColorOr(const QString &color) const
+    {
+        return color.isEmpty() ? QStringLiteral("#3D4351") : color;
     }
     Q_INVOKABLE QString snippet(const QString &text) const { return previewSnippet(text); }
     // An answer as one plain line, for a history row.

@@ -18,8 +18,8 @@ class AiStartPageActions : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(vesk::AiChatViewModel *chat READ chat WRITE setChat NOTIFY chatChanged)
-    Q_PROPERTY(vesk::ProjectAiChatViewModel *history READ history WRITE setHistory NOTIFY
-                   historyChanged)
+    Q_PROPERTY(
+        vesk::ProjectAiChatViewModel *history READ history WRITE setHistory NOTIFY historyChanged)
 
 public:
     using QObject::QObject;

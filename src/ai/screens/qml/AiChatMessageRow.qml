@@ -26,7 +26,7 @@ Item {
     readonly property var sender: isUser && page ? page.resolveMessageSender(message) : ({})
     readonly property string modelId: message.modelId ? message.modelId : (page ? page.currentModelId : "")
     readonly property string modelName: message.modelName ? message.modelName : (page ? page.currentModelName : "")
-    readonly property Item bubble: bubbleLoader.item
+    readonly property var bubble: bubbleLoader.item
 
     objectName: "aiChatMessageRow"
     width: parent ? parent.width : 0
@@ -71,6 +71,9 @@ Item {
         }
     }
 
+    // The bubbles reach the row by id: a component bound to this file cannot be made by the
+    // loader of a row that a repeater made.
+    // qmllint disable unqualified
     Component {
         id: userBubble
         AiUserMessageBubble {
@@ -100,4 +103,5 @@ Item {
             regenerateAction: root.isLast ? () => root.page.chat.regenerate() : null
         }
     }
+    // qmllint enable unqualified
 }

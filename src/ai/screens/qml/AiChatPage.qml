@@ -72,10 +72,26 @@ Item {
 
     objectName: "aiChatPage"
 
-    Behavior on shownPromptHeight {
+    Behavior on shownPromptHeight  {
         NumberAnimation {
             duration: 200
             easing.type: Easing.OutCubic
+        }
+    }
+
+    // Runs the functions once the current event has been handled.
+    property var pendingCalls: []
+    function later(fn) {
+        root.pendingCalls.push(fn);
+        laterTimer.restart();
+    }
+    Timer {
+        id: laterTimer
+        interval: 0
+        onTriggered: {
+            const calls = root.pendingCalls;
+            root.pendingCalls = [];
+            calls.forEach(fn => fn());
         }
     }
 
@@ -83,7 +99,7 @@ Item {
     function afterFrame(fn) {
         const w = root.Window.window;
         if (!w) {
-            Qt.callLater(fn);
+            root.later(fn);
             return;
         }
         const once = () => {
@@ -122,29 +138,29 @@ Item {
         root.isScrollToBottomScheduled = true;
         const target = root.conversationId;
         root.afterFrame(() => {
-            if (!root.visible && root.width === 0) {
-                root.isScrollToBottomScheduled = false;
-                return;
-            }
-            // The hidden list is not laid out by the frame.
-            rows.forceLayout();
-            column.forceLayout();
-            list.contentY = root.maxExtent();
-            root.afterFrame(() => {
-                rows.forceLayout();
-                column.forceLayout();
-                if (list.contentY < root.maxExtent() - 0.5 && attempt < 5) {
-                    root.scrollToBottom(attempt + 1);
+                if (!root.visible && root.width === 0) {
+                    root.isScrollToBottomScheduled = false;
                     return;
                 }
-                root.scrolledConversationId = target;
-                root.isScrollToBottomScheduled = false;
-                root.isAwayFromBottom = false;
-                root.stickyUserMessage = root.latestOf(true, false);
-                root.stickyAssistantMessage = root.latestOf(false, false);
-                root.afterFrame(root.afterLayout);
+                // The hidden list is not laid out by the frame.
+                rows.forceLayout();
+                column.forceLayout();
+                list.contentY = root.maxExtent();
+                root.afterFrame(() => {
+                        rows.forceLayout();
+                        column.forceLayout();
+                        if (list.contentY < root.maxExtent() - 0.5 && attempt < 5) {
+                            root.scrollToBottom(attempt + 1);
+                            return;
+                        }
+                        root.scrolledConversationId = target;
+                        root.isScrollToBottomScheduled = false;
+                        root.isAwayFromBottom = false;
+                        root.stickyUserMessage = root.latestOf(true, false);
+                        root.stickyAssistantMessage = root.latestOf(false, false);
+                        root.afterFrame(root.afterLayout);
+                    });
             });
-        });
     }
 
     function afterLayout() {
@@ -237,14 +253,18 @@ Item {
         return root.projectId !== "" ? root.projectId : root.conversationProject;
     }
 
+    function go(location) {
+        const navigate = root.navigate;
+        if (typeof navigate === "function")
+            navigate(location);
+    }
+
     function openNewChat() {
-        if (root.navigate)
-            root.navigate(AiPageRules.startPath(root.scopeProject()));
+        root.go(AiPageRules.startPath(root.scopeProject()));
     }
 
     function deleteOpenConversation(conversationId) {
-        if (root.navigate)
-            root.navigate(AiPageRules.startPath(root.scopeProject()));
+        root.go(AiPageRules.startPath(root.scopeProject()));
         if (root.chat && conversationId !== "" && conversationId !== "new")
             root.chat.requestDelete(conversationId);
     }
@@ -252,7 +272,7 @@ Item {
     function loadForRoute() {
         if (!root.chat)
             return;
-        if (root.conversationId === "new" && (root.chat.isGenerating || (root.chat.conversation.messages || []).length > 0))
+        if (root.conversationId === "new" && (root.chat.isGenerating || (root.conversation.messages || []).length > 0))
             return;
         root.chat.openConversation(root.conversationId, false);
     }
@@ -307,17 +327,17 @@ Item {
         const merge = root.previousRevision >= 0 && revision !== root.previousRevision && id === root.previousId;
         const grew = count > root.previousCount && id === root.previousId;
         if (root.conversationId === "new" && id !== "" && c.isDraft === false)
-            Qt.callLater(root.openRouteForConversation);
+            root.later(root.openRouteForConversation);
         if (merge) {
             const anchor = root.pendingAnchor;
             root.pendingAnchor = null;
             root.isRestoringAnchor = true;
             root.afterFrame(() => {
-                if (anchor && root.conversation.id === id)
-                    root.restoreMessageAnchor(anchor);
-                root.afterLayout();
-                root.isRestoringAnchor = false;
-            });
+                    if (anchor && root.conversation.id === id)
+                        root.restoreMessageAnchor(anchor);
+                    root.afterLayout();
+                    root.isRestoringAnchor = false;
+                });
         } else if (!root.isRestoringAnchor) {
             if (grew) {
                 root.stickyUserMessage = null;
@@ -327,16 +347,16 @@ Item {
             if ((root.generating || grew) && (!root.isAwayFromBottom || (grew && newestIsUser))) {
                 root.isAwayFromBottom = false;
                 root.afterFrame(() => {
-                    root.scrollToEnd(false);
-                    root.afterLayout();
-                });
+                        root.scrollToEnd(false);
+                        root.afterLayout();
+                    });
             } else if (grew) {
                 root.afterFrame(root.afterLayout);
             }
         }
         const project = c.projectId || "";
         if (AiPageRules.projectScope(project) && project !== root.selectedProjectId && root.selectProject)
-            Qt.callLater(() => root.selectProject(project));
+            root.later(() => root.selectProject(project));
         root.previousRevision = revision;
         root.previousCount = count;
         root.previousId = id;
@@ -358,7 +378,7 @@ Item {
         root.isAwayFromBottom = extent - offset > 120;
         const positioned = root.scrolledConversationId === root.conversationId && !root.isScrollToBottomScheduled;
         if (positioned && !root.isRestoringAnchor && offset <= 100 && extent > 0 && root.chat && root.chat.historyError === "" && !root.chat.isLoadingOlder && root.conversation.hasMoreBefore === true)
-            Qt.callLater(root.loadOlderOnce);
+            root.later(root.loadOlderOnce);
         if (Math.abs(offset - root.lastScrollOffset) > 80 && !root.isJumping)
             root.isJumping = true;
         tickTimer.start();
@@ -441,13 +461,13 @@ Item {
     }
 
     onConversationIdChanged: routeChanged()
-    onProjectIdChanged: Qt.callLater(root.loadForRoute)
+    onProjectIdChanged: root.later(root.loadForRoute)
 
     property string lastRouteId: ""
     function routeChanged() {
         const previous = root.lastRouteId;
         root.lastRouteId = root.conversationId;
-        if (previous === "new" && root.chat && root.chat.conversation.id === root.conversationId) {
+        if (previous === "new" && root.conversation.id === root.conversationId) {
             root.scrolledConversationId = root.conversationId;
             return;
         }
@@ -455,12 +475,12 @@ Item {
         root.isScrollToBottomScheduled = false;
         root.stickyUserMessage = null;
         root.stickyAssistantMessage = null;
-        Qt.callLater(root.loadForRoute);
+        root.later(root.loadForRoute);
     }
 
     Component.onCompleted: {
         root.lastRouteId = root.conversationId;
-        Qt.callLater(root.loadForRoute);
+        root.later(root.loadForRoute);
     }
 
     onShowContentChanged: if (showContent)
@@ -481,7 +501,7 @@ Item {
         }
     }
     onSelectedProjectIdChanged: if (!root.isAwayFromBottom)
-        Qt.callLater(() => root.scrollToEnd(false))
+        root.later(() => root.scrollToEnd(false))
 
     Timer {
         id: highlightTimer
@@ -729,7 +749,7 @@ Item {
                         const wasAtEnd = list.contentY >= root.maxExtent() - 80;
                         root.promptHeight = height;
                         if (wasAtEnd)
-                            Qt.callLater(() => root.scrollToEnd(true));
+                            root.later(() => root.scrollToEnd(true));
                     }
                 }
             }

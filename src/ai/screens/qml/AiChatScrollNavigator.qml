@@ -47,12 +47,17 @@ Item {
         }
         root.reading = AiPageRules.navigatorReading(root.count, root.flick !== null, offset, root.maxExtent, tops, heights, root.barHeight);
     }
-    onCountChanged: Qt.callLater(root.refresh)
-    onBarHeightChanged: Qt.callLater(root.refresh)
+    Timer {
+        id: refreshTimer
+        interval: 0
+        onTriggered: root.refresh()
+    }
+    onCountChanged: refreshTimer.restart()
+    onBarHeightChanged: refreshTimer.restart()
     Connections {
         target: root.page
         function onLayoutTickChanged() {
-            Qt.callLater(root.refresh);
+            refreshTimer.restart();
         }
     }
     readonly property int activeRow: selectedRow !== null ? selectedRow : reading.active
@@ -135,10 +140,10 @@ Item {
         function onContentYChanged() {
             if (!root.dragging && !root.programmaticScroll)
                 root.selectedRow = null;
-            Qt.callLater(root.refresh);
+            refreshTimer.restart();
         }
         function onContentHeightChanged() {
-            Qt.callLater(root.refresh);
+            refreshTimer.restart();
         }
     }
 
@@ -170,7 +175,7 @@ Item {
             height: parent.height
             radius: 999
             color: AppColors.withTone(AppColors.text, root.previewShown ? 22 : 15)
-            Behavior on color {
+            Behavior on color  {
                 ColorAnimation {
                     duration: 140
                 }
@@ -197,12 +202,12 @@ Item {
                 border.color: active ? (older ? AppColors.accent : AppColors.card) : older ? (root.previewShown ? AppColors.text80 : AppColors.text60) : AppColors.card
                 color: active ? AppColors.accent : older ? (root.previewShown ? AppColors.text8 : AppColors.card) : end || (message && message.role === "user") ? (root.previewShown ? AppColors.text80 : AppColors.text60) : AppColors.primary80
                 opacity: Math.abs(centre - root.thumbY) > 11 ? 1 : 0
-                Behavior on width {
+                Behavior on width  {
                     NumberAnimation {
                         duration: 140
                     }
                 }
-                Behavior on opacity {
+                Behavior on opacity  {
                     NumberAnimation {
                         duration: 100
                     }
@@ -225,7 +230,7 @@ Item {
             radius: 999
             color: AppColors.accent
             y: root.thumbY - 12
-            Behavior on y {
+            Behavior on y  {
                 enabled: !root.dragging
                 NumberAnimation {
                     duration: 100
@@ -296,7 +301,7 @@ Item {
             color: AppColors.card
             border.width: 1
             border.color: AppColors.border
-            Behavior on opacity {
+            Behavior on opacity  {
                 NumberAnimation {
                     duration: 120
                 }

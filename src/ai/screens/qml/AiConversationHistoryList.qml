@@ -169,13 +169,13 @@ Column {
         }
 
         Item {
-            readonly property bool offlineForm: root.offline && root.trimmedQuery === ""
             id: emptyBox
+            readonly property bool offlineForm: root.offline && root.trimmedQuery === ""
             visible: root.conversations.length === 0
             width: root.width
             height: empty.implicitHeight + 64
             opacity: visible ? 1 : 0
-            Behavior on opacity {
+            Behavior on opacity  {
                 NumberAnimation {
                     duration: 200
                 }

@@ -27,26 +27,9 @@ Rectangle {
         const name = root.hit.projectName || "";
         return root.projects.find(p => id !== "" && p.id === id) || root.projects.find(p => name !== "" && (p.title || p.name) === name) || null;
     }
-    readonly property string projectColor: project && project.color ? String(project.color) : (root.hit.projectColor || "#3D4351")
-    readonly property color tint: {
-        switch (root.projectColor.toLowerCase()) {
-        case "#3d4351":
-            return AppColors.text;
-        case "#b84279":
-            return AppColors.primary;
-        case "#f78154":
-            return AppColors.accent;
-        case "#2590b8":
-            return AppColors.info;
-        case "#41a375":
-            return AppColors.success;
-        case "#b88c49":
-            return AppColors.warning;
-        case "#b84242":
-            return AppColors.error;
-        }
-        return root.projectColor;
-    }
+    readonly property string projectColor: AiPageRules.projectColorOr(project && project.color ? String(project.color) : (root.hit.projectColor || ""))
+    readonly property string tintRole: AiPageRules.projectTintRole(projectColor)
+    readonly property color tint: tintRole !== "" ? AppColors[tintRole] : projectColor
     readonly property string badgeLabel: project ? (project.title || project.name || "") : (root.hit.projectName || "")
     readonly property string badgeIcon: AiPageRules.historyIcon(project ? (project.icon || "") : (root.hit.projectIcon || ""), root.projectColor)
     readonly property string dateText: AiPageRules.historyDate(root.language, root.calendar, root.hit.formattedDate || "", root.hit.createdAt || "")
@@ -84,7 +67,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 16
     radius: 12
     color: isHovered ? AppColors.withTone(AppColors.text, 4) : "transparent"
-    Behavior on color {
+    Behavior on color  {
         ColorAnimation {
             duration: 120
         }
@@ -135,6 +118,7 @@ Rectangle {
                     backgroundColor: Qt.alpha(root.tint, 0.12)
                     width: Math.min(implicitWidth, 90)
                     clip: true
+                    // qmllint disable unqualified
                     leading: Component {
                         AppIcon {
                             asset: root.badgeIcon
@@ -142,6 +126,7 @@ Rectangle {
                             color: root.tint
                         }
                     }
+                    // qmllint enable unqualified
                 }
                 AppText {
                     objectName: "historyDate"

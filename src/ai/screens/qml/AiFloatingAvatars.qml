@@ -55,7 +55,7 @@ Item {
         name: root.userSender.name || ""
         opacity: shown ? 1 : 0
         enabled: shown
-        Behavior on opacity {
+        Behavior on opacity  {
             NumberAnimation {
                 duration: 150
             }
@@ -74,7 +74,7 @@ Item {
         modelName: root.modelSource && root.modelSource.modelName ? root.modelSource.modelName : (root.page ? root.page.currentModelName : "")
         opacity: shown ? 1 : 0
         enabled: shown
-        Behavior on opacity {
+        Behavior on opacity  {
             NumberAnimation {
                 duration: 150
             }

@@ -42,7 +42,7 @@ Flickable {
             color: AppColors.card
             border.width: 1
             border.color: chip.hovered ? Qt.alpha(chip.tint, 0.36) : Qt.alpha(chip.tint, 0.24)
-            Behavior on border.color {
+            Behavior on border.color  {
                 ColorAnimation {
                     duration: 140
                 }
@@ -75,8 +75,11 @@ Flickable {
             cursorShape: Qt.PointingHandCursor
             onEntered: chip.hovered = true
             onExited: chip.hovered = false
-            onClicked: if (chip.action)
-                chip.action()
+            onClicked: {
+                const action = chip.action;
+                if (typeof action === "function")
+                    action();
+            }
         }
     }
 
@@ -90,8 +93,10 @@ Flickable {
                 required property var modelData
                 objectName: "projectChip"
                 title: modelData.title || modelData.name || ""
-                icon: AiPageRules.historyIcon(modelData.icon || "", modelData.color ? String(modelData.color) : "#3D4351")
-                tint: modelData.color && String(modelData.color).toLowerCase() !== "#3d4351" ? modelData.color : AppColors.text
+                readonly property string color: AiPageRules.projectColorOr(modelData.color ? String(modelData.color) : "")
+                readonly property string role: AiPageRules.projectTintRole(color)
+                icon: AiPageRules.historyIcon(modelData.icon || "", color)
+                tint: role !== "" ? AppColors[role] : color
                 action: () => {
                     if (root.projectAction)
                         root.projectAction(modelData);

@@ -1,5 +1,5 @@
-// The AI pages' rules: the conversation page's columns by width, the routes of conversations, the history rows' dates and icons, the navigator's previews, rows and reading
-// position.
+// The AI pages' rules: the conversation page's columns by width, the routes of conversations, the
+// history rows' dates and icons, the navigator's previews, rows and reading position.
 
 #include "ai/screens/pages/ai_page_rules.h"
 
@@ -159,8 +159,8 @@ TEST(AiNavigator, ReadingPosition)
     const double nan = std::nan("");
     const AiNavigatorRows ten = AiNavigatorRows::of(10);
     // The reading line (82) halfway between the tops of messages 4 and 5.
-    const AiNavigatorPosition halfway{true, 500, 2000,
-                                      {-268, -168, -68, 32, 132, 232, 332, 432, 532, 632}, {}};
+    const AiNavigatorPosition halfway{
+        true, 500, 2000, {-268, -168, -68, 32, 132, 232, 332, 432, 532, 632}, {}};
     EXPECT_EQ(AiPageRules::activeRow(ten, halfway), 3);
     EXPECT_NEAR(AiPageRules::thumbY(ten, halfway, 240), 6 + 3 * 22.8 + 11.4, 1e-9);
 

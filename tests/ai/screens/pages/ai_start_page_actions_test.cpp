@@ -2,8 +2,8 @@
 // the start page's model, attachments and project, the answer streams into the open
 // conversation, and the start page's prompt is emptied; a blank prompt hands over nothing.
 
-#include "ai/screens/pages/ai_start_page_actions.h"
 #include "ai/screens/ai_screens_fixture.h"
+#include "ai/screens/pages/ai_start_page_actions.h"
 
 using namespace vesk;
 using namespace vesk::test;

@@ -62,7 +62,10 @@ class AiPagesShell : public QObject
 public:
     explicit AiPagesShell(AiPagesBackend &backend) : backend_(backend) {}
 
-    Q_INVOKABLE void selectWebsiteProject() { backend_.shell.setProject(vesk::test::websiteProject()); }
+    Q_INVOKABLE void selectWebsiteProject()
+    {
+        backend_.shell.setProject(vesk::test::websiteProject());
+    }
     Q_INVOKABLE void clearProject() { backend_.shell.setProject(std::nullopt); }
     Q_INVOKABLE QString websiteProjectId() const { return vesk::test::websiteProject().id; }
 

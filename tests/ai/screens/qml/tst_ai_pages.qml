@@ -6,7 +6,9 @@ import Vesk.UiKit
 
 // The AI pages over the view models and the stand-in: a prompt from the start page is handed to
 // the conversation page, which shows the answer as it streams and takes the conversation's own
-// route; stop, regenerate, the history's search, opening and deleting, and the navigator.
+// route; stop, regenerate, the history's search, opening and deleting, and the navigator. The
+// view models and the stand-in come from the test's main as aiChat, aiHistory and aiShell.
+// qmllint disable unqualified
 Item {
     id: window
     width: 1000
@@ -78,7 +80,6 @@ Item {
             compare(window.locations, ["/ai/conversation/new"]);
             compare(aiHistory.promptText, "");
             start.destroy();
-
             const page = createTemporaryObject(chatComponent, window, {
                     "conversationId": "new"
                 });
@@ -133,13 +134,11 @@ Item {
             const start = createTemporaryObject(startComponent, window);
             tryVerify(() => findAll(start, "historyRow", []).length >= 3, 5000);
             const before = findAll(start, "historyRow", []).length;
-
             start.historyList.changeSearch("Release");
             tryVerify(() => findAll(start, "historyRow", []).length === 1);
             tryVerify(() => !aiHistory.isSearching, 5000);
             start.historyList.changeSearch("");
             tryVerify(() => findAll(start, "historyRow", []).length === before);
-
             tryVerify(() => !aiHistory.isSearching, 5000);
             wait(100);
             // A conversation of a project opens under the project's path.
