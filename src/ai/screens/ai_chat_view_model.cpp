@@ -1096,6 +1096,29 @@ void AiChatViewModel::send(const QString &text)
     sendPrompt(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
 }
 
+void AiChatViewModel::addStagedAttachmentValue(const QVariant &attachment)
+{
+    if (attachment.canConvert<AiPromptAttachment>())
+        addStagedAttachment(attachment.value<AiPromptAttachment>());
+}
+
+void AiChatViewModel::tagProjectValue(const QVariantMap &project)
+{
+    const QString id = project.value(QStringLiteral("id")).toString();
+    if (id.isEmpty())
+        return;
+    ProjectModel model;
+    model.id = id;
+    model.name =
+        project.value(QStringLiteral("title"), project.value(QStringLiteral("name"))).toString();
+    if (const QString icon = project.value(QStringLiteral("icon")).toString(); !icon.isEmpty())
+        model.icon = icon;
+    if (const QColor color = QColor::fromString(project.value(QStringLiteral("color")).toString());
+        color.isValid())
+        model.color = color;
+    tagProject(model);
+}
+
 void AiChatViewModel::regenerate()
 {
     regenerateResponse();

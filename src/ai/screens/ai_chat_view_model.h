@@ -133,6 +133,11 @@ public:
     Q_INVOKABLE void removeStagedAttachmentById(const QString &id) { removeStagedAttachment(id); }
     Q_INVOKABLE void clearStagedAttachments() { clearAttachments(); }
     Q_INVOKABLE void untagProject() { clearTaggedProject(); }
+    // An attachment as the prompt input hands it over (an AiPromptAttachment); anything else
+    // is ignored.
+    Q_INVOKABLE void addStagedAttachmentValue(const QVariant &attachment);
+    // A project as the prompt input's menus give it: "id", "title" or "name", "icon", "color".
+    Q_INVOKABLE void tagProjectValue(const QVariantMap &project);
 
     // "new" and "chat_..." are drafts the server does not know.
     static bool isDraftConversationId(const QString &id);

@@ -103,6 +103,13 @@ public:
     Q_INVOKABLE void toggleModelPinById(const QString &modelId) { toggleModelPin(modelId); }
     Q_INVOKABLE void removeStagedAttachmentById(const QString &id) { removeStagedAttachment(id); }
     Q_INVOKABLE void clearPromptFields() { clearPrompt(); }
+    // An attachment as the prompt input hands it over (an AiPromptAttachment); anything else
+    // is ignored.
+    Q_INVOKABLE void addStagedAttachmentValue(const QVariant &attachment)
+    {
+        if (attachment.canConvert<AiPromptAttachment>())
+            addStagedAttachment(attachment.value<AiPromptAttachment>());
+    }
 
 Q_SIGNALS:
     void stateChanged();

@@ -90,6 +90,7 @@ Rectangle {
                 projectScreens: root.projectScreens
                 mailScreens: root.mailScreens
                 chatScreens: root.chatScreens
+                aiScreens: root.aiScreens
             }
         }
     }

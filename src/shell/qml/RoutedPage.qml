@@ -7,6 +7,7 @@ import Vesk.Profile
 import Vesk.Projects
 import Vesk.Mail
 import Vesk.Chat
+import Vesk.Ai
 import Vesk.Shell
 
 // The page of the router's current location: the sign-in screen, or inside the shell the main
@@ -30,6 +31,8 @@ Item {
     property MailScreens mailScreens: null
     // The window's way into the chat page.
     property ChatScreens chatScreens: null
+    // The window's way into the AI pages.
+    property AiScreens aiScreens: null
 
     readonly property int pageKind: router ? router.pageKind : RoutePage.None
     readonly property string location: router ? router.location : ""
@@ -64,7 +67,8 @@ Item {
                 "profileScreens": root.profileScreens,
                 "projectScreens": root.projectScreens,
                 "mailScreens": root.mailScreens,
-                "chatScreens": root.chatScreens
+                "chatScreens": root.chatScreens,
+                "aiScreens": root.aiScreens
             })
     }
 
@@ -117,6 +121,11 @@ Item {
         target: shellPage.item
         property: "chatScreens"
         value: root.chatScreens
+    }
+    Binding {
+        target: shellPage.item
+        property: "aiScreens"
+        value: root.aiScreens
     }
 
     // The sign-in page reaches the window's objects by id: Qt 6.4's Loader refuses components

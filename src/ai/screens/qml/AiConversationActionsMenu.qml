@@ -16,6 +16,9 @@ Item {
     // The product's web address that links start with.
     property string webAddress: ""
     property var newChatAction: null
+    // Optional: deletes the conversation of an id after the confirmation, in place of the view
+    // model's delete (a page leaves for the start page first).
+    property var deleteAction: null
 
     readonly property bool hasConversation: typeof conversation.id === "string" && conversation.id !== ""
     // An untitled conversation reads as a new chat; a title that is set stays, even empty.
@@ -39,7 +42,10 @@ Item {
                 "notifySuccess": false
             }, () => {
                 root.deletingId = id;
-                chat.requestDelete(id);
+                if (root.deleteAction)
+                    root.deleteAction(id);
+                else
+                    chat.requestDelete(id);
             });
     }
 

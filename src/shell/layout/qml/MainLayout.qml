@@ -7,6 +7,7 @@ import Vesk.Profile
 import Vesk.Projects
 import Vesk.Mail
 import Vesk.Chat
+import Vesk.Ai
 import Vesk.Shell
 
 // Every signed-in page sits in this layout. A wide window (600 and more) shows the sidebar
@@ -33,6 +34,8 @@ Rectangle {
     property MailScreens mailScreens: null
     // The window's way into the chat page.
     property ChatScreens chatScreens: null
+    // The window's way into the AI pages' view models.
+    property AiScreens aiScreens: null
 
     readonly property string location: router ? router.location : ""
     readonly property bool compact: PageTransitions.isCompactWidth(width)
@@ -40,6 +43,8 @@ Rectangle {
     readonly property bool showNavBar: compact && layout !== null && !layout.hideNavBar
     // "/chat" and "/projects/<id>/chat", with or without "?room=<id>".
     readonly property bool showsChat: chatScreens !== null && /^(\/projects\/[^/]+)?\/chat(\?.*)?$/.test(slide.shownLocation)
+    // "/ai", "/projects/<id>/ai" and their "/conversation/<id>" pages.
+    readonly property bool showsAi: aiScreens !== null && /^(\/projects\/[^/]+)?\/ai(\/conversation\/[^/?]+)?(\?.*)?$/.test(slide.shownLocation)
     readonly property bool showsBoard: taskBoard !== null && router !== null && router.pageKind === RoutePage.TaskBoardScreen
     readonly property bool showsTaskList: taskList !== null && router !== null && router.pageKind === RoutePage.TasksPage
     readonly property bool showHeader: !compact || (layout !== null && !layout.hideHeader)
@@ -158,7 +163,7 @@ Rectangle {
             Loader {
                 id: pageLoader
                 anchors.fill: parent
-                visible: !root.showsBoard && !root.showsTaskList && !profilePage.active && !chatPage.active
+                visible: !root.showsBoard && !root.showsTaskList && !profilePage.active && !chatPage.active && !aiPage.active
                 sourceComponent: slide.shownLocation === "/projects" && root.projectScreens !== null ? projectsPage : root.onMailPage && root.mailScreens !== null ? mailPage : placeholderPage
             }
             Component {
@@ -209,6 +214,49 @@ Rectangle {
                     windowWidth: root.width
                     navigationExpanded: sidebar.visible && sidebar.width > 100
                     topInset: moduleHeader.visible ? moduleHeader.height - 8 : 0
+                }
+            }
+            // The AI start page and the conversation page.
+            Loader {
+                id: aiPage
+                anchors.fill: parent
+                anchors.topMargin: moduleHeader.visible ? moduleHeader.height - 28 : 0
+                active: root.showsAi
+                sourceComponent: Item {
+                    id: aiPages
+                    readonly property string projectId: root.router ? (root.router.params.projectId || "") : ""
+                    readonly property string conversationId: root.router ? (root.router.params.conversationId || "") : ""
+                    readonly property ProjectsPageModel projectsModel: root.projectScreens ? root.projectScreens.newPage(aiPages) : null
+                    readonly property var projects: (projectsModel ? projectsModel.projects : []).map(p => ({
+                                    "id": p.id,
+                                    "title": p.name,
+                                    "icon": p.iconName,
+                                    "color": p.color
+                                }))
+                    readonly property string selectedProjectId: root.layout ? root.layout.selectedProjectId : ""
+                    ProjectAiChatPage {
+                        anchors.fill: parent
+                        visible: aiPages.conversationId === ""
+                        history: root.aiScreens.history()
+                        chat: root.aiScreens.chat()
+                        projectId: aiPages.projectId
+                        selectedProjectId: aiPages.selectedProjectId
+                        projects: aiPages.projects
+                        navigate: location => root.router.go(location)
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: aiPages.conversationId !== ""
+                        sourceComponent: AiChatPage {
+                            chat: root.aiScreens.chat()
+                            conversationId: aiPages.conversationId
+                            projectId: aiPages.projectId
+                            selectedProjectId: aiPages.selectedProjectId
+                            projects: aiPages.projects
+                            navigate: location => root.router.go(location)
+                            replaceRoute: location => root.router.go(location)
+                        }
+                    }
                 }
             }
             // The board of "/board" and "/projects/<id>/board", and the "/profile" page.

@@ -1,8 +1,9 @@
-// Qt Quick Test main of the AI conversation's message views and of the prompt input: the kit's,
-// the media's, the chat's and the AI's QML modules compiled in, the bundled fonts and
-// translations (in a throw-away home folder), the media views over the stand-in on a loopback
-// port, and the folder the screenshots go to (<build>/screenshots/ai).
+// Qt Quick Test main of the AI views (the conversation's messages, the prompt input and the
+// pages): the kit's, the media's, the chat's and the AI's QML modules compiled in, the bundled
+// fonts and translations (in a throw-away home folder), the media views over the stand-in on a
+// loopback port, and the folder the screenshots go to (<build>/screenshots/ai).
 
+#include "ai/screens/ai_screens_fixture.h"
 #include "chat/data/chat_local_files.h"
 #include "core/app/app_fonts.h"
 #include "core/i18n/translation_service.h"
@@ -38,6 +39,39 @@ extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Media();
 extern void qml_register_types_Vesk_Chat();
 extern void qml_register_types_Vesk_Ai();
+
+// The AI view models of the pages over a stand-in of their own (the view model tests' fixture,
+// run outside a test case): the open conversation and the history, with a shell link the
+// pages' tests drive.
+class AiPagesBackend : public vesk::test::AiScreensTest
+{
+public:
+    void TestBody() override {}
+    void start() { SetUp(); }
+    void stop() { TearDown(); }
+    using AiScreensTest::chatVm;
+    using AiScreensTest::listVm;
+    using AiScreensTest::shell;
+};
+
+// What the pages' tests ask of the backend: switching the workspace and the selected project.
+class AiPagesShell : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AiPagesShell(AiPagesBackend &backend) : backend_(backend) {}
+
+    Q_INVOKABLE void selectWebsiteProject()
+    {
+        backend_.shell.setProject(vesk::test::websiteProject());
+    }
+    Q_INVOKABLE void clearProject() { backend_.shell.setProject(std::nullopt); }
+    Q_INVOKABLE QString websiteProjectId() const { return vesk::test::websiteProject().id; }
+
+private:
+    AiPagesBackend &backend_;
+};
 
 // The attachment views open nothing on the desktop here.
 struct NoFileOpener : vesk::FileOpener
@@ -91,6 +125,9 @@ public slots:
             vesk::DownloadFolders{{downloads}, home_.filePath("cache/downloads_index.json")});
         media_ =
             std::make_unique<vesk::MediaSession>(*client_, *bytes_, *downloads_, *images_, resolve);
+        ai_ = std::make_unique<AiPagesBackend>();
+        ai_->start();
+        aiShell_ = std::make_unique<AiPagesShell>(*ai_);
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -108,6 +145,9 @@ public slots:
         vesk::AvatarImages::install(engine, vesk::mediaUrlResolverFor(server_->baseAddress()),
                                     networkImages_);
         vesk::MediaSession::install(engine, *media_);
+        engine->rootContext()->setContextProperty(QStringLiteral("aiChat"), &ai_->chatVm());
+        engine->rootContext()->setContextProperty(QStringLiteral("aiHistory"), &ai_->listVm());
+        engine->rootContext()->setContextProperty(QStringLiteral("aiShell"), aiShell_.get());
     }
 
     void cleanupTestCase()
@@ -120,6 +160,15 @@ public slots:
         connectivity_.reset();
         networkImages_.reset();
         server_.reset();
+    }
+
+public:
+    // The AI view models go after the engine that shows them.
+    ~Setup() override
+    {
+        aiShell_.reset();
+        if (ai_)
+            ai_->stop();
     }
 
 private:
@@ -140,6 +189,8 @@ private:
     std::unique_ptr<vesk::AppImageCacheService> images_;
     std::unique_ptr<vesk::DownloadsViewModel> downloads_;
     std::unique_ptr<vesk::MediaSession> media_;
+    std::unique_ptr<AiPagesBackend> ai_;
+    std::unique_ptr<AiPagesShell> aiShell_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(ai_message_views, Setup)

@@ -1,0 +1,758 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.Ai
+
+// One AI conversation on a page of its own: the messages over the pattern, the prompt input at
+// the bottom, the scroll navigator at the end edge, the conversation's strip at the top and the
+// avatars that float beside the run being read. The page asks the view model to open the
+// route's conversation, follows a streaming answer while the reader is at the end, pages in
+// older messages near the top and keeps the message being read in place when they arrive. A
+// draft that the server gave its id replaces the route with the conversation's own.
+Item {
+    id: root
+
+    property AiChatViewModel chat: null
+    // The route's conversation ("new" for a draft) and project ("" on the global form).
+    property string conversationId: "new"
+    property string projectId: ""
+    // The shell's selected project ("" for none) and its project list (maps with "id",
+    // "title", "icon" and "color").
+    property string selectedProjectId: ""
+    property var projects: []
+    // The signed-in user: a map with "id", "name", "handle" and "avatar".
+    property var user: ({})
+    property string webAddress: ""
+    property bool offline: false
+    // Route changes: go to a location, and replace the current one.
+    property var navigate: null
+    property var replaceRoute: null
+    property var selectProject: null
+
+    readonly property var conversation: chat ? chat.conversation : ({})
+    readonly property bool isCurrent: typeof conversation.id === "string" && (conversation.id === conversationId || (conversationId === "new" && conversation.id !== ""))
+    readonly property bool generating: chat !== null && chat.isGenerating
+    readonly property bool showContent: isCurrent && (messages.length > 0 || generating || !(chat && chat.isLoading))
+    readonly property var messages: isCurrent && conversation.messages ? conversation.messages : []
+    readonly property var layoutValues: AiPageRules.chatLayout(width)
+    readonly property bool compact: layoutValues.compact
+    readonly property string conversationProject: typeof conversation.projectId === "string" ? conversation.projectId : "global"
+    readonly property bool hasHeader: AiPageRules.projectScope(projectId) || (isCurrent && conversationProject !== "global") || selectedProjectId !== ""
+    readonly property real topInset: hasHeader ? 112 : 56
+    readonly property real topFade: hasHeader ? 104 : 64
+    property real promptHeight: 52
+    property real shownPromptHeight: promptHeight
+    readonly property real bottomReserve: shownPromptHeight + 20
+    readonly property bool showsHistoryRow: (conversation.hasMoreBefore === true || (chat !== null && chat.historyError !== ""))
+
+    // View state of the open conversation.
+    property string scrolledConversationId: ""
+    property bool isScrollToBottomScheduled: false
+    property bool isAwayFromBottom: false
+    property bool isRestoringAnchor: false
+    property bool isJumping: false
+    property real lastScrollOffset: 0
+    property int layoutTick: 0
+    property string highlightedMessageId: ""
+    property int highlightCount: 0
+    property var stickyUserMessage: null
+    property var stickyAssistantMessage: null
+    // Message id → its row, for measuring.
+    property var messageRows: ({})
+    readonly property alias list: list
+    readonly property alias promptInput: promptInput
+    readonly property alias navigator: navigator
+    readonly property alias avatars: avatarLayer
+
+    // What the state was at the last publish, to tell merges, growth and streaming apart.
+    property int previousRevision: -1
+    property int previousCount: 0
+    property string previousId: ""
+
+    objectName: "aiChatPage"
+
+    Behavior on shownPromptHeight  {
+        NumberAnimation {
+            duration: 200
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    // Runs the functions once the current event has been handled.
+    property var pendingCalls: []
+    function later(fn) {
+        root.pendingCalls.push(fn);
+        laterTimer.restart();
+    }
+    Timer {
+        id: laterTimer
+        interval: 0
+        onTriggered: {
+            const calls = root.pendingCalls;
+            root.pendingCalls = [];
+            calls.forEach(fn => fn());
+        }
+    }
+
+    // Runs the function once the next frame is drawn, when the rows are laid out.
+    function afterFrame(fn) {
+        const w = root.Window.window;
+        if (!w) {
+            root.later(fn);
+            return;
+        }
+        const once = () => {
+            w.frameSwapped.disconnect(once);
+            fn();
+        };
+        w.frameSwapped.connect(once);
+        w.update();
+    }
+
+    // The laid-out row of a message, or null.
+    function rowOf(id) {
+        const row = root.messageRows[id];
+        return row && row.message && row.message.id === id ? row : null;
+    }
+
+    function maxExtent() {
+        return Math.max(0, list.contentHeight - list.height);
+    }
+
+    function scrollToEnd(animated) {
+        if (animated) {
+            endAnimation.to = root.maxExtent();
+            endAnimation.restart();
+        } else {
+            endAnimation.stop();
+            list.contentY = root.maxExtent();
+        }
+    }
+
+    // A freshly opened conversation jumps to its end (again while its content still grows, at
+    // most six times) before the list is shown.
+    function scrollToBottom(attempt) {
+        if (root.isScrollToBottomScheduled && attempt === 0)
+            return;
+        root.isScrollToBottomScheduled = true;
+        const target = root.conversationId;
+        root.afterFrame(() => {
+                if (!root.visible && root.width === 0) {
+                    root.isScrollToBottomScheduled = false;
+                    return;
+                }
+                // The hidden list is not laid out by the frame.
+                rows.forceLayout();
+                column.forceLayout();
+                list.contentY = root.maxExtent();
+                root.afterFrame(() => {
+                        rows.forceLayout();
+                        column.forceLayout();
+                        if (list.contentY < root.maxExtent() - 0.5 && attempt < 5) {
+                            root.scrollToBottom(attempt + 1);
+                            return;
+                        }
+                        root.scrolledConversationId = target;
+                        root.isScrollToBottomScheduled = false;
+                        root.isAwayFromBottom = false;
+                        root.stickyUserMessage = root.latestOf(true, false);
+                        root.stickyAssistantMessage = root.latestOf(false, false);
+                        root.afterFrame(root.afterLayout);
+                    });
+            });
+    }
+
+    function afterLayout() {
+        root.updateStickyAvatarMessages();
+        root.layoutTick += 1;
+    }
+
+    function isUser(message) {
+        return message && message.role === "user";
+    }
+
+    function latestOf(user, needText) {
+        for (let i = root.messages.length - 1; i >= 0; --i) {
+            const m = root.messages[i];
+            if (root.isUser(m) === user && (!needText || m.content !== "" || m.isStreaming === true))
+                return m;
+        }
+        return null;
+    }
+
+    function contains(message) {
+        if (!message)
+            return false;
+        return root.messages.some(m => m.id === message.id);
+    }
+
+    // The messages whose avatars float in this layout.
+    function chosenMessage(user) {
+        const sticky = user ? root.stickyUserMessage : root.stickyAssistantMessage;
+        if (root.isAwayFromBottom && root.contains(sticky))
+            return root.messages.find(m => m.id === sticky.id);
+        return root.latestOf(user, true);
+    }
+
+    readonly property var chosenUser: {
+        root.layoutTick;
+        return root.chosenMessage(true);
+    }
+    readonly property var chosenAssistant: {
+        root.layoutTick;
+        return root.chosenMessage(false);
+    }
+    readonly property string currentModelId: chosenAssistant && chosenAssistant.modelId ? chosenAssistant.modelId : (chat && chat.selectedModel.id ? chat.selectedModel.id : "")
+    readonly property string currentModelName: chosenAssistant && chosenAssistant.modelName ? chosenAssistant.modelName : (chat && chat.selectedModel.displayName ? chat.selectedModel.displayName : "")
+
+    // The picture and name shown for a user message.
+    function resolveMessageSender(message) {
+        const me = root.user || {};
+        const myId = me.id || "";
+        const myName = me.name || "";
+        const handle = me.handle || "";
+        const sameAsMe = value => value !== "" && ((myName !== "" && value === myName) || (handle !== "" && (value === handle || value === "@" + handle)));
+        const c = root.conversation || {};
+        const senderId = message && message.senderId ? message.senderId : "";
+        const senderName = message && message.senderName ? message.senderName : "";
+        const creatorName = c.createdByName || "";
+        let mine;
+        if (senderId !== "")
+            mine = myId !== "" && senderId === myId;
+        else if (c.createdById)
+            mine = myId !== "" && c.createdById === myId;
+        else if (senderName !== "")
+            mine = sameAsMe(senderName);
+        else
+            mine = !root.isCurrent || creatorName === "" || sameAsMe(creatorName) || creatorName === myName;
+        const name = senderName !== "" ? senderName : creatorName !== "" ? creatorName : mine && myName !== "" ? myName : qsTrId("common.user");
+        const picture = message && message.senderAvatar ? message.senderAvatar : c.createdByAvatar ? c.createdByAvatar : mine ? (me.avatar || "") : "";
+        return {
+            "name": name,
+            "avatar": picture
+        };
+    }
+
+    function highlightMessage(messageId) {
+        highlightTimer.stop();
+        root.highlightedMessageId = messageId;
+        root.highlightCount += 1;
+        highlightTimer.restart();
+    }
+
+    function submitPrompt() {
+        if (!root.chat)
+            return;
+        root.isAwayFromBottom = false;
+        root.chat.send(root.chat.promptText);
+        root.afterFrame(() => root.scrollToEnd(true));
+    }
+
+    function scopeProject() {
+        return root.projectId !== "" ? root.projectId : root.conversationProject;
+    }
+
+    function go(location) {
+        const navigate = root.navigate;
+        if (typeof navigate === "function")
+            navigate(location);
+    }
+
+    function openNewChat() {
+        root.go(AiPageRules.startPath(root.scopeProject()));
+    }
+
+    function deleteOpenConversation(conversationId) {
+        root.go(AiPageRules.startPath(root.scopeProject()));
+        if (root.chat && conversationId !== "" && conversationId !== "new")
+            root.chat.requestDelete(conversationId);
+    }
+
+    function loadForRoute() {
+        if (!root.chat)
+            return;
+        if (root.conversationId === "new" && (root.chat.isGenerating || (root.conversation.messages || []).length > 0))
+            return;
+        root.chat.openConversation(root.conversationId, false);
+    }
+
+    // The conversation whose route replaced the draft's, so that it is replaced once.
+    property string routeReplacedFor: ""
+    function openRouteForConversation() {
+        const id = root.conversation.id;
+        if (root.conversationId !== "new" || root.routeReplacedFor === id)
+            return;
+        root.routeReplacedFor = id;
+        const project = AiPageRules.projectScope(root.conversationProject) ? root.conversationProject : root.projectId;
+        const target = AiPageRules.conversationPath(project, id);
+        // The route change that follows keeps this view and loads nothing.
+        root.scrolledConversationId = id;
+        if (root.replaceRoute)
+            root.replaceRoute(target);
+    }
+
+    // The reading position before older messages are merged: the first shown message in the
+    // viewport and its distance from the viewport's top.
+    function captureMessageAnchor() {
+        for (let i = 0; i < root.messages.length; ++i) {
+            const row = root.rowOf(root.messages[i].id);
+            if (!row)
+                continue;
+            const top = row.mapToItem(list, 0, 0).y;
+            if (top + row.height > 0 && top < list.height)
+                return {
+                    "id": root.messages[i].id,
+                    "offset": top
+                };
+        }
+        return null;
+    }
+
+    function restoreMessageAnchor(anchor) {
+        const row = root.rowOf(anchor.id);
+        if (!row)
+            return;
+        const top = row.mapToItem(list, 0, 0).y;
+        const target = Math.max(0, Math.min(root.maxExtent(), list.contentY + top - anchor.offset));
+        if (Math.abs(target - list.contentY) > 0.1)
+            list.contentY = target;
+    }
+
+    function onChatStateChanged() {
+        const c = root.conversation;
+        const id = typeof c.id === "string" ? c.id : "";
+        const count = (c.messages || []).length;
+        const revision = root.chat ? root.chat.historyRevision : 0;
+        const merge = root.previousRevision >= 0 && revision !== root.previousRevision && id === root.previousId;
+        const grew = count > root.previousCount && id === root.previousId;
+        if (root.conversationId === "new" && id !== "" && c.isDraft === false)
+            root.later(root.openRouteForConversation);
+        if (merge) {
+            const anchor = root.pendingAnchor;
+            root.pendingAnchor = null;
+            root.isRestoringAnchor = true;
+            root.afterFrame(() => {
+                    if (anchor && root.conversation.id === id)
+                        root.restoreMessageAnchor(anchor);
+                    root.afterLayout();
+                    root.isRestoringAnchor = false;
+                });
+        } else if (!root.isRestoringAnchor) {
+            if (grew) {
+                root.stickyUserMessage = null;
+                root.stickyAssistantMessage = null;
+            }
+            const newestIsUser = count > 0 && c.messages[count - 1].role === "user";
+            if ((root.generating || grew) && (!root.isAwayFromBottom || (grew && newestIsUser))) {
+                root.isAwayFromBottom = false;
+                root.afterFrame(() => {
+                        root.scrollToEnd(false);
+                        root.afterLayout();
+                    });
+            } else if (grew) {
+                root.afterFrame(root.afterLayout);
+            }
+        }
+        const project = c.projectId || "";
+        if (AiPageRules.projectScope(project) && project !== root.selectedProjectId && root.selectProject)
+            root.later(() => root.selectProject(project));
+        root.previousRevision = revision;
+        root.previousCount = count;
+        root.previousId = id;
+    }
+
+    // The reading position when older messages were asked for: the rows show the merged list
+    // by the time the merge is published.
+    property var pendingAnchor: null
+    function loadOlderOnce() {
+        if (root.chat && !root.chat.isLoadingOlder && root.chat.historyError === "" && root.conversation.hasMoreBefore === true) {
+            root.pendingAnchor = root.captureMessageAnchor();
+            root.chat.loadOlder();
+        }
+    }
+
+    function onScrolled() {
+        const offset = list.contentY;
+        const extent = root.maxExtent();
+        root.isAwayFromBottom = extent - offset > 120;
+        const positioned = root.scrolledConversationId === root.conversationId && !root.isScrollToBottomScheduled;
+        if (positioned && !root.isRestoringAnchor && offset <= 100 && extent > 0 && root.chat && root.chat.historyError === "" && !root.chat.isLoadingOlder && root.conversation.hasMoreBefore === true)
+            root.later(root.loadOlderOnce);
+        if (Math.abs(offset - root.lastScrollOffset) > 80 && !root.isJumping)
+            root.isJumping = true;
+        tickTimer.start();
+    }
+
+    // After a scroll, a jump to the end or a merge: the message whose run's avatar floats is
+    // the last one of the newest run whose top is above the page's bottom, for each side.
+    function updateStickyAvatarMessages() {
+        if (root.messages.length === 0) {
+            root.stickyUserMessage = null;
+            root.stickyAssistantMessage = null;
+            return;
+        }
+        let userChoice = null;
+        let modelChoice = null;
+        const list_ = root.messages;
+        for (let i = list_.length - 1; i >= 0 && !(userChoice && modelChoice); --i) {
+            const m = list_[i];
+            if (m.content === "" && m.isStreaming !== true)
+                continue;
+            const row = root.rowOf(m.id);
+            if (!row)
+                continue;
+            if (row.mapToItem(root, 0, 0).y >= root.height)
+                continue;
+            let end = i;
+            while (end + 1 < list_.length && root.isUser(list_[end + 1]) === root.isUser(m))
+                ++end;
+            if (root.isUser(m) && !userChoice)
+                userChoice = list_[end];
+            else if (!root.isUser(m) && !modelChoice)
+                modelChoice = list_[end];
+        }
+        const fallback = user => {
+            for (let i = list_.length - 1; i >= 0; --i) {
+                const m = list_[i];
+                const endsRun = i === list_.length - 1 || root.isUser(list_[i + 1]) !== user;
+                if (root.isUser(m) === user && endsRun && (m.content !== "" || m.isStreaming === true))
+                    return m;
+            }
+            return null;
+        };
+        userChoice = userChoice || fallback(true);
+        modelChoice = modelChoice || fallback(false);
+        const idOf = m => m ? m.id : "";
+        if (idOf(userChoice) !== idOf(root.stickyUserMessage) || idOf(modelChoice) !== idOf(root.stickyAssistantMessage)) {
+            root.stickyUserMessage = userChoice;
+            root.stickyAssistantMessage = modelChoice;
+        }
+        root.layoutTick += 1;
+    }
+
+    // The distance from the content's bottom to the bottom of the floating avatar of the run
+    // that holds the message; −100 hides it.
+    function stickyAvatarOffset(message) {
+        if (!message || !root.contains(message) || avatarLayer.height <= 0)
+            return -100;
+        const index = root.messages.findIndex(m => m.id === message.id);
+        const side = root.isUser(message);
+        let start = index;
+        while (start > 0 && root.isUser(root.messages[start - 1]) === side)
+            --start;
+        const continuesAfter = index + 1 < root.messages.length && root.isUser(root.messages[index + 1]) === side;
+        const first = root.rowOf(root.messages[start].id);
+        const own = root.rowOf(message.id);
+        if (!first && !own)
+            return -100;
+        const firstBox = first || own;
+        const ownBox = own || first;
+        const runTop = firstBox.mapToItem(avatarLayer, 0, 0).y;
+        const msgBottom = ownBox.mapToItem(avatarLayer, 0, ownBox.height).y;
+        const h = avatarLayer.height;
+        const room = h - runTop - 10;
+        if (!(room > 0))
+            return -100;
+        const atMessage = h - msgBottom + (continuesAfter ? 2 : 10);
+        if (atMessage >= root.bottomReserve)
+            return atMessage;
+        return Math.max(atMessage, Math.min(root.bottomReserve, Math.max(atMessage, room - 32)));
+    }
+
+    onConversationIdChanged: routeChanged()
+    onProjectIdChanged: root.later(root.loadForRoute)
+
+    property string lastRouteId: ""
+    function routeChanged() {
+        const previous = root.lastRouteId;
+        root.lastRouteId = root.conversationId;
+        if (previous === "new" && root.conversation.id === root.conversationId) {
+            root.scrolledConversationId = root.conversationId;
+            return;
+        }
+        root.scrolledConversationId = "";
+        root.isScrollToBottomScheduled = false;
+        root.stickyUserMessage = null;
+        root.stickyAssistantMessage = null;
+        root.later(root.loadForRoute);
+    }
+
+    Component.onCompleted: {
+        root.lastRouteId = root.conversationId;
+        root.later(root.loadForRoute);
+    }
+
+    onShowContentChanged: if (showContent)
+        root.beginShowing()
+    onMessagesChanged: if (showContent)
+        root.beginShowing()
+    function beginShowing() {
+        if (root.messages.length === 0)
+            root.scrolledConversationId = root.conversationId;
+        else if (root.scrolledConversationId !== root.conversationId)
+            root.scrollToBottom(0);
+    }
+
+    Connections {
+        target: root.chat
+        function onStateChanged() {
+            root.onChatStateChanged();
+        }
+    }
+    onSelectedProjectIdChanged: if (!root.isAwayFromBottom)
+        root.later(() => root.scrollToEnd(false))
+
+    Timer {
+        id: highlightTimer
+        interval: 1750
+        onTriggered: root.highlightedMessageId = ""
+    }
+    // The end-of-frame bookkeeping of scrolling, once per frame.
+    Timer {
+        id: tickTimer
+        interval: 16
+        onTriggered: {
+            root.lastScrollOffset = list.contentY;
+            root.isJumping = false;
+            root.updateStickyAvatarMessages();
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+
+        AppPatternBackground {
+            anchors.fill: parent
+
+            AppLoadingSkeleton {
+                objectName: "conversationLoading"
+                anchors.fill: parent
+                anchors.leftMargin: 24
+                anchors.rightMargin: 24
+                anchors.topMargin: 100
+                anchors.bottomMargin: 120
+                visible: !root.showContent
+                layout: AppLoadingSkeleton.Conversation
+                itemCount: 4
+            }
+
+            Item {
+                id: content
+                anchors.fill: parent
+                // Hidden by opacity: the rows of a hidden item are not laid out.
+                opacity: root.showContent ? 1 : 0
+                enabled: root.showContent
+                clip: true
+
+                Flickable {
+                    id: list
+                    objectName: "messageList"
+                    anchors.fill: parent
+                    enabled: root.messages.length > 0 || root.generating
+                    opacity: enabled && root.scrolledConversationId === root.conversationId ? 1 : 0
+                    contentWidth: width
+                    contentHeight: column.y + column.height + root.bottomReserve
+                    boundsBehavior: Flickable.StopAtBounds
+                    interactive: contentHeight > height
+                    onContentYChanged: root.onScrolled()
+                    // Answers finish their layout over a few frames (and a streamed one keeps
+                    // growing): a reader at the end stays there.
+                    onContentHeightChanged: {
+                        if (root.isRestoringAnchor || root.isAwayFromBottom || endAnimation.running)
+                            return;
+                        if (root.isScrollToBottomScheduled || root.scrolledConversationId === root.conversationId)
+                            list.contentY = root.maxExtent();
+                    }
+
+                    NumberAnimation {
+                        id: endAnimation
+                        target: list
+                        property: "contentY"
+                        duration: 300
+                        easing.type: Easing.OutCubic
+                    }
+
+                    Item {
+                        id: historyRow
+                        objectName: "historyRow"
+                        y: root.topInset
+                        width: list.width
+                        height: root.showsHistoryRow ? 64 : 0
+                        visible: root.showsHistoryRow
+
+                        AppSpinner {
+                            anchors.centerIn: parent
+                            visible: root.chat !== null && root.chat.isLoadingOlder
+                            size: 20
+                            Accessible.name: qsTrId("ai.history.loading_older")
+                        }
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 8
+                            visible: root.chat !== null && !root.chat.isLoadingOlder
+                            AppText {
+                                objectName: "historyError"
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: text !== ""
+                                text: root.chat ? root.chat.historyError : ""
+                                color: AppColors.error
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                width: Math.min(implicitWidth, list.width - 160)
+                            }
+                            AppButton {
+                                objectName: "ai-load-older"
+                                anchors.verticalCenter: parent.verticalCenter
+                                variant: AppButtonLook.Ghost
+                                size: AppButtonLook.Sm
+                                label: root.chat && root.chat.historyError !== "" ? qsTrId("ai.history.retry") : qsTrId("ai.history.load_older")
+                                pressAction: () => root.loadOlderOnce()
+                            }
+                        }
+                    }
+
+                    Column {
+                        id: column
+                        y: historyRow.y + historyRow.height
+                        width: list.width
+                        // A short conversation sits just above the prompt input.
+                        topPadding: Math.max(0, Math.max(0, list.height - root.topInset - root.bottomReserve - historyRow.height) - rows.implicitHeight)
+
+                        Column {
+                            id: rows
+                            width: parent.width
+
+                            // By count, so that a publish that changes no count (every streamed
+                            // word) keeps the rows and their layout.
+                            Repeater {
+                                model: root.messages.length
+
+                                delegate: AiChatMessageRow {
+                                    id: messageRow
+                                    required property int index
+
+                                    page: root
+                                    message: root.messages[index] || ({})
+                                    previous: index > 0 ? root.messages[index - 1] : null
+                                    next: index + 1 < root.messages.length ? root.messages[index + 1] : null
+                                    isLast: index === root.messages.length - 1
+                                    onMessageChanged: if (message.id)
+                                        root.messageRows[message.id] = messageRow
+                                    Component.onCompleted: if (message.id)
+                                        root.messageRows[message.id] = messageRow
+                                    Component.onDestruction: {
+                                        if (root.messageRows[message.id] === messageRow)
+                                            delete root.messageRows[message.id];
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                // The bottom fade under the prompt input, and the top fade.
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: root.bottomReserve
+                    gradient: Gradient {
+                        GradientStop {
+                            position: 0
+                            color: AppColors.withTone(AppColors.card, 0)
+                        }
+                        GradientStop {
+                            position: 1
+                            color: AppColors.card
+                        }
+                    }
+                }
+
+                AiFloatingAvatars {
+                    id: avatarLayer
+                    anchors.fill: parent
+                    page: root
+                }
+
+                AiChatScrollNavigator {
+                    id: navigator
+                    visible: root.messages.length > 0
+                    width: 16
+                    y: root.hasHeader ? 112 : 72
+                    height: Math.max(0, parent.height - y - root.bottomReserve - 12)
+                    x: root.LayoutMirroring.enabled ? 6 : parent.width - width - 6
+                    page: root
+                }
+
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    height: root.topFade
+                    gradient: Gradient {
+                        GradientStop {
+                            position: 0
+                            color: AppColors.card
+                        }
+                        GradientStop {
+                            position: 1
+                            color: AppColors.withTone(AppColors.card, 0)
+                        }
+                    }
+                }
+
+                AiConversationActionsMenu {
+                    objectName: "conversationStrip"
+                    visible: root.hasHeader && root.width >= 600
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    y: 48
+                    conversation: root.conversation
+                    chat: root.chat
+                    webAddress: root.webAddress
+                    newChatAction: () => root.openNewChat()
+                    deleteAction: id => root.deleteOpenConversation(id)
+                }
+            }
+
+            AiPromptInput {
+                id: promptInput
+                x: root.layoutValues.promptLeft
+                width: root.layoutValues.promptWidth
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 12
+                visible: root.showContent
+                projectName: root.conversation.projectName || ""
+                selectedModel: root.chat ? root.chat.selectedModel : ({})
+                models: root.chat ? root.chat.models : []
+                text: root.chat ? root.chat.promptText : ""
+                attachments: root.chat ? root.chat.stagedAttachments : []
+                projects: root.projects
+                taggedProject: root.chat ? root.chat.taggedProject : ({})
+                isGenerating: root.generating
+                hintText: qsTrId("ai.prompt_hint")
+                menusOpenUpward: true
+                allowProjectMentions: false
+                offline: root.offline
+                stopAction: () => root.chat.stop()
+                onEdited: text => root.chat.promptText = text
+                onSubmitted: root.submitPrompt()
+                onModelSelected: model => root.chat.selectModelById(model.id)
+                onModelPinToggled: model => root.chat.toggleModelPinById(model.id)
+                onProjectTagged: project => root.chat.tagProjectValue(project)
+                onProjectTagCleared: root.chat.untagProject()
+                onAttachmentAdded: attachment => root.chat.addStagedAttachmentValue(attachment)
+                onAttachmentRemoved: attachment => root.chat.removeStagedAttachmentById(attachment.id)
+                onHeightReported: height => {
+                    if (Math.abs(height - root.promptHeight) > 0.5) {
+                        const wasAtEnd = list.contentY >= root.maxExtent() - 80;
+                        root.promptHeight = height;
+                        if (wasAtEnd)
+                            root.later(() => root.scrollToEnd(true));
+                    }
+                }
+            }
+        }
+    }
+}

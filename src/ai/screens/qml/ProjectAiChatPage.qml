@@ -1,0 +1,161 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.Ai
+
+// Where a new AI conversation begins, for the workspace-wide space or one project: the hero
+// title, the prompt input, the project quick picks (workspace-wide only) and the conversations
+// of the scope. A submitted prompt is handed to the open conversation, which sends it, and the
+// page moves to the conversation page at once.
+Item {
+    id: root
+
+    property ProjectAiChatViewModel history: null
+    property AiChatViewModel chat: null
+    // The route's project ("" on "/ai": the shell's selected project stands in).
+    property string projectId: ""
+    property string selectedProjectId: ""
+    // Maps with "id", "title", "icon" and "color": the shell's projects.
+    property var projects: []
+    property bool offline: false
+    property string webAddress: ""
+    property int calendar: CalendarDates.Shamsi
+    property var navigate: null
+    // (project id) and (): the shell's project selection.
+    property var selectProject: null
+    property var clearSelectedProject: null
+
+    readonly property string scopeProjectId: AiPageRules.projectScope(projectId) ? projectId : selectedProjectId
+    readonly property var project: root.projects.find(p => p.id === root.scopeProjectId) || null
+    readonly property bool hasProject: project !== null
+    readonly property bool isCompact: width < 600
+    readonly property alias promptInput: promptInput
+    readonly property alias historyList: historyList
+    readonly property alias actions: actions
+
+    objectName: "projectAiChatPage"
+
+    function submitPrompt() {
+        const p = root.project;
+        if (!actions.submitPrompt(p ? p.id : "", p ? (p.title || p.name || "") : "", p && p.color ? String(p.color) : "", p ? (p.icon || "") : ""))
+            return;
+        if (p) {
+            if (root.selectProject)
+                root.selectProject(p.id);
+        } else if (root.clearSelectedProject) {
+            root.clearSelectedProject();
+        }
+        if (root.navigate)
+            root.navigate(AiPageRules.conversationPath(p ? p.id : "", "new"));
+    }
+
+    function openConversation(hit) {
+        const target = root.hasProject ? root.project.id : (AiPageRules.projectScope(hit.projectId || "") ? hit.projectId : "");
+        if (target !== "" && root.selectProject)
+            root.selectProject(target);
+        if (root.navigate)
+            root.navigate(AiPageRules.conversationPath(target, hit.id));
+    }
+
+    function openProjectPage(project) {
+        if (root.selectProject)
+            root.selectProject(project.id);
+        if (root.history)
+            root.history.reload(project.id);
+        if (root.navigate)
+            root.navigate(AiPageRules.startPath(project.id));
+    }
+
+    AiStartPageActions {
+        id: actions
+        chat: root.chat
+        history: root.history
+    }
+
+    AppPatternBackground {
+        anchors.fill: parent
+        showPattern: false
+        endTone: 12
+
+        Flickable {
+            id: scroll
+            objectName: "startPageScroll"
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: body.y + body.height + (root.isCompact ? 96 : 32)
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Column {
+                id: body
+                width: Math.min(720, scroll.width - 24)
+                x: (scroll.width - width) / 2
+                y: Math.max(48, Math.min(320, (scroll.height - (root.hasProject ? 160 : 280)) / 2))
+                spacing: 24
+
+                Column {
+                    width: parent.width
+                    spacing: 28
+                    AppText {
+                        objectName: "heroTitle"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: qsTrId("ai.hero_title")
+                        fontSize: 24
+                        lineHeightPx: 28
+                        weight: 800
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    AiPromptInput {
+                        id: promptInput
+                        width: parent.width
+                        projectName: root.project ? (root.project.title || root.project.name || "") : ""
+                        selectedModel: root.history ? root.history.selectedModel : ({})
+                        models: root.history ? root.history.models : []
+                        text: root.history ? root.history.promptText : ""
+                        attachments: root.history ? root.history.stagedAttachments : []
+                        projects: root.projects
+                        isGenerating: false
+                        menusOpenUpward: false
+                        allowProjectMentions: true
+                        offline: root.offline
+                        onEdited: text => root.history.promptText = text
+                        onSubmitted: root.submitPrompt()
+                        onModelSelected: model => root.history.selectModelById(model.id)
+                        onModelPinToggled: model => root.history.toggleModelPinById(model.id)
+                        onProjectTagged: project => root.openProjectPage(project)
+                        onAttachmentAdded: attachment => root.history.addStagedAttachmentValue(attachment)
+                        onAttachmentRemoved: attachment => root.history.removeStagedAttachmentById(attachment.id)
+                    }
+                }
+
+                ProjectQuickPickRow {
+                    width: parent.width
+                    visible: !root.hasProject
+                    projects: root.projects
+                    maxCount: 7
+                    projectAction: project => root.openProjectPage(project)
+                    viewAllAction: () => {
+                        if (root.navigate)
+                            root.navigate("/projects");
+                    }
+                }
+
+                AiConversationHistoryList {
+                    id: historyList
+                    width: parent.width
+                    history: root.history
+                    isLoading: root.history !== null && root.history.isLoading
+                    showProjectBadge: !root.hasProject
+                    offline: root.offline
+                    projects: root.projects
+                    webAddress: root.webAddress
+                    calendar: root.calendar
+                    openAction: hit => root.openConversation(hit)
+                }
+            }
+        }
+    }
+}

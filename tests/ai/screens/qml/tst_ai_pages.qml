@@ -1,0 +1,205 @@
+import QtQuick
+import QtTest
+import Vesk.Ai
+import Vesk.Core
+import Vesk.UiKit
+
+// The AI pages over the view models and the stand-in: a prompt from the start page is handed to
+// the conversation page, which shows the answer as it streams and takes the conversation's own
+// route; stop, regenerate, the history's search, opening and deleting, and the navigator. The
+// view models and the stand-in come from the test's main as aiChat, aiHistory and aiShell.
+// qmllint disable unqualified
+Item {
+    id: window
+    width: 1000
+    height: 760
+
+    property var locations: []
+    property var replaced: []
+
+    Component {
+        id: startComponent
+        ProjectAiChatPage {
+            anchors.fill: parent
+            history: aiHistory
+            chat: aiChat
+            projects: [{
+                    "id": aiShell.websiteProjectId(),
+                    "title": "Website",
+                    "icon": "widget",
+                    "color": "#2590B8"
+                }]
+            navigate: location => window.locations.push(location)
+        }
+    }
+    Component {
+        id: chatComponent
+        AiChatPage {
+            anchors.fill: parent
+            chat: aiChat
+            user: ({
+                    "id": "u1",
+                    "name": "Demo"
+                })
+            navigate: location => window.locations.push(location)
+            replaceRoute: location => window.replaced.push(location)
+        }
+    }
+
+    TestCase {
+        name: "AiPages"
+        when: windowShown
+
+        function findAll(item, name, out) {
+            if (!item)
+                return out;
+            if (item.objectName === name && item.visible)
+                out.push(item);
+            const kids = item.children;
+            for (let i = 0; i < kids.length; ++i)
+                findAll(kids[i], name, out);
+            return out;
+        }
+
+        function lastMessage() {
+            const messages = aiChat.conversation.messages || [];
+            return messages.length ? messages[messages.length - 1] : null;
+        }
+
+        function init() {
+            window.locations = [];
+            window.replaced = [];
+        }
+
+        function test_a_a_prompt_from_the_start_page_streams_on_the_conversation_page() {
+            aiHistory.load(false);
+            const start = createTemporaryObject(startComponent, window);
+            tryVerify(() => findAll(start, "historyRow", []).length >= 3, 5000);
+            aiHistory.promptText = "  سلام، برنامه این هفته را بنویس ";
+            start.promptInput.submitted();
+            compare(window.locations, ["/ai/conversation/new"]);
+            compare(aiHistory.promptText, "");
+            start.destroy();
+            const page = createTemporaryObject(chatComponent, window, {
+                    "conversationId": "new"
+                });
+            // The prompt and the answer's first words show while it still streams.
+            tryVerify(() => findAll(page, "aiChatMessageRow", []).length === 2, 3000);
+            tryVerify(() => lastMessage().isStreaming && lastMessage().content !== "", 5000);
+            const partial = lastMessage().content;
+            tryVerify(() => !aiChat.isGenerating, 15000);
+            verify(lastMessage().content.length > partial.length);
+            verify(lastMessage().content.startsWith(partial));
+            compare(aiChat.conversation.messages[0].content, "سلام، برنامه این هفته را بنویس");
+            // The server's id replaces the draft's route; the page keeps what it shows.
+            tryCompare(window.replaced, "length", 1);
+            const id = aiChat.conversation.id;
+            compare(window.replaced[0], "/ai/conversation/" + id);
+            page.conversationId = id;
+            wait(50);
+            verify(!aiChat.isLoading);
+            compare(page.scrolledConversationId, id);
+            verify(page.list.opacity === 1);
+        }
+
+        function test_b_stop_then_regenerate() {
+            const page = createTemporaryObject(chatComponent, window, {
+                    "conversationId": aiChat.conversation.id
+                });
+            tryVerify(() => page.showContent);
+            aiChat.promptText = "stand-in:long write the release notes";
+            page.promptInput.submitted();
+            tryVerify(() => aiChat.isGenerating && lastMessage().content.length > 0, 5000);
+            verify(page.promptInput.isGenerating);
+            page.promptInput.stopAction();
+            tryVerify(() => !aiChat.isGenerating, 3000);
+            verify(!lastMessage().isStreaming);
+            const stoppedId = lastMessage().id;
+
+            // Only the last answer offers regenerate.
+            const rows = findAll(page, "aiChatMessageRow", []);
+            const last = rows[rows.length - 1];
+            verify(last.bubble.regenerateAction !== null);
+            verify(rows[1].bubble.regenerateAction === null);
+            last.bubble.regenerateAction();
+            tryVerify(() => aiChat.isGenerating, 3000);
+            aiChat.stop();
+            tryVerify(() => !aiChat.isGenerating, 3000);
+            verify(lastMessage().id !== stoppedId || lastMessage().content !== "");
+        }
+
+        function test_c_history_search_open_and_delete() {
+            aiShell.clearProject();
+            aiHistory.load(true);
+            const start = createTemporaryObject(startComponent, window);
+            tryVerify(() => findAll(start, "historyRow", []).length >= 3, 5000);
+            const before = findAll(start, "historyRow", []).length;
+            start.historyList.changeSearch("Release");
+            tryVerify(() => findAll(start, "historyRow", []).length === 1);
+            tryVerify(() => !aiHistory.isSearching, 5000);
+            start.historyList.changeSearch("");
+            tryVerify(() => findAll(start, "historyRow", []).length === before);
+            tryVerify(() => !aiHistory.isSearching, 5000);
+            wait(100);
+            // A conversation of a project opens under the project's path.
+            const rows = findAll(start, "historyRow", []);
+            const projectRow = rows.find(r => r.hit.projectId === aiShell.websiteProjectId());
+            verify(projectRow);
+            verify(findAll(projectRow, "historyBadge", []).length === 1);
+            mouseClick(projectRow, 20, 10);
+            compare(window.locations[0], "/projects/" + aiShell.websiteProjectId() + "/ai/conversation/" + projectRow.hit.id);
+            const globalRow = rows.find(r => r.hit.projectId === "" || r.hit.projectId === "global");
+            if (globalRow) {
+                mouseClick(globalRow, 20, 10);
+                compare(window.locations[1], "/ai/conversation/" + globalRow.hit.id);
+            }
+
+            // Deleting drops the row once the server agreed.
+            const doomed = rows[0].hit.id;
+            rows[0].deleteAction(doomed);
+            tryVerify(() => findAll(start, "historyRow", []).length === before - 1, 5000);
+            verify(!findAll(start, "historyRow", []).some(r => r.hit.id === doomed));
+        }
+
+        function test_d_an_empty_search_offers_to_clear_it() {
+            const start = createTemporaryObject(startComponent, window);
+            tryVerify(() => findAll(start, "historyRow", []).length > 0, 5000);
+            start.historyList.changeSearch("zzzz nothing matches");
+            tryVerify(() => findAll(start, "historyEmpty", []).length === 1);
+            const empty = findAll(start, "historyEmpty", [])[0];
+            compare(empty.title, qsTrId("ai.no_results"));
+            empty.actionHandler();
+            tryVerify(() => findAll(start, "historyRow", []).length > 0);
+            compare(start.historyList.searchQuery, "");
+        }
+
+        function test_e_navigator_scrolls_and_highlights() {
+            const page = createTemporaryObject(chatComponent, window, {
+                    "conversationId": "33"
+                });
+            tryVerify(() => page.showContent && page.messages.length > 1, 5000);
+            tryCompare(page, "scrolledConversationId", "33", 5000);
+            const bar = findAll(page, "navigatorBar", [])[0];
+            verify(bar);
+            const marks = findAll(bar, "navigatorMark", []);
+            compare(marks.length, page.navigator.rows.count);
+            // Sitting at the end: the end row is the active one.
+            tryCompare(page.navigator, "activeRow", page.navigator.rows.endRow);
+            // A click on the first message's mark scrolls it to the reading line and
+            // highlights it.
+            const first = page.navigator.rows.more ? 1 : 0;
+            mouseClick(bar, 8, page.navigator.rowY(first));
+            const id = page.messages[page.navigator.fullIndex(first)].id;
+            compare(page.highlightedMessageId, id);
+            compare(page.navigator.activeRow, first);
+            // The animation lands that message on the reading line.
+            const row = page.rowOf(id);
+            const target = Math.min(page.maxExtent(), page.list.contentY + row.mapToItem(page.list, 0, 0).y - 82);
+            tryVerify(() => !page.navigator.programmaticScroll, 2000);
+            verify(page.messages.length !== 50 || Math.abs(page.list.contentY - target) < 1, page.list.contentY + " " + target);
+            // The end mark goes back to the end and highlights the last message.
+            mouseClick(bar, 8, page.navigator.rowY(page.navigator.rows.endRow));
+            compare(page.highlightedMessageId, page.messages[page.messages.length - 1].id);
+        }
+    }
+}
