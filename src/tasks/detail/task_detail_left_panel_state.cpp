@@ -236,9 +236,13 @@ QCoro::Task<> TaskDetailLeftPanelState::sendComment()
     }
 
     const auto sameTask = [&]() { return self && self->input_ && self->input_->id == taskId; };
-    if (!failed && sameTask()) {
-        co_await notifier.postComment(body, paths, replyId);
-        if (sameTask() && !notifier.state().error) {
+    if (!failed && sameTask() && !notifier.showsTask(taskId)) {
+        // The detail holds another task now: nothing is sent and the composer keeps its text.
+        if (services_.showToast)
+            services_.showToast(translated("tasks.error_task_not_open"), ColorRole::Error);
+    } else if (!failed && sameTask()) {
+        const bool posted = co_await notifier.postComment(taskId, body, paths, replyId);
+        if (posted && sameTask()) {
             text_.clear();
             replyTarget_.reset();
             staged_.clear();
