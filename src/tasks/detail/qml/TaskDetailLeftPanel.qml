@@ -193,6 +193,7 @@ Rectangle {
                 required property var modelData
                 width: files.width
                 group: modelData
+                highlightedId: root.panel.highlightedAttachmentId
             }
         }
         AppEmptyState {

@@ -107,6 +107,31 @@ Rectangle {
             compare(Object.keys(harness.serverTask(harness.designTaskId)).length, 0);
         }
 
+        // A report or a tick rebuilds nothing on the activities and files pages: each stays
+        // where it was scrolled to, and a file's highlight ending does not move it either.
+        function test_pages_keep_their_scroll_position() {
+            openDesign();
+            const left = dialog.model.leftPanel;
+            const side = dialog.model.sidePanel;
+            const activities = child("taskActivities");
+            const files = child("taskFiles");
+            verify(activities.count > 0 && files.count > 0);
+            left.selectedTab = 2;
+            left.focusAttachment(files.model[0].ids[0]);
+            activities.contentY = activities.originY - activities.topMargin + 7;
+            files.contentY = files.originY - files.topMargin + 9;
+            const activitiesY = activities.contentY;
+            const filesY = files.contentY;
+            left.setComposerText("هنوز سر جایش است؟");
+            left.send();
+            tryVerify(() => !left.busy && left.composerText === "", 10000);
+            side.toggleChecklistItem("ck-2");
+            tryVerify(() => !side.busy, 10000);
+            tryVerify(() => left.highlightedAttachmentId === "", 5000);
+            compare(activities.contentY, activitiesY);
+            compare(files.contentY, filesY);
+        }
+
         function test_not_found_card() {
             open("no-such-task", false);
             tryVerify(() => dialog.model.view === "notFound", 10000);
