@@ -132,6 +132,19 @@ Rectangle {
             compare(files.contentY, filesY);
         }
 
+        // Reply from a report's menu: the composer has the focus once the banner is shown.
+        function test_reply_focuses_the_composer() {
+            openDesign();
+            const composer = findChild(child("taskReportComposer"), "composerField");
+            const reply = findChild(child("taskDetailLeftPanel"), "taskReportReply");
+            verify(reply !== null);
+            verify(!composer.activeFocus);
+            findChild(child("taskDetailLeftPanel"), "taskReportMenu").messageId = "cm-1";
+            reply.pressAction();
+            verify(dialog.model.leftPanel.hasReplyTarget);
+            tryVerify(() => composer.activeFocus, 3000);
+        }
+
         function test_not_found_card() {
             open("no-such-task", false);
             tryVerify(() => dialog.model.view === "notFound", 10000);
