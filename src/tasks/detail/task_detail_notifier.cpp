@@ -428,13 +428,8 @@ QCoro::Task<bool> TaskDetailNotifier::moveToColumn(QString taskId, QString colum
         const std::exception_ptr failure = std::current_exception();
         if (!self)
             co_return false;
+        // The save names what it could not change; no error of its own here.
         logFailure("Failed to move task to another list", failure);
-        if (showsTask(taskId) && workspaceId() == w) {
-            TaskDetailState next = state_;
-            next.error =
-                TaskDetailTexts::taskErrorText(failure, translated("tasks.error_edit_title"));
-            setState(next);
-        }
     }
     co_return false;
 }

@@ -78,7 +78,8 @@ public:
     // Editing. updateTask sends the edited title, description, project, assignees, priority,
     // tags and due date (a cleared one as null) and answers whether the server took them.
     QCoro::Task<bool> updateTask(TaskItem edited);
-    // Moves the task to another list of its board (to the top); false when refused.
+    // Moves the task to another list of its board (to the top); false when refused (logged,
+    // the caller reports it).
     QCoro::Task<bool> moveToColumn(QString taskId, QString columnId);
     QCoro::Task<> changeStatus(QString taskId, TaskStatus status);
     QCoro::Task<> toggleChecklistItem(QString itemId, bool done);

@@ -380,3 +380,17 @@ TEST_F(TaskDetailPanelsTest, ADialogWhoseTaskIsNoLongerHeldSaysSoAndSendsNothing
     EXPECT_TRUE(server->requests().isEmpty());
     EXPECT_EQ(notifier->state().task->id, another.id);
 }
+
+TEST_F(TaskDetailPanelsTest, ARefusedListMoveIsReportedOnce)
+{
+    open();
+    side().startEditing();
+    side().setColumn(QString::fromLatin1(dev::TaskStore::kDoingColumnId));
+    const QString list = side().listTitle();
+    reply(QStringLiteral("tasks/items/") + designTask() + QStringLiteral("/move/"), 400,
+          R"({"detail": "List is closed"})");
+    toasts.clear();
+    runTask(side().saveNow());
+    EXPECT_EQ(toasts, QStringList{translations.translate(QStringLiteral("tasks.changes_not_saved"),
+                                                         {list})});
+}
