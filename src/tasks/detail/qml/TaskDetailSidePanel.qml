@@ -52,11 +52,14 @@ Rectangle {
         return options;
     }
     function confirmDelete() {
-        AppDialogs.showUniqueDialog(deleteComponent, root, "delete-task", true, {
+        AppDeleteConfirmation.show(root, {
+                "dialogId": "delete-task",
                 "title": qsTrId("tasks.delete_task"),
-                "message": qsTrId("tasks.delete_task_confirm") + "\n" + (root.shown.title || ""),
-                "confirmLabel": qsTrId("common.delete")
-            }, confirmed => {
+                "message": qsTrId("tasks.delete_task_confirm"),
+                "confirmLabel": qsTrId("common.delete"),
+                "subjectName": root.shown.title || "",
+                "notifySuccess": false
+            }, null, confirmed => {
                 if (confirmed === true)
                     root.panel.deleteConfirmed();
             });
@@ -522,12 +525,6 @@ Rectangle {
                 root.panel.deleteTag(tagId);
                 tagEditor.close();
             }
-        }
-    }
-
-    Component {
-        id: deleteComponent
-        DeleteConfirmationDialog {
         }
     }
 }

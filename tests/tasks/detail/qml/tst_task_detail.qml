@@ -102,7 +102,13 @@ Rectangle {
             compare(child("taskDetailTitle").text, "Landing page v2");
 
             // Delete closes the dialog once the server took it.
-            side.deleteConfirmed();
+            child("taskDetailDelete").pressAction();
+            let confirm = null;
+            tryVerify(() => {
+                    confirm = findChild(window.parent, "confirmButton");
+                    return confirm !== null && confirm.visible;
+                }, 5000);
+            confirm.pressAction();
             tryVerify(() => dialog === null || !dialog.visible, 10000);
             compare(Object.keys(harness.serverTask(harness.designTaskId)).length, 0);
         }
