@@ -244,9 +244,9 @@ Rectangle {
                         spacing: 6
                         Repeater {
                             model: root.panel.assignees
-                            delegate: AppChip {
+                            delegate: TaskAssigneeChip {
                                 required property var modelData
-                                label: modelData.displayName
+                                person: modelData
                                 removeAction: () => root.panel.removeAssignee(modelData.id)
                             }
                         }
@@ -309,8 +309,12 @@ Rectangle {
                             model: root.editMode ? root.panel.tags : (root.shown.labels || [])
                             delegate: AppChip {
                                 required property var modelData
-                                label: "# " + modelData.title
-                                foregroundColor: modelData.color
+                                readonly property var colors: ColorSets.labelColors(modelData.color)
+                                objectName: "tagChip_" + modelData.id
+                                label: "#" + modelData.title
+                                foregroundColor: colors.foreground
+                                backgroundColor: colors.background
+                                borderColor: colors.background
                                 removeAction: root.editMode ? () => root.panel.removeTag(modelData.id) : null
                             }
                         }

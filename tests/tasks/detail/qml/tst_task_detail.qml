@@ -82,6 +82,14 @@ Rectangle {
             // Edit through the header, change title, priority, assignees and checklist, save.
             child("taskDetailEdit").pressAction();
             verify(side.editMode);
+            // Edit mode's chips: a 16 px avatar for each person, each tag in its label colours.
+            const person = child("assigneeChip_" + side.assignees[0].id);
+            verify(person !== null);
+            compare(findChild(person, "letter").width, 16);
+            const tag = side.tags[0];
+            const tagChip = child("tagChip_" + tag.id);
+            compare(tagChip.backgroundColor, ColorSets.labelColors(tag.color).background);
+            compare(tagChip.foregroundColor, ColorSets.labelColors(tag.color).foreground);
             verify(child("taskDetailSave").pressAction === null);
             side.setTitleText("Landing page v2");
             side.setPriority("urgent");
