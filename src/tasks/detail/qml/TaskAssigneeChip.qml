@@ -11,6 +11,8 @@ AppChip {
 
     objectName: "assigneeChip_" + root.person.id
     label: root.person.displayName
+    // The loaded avatar reads the chip by its id.
+    // qmllint disable unqualified
     leading: Component {
         UserAvatarView {
             size: 16
