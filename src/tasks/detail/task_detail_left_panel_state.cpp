@@ -38,17 +38,16 @@ TaskDetailLeftPanelState::TaskDetailLeftPanelState(TaskDetailScreenServices serv
 {
     highlightTimer_.setSingleShot(true);
     highlightTimer_.setInterval(kHighlightMs);
-    connect(&highlightTimer_, &QTimer::timeout, this, [this] {
-        highlighted_.clear();
-        Q_EMIT changed();
-    });
+    connect(&highlightTimer_, &QTimer::timeout, this, [this] { setHighlighted(QString()); });
     connect(&services_.notifier, &TaskDetailNotifier::stateChanged, this, [this] {
         Q_EMIT composerChanged();
+        updateLists();
         Q_EMIT changed();
     });
     connect(&services_.shell, &TaskDetailShellAccess::changed, this, [this] {
         const std::optional<TaskUser> user = services_.shell.currentUser();
         thread_->setCurrentUserId(user ? user->id : QString());
+        updateLists();
         Q_EMIT changed();
     });
     const std::optional<TaskUser> user = services_.shell.currentUser();
@@ -89,7 +88,30 @@ void TaskDetailLeftPanelState::refresh()
     if (input_)
         thread_->setMessages(
             TaskDetailTexts::taskCommentMessages(*input_, translated("common.user")));
+    updateLists();
     Q_EMIT changed();
+}
+
+void TaskDetailLeftPanelState::updateLists()
+{
+    QVariantList groups = buildFileGroups();
+    if (groups != fileGroups_) {
+        fileGroups_ = std::move(groups);
+        Q_EMIT fileGroupsChanged();
+    }
+    QVariantList activities = buildActivities();
+    if (activities != activities_) {
+        activities_ = std::move(activities);
+        Q_EMIT activitiesChanged();
+    }
+}
+
+void TaskDetailLeftPanelState::setHighlighted(const QString &attachmentId)
+{
+    if (attachmentId == highlighted_)
+        return;
+    highlighted_ = attachmentId;
+    Q_EMIT highlightChanged();
 }
 
 void TaskDetailLeftPanelState::setRequestedTab(int tab)
@@ -236,9 +258,13 @@ QCoro::Task<> TaskDetailLeftPanelState::sendComment()
     }
 
     const auto sameTask = [&]() { return self && self->input_ && self->input_->id == taskId; };
-    if (!failed && sameTask()) {
-        co_await notifier.postComment(body, paths, replyId);
-        if (sameTask() && !notifier.state().error) {
+    if (!failed && sameTask() && !notifier.showsTask(taskId)) {
+        // The detail holds another task now: nothing is sent and the composer keeps its text.
+        if (services_.showToast)
+            services_.showToast(translated("tasks.error_task_not_open"), ColorRole::Error);
+    } else if (!failed && sameTask()) {
+        const bool posted = co_await notifier.postComment(taskId, body, paths, replyId);
+        if (posted && sameTask()) {
             text_.clear();
             replyTarget_.reset();
             staged_.clear();
@@ -258,10 +284,9 @@ QCoro::Task<> TaskDetailLeftPanelState::sendComment()
 void TaskDetailLeftPanelState::focusAttachment(const QString &attachmentId)
 {
     const int generation = ++focusGeneration_;
-    highlighted_ = attachmentId;
+    setHighlighted(attachmentId);
     highlightTimer_.stop();
     selectTab(2);
-    Q_EMIT changed();
     int groupIndex = -1;
     if (input_) {
         const QList<TaskFileGroup> groups = TaskDetailTexts::sortedFileGroups(*input_);
@@ -288,7 +313,7 @@ void TaskDetailLeftPanelState::openProject(const QString &projectId)
         services_.navigate(QStringLiteral("/projects/") + projectId + QStringLiteral("/tasks"));
 }
 
-QVariantList TaskDetailLeftPanelState::fileGroupValues() const
+QVariantList TaskDetailLeftPanelState::buildFileGroups() const
 {
     QVariantList list;
     if (!input_)
@@ -327,14 +352,12 @@ QVariantList TaskDetailLeftPanelState::fileGroupValues() const
             {QStringLiteral("timeText"),
              local ? local->toString(QStringLiteral("HH:mm")) : QString()},
             {QStringLiteral("dayHeader"), dayHeader},
-            {QStringLiteral("isTaskAttachment"), group.isTaskAttachment},
-            {QStringLiteral("highlighted"),
-             !highlighted_.isEmpty() && ids.contains(highlighted_)}});
+            {QStringLiteral("isTaskAttachment"), group.isTaskAttachment}});
     }
     return list;
 }
 
-QVariantList TaskDetailLeftPanelState::activityValues() const
+QVariantList TaskDetailLeftPanelState::buildActivities() const
 {
     QVariantList list;
     if (!input_ || !input_->activities)

@@ -37,12 +37,14 @@ class TaskDetailLeftPanelState : public QObject
     Q_PROPERTY(bool hasReplyTarget READ hasReplyTarget NOTIFY composerChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY composerChanged)
     // Each {"key", "sender"…, "files" (chat attachments), "ids", "timeText", "time",
-    // "dayHeader", "isTaskAttachment", "own", "highlighted"}.
-    Q_PROPERTY(QVariantList fileGroups READ fileGroupValues NOTIFY changed)
+    // "dayHeader", "isTaskAttachment", "own"}. The two lists are notified only when their
+    // content changes: a new list is a new model, and the page would lose its scroll position.
+    Q_PROPERTY(QVariantList fileGroups READ fileGroupValues NOTIFY fileGroupsChanged)
     // Each {"id", "hasActor", "actorId", "actorName", "actorAvatar", "own", "dayHeader",
     // "time", "timeText", "parts", "values", "multiLine", "last"}.
-    Q_PROPERTY(QVariantList activities READ activityValues NOTIFY changed)
-    Q_PROPERTY(QString highlightedAttachmentId READ highlightedAttachmentId NOTIFY changed)
+    Q_PROPERTY(QVariantList activities READ activityValues NOTIFY activitiesChanged)
+    // The file whose group is tinted for a moment (empty: none).
+    Q_PROPERTY(QString highlightedAttachmentId READ highlightedAttachmentId NOTIFY highlightChanged)
 
 public:
     explicit TaskDetailLeftPanelState(TaskDetailScreenServices services, QObject *parent = nullptr);
@@ -65,8 +67,8 @@ public:
     QVariantMap replyTarget() const;
     bool hasReplyTarget() const { return replyTarget_.has_value(); }
     bool busy() const;
-    QVariantList fileGroupValues() const;
-    QVariantList activityValues() const;
+    QVariantList fileGroupValues() const { return fileGroups_; }
+    QVariantList activityValues() const { return activities_; }
     QString highlightedAttachmentId() const { return highlighted_; }
 
     Q_INVOKABLE void setComposerText(const QString &text);
@@ -92,6 +94,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void fileGroupsChanged();
+    void activitiesChanged();
+    void highlightChanged();
     void tabChanged();
     void composerChanged();
     // The dialog remembers the tab.
@@ -105,6 +110,11 @@ Q_SIGNALS:
 
 private:
     void refresh();
+    // Builds the two lists again and notifies those whose content changed.
+    void updateLists();
+    QVariantList buildFileGroups() const;
+    QVariantList buildActivities() const;
+    void setHighlighted(const QString &attachmentId);
     QString translated(const char *key) const;
 
     TaskDetailScreenServices services_;
@@ -116,6 +126,8 @@ private:
     std::optional<QString> replyTarget_{};
     bool sending_ = false;
     QString highlighted_{};
+    QVariantList fileGroups_{};
+    QVariantList activities_{};
     int focusGeneration_ = 0;
     QTimer highlightTimer_;
 };

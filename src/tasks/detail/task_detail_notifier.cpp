@@ -263,14 +263,14 @@ QCoro::Task<> TaskDetailNotifier::loadTask(QString taskId, bool force)
     setState(next);
 }
 
-QCoro::Task<> TaskDetailNotifier::postComment(QString body, QStringList filePaths,
-                                              std::optional<QString> replyToId)
+QCoro::Task<bool> TaskDetailNotifier::postComment(QString taskId, QString body,
+                                                  QStringList filePaths,
+                                                  std::optional<QString> replyToId)
 {
-    if (!state_.task || state_.isPostingComment ||
+    if (!showsTask(taskId) || state_.isPostingComment ||
         (body.trimmed().isEmpty() && filePaths.isEmpty()))
-        co_return;
+        co_return false;
     QPointer<TaskDetailNotifier> self(this);
-    const QString taskId = state_.task->id;
     const QString w = workspaceId();
     {
         TaskDetailState next = state_;
@@ -285,7 +285,7 @@ QCoro::Task<> TaskDetailNotifier::postComment(QString body, QStringList filePath
         const TaskComment comment = co_await services_.repository.addComment(
             taskId, body.trimmed(), replyToId, filePaths, w);
         if (!applies())
-            co_return;
+            co_return true;
         QList<TaskComment> comments = state_.task->comments.value_or(QList<TaskComment>());
         comments.append(comment);
         TaskDetailState next = state_;
@@ -294,16 +294,17 @@ QCoro::Task<> TaskDetailNotifier::postComment(QString body, QStringList filePath
         next.isPostingComment = false;
         setState(next);
         cacheDetail(*state_.task);
-        co_return;
+        co_return true;
     } catch (...) {
         if (!applies())
-            co_return;
+            co_return false;
         logFailure("Failed to post comment", std::current_exception());
     }
     TaskDetailState next = state_;
     next.isPostingComment = false;
     next.error = translated("tasks.error_send_comment");
     setState(next);
+    co_return false;
 }
 
 QCoro::Task<> TaskDetailNotifier::deleteComment(QString commentId)
@@ -365,8 +366,15 @@ QCoro::Task<bool> TaskDetailNotifier::updateTask(TaskItem edited)
 
     try {
         const TaskItem server = co_await services_.repository.updateTask(before.id, request, w);
-        if (!self || !showsTask(before.id) || workspaceId() != w)
+        if (!self || !showsTask(before.id))
             co_return false;
+        if (workspaceId() != w) {
+            // The reply belongs to another workspace: dropped, but the save is over.
+            TaskDetailState next = state_;
+            next.isSaving = false;
+            setState(next);
+            co_return false;
+        }
         const bool projectChanged = edited.projectId != before.projectId;
         TaskItem task = server;
         if (!projectChanged) {
@@ -407,12 +415,11 @@ QCoro::Task<bool> TaskDetailNotifier::updateTask(TaskItem edited)
     co_return false;
 }
 
-QCoro::Task<bool> TaskDetailNotifier::moveToColumn(QString columnId)
+QCoro::Task<bool> TaskDetailNotifier::moveToColumn(QString taskId, QString columnId)
 {
-    if (!state_.task || columnId.isEmpty() || state_.task->columnId == columnId)
+    if (!showsTask(taskId) || columnId.isEmpty() || state_.task->columnId == columnId)
         co_return false;
     QPointer<TaskDetailNotifier> self(this);
-    const QString taskId = state_.task->id;
     const QString w = workspaceId();
     try {
         co_await services_.repository.moveTask(w, taskId, columnId, 0);
@@ -421,20 +428,15 @@ QCoro::Task<bool> TaskDetailNotifier::moveToColumn(QString columnId)
         const std::exception_ptr failure = std::current_exception();
         if (!self)
             co_return false;
+        // The save names what it could not change; no error of its own here.
         logFailure("Failed to move task to another list", failure);
-        if (showsTask(taskId) && workspaceId() == w) {
-            TaskDetailState next = state_;
-            next.error =
-                TaskDetailTexts::taskErrorText(failure, translated("tasks.error_edit_title"));
-            setState(next);
-        }
     }
     co_return false;
 }
 
-QCoro::Task<> TaskDetailNotifier::changeStatus(TaskStatus status)
+QCoro::Task<> TaskDetailNotifier::changeStatus(QString taskId, TaskStatus status)
 {
-    if (!state_.task || state_.task->status == status)
+    if (!showsTask(taskId) || state_.task->status == status)
         co_return;
     QPointer<TaskDetailNotifier> self(this);
     const TaskItem before = *state_.task;
@@ -452,22 +454,29 @@ QCoro::Task<> TaskDetailNotifier::changeStatus(TaskStatus status)
         TaskUpdateRequest request;
         request.status = status;
         co_await services_.repository.updateTask(before.id, request, w);
-        if (!self)
+        if (!self || !showsTask(before.id))
             co_return;
         TaskDetailState next = state_;
         next.isSaving = false;
         setState(next);
-        if (state_.task)
+        if (workspaceId() == w)
             cacheDetail(*state_.task);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (!self)
             co_return;
         logFailure("Failed to update status", failure);
+        // Only the task it was meant for, in its workspace, goes back.
+        if (!showsTask(before.id))
+            co_return;
         TaskDetailState next = state_;
+        next.isSaving = false;
+        if (workspaceId() != w) {
+            setState(next);
+            co_return;
+        }
         next.error =
             TaskDetailTexts::taskErrorText(failure, translated("tasks.error_change_status"));
-        next.isSaving = false;
         next.task = before;
         setState(next);
     }
@@ -484,6 +493,10 @@ QCoro::Task<> TaskDetailNotifier::toggleChecklistItem(QString itemId, bool done)
         co_return;
     QPointer<TaskDetailNotifier> self(this);
     const TaskItem before = *state_.task;
+    const QString w = workspaceId();
+    const auto applies = [&]() {
+        return self && self->showsTask(before.id) && self->workspaceId() == w;
+    };
     at->isDone = done;
     const qint64 doneCount = std::count_if(checklist.cbegin(), checklist.cend(),
                                            [](const TaskChecklistItem &i) { return i.isDone; });
@@ -494,8 +507,8 @@ QCoro::Task<> TaskDetailNotifier::toggleChecklistItem(QString itemId, bool done)
     }
     try {
         const TaskChecklistItem server =
-            co_await services_.repository.setChecklistItemDone(itemId, done, workspaceId());
-        if (!self || !state_.task)
+            co_await services_.repository.setChecklistItemDone(itemId, done, w);
+        if (!applies())
             co_return;
         QList<TaskChecklistItem> current =
             state_.task->checklist.value_or(QList<TaskChecklistItem>());
@@ -510,6 +523,8 @@ QCoro::Task<> TaskDetailNotifier::toggleChecklistItem(QString itemId, bool done)
         if (!self)
             co_return;
         logFailure("Failed to toggle checklist item", std::current_exception());
+        if (!applies())
+            co_return;
         TaskDetailState next = state_;
         next.error = translated("tasks.error_toggle_checklist");
         next.task = before;
@@ -587,12 +602,11 @@ QCoro::Task<> TaskDetailNotifier::deleteLabel(QString labelId)
     }
 }
 
-QCoro::Task<bool> TaskDetailNotifier::deleteTask()
+QCoro::Task<bool> TaskDetailNotifier::deleteTask(QString taskId)
 {
-    if (!state_.task)
+    if (!showsTask(taskId))
         co_return false;
     QPointer<TaskDetailNotifier> self(this);
-    const QString taskId = state_.task->id;
     const QString w = workspaceId();
     ++generation_;
     pendingLoadKey_.reset();

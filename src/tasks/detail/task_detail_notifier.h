@@ -64,22 +64,29 @@ public:
     // Stores the task as a full detail (the write is not awaited).
     void cacheDetail(const TaskItem &task);
 
-    // Comments. The body is sent trimmed; `filePaths` are local files.
-    QCoro::Task<> postComment(QString body, QStringList filePaths,
-                              std::optional<QString> replyToId);
+    // Whether the notifier holds the task of that id.
+    bool showsTask(const QString &taskId) const;
+
+    // The operations below name the task they are meant for and do nothing (false) while the
+    // notifier holds another task: a dialog that outlived its task never edits the one shown.
+
+    // Comments. The body is sent trimmed; `filePaths` are local files. True when it was posted.
+    QCoro::Task<bool> postComment(QString taskId, QString body, QStringList filePaths,
+                                  std::optional<QString> replyToId);
     QCoro::Task<> deleteComment(QString commentId);
 
     // Editing. updateTask sends the edited title, description, project, assignees, priority,
     // tags and due date (a cleared one as null) and answers whether the server took them.
     QCoro::Task<bool> updateTask(TaskItem edited);
-    // Moves the task to another list of its board (to the top); false when refused.
-    QCoro::Task<bool> moveToColumn(QString columnId);
-    QCoro::Task<> changeStatus(TaskStatus status);
+    // Moves the task to another list of its board (to the top); false when refused (logged,
+    // the caller reports it).
+    QCoro::Task<bool> moveToColumn(QString taskId, QString columnId);
+    QCoro::Task<> changeStatus(QString taskId, TaskStatus status);
     QCoro::Task<> toggleChecklistItem(QString itemId, bool done);
     QCoro::Task<std::optional<TaskLabel>> createLabel(QString title, QString color);
     QCoro::Task<> updateLabel(TaskLabel label);
     QCoro::Task<> deleteLabel(QString labelId);
-    QCoro::Task<bool> deleteTask();
+    QCoro::Task<bool> deleteTask(QString taskId);
 
 Q_SIGNALS:
     void stateChanged();
@@ -88,7 +95,6 @@ private:
     QString workspaceId() const;
     QString userId() const;
     bool isCurrent(quint64 generation, const QString &workspaceId) const;
-    bool showsTask(const QString &taskId) const;
     void setState(TaskDetailState next);
     QString translated(const char *key) const;
     void logFailure(const char *message, std::exception_ptr failure) const;

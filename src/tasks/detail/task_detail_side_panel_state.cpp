@@ -474,9 +474,17 @@ bool TaskDetailSidePanelState::addChecklistItem(const QString &title)
 
 void TaskDetailSidePanelState::setDone(bool done)
 {
-    if (!canChangeStatus() || editing_)
+    if (!canChangeStatus() || editing_ || !holdsTask())
         return;
-    services_.notifier.changeStatus(done ? TaskStatus::done : TaskStatus::todo);
+    services_.notifier.changeStatus(input_->id, done ? TaskStatus::done : TaskStatus::todo);
+}
+
+bool TaskDetailSidePanelState::holdsTask() const
+{
+    if (input_ && services_.notifier.showsTask(input_->id))
+        return true;
+    toast(translated("tasks.error_task_not_open"), ColorRole::Error);
+    return false;
 }
 
 QString TaskDetailSidePanelState::taskLink(const QString &webHost, const QString &taskId)
@@ -515,7 +523,9 @@ void TaskDetailSidePanelState::deleteConfirmed()
 
 QCoro::Task<bool> TaskDetailSidePanelState::deleteNow()
 {
-    co_return co_await services_.notifier.deleteTask();
+    if (!holdsTask())
+        co_return false;
+    co_return co_await services_.notifier.deleteTask(input_->id);
 }
 
 QCoro::Task<> TaskDetailSidePanelState::saveNow()
@@ -561,11 +571,20 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
             edited.description = description;
             edited.title = title.isEmpty() ? task.title : title;
             edited.projectId = projectId_;
+            if (!holdsTask()) {
+                saving_ = false;
+                Q_EMIT changed();
+                co_return;
+            }
             const bool accepted = co_await notifier.updateTask(edited);
             if (!accepted) {
                 if (self) {
                     self->saving_ = false;
                     Q_EMIT self->changed();
+                    // A refusal of the server arrives as the notifier's error; a reply that
+                    // came when the detail held another task is said here.
+                    if (!notifier.showsTask(task.id))
+                        self->holdsTask();
                 }
                 co_return;
             }
@@ -573,7 +592,7 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
 
         // The list goes through the move call, which is what changes a task's list.
         if (listChanged) {
-            const bool moved = co_await notifier.moveToColumn(*columnId);
+            const bool moved = co_await notifier.moveToColumn(task.id, *columnId);
             if (!moved && self)
                 failed.append(self->listTitle());
         }

@@ -174,6 +174,8 @@ Q_SIGNALS:
 
 private:
     void loadStoredReminder();
+    // Whether the detail still holds this panel's task; says so with a toast when it does not.
+    bool holdsTask() const;
     void copyFrom(const TaskItem &task, bool texts);
     void onDetailChanged();
     void toast(const QString &text, int role) const;

@@ -149,7 +149,8 @@ TEST_F(TaskDetailTest, CommentsArePostedAndDeletedOnlyWhereAllowed)
     runTask(notifier->loadTask(designTask()));
     const qsizetype before = state().task->comments->size();
 
-    runTask(notifier->postComment(QStringLiteral("  hello  "), {}, QStringLiteral("cm-1")));
+    runTask(notifier->postComment(designTask(), QStringLiteral("  hello  "), {},
+                                  QStringLiteral("cm-1")));
     ASSERT_EQ(state().task->comments->size(), before + 1);
     EXPECT_EQ(state().task->comments->last().body, QStringLiteral("hello"));
     EXPECT_EQ(state().task->comments->last().replyTo->id, QStringLiteral("cm-1"));
@@ -167,7 +168,7 @@ TEST_F(TaskDetailTest, CommentsArePostedAndDeletedOnlyWhereAllowed)
 
     reply(QStringLiteral("tasks/items/") + designTask() + QStringLiteral("/comments/"), 500,
           R"({"detail": "down"})");
-    runTask(notifier->postComment(QStringLiteral("again"), {}, std::nullopt));
+    runTask(notifier->postComment(designTask(), QStringLiteral("again"), {}, std::nullopt));
     EXPECT_EQ(state().error, translated("tasks.error_send_comment"));
     EXPECT_FALSE(state().isPostingComment);
     EXPECT_TRUE(logger->allText().contains(QStringLiteral("Failed to post comment")));
@@ -179,7 +180,7 @@ TEST_F(TaskDetailTest, RefusedStatusAndChecklistChangesAreReverted)
     ASSERT_EQ(state().task->status, TaskStatus::todo);
 
     reply(taskPath(), 400, R"({"detail": "Status is locked"})");
-    QCoro::Task<> change = notifier->changeStatus(TaskStatus::done);
+    QCoro::Task<> change = notifier->changeStatus(designTask(), TaskStatus::done);
     // At once, before the server answers.
     EXPECT_EQ(state().task->status, TaskStatus::done);
     EXPECT_TRUE(state().task->completedAt);
@@ -224,11 +225,111 @@ TEST_F(TaskDetailTest, DeleteForgetsTheTaskOnlyWhenTheServerTookIt)
 {
     runTask(notifier->loadTask(designTask()));
     reply(taskPath(), 403, R"({"detail": "Not yours"})");
-    EXPECT_FALSE(runTask(notifier->deleteTask()));
+    EXPECT_FALSE(runTask(notifier->deleteTask(designTask())));
     EXPECT_TRUE(state().task);
     EXPECT_TRUE(state().error);
 
-    EXPECT_TRUE(runTask(notifier->deleteTask()));
+    EXPECT_TRUE(runTask(notifier->deleteTask(designTask())));
     EXPECT_FALSE(state().task);
     EXPECT_FALSE(store().task(designTask()));
+}
+
+TEST_F(TaskDetailTest, LateStatusAndChecklistAnswersTouchOnlyTheirTask)
+{
+    const QString member = QString::fromLatin1(dev::WorkspaceStore::kMemberWorkspaceId);
+    TaskItem another;
+    another.id = QStringLiteral("another");
+    another.title = QStringLiteral("another task");
+    struct Case
+    {
+        const char *name;
+        bool checklist;
+        bool refused;
+        bool switchWorkspace;
+    };
+    const Case cases[] = {
+        {"refused status, another task shown", false, true, false},
+        {"refused status, workspace switched", false, true, true},
+        {"taken status, another task shown", false, false, false},
+        {"refused tick, another task shown", true, true, false},
+        {"refused tick, workspace switched", true, true, true},
+        {"taken tick, another task shown", true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.switchTo(own());
+        runTask(notifier->loadTask(designTask(), true));
+        ASSERT_TRUE(state().task);
+        const QString path = c.checklist ? QStringLiteral("tasks/checklist/ck-2/") : taskPath();
+        if (c.refused)
+            server->script(path,
+                           {400, R"({"detail": "Too late"})", 200, false, "application/json", 1});
+        else
+            server->script(path, {.delayMs = 200, .passThrough = true});
+        const bool done = c.checklist ? !state().task->checklist->at(1).isDone
+                                      : state().task->status != TaskStatus::done;
+        QCoro::Task<> operation =
+            c.checklist
+                ? notifier->toggleChecklistItem(QStringLiteral("ck-2"), done)
+                : notifier->changeStatus(designTask(), done ? TaskStatus::done : TaskStatus::todo);
+        if (c.switchWorkspace)
+            shell.switchTo(member);
+        else
+            notifier->showInitialTask(another);
+        runTask(std::move(operation));
+
+        ASSERT_TRUE(state().task);
+        EXPECT_FALSE(state().error);
+        EXPECT_FALSE(state().isSaving);
+        if (!c.switchWorkspace) {
+            EXPECT_EQ(state().task->id, another.id);
+            EXPECT_EQ(state().task->title, another.title);
+            EXPECT_FALSE(state().task->checklist);
+        } else {
+            // The answer belongs to the other workspace: the shown task is not put back.
+            EXPECT_EQ(state().task->id, designTask());
+            if (c.checklist)
+                EXPECT_EQ(state().task->checklist->at(1).isDone, done);
+            else
+                EXPECT_EQ(state().task->status == TaskStatus::done, done);
+        }
+    }
+}
+
+TEST_F(TaskDetailTest, OperationsMeantForAnotherTaskAreRefused)
+{
+    runTask(notifier->loadTask(designTask()));
+    const QString columnId = state().columns.last().id;
+    TaskItem another;
+    another.id = QStringLiteral("another");
+    notifier->showInitialTask(another);
+    server->resetCounters();
+
+    runTask(notifier->changeStatus(designTask(), TaskStatus::done));
+    EXPECT_FALSE(
+        runTask(notifier->postComment(designTask(), QStringLiteral("hi"), {}, std::nullopt)));
+    EXPECT_FALSE(runTask(notifier->moveToColumn(designTask(), columnId)));
+    EXPECT_FALSE(runTask(notifier->deleteTask(designTask())));
+
+    EXPECT_TRUE(server->requests().isEmpty());
+    ASSERT_TRUE(state().task);
+    EXPECT_EQ(state().task->id, another.id);
+    EXPECT_EQ(state().task->status, another.status);
+    EXPECT_FALSE(state().error);
+    EXPECT_FALSE(state().isSaving);
+}
+
+TEST_F(TaskDetailTest, UpdateReplyFromAnotherWorkspaceEndsTheSave)
+{
+    runTask(notifier->loadTask(designTask()));
+    TaskItem edited = *state().task;
+    const QString before = edited.title;
+    edited.title = QStringLiteral("Renamed");
+    server->script(taskPath(), {.delayMs = 200, .passThrough = true});
+    QCoro::Task<bool> update = notifier->updateTask(edited);
+    EXPECT_TRUE(state().isSaving);
+    shell.switchTo(QString::fromLatin1(dev::WorkspaceStore::kMemberWorkspaceId));
+    EXPECT_FALSE(runTask(std::move(update)));
+    EXPECT_FALSE(state().isSaving);
+    EXPECT_EQ(state().task->title, before);
 }

@@ -342,12 +342,55 @@ TEST_F(TaskDetailPanelsTest, EachNewErrorIsShownOnce)
     open();
     toasts.clear();
     reply(taskPath(), 400, R"({"detail": "Status is locked"})");
-    runTask(notifier->changeStatus(TaskStatus::done));
+    runTask(notifier->changeStatus(designTask(), TaskStatus::done));
     reply(taskPath(), 400, R"({"detail": "Status is locked"})");
-    runTask(notifier->changeStatus(TaskStatus::done));
+    runTask(notifier->changeStatus(designTask(), TaskStatus::done));
     // The same text again is not shown again.
     EXPECT_EQ(toasts.filter(QStringLiteral("Status is locked")).size(), 1);
     reply(QStringLiteral("tasks/checklist/ck-2/"), 500, R"({})");
     runTask(notifier->toggleChecklistItem(QStringLiteral("ck-2"), true));
     EXPECT_EQ(toasts.last(), translated("tasks.error_toggle_checklist"));
+}
+
+TEST_F(TaskDetailPanelsTest, ADialogWhoseTaskIsNoLongerHeldSaysSoAndSendsNothing)
+{
+    open();
+    TaskItem another;
+    another.id = QStringLiteral("another");
+    notifier->showInitialTask(another);
+    server->resetCounters();
+    toasts.clear();
+    const QString notOpen = translated("tasks.error_task_not_open");
+
+    side().setDone(true);
+    EXPECT_EQ(toasts.value(0), notOpen);
+    side().startEditing();
+    side().setTitleText(QStringLiteral("Renamed"));
+    runTask(side().saveNow());
+    EXPECT_EQ(toasts.value(1), notOpen);
+    EXPECT_TRUE(side().editing());
+    EXPECT_FALSE(side().busy());
+    left().setComposerText(QStringLiteral("draft"));
+    runTask(left().sendComment());
+    EXPECT_EQ(toasts.value(2), notOpen);
+    EXPECT_EQ(left().composerText(), QStringLiteral("draft"));
+    EXPECT_FALSE(runTask(side().deleteNow()));
+    EXPECT_EQ(toasts.value(3), notOpen);
+
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_EQ(notifier->state().task->id, another.id);
+}
+
+TEST_F(TaskDetailPanelsTest, ARefusedListMoveIsReportedOnce)
+{
+    open();
+    side().startEditing();
+    side().setColumn(QString::fromLatin1(dev::TaskStore::kDoingColumnId));
+    const QString list = side().listTitle();
+    reply(QStringLiteral("tasks/items/") + designTask() + QStringLiteral("/move/"), 400,
+          R"({"detail": "List is closed"})");
+    toasts.clear();
+    runTask(side().saveNow());
+    EXPECT_EQ(toasts, QStringList{translations.translate(QStringLiteral("tasks.changes_not_saved"),
+                                                         {list})});
 }

@@ -52,6 +52,13 @@ Rectangle {
         }
     }
 
+    // Gives the composer the focus a frame after a reply target was chosen.
+    Timer {
+        id: replyFocus
+        interval: 16
+        onTriggered: composer.focusField()
+    }
+
     // Reports.
     Item {
         id: reportsPage
@@ -193,6 +200,7 @@ Rectangle {
                 required property var modelData
                 width: files.width
                 group: modelData
+                highlightedId: root.panel.highlightedAttachmentId
             }
         }
         AppEmptyState {
@@ -234,6 +242,7 @@ Rectangle {
     AppOverlayPopup {
         id: messageMenu
         property string messageId: ""
+        objectName: "taskReportMenu"
         width: 180
         padding: 6
         background: Rectangle {
@@ -253,6 +262,9 @@ Rectangle {
                 pressAction: () => {
                     messageMenu.close();
                     root.panel.replyTo(messageMenu.messageId);
+                    // The composer takes the focus once the reply banner is laid out.
+                    if (root.panel.hasReplyTarget)
+                        replyFocus.restart();
                 }
             }
             AppButton {

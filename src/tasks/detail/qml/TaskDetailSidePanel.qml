@@ -52,11 +52,14 @@ Rectangle {
         return options;
     }
     function confirmDelete() {
-        AppDialogs.showUniqueDialog(deleteComponent, root, "delete-task", true, {
+        AppDeleteConfirmation.show(root, {
+                "dialogId": "delete-task",
                 "title": qsTrId("tasks.delete_task"),
-                "message": qsTrId("tasks.delete_task_confirm") + "\n" + (root.shown.title || ""),
-                "confirmLabel": qsTrId("common.delete")
-            }, confirmed => {
+                "message": qsTrId("tasks.delete_task_confirm"),
+                "confirmLabel": qsTrId("common.delete"),
+                "subjectName": root.shown.title || "",
+                "notifySuccess": false
+            }, null, confirmed => {
                 if (confirmed === true)
                     root.panel.deleteConfirmed();
             });
@@ -241,9 +244,9 @@ Rectangle {
                         spacing: 6
                         Repeater {
                             model: root.panel.assignees
-                            delegate: AppChip {
+                            delegate: TaskAssigneeChip {
                                 required property var modelData
-                                label: modelData.displayName
+                                person: modelData
                                 removeAction: () => root.panel.removeAssignee(modelData.id)
                             }
                         }
@@ -306,8 +309,12 @@ Rectangle {
                             model: root.editMode ? root.panel.tags : (root.shown.labels || [])
                             delegate: AppChip {
                                 required property var modelData
-                                label: "# " + modelData.title
-                                foregroundColor: modelData.color
+                                readonly property var colors: ColorSets.labelColors(modelData.color)
+                                objectName: "tagChip_" + modelData.id
+                                label: "#" + modelData.title
+                                foregroundColor: colors.foreground
+                                backgroundColor: colors.background
+                                borderColor: colors.background
                                 removeAction: root.editMode ? () => root.panel.removeTag(modelData.id) : null
                             }
                         }
@@ -522,12 +529,6 @@ Rectangle {
                 root.panel.deleteTag(tagId);
                 tagEditor.close();
             }
-        }
-    }
-
-    Component {
-        id: deleteComponent
-        DeleteConfirmationDialog {
         }
     }
 }

@@ -11,6 +11,9 @@ Column {
     id: root
 
     required property var group
+    // The file whose group is tinted (empty: none).
+    property string highlightedId: ""
+    readonly property bool highlighted: root.highlightedId !== "" && (root.group.ids || []).indexOf(root.highlightedId) >= 0
     readonly property color senderColor: AppAvatarLook.colorForName(AppColors.colors, root.group.senderName || "")
 
     spacing: 8
@@ -35,9 +38,9 @@ Column {
             width: parent.width - (root.group.hasSender === true ? 40 : 0)
             height: bubble.implicitHeight + 16
             radius: 12
-            color: root.group.highlighted === true ? Qt.rgba(root.senderColor.r, root.senderColor.g, root.senderColor.b, 0.12) : (!AppColors.dark ? AppColors.card : (root.group.own === true ? AppColors.text8 : AppColors.surface40))
+            color: root.highlighted ? Qt.rgba(root.senderColor.r, root.senderColor.g, root.senderColor.b, 0.12) : (!AppColors.dark ? AppColors.card : (root.group.own === true ? AppColors.text8 : AppColors.surface40))
             border.width: 1
-            border.color: root.group.highlighted === true ? root.senderColor : AppColors.border
+            border.color: root.highlighted ? root.senderColor : AppColors.border
             Behavior on color  {
                 ColorAnimation {
                     duration: 250

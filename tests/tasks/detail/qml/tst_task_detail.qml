@@ -82,6 +82,14 @@ Rectangle {
             // Edit through the header, change title, priority, assignees and checklist, save.
             child("taskDetailEdit").pressAction();
             verify(side.editMode);
+            // Edit mode's chips: a 16 px avatar for each person, each tag in its label colours.
+            const person = child("assigneeChip_" + side.assignees[0].id);
+            verify(person !== null);
+            compare(findChild(person, "letter").width, 16);
+            const tag = side.tags[0];
+            const tagChip = child("tagChip_" + tag.id);
+            compare(tagChip.backgroundColor, ColorSets.labelColors(tag.color).background);
+            compare(tagChip.foregroundColor, ColorSets.labelColors(tag.color).foreground);
             verify(child("taskDetailSave").pressAction === null);
             side.setTitleText("Landing page v2");
             side.setPriority("urgent");
@@ -102,9 +110,53 @@ Rectangle {
             compare(child("taskDetailTitle").text, "Landing page v2");
 
             // Delete closes the dialog once the server took it.
-            side.deleteConfirmed();
+            child("taskDetailDelete").pressAction();
+            let confirm = null;
+            tryVerify(() => {
+                    confirm = findChild(window.parent, "confirmButton");
+                    return confirm !== null && confirm.visible;
+                }, 5000);
+            confirm.pressAction();
             tryVerify(() => dialog === null || !dialog.visible, 10000);
             compare(Object.keys(harness.serverTask(harness.designTaskId)).length, 0);
+        }
+
+        // A report or a tick rebuilds nothing on the activities and files pages: each stays
+        // where it was scrolled to, and a file's highlight ending does not move it either.
+        function test_pages_keep_their_scroll_position() {
+            openDesign();
+            const left = dialog.model.leftPanel;
+            const side = dialog.model.sidePanel;
+            const activities = child("taskActivities");
+            const files = child("taskFiles");
+            verify(activities.count > 0 && files.count > 0);
+            left.selectedTab = 2;
+            left.focusAttachment(files.model[0].ids[0]);
+            activities.contentY = activities.originY - activities.topMargin + 7;
+            files.contentY = files.originY - files.topMargin + 9;
+            const activitiesY = activities.contentY;
+            const filesY = files.contentY;
+            left.setComposerText("هنوز سر جایش است؟");
+            left.send();
+            tryVerify(() => !left.busy && left.composerText === "", 10000);
+            side.toggleChecklistItem("ck-2");
+            tryVerify(() => !side.busy, 10000);
+            tryVerify(() => left.highlightedAttachmentId === "", 5000);
+            compare(activities.contentY, activitiesY);
+            compare(files.contentY, filesY);
+        }
+
+        // Reply from a report's menu: the composer has the focus once the banner is shown.
+        function test_reply_focuses_the_composer() {
+            openDesign();
+            const composer = findChild(child("taskReportComposer"), "composerField");
+            const reply = findChild(child("taskDetailLeftPanel"), "taskReportReply");
+            verify(reply !== null);
+            verify(!composer.activeFocus);
+            findChild(child("taskDetailLeftPanel"), "taskReportMenu").messageId = "cm-1";
+            reply.pressAction();
+            verify(dialog.model.leftPanel.hasReplyTarget);
+            tryVerify(() => composer.activeFocus, 3000);
         }
 
         function test_not_found_card() {
