@@ -67,6 +67,15 @@ Item {
             root.navigate(AiPageRules.startPath(project.id));
     }
 
+    // The history list is made on first use, often after the start-up check passed and the
+    // workspace was chosen; the page asks it to load then (a running load is shared).
+    function ensureLoaded() {
+        if (root.history)
+            root.history.load(false);
+    }
+    onHistoryChanged: ensureLoaded()
+    Component.onCompleted: ensureLoaded()
+
     AiStartPageActions {
         id: actions
         chat: root.chat
