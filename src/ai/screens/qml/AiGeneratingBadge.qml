@@ -9,6 +9,8 @@ Rectangle {
     // 0..1, forward and back.
     property real pulse
     readonly property real strength: 0.3 + 0.7 * root.pulse
+    // Pulsing only while it can be seen: a hidden badge draws no frames.
+    readonly property bool shown: OnScreen.shown
 
     implicitWidth: row.implicitWidth + 14
     implicitHeight: row.implicitHeight + 4
@@ -18,6 +20,7 @@ Rectangle {
     border.color: AppColors.primarySoft
 
     SequentialAnimation on pulse  {
+        running: root.shown
         loops: Animation.Infinite
         NumberAnimation {
             from: 0

@@ -10,6 +10,8 @@ Item {
 
     // 0..1, restarting at 0.
     property real phase
+    // Moving only while they can be seen: hidden dots draw no frames.
+    readonly property bool shown: OnScreen.shown
 
     implicitWidth: row.implicitWidth + 4
     implicitHeight: row.implicitHeight + 8
@@ -17,6 +19,7 @@ Item {
     Accessible.role: Accessible.Animation
 
     NumberAnimation on phase  {
+        running: root.shown
         from: 0
         to: 1
         duration: 1200

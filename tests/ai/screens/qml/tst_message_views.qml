@@ -182,6 +182,11 @@ Item {
             compare(findNamed(bubble, "typingDots") !== null, data.dots === true);
             compare(findNamed(bubble, "generatingBadge") !== null, data.badge === true);
             compare(findNamed(bubble, "answerError") !== null, data.error === true);
+            // Hidden, the looping dots and badge stop, so a finished answer draws no frames.
+            const dots = findChild(bubble, "typingDots");
+            const badge = findChild(bubble, "generatingBadge");
+            compare(dots.shown, data.dots === true);
+            compare(badge.shown, data.badge === true);
         }
 
         function test_assistant_widths() {
