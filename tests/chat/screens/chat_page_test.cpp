@@ -467,8 +467,15 @@ TEST_F(ChatPageTest, OnAProjectsChatAChangedListThatLosesItsRoomOpensItAgain)
     runTask(room->openRoom(groupRoom()));
     Q_EMIT shell.projectsChanged();
     EXPECT_TRUE(waitUntil([&] { return room->state().roomId == projectRoom; }));
-    settle();
-    const int reads = roomReads(projectRoom);
+    // The opening's reads have all come in once two pauses in a row see the same count.
+    int reads = roomReads(projectRoom);
+    for (int i = 0; i < 20; ++i) {
+        settle();
+        const int now = roomReads(projectRoom);
+        if (now == reads)
+            break;
+        reads = now;
+    }
     Q_EMIT shell.projectsChanged();
     settle();
     EXPECT_EQ(roomReads(projectRoom), reads);
