@@ -4,7 +4,9 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QRectF>
+#include <QSize>
 #include <QVariantList>
+#include <QVector4D>
 
 namespace vesk {
 
@@ -76,6 +78,32 @@ public:
     double opacity = 1;
 
     friend bool operator==(const EdgeBlurBand &, const EdgeBlurBand &) = default;
+};
+
+// A whole strip drawn in one shader pass: the strip's picture at `textureSize` (1/sigma of its
+// size), smoothed back up and faded by the edge's stops. The shader finds a point's offset
+// from the outer edge as across.x * u + across.y * v + across.z over the strip's texture
+// coordinates, and blends between the stops' `offsets` and `alphas` (the first `stopCount`).
+struct EdgeBlurStrip
+{
+    Q_GADGET
+    QML_VALUE_TYPE(edgeBlurStrip)
+    Q_PROPERTY(QRectF rect MEMBER rect)
+    Q_PROPERTY(QSize textureSize MEMBER textureSize)
+    Q_PROPERTY(QVector4D across MEMBER across)
+    Q_PROPERTY(QVector4D offsets MEMBER offsets)
+    Q_PROPERTY(QVector4D alphas MEMBER alphas)
+    Q_PROPERTY(int stopCount MEMBER stopCount)
+
+public:
+    QRectF rect;
+    QSize textureSize;
+    QVector4D across;
+    QVector4D offsets;
+    QVector4D alphas;
+    int stopCount = 0;
+
+    friend bool operator==(const EdgeBlurStrip &, const EdgeBlurStrip &) = default;
 };
 
 } // namespace vesk

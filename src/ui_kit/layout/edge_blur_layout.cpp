@@ -99,6 +99,74 @@ QVariantList EdgeBlurLayout::bandsOf(const EdgeBlurEdge &edge, double width, dou
     return result;
 }
 
+bool EdgeBlurLayout::drawsAsStrip(const EdgeBlurEdge &edge)
+{
+    return edge.stops.size() <= kShaderStops;
+}
+
+std::optional<EdgeBlurStrip> EdgeBlurLayout::strip(const EdgeBlurEdge &edge, double width,
+                                                   double height)
+{
+    const bool vertical = edge.edge == EdgeBlurSide::Top || edge.edge == EdgeBlurSide::Bottom;
+    const double depth = std::min(edge.size, vertical ? height : width);
+    if (!(depth > 0) || !(width > 0) || !(height > 0) || edge.stops.isEmpty())
+        return std::nullopt;
+    EdgeBlurStrip result;
+    switch (edge.edge) {
+    case EdgeBlurSide::Top:
+        result.rect = QRectF(0, 0, width, depth);
+        result.across = QVector4D(0, 1, 0, 0);
+        break;
+    case EdgeBlurSide::Bottom:
+        result.rect = QRectF(0, height - depth, width, depth);
+        result.across = QVector4D(0, -1, 1, 0);
+        break;
+    case EdgeBlurSide::Left:
+        result.rect = QRectF(0, 0, depth, height);
+        result.across = QVector4D(1, 0, 0, 0);
+        break;
+    case EdgeBlurSide::Right:
+        result.rect = QRectF(width - depth, 0, depth, height);
+        result.across = QVector4D(-1, 0, 1, 0);
+        break;
+    }
+    const double sigma = std::max(kMinimumSigma, edge.sigma);
+    result.textureSize = QSize(std::max(1, int(std::ceil(result.rect.width() / sigma))),
+                               std::max(1, int(std::ceil(result.rect.height() / sigma))));
+    result.stopCount = int(std::min<qsizetype>(edge.stops.size(), kShaderStops));
+    for (int i = 0; i < result.stopCount; ++i) {
+        result.offsets[i] = float(edge.stops.at(i).offset);
+        result.alphas[i] = edge.stops.at(i).visible ? 1.0f : 0.0f;
+    }
+    return result;
+}
+
+QVariantList EdgeBlurLayout::stripsOf(const QVariantList &edges, double width, double height)
+{
+    QVariantList result;
+    for (const QVariant &value : edges) {
+        if (!value.canConvert<EdgeBlurEdge>())
+            continue;
+        const auto edge = value.value<EdgeBlurEdge>();
+        if (!drawsAsStrip(edge))
+            continue;
+        if (const auto made = strip(edge, width, height))
+            result.append(QVariant::fromValue(*made));
+    }
+    return result;
+}
+
+QVariantList EdgeBlurLayout::bandedEdgesOf(const QVariantList &edges, bool shaded)
+{
+    QVariantList result;
+    for (const QVariant &value : edges) {
+        if (value.canConvert<EdgeBlurEdge>() &&
+            !(shaded && drawsAsStrip(value.value<EdgeBlurEdge>())))
+            result.append(value);
+    }
+    return result;
+}
+
 QList<EdgeBlurEdge> EdgeBlurLayout::fadingScrollEdges(bool canScrollUp, bool canScrollDown,
                                                       double topInset, double blurSize)
 {

@@ -6,6 +6,8 @@
 #include <QQmlEngine>
 #include <QVariantList>
 
+#include <optional>
+
 namespace vesk {
 
 // Where an EdgeBlur draws its blurred strips and how strongly, and which edges a fading scroll
@@ -40,6 +42,20 @@ public:
     static QList<EdgeBlurBand> bands(const EdgeBlurEdge &edge, double width, double height);
     Q_INVOKABLE static QVariantList bandsOf(const vesk::EdgeBlurEdge &edge, double width,
                                             double height);
+
+    // Where the renderer runs shaders an edge is one strip, faded smoothly by its stops, so
+    // the view under it is drawn once more per edge instead of once per band. A fade of more
+    // than kShaderStops stops is drawn in bands even there.
+    static constexpr int kShaderStops = 4;
+    static bool drawsAsStrip(const EdgeBlurEdge &edge);
+    // The strip of one edge over a view of that size; none where the strip would be empty.
+    static std::optional<EdgeBlurStrip> strip(const EdgeBlurEdge &edge, double width,
+                                              double height);
+    // The strips of the edges (a list of edgeBlurEdge values) that draw as one.
+    Q_INVOKABLE static QVariantList stripsOf(const QVariantList &edges, double width,
+                                             double height);
+    // The edges that draw in bands: all of them without shaders, else those with longer fades.
+    Q_INVOKABLE static QVariantList bandedEdgesOf(const QVariantList &edges, bool shaded);
     // The opacity of the fade at `offset` (0 at the outer edge).
     static double fadeAt(const QList<EdgeBlurStop> &stops, double offset);
 

@@ -174,6 +174,66 @@ TEST(EdgeBlurLayout, DefaultStopsBlurTheOuterHalfAndFadeTheInnerHalf)
     EXPECT_TRUE(EdgeBlurLayout::bands(top, 0, 400).isEmpty());
 }
 
+// Where shaders run an edge is one strip; its fade runs from 0 at the view's outer edge to 1
+// at the strip's inner edge, whichever side it is on.
+TEST(EdgeBlurLayout, StripsMeasureTheirFadeFromTheirOwnSide)
+{
+    struct Case
+    {
+        EdgeBlurSide::Side side;
+        QRectF rect;
+        QPointF outer; // texture coordinates of a point on the outer edge
+        QPointF inner; // and on the inner one
+    };
+    const Case cases[] = {
+        {EdgeBlurSide::Top, QRectF(0, 0, 300, 24), {0.3, 0}, {0.3, 1}},
+        {EdgeBlurSide::Bottom, QRectF(0, 376, 300, 24), {0.3, 1}, {0.3, 0}},
+        {EdgeBlurSide::Left, QRectF(0, 0, 24, 400), {0, 0.7}, {1, 0.7}},
+        {EdgeBlurSide::Right, QRectF(276, 0, 24, 400), {1, 0.7}, {0, 0.7}},
+    };
+    for (const Case &c : cases) {
+        const auto strip = EdgeBlurLayout::strip(EdgeBlurLayout::edge(c.side, 24), 300, 400);
+        ASSERT_TRUE(strip.has_value()) << c.side;
+        EXPECT_EQ(strip->rect, c.rect) << c.side;
+        const auto offset = [&](QPointF uv) {
+            return strip->across.x() * uv.x() + strip->across.y() * uv.y() + strip->across.z();
+        };
+        EXPECT_FLOAT_EQ(offset(c.outer), 0) << c.side;
+        EXPECT_FLOAT_EQ(offset(c.inner), 1) << c.side;
+    }
+
+    // Drawn at 1/sigma and rounded up; the default stops reach the shader as they are.
+    const auto top =
+        EdgeBlurLayout::strip(EdgeBlurLayout::edge(EdgeBlurSide::Top, 64, 5), 901, 800);
+    ASSERT_TRUE(top.has_value());
+    EXPECT_EQ(top->textureSize, QSize(181, 13));
+    EXPECT_EQ(top->stopCount, 2);
+    EXPECT_EQ(top->offsets, QVector4D(0.5f, 1, 0, 0));
+    EXPECT_EQ(top->alphas, QVector4D(1, 0, 0, 0));
+    // Never deeper than the view; nothing in an empty one.
+    EXPECT_EQ(EdgeBlurLayout::strip(EdgeBlurLayout::edge(EdgeBlurSide::Top, 64), 300, 40)->rect,
+              QRectF(0, 0, 300, 40));
+    EXPECT_FALSE(EdgeBlurLayout::strip(EdgeBlurLayout::edge(EdgeBlurSide::Top, 64), 0, 40));
+}
+
+// A fade longer than the shader takes is drawn in bands even where shaders run; without
+// shaders every edge is.
+TEST(EdgeBlurLayout, LongFadesAndUnshadedViewsDrawInBands)
+{
+    EdgeBlurEdge plain = EdgeBlurLayout::edge(EdgeBlurSide::Top, 24);
+    EdgeBlurEdge stepped = EdgeBlurLayout::edge(EdgeBlurSide::Bottom, 24);
+    stepped.stops = {{0, true}, {0.2, false}, {0.4, true}, {0.6, false}, {1, true}};
+    const QVariantList edges{QVariant::fromValue(plain), QVariant::fromValue(stepped)};
+
+    const QVariantList strips = EdgeBlurLayout::stripsOf(edges, 300, 400);
+    ASSERT_EQ(strips.size(), 1);
+    EXPECT_EQ(strips[0].value<EdgeBlurStrip>().rect, QRectF(0, 0, 300, 24));
+    const QVariantList shadedBands = EdgeBlurLayout::bandedEdgesOf(edges, true);
+    ASSERT_EQ(shadedBands.size(), 1);
+    EXPECT_EQ(shadedBands[0].value<EdgeBlurEdge>(), stepped);
+    EXPECT_EQ(EdgeBlurLayout::bandedEdgesOf(edges, false), edges);
+}
+
 TEST(EdgeBlurLayout, FadingScrollViewsBlurOnlyTheEdgesWithMoreToSee)
 {
     EXPECT_TRUE(EdgeBlurLayout::fadingScrollEdges(false, false, 0, 20).isEmpty());

@@ -3,9 +3,10 @@ import QtQuick
 import Vesk.UiKit
 
 // Blurs strips along the edges of its content, each faded from its outer edge inwards
-// (EdgeBlurLayout.edge(...) describes one; EdgeBlurLayout decides the bands). Without shader
-// effects the blur is the content drawn at 1/sigma of its resolution and smoothed back up,
-// and the fade is a few bands of falling opacity. With no edges only the content is drawn.
+// (EdgeBlurLayout.edge(...) describes one). The blur is the content drawn at 1/sigma of its
+// resolution and smoothed back up. Where the renderer runs shaders each edge is one strip,
+// faded smoothly in one pass; without them the fade is a few bands of falling opacity
+// (EdgeBlurLayout decides both). With no edges only the content is drawn.
 Item {
     id: root
 
@@ -13,13 +14,40 @@ Item {
     // A list of edgeBlurEdge values.
     property var edges: []
 
+    readonly property bool shaded: GraphicsInfo.api !== GraphicsInfo.Software
+
     Item {
         id: source
         anchors.fill: parent
     }
 
     Repeater {
-        model: root.edges
+        model: root.shaded ? EdgeBlurLayout.stripsOf(root.edges, root.width, root.height) : []
+        delegate: ShaderEffect {
+            id: strip
+            required property var modelData
+            objectName: "edgeBlurStrip"
+            x: modelData.rect.x
+            y: modelData.rect.y
+            width: modelData.rect.width
+            height: modelData.rect.height
+            fragmentShader: "qrc:/Vesk/UiKit/shaders/edge_blur_strip.frag.qsb"
+            property vector4d across: modelData.across
+            property vector4d offsets: modelData.offsets
+            property vector4d alphas: modelData.alphas
+            property real stopCount: modelData.stopCount
+            property ShaderEffectSource blurred: ShaderEffectSource {
+                sourceItem: source
+                sourceRect: strip.modelData.rect
+                textureSize: strip.modelData.textureSize
+                smooth: true
+                wrapMode: ShaderEffectSource.ClampToEdge
+            }
+        }
+    }
+
+    Repeater {
+        model: EdgeBlurLayout.bandedEdgesOf(root.edges, root.shaded)
         delegate: Repeater {
             id: edge
             required property var modelData
