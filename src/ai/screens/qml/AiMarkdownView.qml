@@ -7,7 +7,8 @@ import Vesk.UiKit
 // qmllint disable unqualified
 
 // An answer rendered from its markdown: the text between fences as selectable rich text, each
-// fence as a code block, 8 apart. A streaming answer re-renders only its last row.
+// fence as a code block, 8 apart. A streaming answer re-renders only its last row. Rows out of
+// sight are hidden (they keep their place), so a long answer draws only what is on screen.
 AiSelectableArea {
     id: root
 
@@ -28,8 +29,14 @@ AiSelectableArea {
         text: root.text
     }
 
+    ShownArea {
+        id: shown
+        item: column
+    }
+
     Column {
         id: column
+        objectName: "markdownRows"
         width: root.width
         spacing: root.blockSpacing
 
@@ -41,12 +48,14 @@ AiSelectableArea {
                 required property string language
                 required property string code
                 required property var pieces
+                readonly property bool inSight: shown.area.height > 0 && row.y + row.height >= shown.area.y && row.y <= shown.area.y + shown.area.height
                 width: column.width
                 sourceComponent: row.isCode ? codeRow : textRow
 
                 Component {
                     id: textRow
                     AiMarkdownText {
+                        visible: row.inSight
                         width: row.width
                         pieces: row.pieces
                         area: root
@@ -59,6 +68,7 @@ AiSelectableArea {
                 Component {
                     id: codeRow
                     AiCodeBlock {
+                        visible: row.inSight
                         width: row.width
                         language: row.language
                         code: row.code

@@ -76,6 +76,8 @@ Item {
             const answer = findChild(conversation, "answerBody");
             verify(answer);
             tryCompare(answer.rowModel, "count", 3);
+            // Rows out of sight are hidden as each frame begins.
+            waitForRendering(conversation);
             for (const name of ["codeBlock", "thinkingPanel", "thoughtText", "imagePreviewBox", "attachmentChip", "answerError", "typingDots", "generatingBadge"])
                 verify(findShown(conversation, name), name);
             wait(200);

@@ -20,6 +20,21 @@ Item {
         }
     }
     Component {
+        id: scrolledComponent
+        Flickable {
+            property alias view: scrolledView
+            width: 600
+            height: 200
+            clip: true
+            contentHeight: scrolledView.implicitHeight
+            AiMarkdownView {
+                id: scrolledView
+                width: 600
+                throttleMs: 0
+            }
+        }
+    }
+    Component {
         id: assistantComponent
         AiAssistantMessageBubble {
             maxWidth: 600
@@ -107,6 +122,36 @@ Item {
             compare(first.selectedText, "");
             code.deselect();
             compare(view.selectedText, "");
+        }
+
+        // A long answer in a clipped view draws only its rows in sight; scrolling swaps them.
+        function test_rows_out_of_sight_are_hidden() {
+            const blocks = [];
+            for (let i = 0; i < 8; ++i)
+                blocks.push("Paragraph " + i + "\n```\ncode " + i + "\n```");
+            const flick = createTemporaryObject(scrolledComponent, window, {
+                    "view.text": blocks.join("\n")
+                });
+            tryCompare(flick.view.rowModel, "count", 16);
+            waitForRendering(flick);
+            const rows = findChild(flick.view, "markdownRows").children;
+            const shown = () => {
+                const result = [];
+                for (let i = 0; i < rows.length; ++i) {
+                    if (rows[i].item)
+                        result.push(rows[i].item.visible);
+                }
+                return result;
+            };
+            verify(flick.contentHeight > 2 * flick.height);
+            compare(shown()[0], true);
+            compare(shown()[15], false);
+            flick.contentY = flick.contentHeight - flick.height;
+            waitForRendering(flick);
+            compare(shown()[0], false);
+            compare(shown()[15], true);
+            // Hidden rows keep their place.
+            compare(rows[15].y + rows[15].height, flick.view.implicitHeight);
         }
 
         function test_code_block() {
