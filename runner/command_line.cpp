@@ -105,13 +105,17 @@ std::vector<std::u16string> splitCommandLine(std::u16string_view line)
                     argument.append(slashes, u'\\');
                 }
             } else if (line[i] == u'"') {
-                if (quoted && i + 1 < line.size() && line[i + 1] == u'"') {
-                    argument += u'"';
-                    i += 2;
-                } else {
-                    quoted = !quoted;
-                    ++i;
+                // A run of quotes is counted on from the quote that opened the part: every
+                // third is a literal quote, and the part is open after the run only when the
+                // count stands at one.
+                int count = quoted ? 1 : 0;
+                for (; i < line.size() && line[i] == u'"'; ++i) {
+                    if (++count == 3) {
+                        argument += u'"';
+                        count = 0;
+                    }
                 }
+                quoted = count == 1;
             } else {
                 argument += line[i++];
             }

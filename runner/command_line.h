@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QStringList>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +13,8 @@ std::string Utf8FromUtf16(const char16_t *utf16);
 // Splits a full command line by the system's rules: the program name ends at the first
 // blank (or its closing quote) and takes no escapes; after it, blanks separate arguments,
 // quotes group, 2n backslashes before a quote give n backslashes and open or close a quoted
-// part, 2n+1 give n backslashes and a literal quote, and "" inside a quoted part is a quote.
+// part, 2n+1 give n backslashes and a literal quote. Inside a quoted part, "" is a literal
+// quote that also ends the part ("a""b c" gives a"b and c); """ outside one is a quote.
 std::vector<std::u16string> splitCommandLine(std::u16string_view commandLine);
 
 // The entry point's arguments: every element after the program name, as UTF-8, in order.

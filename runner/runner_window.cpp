@@ -23,7 +23,7 @@ bool RunnerWindow::Create(const QString &title, QPoint origin, QSize size)
     if (!handle() || !engine())
         return false;
 #ifdef Q_OS_WIN
-    UpdateTheme(this);
+    UpdateTheme(winId());
 #endif
     RegisterPlugins(this);
     plugins::ExtraWindowsPlugin::setWindowCreatedHook(&OnSubWindowCreated);
@@ -37,7 +37,7 @@ bool RunnerWindow::event(QEvent *event)
         QCoreApplication::exit(0);
 #ifdef Q_OS_WIN
     if (event->type() == QEvent::ThemeChange)
-        UpdateTheme(this);
+        UpdateTheme(winId());
 #endif
     return handled;
 }

@@ -1,11 +1,10 @@
 #include "runner/win32_process.h"
 #include "runner/command_line.h"
 
-#include <QWindow>
-
 #include <cstdio>
 #include <dwmapi.h>
 #include <io.h>
+#include <ios>
 #include <windows.h>
 
 #ifndef DWMWA_USE_IMMERSIVE_DARK_MODE
@@ -59,7 +58,7 @@ std::vector<std::string> GetCommandLineArguments()
     return arguments;
 }
 
-void UpdateTheme(QWindow *window)
+void UpdateTheme(std::uintptr_t window)
 {
     DWORD light = 1;
     DWORD size = sizeof(light);
@@ -69,8 +68,8 @@ void UpdateTheme(QWindow *window)
     if (status != ERROR_SUCCESS)
         return;
     const BOOL dark = light == 0 ? TRUE : FALSE;
-    ::DwmSetWindowAttribute(reinterpret_cast<HWND>(window->winId()), DWMWA_USE_IMMERSIVE_DARK_MODE,
-                            &dark, sizeof(dark));
+    ::DwmSetWindowAttribute(reinterpret_cast<HWND>(window), DWMWA_USE_IMMERSIVE_DARK_MODE, &dark,
+                            sizeof(dark));
 }
 
 } // namespace vesk::runner

@@ -1,12 +1,12 @@
 #pragma once
 
 // Windows-only process set-up of the runner: console, working folder, command line and the
-// title bar that follows the user's light or dark app mode.
+// title bar that follows the user's light or dark app mode. Plain C++ over the Windows API, so
+// that it builds and runs without Qt (scripts/check-windows runs it under Wine).
 
+#include <cstdint>
 #include <string>
 #include <vector>
-
-class QWindow;
 
 namespace vesk::runner {
 
@@ -19,6 +19,7 @@ void SetWorkingFolderToExecutable();
 // The process's command line after the program name, each argument as UTF-8.
 std::vector<std::string> GetCommandLineArguments();
 // Dark title bar when "AppsUseLightTheme" is 0; unchanged when the value cannot be read.
-void UpdateTheme(QWindow *window);
+// The window is its native handle (QWindow::winId()).
+void UpdateTheme(std::uintptr_t window);
 
 } // namespace vesk::runner

@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"even_backslashes_before_quote", uR"(vesk.exe "a\\" b)", {"a\\", "b"}},
         SplitCase{"backslashes_not_before_quote", uR"(vesk.exe C:\dir\ x)", {"C:\\dir\\", "x"}},
         SplitCase{"doubled_quote_inside_quotes", uR"(vesk.exe "a""b")", {"a\"b"}},
+        // The doubled quote also ends the quoted part, as CommandLineToArgvW has it.
+        SplitCase{"doubled_quote_ends_quoted_part", uR"(vesk.exe "a""b c" d)", {"a\"b", "c d"}},
+        SplitCase{"tripled_quotes_outside_quotes", uR"(vesk.exe """a b""")", {"\"a", "b\""}},
         SplitCase{"json_argument",
                   uR"(vesk.exe multi_window 1 "{\"businessId\":\"quick_prompt\"}")",
                   {"multi_window", "1", "{\"businessId\":\"quick_prompt\"}"}},
