@@ -17,6 +17,8 @@ Item {
 
     objectName: "quickPromptWindow"
     focus: true
+    LayoutMirroring.enabled: I18n.rightToLeft
+    LayoutMirroring.childrenInherit: true
     Keys.onEscapePressed: root.prompt.escape()
 
     Rectangle {
@@ -67,7 +69,7 @@ Item {
             Loader {
                 id: inputLoader
                 width: parent.width
-                height: item ? item.height : 52
+                height: item ? item.implicitHeight : 52
                 sourceComponent: inputComponent
                 property int key: root.prompt.inputKey
                 onKeyChanged: {
