@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Dialogs
 import Vesk.Ai
@@ -13,7 +14,6 @@ Item {
 
     required property QuickPromptStandalone prompt
     property bool opaque: true
-    readonly property alias input: inputLoader
 
     objectName: "quickPromptWindow"
     focus: true
@@ -41,6 +41,7 @@ Item {
         }
 
         Column {
+            id: inputColumn
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 16
@@ -66,47 +67,37 @@ Item {
             }
 
             // Made anew with every show and after a submit: fresh caret, focus and height.
-            Loader {
-                id: inputLoader
-                width: parent.width
-                height: item ? item.implicitHeight : 52
-                sourceComponent: inputComponent
-                property int key: root.prompt.inputKey
-                onKeyChanged: {
-                    sourceComponent = null;
-                    sourceComponent = inputComponent;
+            Repeater {
+                model: [root.prompt.inputKey]
+                AiPromptInput {
+                    required property int modelData
+                    objectName: "quickPromptInput"
+                    width: inputColumn.width
+                    hintText: qsTrId("ai.quick_prompt_placeholder")
+                    projectName: ""
+                    text: root.prompt.promptText
+                    models: root.prompt.models
+                    selectedModel: root.prompt.selectedModel
+                    projects: root.prompt.projects
+                    taggedProject: root.prompt.taggedProject
+                    attachments: root.prompt.attachments
+                    allowProjectMentions: true
+                    menusOpenUpward: true
+                    noticesAboveInput: true
+                    autofocus: true
+                    isGenerating: false
+                    escapeAction: () => root.prompt.escape()
+                    onEdited: text => root.prompt.setPromptText(text)
+                    onModelSelected: model => root.prompt.selectModelById(model.id)
+                    onProjectTagged: project => root.prompt.tagProject(project)
+                    onProjectTagCleared: root.prompt.clearTaggedProject()
+                    onAttachmentAdded: attachment => root.prompt.addAttachment(attachment)
+                    onAttachmentRemoved: attachment => root.prompt.removeAttachment(attachment.id)
+                    onPickImages: root.prompt.pickFiles(true)
+                    onPickFiles: root.prompt.pickFiles(false)
+                    onSubmitted: root.prompt.submit()
                 }
             }
-        }
-    }
-
-    Component {
-        id: inputComponent
-        AiPromptInput {
-            objectName: "quickPromptInput"
-            hintText: qsTrId("ai.quick_prompt_placeholder")
-            projectName: ""
-            text: root.prompt.promptText
-            models: root.prompt.models
-            selectedModel: root.prompt.selectedModel
-            projects: root.prompt.projects
-            taggedProject: root.prompt.taggedProject
-            attachments: root.prompt.attachments
-            allowProjectMentions: true
-            menusOpenUpward: true
-            noticesAboveInput: true
-            autofocus: true
-            isGenerating: false
-            escapeAction: () => root.prompt.escape()
-            onEdited: text => root.prompt.setPromptText(text)
-            onModelSelected: model => root.prompt.selectModelById(model.id)
-            onProjectTagged: project => root.prompt.tagProject(project)
-            onProjectTagCleared: root.prompt.clearTaggedProject()
-            onAttachmentAdded: attachment => root.prompt.addAttachment(attachment)
-            onAttachmentRemoved: attachment => root.prompt.removeAttachment(attachment.id)
-            onPickImages: root.prompt.pickFiles(true)
-            onPickFiles: root.prompt.pickFiles(false)
-            onSubmitted: root.prompt.submit()
         }
     }
 
