@@ -14,6 +14,8 @@ Item {
 
     required property QuickPromptStandalone prompt
     property bool opaque: true
+    // The page's colour where it is drawn opaque.
+    readonly property alias color: page.color
 
     objectName: "quickPromptWindow"
     focus: true
@@ -22,9 +24,10 @@ Item {
     Keys.onEscapePressed: root.prompt.escape()
 
     Rectangle {
+        id: page
         anchors.fill: parent
         visible: root.opaque
-        color: AppColors.background
+        color: AppColors.surface
         border.width: 1
         border.color: AppColors.border
     }
