@@ -1201,6 +1201,7 @@ public:
                 self->openSubmittedPrompt(service, std::move(submission));
             co_return;
         };
+        hooks.allowForeground = [](qint64 pid) { QuickPromptWiring::allowForegroundWindow(pid); };
         QuickAiPromptCoordinator::Settings options;
         options.testMode = isTestMode();
         quickPrompt = std::make_unique<QuickAiPromptCoordinator>(

@@ -23,6 +23,10 @@
 
 #include <csignal>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace vesk::QuickPromptWiring {
 
 namespace {
@@ -202,9 +206,13 @@ void startSubWindow(QQuickView *window, TranslationService &translations,
     // No window of this program handles the quick prompt's channel: every call is refused.
     hooks.sendToMain = [](QJsonObject command,
                           std::chrono::milliseconds) -> QCoro::Task<std::optional<QString>> {
+        const QString action = command.value(QLatin1String("action")).toString();
+        const QString method = action == QLatin1String("ON_HIDE")         ? QStringLiteral("onHide")
+                               : action == QLatin1String("SUBMIT_PROMPT") ? QStringLiteral("submit")
+                                                                          : action;
         qDebug().noquote() << QStringLiteral("[QuickPromptSubWindow] Channel invokeMethod \"%1\" "
                                              "suppressed: no handler on vesk_quick_prompt_channel")
-                                  .arg(command.value(QLatin1String("action")).toString());
+                                  .arg(method);
         co_return std::nullopt;
     };
     QuickPromptStandalone::Options options;
@@ -215,6 +223,19 @@ void startSubWindow(QQuickView *window, TranslationService &translations,
         qDebug().noquote() << QStringLiteral("[QuickPromptSubWindow] Channel invokeMethod "
                                              "\"ready\" suppressed: no handler on "
                                              "vesk_quick_prompt_channel");
+}
+
+void allowForegroundWindow(qint64 processId)
+{
+#ifdef Q_OS_WIN
+    const BOOL allowed = AllowSetForegroundWindow(DWORD(processId));
+    AppLogger::instance()->info(
+        QStringLiteral("Win32FocusHelper.allowSetForegroundWindow(pid=%1) => %2")
+            .arg(processId)
+            .arg(allowed ? QStringLiteral("true") : QStringLiteral("false")));
+#else
+    Q_UNUSED(processId);
+#endif
 }
 
 } // namespace vesk::QuickPromptWiring

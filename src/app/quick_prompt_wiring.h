@@ -2,6 +2,8 @@
 
 #include "core/app/process_mode.h"
 
+#include <QtGlobal>
+
 class QQuickView;
 
 namespace vesk {
@@ -19,6 +21,10 @@ void startWorker(QQuickView *window, TranslationService &translations,
                  SystemColorScheme *colorScheme, const ProcessStart &start);
 void startSubWindow(QQuickView *window, TranslationService &translations,
                     SystemColorScheme *colorScheme);
+
+// Lets the process take the foreground when it shows its window (Windows only; elsewhere the
+// window manager decides and this does nothing).
+void allowForegroundWindow(qint64 processId);
 
 } // namespace QuickPromptWiring
 

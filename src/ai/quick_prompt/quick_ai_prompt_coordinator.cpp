@@ -5,6 +5,7 @@
 #include "desktop/single_instance_service.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 
@@ -61,8 +62,11 @@ QuickAiPromptCoordinator::QuickAiPromptCoordinator(Hooks hooks, Settings setting
     : QObject(parent), hooks_(std::move(hooks)), settings_(std::move(settings)),
       logger_(std::move(logger))
 {
+    // The program itself: the runner beside the code image's folder (a host that loads the
+    // code image otherwise, such as a test, still starts the real program).
     if (settings_.program.isEmpty())
-        settings_.program = QCoreApplication::applicationFilePath();
+        settings_.program =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(VESK_RUNNER_NAME));
     if (settings_.workingFolder.isEmpty())
         settings_.workingFolder = QFileInfo(settings_.program).absolutePath();
     if (settings_.handOverFolder.isEmpty())
@@ -152,7 +156,8 @@ QProcess *QuickAiPromptCoordinator::startWorker(bool hidden, const QString &stde
 
 QCoro::Task<> QuickAiPromptCoordinator::prewarmSubWindow()
 {
-    if (worker_ || prewarming_ || disposed_)
+    // The toolkit's test mode starts no processes.
+    if (worker_ || prewarming_ || disposed_ || settings_.testMode)
         co_return;
     prewarming_ = true;
     QPointer<QuickAiPromptCoordinator> self(this);

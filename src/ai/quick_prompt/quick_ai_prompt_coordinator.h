@@ -82,7 +82,7 @@ public:
         Send send{};
         // Where the worker hands over attachment contents.
         QString handOverFolder{};
-        // The toolkit's test mode: no handler slot, no worker commands on show and hide.
+        // The toolkit's test mode: no handler slot, no worker started, no worker commands.
         bool testMode = false;
         // How long an unresponsive worker is given to end before the next one starts.
         std::chrono::milliseconds stopWait{1500};
