@@ -1,8 +1,10 @@
 #include "app/app_starts.h"
+#include "ai/quick_prompt/quick_ai_prompt_coordinator.h"
 #include "ai/screens/ai_screens.h"
 #include "app/ai_wiring.h"
 #include "app/chat_wiring.h"
 #include "app/media_wiring.h"
+#include "app/quick_prompt_wiring.h"
 #include "app/record_read_wiring.h"
 #include "app/task_wiring.h"
 #include "app/theme_setting_wiring.h"
@@ -151,6 +153,7 @@ extern void qml_register_types_Vesk_Profile();
 extern void qml_register_types_Vesk_Projects();
 extern void qml_register_types_Vesk_Mail();
 extern void qml_register_types_Vesk_Ai();
+extern void qml_register_types_Vesk_Ai_QuickPrompt();
 
 namespace vesk {
 
@@ -227,14 +230,6 @@ struct SessionServices
     std::unique_ptr<TimedTaskReminderNotifications> taskReminderTimers;
     std::unique_ptr<TaskReminderScheduler> taskReminders;
 };
-
-// The quick prompt's window of this process while it is open; the hotkey and the tray bring it
-// forward instead of opening another.
-QPointer<QQuickView> &quickPromptWindow()
-{
-    static QPointer<QQuickView> window;
-    return window;
-}
 
 // The composition root is the one place that holds the process's services; everything else
 // is handed what it uses. Neither set is ever disposed: both live as long as the process.
@@ -1170,11 +1165,10 @@ public:
         };
         hotkeyHooks.releaseState = [&services] { return services.release.state(); };
         hotkeyHooks.gateStatus = [&services] { return services.gate.status(); };
-        hotkeyHooks.showQuickPrompt =
-            [registrar = QPointer<plugins::PluginRegistrar>(registrar)]() -> QCoro::Task<> {
-            showQuickPromptPlaceholder(registrar);
-            co_return;
-        };
+        attachQuickPrompt(service);
+        QuickAiPromptCoordinator *prompt = quickPrompt.get();
+        hotkeyHooks.showQuickPrompt = [prompt]() { return prompt->showQuickPrompt(); };
+        hotkeyHooks.prewarm = [prompt] { prompt->prewarmSubWindow(); };
         hotkey = std::make_unique<DesktopGlobalHotkeyService>(
             registrar->plugin<plugins::HotkeysPlugin>(), *service,
             container.readShared(appLoggerProvider), std::move(hotkeyHooks));
@@ -1186,19 +1180,128 @@ public:
         });
     }
 
-    // The quick prompt is the AI module's; until it arrives, its window shows its placeholder.
-    static void showQuickPromptPlaceholder(plugins::PluginRegistrar *registrar)
+    // The quick prompt of the main instance: its worker process is started in the background,
+    // the hotkey shows it, and a prompt submitted there becomes a new conversation here. The
+    // worker is ended with the program; language and theme changes are sent to it.
+    void attachQuickPrompt(WindowService *service)
     {
-        if (QQuickView *open = quickPromptWindow()) {
-            open->show();
-            open->raise();
-            open->requestActivate();
-            return;
+        SessionServices &services = sessionServices();
+        QuickAiPromptCoordinator::Hooks hooks;
+        hooks.signedIn = [this, storage = &services.storage] {
+            return auth.isAuthenticated() || storage->hasSessionFlag();
+        };
+        hooks.releaseBlocked = [&services] {
+            return DesktopGlobalHotkeyService::releaseBlocks(services.release.state(),
+                                                             services.gate.status());
+        };
+        hooks.metadata = [this, &services] { return quickPromptMetadata(services); };
+        hooks.submit = [self = QPointer<WindowScope>(this),
+                        service](QuickPromptProtocol::Submission submission) -> QCoro::Task<> {
+            if (self)
+                self->openSubmittedPrompt(service, std::move(submission));
+            co_return;
+        };
+        hooks.allowForeground = [](qint64 pid) { QuickPromptWiring::allowForegroundWindow(pid); };
+        QuickAiPromptCoordinator::Settings options;
+        options.testMode = isTestMode();
+        quickPrompt = std::make_unique<QuickAiPromptCoordinator>(
+            std::move(hooks), std::move(options), container.readShared(appLoggerProvider));
+        quickPrompt->registerIpcHandler();
+        QuickAiPromptCoordinator *prompt = quickPrompt.get();
+        QTimer::singleShot(0, prompt, [prompt] { prompt->prewarmSubWindow(); });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, prompt,
+                         [prompt] { prompt->dispose(); });
+        const auto sync = [this] {
+            if (!quickPrompt || isTestMode())
+                return;
+            const QuickPromptProtocol::Metadata metadata = quickPromptMetadata(sessionServices());
+            QJsonObject command = metadata.toJson();
+            command.remove(QStringLiteral("projects"));
+            command.remove(QStringLiteral("models"));
+            command.remove(QStringLiteral("selectedModel"));
+            command.insert(QStringLiteral("action"), QStringLiteral("SYNC_DATA"));
+            SingleInstanceService::sendJsonCommand(command, QuickPromptProtocol::kSyncTimeout,
+                                                   *sessionServices().logger,
+                                                   QuickPromptProtocol::kWorkerPort);
+        };
+        QObject::connect(&processBasics().translations, &TranslationService::languageChanged,
+                         prompt, sync);
+        QObject::connect(&settings, &AppSettingsNotifier::stateChanged, prompt, sync);
+    }
+
+    QuickPromptProtocol::Metadata quickPromptMetadata(SessionServices &services)
+    {
+        QuickPromptMetadataSources sources;
+        sources.listModels = container.read(projectAiChatViewModelProvider).state().models;
+        sources.listSelectedModelId =
+            container.read(projectAiChatViewModelProvider).state().selectedModel.id;
+        const AiChatState &chat = container.read(aiChatViewModelProvider).state();
+        sources.chatModels = chat.models;
+        sources.chatSelectedModelId = chat.selectedModel.id;
+        const ShellState &state = shell->state();
+        std::optional<QString> workspace =
+            state.currentWorkspace ? std::optional(state.currentWorkspace->id) : std::nullopt;
+        if (!workspace)
+            workspace = services.storage.lastActiveWorkspaceId();
+        if (workspace)
+            sources.cachedModels =
+                aiSessionServices().cache.getCachedModels(*workspace).value_or(QList<AiModel>());
+        for (const ProjectModel &project : state.projects)
+            sources.shellProjects.append(project.toJson());
+        QStringList workspaceIds;
+        for (const WorkspaceModel &known : state.workspaces)
+            workspaceIds.append(known.id);
+        if (workspaceIds.isEmpty())
+            for (const QJsonObject &cached :
+                 services.cache.cachedWorkspaces().value_or(QList<QJsonObject>()))
+                workspaceIds.append(cached.value(QLatin1String("id")).toString());
+        for (const QString &id : std::as_const(workspaceIds))
+            sources.cachedProjectsByWorkspace.append(
+                services.cache.getCachedProjects(id).value_or(QList<QJsonObject>()));
+        sources.languageCode = processBasics().translations.language();
+        sources.themeMode = appThemeModeName(settings.state().themeMode);
+        return chooseMetadata(sources);
+    }
+
+    // A prompt from the quick prompt: the main window comes forward with a new conversation
+    // of the prompt's project (or the workspace-wide space), whose answer streams in.
+    void openSubmittedPrompt(WindowService *service, QuickPromptProtocol::Submission submission)
+    {
+        service->restore();
+        service->show();
+        service->focus();
+        std::optional<ProjectModel> project;
+        if (submission.projectId)
+            for (const ProjectModel &known : shell->state().projects)
+                if (known.id == *submission.projectId)
+                    project = known;
+        AiChatViewModel &chat = container.read(aiChatViewModelProvider);
+        if (submission.modelId)
+            for (const AiModel &model : chat.state().models)
+                if (model.id == *submission.modelId)
+                    chat.selectModel(model);
+        AiNewConversation draft;
+        if (project) {
+            draft.scope = project->id;
+            draft.projectName = project->name;
+            draft.projectColor = project->color;
+            draft.projectIcon = project->icon;
         }
-        if (!registrar)
-            return;
-        if (auto *windows = registrar->plugin<plugins::ExtraWindowsPlugin>())
-            windows->createWindow(QStringLiteral("{\"businessId\":\"quick_prompt\"}"));
+        draft.stagedAttachments = submission.attachments;
+        chat.startNewConversation(draft);
+        // The answer streams into the new conversation; nothing waits for it.
+        chat.sendPrompt(submission.prompt);
+        if (project) {
+            if (!shell->state().selectedProject ||
+                shell->state().selectedProject->id != project->id)
+                shell->selectProject(*project);
+            router->go(QStringLiteral("/projects/") + project->id +
+                       QStringLiteral("/ai/conversation/new"));
+        } else {
+            if (shell->state().selectedProject)
+                shell->clearSelectedProject();
+            router->go(QStringLiteral("/ai/conversation/new"));
+        }
     }
 
     ~WindowScope() override
@@ -1228,6 +1331,7 @@ public:
     QString rearmedFor;
     std::unique_ptr<DesktopTrayService> tray;
     std::unique_ptr<DesktopGlobalHotkeyService> hotkey;
+    std::unique_ptr<QuickAiPromptCoordinator> quickPrompt;
     AppRouter *router = nullptr;
     ShellViewModel *shell = nullptr;
     ShellChrome *chrome = nullptr;
@@ -1305,6 +1409,7 @@ void prepareEngine(QQuickView *window, const MediaServices &media)
         qml_register_types_Vesk_Projects();
         qml_register_types_Vesk_Mail();
         qml_register_types_Vesk_Ai();
+        qml_register_types_Vesk_Ai_QuickPrompt();
         qml_register_types_Vesk_Media();
         qml_register_types_Vesk_Chat();
         qml_register_types_Vesk_Desktop();
@@ -1593,22 +1698,6 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
     QTimer::singleShot(400, window, [reveal] { reveal->trigger(); });
 }
 
-// The quick prompt's processes show the theme the settings choose, as every window does;
-// the worker's start may fix the first one ("--theme=").
-void startQuickPrompt(QQuickView *window, const QString &language, bool hidden,
-                      std::optional<ThemeMode::Mode> firstTheme)
-{
-    TranslationService &translations = processBasics().translations;
-    translations.initialize(language);
-    new WindowTheme(window->engine(), &processBasics().colorScheme, AppLogger::instance(),
-                    firstTheme, window);
-    showView(
-        window, kPendingViewUrl,
-        {{QStringLiteral("title"), translations.translate(QStringLiteral("quick_prompt.title"))}});
-    if (!hidden)
-        whenViewReady(window, [window] { window->show(); });
-}
-
 } // namespace
 
 int startProcess(QQuickView *window, const QStringList &arguments)
@@ -1624,15 +1713,15 @@ int startProcess(QQuickView *window, const QStringList &arguments)
     const ProcessStart start = selectProcessMode(arguments);
     switch (start.mode) {
     case ProcessMode::QuickPromptWorker:
-        startQuickPrompt(window, start.language.value_or(QStringLiteral("fa")), start.hidden,
-                         WindowTheme::firstModeFromArgument(start.theme));
+        QuickPromptWiring::startWorker(window, processBasics().translations,
+                                       &processBasics().colorScheme, start);
         break;
     case ProcessMode::SecondaryWindow:
         startSecondaryWindow(window, start.windowArgument);
         break;
     case ProcessMode::QuickPromptSubWindow:
-        quickPromptWindow() = window;
-        startQuickPrompt(window, QStringLiteral("fa"), false, std::nullopt);
+        QuickPromptWiring::startSubWindow(window, processBasics().translations,
+                                          &processBasics().colorScheme);
         break;
     case ProcessMode::Primary:
         startPrimaryInstance(window, arguments);

@@ -42,6 +42,8 @@ public:
     bool listen(quint16 port);
     bool isListening() const { return server_.isListening(); }
     quint16 port() const { return server_.serverPort(); }
+    // Why the last listen failed.
+    QString errorString() const { return server_.errorString(); }
 
     void setRequestTimeout(std::chrono::milliseconds timeout) { requestTimeout_ = timeout; }
 

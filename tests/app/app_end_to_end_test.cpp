@@ -366,7 +366,8 @@ TEST_F(AppEndToEndTest, SecondaryWindowWithoutAReadableTokenStartsSignedOut)
 }
 
 // The quick prompt's worker and its window show the theme the settings choose, as full
-// windows do, unless the worker's start fixes one; a theme saved later reaches them too.
+// windows do, unless the worker's start fixes one; a theme saved later reaches them too. (One
+// worker per process: a second one could not have the worker's port and would end.)
 TEST_F(AppEndToEndTest, QuickPromptProcessesFollowTheSettingsTheme)
 {
     vesk::writeAppSettingsFile(QJsonObject{{"themeMode", "dark"}}, *vesk::AppLogger::create());
@@ -374,18 +375,20 @@ TEST_F(AppEndToEndTest, QuickPromptProcessesFollowTheSettingsTheme)
     const auto surfaceOf = [](const RunningClient &client) {
         return client.root() ? client.root()->property("color").value<QColor>() : QColor();
     };
-    RunningClient worker(entry, {"--mode=quick_prompt", "--hidden", "--lang=en"});
     RunningClient window(entry, {"multi_window", "1", R"({"businessId":"quick_prompt"})"});
     RunningClient fixedLight(entry, {"--mode=quick_prompt", "--hidden", "--theme=light"});
-    EXPECT_EQ(surfaceOf(worker), darkSurface);
     EXPECT_EQ(surfaceOf(window), darkSurface);
     const QColor lightSurface = surfaceOf(fixedLight);
+    EXPECT_TRUE(lightSurface.isValid());
     EXPECT_NE(lightSurface, darkSurface);
 
     vesk::updateAppSettingsFile([](QJsonObject &file) { file.insert("themeMode", "light"); },
                                 *vesk::AppLogger::create());
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return surfaceOf(window) == lightSurface; }));
+    vesk::updateAppSettingsFile([](QJsonObject &file) { file.insert("themeMode", "dark"); },
+                                *vesk::AppLogger::create());
     EXPECT_TRUE(vesk::test::waitUntil(
-        [&] { return surfaceOf(worker) == lightSurface && surfaceOf(window) == lightSurface; }));
+        [&] { return surfaceOf(window) == darkSurface && surfaceOf(fixedLight) == darkSurface; }));
 }
 
 TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherProcessSignOut)

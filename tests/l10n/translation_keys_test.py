@@ -26,6 +26,10 @@ SOURCE_FOLDERS = ("src", "runner", "plugins")
 # Calls whose argument is not a literal: (file name, argument as written) -> where its keys come
 # from. The sources named there hold their keys as literals, which the scan already reads.
 DYNAMIC_USES = {
+    ("quick_prompt_wiring.cpp", "key"):
+        "the attachment service's error notices (ai.attachments.*) in the quick prompt's window",
+    ("QuickPromptWindow.qml", "root.prompt.noticeKey"):
+        "quick_prompt.submit_failed, the literal of QuickPromptStandalone::handleSubmit",
     ("AiMenuPanel.qml", "modelData.labelKey"):
         "the ai.context_menu.* keys and ai.delete_conversation, the literals of AiMessageMenus",
     ("ChatPage.qml", "dialog.confirmLabel"):

@@ -14,6 +14,7 @@
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/secure_storage_service.h"
+#include "devserver/ai_store.h"
 #include "devserver/dev_server.h"
 
 #include "support/loopback.h"
@@ -21,16 +22,20 @@
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -386,6 +391,157 @@ TEST_F(ClientProcessTest, SignedInAtRestUsesNoProcessorAndCtrlQEndsIt)
     EXPECT_EQ(exitCode(), 0) << logText();
 
     // The Secret Service outlives this test: leave no session behind for the next start.
+    vesk::test::runTask(storage.clearAll());
+}
+
+// Types keys on the private display through xdotool, which the X server delivers as a
+// keyboard would: to the program that grabbed the combination, else to the focused window.
+void xdotool(const QString &display, const QStringList &arguments)
+{
+    QProcess tool;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    tool.setProcessEnvironment(env);
+    tool.start("xdotool", arguments);
+    ASSERT_TRUE(tool.waitForFinished(10000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+}
+
+// The finished conversation the client cached whose text holds `text`, as its file's text.
+QByteArray cachedConversationWith(const QString &home, const QByteArray &text)
+{
+    QDirIterator files(home + "/.vesk/cache", {"conversation_*.json"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray content = file.readAll();
+            if (content.contains(text))
+                return content;
+        }
+    }
+    return {};
+}
+
+// The quick prompt as a user meets it: signed in, the system-wide hotkey (Ctrl+Shift+Space
+// typed by xdotool into the X server, which hands it to the main instance's grab) shows the
+// worker's window; a prompt typed there with a pasted file goes to the main window, which
+// opens the conversation and streams the answer. A second press shows the same worker. With
+// the main instance killed while a submit is under way, the prompt stays in the worker.
+TEST_F(ClientProcessTest, QuickPromptCarriesAPromptWithAFileIntoTheMainWindow)
+{
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is needed";
+    vesk::dev::DevServer server;
+    const quint16 port = server.listenLocal();
+    ASSERT_NE(port, 0);
+    const QString backend = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    qputenv("VESK_BACKEND_URL", backend.toUtf8());
+    const auto logger = vesk::AppLogger::create();
+    vesk::TranslationService translations;
+    vesk::ReleaseGate gate;
+    gate.approve();
+    vesk::ConnectivityService connectivity(QUrl(backend), logger);
+    vesk::ApiClient api(vesk::apiBaseUrlFor(backend), gate, connectivity, translations, logger);
+    vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>(), logger);
+    vesk::LocalCacheService cache(logger, &storage);
+    {
+        vesk::DioAuthRepository repository(api, storage, cache, connectivity, translations);
+        vesk::AuthViewModel auth(repository, storage, *logger, false);
+        auth.enterPhone(QString::fromLatin1(vesk::dev::DevServer::kDemoPhone));
+        ASSERT_TRUE(vesk::test::runTask(auth.requestOtp()));
+        ASSERT_TRUE(vesk::test::runTask(
+            auth.verifyOtp(QString::fromLatin1(vesk::dev::DevServer::kDemoCode))));
+    }
+
+    PrivateDisplay display;
+    ASSERT_TRUE(display.start());
+    start(backend, display.name());
+    ASSERT_TRUE(waitForLog("Route pushed: /ai")) << logText();
+    ASSERT_TRUE(waitForLog("Window revealed and focused.")) << logText();
+    // The worker is started hidden at once and serves its port.
+    ASSERT_TRUE(waitForLog("IPC worker listening on port 58732")) << logText();
+    const qsizetype pidAt = log.indexOf("Quick Prompt worker (pid: ");
+    ASSERT_GE(pidAt, 0) << logText();
+    const qint64 workerPid = log.mid(pidAt + 26, log.indexOf(')', pidAt) - pidAt - 26).toLongLong();
+    ASSERT_GT(workerPid, 0);
+
+    // A file on the clipboard, to paste as an attachment.
+    const QString notes = home.path() + "/meeting-notes.txt";
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Agenda: the quick prompt.\n");
+    }
+    QProcess clipboard;
+    auto clipboardEnv = QProcessEnvironment::systemEnvironment();
+    clipboardEnv.insert("QT_QPA_PLATFORM", "xcb");
+    clipboardEnv.insert("DISPLAY", display.name());
+    clipboard.setProcessEnvironment(clipboardEnv);
+    clipboard.start(QDir(QCoreApplication::applicationDirPath()).filePath("clipboard_holder"),
+                    {notes});
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] { return clipboard.readAllStandardOutput().contains("holding"); }));
+
+    xdotool(display.name(), {"key", "ctrl+shift+space"});
+    xcb_window_t prompt = XCB_NONE;
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        return (prompt = display.findWindow("Vesk Quick Prompt"));
+    })) << logText();
+    const QString promptId = QString::number(prompt);
+    xdotool(display.name(), {"windowfocus", "--sync", promptId});
+    vesk::test::spin(300ms);
+    const QByteArray text = "Summarise the attached notes";
+    xdotool(display.name(), {"type", "--delay", "20", QString::fromLatin1(text)});
+    xdotool(display.name(), {"key", "ctrl+v"});
+    vesk::test::spin(500ms);
+    xdotool(display.name(), {"key", "Return"});
+
+    // The main window opens the new conversation and the answer streams into it.
+    ASSERT_TRUE(waitForLog("Route pushed: /ai/conversation/new")) << logText();
+    QByteArray conversation;
+    ASSERT_TRUE(vesk::test::waitUntil(
+        [&] {
+            log += client.readAllStandardError();
+            conversation = cachedConversationWith(home.path(), text);
+            return conversation.contains("\"assistant\"") &&
+                   conversation.contains(
+                       vesk::dev::AiStore::answerTo(QString::fromLatin1(text)).left(12).toUtf8());
+        },
+        20s))
+        << conversation.toStdString() << logText();
+    EXPECT_TRUE(conversation.contains("meeting-notes.txt"));
+    EXPECT_FALSE(display.findWindow("Vesk Quick Prompt"));
+
+    // A second press shows the same worker: no other is started.
+    xdotool(display.name(), {"key", "ctrl+shift+space"});
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return display.findWindow("Vesk Quick Prompt"); }))
+        << logText();
+    log += client.readAllStandardError();
+    EXPECT_FALSE(log.contains("launching standalone process fallback")) << logText();
+    EXPECT_EQ(log.count("pre-warmed standalone Quick Prompt worker"), 1);
+    EXPECT_EQ(::kill(pid_t(workerPid), 0), 0);
+
+    // The main instance stops mid-submit and is killed: the prompt stays in the worker, whose
+    // window comes back with it.
+    xdotool(display.name(), {"windowfocus", "--sync", promptId});
+    xdotool(display.name(), {"type", "--delay", "20", "Keep this prompt"});
+    vesk::test::spin(300ms);
+    ::kill(pid_t(client.processId()), SIGSTOP);
+    xdotool(display.name(), {"key", "Return"});
+    vesk::test::spin(800ms);
+    ::kill(pid_t(client.processId()), SIGKILL);
+    client.waitForFinished(5000);
+    ASSERT_TRUE(
+        vesk::test::waitUntil([&] { return display.findWindow("Vesk Quick Prompt"); }, 10s));
+    // Past the worker's watchdog: it holds the prompt, so it stays.
+    vesk::test::spin(12s);
+    EXPECT_EQ(::kill(pid_t(workerPid), 0), 0);
+    EXPECT_TRUE(display.findWindow("Vesk Quick Prompt"));
+
+    ::kill(pid_t(workerPid), SIGKILL);
+    clipboard.kill();
+    clipboard.waitForFinished(5000);
     vesk::test::runTask(storage.clearAll());
 }
 

@@ -130,8 +130,11 @@ TEST(RunnerProcess, WindowsOtherThanTheMainOneNeverClaimThePort)
     QByteArray secondaryLog;
     EXPECT_TRUE(waitForOutput(secondary, "Window revealed and focused.", 15000, secondaryLog))
         << secondaryLog.toStdString();
-    EXPECT_FALSE(worker.waitForFinished(500));
-    EXPECT_EQ(worker.state(), QProcess::Running);
+    // The main instance's own worker holds the worker's port: this one, which nobody could
+    // reach, ends with an error code instead of staying.
+    EXPECT_TRUE(worker.waitForFinished(5000));
+    EXPECT_NE(worker.exitCode(), 0);
+    EXPECT_FALSE(worker.readAllStandardError().contains("Starting Vesk"));
     EXPECT_EQ(secondary.state(), QProcess::Running);
 
     for (QProcess *p : {&worker, &secondary, &primary}) {

@@ -1,0 +1,121 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Dialogs
+import Vesk.Ai
+import Vesk.Ai.QuickPrompt
+import Vesk.Core
+import Vesk.UiKit
+
+// The quick prompt's window: the AI prompt input at the bottom centre of a small always-on-top
+// window, files dropped anywhere on it staged as attachments, a tap beside the input or Escape
+// hiding it. Where the desktop composes no transparent windows the page is drawn opaque.
+Item {
+    id: root
+
+    required property QuickPromptStandalone prompt
+    property bool opaque: true
+    // The page's colour where it is drawn opaque.
+    readonly property alias color: page.color
+
+    objectName: "quickPromptWindow"
+    focus: true
+    LayoutMirroring.enabled: I18n.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    Keys.onEscapePressed: root.prompt.escape()
+
+    Rectangle {
+        id: page
+        anchors.fill: parent
+        visible: root.opaque
+        color: AppColors.surface
+        border.width: 1
+        border.color: AppColors.border
+    }
+
+    AiFileDropZone {
+        anchors.fill: parent
+        onFilesDropped: urls => root.prompt.dropFiles(urls)
+
+        // A tap beside the input hides the window and keeps what was typed.
+        MouseArea {
+            objectName: "quickPromptOutside"
+            anchors.fill: parent
+            onClicked: root.prompt.tapOutside()
+        }
+
+        Column {
+            id: inputColumn
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 16
+            width: Math.min(680, parent.width) - 32
+            spacing: 8
+
+            Rectangle {
+                objectName: "quickPromptNotice"
+                width: parent.width
+                height: noticeText.implicitHeight + 16
+                radius: 12
+                visible: root.prompt.noticeKey !== ""
+                color: AppColors.errorSoft
+                AppText {
+                    id: noticeText
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    text: root.prompt.noticeKey !== "" ? qsTrId(root.prompt.noticeKey) : ""
+                    color: AppColors.errorSoftContent
+                    fontSize: 13
+                    wrapMode: Text.WordWrap
+                }
+            }
+
+            // Made anew with every show and after a submit: fresh caret, focus and height.
+            Repeater {
+                model: [root.prompt.inputKey]
+                AiPromptInput {
+                    required property int modelData
+                    objectName: "quickPromptInput"
+                    width: inputColumn.width
+                    hintText: qsTrId("ai.quick_prompt_placeholder")
+                    projectName: ""
+                    text: root.prompt.promptText
+                    models: root.prompt.models
+                    selectedModel: root.prompt.selectedModel
+                    projects: root.prompt.projects
+                    taggedProject: root.prompt.taggedProject
+                    attachments: root.prompt.attachments
+                    allowProjectMentions: true
+                    menusOpenUpward: true
+                    noticesAboveInput: true
+                    autofocus: true
+                    isGenerating: false
+                    escapeAction: () => root.prompt.escape()
+                    onEdited: text => root.prompt.setPromptText(text)
+                    onModelSelected: model => root.prompt.selectModelById(model.id)
+                    onProjectTagged: project => root.prompt.tagProject(project)
+                    onProjectTagCleared: root.prompt.clearTaggedProject()
+                    onAttachmentAdded: attachment => root.prompt.addAttachment(attachment)
+                    onAttachmentRemoved: attachment => root.prompt.removeAttachment(attachment.id)
+                    onPickImages: root.prompt.pickFiles(true)
+                    onPickFiles: root.prompt.pickFiles(false)
+                    onSubmitted: root.prompt.submit()
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: root.prompt
+        function onFileDialogRequested(extensions) {
+            fileDialog.nameFilters = extensions.length > 0 ? ["*." + extensions.join(" *.")] : [];
+            fileDialog.open();
+        }
+    }
+
+    FileDialog {
+        id: fileDialog
+        fileMode: FileDialog.OpenFiles
+        onAccepted: root.prompt.answerFileDialog(selectedFiles)
+        onRejected: root.prompt.answerFileDialog([])
+    }
+}

@@ -1,0 +1,327 @@
+#include "ai/quick_prompt/quick_ai_prompt_coordinator.h"
+
+#include "ai/quick_prompt/quick_prompt_hand_over.h"
+#include "core/logging/app_logger.h"
+#include "desktop/single_instance_service.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <exception>
+
+namespace vesk {
+
+namespace P = QuickPromptProtocol;
+
+namespace {
+// {"action":<action>}
+QJsonObject actionCommand(const char *action)
+{
+    return QJsonObject{{QStringLiteral("action"), QString::fromLatin1(action)}};
+}
+} // namespace
+
+QuickPromptProtocol::Metadata chooseMetadata(const QuickPromptMetadataSources &sources)
+{
+    P::Metadata metadata;
+    for (const QList<AiModel> *candidate :
+         {&sources.listModels, &sources.chatModels, &sources.cachedModels}) {
+        if (!candidate->isEmpty()) {
+            metadata.models = *candidate;
+            break;
+        }
+    }
+    if (metadata.models.isEmpty())
+        metadata.models = builtInAiModels();
+    const auto withId = [&](const QString &id) -> std::optional<AiModel> {
+        if (id.isEmpty())
+            return std::nullopt;
+        for (const AiModel &model : std::as_const(metadata.models))
+            if (model.id == id)
+                return model;
+        return std::nullopt;
+    };
+    metadata.selectedModel =
+        withId(sources.chatSelectedModelId)
+            .value_or(withId(sources.listSelectedModelId).value_or(metadata.models.constFirst()));
+    metadata.projects = sources.shellProjects;
+    if (metadata.projects.isEmpty())
+        for (const QList<QJsonObject> &cached : sources.cachedProjectsByWorkspace)
+            metadata.projects.append(cached);
+    metadata.languageCode =
+        sources.languageCode.isEmpty() ? QStringLiteral("fa") : sources.languageCode;
+    metadata.themeMode = sources.themeMode;
+    return metadata;
+}
+
+QuickAiPromptCoordinator::QuickAiPromptCoordinator(Hooks hooks, Settings settings,
+                                                   std::shared_ptr<AppLogger> logger,
+                                                   QObject *parent)
+    : QObject(parent), hooks_(std::move(hooks)), settings_(std::move(settings)),
+      logger_(std::move(logger))
+{
+    // The program itself: the runner beside the code image's folder (a host that loads the
+    // code image otherwise, such as a test, still starts the real program).
+    if (settings_.program.isEmpty())
+        settings_.program =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(VESK_RUNNER_NAME));
+    if (settings_.workingFolder.isEmpty())
+        settings_.workingFolder = QFileInfo(settings_.program).absolutePath();
+    if (settings_.handOverFolder.isEmpty())
+        settings_.handOverFolder = QuickPromptHandOver::folder();
+    if (!settings_.send) {
+        settings_.send = [log = logger_](QJsonObject command, std::chrono::milliseconds timeout) {
+            return SingleInstanceService::sendJsonCommand(std::move(command), timeout, *log,
+                                                          P::kWorkerPort);
+        };
+    }
+}
+
+QuickAiPromptCoordinator::~QuickAiPromptCoordinator()
+{
+    dispose();
+}
+
+void QuickAiPromptCoordinator::setState(QuickAiPromptState state)
+{
+    if (state == state_)
+        return;
+    state_ = state;
+    emit stateChanged();
+}
+
+void QuickAiPromptCoordinator::registerIpcHandler()
+{
+    if (ipcHandlerRegistered_ || settings_.testMode)
+        return;
+    ipcHandlerRegistered_ = true;
+    QPointer<QuickAiPromptCoordinator> self(this);
+    SingleInstanceService::commandHandler() =
+        [self](QJsonObject command) -> QCoro::Task<std::optional<QString>> {
+        if (!self)
+            co_return std::nullopt;
+        const std::optional<QString> reply = co_await self->handleIpcMessage(std::move(command));
+        co_return reply;
+    };
+}
+
+QStringList QuickAiPromptCoordinator::workerArguments(bool hidden) const
+{
+    const P::Metadata metadata = buildMetadata();
+    QStringList arguments{QStringLiteral("--mode=quick_prompt")};
+    if (hidden)
+        arguments << QStringLiteral("--hidden");
+    arguments << QStringLiteral("--theme=") + metadata.themeMode
+              << QStringLiteral("--lang=") + metadata.languageCode;
+    return arguments;
+}
+
+QProcess *QuickAiPromptCoordinator::startWorker(bool hidden, const QString &stderrPrefix,
+                                                const QString &exitPrefix)
+{
+    auto *process = new QProcess(this);
+    process->setProgram(settings_.program);
+    process->setArguments(workerArguments(hidden));
+    process->setWorkingDirectory(settings_.workingFolder);
+    connect(process, &QProcess::readyReadStandardOutput, process,
+            [process] { process->readAllStandardOutput(); });
+    connect(process, &QProcess::readyReadStandardError, this, [this, process, stderrPrefix] {
+        const QString chunk = QString::fromUtf8(process->readAllStandardError()).trimmed();
+        if (!chunk.isEmpty())
+            logger_->warning(stderrPrefix + chunk);
+    });
+    connect(process, &QProcess::finished, this, [this, process, exitPrefix](int code) {
+        logger_->info(exitPrefix + QString::number(code));
+        if (worker_ == process) {
+            worker_.clear();
+            setState({false, state_.isSubmitting});
+        }
+        process->deleteLater();
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        logger_->warning(QStringLiteral("QuickAiPromptCoordinator: worker could not start: ") +
+                         process->errorString());
+        if (worker_ == process)
+            worker_.clear();
+        process->deleteLater();
+    });
+    worker_ = process;
+    process->start();
+    return process;
+}
+
+QCoro::Task<> QuickAiPromptCoordinator::prewarmSubWindow()
+{
+    // The toolkit's test mode starts no processes.
+    if (worker_ || prewarming_ || disposed_ || settings_.testMode)
+        co_return;
+    prewarming_ = true;
+    QPointer<QuickAiPromptCoordinator> self(this);
+    const std::optional<QString> pong =
+        co_await settings_.send(actionCommand("PING"), P::kPingTimeout);
+    if (!self)
+        co_return;
+    prewarming_ = false;
+    if (pong) {
+        logger_->info(QStringLiteral(
+            "QuickAiPromptCoordinator: worker process already active on port 58732."));
+        co_return;
+    }
+    if (worker_ || disposed_)
+        co_return;
+    QProcess *process =
+        startWorker(true, QStringLiteral("QuickAiPrompt prewarm worker process stderr: "),
+                    QStringLiteral("QuickAiPromptCoordinator: worker process exited with code "));
+    logger_->info(
+        QStringLiteral("QuickAiPromptCoordinator: pre-warmed standalone Quick Prompt worker "
+                       "(pid: %1).")
+            .arg(process->processId()));
+}
+
+void QuickAiPromptCoordinator::endUnresponsiveWorker()
+{
+    QProcess *process = worker_.data();
+    if (!process || process->state() == QProcess::NotRunning)
+        return;
+    logger_->warning(
+        QStringLiteral("QuickAiPromptCoordinator: ending worker (pid: %1) that did not answer.")
+            .arg(process->processId()));
+    worker_.clear();
+    // It does not answer: it is not asked to end, it is ended, which takes no time to wait for.
+    process->kill();
+    process->waitForFinished(int(settings_.stopWait.count()));
+}
+
+QCoro::Task<> QuickAiPromptCoordinator::showQuickPrompt()
+{
+    if (showInProgress_ || disposed_)
+        co_return;
+    if (hooks_.releaseBlocked && hooks_.releaseBlocked()) {
+        logger_->info(QStringLiteral("Quick AI prompt shortcut ignored: application is in "
+                                     "maintenance or force update mode."));
+        co_return;
+    }
+    if (hooks_.signedIn && !hooks_.signedIn()) {
+        logger_->info(QStringLiteral("Quick AI prompt shortcut ignored: user is not "
+                                     "authenticated."));
+        co_return;
+    }
+    if (state_.isVisible) {
+        co_await hideQuickPrompt();
+        co_return;
+    }
+    showInProgress_ = true;
+    QPointer<QuickAiPromptCoordinator> self(this);
+    try {
+        if (!settings_.testMode) {
+            QJsonObject command = buildMetadata().toJson();
+            command.insert(QStringLiteral("action"), QStringLiteral("SHOW"));
+            if (worker_ && hooks_.allowForeground)
+                hooks_.allowForeground(worker_->processId());
+            const std::optional<QString> reply = co_await settings_.send(command, P::kShowTimeout);
+            if (!self)
+                co_return;
+            if (P::replyStatus(reply) == QLatin1String("OK")) {
+                setState({true, state_.isSubmitting});
+            } else {
+                // A worker of ours that does not answer is ended first, so that presses never
+                // leave hidden workers behind.
+                endUnresponsiveWorker();
+                logger_->info(QStringLiteral("QuickAiPromptCoordinator: launching standalone "
+                                             "process fallback: ") +
+                              settings_.program + QStringLiteral(" in ") + settings_.workingFolder);
+                QProcess *process = startWorker(
+                    false, QStringLiteral("QuickAiPrompt standalone fallback process stderr: "),
+                    QStringLiteral(
+                        "QuickAiPromptCoordinator: standalone process exited with code "));
+                if (hooks_.allowForeground)
+                    hooks_.allowForeground(process->processId());
+                setState({true, state_.isSubmitting});
+            }
+        }
+    } catch (const std::exception &error) {
+        logger_->warning(QStringLiteral("QuickAiPromptCoordinator.showQuickPrompt error: ") +
+                         QString::fromUtf8(error.what()));
+    }
+    if (self)
+        showInProgress_ = false;
+}
+
+QCoro::Task<> QuickAiPromptCoordinator::hideQuickPrompt()
+{
+    if (!state_.isVisible)
+        co_return;
+    setState({false, state_.isSubmitting});
+    if (settings_.testMode)
+        co_return;
+    co_await settings_.send(actionCommand("HIDE"), P::kHideTimeout);
+}
+
+QCoro::Task<std::optional<QString>> QuickAiPromptCoordinator::handleIpcMessage(QJsonObject command)
+{
+    const QJsonValue action = command.value(QLatin1String("action"));
+    const QString name = action.isString() ? action.toString() : QString();
+    if (name == QLatin1String("REGISTER_QUICK_PROMPT")) {
+        logger_->info(
+            QStringLiteral("QuickAiPromptCoordinator: standalone process connected via IPC."));
+    } else if (name == QLatin1String("ON_HIDE")) {
+        setState({false, state_.isSubmitting});
+    } else if (name == QLatin1String("SUBMIT_PROMPT")) {
+        P::Submission submission = P::Submission::fromCommand(command);
+        co_await handlePromptSubmitted(std::move(submission));
+    } else if (name == QLatin1String("GET_METADATA")) {
+        co_return QString::fromUtf8(
+            QJsonDocument(buildMetadata().toJson()).toJson(QJsonDocument::Compact));
+    }
+    co_return QStringLiteral("OK");
+}
+
+QCoro::Task<> QuickAiPromptCoordinator::handlePromptSubmitted(P::Submission submission)
+{
+    if (submission.isEmpty())
+        co_return;
+    setState({false, true});
+    submission.attachments =
+        QuickPromptHandOver::receive(submission.attachments, settings_.handOverFolder);
+    QPointer<QuickAiPromptCoordinator> self(this);
+    try {
+        if (hooks_.submit)
+            co_await hooks_.submit(std::move(submission));
+    } catch (const std::exception &error) {
+        if (self)
+            logger_->warning(
+                QStringLiteral("QuickAiPromptCoordinator._handlePromptSubmitted error: ") +
+                QString::fromUtf8(error.what()));
+    }
+    if (self)
+        setState({state_.isVisible, false});
+}
+
+P::Metadata QuickAiPromptCoordinator::buildMetadata() const
+{
+    if (hooks_.metadata)
+        return hooks_.metadata();
+    return chooseMetadata({});
+}
+
+void QuickAiPromptCoordinator::dispose()
+{
+    if (disposed_)
+        return;
+    disposed_ = true;
+    ipcHandlerRegistered_ = false;
+    if (!settings_.testMode) {
+        // Not waited for: the process is on its way out.
+        QCoro::connect(settings_.send(actionCommand("TERMINATE"), P::kTerminateTimeout), qApp,
+                       [](const std::optional<QString> &) {});
+    }
+    if (worker_ && worker_->state() != QProcess::NotRunning)
+        worker_->terminate();
+    worker_.clear();
+}
+
+} // namespace vesk

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "ai/quick_prompt/quick_prompt_protocol.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vesk {
+
+class AppLogger;
+
+struct QuickAiPromptState
+{
+    // The prompt window is believed to be shown.
+    bool isVisible = false;
+    // A submitted prompt is being carried into the main window.
+    bool isSubmitting = false;
+
+    friend bool operator==(const QuickAiPromptState &, const QuickAiPromptState &) = default;
+};
+
+// Where the metadata's lists come from, first non-empty wins (see chooseMetadata).
+struct QuickPromptMetadataSources
+{
+    QList<AiModel> listModels{};
+    QList<AiModel> chatModels{};
+    QList<AiModel> cachedModels{};
+    QString chatSelectedModelId{};
+    QString listSelectedModelId{};
+    QList<QJsonObject> shellProjects{};
+    // The cached projects of each workspace, in workspace order.
+    QList<QList<QJsonObject>> cachedProjectsByWorkspace{};
+    QString languageCode{};
+    QString themeMode{QStringLiteral("system")};
+};
+
+// Models: the conversation list's, else the open conversation's, else the cached ones, else
+// the built-in list; the selected model is the open conversation's, else the list's, else the
+// first. Projects: the shell's, else the cached projects of every workspace joined.
+QuickPromptProtocol::Metadata chooseMetadata(const QuickPromptMetadataSources &sources);
+
+// The main instance's owner of the quick prompt: it keeps a worker process running in the
+// background, shows or hides its window on the hotkey and the tray command, answers the
+// worker's requests for metadata and turns a submitted prompt into a new conversation in the
+// main window.
+class QuickAiPromptCoordinator : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Send =
+        std::function<QCoro::Task<std::optional<QString>>(QJsonObject, std::chrono::milliseconds)>;
+
+    struct Hooks
+    {
+        // Signed in here, or the session flag says another process is.
+        std::function<bool()> signedIn{};
+        // Maintenance, a required update or a blocked gate.
+        std::function<bool()> releaseBlocked{};
+        std::function<QuickPromptProtocol::Metadata()> metadata{};
+        // Shows the main window and starts the conversation; the worker's "OK" waits for it.
+        std::function<QCoro::Task<>(QuickPromptProtocol::Submission)> submit{};
+        // Lets the worker's window take the foreground (where the platform asks for it).
+        std::function<void(qint64)> allowForeground{};
+    };
+
+    struct Settings
+    {
+        // The program started as the worker, and its working folder.
+        QString program{};
+        QString workingFolder{};
+        // Commands to the worker's port; the default sends them to 58732 with the secret.
+        Send send{};
+        // Where the worker hands over attachment contents.
+        QString handOverFolder{};
+        // The toolkit's test mode: no handler slot, no worker started, no worker commands.
+        bool testMode = false;
+        // How long an unresponsive worker is given to end before the next one starts.
+        std::chrono::milliseconds stopWait{1500};
+    };
+
+    QuickAiPromptCoordinator(Hooks hooks, Settings settings, std::shared_ptr<AppLogger> logger,
+                             QObject *parent = nullptr);
+    ~QuickAiPromptCoordinator() override;
+
+    const QuickAiPromptState &state() const { return state_; }
+    QProcess *workerProcess() const { return worker_.data(); }
+
+    // Puts handleIpcMessage into the single-instance server's handler slot (not in test mode).
+    void registerIpcHandler();
+    // Makes sure a hidden worker runs; calls that overlap a running one return at once.
+    QCoro::Task<> prewarmSubWindow();
+    // Shows the prompt, or hides it when it is believed shown.
+    QCoro::Task<> showQuickPrompt();
+    QCoro::Task<> hideQuickPrompt();
+    // The reply to a quick-prompt command that reached the main instance with the secret.
+    // Throws std::invalid_argument for a member of the wrong kind.
+    QCoro::Task<std::optional<QString>> handleIpcMessage(QJsonObject command);
+    QuickPromptProtocol::Metadata buildMetadata() const;
+    // TERMINATE to the worker, and the worker this coordinator started ended.
+    void dispose();
+
+    // The worker's command line, hidden or shown.
+    QStringList workerArguments(bool hidden) const;
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    QCoro::Task<> handlePromptSubmitted(QuickPromptProtocol::Submission submission);
+    QProcess *startWorker(bool hidden, const QString &stderrPrefix, const QString &exitPrefix);
+    void endUnresponsiveWorker();
+    void setState(QuickAiPromptState state);
+
+    Hooks hooks_;
+    Settings settings_;
+    std::shared_ptr<AppLogger> logger_;
+    QuickAiPromptState state_;
+    QPointer<QProcess> worker_;
+    bool ipcHandlerRegistered_ = false;
+    bool showInProgress_ = false;
+    bool prewarming_ = false;
+    bool disposed_ = false;
+};
+
+} // namespace vesk

@@ -1,0 +1,143 @@
+#include "ai/quick_prompt/quick_prompt_protocol.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <stdexcept>
+
+namespace vesk::QuickPromptProtocol {
+
+namespace {
+
+// Text, or none for an absent or null member; anything else is refused.
+std::optional<QString> optionalText(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    if (!value.isString())
+        throw std::invalid_argument(std::string("\"") + key + "\" must be text");
+    return value.toString();
+}
+
+} // namespace
+
+ParsedCommand parseCommandLine(const QString &line)
+{
+    ParsedCommand parsed;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(line.trimmed().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        parsed.error = error.errorString();
+        return parsed;
+    }
+    if (!document.isObject()) {
+        parsed.error = QStringLiteral("not a JSON object");
+        return parsed;
+    }
+    const QJsonValue action = document.object().value(QLatin1String("action"));
+    if (!action.isString()) {
+        parsed.error = QStringLiteral("\"action\" must be text");
+        return parsed;
+    }
+    parsed.command = document.object();
+    parsed.action = action.toString();
+    return parsed;
+}
+
+bool presentsSecret(const QJsonObject &command, const QString &secret)
+{
+    if (secret.isEmpty())
+        return false;
+    const QJsonValue token = command.value(QLatin1String("token"));
+    if (!token.isString())
+        return false;
+    // Compared in full whatever the first difference, so the time taken says nothing.
+    const QByteArray given = token.toString().toUtf8();
+    const QByteArray expected = secret.toUtf8();
+    unsigned difference = given.size() == expected.size() ? 0U : 1U;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        difference |= unsigned(uchar(expected.at(i)) ^ uchar(i < given.size() ? given.at(i) : 0));
+    return difference == 0;
+}
+
+QString statusReply(const QString &status)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("status"), status}})
+                                 .toJson(QJsonDocument::Compact));
+}
+
+std::optional<QString> replyStatus(const std::optional<QString> &line)
+{
+    if (!line)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(line->toUtf8());
+    const QJsonValue status = document.object().value(QLatin1String("status"));
+    if (!status.isString())
+        return std::nullopt;
+    return status.toString();
+}
+
+QJsonObject metadataProject(QJsonObject project)
+{
+    for (const char *key : {"share_token", "shareToken", "system_prompt", "systemPrompt"})
+        project.remove(QLatin1String(key));
+    return project;
+}
+
+QJsonObject Metadata::toJson() const
+{
+    QJsonArray projectArray;
+    for (const QJsonObject &project : projects)
+        projectArray.append(metadataProject(project));
+    QJsonArray modelArray;
+    for (const AiModel &model : models)
+        modelArray.append(model.toJson());
+    const bool rtl = languageCode == QLatin1String("fa") || languageCode == QLatin1String("ar");
+    return QJsonObject{{QStringLiteral("projects"), projectArray},
+                       {QStringLiteral("models"), modelArray},
+                       {QStringLiteral("selectedModel"), selectedModel.toJson()},
+                       {QStringLiteral("isRtl"), rtl},
+                       {QStringLiteral("languageCode"), languageCode},
+                       {QStringLiteral("themeMode"), themeMode}};
+}
+
+Submission Submission::fromCommand(const QJsonObject &command)
+{
+    Submission submission;
+    submission.prompt = optionalText(command, "prompt").value_or(QString());
+    submission.projectId = optionalText(command, "projectId");
+    submission.modelId = optionalText(command, "modelId");
+    const QJsonValue attachments = command.value(QLatin1String("attachments"));
+    if (!attachments.isUndefined() && !attachments.isNull()) {
+        if (!attachments.isArray())
+            throw std::invalid_argument("\"attachments\" must be a list");
+        for (const QJsonValue &entry : attachments.toArray()) {
+            if (!entry.isObject())
+                throw std::invalid_argument("an attachment must be an object");
+            submission.attachments.append(AiPromptAttachment::fromJson(entry.toObject()));
+        }
+    }
+    return submission;
+}
+
+QJsonObject Submission::toCommand() const
+{
+    QJsonArray attachmentArray;
+    for (const AiPromptAttachment &attachment : attachments)
+        attachmentArray.append(attachment.toJson());
+    return QJsonObject{
+        {QStringLiteral("action"), QStringLiteral("SUBMIT_PROMPT")},
+        {QStringLiteral("prompt"), prompt},
+        {QStringLiteral("projectId"), projectId ? QJsonValue(*projectId) : QJsonValue()},
+        {QStringLiteral("modelId"), modelId ? QJsonValue(*modelId) : QJsonValue()},
+        {QStringLiteral("attachments"), attachmentArray}};
+}
+
+bool Submission::isEmpty() const
+{
+    return prompt.isEmpty() && attachments.isEmpty() && !projectId;
+}
+
+} // namespace vesk::QuickPromptProtocol

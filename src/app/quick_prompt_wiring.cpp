@@ -1,0 +1,241 @@
+#include "app/quick_prompt_wiring.h"
+
+#include "ai/data/ai_cache_service.h"
+#include "ai/quick_prompt/quick_prompt_standalone.h"
+#include "app/window_theme.h"
+#include "core/i18n/translation_service.h"
+#include "core/logging/app_logger.h"
+#include "core/network/socket_connect.h"
+#include "core/storage/keychain_protected_store.h"
+#include "core/storage/local_cache_service.h"
+#include "core/storage/secure_storage_service.h"
+#include "desktop/single_instance_service.h"
+#include "ui_kit/overlays/app_toasts.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHostAddress>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QScreen>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <csignal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace vesk::QuickPromptWiring {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Vesk Quick Prompt");
+const QUrl kWindowUrl(QStringLiteral("qrc:/Vesk/Ai/QuickPrompt/QuickPromptWindow.qml"));
+
+// The worker's window: frameless, above every other window, out of the taskbar.
+class ViewHost : public QuickPromptWindowHost
+{
+public:
+    explicit ViewHost(QQuickView *view) : view_(view) {}
+
+    std::optional<QRect> primaryWorkArea() override
+    {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return std::nullopt;
+        const QRect area = screen->availableGeometry();
+        return area.isValid() ? std::optional(area) : std::optional(screen->geometry());
+    }
+    void showAt(const QRect &bounds) override
+    {
+        view_->setGeometry(bounds);
+        present();
+    }
+    void showCentred(const QSize &size) override
+    {
+        view_->resize(size);
+        if (QScreen *screen = view_->screen())
+            view_->setPosition(screen->geometry().center() -
+                               QPoint(size.width(), size.height()) / 2);
+        present();
+    }
+    void hide() override { view_->hide(); }
+    void focus() override
+    {
+        view_->raise();
+        view_->requestActivate();
+    }
+
+private:
+    void present()
+    {
+        if (view_->windowState() & Qt::WindowMinimized)
+            view_->setWindowState(Qt::WindowNoState);
+        view_->show();
+        focus();
+    }
+
+    QQuickView *view_;
+};
+
+void prepareWindow(QQuickView *window)
+{
+    window->setTitle(kTitle);
+    window->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+    window->resize(QuickPromptStandalone::kWidth, QuickPromptStandalone::kHeight);
+    window->setResizeMode(QQuickView::SizeRootObjectToView);
+#ifdef Q_OS_WIN
+    // Only a composing desktop shows a transparent window as such; an X server without a
+    // compositor shows it black.
+    window->setColor(Qt::transparent);
+#endif
+}
+
+bool drawsOpaque()
+{
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The cached models and projects of the last active workspace.
+void loadCaches(QuickPromptStandalone &prompt, const std::shared_ptr<AppLogger> &logger)
+{
+    try {
+        static auto *storage =
+            new SecureStorageService(std::make_shared<KeychainProtectedStore>(), logger);
+        static auto *cache = new LocalCacheService(logger, storage);
+        static auto *aiCache = new AiCacheService(*cache);
+        const std::optional<QString> workspace = storage->lastActiveWorkspaceId();
+        if (!workspace)
+            return;
+        prompt.loadInitialState(
+            aiCache->getCachedModels(*workspace).value_or(QList<AiModel>()),
+            cache->getCachedProjects(*workspace).value_or(QList<QJsonObject>()));
+    } catch (...) {
+    }
+}
+
+QuickPromptStandalone *makePrompt(QQuickView *window, TranslationService &translations,
+                                  WindowTheme *theme, QuickPromptStandalone::Hooks hooks,
+                                  QuickPromptStandalone::Options options)
+{
+    std::shared_ptr<AppLogger> logger = AppLogger::instance();
+    auto *host = new ViewHost(window);
+    hooks.switchLanguage = [&translations](const QString &code) {
+        if (TranslationService::supportedLocales().contains(code))
+            translations.setLocale(code);
+    };
+    hooks.currentLanguage = [&translations] { return translations.language(); };
+    hooks.applyTheme = [theme](const QString &mode) {
+        theme->controller().setMode(
+            WindowTheme::firstModeFromArgument(mode).value_or(ThemeMode::System));
+    };
+    hooks.showErrorNotice = [window, &translations](const QString &key) {
+        static const int toastsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
+        if (auto *toasts = window->engine()->singletonInstance<AppToasts *>(toastsType))
+            toasts->show(translations.translate(key), ColorRole::Error);
+    };
+    auto *prompt =
+        new QuickPromptStandalone(*host, std::move(hooks), std::move(options), logger, window);
+    QObject::connect(prompt, &QObject::destroyed, [host] { delete host; });
+    QObject::connect(window, &QWindow::activeChanged, prompt,
+                     [prompt, window] { prompt->windowActiveChanged(window->isActive()); });
+    window->setInitialProperties(
+        {{QStringLiteral("prompt"), QVariant::fromValue<QObject *>(prompt)},
+         {QStringLiteral("opaque"), drawsOpaque()}});
+    window->setSource(kWindowUrl);
+    return prompt;
+}
+
+} // namespace
+
+void startWorker(QQuickView *window, TranslationService &translations,
+                 SystemColorScheme *colorScheme, const ProcessStart &start)
+{
+#ifndef Q_OS_WIN
+    // The main instance reads this process's error output; once it is gone, a log line must
+    // not end the process that may hold the user's unsent prompt.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    translations.initialize(start.language.value_or(QStringLiteral("fa")));
+    std::shared_ptr<AppLogger> logger = AppLogger::instance();
+    auto *theme = new WindowTheme(window->engine(), colorScheme, logger,
+                                  WindowTheme::firstModeFromArgument(start.theme), window);
+    prepareWindow(window);
+
+    QuickPromptStandalone::Hooks hooks;
+    hooks.sendToMain = [logger](QJsonObject command, std::chrono::milliseconds timeout) {
+        return SingleInstanceService::sendJsonCommand(std::move(command), timeout, *logger,
+                                                      SingleInstanceService::kMainPort);
+    };
+    hooks.probeMain = [](std::chrono::milliseconds timeout) -> QCoro::Task<bool> {
+        QTcpSocket socket;
+        const SocketConnectResult result =
+            co_await connectSocket(socket, QHostAddress(QHostAddress::LocalHost),
+                                   SingleInstanceService::kMainPort, timeout);
+        socket.abort();
+        co_return result.connected;
+    };
+    hooks.secret = [] { return SingleInstanceService::readSecret(); };
+    hooks.exit = [](int code) { QCoreApplication::exit(code); };
+    QuickPromptStandalone::Options options;
+    options.hidden = start.hidden;
+    QuickPromptStandalone *prompt =
+        makePrompt(window, translations, theme, std::move(hooks), std::move(options));
+    loadCaches(*prompt, logger);
+    QCoro::connect(prompt->start(), prompt, [](bool serving) {
+        // Nobody could reach a worker without its port: it ends with an error code.
+        if (!serving)
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
+    });
+}
+
+void startSubWindow(QQuickView *window, TranslationService &translations,
+                    SystemColorScheme *colorScheme)
+{
+    translations.initialize(QStringLiteral("fa"));
+    std::shared_ptr<AppLogger> logger = AppLogger::instance();
+    auto *theme = new WindowTheme(window->engine(), colorScheme, logger, std::nullopt, window);
+    prepareWindow(window);
+    QuickPromptStandalone::Hooks hooks;
+    // No window of this program handles the quick prompt's channel: every call is refused.
+    hooks.sendToMain = [](QJsonObject command,
+                          std::chrono::milliseconds) -> QCoro::Task<std::optional<QString>> {
+        const QString action = command.value(QLatin1String("action")).toString();
+        const QString method = action == QLatin1String("ON_HIDE")         ? QStringLiteral("onHide")
+                               : action == QLatin1String("SUBMIT_PROMPT") ? QStringLiteral("submit")
+                                                                          : action;
+        qDebug().noquote() << QStringLiteral("[QuickPromptSubWindow] Channel invokeMethod \"%1\" "
+                                             "suppressed: no handler on vesk_quick_prompt_channel")
+                                  .arg(method);
+        co_return std::nullopt;
+    };
+    QuickPromptStandalone::Options options;
+    options.hidden = true;
+    makePrompt(window, translations, theme, std::move(hooks), std::move(options));
+    // "ready" before the window is prepared and once it is; nobody hears either.
+    for (int i = 0; i < 2; ++i)
+        qDebug().noquote() << QStringLiteral("[QuickPromptSubWindow] Channel invokeMethod "
+                                             "\"ready\" suppressed: no handler on "
+                                             "vesk_quick_prompt_channel");
+}
+
+void allowForegroundWindow(qint64 processId)
+{
+#ifdef Q_OS_WIN
+    const BOOL allowed = AllowSetForegroundWindow(DWORD(processId));
+    AppLogger::instance()->info(
+        QStringLiteral("Win32FocusHelper.allowSetForegroundWindow(pid=%1) => %2")
+            .arg(processId)
+            .arg(allowed ? QStringLiteral("true") : QStringLiteral("false")));
+#else
+    Q_UNUSED(processId);
+#endif
+}
+
+} // namespace vesk::QuickPromptWiring

@@ -1,0 +1,288 @@
+// The worker's window state with a window and a main instance of the test's own: metadata,
+// showing and hiding, the blur rule, submitting (taken or not), the watchdog and the port.
+
+#include "ai/quick_prompt/quick_prompt_standalone.h"
+#include "ai/quick_prompt/quick_prompt_worker_server.h"
+#include "core/logging/app_logger.h"
+
+#include "support/run_task.h"
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QTcpServer>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct FakeWindow : QuickPromptWindowHost
+{
+    std::optional<QRect> area = QRect(0, 0, 1600, 900);
+    std::optional<QRect> shownAt;
+    bool visible = false;
+    int shows = 0;
+
+    std::optional<QRect> primaryWorkArea() override { return area; }
+    void showAt(const QRect &bounds) override
+    {
+        shownAt = bounds;
+        visible = true;
+        ++shows;
+    }
+    void showCentred(const QSize &) override
+    {
+        visible = true;
+        ++shows;
+    }
+    void hide() override { visible = false; }
+    void focus() override {}
+};
+
+class StandaloneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { LogFacility::instance().setPrinting(false); }
+    void TearDown() override { LogFacility::instance().setPrinting(true); }
+
+    std::unique_ptr<QuickPromptStandalone> make(bool hidden = true, quint16 port = 0)
+    {
+        QuickPromptStandalone::Hooks hooks;
+        hooks.sendToMain =
+            [this](QJsonObject command,
+                   std::chrono::milliseconds) -> QCoro::Task<std::optional<QString>> {
+            toMain.append(command);
+            co_return mainReplies.value(command.value("action").toString());
+        };
+        hooks.probeMain = [this](std::chrono::milliseconds) -> QCoro::Task<bool> {
+            co_return mainReachable;
+        };
+        hooks.exit = [this](int code) { exitCode = code; };
+        hooks.now = [this] { return clock; };
+        hooks.applyTheme = [this](const QString &mode) { theme = mode; };
+        hooks.switchLanguage = [this](const QString &code) { language = code; };
+        hooks.currentLanguage = [this] { return language; };
+        hooks.secret = [] { return QStringLiteral("s"); };
+        QuickPromptStandalone::Options options;
+        options.hidden = hidden;
+        options.workerPort = port;
+        options.handOverFolder = home.filePath(".vesk/quick_prompt");
+        return std::make_unique<QuickPromptStandalone>(window, hooks, options, AppLogger::create());
+    }
+
+    QStringList actionsToMain() const
+    {
+        QStringList actions;
+        for (const QJsonObject &command : toMain)
+            actions << command.value("action").toString();
+        return actions;
+    }
+
+    test::TempHome home;
+    FakeWindow window;
+    QList<QJsonObject> toMain;
+    QHash<QString, std::optional<QString>> mainReplies{{"SUBMIT_PROMPT", "OK"}};
+    bool mainReachable = true;
+    std::optional<int> exitCode;
+    QDateTime clock = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    QString theme;
+    QString language = "fa";
+};
+
+TEST_F(StandaloneTest, metadataReplacesWhatItCarriesAndLeavesTheRest)
+{
+    auto prompt = make();
+    const QJsonObject chosen{{"id", "gemini-x"}, {"name", "Gemini X"}};
+    prompt->selectModelById(prompt->models().at(1).id);
+    prompt->applyMetadata(
+        {{"selectedModel", chosen},
+         {"projects",
+          QJsonArray{QJsonObject{{"id", "p1"}, {"title", "Atlas"}, {"share_token", "tok"}}}},
+         {"themeMode", "sepia"},
+         {"languageCode", "en"}});
+    EXPECT_EQ(prompt->selectedModel().id, "gemini-x");
+    EXPECT_EQ(prompt->models(), builtInAiModels());
+    ASSERT_EQ(prompt->projects().size(), 1);
+    EXPECT_FALSE(prompt->projects().first().contains("share_token"));
+    EXPECT_EQ(theme, "system");
+    EXPECT_EQ(language, "en");
+
+    // Absent members and members of another kind change nothing.
+    prompt->applyMetadata({{"models", "none"}, {"selectedModel", 3}});
+    EXPECT_EQ(prompt->selectedModel().id, "gemini-x");
+    EXPECT_EQ(prompt->models(), builtInAiModels());
+}
+
+TEST_F(StandaloneTest, showsAtTheBottomCentreOfTheWorkAreaOrInTheMiddle)
+{
+    auto prompt = make();
+    prompt->positionAndShow();
+    EXPECT_EQ(window.shownAt, QRect(460, 900 - 440 - 24, 680, 440));
+    EXPECT_TRUE(prompt->windowShown());
+    window.area.reset();
+    window.shownAt.reset();
+    prompt->positionAndShow();
+    EXPECT_TRUE(window.visible);
+    EXPECT_FALSE(window.shownAt);
+}
+
+struct BlurCase
+{
+    const char *name;
+    int secondsShown;
+    QString text;
+    bool withAttachment;
+    bool hides;
+};
+
+class BlurTest : public StandaloneTest, public ::testing::WithParamInterface<BlurCase>
+{};
+
+TEST_P(BlurTest, hidesOnLosingFocusOnlyWhenEmptyAndShownLongEnough)
+{
+    const BlurCase &c = GetParam();
+    auto prompt = make();
+    prompt->positionAndShow();
+    prompt->setPromptText(c.text);
+    if (c.withAttachment) {
+        AiPromptAttachment attachment;
+        attachment.id = "file_1";
+        prompt->addAttachment(QVariant::fromValue(attachment));
+    }
+    clock = clock.addSecs(c.secondsShown);
+    prompt->windowActiveChanged(false);
+    EXPECT_EQ(!window.visible, c.hides) << c.name;
+    EXPECT_EQ(actionsToMain().contains("ON_HIDE"), c.hides) << c.name;
+    EXPECT_EQ(prompt->promptText(), c.text) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, BlurTest,
+                         ::testing::Values(BlurCase{"shown_a_second_ago", 1, "", false, false},
+                                           BlurCase{"shown_three_seconds_ago", 3, "", false, true},
+                                           BlurCase{"with_text", 30, "hi", false, false},
+                                           BlurCase{"blank_text_counts_as_empty", 3, "   ", false,
+                                                    true},
+                                           BlurCase{"with_attachment", 30, "", true, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StandaloneTest, escapeClearsATapBesideKeepsAndHideFromTheMainInstanceTellsNobody)
+{
+    auto prompt = make();
+    prompt->positionAndShow();
+    prompt->setPromptText("draft");
+    prompt->tapOutside();
+    EXPECT_FALSE(window.visible);
+    EXPECT_EQ(prompt->promptText(), "draft");
+    prompt->positionAndShow();
+    prompt->escape();
+    EXPECT_EQ(prompt->promptText(), "");
+    EXPECT_EQ(actionsToMain(), QStringList({"ON_HIDE", "ON_HIDE"}));
+
+    // HIDE from the main instance, through the worker's port.
+    prompt->positionAndShow();
+    prompt->setPromptText("kept");
+    test::runTask(prompt->server()->handleLine(R"({"action":"HIDE","token":"s"})"));
+    EXPECT_FALSE(window.visible);
+    EXPECT_EQ(prompt->promptText(), "kept");
+    EXPECT_EQ(actionsToMain().size(), 2);
+}
+
+TEST_F(StandaloneTest, aTakenSubmitClearsTheInputAndSendsNoOnHide)
+{
+    auto prompt = make();
+    prompt->applyMetadata(
+        {{"projects", QJsonArray{QJsonObject{{"id", "p1"}, {"title", "Atlas"}}}}});
+    prompt->positionAndShow();
+    prompt->tagProject({{"id", "p1"}});
+    // A tagged project alone is a prompt: its text is empty.
+    EXPECT_TRUE(test::runTask(prompt->handleSubmit()));
+    ASSERT_EQ(actionsToMain(), QStringList({"SUBMIT_PROMPT"}));
+    const QJsonObject submit = toMain.first();
+    EXPECT_EQ(submit.value("prompt"), QJsonValue(""));
+    EXPECT_EQ(submit.value("projectId").toString(), "p1");
+    EXPECT_EQ(submit.value("modelId").toString(), prompt->selectedModel().id);
+    EXPECT_FALSE(window.visible);
+    EXPECT_TRUE(prompt->taggedProjectValue().isEmpty());
+    EXPECT_EQ(prompt->noticeKey(), "");
+
+    // Nothing to send: nothing happens.
+    EXPECT_FALSE(test::runTask(prompt->handleSubmit()));
+    EXPECT_EQ(toMain.size(), 1);
+}
+
+// A submit the main instance does not take with "OK" (gone, refused, too slow) keeps the
+// text and attachments, shows the window again and says so.
+class UntakenSubmitTest : public StandaloneTest,
+                          public ::testing::WithParamInterface<std::optional<QString>>
+{};
+
+TEST_P(UntakenSubmitTest, keepsEverythingAndShowsTheWindowAgain)
+{
+    mainReplies["SUBMIT_PROMPT"] = GetParam();
+    auto prompt = make();
+    prompt->positionAndShow();
+    prompt->setPromptText("  what is due today?  ");
+    AiPromptAttachment pasted;
+    pasted.id = "pasted-text-1";
+    pasted.name = "pasted-text.txt";
+    pasted.bytes = QByteArray("long text");
+    prompt->addAttachment(QVariant::fromValue(pasted));
+    const int shows = window.shows;
+
+    EXPECT_FALSE(test::runTask(prompt->handleSubmit()));
+    EXPECT_EQ(toMain.first().value("prompt").toString(), "what is due today?");
+    EXPECT_EQ(prompt->promptText(), "  what is due today?  ");
+    ASSERT_EQ(prompt->attachments().size(), 1);
+    EXPECT_EQ(prompt->attachments().first().bytes, QByteArray("long text"));
+    EXPECT_TRUE(window.visible);
+    EXPECT_GT(window.shows, shows);
+    EXPECT_EQ(prompt->noticeKey(), "quick_prompt.submit_failed");
+    // The hand-over file it wrote is gone again.
+    EXPECT_TRUE(QDir(home.filePath(".vesk/quick_prompt")).isEmpty());
+    // The main instance is unreachable, but the worker holds the prompt: it stays.
+    mainReachable = false;
+    test::runTask(prompt->watchdogTick());
+    EXPECT_FALSE(exitCode);
+    // Once the user lets it go, the next tick ends the worker.
+    prompt->escape();
+    test::runTask(prompt->watchdogTick());
+    EXPECT_EQ(exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, UntakenSubmitTest,
+                         ::testing::Values(std::nullopt, QString("ERROR: unauthorised")),
+                         [](const auto &info) {
+                             return std::string(info.param ? "refused" : "no_reply");
+                         });
+
+TEST_F(StandaloneTest, theWatchdogLeavesAWorkerAloneWhileTheMainInstanceAnswers)
+{
+    auto prompt = make();
+    test::runTask(prompt->watchdogTick());
+    EXPECT_FALSE(exitCode);
+    mainReachable = false;
+    test::runTask(prompt->watchdogTick());
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(StandaloneTest, startAsksForMetadataAndFailsWhenThePortIsTaken)
+{
+    mainReplies["GET_METADATA"] = R"({"languageCode":"en","models":[{"id":"m1","name":"M1"}]})";
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+    auto blocked = make(true, holder.serverPort());
+    EXPECT_FALSE(test::runTask(blocked->start()));
+
+    auto prompt = make(false, 0);
+    EXPECT_TRUE(test::runTask(prompt->start()));
+    EXPECT_TRUE(window.visible);
+    EXPECT_EQ(actionsToMain(), QStringList({"GET_METADATA"}));
+    EXPECT_EQ(prompt->models().first().id, "m1");
+    EXPECT_EQ(language, "en");
+}
+
+} // namespace
