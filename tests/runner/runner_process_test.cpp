@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,21 @@ bool waitForOutput(QProcess &process, const QByteArray &text, int ms, QByteArray
             return true;
         if (process.state() == QProcess::NotRunning)
             break;
+    }
+    return false;
+}
+
+// Whether something accepts connections on that loopback port within `ms`.
+bool waitForListener(quint16 port, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QTcpSocket probe;
+        probe.connectToHost(QStringLiteral("127.0.0.1"), port);
+        if (probe.waitForConnected(200))
+            return true;
+        QThread::msleep(50);
     }
     return false;
 }
@@ -120,6 +137,8 @@ TEST(RunnerProcess, WindowsOtherThanTheMainOneNeverClaimThePort)
     primary.start(programPath(), {});
     QByteArray primaryLog;
     ASSERT_TRUE(waitForOutput(primary, "Window revealed and focused.", 15000, primaryLog));
+    // The main instance starts its own worker as it comes up; this test's worker comes second.
+    ASSERT_TRUE(waitForListener(58732, 15000));
 
     QProcess worker;
     worker.setProcessEnvironment(environmentWithHome(home.path()));
