@@ -15,8 +15,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHostAddress>
+#include <QPainterPath>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
+#include <QRegion>
 #include <QScreen>
 #include <QTcpSocket>
 #include <QTimer>
@@ -80,25 +83,57 @@ private:
     QQuickView *view_;
 };
 
+// The window's visible shape: the pieces of the prompt (the visible children of the item named
+// "quickPromptShape", each rounded by its own `radius`, else by the shape's) and every popup
+// open above it.
+QRegion visibleShape(QQuickView *window)
+{
+    QRegion region;
+    const QQuickItem *root = window->rootObject();
+    if (!root)
+        return region;
+    const auto addRounded = [&region](const QQuickItem *item, qreal radius) {
+        const QRectF bounds = item->mapRectToScene(item->boundingRect());
+        if (!item->isVisible() || bounds.isEmpty())
+            return;
+        QPainterPath outline;
+        outline.addRoundedRect(bounds, radius, radius);
+        region += QRegion(outline.toFillPolygon().toPolygon());
+    };
+    if (auto *shape = root->findChild<QQuickItem *>(QStringLiteral("quickPromptShape"))) {
+        for (const QQuickItem *piece : shape->childItems()) {
+            const QVariant own = piece->property("radius");
+            addRounded(piece, own.isValid() ? own.toReal() : shape->property("radius").toReal());
+        }
+    }
+    // Popups live in the window's overlay, beside the root item, rounded as their backgrounds.
+    for (const QQuickItem *layer : window->contentItem()->childItems()) {
+        if (layer == root)
+            continue;
+        for (const QQuickItem *popup : layer->childItems()) {
+            const auto *background = popup->property("background").value<QQuickItem *>();
+            addRounded(popup, background ? background->property("radius").toReal() : 0);
+        }
+    }
+    return region;
+}
+
 void prepareWindow(QQuickView *window)
 {
     window->setTitle(kTitle);
     window->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
     window->resize(QuickPromptStandalone::kWidth, QuickPromptStandalone::kHeight);
     window->setResizeMode(QQuickView::SizeRootObjectToView);
-#ifdef Q_OS_WIN
-    // Only a composing desktop shows a transparent window as such; an X server without a
-    // compositor shows it black.
     window->setColor(Qt::transparent);
-#endif
-}
-
-bool drawsOpaque()
-{
-#ifdef Q_OS_WIN
-    return false;
-#else
-    return true;
+#ifndef Q_OS_WIN
+    // An X server without a compositor shows a transparent window black: the window is cut to
+    // what it shows, measured as each frame begins, and clicks beside it reach the windows
+    // below, as they do through a transparent one.
+    QObject::connect(window, &QQuickWindow::afterAnimating, window, [window] {
+        const QRegion shape = visibleShape(window);
+        if (!shape.isEmpty() && shape != window->mask())
+            window->setMask(shape);
+    });
 #endif
 }
 
@@ -146,8 +181,7 @@ QuickPromptStandalone *makePrompt(QQuickView *window, TranslationService &transl
     QObject::connect(window, &QWindow::activeChanged, prompt,
                      [prompt, window] { prompt->windowActiveChanged(window->isActive()); });
     window->setInitialProperties(
-        {{QStringLiteral("prompt"), QVariant::fromValue<QObject *>(prompt)},
-         {QStringLiteral("opaque"), drawsOpaque()}});
+        {{QStringLiteral("prompt"), QVariant::fromValue<QObject *>(prompt)}});
     window->setSource(kWindowUrl);
     return prompt;
 }

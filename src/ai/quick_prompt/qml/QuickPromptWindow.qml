@@ -8,29 +8,18 @@ import Vesk.UiKit
 
 // The quick prompt's window: the AI prompt input at the bottom centre of a small always-on-top
 // window, files dropped anywhere on it staged as attachments, a tap beside the input or Escape
-// hiding it. Where the desktop composes no transparent windows the page is drawn opaque.
+// hiding it. The page is transparent; where no compositor draws transparent windows the
+// window is cut to the prompt ("quickPromptShape") and its open menus.
 Item {
     id: root
 
     required property QuickPromptStandalone prompt
-    property bool opaque: true
-    // The page's colour where it is drawn opaque.
-    readonly property alias color: page.color
 
     objectName: "quickPromptWindow"
     focus: true
     LayoutMirroring.enabled: I18n.rightToLeft
     LayoutMirroring.childrenInherit: true
     Keys.onEscapePressed: root.prompt.escape()
-
-    Rectangle {
-        id: page
-        anchors.fill: parent
-        visible: root.opaque
-        color: AppColors.surface
-        border.width: 1
-        border.color: AppColors.border
-    }
 
     AiFileDropZone {
         anchors.fill: parent
@@ -45,6 +34,9 @@ Item {
 
         Column {
             id: inputColumn
+            // The prompt's box is rounded by 24; the window's shape follows its pieces.
+            readonly property real radius: 24
+            objectName: "quickPromptShape"
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 16
