@@ -143,8 +143,10 @@ Column {
                 Component.onCompleted: appear.start()
                 SequentialAnimation {
                     id: appear
-                    ScriptAction {
-                        script: rise.y = entry.height * 0.04
+                    PropertyAction {
+                        target: rise
+                        property: "y"
+                        value: entry.height * 0.04
                     }
                     PauseAnimation {
                         duration: 35 * entry.index
