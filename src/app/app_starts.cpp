@@ -537,6 +537,43 @@ public:
             [this]() -> ProjectAiChatViewModel & {
                 return container.read(projectAiChatViewModelProvider);
             }});
+        followForAi(*aiScreens);
+    }
+
+    // What the AI pages show of the window: the signed-in user, the web address of copied
+    // links, the connection and the calendar of dates.
+    void followForAi(AiScreens &screens)
+    {
+        screens.setWebAddress(AppMenuActions::buildWebsite());
+        const auto followShell = [this, &screens] {
+            const ShellState &state = shell->state();
+            screens.setWorkspaceId(state.currentWorkspace ? state.currentWorkspace->id : QString());
+            screens.setShellLoading(state.isLoading);
+            QVariantMap user;
+            if (const std::optional<UserProfile> &me = state.currentUser)
+                user = {{QStringLiteral("id"), me->id},
+                        {QStringLiteral("name"), me->displayName},
+                        {QStringLiteral("handle"), me->username},
+                        {QStringLiteral("avatar"), me->avatarUrl}};
+            screens.setUser(user);
+        };
+        followShell();
+        QObject::connect(shell, &ShellViewModel::stateChanged, &screens, followShell);
+        ConnectivityService &connectivity = sessionServices().connectivity;
+        screens.setOffline(connectivity.isOffline());
+        QObject::connect(
+            &connectivity, &ConnectivityService::isOfflineChanged, &screens,
+            [&screens, &connectivity] { screens.setOffline(connectivity.isOffline()); });
+        AppRefreshProgress &progress = container.read(appRefreshProgressProvider);
+        screens.setRefreshing(progress.inProgress());
+        QObject::connect(&progress, &AppRefreshProgress::inProgressChanged, &screens,
+                         [&screens, &progress] { screens.setRefreshing(progress.inProgress()); });
+        screens.setRefreshAll(
+            [this] { return container.read(appRefreshProvider).refreshAllAppData(); });
+        screens.setCalendar(int(settings.state().calendarSystem));
+        QObject::connect(&settings, &AppSettingsNotifier::stateChanged, &screens, [this, &screens] {
+            screens.setCalendar(int(settings.state().calendarSystem));
+        });
     }
 
     // The chat page's way into the window's inbox, open room and workspace members; its

@@ -116,6 +116,18 @@ void ShellLayout::navigate(const QString &location)
     router_.go(location);
 }
 
+void ShellLayout::selectProjectById(const QString &projectId)
+{
+    if (!projectId.isEmpty() && selectedProjectId() != projectId)
+        shell_.selectProjectById(projectId);
+}
+
+void ShellLayout::clearSelectedProject()
+{
+    if (shell_.state().selectedProject)
+        shell_.clearSelectedProject();
+}
+
 void ShellLayout::followLocation()
 {
     const QString location = router_.location();

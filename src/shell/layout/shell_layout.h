@@ -74,6 +74,9 @@ public:
     // The layout is on screen: the start-up steps run once, after this turn of the event loop.
     Q_INVOKABLE void started();
     Q_INVOKABLE void navigate(const QString &location);
+    // The shell's selected project, as the pages ask for it.
+    Q_INVOKABLE void selectProjectById(const QString &projectId);
+    Q_INVOKABLE void clearSelectedProject();
 
 Q_SIGNALS:
     // The create menu's "new project", after the manage check.

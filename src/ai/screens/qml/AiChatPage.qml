@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Dialogs
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Ai
@@ -29,6 +30,7 @@ Item {
     property var navigate: null
     property var replaceRoute: null
     property var selectProject: null
+    property var clearSelectedProject: null
 
     readonly property var conversation: chat ? chat.conversation : ({})
     readonly property bool isCurrent: typeof conversation.id === "string" && (conversation.id === conversationId || (conversationId === "new" && conversation.id !== ""))
@@ -64,6 +66,7 @@ Item {
     readonly property alias promptInput: promptInput
     readonly property alias navigator: navigator
     readonly property alias avatars: avatarLayer
+    readonly property alias attachments: attachments
 
     // What the state was at the last publish, to tell merges, growth and streaming apart.
     property int previousRevision: -1
@@ -82,7 +85,9 @@ Item {
     // Runs the functions once the current event has been handled.
     property var pendingCalls: []
     function later(fn) {
-        root.pendingCalls.push(fn);
+        // Once per turn: a route that is set and changed at once loads once.
+        if (!root.pendingCalls.includes(fn))
+            root.pendingCalls.push(fn);
         laterTimer.restart();
     }
     Timer {
@@ -112,8 +117,17 @@ Item {
 
     // The laid-out row of a message, or null.
     function rowOf(id) {
-        const row = root.messageRows[id];
-        return row && row.message && row.message.id === id ? row : null;
+        const held = root.messageRows[id];
+        if (held && held.message && held.message.id === id)
+            return held;
+        // A change of the message count makes every row anew; the map may still name a row
+        // that is gone.
+        const index = root.messages.findIndex(m => m.id === id);
+        const row = index >= 0 ? messageRepeater.itemAt(index) : null;
+        if (!row || !row.message || row.message.id !== id)
+            return null;
+        root.messageRows[id] = row;
+        return row;
     }
 
     function maxExtent() {
@@ -333,8 +347,14 @@ Item {
             root.pendingAnchor = null;
             root.isRestoringAnchor = true;
             root.afterFrame(() => {
-                    if (anchor && root.conversation.id === id)
+                    if (anchor && root.conversation.id === id) {
                         root.restoreMessageAnchor(anchor);
+                        // The merged rows settle their heights over the next frames (answers
+                        // lay out their text after they are made): the message stays put
+                        // meanwhile, unless the reader moves the list.
+                        root.heldAnchor = anchor;
+                        anchorHold.restart();
+                    }
                     root.afterLayout();
                     root.isRestoringAnchor = false;
                 });
@@ -357,6 +377,9 @@ Item {
         const project = c.projectId || "";
         if (AiPageRules.projectScope(project) && project !== root.selectedProjectId && root.selectProject)
             root.later(() => root.selectProject(project));
+        else if (id !== "" && !AiPageRules.projectScope(project) && project !== "" && root.selectedProjectId !== "" && root.projectId === "" && root.clearSelectedProject)
+            // A conversation of the workspace-wide space on the global route.
+            root.later(() => root.clearSelectedProject());
         root.previousRevision = revision;
         root.previousCount = count;
         root.previousId = id;
@@ -365,6 +388,22 @@ Item {
     // The reading position when older messages were asked for: the rows show the merged list
     // by the time the merge is published.
     property var pendingAnchor: null
+    // The reading position kept while the merged rows settle.
+    property var heldAnchor: null
+    Timer {
+        id: anchorHold
+        interval: 600
+        onTriggered: root.heldAnchor = null
+    }
+    // Each frame of the hold puts the message back where it was read.
+    Connections {
+        target: root.Window.window
+        enabled: root.heldAnchor !== null
+        function onFrameSwapped() {
+            if (root.heldAnchor)
+                root.restoreMessageAnchor(root.heldAnchor);
+        }
+    }
     function loadOlderOnce() {
         if (root.chat && !root.chat.isLoadingOlder && root.chat.historyError === "" && root.conversation.hasMoreBefore === true) {
             root.pendingAnchor = root.captureMessageAnchor();
@@ -519,8 +558,28 @@ Item {
         }
     }
 
-    Item {
+    // Picked and dropped files join the conversation's staged attachments.
+    AiPageAttachments {
+        id: attachments
+        chat: root.chat
+        shown: root.visible
+        onFileDialogRequested: extensions => {
+            fileDialog.nameFilters = extensions.length > 0 ? ["*." + extensions.join(" *.")] : [];
+            fileDialog.open();
+        }
+        onErrorNoticeRequested: key => AppToasts.showTranslated(key, ColorRole.Error)
+    }
+    FileDialog {
+        id: fileDialog
+        fileMode: FileDialog.OpenFiles
+        onAccepted: attachments.answerFileDialog(selectedFiles)
+        onRejected: attachments.answerFileDialog([])
+    }
+
+    AiFileDropZone {
+        objectName: "aiChatDropZone"
         anchors.fill: parent
+        onFilesDropped: urls => attachments.drop(urls)
 
         AppPatternBackground {
             anchors.fill: parent
@@ -545,105 +604,126 @@ Item {
                 enabled: root.showContent
                 clip: true
 
-                Flickable {
-                    id: list
-                    objectName: "messageList"
+                // Content passing under the prompt input and the top strip is blurred, over a
+                // background of its own that the blur reads.
+                EdgeBlur {
+                    objectName: "blurredMessages"
                     anchors.fill: parent
-                    enabled: root.messages.length > 0 || root.generating
-                    opacity: enabled && root.scrolledConversationId === root.conversationId ? 1 : 0
-                    contentWidth: width
-                    contentHeight: column.y + column.height + root.bottomReserve
-                    boundsBehavior: Flickable.StopAtBounds
-                    interactive: contentHeight > height
-                    onContentYChanged: root.onScrolled()
-                    // Answers finish their layout over a few frames (and a streamed one keeps
-                    // growing): a reader at the end stays there.
-                    onContentHeightChanged: {
-                        if (root.isRestoringAnchor || root.isAwayFromBottom || endAnimation.running)
-                            return;
-                        if (root.isScrollToBottomScheduled || root.scrolledConversationId === root.conversationId)
-                            list.contentY = root.maxExtent();
-                    }
+                    visible: root.messages.length > 0 || root.generating
+                    edges: [EdgeBlurLayout.edge(EdgeBlurSide.Top, root.topFade, 3), EdgeBlurLayout.edge(EdgeBlurSide.Bottom, 24 + root.bottomReserve, 6)]
 
-                    NumberAnimation {
-                        id: endAnimation
-                        target: list
-                        property: "contentY"
-                        duration: 300
-                        easing.type: Easing.OutCubic
-                    }
-
-                    Item {
-                        id: historyRow
-                        objectName: "historyRow"
-                        y: root.topInset
-                        width: list.width
-                        height: root.showsHistoryRow ? 64 : 0
-                        visible: root.showsHistoryRow
-
-                        AppSpinner {
-                            anchors.centerIn: parent
-                            visible: root.chat !== null && root.chat.isLoadingOlder
-                            size: 20
-                            Accessible.name: qsTrId("ai.history.loading_older")
-                        }
-                        Row {
-                            anchors.centerIn: parent
-                            spacing: 8
-                            visible: root.chat !== null && !root.chat.isLoadingOlder
-                            AppText {
-                                objectName: "historyError"
-                                anchors.verticalCenter: parent.verticalCenter
-                                visible: text !== ""
-                                text: root.chat ? root.chat.historyError : ""
-                                color: AppColors.error
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                width: Math.min(implicitWidth, list.width - 160)
+                    AppPatternBackground {
+                        anchors.fill: parent
+                        margin: 0
+                        radius: 0
+                        endTone: 24
+                        Flickable {
+                            id: list
+                            objectName: "messageList"
+                            anchors.fill: parent
+                            enabled: root.messages.length > 0 || root.generating
+                            opacity: enabled && root.scrolledConversationId === root.conversationId ? 1 : 0
+                            contentWidth: width
+                            contentHeight: column.y + column.height + root.bottomReserve
+                            boundsBehavior: Flickable.StopAtBounds
+                            interactive: contentHeight > height
+                            onContentYChanged: root.onScrolled()
+                            onMovementStarted: root.heldAnchor = null
+                            // Answers finish their layout over a few frames (and a streamed one keeps
+                            // growing): a reader at the end stays there.
+                            onContentHeightChanged: {
+                                if (root.heldAnchor) {
+                                    root.restoreMessageAnchor(root.heldAnchor);
+                                    return;
+                                }
+                                if (root.isRestoringAnchor || root.isAwayFromBottom || endAnimation.running)
+                                    return;
+                                if (root.isScrollToBottomScheduled || root.scrolledConversationId === root.conversationId)
+                                    list.contentY = root.maxExtent();
                             }
-                            AppButton {
-                                objectName: "ai-load-older"
-                                anchors.verticalCenter: parent.verticalCenter
-                                variant: AppButtonLook.Ghost
-                                size: AppButtonLook.Sm
-                                label: root.chat && root.chat.historyError !== "" ? qsTrId("ai.history.retry") : qsTrId("ai.history.load_older")
-                                pressAction: () => root.loadOlderOnce()
+
+                            NumberAnimation {
+                                id: endAnimation
+                                target: list
+                                property: "contentY"
+                                duration: 300
+                                easing.type: Easing.OutCubic
                             }
-                        }
-                    }
 
-                    Column {
-                        id: column
-                        y: historyRow.y + historyRow.height
-                        width: list.width
-                        // A short conversation sits just above the prompt input.
-                        topPadding: Math.max(0, Math.max(0, list.height - root.topInset - root.bottomReserve - historyRow.height) - rows.implicitHeight)
+                            Item {
+                                id: historyRow
+                                objectName: "historyRow"
+                                y: root.topInset
+                                width: list.width
+                                height: root.showsHistoryRow ? 64 : 0
+                                visible: root.showsHistoryRow
 
-                        Column {
-                            id: rows
-                            width: parent.width
+                                AppSpinner {
+                                    anchors.centerIn: parent
+                                    visible: root.chat !== null && root.chat.isLoadingOlder
+                                    size: 20
+                                    Accessible.name: qsTrId("ai.history.loading_older")
+                                }
+                                Row {
+                                    anchors.centerIn: parent
+                                    spacing: 8
+                                    visible: root.chat !== null && !root.chat.isLoadingOlder
+                                    AppText {
+                                        objectName: "historyError"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: text !== ""
+                                        text: root.chat ? root.chat.historyError : ""
+                                        color: AppColors.error
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                        width: Math.min(implicitWidth, list.width - 160)
+                                    }
+                                    AppButton {
+                                        objectName: "ai-load-older"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        variant: AppButtonLook.Ghost
+                                        size: AppButtonLook.Sm
+                                        label: root.chat && root.chat.historyError !== "" ? qsTrId("ai.history.retry") : qsTrId("ai.history.load_older")
+                                        pressAction: () => root.loadOlderOnce()
+                                    }
+                                }
+                            }
 
-                            // By count, so that a publish that changes no count (every streamed
-                            // word) keeps the rows and their layout.
-                            Repeater {
-                                model: root.messages.length
+                            Column {
+                                id: column
+                                y: historyRow.y + historyRow.height
+                                width: list.width
+                                // A short conversation sits just above the prompt input.
+                                topPadding: Math.max(0, Math.max(0, list.height - root.topInset - root.bottomReserve - historyRow.height) - rows.implicitHeight)
 
-                                delegate: AiChatMessageRow {
-                                    id: messageRow
-                                    required property int index
+                                Column {
+                                    id: rows
+                                    width: parent.width
 
-                                    page: root
-                                    message: root.messages[index] || ({})
-                                    previous: index > 0 ? root.messages[index - 1] : null
-                                    next: index + 1 < root.messages.length ? root.messages[index + 1] : null
-                                    isLast: index === root.messages.length - 1
-                                    onMessageChanged: if (message.id)
-                                        root.messageRows[message.id] = messageRow
-                                    Component.onCompleted: if (message.id)
-                                        root.messageRows[message.id] = messageRow
-                                    Component.onDestruction: {
-                                        if (root.messageRows[message.id] === messageRow)
-                                            delete root.messageRows[message.id];
+                                    // By count, so that a publish that changes no count (every streamed
+                                    // word) keeps the rows and their layout.
+                                    Repeater {
+                                        id: messageRepeater
+                                        model: root.messages.length
+
+                                        delegate: AiChatMessageRow {
+                                            id: messageRow
+                                            required property int index
+
+                                            page: root
+                                            message: root.messages[index] || ({})
+                                            previous: index > 0 ? root.messages[index - 1] : null
+                                            next: index + 1 < root.messages.length ? root.messages[index + 1] : null
+                                            isLast: index === root.messages.length - 1
+                                            onMessageChanged: if (message.id)
+                                                root.messageRows[message.id] = messageRow
+                                            Component.onCompleted: if (message.id)
+                                                root.messageRows[message.id] = messageRow
+                                            Component.onDestruction: {
+                                                if (root.messageRows[message.id] === messageRow)
+                                                    delete root.messageRows[message.id];
+                                            }
+                                        }
                                     }
                                 }
                             }
@@ -742,6 +822,8 @@ Item {
                 onModelPinToggled: model => root.chat.toggleModelPinById(model.id)
                 onProjectTagged: project => root.chat.tagProjectValue(project)
                 onProjectTagCleared: root.chat.untagProject()
+                onPickImages: attachments.pickImages()
+                onPickFiles: attachments.pickFiles()
                 onAttachmentAdded: attachment => root.chat.addStagedAttachmentValue(attachment)
                 onAttachmentRemoved: attachment => root.chat.removeStagedAttachmentById(attachment.id)
                 onHeightReported: height => {

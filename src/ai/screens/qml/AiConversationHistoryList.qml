@@ -42,6 +42,8 @@ Column {
 
     AppSearchField {
         objectName: "historySearch"
+        // At the start edge.
+        x: root.LayoutMirroring.enabled ? root.width - width : 0
         width: 240
         height: 32
         placeholder: qsTrId("ai.search_placeholder")
@@ -54,6 +56,7 @@ Column {
         width: root.width
         spacing: 4
         Row {
+            x: root.LayoutMirroring.enabled ? parent.width - width : 0
             visible: root.history !== null && root.history.isSearching
             spacing: 8
             AppSpinner {
@@ -67,6 +70,7 @@ Column {
             }
         }
         Row {
+            x: root.LayoutMirroring.enabled ? parent.width - width : 0
             visible: root.history !== null && !root.history.isSearching && root.history.searchError !== ""
             spacing: 8
             AppText {
@@ -97,6 +101,7 @@ Column {
     }
 
     Row {
+        x: root.LayoutMirroring.enabled ? parent.width - width : 0
         visible: root.isLoading && root.conversations.length > 0
         spacing: 8
         AppSpinner {
@@ -130,18 +135,37 @@ Column {
                 required property int index
                 width: root.width
                 opacity: 0
+                // Slides up from a twenty-fifth of its height as it fades in.
+                transform: Translate {
+                    id: rise
+                    y: 0
+                }
                 Component.onCompleted: appear.start()
                 SequentialAnimation {
                     id: appear
+                    PropertyAction {
+                        target: rise
+                        property: "y"
+                        value: entry.height * 0.04
+                    }
                     PauseAnimation {
                         duration: 35 * entry.index
                     }
-                    NumberAnimation {
-                        target: entry
-                        property: "opacity"
-                        to: 1
-                        duration: 160
-                        easing.type: Easing.OutCubic
+                    ParallelAnimation {
+                        NumberAnimation {
+                            target: entry
+                            property: "opacity"
+                            to: 1
+                            duration: 160
+                            easing.type: Easing.OutCubic
+                        }
+                        NumberAnimation {
+                            target: rise
+                            property: "y"
+                            to: 0
+                            duration: 160
+                            easing.type: Easing.OutCubic
+                        }
                     }
                 }
                 Item {

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Dialogs
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Ai
@@ -25,14 +26,22 @@ Item {
     // (project id) and (): the shell's project selection.
     property var selectProject: null
     property var clearSelectedProject: null
+    // The window's AI context: the app-wide refresh, whether it or the shell loads, and the
+    // current workspace. Optional.
+    property AiScreens screens: null
 
-    readonly property string scopeProjectId: AiPageRules.projectScope(projectId) ? projectId : selectedProjectId
-    readonly property var project: root.projects.find(p => p.id === root.scopeProjectId) || null
+    // The route's project, else (also when the shell's list does not hold it) the shell's
+    // selected one.
+    readonly property var project: (AiPageRules.projectScope(projectId) ? root.projects.find(p => p.id === root.projectId) : null) || root.projects.find(p => p.id === root.selectedProjectId) || null
     readonly property bool hasProject: project !== null
     readonly property bool isCompact: width < 600
+    // The history is still on its way: its own load, the shell's, a full refresh, or a list of
+    // another workspace than the current one.
+    readonly property bool isListLoading: (history !== null && history.isLoading) || (screens !== null && (screens.shellLoading || screens.refreshing || (screens.workspaceId !== "" && history !== null && history.workspaceId !== screens.workspaceId)))
     readonly property alias promptInput: promptInput
     readonly property alias historyList: historyList
     readonly property alias actions: actions
+    readonly property alias attachments: attachments
 
     objectName: "projectAiChatPage"
 
@@ -76,93 +85,139 @@ Item {
     onHistoryChanged: ensureLoaded()
     Component.onCompleted: ensureLoaded()
 
+    // Pull to refresh: the whole app's data; a refresh that did not happen says so.
+    function refreshAll() {
+        if (root.screens)
+            root.screens.refreshAll();
+    }
+    Connections {
+        target: root.screens
+        function onRefreshFailed() {
+            if (root.visible)
+                AppToasts.showTranslated("common.network_error", ColorRole.Error);
+        }
+    }
+
     AiStartPageActions {
         id: actions
         chat: root.chat
         history: root.history
     }
 
-    AppPatternBackground {
+    // Picked and dropped files join the start page's staged attachments.
+    AiPageAttachments {
+        id: attachments
+        history: root.history
+        shown: root.visible
+        onFileDialogRequested: extensions => {
+            fileDialog.nameFilters = extensions.length > 0 ? ["*." + extensions.join(" *.")] : [];
+            fileDialog.open();
+        }
+        onErrorNoticeRequested: key => AppToasts.showTranslated(key, ColorRole.Error)
+    }
+    FileDialog {
+        id: fileDialog
+        fileMode: FileDialog.OpenFiles
+        onAccepted: attachments.answerFileDialog(selectedFiles)
+        onRejected: attachments.answerFileDialog([])
+    }
+
+    AiFileDropZone {
+        objectName: "aiStartDropZone"
         anchors.fill: parent
-        showPattern: false
-        endTone: 12
+        onFilesDropped: urls => attachments.drop(urls)
 
-        Flickable {
-            id: scroll
-            objectName: "startPageScroll"
+        AppPatternBackground {
             anchors.fill: parent
-            contentWidth: width
-            contentHeight: body.y + body.height + (root.isCompact ? 96 : 32)
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
+            showPattern: false
+            endTone: 12
 
-            Column {
-                id: body
-                width: Math.min(720, scroll.width - 24)
-                x: (scroll.width - width) / 2
-                y: Math.max(48, Math.min(320, (scroll.height - (root.hasProject ? 160 : 280)) / 2))
-                spacing: 24
+            // Content passing under the top edge is blurred.
+            EdgeBlur {
+                anchors.fill: parent
+                edges: [EdgeBlurLayout.edge(EdgeBlurSide.Top, root.isCompact ? 100 : 80, 6)]
 
-                Column {
-                    width: parent.width
-                    spacing: 28
-                    AppText {
-                        objectName: "heroTitle"
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        text: qsTrId("ai.hero_title")
-                        fontSize: 24
-                        lineHeightPx: 28
-                        weight: 800
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
+                AppRefreshableScroll {
+                    id: scroll
+                    objectName: "startPageScroll"
+                    anchors.fill: parent
+                    contentWidth: width
+                    contentHeight: Math.max(body.y + body.height + (root.isCompact ? 96 : 32), height + 1)
+                    refreshing: root.screens !== null && root.screens.refreshing
+                    refreshAction: () => root.refreshAll()
+                    edgeOffset: root.isCompact ? 48 : 0
+
+                    Column {
+                        id: body
+                        width: Math.min(720, scroll.width - 24)
+                        x: (scroll.width - width) / 2
+                        y: Math.max(48, Math.min(320, (scroll.height - (root.hasProject ? 160 : 280)) / 2))
+                        spacing: 24
+
+                        Column {
+                            width: parent.width
+                            spacing: 28
+                            AppText {
+                                objectName: "heroTitle"
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                text: qsTrId("ai.hero_title")
+                                fontSize: 24
+                                lineHeightPx: 28
+                                weight: 800
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                            }
+                            AiPromptInput {
+                                id: promptInput
+                                width: parent.width
+                                projectName: root.project ? (root.project.title || root.project.name || "") : ""
+                                selectedModel: root.history ? root.history.selectedModel : ({})
+                                models: root.history ? root.history.models : []
+                                text: root.history ? root.history.promptText : ""
+                                attachments: root.history ? root.history.stagedAttachments : []
+                                projects: root.projects
+                                isGenerating: false
+                                menusOpenUpward: false
+                                allowProjectMentions: true
+                                offline: root.offline
+                                onEdited: text => root.history.promptText = text
+                                onSubmitted: root.submitPrompt()
+                                onModelSelected: model => root.history.selectModelById(model.id)
+                                onModelPinToggled: model => root.history.toggleModelPinById(model.id)
+                                onProjectTagged: project => root.openProjectPage(project)
+                                onPickImages: attachments.pickImages()
+                                onPickFiles: attachments.pickFiles()
+                                onAttachmentAdded: attachment => root.history.addStagedAttachmentValue(attachment)
+                                onAttachmentRemoved: attachment => root.history.removeStagedAttachmentById(attachment.id)
+                            }
+                        }
+
+                        ProjectQuickPickRow {
+                            width: parent.width
+                            visible: !root.hasProject
+                            projects: root.projects
+                            maxCount: 7
+                            projectAction: project => root.openProjectPage(project)
+                            viewAllAction: () => {
+                                if (root.navigate)
+                                    root.navigate("/projects");
+                            }
+                        }
+
+                        AiConversationHistoryList {
+                            id: historyList
+                            width: parent.width
+                            history: root.history
+                            isLoading: root.isListLoading
+                            showProjectBadge: !root.hasProject
+                            offline: root.offline
+                            projects: root.projects
+                            webAddress: root.webAddress
+                            calendar: root.calendar
+                            openAction: hit => root.openConversation(hit)
+                        }
                     }
-                    AiPromptInput {
-                        id: promptInput
-                        width: parent.width
-                        projectName: root.project ? (root.project.title || root.project.name || "") : ""
-                        selectedModel: root.history ? root.history.selectedModel : ({})
-                        models: root.history ? root.history.models : []
-                        text: root.history ? root.history.promptText : ""
-                        attachments: root.history ? root.history.stagedAttachments : []
-                        projects: root.projects
-                        isGenerating: false
-                        menusOpenUpward: false
-                        allowProjectMentions: true
-                        offline: root.offline
-                        onEdited: text => root.history.promptText = text
-                        onSubmitted: root.submitPrompt()
-                        onModelSelected: model => root.history.selectModelById(model.id)
-                        onModelPinToggled: model => root.history.toggleModelPinById(model.id)
-                        onProjectTagged: project => root.openProjectPage(project)
-                        onAttachmentAdded: attachment => root.history.addStagedAttachmentValue(attachment)
-                        onAttachmentRemoved: attachment => root.history.removeStagedAttachmentById(attachment.id)
-                    }
-                }
-
-                ProjectQuickPickRow {
-                    width: parent.width
-                    visible: !root.hasProject
-                    projects: root.projects
-                    maxCount: 7
-                    projectAction: project => root.openProjectPage(project)
-                    viewAllAction: () => {
-                        if (root.navigate)
-                            root.navigate("/projects");
-                    }
-                }
-
-                AiConversationHistoryList {
-                    id: historyList
-                    width: parent.width
-                    history: root.history
-                    isLoading: root.history !== null && root.history.isLoading
-                    showProjectBadge: !root.hasProject
-                    offline: root.offline
-                    projects: root.projects
-                    webAddress: root.webAddress
-                    calendar: root.calendar
-                    openAction: hit => root.openConversation(hit)
                 }
             }
         }

@@ -242,7 +242,13 @@ Rectangle {
                         projectId: aiPages.projectId
                         selectedProjectId: aiPages.selectedProjectId
                         projects: aiPages.projects
+                        screens: root.aiScreens
+                        offline: root.aiScreens.offline
+                        webAddress: root.aiScreens.webAddress
+                        calendar: root.aiScreens.calendar
                         navigate: location => root.router.go(location)
+                        selectProject: id => root.layout.selectProjectById(id)
+                        clearSelectedProject: () => root.layout.clearSelectedProject()
                     }
                     Loader {
                         anchors.fill: parent
@@ -253,8 +259,13 @@ Rectangle {
                             projectId: aiPages.projectId
                             selectedProjectId: aiPages.selectedProjectId
                             projects: aiPages.projects
+                            user: root.aiScreens.user
+                            offline: root.aiScreens.offline
+                            webAddress: root.aiScreens.webAddress
                             navigate: location => root.router.go(location)
                             replaceRoute: location => root.router.go(location)
+                            selectProject: id => root.layout.selectProjectById(id)
+                            clearSelectedProject: () => root.layout.clearSelectedProject()
                         }
                     }
                 }

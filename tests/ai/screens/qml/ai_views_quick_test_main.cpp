@@ -26,6 +26,7 @@
 #include "ui_kit/overlays/app_overlay_registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -68,9 +69,20 @@ public:
     }
     Q_INVOKABLE void clearProject() { backend_.shell.setProject(std::nullopt); }
     Q_INVOKABLE QString websiteProjectId() const { return vesk::test::websiteProject().id; }
+    // A small file on disk, as a user would drop it; its address.
+    Q_INVOKABLE QUrl sampleFile(const QString &name, const QString &text)
+    {
+        const QString path = files_.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(text.toUtf8());
+        return QUrl::fromLocalFile(path);
+    }
 
 private:
     AiPagesBackend &backend_;
+    QTemporaryDir files_;
 };
 
 // The attachment views open nothing on the desktop here.

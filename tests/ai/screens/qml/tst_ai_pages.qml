@@ -201,5 +201,52 @@ Item {
             mouseClick(bar, 8, page.navigator.rowY(page.navigator.rows.endRow));
             compare(page.highlightedMessageId, page.messages[page.messages.length - 1].id);
         }
+
+        function test_f_dropped_files_join_the_staged_attachments_of_each_page() {
+            const notes = aiShell.sampleFile("notes.txt", "meeting notes");
+            const clearStart = () => aiHistory.stagedAttachments.forEach(a => aiHistory.removeStagedAttachmentById(a.id));
+            clearStart();
+            const start = createTemporaryObject(startComponent, window);
+            const startZone = findAll(start, "aiStartDropZone", [])[0];
+            verify(startZone);
+            startZone.filesDropped([notes, aiShell.sampleFile("data.json", "{}")]);
+            tryCompare(aiHistory.stagedAttachments, "length", 1);
+            compare(aiHistory.stagedAttachments[0].name, "notes.txt");
+            compare(start.promptInput.attachments.length, 1);
+            clearStart();
+            start.destroy();
+            const page = createTemporaryObject(chatComponent, window, {
+                    "conversationId": aiChat.conversation.id
+                });
+            tryVerify(() => page.showContent);
+            aiChat.clearStagedAttachments();
+            const zone = findAll(page, "aiChatDropZone", [])[0];
+            verify(zone);
+            zone.filesDropped([notes]);
+            tryCompare(aiChat.stagedAttachments, "length", 1);
+            compare(aiChat.stagedAttachments[0].name, "notes.txt");
+            compare(page.promptInput.attachments.length, 1);
+            aiChat.clearStagedAttachments();
+        }
+
+        function test_g_older_messages_keep_the_message_being_read_in_place() {
+            const page = createTemporaryObject(chatComponent, window, {
+                    "conversationId": "33"
+                });
+            tryCompare(page, "scrolledConversationId", "33", 5000);
+            verify(page.conversation.hasMoreBefore, "has older pages");
+            const before = page.messages.length;
+            // Near the top: the next page is asked for once, and merged above.
+            page.list.contentY = 40;
+            const read = page.captureMessageAnchor();
+            verify(read !== null, "a message in view");
+            tryVerify(() => page.messages.length > before, 5000);
+            tryVerify(() => !page.isRestoringAnchor, 2000);
+            wait(50);
+            const row = page.rowOf(read.id);
+            verify(row, "the read message is still shown");
+            verify(Math.abs(row.mapToItem(page.list, 0, 0).y - read.offset) < 1, row.mapToItem(page.list, 0, 0).y + " vs " + read.offset);
+            verify(page.list.contentY > 100, "away from the top: " + page.list.contentY);
+        }
     }
 }

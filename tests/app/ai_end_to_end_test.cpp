@@ -1,0 +1,595 @@
+// The AI pages in the real client (the code image the runner loads) against the stand-in
+// backend, as a user works them: signed in on the start page, a Persian prompt with a dropped
+// file answered word by word, an answer stopped and another regenerated, the history opened,
+// searched and pruned, a workspace switch that changes the history, and a restart that shows
+// the open conversation from the cache before the server answers. It writes the pages'
+// screenshots (fa and en, light and dark, wide and narrow) to <build>/screenshots/ai_pages.
+
+#include "core/logging/app_logger.h"
+#include "core/storage/app_settings_file.h"
+#include "core/storage/keychain_protected_store.h"
+#include "core/storage/secure_storage_service.h"
+#include "devserver/ai_store.h"
+#include "devserver/dev_server.h"
+#include "devserver/workspace_store.h"
+#include "runner/plugin_registration.h"
+#include "support/run_task.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QJSValue>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QMimeData>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using AppEntry = int (*)(QQuickView *, int, const char *const *);
+
+// Depth first, visual children before object children; each object looked at once.
+QObject *findNamed(QObject *root, const QString &name, QSet<QObject *> &seen)
+{
+    if (!root || seen.contains(root))
+        return nullptr;
+    seen.insert(root);
+    if (root->objectName() == name)
+        return root;
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems())
+            if (QObject *found = findNamed(child, name, seen))
+                return found;
+    }
+    for (QObject *child : root->children())
+        if (QObject *found = findNamed(child, name, seen))
+            return found;
+    return nullptr;
+}
+
+// Shown: visible all the way up and fully opaque.
+bool fullyShown(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    for (; item; item = item->parentItem())
+        if (!item->isVisible() || item->opacity() < 1.0)
+            return false;
+    return true;
+}
+
+QQuickItem *visibleNamed(QObject *root, const QString &name)
+{
+    QSet<QObject *> seen;
+    auto *item = qobject_cast<QQuickItem *>(findNamed(root, name, seen));
+    return item && item->isVisible() && item->width() > 0 ? item : nullptr;
+}
+
+void collectVisible(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == name)
+        out.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectVisible(child, name, out);
+}
+
+QList<QQuickItem *> allVisible(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    collectVisible(root, name, out);
+    return out;
+}
+
+class RunningClient
+{
+public:
+    explicit RunningClient(AppEntry entry)
+    {
+        window = std::make_unique<QQuickView>();
+        window->setTitle(QStringLiteral("Vesk"));
+        window->setGeometry(10, 10, 1366, 768);
+        vesk::runner::RegisterPlugins(window.get());
+        EXPECT_EQ(entry(window.get(), 0, nullptr), 0);
+    }
+    ~RunningClient() { vesk::test::spin(300ms); }
+
+    QObject *root() const { return window->rootObject(); }
+    QQuickItem *scene() const { return window->contentItem(); }
+    QObject *router() const
+    {
+        return root() ? root()->property("router").value<QObject *>() : nullptr;
+    }
+    QString location() const
+    {
+        return router() ? router()->property("location").toString() : QString();
+    }
+    bool waitForLocation(const QString &expected)
+    {
+        return vesk::test::waitUntil([&] { return location() == expected; }, 15s);
+    }
+    void go(const QString &location)
+    {
+        QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, location));
+    }
+
+    QString toastMessage() const
+    {
+        QSet<QObject *> seen;
+        QObject *host = findNamed(root(), QStringLiteral("toastHost"), seen);
+        QObject *toast = host ? host->property("current").value<QObject *>() : nullptr;
+        return toast ? toast->property("message").toString() : QString();
+    }
+    void dismissToast()
+    {
+        const int id = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
+        QObject *toasts = window->engine()->singletonInstance<QObject *>(id);
+        ASSERT_NE(toasts, nullptr);
+        QMetaObject::invokeMethod(toasts, "dismiss",
+                                  Q_ARG(int, toasts->property("currentId").toInt()));
+        ASSERT_TRUE(vesk::test::waitUntil([&] { return toastMessage().isEmpty(); }));
+        vesk::test::spin(400ms);
+    }
+
+    void setLanguage(const QString &language)
+    {
+        const int id = qmlTypeId("Vesk.Core", 1, 0, "I18n");
+        QObject *i18n = window->engine()->singletonInstance<QObject *>(id);
+        ASSERT_NE(i18n, nullptr);
+        QMetaObject::invokeMethod(i18n, "setLocale", Q_ARG(QString, language));
+        vesk::test::spin(300ms);
+    }
+
+    void setDark(bool dark)
+    {
+        const QColor target = dark ? QColor(0x1C, 0x1B, 0x21) : QColor(0xEF, 0xEF, 0xF3);
+        vesk::updateAppSettingsFile(
+            [dark](QJsonObject &file) { file.insert("themeMode", dark ? "dark" : "light"); },
+            *vesk::AppLogger::create());
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] { return root()->property("color").value<QColor>() == target; }));
+        vesk::test::spin(300ms);
+    }
+
+    void screenshot(const QString &name)
+    {
+        QDir().mkpath(QStringLiteral(VESK_SCREENSHOT_DIR));
+        const QImage image = window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        ASSERT_TRUE(image.save(QStringLiteral(VESK_SCREENSHOT_DIR "/") + name + ".png"));
+    }
+
+    void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window.get(), button, {}, centre.toPoint());
+    }
+    void clickNamed(const QString &name)
+    {
+        QQuickItem *item = nullptr;
+        ASSERT_TRUE(vesk::test::waitUntil([&] {
+            return fullyShown(item = visibleNamed(scene(), name));
+        })) << name.toStdString();
+        click(item);
+    }
+
+    void type(QQuickItem *item, const QString &text)
+    {
+        item->forceActiveFocus();
+        for (const QChar c : text) {
+            const auto key =
+                c.isDigit() && c.unicode() < 128 ? Qt::Key(c.unicode()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Press, window.get(), key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, window.get(), key, QString(c), Qt::NoModifier);
+        }
+    }
+
+    // Files dragged from the desktop and dropped on the item.
+    void dropFiles(QQuickItem *item, const QStringList &paths)
+    {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        mime.setUrls(urls);
+        const QPoint over =
+            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QDragEnterEvent enter(over, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.get(), &enter);
+        QDragMoveEvent move(over, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.get(), &move);
+        QDropEvent drop(QPointF(over), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.get(), &drop);
+    }
+
+    void signInAsDemo()
+    {
+        ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
+        ASSERT_TRUE(
+            vesk::test::waitUntil([&] { return fullyShown(visibleNamed(root(), "phoneField")); }));
+        QSet<QObject *> seen;
+        QObject *phoneField = findNamed(root(), QStringLiteral("phoneField"), seen);
+        QSet<QObject *> seenEditor;
+        auto *phoneEditor =
+            qobject_cast<QQuickItem *>(findNamed(phoneField, QStringLiteral("editor"), seenEditor));
+        ASSERT_NE(phoneEditor, nullptr);
+        phoneEditor->setProperty("text", QString());
+        type(phoneEditor, QString::fromLatin1(vesk::dev::DevServer::kDemoPhone).mid(1));
+        click(visibleNamed(root(), "getOtpButton"));
+        ASSERT_TRUE(
+            vesk::test::waitUntil([&] { return visibleNamed(root(), "codeInput") != nullptr; }));
+        type(visibleNamed(root(), "codeInput"),
+             QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
+        ASSERT_TRUE(waitForLocation(QStringLiteral("/ai")));
+    }
+
+    std::unique_ptr<QQuickView> window;
+};
+
+QVariantList messagesOf(QObject *chat)
+{
+    return chat->property("conversation").toMap().value("messages").toList();
+}
+
+QVariantMap lastMessageOf(QObject *chat)
+{
+    const QVariantList messages = messagesOf(chat);
+    return messages.isEmpty() ? QVariantMap() : messages.last().toMap();
+}
+
+QStringList historyIds(QQuickItem *scene)
+{
+    QStringList ids;
+    for (QQuickItem *row : allVisible(scene, QStringLiteral("historyRow")))
+        ids.append(row->property("hit").toMap().value("id").toString());
+    return ids;
+}
+
+class AiEndToEndTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new vesk::dev::DevServer;
+        const quint16 port = server->listenLocal();
+        ASSERT_NE(port, 0);
+        qputenv("VESK_BACKEND_URL", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        library.setFileName(QDir(QStringLiteral("data")).absoluteFilePath(QStringLiteral("app")));
+        entry = reinterpret_cast<AppEntry>(library.resolve("vesk_app_main"));
+        ASSERT_NE(entry, nullptr) << qPrintable(library.errorString());
+    }
+
+    void TearDown() override
+    {
+        vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>(),
+                                           vesk::AppLogger::create());
+        vesk::test::runTask(storage.clearAll());
+    }
+
+    static inline vesk::dev::DevServer *server = nullptr;
+    vesk::test::TempHome home;
+    QLibrary library;
+    AppEntry entry = nullptr;
+};
+
+TEST_F(AiEndToEndTest, AiPagesWalk)
+{
+    const QString own = QString::fromLatin1(vesk::dev::WorkspaceStore::kOwnWorkspaceId);
+    const QString other = QString::fromLatin1(vesk::dev::WorkspaceStore::kMemberWorkspaceId);
+    vesk::dev::AiStore &store = server->aiStore();
+    // A conversation of the other workspace, so that its history differs.
+    const QString otherConversation = QStringLiteral("4001");
+    store.conversations.append(
+        {{QStringLiteral("id"), otherConversation},
+         {QStringLiteral("business_id"), other},
+         {QStringLiteral("sub_project_id"), QJsonValue()},
+         {QStringLiteral("title"), QStringLiteral("Member onboarding")},
+         {QStringLiteral("model"), QStringLiteral("gpt-4o")},
+         {QStringLiteral("system_prompt"), QString()},
+         {QStringLiteral("is_pinned"), false},
+         {QStringLiteral("created_at"), QStringLiteral("2026-01-05T09:00:00Z")},
+         {QStringLiteral("updated_at"), QStringLiteral("2026-01-05T09:00:00Z")}});
+    store.messages.insert(
+        otherConversation,
+        {{{QStringLiteral("id"), QStringLiteral("4101")},
+          {QStringLiteral("role"), QStringLiteral("user")},
+          {QStringLiteral("content"), QStringLiteral("Welcome the new members")},
+          {QStringLiteral("created_at"), QStringLiteral("2026-01-05T09:00:00Z")}}});
+
+    QString conversationId;
+    {
+        RunningClient client(entry);
+        client.signInAsDemo();
+        QQuickItem *scene = client.scene();
+        QObject *shell = client.root()->property("shell").value<QObject *>();
+        ASSERT_NE(shell, nullptr);
+        ASSERT_TRUE(vesk::test::waitUntil([&] { return !shell->property("isLoading").toBool(); }));
+        client.window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
+
+        // The start page: the hero, the prompt and the workspace's history.
+        QQuickItem *start = nullptr;
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] { return fullyShown(start = visibleNamed(scene, "projectAiChatPage")); }));
+        ASSERT_TRUE(vesk::test::waitUntil([&] { return historyIds(scene).size() >= 3; }, 10s));
+        const QStringList ownHistory = historyIds(scene);
+        EXPECT_TRUE(
+            ownHistory.contains(QString::fromLatin1(vesk::dev::AiStore::kWelcomeConversationId)));
+        EXPECT_FALSE(ownHistory.contains(otherConversation));
+        client.dismissToast();
+
+        // A Persian prompt and a file dropped on the page.
+        QObject *history = start->property("history").value<QObject *>();
+        auto *input = start->property("promptInput").value<QQuickItem *>();
+        auto *field = input ? input->property("field").value<QQuickItem *>() : nullptr;
+        ASSERT_NE(field, nullptr);
+        const QString prompt = QString::fromUtf8(
+            "سلام، برنامه‌ی جلسه‌ی فردا را بنویس");
+        field->forceActiveFocus();
+        QInputMethodEvent typed;
+        typed.setCommitString(prompt);
+        QCoreApplication::sendEvent(field, &typed);
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] { return history->property("promptText").toString() == prompt; }));
+        QTemporaryDir files;
+        const QString notes = files.filePath(QStringLiteral("agenda.txt"));
+        {
+            QFile file(notes);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("1. budget\n2. hiring\n");
+        }
+        client.dropFiles(start, {notes});
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] { return history->property("stagedAttachments").toList().size() == 1; }));
+        vesk::test::spin(300ms);
+        client.screenshot(QStringLiteral("fa_start_prompt_attachment"));
+
+        // Enter hands it over: the conversation page shows it and the answer arrives word by
+        // word, then the conversation takes its own route.
+        field->forceActiveFocus();
+        QTest::keyClick(client.window.get(), Qt::Key_Return);
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] { return client.location().startsWith(QStringLiteral("/ai/conversation/")); }));
+        QQuickItem *page = nullptr;
+        ASSERT_TRUE(
+            vesk::test::waitUntil([&] { return (page = visibleNamed(scene, "aiChatPage")); }));
+        QObject *chat = page->property("chat").value<QObject *>();
+        ASSERT_NE(chat, nullptr);
+        QStringList partials;
+        const auto record = [&] {
+            const QVariantMap last = lastMessageOf(chat);
+            const QString text = last.value("content").toString();
+            if (last.value("role").toString() != QLatin1String("user") && !text.isEmpty() &&
+                (partials.isEmpty() || partials.last() != text))
+                partials.append(text);
+        };
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] {
+                record();
+                return !chat->property("isGenerating").toBool() && partials.size() > 0;
+            },
+            20s));
+        EXPECT_EQ(partials.last(), vesk::dev::AiStore::answerTo(prompt));
+        EXPECT_GE(partials.size(), 3) << "the answer came in one piece";
+        for (qsizetype i = 1; i < partials.size(); ++i)
+            EXPECT_TRUE(partials.at(i).startsWith(partials.at(i - 1)));
+        const QVariantList shown = messagesOf(chat);
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown.first().toMap().value("content").toString(), prompt);
+        EXPECT_EQ(shown.first().toMap().value("attachments").toList().size(), 1);
+        conversationId = chat->property("conversation").toMap().value("id").toString();
+        ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai/conversation/") + conversationId));
+        ASSERT_NE(store.conversation(conversationId), nullptr);
+        const QList<QJsonObject> sent = store.messages.value(conversationId);
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_TRUE(QJsonDocument(sent.first()).toJson().contains("agenda.txt"));
+        EXPECT_EQ(allVisible(scene, QStringLiteral("aiChatMessageRow")).size(), 2);
+        vesk::test::spin(500ms);
+        client.screenshot(QStringLiteral("fa_conversation_streamed"));
+
+        // A long answer stopped halfway keeps what came and stops growing.
+        auto *pageInput = page->property("promptInput").value<QQuickItem *>();
+        auto *pageField = pageInput->property("field").value<QQuickItem *>();
+        chat->setProperty("promptText", QStringLiteral("stand-in:long write the release notes"));
+        pageField->forceActiveFocus();
+        QTest::keyClick(client.window.get(), Qt::Key_Return);
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] {
+                return chat->property("isGenerating").toBool() &&
+                       lastMessageOf(chat).value("content").toString().size() > 20;
+            },
+            10s));
+        client.click(pageInput->property("sendButton").value<QQuickItem *>());
+        ASSERT_TRUE(
+            vesk::test::waitUntil([&] { return !chat->property("isGenerating").toBool(); }));
+        const QString stopped = lastMessageOf(chat).value("content").toString();
+        EXPECT_FALSE(stopped.isEmpty());
+        EXPECT_FALSE(lastMessageOf(chat).value("isStreaming").toBool());
+        vesk::test::spin(600ms);
+        EXPECT_EQ(lastMessageOf(chat).value("content").toString(), stopped);
+
+        // Regenerate on the last answer: a whole answer replaces the stopped one.
+        QList<QQuickItem *> rows = allVisible(scene, QStringLiteral("aiChatMessageRow"));
+        ASSERT_FALSE(rows.isEmpty());
+        auto *bubble = rows.last()->property("bubble").value<QQuickItem *>();
+        ASSERT_NE(bubble, nullptr);
+        QJSValue regenerate = bubble->property("regenerateAction").value<QJSValue>();
+        ASSERT_TRUE(regenerate.isCallable());
+        regenerate.call();
+        ASSERT_TRUE(vesk::test::waitUntil([&] { return chat->property("isGenerating").toBool(); }));
+        ASSERT_TRUE(
+            vesk::test::waitUntil([&] { return !chat->property("isGenerating").toBool(); }, 60s));
+        const QString regenerated = lastMessageOf(chat).value("content").toString();
+        EXPECT_GT(regenerated.size(), stopped.size());
+
+        // The history: the new conversation is listed; an older one opens from it. A taller
+        // window shows the whole list.
+        client.window->resize(1366, 1200);
+        client.go(QStringLiteral("/ai"));
+        ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
+        ASSERT_TRUE(
+            vesk::test::waitUntil([&] { return historyIds(scene).contains(conversationId); }, 10s));
+        const QString welcome = QString::fromLatin1(vesk::dev::AiStore::kWelcomeConversationId);
+        // The list settles (it reloads after an answer, its rows fade in one after another)
+        // before a row is clicked.
+        const auto settledRow = [&](const QString &id) -> QQuickItem * {
+            QQuickItem *found = nullptr;
+            const auto find = [&] {
+                found = nullptr;
+                for (QQuickItem *row : allVisible(scene, QStringLiteral("historyRow")))
+                    if (row->property("hit").toMap().value("id").toString() == id)
+                        found = row;
+                return found && fullyShown(found) && !history->property("isLoading").toBool();
+            };
+            if (!vesk::test::waitUntil(find, 10s))
+                return nullptr;
+            vesk::test::spin(300ms);
+            return find() ? found : nullptr;
+        };
+        QQuickItem *welcomeRow = settledRow(welcome);
+        ASSERT_NE(welcomeRow, nullptr);
+        client.click(welcomeRow);
+        ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai/conversation/") + welcome));
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] {
+                QQuickItem *open = visibleNamed(scene, "aiChatPage");
+                return open && open->property("scrolledConversationId").toString() == welcome &&
+                       allVisible(scene, QStringLiteral("aiChatMessageRow")).size() == 2;
+            },
+            10s));
+
+        // Search: the server's matches only, then everything again.
+        client.go(QStringLiteral("/ai"));
+        ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
+        QQuickItem *historyList = start->property("historyList").value<QQuickItem *>();
+        ASSERT_NE(historyList, nullptr);
+        QMetaObject::invokeMethod(historyList, "changeSearch", Q_ARG(QVariant, "Release"));
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] {
+                return !history->property("isSearching").toBool() &&
+                       historyIds(scene) == QStringList{QString::fromLatin1(
+                                                vesk::dev::AiStore::kLongConversationId)};
+            },
+            10s));
+        QMetaObject::invokeMethod(historyList, "changeSearch", Q_ARG(QVariant, QString()));
+        ASSERT_TRUE(vesk::test::waitUntil([&] { return historyIds(scene).size() >= 4; }, 10s));
+
+        // Delete through the row's menu and the confirmation: gone here and on the server.
+        QQuickItem *doomed = settledRow(welcome);
+        ASSERT_NE(doomed, nullptr);
+        client.click(doomed, Qt::RightButton);
+        client.clickNamed(QStringLiteral("menuItem_delete"));
+        client.clickNamed(QStringLiteral("confirmButton"));
+        ASSERT_TRUE(
+            vesk::test::waitUntil([&] { return !historyIds(scene).contains(welcome); }, 10s));
+        EXPECT_EQ(store.conversation(welcome), nullptr);
+        client.dismissToast();
+
+        // The pictures: the start page wide and narrow, and the streamed conversation; both
+        // languages and themes.
+        for (const bool dark : {false, true}) {
+            client.setDark(dark);
+            for (const char *language : {"fa", "en"}) {
+                client.setLanguage(QString::fromLatin1(language));
+                const QString suffix = QStringLiteral("_") + QString::fromLatin1(language) +
+                                       (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
+                client.go(QStringLiteral("/ai"));
+                ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
+                client.window->resize(1366, 768);
+                vesk::test::spin(600ms);
+                client.screenshot(QStringLiteral("start_wide") + suffix);
+                client.window->resize(520, 900);
+                vesk::test::spin(600ms);
+                client.screenshot(QStringLiteral("start_narrow") + suffix);
+                client.window->resize(1366, 768);
+                client.go(QStringLiteral("/ai/conversation/") + conversationId);
+                ASSERT_TRUE(vesk::test::waitUntil(
+                    [&] {
+                        QQuickItem *open = visibleNamed(scene, "aiChatPage");
+                        return open && open->property("scrolledConversationId").toString() ==
+                                           conversationId;
+                    },
+                    10s));
+                vesk::test::spin(600ms);
+                client.screenshot(QStringLiteral("conversation") + suffix);
+            }
+        }
+        client.setDark(false);
+        client.setLanguage(QStringLiteral("fa"));
+
+        // Another workspace has another history; back in this one the own history returns.
+        client.go(QStringLiteral("/ai"));
+        ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
+        client.clickNamed(QStringLiteral("sidebarWorkspaceSwitcher"));
+        client.clickNamed(QStringLiteral("workspace_") + other);
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] { return shell->property("currentWorkspaceId").toString() == other; }));
+        EXPECT_TRUE(vesk::test::waitUntil(
+            [&] { return historyIds(scene) == QStringList{otherConversation}; }, 10s));
+        client.dismissToast();
+        client.clickNamed(QStringLiteral("sidebarWorkspaceSwitcher"));
+        client.clickNamed(QStringLiteral("workspace_") + own);
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] { return shell->property("currentWorkspaceId").toString() == own; }));
+        EXPECT_TRUE(
+            vesk::test::waitUntil([&] { return historyIds(scene).contains(conversationId); }, 10s));
+
+        // Leave the conversation open for the restart.
+        client.go(QStringLiteral("/ai/conversation/") + conversationId);
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] { return allVisible(scene, QStringLiteral("aiChatMessageRow")).size() >= 4; },
+            10s));
+        vesk::test::spin(500ms);
+    }
+
+    // A restart, signed in: the conversation shows from the cache at once; the server, which
+    // would answer it only after five seconds, is not waited for.
+    vesk::dev::ScriptedReply slow;
+    slow.passThrough = true;
+    slow.delayMs = 5000;
+    slow.times = -1;
+    const QString conversationPath = QStringLiteral("conversations/") + conversationId + "/";
+    server->script(conversationPath, slow);
+    {
+        RunningClient client(entry);
+        ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
+        QElapsedTimer opened;
+        opened.start();
+        client.go(QStringLiteral("/ai/conversation/") + conversationId);
+        ASSERT_TRUE(vesk::test::waitUntil(
+            [&] {
+                return allVisible(client.scene(), QStringLiteral("aiChatMessageRow")).size() >= 4;
+            },
+            10s));
+        EXPECT_LT(opened.elapsed(), 3000) << "the conversation waited for the server";
+        server->clearScripts();
+    }
+}
+
+} // namespace
