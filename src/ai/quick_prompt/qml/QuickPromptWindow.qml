@@ -14,6 +14,8 @@ Item {
     id: root
 
     required property QuickPromptStandalone prompt
+    // The surface colour of the theme the window shows.
+    readonly property color color: AppColors.surface
 
     objectName: "quickPromptWindow"
     focus: true
