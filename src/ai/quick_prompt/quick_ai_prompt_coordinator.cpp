@@ -166,9 +166,17 @@ QCoro::Task<> QuickAiPromptCoordinator::prewarmSubWindow()
     if (!self)
         co_return;
     prewarming_ = false;
-    if (pong) {
+    if (P::replyStatus(pong) == QLatin1String("PONG")) {
         logger_->info(QStringLiteral(
             "QuickAiPromptCoordinator: worker process already active on port 58732."));
+        co_return;
+    }
+    if (pong) {
+        // Something answers on the port but not as our worker does: a worker of ours could not
+        // take the port, so none is started.
+        logger_->warning(QStringLiteral("QuickAiPromptCoordinator: port 58732 is held by a "
+                                        "program that is not this user's worker; no worker "
+                                        "started."));
         co_return;
     }
     if (worker_ || disposed_)

@@ -34,8 +34,8 @@ QString folder()
     return QDir(AppPaths::programFolder()).filePath(QStringLiteral("quick_prompt"));
 }
 
-QList<AiPromptAttachment> send(const QList<AiPromptAttachment> &attachments, const QString &into,
-                               AppLogger &logger)
+std::optional<QList<AiPromptAttachment>> send(const QList<AiPromptAttachment> &attachments,
+                                              const QString &into, AppLogger &logger)
 {
     QList<AiPromptAttachment> sent;
     bool folderReady = false;
@@ -56,7 +56,8 @@ QList<AiPromptAttachment> send(const QList<AiPromptAttachment> &attachments, con
         if (!folderReady || !JsonFile::writeBytes(path, *content, logger)) {
             logger.warning(QStringLiteral("QuickPromptHandOver: could not hand over ") +
                            attachment.name);
-            continue;
+            discard(sent, into);
+            return std::nullopt;
         }
         attachment.url = path;
         attachment.bytes.reset();

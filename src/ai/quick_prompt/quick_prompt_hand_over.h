@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace vesk {
 
 class AppLogger;
@@ -22,10 +24,11 @@ namespace QuickPromptHandOver {
 QString folder();
 
 // The worker's side: every attachment whose content is in memory (bytes, a "data:" address)
-// is written to a file of `into` and carried by its path. An attachment whose file cannot
-// be written is left out (and logged).
-QList<AiPromptAttachment> send(const QList<AiPromptAttachment> &attachments, const QString &into,
-                               AppLogger &logger);
+// is written to a file of `into` and carried by its path. When one cannot be written the
+// files already written are removed and none is sent (logged), so that nothing the user
+// attached is silently left out.
+std::optional<QList<AiPromptAttachment>> send(const QList<AiPromptAttachment> &attachments,
+                                              const QString &into, AppLogger &logger);
 
 // The main instance's side: files of `from` are read back into memory (pictures as their
 // "data:" address) and deleted; other local paths are remembered as staged files; web

@@ -79,18 +79,28 @@ std::optional<QString> replyStatus(const std::optional<QString> &line)
     return status.toString();
 }
 
-QJsonObject metadataProject(QJsonObject project)
+QJsonObject metadataProject(const QJsonObject &project)
 {
-    for (const char *key : {"share_token", "shareToken", "system_prompt", "systemPrompt"})
-        project.remove(QLatin1String(key));
-    return project;
+    QJsonObject kept;
+    for (const char *key : {"id", "title", "name", "icon", "color"}) {
+        const QJsonValue value = project.value(QLatin1String(key));
+        if (!value.isUndefined())
+            kept.insert(QLatin1String(key), value);
+    }
+    return kept;
 }
 
 QJsonObject Metadata::toJson() const
 {
     QJsonArray projectArray;
-    for (const QJsonObject &project : projects)
-        projectArray.append(metadataProject(project));
+    qsizetype projectBytes = 0;
+    for (const QJsonObject &project : projects) {
+        const QJsonObject kept = metadataProject(project);
+        projectBytes += QJsonDocument(kept).toJson(QJsonDocument::Compact).size() + 1;
+        if (projectBytes > kMetadataProjectBytes)
+            break;
+        projectArray.append(kept);
+    }
     QJsonArray modelArray;
     for (const AiModel &model : models)
         modelArray.append(model.toJson());

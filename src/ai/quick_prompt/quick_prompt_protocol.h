@@ -53,9 +53,13 @@ QString statusReply(const QString &status);
 // The status of a worker's reply line; none when the line is no such reply.
 std::optional<QString> replyStatus(const std::optional<QString> &line);
 
-// A project as the metadata carries it: the project's JSON without what the quick prompt
-// has no business knowing or handing on (share tokens and system prompts, in any spelling).
-QJsonObject metadataProject(QJsonObject project);
+// A project as the metadata carries it: only what the prompt shows and tags ("id", "title",
+// "name", "icon", "color"), so that nothing it has no business knowing or handing on (share
+// tokens, system prompts, members) leaves the main instance, and the line stays short.
+QJsonObject metadataProject(const QJsonObject &project);
+// The most the metadata's projects may take of a command line, so that SHOW and SYNC_DATA
+// never exceed the line limit the worker reads (projects past it are left out).
+inline constexpr qsizetype kMetadataProjectBytes = 40 * 1024;
 
 // What the main instance tells the worker: the projects it may tag, the models, the selected
 // model, the language and the theme mode ("system", "light" or "dark").

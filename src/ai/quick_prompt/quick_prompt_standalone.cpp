@@ -28,6 +28,7 @@ QJsonObject actionCommand(const char *action)
 namespace {
 
 const QString kSubmitFailed = QStringLiteral("quick_prompt.submit_failed");
+const QString kAttachmentFailed = QStringLiteral("quick_prompt.attachment_failed");
 
 QString projectId(const QJsonObject &project)
 {
@@ -261,8 +262,15 @@ QCoro::Task<bool> QuickPromptStandalone::handleSubmit()
     if (taggedProject_)
         submission.projectId = projectId(*taggedProject_);
     submission.modelId = selectedModel_.id;
-    submission.attachments =
+    const std::optional<QList<AiPromptAttachment>> handedOver =
         QuickPromptHandOver::send(attachments_, options_.handOverFolder, *logger_);
+    if (!handedOver) {
+        // Nothing is sent without every attachment; all of it stays, and the user is told.
+        noticeKey_ = kAttachmentFailed;
+        emit inputChanged();
+        co_return false;
+    }
+    submission.attachments = *handedOver;
     submitting_ = true;
     noticeKey_.clear();
     setShownAt(std::nullopt);

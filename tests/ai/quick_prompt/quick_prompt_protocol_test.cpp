@@ -7,6 +7,7 @@
 #include "ai/quick_prompt/quick_prompt_protocol.h"
 #include "ai/quick_prompt/quick_prompt_worker_server.h"
 #include "core/logging/app_logger.h"
+#include "desktop/line_reader.h"
 #include "desktop/single_instance_service.h"
 
 #include "support/captured_log.h"
@@ -324,6 +325,37 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"s1"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A workspace of many rich projects still fits the worker's line: each project carries only
+// what the prompt shows, and projects past the budget are left out rather than the line being
+// refused (a refused SHOW reads as a dead worker, which is then ended with its draft).
+TEST(QuickPromptMetadata, manyRichProjectsFitTheWorkersLine)
+{
+    P::Metadata metadata;
+    for (int i = 0; i < 3000; ++i) {
+        QJsonArray members;
+        for (int m = 0; m < 5; ++m)
+            members.append(QJsonObject{{"email", QStringLiteral("member%1@example.com").arg(m)},
+                                       {"avatar", QString(200, QLatin1Char('a'))}});
+        metadata.projects.append(QJsonObject{{"id", QString::number(i)},
+                                             {"title", QStringLiteral("Project %1").arg(i)},
+                                             {"color", "#FF8800"},
+                                             {"icon", "folder"},
+                                             {"description", QString(500, QLatin1Char('d'))},
+                                             {"members", members},
+                                             {"share_token", "tok"}});
+    }
+    const QJsonObject show{{"action", "SHOW"},
+                           {"metadata", metadata.toJson()},
+                           {"token", QString(64, QLatin1Char('t'))}};
+    EXPECT_LT(QJsonDocument(show).toJson(QJsonDocument::Compact).size() + 1,
+              LineReader::kMaxLineBytes);
+    const QJsonArray projects = metadata.toJson().value("projects").toArray();
+    ASSERT_GT(projects.size(), 100);
+    EXPECT_EQ(projects.first().toObject(),
+              (QJsonObject{
+                  {"id", "0"}, {"title", "Project 0"}, {"color", "#FF8800"}, {"icon", "folder"}}));
+}
+
 TEST(QuickPromptSubmission, readsNullsAsAbsentAndRefusesWrongKinds)
 {
     const P::Submission read = P::Submission::fromCommand(
@@ -373,8 +405,17 @@ TEST(QuickPromptHandOver, contentsTravelThroughPrivateFilesThatAreRemovedOnRecei
     byPath.url = picked;
 
     auto logger = AppLogger::create();
-    const QList<AiPromptAttachment> sent =
+    // A folder that cannot be made sends nothing and leaves nothing behind.
+    const QString blocked = home.filePath("blocked");
+    QFile blocker(blocked);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(QuickPromptHandOver::send({picture, pasted}, blocked + "/quick_prompt", *logger));
+
+    const std::optional<QList<AiPromptAttachment>> handedOver =
         QuickPromptHandOver::send({picture, pasted, byPath}, folder, *logger);
+    ASSERT_TRUE(handedOver);
+    const QList<AiPromptAttachment> sent = *handedOver;
     ASSERT_EQ(sent.size(), 3);
     // Each travels as a short path: the command stays far below a line's cap.
     P::Submission submission;
