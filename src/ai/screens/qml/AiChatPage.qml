@@ -375,15 +375,23 @@ Item {
             }
         }
         const project = c.projectId || "";
-        if (AiPageRules.projectScope(project) && project !== root.selectedProjectId && root.selectProject)
+        if (id !== root.previousId)
+            root.askedProjectId = "";
+        // Asked once per conversation and project: a project the shell cannot find is not
+        // looked up again with every streamed word.
+        if (AiPageRules.projectScope(project) && project !== root.selectedProjectId && project !== root.askedProjectId && root.selectProject) {
+            root.askedProjectId = project;
             root.later(() => root.selectProject(project));
-        else if (id !== "" && !AiPageRules.projectScope(project) && project !== "" && root.selectedProjectId !== "" && root.projectId === "" && root.clearSelectedProject)
+        } else if (id !== "" && !AiPageRules.projectScope(project) && project !== "" && root.selectedProjectId !== "" && root.projectId === "" && root.clearSelectedProject)
             // A conversation of the workspace-wide space on the global route.
             root.later(() => root.clearSelectedProject());
         root.previousRevision = revision;
         root.previousCount = count;
         root.previousId = id;
     }
+
+    // The project last handed to the shell's selection for the open conversation.
+    property string askedProjectId: ""
 
     // The reading position when older messages were asked for: the rows show the merged list
     // by the time the merge is published.

@@ -43,8 +43,9 @@ Rectangle {
     readonly property bool showNavBar: compact && layout !== null && !layout.hideNavBar
     // "/chat" and "/projects/<id>/chat", with or without "?room=<id>".
     readonly property bool showsChat: chatScreens !== null && /^(\/projects\/[^/]+)?\/chat(\?.*)?$/.test(slide.shownLocation)
-    // "/ai", "/projects/<id>/ai" and their "/conversation/<id>" pages.
-    readonly property bool showsAi: aiScreens !== null && /^(\/projects\/[^/]+)?\/ai(\/conversation\/[^/?]+)?(\?.*)?$/.test(slide.shownLocation)
+    // "/ai", "/projects/<id>/ai" and their "/conversation/<id>" pages, and a project's own
+    // page "/projects/<id>", which is its AI start page.
+    readonly property bool showsAi: aiScreens !== null && /^(\/ai(\/conversation\/[^/?]+)?|\/projects\/[^/?]+(\/ai(\/conversation\/[^/?]+)?)?)(\?.*)?$/.test(slide.shownLocation)
     readonly property bool showsBoard: taskBoard !== null && router !== null && router.pageKind === RoutePage.TaskBoardScreen
     readonly property bool showsTaskList: taskList !== null && router !== null && router.pageKind === RoutePage.TasksPage
     readonly property bool showHeader: !compact || (layout !== null && !layout.hideHeader)
