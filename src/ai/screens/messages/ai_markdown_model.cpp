@@ -1,5 +1,7 @@
 #include "ai_markdown_model.h"
 
+#include "core/locale/text_direction.h"
+
 namespace vesk {
 
 AiMarkdownModel::AiMarkdownModel(QObject *parent) : QAbstractListModel(parent)
@@ -56,6 +58,16 @@ void AiMarkdownModel::apply()
     if (applied_ == text_ && !rows_.isEmpty())
         return;
     applied_ = text_;
+    const QString trimmed = text_.trimmed();
+    const bool rightToLeft = detectTextDirection(trimmed) == Qt::RightToLeft;
+    const bool blank = trimmed.isEmpty();
+    const bool hasFence = text_.contains(QStringLiteral("```"));
+    if (rightToLeft != rightToLeft_ || blank != blank_ || hasFence != hasFence_) {
+        rightToLeft_ = rightToLeft;
+        blank_ = blank;
+        hasFence_ = hasFence;
+        emit shapeChanged();
+    }
     QList<Row> next = rowsOf(text_);
     const qsizetype kept = std::min(rows_.size(), next.size());
     for (qsizetype i = 0; i < kept; ++i) {

@@ -21,6 +21,12 @@ class AiMarkdownModel : public QAbstractListModel
     // The shortest time between two layouts of a changing text; 0 lays out every change.
     Q_PROPERTY(int throttleMs READ throttleMs WRITE setThrottleMs NOTIFY throttleMsChanged)
     Q_PROPERTY(int count READ count NOTIFY laidOut)
+    // What the answer's bubble needs of the whole text, decided with each layout so that the
+    // bubble never takes the text through JavaScript again: its direction, whether it holds
+    // anything but white space, and whether it has a fence ("```").
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY shapeChanged)
+    Q_PROPERTY(bool blank READ blank NOTIFY shapeChanged)
+    Q_PROPERTY(bool hasFence READ hasFence NOTIFY shapeChanged)
 
 public:
     enum Role
@@ -57,6 +63,9 @@ public:
 
     const QList<Row> &rows() const { return rows_; }
     int count() const { return int(rows_.size()); }
+    bool rightToLeft() const { return rightToLeft_; }
+    bool blank() const { return blank_; }
+    bool hasFence() const { return hasFence_; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -67,6 +76,7 @@ Q_SIGNALS:
     void throttleMsChanged();
     // After the rows took a new text.
     void laidOut();
+    void shapeChanged();
 
 private:
     void apply();
@@ -74,6 +84,9 @@ private:
     QString text_;
     QString applied_;
     QList<Row> rows_;
+    bool rightToLeft_ = false;
+    bool blank_ = true;
+    bool hasFence_ = false;
     int throttleMs_ = 16;
     QElapsedTimer sinceApply_;
     QTimer pending_;

@@ -62,12 +62,12 @@ double AiMessageLooks::assistantBubbleWidth(const QVariantMap &m) const
     AiMessageRules::AssistantWidthInput input;
     input.offered = m.value(QStringLiteral("offered")).toDouble();
     input.contentWidth = m.value(QStringLiteral("contentWidth")).toDouble();
-    input.contentBlank = m.value(QStringLiteral("content")).toString().trimmed().isEmpty();
+    input.contentBlank = m.value(QStringLiteral("contentBlank"), true).toBool();
     input.labelWidth = m.value(QStringLiteral("labelWidth")).toDouble();
     input.timeWidth = m.value(QStringLiteral("timeWidth")).toDouble();
     if (const QVariant g = m.value(QStringLiteral("generatingWidth")); g.isValid() && !g.isNull())
         input.generatingWidth = g.toDouble();
-    input.hasFence = m.value(QStringLiteral("content")).toString().contains(QStringLiteral("```"));
+    input.hasFence = m.value(QStringLiteral("hasFence")).toBool();
     input.hasThought = hasThought(m.value(QStringLiteral("thought")).toString());
     return AiMessageRules::assistantBubbleWidth(input);
 }

@@ -38,7 +38,8 @@ Item {
     readonly property bool streaming: message.isStreaming === true
     readonly property bool empty: content === "" && !streaming && errorText === ""
     readonly property bool showsThought: AiMessageLooks.hasThought(thought)
-    readonly property bool rightToLeft: AiMessageLooks.isRightToLeft(content)
+    // Decided by the answer's layout, which takes a streaming text at most once a frame.
+    readonly property bool rightToLeft: body.rowModel.rightToLeft
     readonly property string label: AiMessageLooks.assistantLabel(typeof message.modelName === "string" ? message.modelName : "", displayName, typeof message.modelId === "string" ? message.modelId : "", qsTrId("sidebar.ai"))
     readonly property real textWidth: AiMessageLooks.assistantTextWidth(maxWidth)
     // Once the text fills the width it is measured no more: a streaming answer only grows.
@@ -46,7 +47,8 @@ Item {
     readonly property real bubbleWidth: AiMessageLooks.assistantBubbleWidth({
             "offered": root.maxWidth,
             "contentWidth": root.measuredFull ? root.textWidth : Math.min(contentMeasure.implicitWidth, root.textWidth),
-            "content": root.content,
+            "contentBlank": body.rowModel.blank,
+            "hasFence": body.rowModel.hasFence,
             "labelWidth": labelMeasure.implicitWidth,
             "timeWidth": timeMeasure.implicitWidth,
             "generatingWidth": root.streaming ? generatingMeasure.implicitWidth : undefined,

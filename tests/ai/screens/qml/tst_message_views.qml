@@ -248,7 +248,8 @@ Item {
                 "id": "a",
                 "content": "Run:\n```\nls\n```"
             };
-            compare(bubble.frame.width, 600);
+            // The fence is seen by the answer's next layout, at most a frame later.
+            tryCompare(bubble.frame, "width", 600);
             bubble.message = {
                 "id": "a",
                 "content": "Yes",
