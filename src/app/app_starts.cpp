@@ -1204,6 +1204,12 @@ public:
         hotkeyHooks.gateStatus = [&services] { return services.gate.status(); };
         attachQuickPrompt(service);
         QuickAiPromptCoordinator *prompt = quickPrompt.get();
+        closing->setQuickPrompt([prompt = QPointer<QuickAiPromptCoordinator>(prompt)] {
+            if (!prompt || !prompt->state().isVisible)
+                return false;
+            prompt->hideQuickPrompt();
+            return true;
+        });
         hotkeyHooks.showQuickPrompt = [prompt]() { return prompt->showQuickPrompt(); };
         hotkeyHooks.prewarm = [prompt] { prompt->prewarmSubWindow(); };
         hotkey = std::make_unique<DesktopGlobalHotkeyService>(

@@ -25,6 +25,8 @@ void MainWindowCloseHandler::requestQuit()
 
 void MainWindowCloseHandler::onCloseRequested()
 {
+    if (hooks_.hideQuickPrompt && hooks_.hideQuickPrompt())
+        return;
     if (hooks_.hasTray && hooks_.hasTray()) {
         if (window_)
             window_->hide();

@@ -36,6 +36,9 @@ public:
         std::function<void()> quit;
         // Minimises the window; a close without a tray does this instead of quitting.
         std::function<void()> minimize{};
+        // Hides the quick prompt when it is shown and says whether it was: a close while it is
+        // shown hides it and leaves the main window as it is. Empty: there is no quick prompt.
+        std::function<bool()> hideQuickPrompt{};
     };
 
     MainWindowCloseHandler(WindowService *window, Hooks hooks, QObject *parent = nullptr);
@@ -48,11 +51,17 @@ public:
         hooks_.minimize = std::move(minimize);
     }
 
+    // The main instance's quick prompt, once it is set up (see Hooks::hideQuickPrompt).
+    void setQuickPrompt(std::function<bool()> hideQuickPrompt)
+    {
+        hooks_.hideQuickPrompt = std::move(hideQuickPrompt);
+    }
+
     // Follows the plug-in's intercepted closes.
     void attach(plugins::WindowManagerPlugin *plugin);
 
-    // An intercepted close: hides into the tray, minimises where there is none, or quits when
-    // the window has neither.
+    // An intercepted close: hides a shown quick prompt; else hides into the tray, minimises
+    // where there is none, or quits when the window has neither.
     void onCloseRequested();
     // The quit sequence (Ctrl+Q, the app menu's Exit, a close without a tray): flush, then
     // quit with exit code 0. A request while one is under way adds nothing.

@@ -71,6 +71,29 @@ TEST_F(CloseHandlerTest, WithATrayAClosedWindowOnlyHides)
     EXPECT_TRUE(steps.isEmpty());
 }
 
+// A close while the quick prompt is shown hides the prompt and leaves the main window as it is;
+// the next close, with the prompt hidden, hides the window.
+TEST_F(CloseHandlerTest, AShownQuickPromptIsHiddenInsteadOfTheWindow)
+{
+    auto closing = handler(true);
+    bool promptShown = true;
+    closing->setQuickPrompt([&] {
+        if (!promptShown)
+            return false;
+        promptShown = false;
+        steps << "prompt hidden";
+        return true;
+    });
+    service.close();
+    test::spin(100ms);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(steps, QStringList({"prompt hidden"}));
+    service.close();
+    test::spin(100ms);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(steps, QStringList({"prompt hidden"}));
+}
+
 // The main window's desktop is set up but hosts no tray: the window must stay reachable, so a
 // close minimises it and neither hides nor quits; once a tray is there, a close hides.
 TEST_F(CloseHandlerTest, WithoutATrayHostTheMainWindowMinimisesAndWithOneItHides)
