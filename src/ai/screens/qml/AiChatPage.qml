@@ -382,7 +382,7 @@ Item {
         if (AiPageRules.projectScope(project) && project !== root.selectedProjectId && project !== root.askedProjectId && root.selectProject) {
             root.askedProjectId = project;
             root.later(() => root.selectProject(project));
-        } else if (id !== "" && !AiPageRules.projectScope(project) && project !== "" && root.selectedProjectId !== "" && root.projectId === "" && root.clearSelectedProject)
+        } else if (id !== "" && !AiPageRules.projectScope(project) && root.selectedProjectId !== "" && root.projectId === "" && root.clearSelectedProject)
             // A conversation of the workspace-wide space on the global route.
             root.later(() => root.clearSelectedProject());
         root.previousRevision = revision;

@@ -36,7 +36,7 @@ Rectangle {
 
     function copyLink() {
         AiMessageLooks.copyText(AiMessageLooks.conversationLink(root.webAddress, root.hit.id, root.hit.projectId || ""));
-        AppToasts.showTranslated("shell.link_copied", ColorRole.Info);
+        AppToasts.showTranslated("shell.link_copied", ColorRole.Success);
     }
 
     function confirmDelete() {
