@@ -1,20 +1,17 @@
 // Windows toasts through the system's toast notifier, with the COM activator through which
-// Windows hands over a click, also one that starts the program. Built on Windows only.
+// Windows hands over a click, also one that starts the program. Built on Windows only; its
+// registration with Windows is in windows_toast_registration.cpp.
 
 #include "toast_facility.h"
+#include "windows_toast_registration.h"
 
 #include "core/logging/app_logger.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QMetaObject>
-#include <QPointer>
 #include <QUrl>
 
 #include <windows.h>
 
 #include <NotificationActivationCallback.h>
-#include <shobjidl_core.h>
 #include <winrt/Windows.Data.Xml.Dom.h>
 #include <winrt/Windows.Foundation.h>
 #include <winrt/Windows.UI.Notifications.h>
@@ -28,29 +25,9 @@ namespace {
 using namespace winrt::Windows::Data::Xml::Dom;
 using namespace winrt::Windows::UI::Notifications;
 
-std::wstring wide(const QString &text)
-{
-    return text.toStdWString();
-}
-
-// Where a click goes: set by the facility while it lives; Windows calls the activator on a
-// thread of its own, so the payload is handed to the UI event loop.
-ToastFacility::ResponseHandler &responseHandler()
-{
-    static ToastFacility::ResponseHandler handler;
-    return handler;
-}
-
-void deliver(const QString &payload)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [payload] {
-            if (responseHandler())
-                responseHandler()(payload);
-        },
-        Qt::QueuedConnection);
-}
+using WindowsToastRegistration::deliver;
+using WindowsToastRegistration::responseHandler;
+using WindowsToastRegistration::wide;
 
 struct Activator : winrt::implements<Activator, INotificationActivationCallback>
 {
@@ -74,29 +51,6 @@ struct ActivatorFactory : winrt::implements<ActivatorFactory, IClassFactory>
     HRESULT __stdcall LockServer(BOOL) noexcept override { return S_OK; }
 };
 
-// HKCU only: what Windows needs to know to start this program for a clicked toast.
-void registerActivator(const ToastSetup &setup)
-{
-    const std::wstring clsid = L"{" + wide(setup.activatorId) + L"}";
-    const std::wstring server =
-        L"\"" + wide(QDir::toNativeSeparators(QCoreApplication::applicationFilePath())) +
-        L"\" -ToastActivated";
-    const std::wstring serverKey = L"Software\\Classes\\CLSID\\" + clsid + L"\\LocalServer32";
-    RegSetKeyValueW(HKEY_CURRENT_USER, serverKey.c_str(), nullptr, REG_SZ, server.c_str(),
-                    DWORD((server.size() + 1) * sizeof(wchar_t)));
-    const std::wstring idKey = L"Software\\Classes\\AppUserModelId\\" + wide(setup.appUserModelId);
-    const std::wstring name = wide(setup.appName);
-    RegSetKeyValueW(HKEY_CURRENT_USER, idKey.c_str(), L"DisplayName", REG_SZ, name.c_str(),
-                    DWORD((name.size() + 1) * sizeof(wchar_t)));
-    RegSetKeyValueW(HKEY_CURRENT_USER, idKey.c_str(), L"CustomActivator", REG_SZ, clsid.c_str(),
-                    DWORD((clsid.size() + 1) * sizeof(wchar_t)));
-    if (!setup.iconPath.isEmpty()) {
-        const std::wstring icon = wide(QDir::toNativeSeparators(setup.iconPath));
-        RegSetKeyValueW(HKEY_CURRENT_USER, idKey.c_str(), L"IconUri", REG_SZ, icon.c_str(),
-                        DWORD((icon.size() + 1) * sizeof(wchar_t)));
-    }
-}
-
 class WindowsToastFacility : public ToastFacility
 {
 public:
@@ -104,22 +58,16 @@ public:
     ~WindowsToastFacility() override
     {
         responseHandler() = nullptr;
-        if (cookie_)
-            CoRevokeClassObject(cookie_);
+        WindowsToastRegistration::revoke(cookie_);
     }
 
     QCoro::Task<bool> initialize(const ToastSetup &setup, ResponseHandler onResponse) override
     {
         setup_ = setup;
         responseHandler() = std::move(onResponse);
-        if (FAILED(SetCurrentProcessExplicitAppUserModelID(wide(setup.appUserModelId).c_str())))
+        if (!WindowsToastRegistration::registerProcess(
+                setup, winrt::make<ActivatorFactory>().as<IUnknown>().get(), cookie_))
             co_return false;
-        registerActivator(setup);
-        GUID clsid{};
-        const std::wstring text = L"{" + wide(setup.activatorId) + L"}";
-        if (!cookie_ && SUCCEEDED(CLSIDFromString(text.c_str(), &clsid)))
-            CoRegisterClassObject(clsid, winrt::make<ActivatorFactory>().as<IUnknown>().get(),
-                                  CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
         notifier_ = ToastNotificationManager::CreateToastNotifier(wide(setup.appUserModelId));
         co_return notifier_.Setting() == NotificationSetting::Enabled;
     }
