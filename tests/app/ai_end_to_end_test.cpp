@@ -13,6 +13,7 @@
 #include "devserver/dev_server.h"
 #include "devserver/workspace_store.h"
 #include "runner/plugin_registration.h"
+#include "support/quick_items.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
@@ -44,42 +45,9 @@ namespace {
 
 using AppEntry = int (*)(QQuickView *, int, const char *const *);
 
-// Depth first, visual children before object children; each object looked at once.
-QObject *findNamed(QObject *root, const QString &name, QSet<QObject *> &seen)
-{
-    if (!root || seen.contains(root))
-        return nullptr;
-    seen.insert(root);
-    if (root->objectName() == name)
-        return root;
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems())
-            if (QObject *found = findNamed(child, name, seen))
-                return found;
-    }
-    for (QObject *child : root->children())
-        if (QObject *found = findNamed(child, name, seen))
-            return found;
-    return nullptr;
-}
-
-// Shown: visible all the way up and fully opaque.
-bool fullyShown(QQuickItem *item)
-{
-    if (!item)
-        return false;
-    for (; item; item = item->parentItem())
-        if (!item->isVisible() || item->opacity() < 1.0)
-            return false;
-    return true;
-}
-
-QQuickItem *visibleNamed(QObject *root, const QString &name)
-{
-    QSet<QObject *> seen;
-    auto *item = qobject_cast<QQuickItem *>(findNamed(root, name, seen));
-    return item && item->isVisible() && item->width() > 0 ? item : nullptr;
-}
+using vesk::test::findNamed;
+using vesk::test::fullyShown;
+using vesk::test::visibleNamed;
 
 void collectVisible(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
 {

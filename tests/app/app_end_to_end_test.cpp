@@ -12,6 +12,7 @@
 #include "devserver/task_store.h"
 #include "devserver/workspace_store.h"
 #include "runner/plugin_registration.h"
+#include "support/quick_items.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
@@ -49,51 +50,9 @@ namespace {
 
 using AppEntry = int (*)(QQuickView *, int, const char *const *);
 
-// Depth first, visual children before object children. Most items sit in both trees under the
-// same parent, so each object is looked at once: walking both trees in full visits a subtree
-// twice per level, and the waits that poll this every few milliseconds then keep the event loop
-// (and with it the client under test) from running.
-QObject *findNamed(QObject *root, const QString &name, QSet<QObject *> &seen)
-{
-    if (!root || seen.contains(root))
-        return nullptr;
-    seen.insert(root);
-    if (root->objectName() == name)
-        return root;
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems())
-            if (QObject *found = findNamed(child, name, seen))
-                return found;
-    }
-    for (QObject *child : root->children())
-        if (QObject *found = findNamed(child, name, seen))
-            return found;
-    return nullptr;
-}
-
-QObject *findNamed(QObject *root, const QString &name)
-{
-    QSet<QObject *> seen;
-    return findNamed(root, name, seen);
-}
-
-QQuickItem *visibleNamed(QObject *root, const QString &name)
-{
-    auto *item = qobject_cast<QQuickItem *>(findNamed(root, name));
-    return item && item->isVisible() && item->width() > 0 ? item : nullptr;
-}
-
-// The sign-in steps fade and slide in as they are made; a click or a screenshot before the
-// entrance ends lands on a form still on its way.
-bool fullyShown(QQuickItem *item)
-{
-    if (!item)
-        return false;
-    for (; item; item = item->parentItem())
-        if (!item->isVisible() || item->opacity() < 1.0)
-            return false;
-    return true;
-}
+using vesk::test::findNamed;
+using vesk::test::fullyShown;
+using vesk::test::visibleNamed;
 
 int countVisibleNamed(QObject *root, const QString &name)
 {

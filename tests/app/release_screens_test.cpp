@@ -10,6 +10,7 @@
 #include "devserver/dev_server.h"
 #include "devserver/release_service.h"
 #include "runner/plugin_registration.h"
+#include "support/quick_items.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
@@ -34,33 +35,14 @@ namespace {
 
 using AppEntry = int (*)(QQuickView *, int, const char *const *);
 
-QObject *findNamed(QObject *root, const QString &name, QSet<QObject *> &seen)
-{
-    if (!root || seen.contains(root))
-        return nullptr;
-    seen.insert(root);
-    if (root->objectName() == name)
-        return root;
-    if (auto *item = qobject_cast<QQuickItem *>(root))
-        for (QQuickItem *child : item->childItems())
-            if (QObject *found = findNamed(child, name, seen))
-                return found;
-    for (QObject *child : root->children())
-        if (QObject *found = findNamed(child, name, seen))
-            return found;
-    return nullptr;
-}
+using vesk::test::findNamed;
 
 // A named item that is on screen: visible up its chain and fully faded in.
 QQuickItem *shown(QQuickView &window, const QString &name)
 {
-    QSet<QObject *> seen;
     // Dialogs live in the window's overlay, outside the root view.
-    auto *item = qobject_cast<QQuickItem *>(findNamed(window.contentItem(), name, seen));
-    for (QQuickItem *step = item; step; step = step->parentItem())
-        if (!step->isVisible() || step->opacity() < 1.0)
-            return nullptr;
-    return item;
+    auto *item = qobject_cast<QQuickItem *>(findNamed(window.contentItem(), name));
+    return vesk::test::fullyShown(item) ? item : nullptr;
 }
 
 class ReleaseScreensTest : public ::testing::Test

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QQuickItem>
+#include <QSet>
+#include <QString>
+
+namespace vesk::test {
+
+// The first object of that name under `root`: depth first, visual children before object
+// children. Most items sit in both trees under the same parent, so each object is looked at
+// once: walking both trees in full visits a subtree twice per level, and the waits that poll
+// this every few milliseconds then keep the event loop (and the client under test) from
+// running.
+inline QObject *findNamed(QObject *root, const QString &name, QSet<QObject *> &seen)
+{
+    if (!root || seen.contains(root))
+        return nullptr;
+    seen.insert(root);
+    if (root->objectName() == name)
+        return root;
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems())
+            if (QObject *found = findNamed(child, name, seen))
+                return found;
+    }
+    for (QObject *child : root->children())
+        if (QObject *found = findNamed(child, name, seen))
+            return found;
+    return nullptr;
+}
+
+inline QObject *findNamed(QObject *root, const QString &name)
+{
+    QSet<QObject *> seen;
+    return findNamed(root, name, seen);
+}
+
+// A named item that is visible and has a width.
+inline QQuickItem *visibleNamed(QObject *root, const QString &name)
+{
+    auto *item = qobject_cast<QQuickItem *>(findNamed(root, name));
+    return item && item->isVisible() && item->width() > 0 ? item : nullptr;
+}
+
+// Shown: visible all the way up and fully opaque. Views fade and slide in as they are made; a
+// click or a screenshot before the entrance ends lands on a view still on its way.
+inline bool fullyShown(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    for (; item; item = item->parentItem())
+        if (!item->isVisible() || item->opacity() < 1.0)
+            return false;
+    return true;
+}
+
+} // namespace vesk::test
