@@ -295,7 +295,8 @@ Item {
             opacity: root.previewShown ? 1 : 0
             width: Math.min(180, previewRow.implicitWidth + 16)
             height: previewRow.implicitHeight + 8
-            x: root.LayoutMirroring.enabled ? 18 + bar.width : -18 - width
+            // Just outside the bar's box on the content side: 18 past its far edge.
+            x: root.LayoutMirroring.enabled ? 18 : bar.width - 18 - width
             y: Math.max(0, Math.min(anchorY - 14, Math.max(root.barHeight - 28, 0)))
             radius: 8
             color: AppColors.card
@@ -306,11 +307,29 @@ Item {
                     duration: 120
                 }
             }
+            AppShadow {
+                readonly property var shadow: AppColors.cardShadow()
+                z: -1
+                anchors.fill: parent
+                radius: 8
+                blur: shadow.blurRadius
+                offsetX: shadow.offsetX
+                offsetY: shadow.offsetY
+                color: shadow.color
+            }
             Row {
                 id: previewRow
                 x: 8
                 y: 4
                 spacing: 6
+                UserAvatarView {
+                    objectName: "previewSender"
+                    readonly property var sender: preview.message !== null && preview.message.role === "user" && root.page ? root.page.resolveMessageSender(preview.message) : null
+                    visible: sender !== null
+                    size: 16
+                    imageUrl: sender ? sender.avatar : ""
+                    name: sender ? sender.name : ""
+                }
                 AiModelAvatar {
                     visible: preview.message !== null && preview.message.role !== "user"
                     width: 16
