@@ -15,9 +15,13 @@ Flickable {
     property var projectAction: null
     property var viewAllAction: null
 
+    // A Flickable's content is not mirrored with the layout: in right-to-left text the row
+    // stands against the right edge, and a row wider than the page starts scrolled to it.
+    readonly property bool mirrored: LayoutMirroring.enabled
+
     objectName: "projectQuickPicks"
     height: projects.length > 0 ? row.height : 0
-    contentWidth: row.width
+    contentWidth: row.x + row.width
     contentHeight: row.height
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
@@ -83,8 +87,12 @@ Flickable {
         }
     }
 
+    onContentWidthChanged: contentX = mirrored ? Math.max(0, contentWidth - width) : 0
+    onMirroredChanged: contentX = mirrored ? Math.max(0, contentWidth - width) : 0
+
     Row {
         id: row
+        x: root.mirrored ? Math.max(0, root.width - width) : 0
         spacing: 6
         visible: root.projects.length > 0
         Repeater {
