@@ -65,6 +65,7 @@ Item {
 
             // Made anew with every show and after a submit: fresh caret, focus and height.
             Repeater {
+                id: inputRepeater
                 model: [root.prompt.inputKey]
                 AiPromptInput {
                     required property int modelData
@@ -100,6 +101,11 @@ Item {
 
     Connections {
         target: root.prompt
+        function onFocusInputRequested() {
+            const input = inputRepeater.itemAt(0) as AiPromptInput;
+            if (input)
+                input.focusField();
+        }
         function onFileDialogRequested(extensions) {
             fileDialog.nameFilters = extensions.length > 0 ? ["*." + extensions.join(" *.")] : [];
             fileDialog.open();
