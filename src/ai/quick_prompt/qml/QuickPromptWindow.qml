@@ -51,7 +51,13 @@ Item {
                 height: noticeText.implicitHeight + 16
                 radius: 12
                 visible: root.prompt.noticeKey !== ""
-                color: AppColors.errorSoft
+                // It stands over the desktop, not over a page: the tint gets a card beneath it.
+                color: AppColors.card
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    color: AppColors.error12
+                }
                 AppText {
                     id: noticeText
                     anchors.fill: parent
