@@ -1,5 +1,6 @@
 #include "app/app_starts.h"
 #include "ai/quick_prompt/quick_ai_prompt_coordinator.h"
+#include "ai/quick_prompt/quick_prompt_sub_window.h"
 #include "ai/screens/ai_screens.h"
 #include "app/ai_wiring.h"
 #include "app/chat_wiring.h"
@@ -50,6 +51,7 @@
 #include "desktop/desktop_requests.h"
 #include "desktop/desktop_window_service.h"
 #include "desktop/hotkey/desktop_global_hotkey_service.h"
+#include "desktop/hotkey/win32_focus_helper.h"
 #include "desktop/main_window_close_handler.h"
 #include "desktop/menu/native_menu_channel.h"
 #include "desktop/notifications/notification_opener.h"
@@ -75,6 +77,7 @@
 #include "plugins/plugin_registrar.h"
 #include "plugins/screens_plugin.h"
 #include "plugins/url_opener_plugin.h"
+#include "plugins/window_channel.h"
 #include "plugins/window_manager_plugin.h"
 #include "profile/app_settings_notifier.h"
 #include "profile/profile_screens.h"
@@ -1202,7 +1205,7 @@ public:
         };
         hotkeyHooks.releaseState = [&services] { return services.release.state(); };
         hotkeyHooks.gateStatus = [&services] { return services.gate.status(); };
-        attachQuickPrompt(service);
+        attachQuickPrompt(window, service);
         QuickAiPromptCoordinator *prompt = quickPrompt.get();
         closing->setQuickPrompt([prompt = QPointer<QuickAiPromptCoordinator>(prompt)] {
             if (!prompt || !prompt->state().isVisible)
@@ -1226,7 +1229,7 @@ public:
     // The quick prompt of the main instance: its worker process is started in the background,
     // the hotkey shows it, and a prompt submitted there becomes a new conversation here. The
     // worker is ended with the program; language and theme changes are sent to it.
-    void attachQuickPrompt(WindowService *service)
+    void attachQuickPrompt(QQuickView *window, WindowService *service)
     {
         SessionServices &services = sessionServices();
         QuickAiPromptCoordinator::Hooks hooks;
@@ -1244,7 +1247,21 @@ public:
                 self->openSubmittedPrompt(service, std::move(submission));
             co_return;
         };
-        hooks.allowForeground = [](qint64 pid) { QuickPromptWiring::allowForegroundWindow(pid); };
+        hooks.allowForeground = [logger = services.logger](qint64 pid) {
+            Win32FocusHelper::allowSetForegroundWindow(quint32(pid), *logger);
+        };
+        // The single-instance service this start made; the secret it answers to must be where
+        // the worker reads it.
+        hooks.secretShared =
+            [instance = QPointer<SingleInstanceService>(window->findChild<SingleInstanceService *>(
+                 QString(), Qt::FindDirectChildrenOnly))] {
+                return instance && instance->shareSecret();
+            };
+        // This window puts no handler on the quick prompt's window channel; one left there by
+        // anything else of this window goes with it.
+        hooks.removeChannelHandler = [window = QPointer<QQuickView>(window)] {
+            plugins::WindowChannel::removeHandler(QuickPromptSubWindow::channelName(), window);
+        };
         QuickAiPromptCoordinator::Settings options;
         options.testMode = isTestMode();
         quickPrompt = std::make_unique<QuickAiPromptCoordinator>(

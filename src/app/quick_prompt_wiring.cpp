@@ -2,6 +2,7 @@
 
 #include "ai/data/ai_cache_service.h"
 #include "ai/quick_prompt/quick_prompt_standalone.h"
+#include "ai/quick_prompt/quick_prompt_sub_window.h"
 #include "app/window_theme.h"
 #include "core/i18n/translation_service.h"
 #include "core/logging/app_logger.h"
@@ -9,6 +10,7 @@
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/secure_storage_service.h"
+#include "desktop/hotkey/win32_focus_helper.h"
 #include "desktop/single_instance_service.h"
 #include "ui_kit/overlays/app_toasts.h"
 
@@ -25,10 +27,7 @@
 #include <QTimer>
 
 #include <csignal>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
+#include <memory>
 
 namespace vesk::QuickPromptWiring {
 
@@ -37,11 +36,15 @@ namespace {
 const QString kTitle = QStringLiteral("Vesk Quick Prompt");
 const QUrl kWindowUrl(QStringLiteral("qrc:/Vesk/Ai/QuickPrompt/QuickPromptWindow.qml"));
 
-// The worker's window: frameless, above every other window, out of the taskbar.
+// The quick prompt's window: frameless, above every other window, out of the taskbar. The
+// worker is a background process and takes the foreground before it shows; the extra window
+// belongs to the process the user works in.
 class ViewHost : public QuickPromptWindowHost
 {
 public:
-    explicit ViewHost(QQuickView *view) : view_(view) {}
+    ViewHost(QQuickView *view, bool takesForeground)
+        : view_(view), takesForeground_(takesForeground)
+    {}
 
     std::optional<QRect> primaryWorkArea() override
     {
@@ -70,6 +73,11 @@ public:
         view_->raise();
         view_->requestActivate();
     }
+    void takeForeground() override
+    {
+        if (takesForeground_)
+            Win32FocusHelper::stealFocus(*AppLogger::instance());
+    }
 
 private:
     void present()
@@ -81,6 +89,7 @@ private:
     }
 
     QQuickView *view_;
+    bool takesForeground_;
 };
 
 // The window's visible shape: the pieces of the prompt (the visible children of the item named
@@ -155,12 +164,10 @@ void loadCaches(QuickPromptStandalone &prompt, const std::shared_ptr<AppLogger> 
     }
 }
 
-QuickPromptStandalone *makePrompt(QQuickView *window, TranslationService &translations,
-                                  WindowTheme *theme, QuickPromptStandalone::Hooks hooks,
-                                  QuickPromptStandalone::Options options)
+// What both forms hand their prompt: the translations, the theme and the toasts of the window.
+void fillWindowHooks(QuickPromptStandalone::Hooks &hooks, QQuickView *window,
+                     TranslationService &translations, WindowTheme *theme)
 {
-    std::shared_ptr<AppLogger> logger = AppLogger::instance();
-    auto *host = new ViewHost(window);
     hooks.switchLanguage = [&translations](const QString &code) {
         if (TranslationService::supportedLocales().contains(code))
             translations.setLocale(code);
@@ -175,15 +182,18 @@ QuickPromptStandalone *makePrompt(QQuickView *window, TranslationService &transl
         if (auto *toasts = window->engine()->singletonInstance<AppToasts *>(toastsType))
             toasts->show(translations.translate(key), ColorRole::Error);
     };
-    auto *prompt =
-        new QuickPromptStandalone(*host, std::move(hooks), std::move(options), logger, window);
-    QObject::connect(prompt, &QObject::destroyed, [host] { delete host; });
+}
+
+// Puts the prompt into the window, which owns it (and its host).
+void showPrompt(QQuickView *window, QuickPromptStandalone *prompt,
+                std::unique_ptr<QuickPromptWindowHost> host)
+{
+    QObject::connect(prompt, &QObject::destroyed, [host = host.release()] { delete host; });
     QObject::connect(window, &QWindow::activeChanged, prompt,
                      [prompt, window] { prompt->windowActiveChanged(window->isActive()); });
     window->setInitialProperties(
         {{QStringLiteral("prompt"), QVariant::fromValue<QObject *>(prompt)}});
     window->setSource(kWindowUrl);
-    return prompt;
 }
 
 } // namespace
@@ -217,10 +227,13 @@ void startWorker(QQuickView *window, TranslationService &translations,
     };
     hooks.secret = [] { return SingleInstanceService::readSecret(); };
     hooks.exit = [](int code) { QCoreApplication::exit(code); };
+    fillWindowHooks(hooks, window, translations, theme);
     QuickPromptStandalone::Options options;
     options.hidden = start.hidden;
-    QuickPromptStandalone *prompt =
-        makePrompt(window, translations, theme, std::move(hooks), std::move(options));
+    auto host = std::make_unique<ViewHost>(window, true);
+    auto *prompt =
+        new QuickPromptStandalone(*host, std::move(hooks), std::move(options), logger, window);
+    showPrompt(window, prompt, std::move(host));
     loadCaches(*prompt, logger);
     QCoro::connect(prompt->start(), prompt, [](bool serving) {
         // Nobody could reach a worker without its port: it ends with an error code.
@@ -235,41 +248,26 @@ void startSubWindow(QQuickView *window, TranslationService &translations,
     translations.initialize(QStringLiteral("fa"));
     std::shared_ptr<AppLogger> logger = AppLogger::instance();
     auto *theme = new WindowTheme(window->engine(), colorScheme, logger, std::nullopt, window);
-    prepareWindow(window);
     QuickPromptStandalone::Hooks hooks;
-    // No window of this program handles the quick prompt's channel: every call is refused.
-    hooks.sendToMain = [](QJsonObject command,
-                          std::chrono::milliseconds) -> QCoro::Task<std::optional<QString>> {
-        const QString action = command.value(QLatin1String("action")).toString();
-        const QString method = action == QLatin1String("ON_HIDE")         ? QStringLiteral("onHide")
-                               : action == QLatin1String("SUBMIT_PROMPT") ? QStringLiteral("submit")
-                                                                          : action;
-        qDebug().noquote() << QStringLiteral("[QuickPromptSubWindow] Channel invokeMethod \"%1\" "
-                                             "suppressed: no handler on vesk_quick_prompt_channel")
-                                  .arg(method);
-        co_return std::nullopt;
+    fillWindowHooks(hooks, window, translations, theme);
+    auto host = std::make_unique<ViewHost>(window, false);
+    auto *prompt = new QuickPromptSubWindow(*host, window, std::move(hooks), logger, window);
+    // Its handler is on the channel and "ready" said before the window is prepared.
+    prompt->start();
+    prepareWindow(window);
+    showPrompt(window, prompt, std::move(host));
+    const auto ready = [prompt = QPointer<QuickPromptSubWindow>(prompt)] {
+        if (prompt)
+            prompt->windowReady();
     };
-    QuickPromptStandalone::Options options;
-    options.hidden = true;
-    makePrompt(window, translations, theme, std::move(hooks), std::move(options));
-    // "ready" before the window is prepared and once it is; nobody hears either.
-    for (int i = 0; i < 2; ++i)
-        qDebug().noquote() << QStringLiteral("[QuickPromptSubWindow] Channel invokeMethod "
-                                             "\"ready\" suppressed: no handler on "
-                                             "vesk_quick_prompt_channel");
-}
-
-void allowForegroundWindow(qint64 processId)
-{
-#ifdef Q_OS_WIN
-    const BOOL allowed = AllowSetForegroundWindow(DWORD(processId));
-    AppLogger::instance()->info(
-        QStringLiteral("Win32FocusHelper.allowSetForegroundWindow(pid=%1) => %2")
-            .arg(processId)
-            .arg(allowed ? QStringLiteral("true") : QStringLiteral("false")));
-#else
-    Q_UNUSED(processId);
-#endif
+    if (window->status() == QQuickView::Ready)
+        QTimer::singleShot(0, prompt, ready);
+    else
+        QObject::connect(window, &QQuickView::statusChanged, prompt,
+                         [ready](QQuickView::Status status) {
+                             if (status == QQuickView::Ready)
+                                 ready();
+                         });
 }
 
 } // namespace vesk::QuickPromptWiring

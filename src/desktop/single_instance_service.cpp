@@ -9,6 +9,7 @@
 #include <QCoro/QCoroAbstractSocket>
 #include <QCoro/QCoroTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -16,6 +17,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vesk {
@@ -105,7 +107,7 @@ bool SingleInstanceService::listen()
     if (!server_.listen(port_))
         return false;
     port_ = server_.port();
-    writeSecret();
+    makeSecret();
     return true;
 }
 
@@ -252,6 +254,45 @@ SingleInstanceService::sendJsonCommand(QJsonObject command, std::chrono::millise
     co_return exchange.reply;
 }
 
+bool SingleInstanceService::deliverJsonCommand(QJsonObject command,
+                                               std::chrono::milliseconds timeout, AppLogger &logger,
+                                               quint16 port)
+{
+    if (!command.contains(QLatin1String("token"))) {
+        const QString secret = readSecret();
+        if (!secret.isEmpty())
+            command.insert(QLatin1String("token"), secret);
+    }
+    const int waitMs = int(timeout.count());
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    if (!socket.waitForConnected(waitMs)) {
+        logger.warning(QStringLiteral("SingleInstanceService.deliverJsonCommand failed: ") +
+                       socket.errorString());
+        socket.abort();
+        return false;
+    }
+    socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+    // Written and answered within one time-out: the answer says the peer read the whole line
+    // before this side closes.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (socket.bytesToWrite() > 0 && elapsed.elapsed() < waitMs)
+        socket.waitForBytesWritten(int(std::max<qint64>(1, waitMs - elapsed.elapsed())));
+    bool answered = socket.canReadLine();
+    while (!answered && socket.state() == QAbstractSocket::ConnectedState &&
+           elapsed.elapsed() < waitMs) {
+        socket.waitForReadyRead(int(std::max<qint64>(1, waitMs - elapsed.elapsed())));
+        answered = socket.canReadLine();
+    }
+    if (!answered)
+        logger.warning(QStringLiteral("SingleInstanceService.deliverJsonCommand: no answer on "
+                                      "port %1")
+                           .arg(port));
+    socket.disconnectFromHost();
+    return answered;
+}
+
 QString SingleInstanceService::secretFilePath()
 {
     return QDir(AppPaths::programFolder()).filePath(QStringLiteral("instance_token"));
@@ -265,16 +306,31 @@ QString SingleInstanceService::readSecret()
     return QString::fromLatin1(file.readAll()).trimmed();
 }
 
-void SingleInstanceService::writeSecret()
+void SingleInstanceService::makeSecret()
 {
     QByteArray random(32, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()),
                                           random.size() / int(sizeof(quint32)));
     secret_ = QString::fromLatin1(random.toHex());
-    if (!AppPaths::ensurePrivateFolder(AppPaths::programFolder(), *logger_) ||
-        !JsonFile::writeBytes(secretFilePath(), secret_.toLatin1(), *logger_))
-        logger_->warning(
-            QStringLiteral("SingleInstanceService: could not write the instance secret"));
+    writeSecret();
+}
+
+bool SingleInstanceService::writeSecret()
+{
+    if (AppPaths::ensurePrivateFolder(AppPaths::programFolder(), *logger_) &&
+        JsonFile::writeBytes(secretFilePath(), secret_.toLatin1(), *logger_))
+        return true;
+    logger_->warning(QStringLiteral("SingleInstanceService: could not write the instance secret"));
+    return false;
+}
+
+bool SingleInstanceService::shareSecret()
+{
+    if (secret_.isEmpty())
+        return false;
+    if (readSecret() == secret_)
+        return true;
+    return writeSecret() && readSecret() == secret_;
 }
 
 } // namespace vesk

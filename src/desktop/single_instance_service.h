@@ -60,10 +60,19 @@ public:
                                                                std::chrono::milliseconds timeout,
                                                                AppLogger &logger,
                                                                quint16 port = kMainPort);
+    // The same for the end of the process, when no event loop runs again to carry an
+    // asynchronous send: it blocks, at most the time-out for the connect and again for the
+    // reply. True when the command was written and the peer answered. Never throws.
+    static bool deliverJsonCommand(QJsonObject command, std::chrono::milliseconds timeout,
+                                   AppLogger &logger, quint16 port);
 
     // "<home>/.vesk/instance_token".
     static QString secretFilePath();
     static QString readSecret();
+    // Whether this user's other processes can read the secret this instance answers to: its
+    // file holds it, or it could be written there now. False when this instance serves no
+    // port (it has no secret of its own).
+    bool shareSecret();
 
 private:
     enum class HandOver
@@ -78,7 +87,8 @@ private:
     bool listen();
     QCoro::Task<HandOver> handOverFocus();
     bool authorised(const QJsonObject &command) const;
-    void writeSecret();
+    void makeSecret();
+    bool writeSecret();
 
     std::shared_ptr<AppLogger> logger_;
     quint16 port_;

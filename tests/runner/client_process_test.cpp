@@ -486,6 +486,7 @@ TEST_F(ClientProcessTest, QuickPromptCarriesAPromptWithAFileIntoTheMainWindow)
     xdotool(display.name(), {"key", "ctrl+shift+space"});
     xcb_window_t prompt = XCB_NONE;
     ASSERT_TRUE(vesk::test::waitUntil([&] {
+        log += client.readAllStandardError();
         return (prompt = display.findWindow("Vesk Quick Prompt"));
     })) << logText();
     const QString promptId = QString::number(prompt);

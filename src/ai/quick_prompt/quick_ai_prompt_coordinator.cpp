@@ -72,9 +72,15 @@ QuickAiPromptCoordinator::QuickAiPromptCoordinator(Hooks hooks, Settings setting
     if (settings_.handOverFolder.isEmpty())
         settings_.handOverFolder = QuickPromptHandOver::folder();
     if (!settings_.send) {
-        settings_.send = [log = logger_](QJsonObject command, std::chrono::milliseconds timeout) {
-            return SingleInstanceService::sendJsonCommand(std::move(command), timeout, *log,
-                                                          P::kWorkerPort);
+        settings_.send = [log = logger_, port = settings_.workerPort](
+                             QJsonObject command, std::chrono::milliseconds timeout) {
+            return SingleInstanceService::sendJsonCommand(std::move(command), timeout, *log, port);
+        };
+    }
+    if (!settings_.deliver) {
+        settings_.deliver = [log = logger_, port = settings_.workerPort](
+                                QJsonObject command, std::chrono::milliseconds timeout) {
+            SingleInstanceService::deliverJsonCommand(std::move(command), timeout, *log, port);
         };
     }
 }
@@ -118,8 +124,17 @@ QStringList QuickAiPromptCoordinator::workerArguments(bool hidden) const
     return arguments;
 }
 
+void QuickAiPromptCoordinator::forgetWorker(QProcess *process)
+{
+    if (worker_ != process)
+        return;
+    worker_.clear();
+    setState({false, state_.isSubmitting});
+}
+
 QProcess *QuickAiPromptCoordinator::startWorker(bool hidden, const QString &stderrPrefix,
-                                                const QString &exitPrefix)
+                                                const QString &exitPrefix,
+                                                const QString &failurePrefix)
 {
     auto *process = new QProcess(this);
     process->setProgram(settings_.program);
@@ -134,30 +149,47 @@ QProcess *QuickAiPromptCoordinator::startWorker(bool hidden, const QString &stde
     });
     connect(process, &QProcess::finished, this, [this, process, exitPrefix](int code) {
         logger_->info(exitPrefix + QString::number(code));
-        if (worker_ == process) {
-            worker_.clear();
-            setState({false, state_.isSubmitting});
-        }
+        forgetWorker(process);
         process->deleteLater();
     });
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        logger_->warning(QStringLiteral("QuickAiPromptCoordinator: worker could not start: ") +
-                         process->errorString());
-        if (worker_ == process)
-            worker_.clear();
-        process->deleteLater();
-    });
+    // A program that cannot be started ends without `finished`: Windows says so within
+    // start(), Linux once the child fails to run it.
+    connect(process, &QProcess::errorOccurred, this,
+            [this, process, failurePrefix](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                logger_->warning(failurePrefix + process->errorString());
+                forgetWorker(process);
+                process->deleteLater();
+            });
     worker_ = process;
     process->start();
-    return process;
+    return worker_ == process ? process : nullptr;
+}
+
+bool QuickAiPromptCoordinator::commandsCanReachWorker()
+{
+    if (settings_.testMode)
+        return true;
+    if (secretMissing_)
+        return false;
+    if (!hooks_.secretShared || hooks_.secretShared())
+        return true;
+    // A worker would refuse every command, and the main instance every one of the worker's:
+    // started anyway, each press would find it deaf and start another.
+    secretMissing_ = true;
+    logger_->error(QStringLiteral("QuickAiPromptCoordinator: this instance's per-user secret is "
+                                  "not in ") +
+                   SingleInstanceService::secretFilePath() +
+                   QStringLiteral(" and could not be written there; the quick prompt stays off "
+                                  "until the next start."));
+    return false;
 }
 
 QCoro::Task<> QuickAiPromptCoordinator::prewarmSubWindow()
 {
     // The toolkit's test mode starts no processes.
-    if (worker_ || prewarming_ || disposed_ || settings_.testMode)
+    if (worker_ || prewarming_ || disposed_ || settings_.testMode || !commandsCanReachWorker())
         co_return;
     prewarming_ = true;
     QPointer<QuickAiPromptCoordinator> self(this);
@@ -183,11 +215,16 @@ QCoro::Task<> QuickAiPromptCoordinator::prewarmSubWindow()
         co_return;
     QProcess *process =
         startWorker(true, QStringLiteral("QuickAiPrompt prewarm worker process stderr: "),
-                    QStringLiteral("QuickAiPromptCoordinator: worker process exited with code "));
-    logger_->info(
-        QStringLiteral("QuickAiPromptCoordinator: pre-warmed standalone Quick Prompt worker "
-                       "(pid: %1).")
-            .arg(process->processId()));
+                    QStringLiteral("QuickAiPromptCoordinator: worker process exited with code "),
+                    QStringLiteral("QuickAiPromptCoordinator.prewarmSubWindow error: "));
+    // Told once it runs, so that a start that fails says only that.
+    if (process)
+        connect(process, &QProcess::started, this, [this, process] {
+            logger_->info(
+                QStringLiteral("QuickAiPromptCoordinator: pre-warmed standalone Quick Prompt "
+                               "worker (pid: %1).")
+                    .arg(process->processId()));
+        });
 }
 
 void QuickAiPromptCoordinator::endUnresponsiveWorker()
@@ -218,6 +255,8 @@ QCoro::Task<> QuickAiPromptCoordinator::showQuickPrompt()
                                      "authenticated."));
         co_return;
     }
+    if (!commandsCanReachWorker())
+        co_return;
     if (state_.isVisible) {
         co_await hideQuickPrompt();
         co_return;
@@ -245,10 +284,13 @@ QCoro::Task<> QuickAiPromptCoordinator::showQuickPrompt()
                 QProcess *process = startWorker(
                     false, QStringLiteral("QuickAiPrompt standalone fallback process stderr: "),
                     QStringLiteral(
-                        "QuickAiPromptCoordinator: standalone process exited with code "));
-                if (hooks_.allowForeground)
-                    hooks_.allowForeground(process->processId());
-                setState({true, state_.isSubmitting});
+                        "QuickAiPromptCoordinator: standalone process exited with code "),
+                    QStringLiteral("QuickAiPromptCoordinator.showQuickPrompt error: "));
+                if (process) {
+                    if (hooks_.allowForeground)
+                        hooks_.allowForeground(process->processId());
+                    setState({true, state_.isSubmitting});
+                }
             }
         }
     } catch (const std::exception &error) {
@@ -321,12 +363,13 @@ void QuickAiPromptCoordinator::dispose()
     if (disposed_)
         return;
     disposed_ = true;
+    if (hooks_.removeChannelHandler)
+        hooks_.removeChannelHandler();
     ipcHandlerRegistered_ = false;
-    if (!settings_.testMode) {
-        // Not waited for: the process is on its way out.
-        QCoro::connect(settings_.send(actionCommand("TERMINATE"), P::kTerminateTimeout), qApp,
-                       [](const std::optional<QString> &) {});
-    }
+    // This runs as the process ends, after which no event loop would carry an asynchronous
+    // send: the command leaves before dispose returns.
+    if (!settings_.testMode)
+        settings_.deliver(actionCommand("TERMINATE"), P::kTerminateTimeout);
     if (worker_ && worker_->state() != QProcess::NotRunning)
         worker_->terminate();
     worker_.clear();

@@ -59,6 +59,8 @@ class QuickAiPromptCoordinator : public QObject
 public:
     using Send =
         std::function<QCoro::Task<std::optional<QString>>(QJsonObject, std::chrono::milliseconds)>;
+    // A command sent while the process ends: it has left when this returns.
+    using Deliver = std::function<void(QJsonObject, std::chrono::milliseconds)>;
 
     struct Hooks
     {
@@ -71,6 +73,11 @@ public:
         std::function<QCoro::Task<>(QuickPromptProtocol::Submission)> submit{};
         // Lets the worker's window take the foreground (where the platform asks for it).
         std::function<void(qint64)> allowForeground{};
+        // The per-user secret is where the worker reads it; without it neither side would
+        // take the other's commands. Unset: it is.
+        std::function<bool()> secretShared{};
+        // Removes this window's handler of the quick prompt's window channel.
+        std::function<void()> removeChannelHandler{};
     };
 
     struct Settings
@@ -78,8 +85,11 @@ public:
         // The program started as the worker, and its working folder.
         QString program{};
         QString workingFolder{};
-        // Commands to the worker's port; the default sends them to 58732 with the secret.
+        // The worker's port, and the commands to it; the defaults send them to 58732 with the
+        // secret.
+        quint16 workerPort = QuickPromptProtocol::kWorkerPort;
         Send send{};
+        Deliver deliver{};
         // Where the worker hands over attachment contents.
         QString handOverFolder{};
         // The toolkit's test mode: no handler slot, no worker started, no worker commands.
@@ -106,7 +116,8 @@ public:
     // Throws std::invalid_argument for a member of the wrong kind.
     QCoro::Task<std::optional<QString>> handleIpcMessage(QJsonObject command);
     QuickPromptProtocol::Metadata buildMetadata() const;
-    // TERMINATE to the worker, and the worker this coordinator started ended.
+    // TERMINATE to the worker, written before this returns (it runs as the process ends, when
+    // no event loop would carry it), and the worker this coordinator started ended.
     void dispose();
 
     // The worker's command line, hidden or shown.
@@ -117,7 +128,13 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> handlePromptSubmitted(QuickPromptProtocol::Submission submission);
-    QProcess *startWorker(bool hidden, const QString &stderrPrefix, const QString &exitPrefix);
+    // The new worker, or none when it could not be started; a start that fails later is
+    // logged with `failurePrefix` and forgotten as the worker's end is.
+    QProcess *startWorker(bool hidden, const QString &stderrPrefix, const QString &exitPrefix,
+                          const QString &failurePrefix);
+    void forgetWorker(QProcess *process);
+    // False, logged once, when the worker could not be talked to for want of the secret.
+    bool commandsCanReachWorker();
     void endUnresponsiveWorker();
     void setState(QuickAiPromptState state);
 
@@ -130,6 +147,7 @@ private:
     bool showInProgress_ = false;
     bool prewarming_ = false;
     bool disposed_ = false;
+    bool secretMissing_ = false;
 };
 
 } // namespace vesk

@@ -79,6 +79,14 @@ std::optional<QString> replyStatus(const std::optional<QString> &line)
     return status.toString();
 }
 
+QString projectId(const QJsonObject &project)
+{
+    const QJsonValue id = project.value(QLatin1String("id"));
+    return id.isString()   ? id.toString()
+           : id.isDouble() ? QString::number(id.toInteger())
+                           : QString();
+}
+
 QJsonObject metadataProject(const QJsonObject &project)
 {
     QJsonObject kept;

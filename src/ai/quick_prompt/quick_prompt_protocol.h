@@ -57,6 +57,8 @@ std::optional<QString> replyStatus(const std::optional<QString> &line);
 // "name", "icon", "color"), so that nothing it has no business knowing or handing on (share
 // tokens, system prompts, members) leaves the main instance, and the line stays short.
 QJsonObject metadataProject(const QJsonObject &project);
+// A project's "id" as text (numbers as their digits); empty without one.
+QString projectId(const QJsonObject &project);
 // The most the metadata's projects may take of a command line, so that SHOW and SYNC_DATA
 // never exceed the line limit the worker reads (projects past it are left out).
 inline constexpr qsizetype kMetadataProjectBytes = 40 * 1024;

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 
+#include <algorithm>
 #include <exception>
 
 namespace vesk {
@@ -30,18 +31,10 @@ namespace {
 const QString kSubmitFailed = QStringLiteral("quick_prompt.submit_failed");
 const QString kAttachmentFailed = QStringLiteral("quick_prompt.attachment_failed");
 
-QString projectId(const QJsonObject &project)
-{
-    const QJsonValue id = project.value(QLatin1String("id"));
-    return id.isString()   ? id.toString()
-           : id.isDouble() ? QString::number(id.toInteger())
-                           : QString();
-}
-
 QVariantMap projectValue(const QJsonObject &project)
 {
     QVariantMap map{
-        {QStringLiteral("id"), projectId(project)},
+        {QStringLiteral("id"), P::projectId(project)},
         {QStringLiteral("title"), project.value(QLatin1String("title"))
                                       .toString(project.value(QLatin1String("name")).toString())}};
     if (const QString icon = project.value(QLatin1String("icon")).toString(); !icon.isEmpty())
@@ -64,8 +57,9 @@ AiModel startModel(const QList<AiModel> &models)
 QuickPromptStandalone::QuickPromptStandalone(QuickPromptWindowHost &window, Hooks hooks,
                                              Options options, std::shared_ptr<AppLogger> logger,
                                              QObject *parent)
-    : QObject(parent), window_(window), hooks_(std::move(hooks)), options_(std::move(options)),
-      logger_(std::move(logger)), models_(builtInAiModels()), selectedModel_(startModel(models_))
+    : QObject(parent), window_(window), logger_(std::move(logger)),
+      selectedModel_(startModel(builtInAiModels())), hooks_(std::move(hooks)),
+      options_(std::move(options)), models_(builtInAiModels())
 {
     if (options_.handOverFolder.isEmpty())
         options_.handOverFolder = QuickPromptHandOver::folder();
@@ -185,6 +179,7 @@ void QuickPromptStandalone::setShownAt(std::optional<QDateTime> at)
 void QuickPromptStandalone::positionAndShow()
 {
     const QSize size(kWidth, kHeight);
+    window_.takeForeground();
     if (const std::optional<QRect> area = window_.primaryWorkArea()) {
         window_.showAt(QRect(area->left() + (area->width() - kWidth) / 2,
                              area->top() + area->height() - kHeight - kBottomMargin, kWidth,
@@ -198,8 +193,10 @@ void QuickPromptStandalone::positionAndShow()
     ++inputKey_;
     emit inputKeyChanged();
     QTimer::singleShot(120, this, [this] {
-        if (shownAt_)
-            window_.focus();
+        if (!shownAt_)
+            return;
+        window_.takeForeground();
+        window_.focus();
     });
 }
 
@@ -218,7 +215,13 @@ void QuickPromptStandalone::hideWindow(bool clear, bool notifyPrimary)
         clearInput();
     emit inputChanged();
     window_.hide();
-    if (notifyPrimary && hooks_.sendToMain)
+    if (notifyPrimary)
+        notifyHidden();
+}
+
+void QuickPromptStandalone::notifyHidden()
+{
+    if (hooks_.sendToMain)
         QCoro::connect(hooks_.sendToMain(actionCommand("ON_HIDE"), P::kOnHideTimeout), this,
                        [](const std::optional<QString> &) {});
 }
@@ -228,7 +231,7 @@ bool QuickPromptStandalone::shouldHideOnBlur(const QDateTime &at) const
     if (pickingFiles_ || submitting_ || !shownAt_ || !promptText_.trimmed().isEmpty() ||
         !attachments_.isEmpty())
         return false;
-    return shownAt_->msecsTo(at) > kBlurGrace.count();
+    return shownAt_->msecsTo(at) > options_.blurGrace.count();
 }
 
 void QuickPromptStandalone::windowActiveChanged(bool active)
@@ -260,7 +263,7 @@ QCoro::Task<bool> QuickPromptStandalone::handleSubmit()
     P::Submission submission;
     submission.prompt = promptText_.trimmed();
     if (taggedProject_)
-        submission.projectId = projectId(*taggedProject_);
+        submission.projectId = P::projectId(*taggedProject_);
     submission.modelId = selectedModel_.id;
     const std::optional<QList<AiPromptAttachment>> handedOver =
         QuickPromptHandOver::send(attachments_, options_.handOverFolder, *logger_);
@@ -271,6 +274,10 @@ QCoro::Task<bool> QuickPromptStandalone::handleSubmit()
         co_return false;
     }
     submission.attachments = *handedOver;
+    // The window may be shown again and typed in before the main instance answers.
+    const QString sentText = promptText_;
+    const std::optional<QJsonObject> sentProject = taggedProject_;
+    const QList<AiPromptAttachment> sentAttachments = attachments_;
     submitting_ = true;
     noticeKey_.clear();
     setShownAt(std::nullopt);
@@ -290,10 +297,7 @@ QCoro::Task<bool> QuickPromptStandalone::handleSubmit()
         co_return false;
     submitting_ = false;
     if (reply == QLatin1String("OK")) {
-        clearInput();
-        ++inputKey_;
-        emit inputKeyChanged();
-        emit inputChanged();
+        clearSent(sentText, sentProject, sentAttachments);
         co_return true;
     }
     // The main instance did not take it: everything stays, and the user is told.
@@ -304,6 +308,29 @@ QCoro::Task<bool> QuickPromptStandalone::handleSubmit()
     emit inputChanged();
     positionAndShow();
     co_return false;
+}
+
+void QuickPromptStandalone::clearSent(const QString &text,
+                                      const std::optional<QJsonObject> &project,
+                                      const QList<AiPromptAttachment> &attachments)
+{
+    const bool textSent = promptText_ == text;
+    if (textSent)
+        promptText_.clear();
+    if (taggedProject_ == project)
+        taggedProject_.reset();
+    attachments_.removeIf([&attachments](const AiPromptAttachment &attachment) {
+        return std::any_of(
+            attachments.cbegin(), attachments.cend(),
+            [&attachment](const AiPromptAttachment &sent) { return sent.id == attachment.id; });
+    });
+    noticeKey_.clear();
+    // A fresh input (caret, height) only when nothing newer was typed into it.
+    if (textSent) {
+        ++inputKey_;
+        emit inputKeyChanged();
+    }
+    emit inputChanged();
 }
 
 QCoro::Task<> QuickPromptStandalone::watchdogTick()
@@ -383,7 +410,7 @@ void QuickPromptStandalone::tagProject(const QVariantMap &project)
     if (id.isEmpty())
         return;
     for (const QJsonObject &known : std::as_const(projects_)) {
-        if (projectId(known) == id) {
+        if (P::projectId(known) == id) {
             taggedProject_ = known;
             emit inputChanged();
             return;

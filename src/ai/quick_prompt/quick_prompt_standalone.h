@@ -40,6 +40,9 @@ public:
     virtual void showCentred(const QSize &size) = 0;
     virtual void hide() = 0;
     virtual void focus() = 0;
+    // Lets this process take the foreground before it shows or focuses the window, where the
+    // platform keeps a background process from doing so (Windows).
+    virtual void takeForeground() {}
 };
 
 // The quick prompt's worker: the small always-on-top window in which the user types a prompt
@@ -48,7 +51,8 @@ public:
 // models once at start, sends the submitted prompt there and ends itself when the main
 // instance is gone. Nothing typed is lost: a submit the main instance does not take with
 // "OK" leaves the text and attachments in place, shows the window again and says so, and the
-// worker outlives a vanished main instance while it holds such input.
+// worker outlives a vanished main instance while it holds such input. The extra-window form
+// (QuickPromptSubWindow) is this window over the window channel instead of the ports.
 class QuickPromptStandalone : public QObject, private AiAttachmentContext
 {
     Q_OBJECT
@@ -101,6 +105,8 @@ public:
         quint16 workerPort = QuickPromptProtocol::kWorkerPort;
         QString handOverFolder{};
         std::chrono::milliseconds watchdogPeriod = kWatchdogPeriod;
+        // How long the window stays up after it shows although it loses the focus.
+        std::chrono::milliseconds blurGrace = kBlurGrace;
     };
 
     QuickPromptStandalone(QuickPromptWindowHost &window, Hooks hooks, Options options,
@@ -119,7 +125,7 @@ public:
     void hideWindow(bool clear, bool notifyPrimary = true);
     bool shouldHideOnBlur(const QDateTime &now) const;
     // Sends the prompt; true when the main instance took it.
-    QCoro::Task<bool> handleSubmit();
+    virtual QCoro::Task<bool> handleSubmit();
     QCoro::Task<> watchdogTick();
 
     QVariantList projectValues() const;
@@ -153,7 +159,7 @@ public:
     Q_INVOKABLE void escape();
     // A tap beside the input: hide, keeping the input.
     Q_INVOKABLE void tapOutside();
-    Q_INVOKABLE void windowActiveChanged(bool active);
+    Q_INVOKABLE virtual void windowActiveChanged(bool active);
 
 Q_SIGNALS:
     void dataChanged();
@@ -161,6 +167,23 @@ Q_SIGNALS:
     void inputKeyChanged();
     void shownChanged();
     void fileDialogRequested(const QStringList &extensions);
+    // The prompt input is to take the keyboard focus (it is kept, not made anew).
+    void focusInputRequested();
+
+protected:
+    // The window hid itself: the main side is told.
+    virtual void notifyHidden();
+    void clearInput();
+    void setShownAt(std::optional<QDateTime> at);
+    QDateTime now() const;
+
+    QuickPromptWindowHost &window_;
+    std::shared_ptr<AppLogger> logger_;
+    AiModel selectedModel_;
+    std::optional<QJsonObject> taggedProject_;
+    QString promptText_;
+    QList<AiPromptAttachment> attachments_;
+    std::optional<QDateTime> shownAt_;
 
 private:
     // The view lives as long as the process.
@@ -169,30 +192,23 @@ private:
     QCoro::Task<> requestMetadata();
     QCoro::Task<> pick(bool imagesOnly);
     QCoro::Task<> drop(QList<QUrl> addresses);
-    void clearInput();
-    void setShownAt(std::optional<QDateTime> at);
-    QDateTime now() const;
+    // After a taken submit: what was sent goes, what was typed or added since stays.
+    void clearSent(const QString &text, const std::optional<QJsonObject> &project,
+                   const QList<AiPromptAttachment> &attachments);
 
-    QuickPromptWindowHost &window_;
     Hooks hooks_;
     Options options_;
-    std::shared_ptr<AppLogger> logger_;
     std::unique_ptr<QuickPromptWorkerServer> server_;
     QTimer watchdog_;
     AiFileDialogRequest dialog_;
 
     QList<QJsonObject> projects_;
     QList<AiModel> models_;
-    AiModel selectedModel_;
-    std::optional<QJsonObject> taggedProject_;
-    QString promptText_;
-    QList<AiPromptAttachment> attachments_;
     int inputKey_ = 0;
     bool pickingFiles_ = false;
     bool submitting_ = false;
     bool watchdogBusy_ = false;
     QString noticeKey_;
-    std::optional<QDateTime> shownAt_;
 };
 
 } // namespace vesk

@@ -1,23 +1,93 @@
 // The main instance's coordinator with a scripted worker port and stand-in worker programs:
-// when it shows, hides and starts workers, and that it never leaves a worker it started
-// running behind a new one.
+// when it shows, hides and starts workers, that it never leaves a worker it started running
+// behind a new one, and what it does when a worker cannot be started, when its secret cannot
+// be shared and when the process ends.
 
 #include "ai/quick_prompt/quick_ai_prompt_coordinator.h"
+#include "ai/quick_prompt/quick_prompt_worker_server.h"
 #include "core/logging/app_logger.h"
+#include "desktop/single_instance_service.h"
 
+#include "support/captured_log.h"
+#include "support/loopback.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
 
 using namespace vesk;
 using namespace std::chrono_literals;
 
 namespace {
+
+// A worker's port served on a thread of its own, as the worker process serves it: it answers
+// while this thread is blocked or runs no event loop. It takes the commands that carry the
+// secret in the test's home folder.
+class WorkerPortThread
+{
+public:
+    WorkerPortThread()
+    {
+        thread_.start();
+        context_.moveToThread(&thread_);
+        QMetaObject::invokeMethod(
+            &context_,
+            [this] {
+                QuickPromptWorkerServer::Hooks hooks;
+                hooks.secret = [] { return SingleInstanceService::readSecret(); };
+                hooks.show = [this](const QJsonObject &) { record("SHOW"); };
+                hooks.hide = [this] { record("HIDE"); };
+                hooks.terminate = [this] { record("TERMINATE"); };
+                server_ = new QuickPromptWorkerServer(hooks, AppLogger::create(), &context_);
+                if (server_->listen(0))
+                    port_ = server_->port();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~WorkerPortThread()
+    {
+        QMetaObject::invokeMethod(
+            &context_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+
+    quint16 port() const { return port_; }
+
+    // Waits, without running this thread's event loop, until the worker took the action.
+    bool waitFor(const QString &action, std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return taken_.contains(action); });
+    }
+
+private:
+    void record(const QString &action)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            taken_ << action;
+        }
+        changed_.notify_all();
+    }
+
+    QThread thread_;
+    QObject context_;
+    QuickPromptWorkerServer *server_ = nullptr;
+    quint16 port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    QStringList taken_;
+};
 
 class CoordinatorTest : public ::testing::Test
 {
@@ -25,6 +95,7 @@ protected:
     void SetUp() override
     {
         LogFacility::instance().setPrinting(false);
+        sink = LogFacility::instance().addSink(log);
         // A stand-in worker: it starts and keeps running, answering nothing.
         program = folder.filePath("worker.sh");
         QFile script(program);
@@ -33,28 +104,46 @@ protected:
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    void TearDown() override { LogFacility::instance().setPrinting(true); }
+    void TearDown() override
+    {
+        LogFacility::instance().removeSink(sink);
+        LogFacility::instance().setPrinting(true);
+    }
 
-    std::unique_ptr<QuickAiPromptCoordinator> make()
+    // With the scripted port, or with the real commands to `port` when one is given.
+    std::unique_ptr<QuickAiPromptCoordinator>
+    make(std::optional<quint16> port = std::nullopt,
+         std::function<void(QuickAiPromptCoordinator::Hooks &)> adjust = {})
     {
         QuickAiPromptCoordinator::Hooks hooks;
         hooks.signedIn = [this] { return signedIn; };
         hooks.releaseBlocked = [this] { return blocked; };
+        if (adjust)
+            adjust(hooks);
         QuickAiPromptCoordinator::Settings settings;
         settings.program = program;
         settings.stopWait = 2s;
-        settings.send =
-            [this](QJsonObject command,
-                   std::chrono::milliseconds timeout) -> QCoro::Task<std::optional<QString>> {
-            sent << command.value("action").toString();
-            timeouts << timeout;
-            co_return replies.value(command.value("action").toString());
-        };
+        if (port) {
+            settings.workerPort = *port;
+        } else {
+            settings.send =
+                [this](QJsonObject command,
+                       std::chrono::milliseconds timeout) -> QCoro::Task<std::optional<QString>> {
+                sent << command.value("action").toString();
+                timeouts << timeout;
+                co_return replies.value(command.value("action").toString());
+            };
+            settings.deliver = [this](QJsonObject command, std::chrono::milliseconds) {
+                sent << command.value("action").toString();
+            };
+        }
         return std::make_unique<QuickAiPromptCoordinator>(hooks, settings, AppLogger::create());
     }
 
     QTemporaryDir folder;
     test::TempHome home;
+    std::shared_ptr<test::CapturedLog> log = std::make_shared<test::CapturedLog>();
+    int sink = 0;
     QString program;
     bool signedIn = true;
     bool blocked = false;
@@ -152,6 +241,69 @@ TEST_F(CoordinatorTest, disposeSendsTerminateAndEndsItsWorker)
     EXPECT_TRUE(sent.contains("TERMINATE"));
     EXPECT_TRUE(
         test::waitUntil([&] { return !worker || worker->state() == QProcess::NotRunning; }));
+}
+
+// Disposal runs as the main instance quits, after which no event loop runs again: TERMINATE
+// has reached the worker by the time dispose returns, with no loop run here to carry it.
+TEST_F(CoordinatorTest, disposeDeliversTerminateWithoutAnEventLoop)
+{
+    QDir().mkpath(home.filePath(".vesk"));
+    QFile secret(SingleInstanceService::secretFilePath());
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("s3cret");
+    secret.close();
+    WorkerPortThread worker;
+    ASSERT_NE(worker.port(), 0);
+    auto coordinator = make(worker.port());
+    coordinator->dispose();
+    EXPECT_TRUE(worker.waitFor("TERMINATE", 3s));
+}
+
+// A worker program that cannot be started ends without `finished`: the prompt must not stay
+// believed shown, or every later press would only send HIDE.
+TEST_F(CoordinatorTest, aFallbackThatCannotStartLeavesThePromptHiddenSoTheNextPressShowsAgain)
+{
+    program = folder.filePath("missing-worker");
+    auto coordinator = make(test::closedPort());
+    test::runTask(coordinator->showQuickPrompt());
+    EXPECT_TRUE(test::waitUntil([&] { return !coordinator->state().isVisible; }));
+    EXPECT_EQ(coordinator->workerProcess(), nullptr);
+    EXPECT_TRUE(log->contains("QuickAiPromptCoordinator.showQuickPrompt error: "));
+
+    test::runTask(coordinator->showQuickPrompt());
+    EXPECT_EQ(log->count("launching standalone process fallback"), 2);
+    EXPECT_TRUE(test::waitUntil([&] { return !coordinator->state().isVisible; }));
+
+    // The same for the hidden worker: nothing claims a start that did not happen, and no
+    // worker is held that would keep a later prewarm from trying again.
+    test::runTask(coordinator->prewarmSubWindow());
+    EXPECT_TRUE(test::waitUntil([&] { return coordinator->workerProcess() == nullptr; }));
+    EXPECT_TRUE(log->contains("QuickAiPromptCoordinator.prewarmSubWindow error: "));
+    EXPECT_FALSE(log->contains("pre-warmed standalone Quick Prompt worker"));
+}
+
+// Without the secret in its file the worker would refuse every command and the main instance
+// every one of the worker's, so each press would start another deaf worker: the quick prompt
+// stays off instead, and says so once.
+TEST_F(CoordinatorTest, withoutItsSecretOnDiskTheQuickPromptStaysOffAndSaysSoOnce)
+{
+    // "~/.vesk" is a file: neither the folder nor the secret in it can be written.
+    QFile blocker(home.filePath(".vesk"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SingleInstanceService instance(AppLogger::create(), 0);
+    ASSERT_TRUE(test::runTask(instance.ensureSingleInstance([] {})));
+    ASSERT_TRUE(instance.isServing());
+
+    auto coordinator = make(test::closedPort(), [&](QuickAiPromptCoordinator::Hooks &hooks) {
+        hooks.secretShared = [&] { return instance.shareSecret(); };
+    });
+    test::runTask(coordinator->prewarmSubWindow());
+    test::runTask(coordinator->showQuickPrompt());
+    test::runTask(coordinator->showQuickPrompt());
+    EXPECT_TRUE(coordinator->findChildren<QProcess *>().isEmpty());
+    EXPECT_FALSE(coordinator->state().isVisible);
+    EXPECT_EQ(log->count("the quick prompt stays off"), 1);
 }
 
 } // namespace

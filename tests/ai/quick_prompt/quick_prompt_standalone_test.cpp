@@ -4,10 +4,13 @@
 #include "ai/quick_prompt/quick_prompt_standalone.h"
 #include "ai/quick_prompt/quick_prompt_worker_server.h"
 #include "core/logging/app_logger.h"
+#include "desktop/single_instance_service.h"
 
+#include "fake_prompt_window.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QJsonArray>
 #include <QTcpServer>
@@ -20,29 +23,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct FakeWindow : QuickPromptWindowHost
-{
-    std::optional<QRect> area = QRect(0, 0, 1600, 900);
-    std::optional<QRect> shownAt;
-    bool visible = false;
-    int shows = 0;
-
-    std::optional<QRect> primaryWorkArea() override { return area; }
-    void showAt(const QRect &bounds) override
-    {
-        shownAt = bounds;
-        visible = true;
-        ++shows;
-    }
-    void showCentred(const QSize &) override
-    {
-        visible = true;
-        ++shows;
-    }
-    void hide() override { visible = false; }
-    void focus() override {}
-};
-
 class StandaloneTest : public ::testing::Test
 {
 protected:
@@ -54,8 +34,14 @@ protected:
         QuickPromptStandalone::Hooks hooks;
         hooks.sendToMain =
             [this](QJsonObject command,
-                   std::chrono::milliseconds) -> QCoro::Task<std::optional<QString>> {
+                   std::chrono::milliseconds timeout) -> QCoro::Task<std::optional<QString>> {
             toMain.append(command);
+            if (mainPort) {
+                const std::optional<QString> reply =
+                    co_await SingleInstanceService::sendJsonCommand(
+                        command, timeout, *AppLogger::create(), *mainPort);
+                co_return reply;
+            }
             co_return mainReplies.value(command.value("action").toString());
         };
         hooks.probeMain = [this](std::chrono::milliseconds) -> QCoro::Task<bool> {
@@ -83,9 +69,11 @@ protected:
     }
 
     test::TempHome home;
-    FakeWindow window;
+    test::FakePromptWindow window;
     QList<QJsonObject> toMain;
     QHash<QString, std::optional<QString>> mainReplies{{"SUBMIT_PROMPT", "OK"}};
+    // Commands go to a real main instance's port instead.
+    std::optional<quint16> mainPort;
     bool mainReachable = true;
     std::optional<int> exitCode;
     QDateTime clock = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
@@ -213,6 +201,76 @@ TEST_F(StandaloneTest, aTakenSubmitClearsTheInputAndSendsNoOnHide)
     EXPECT_FALSE(test::runTask(prompt->handleSubmit()));
     EXPECT_EQ(toMain.size(), 1);
 }
+
+AiPromptAttachment namedAttachment(const QString &id)
+{
+    AiPromptAttachment attachment;
+    attachment.id = id;
+    attachment.name = id + ".txt";
+    return attachment;
+}
+
+struct InFlightCase
+{
+    const char *name;
+    std::optional<QString> typedMeanwhile;
+    bool attachedMeanwhile;
+    QString textAfter;
+    QStringList attachmentsAfter;
+};
+
+class SubmitInFlightTest : public StandaloneTest, public ::testing::WithParamInterface<InFlightCase>
+{};
+
+// The main instance takes its time to answer a submit (it prepares the main window first);
+// meanwhile the window can be shown again and typed in. Its "OK" clears what was sent only.
+TEST_P(SubmitInFlightTest, theAnswerClearsWhatWasSentAndKeepsWhatCameSince)
+{
+    const InFlightCase &c = GetParam();
+    SingleInstanceService main(AppLogger::create(), 0);
+    ASSERT_TRUE(test::runTask(main.ensureSingleInstance([] {})));
+    mainPort = main.port();
+    int submits = 0;
+    bool answer = false;
+    SingleInstanceService::commandHandler() =
+        [&](QJsonObject command) -> QCoro::Task<std::optional<QString>> {
+        if (command.value("action") == QLatin1String("SUBMIT_PROMPT")) {
+            ++submits;
+            while (!answer)
+                co_await QCoro::sleepFor(10ms);
+        }
+        co_return std::nullopt;
+    };
+    auto prompt = make();
+    prompt->positionAndShow();
+    prompt->setPromptText("first thought");
+    prompt->addAttachment(QVariant::fromValue(namedAttachment("sent")));
+
+    QCoro::Task<bool> submitting = prompt->handleSubmit();
+    ASSERT_TRUE(test::waitUntil([&] { return submits == 1; }));
+    prompt->positionAndShow();
+    if (c.typedMeanwhile)
+        prompt->setPromptText(*c.typedMeanwhile);
+    if (c.attachedMeanwhile)
+        prompt->addAttachment(QVariant::fromValue(namedAttachment("added")));
+    answer = true;
+    EXPECT_TRUE(test::runTask(std::move(submitting)));
+    SingleInstanceService::commandHandler() = nullptr;
+
+    EXPECT_EQ(prompt->promptText(), c.textAfter) << c.name;
+    QStringList ids;
+    for (const AiPromptAttachment &attachment : prompt->attachments())
+        ids << attachment.id;
+    EXPECT_EQ(ids, c.attachmentsAfter) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meanwhile, SubmitInFlightTest,
+    ::testing::Values(
+        InFlightCase{"nothing", std::nullopt, false, "", {}},
+        InFlightCase{"typed_and_attached", "second thought", true, "second thought", {"added"}},
+        InFlightCase{"only_attached", std::nullopt, true, "", {"added"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A submit the main instance does not take with "OK" (gone, refused, too slow) keeps the
 // text and attachments, shows the window again and says so.

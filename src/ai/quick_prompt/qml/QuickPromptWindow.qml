@@ -51,7 +51,13 @@ Item {
                 height: noticeText.implicitHeight + 16
                 radius: 12
                 visible: root.prompt.noticeKey !== ""
-                color: AppColors.errorSoft
+                // It stands over the desktop, not over a page: the tint gets a card beneath it.
+                color: AppColors.card
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    color: AppColors.error12
+                }
                 AppText {
                     id: noticeText
                     anchors.fill: parent
@@ -65,6 +71,7 @@ Item {
 
             // Made anew with every show and after a submit: fresh caret, focus and height.
             Repeater {
+                id: inputRepeater
                 model: [root.prompt.inputKey]
                 AiPromptInput {
                     required property int modelData
@@ -100,6 +107,11 @@ Item {
 
     Connections {
         target: root.prompt
+        function onFocusInputRequested() {
+            const input = inputRepeater.itemAt(0) as AiPromptInput;
+            if (input)
+                input.focusField();
+        }
         function onFileDialogRequested(extensions) {
             fileDialog.nameFilters = extensions.length > 0 ? ["*." + extensions.join(" *.")] : [];
             fileDialog.open();
