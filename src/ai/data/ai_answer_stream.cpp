@@ -22,9 +22,15 @@ namespace {
 
 const QString kInterrupted = QStringLiteral("ai.history.stream_interrupted");
 
+// The pacing between words is a few tens of milliseconds: a coarse timer (QCoro's sleepFor) may
+// fire 5 % late, which a reader sees as an uneven word rhythm.
 QCoro::Task<> sleep(int milliseconds)
 {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(milliseconds));
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(milliseconds);
+    co_await timer;
 }
 
 std::optional<QString> textForm(const QJsonObject &object, const char *key)
@@ -51,6 +57,7 @@ AiAnswerStream::AiAnswerStream(ApiClient &client, const TranslationService &tran
       cancelToken_(std::make_shared<CancelToken>())
 {
     idleTimer_.setSingleShot(true);
+    idleTimer_.setTimerType(Qt::PreciseTimer);
     idleTimer_.setInterval(15);
     connect(&idleTimer_, &QTimer::timeout, this, &AiAnswerStream::wakeIdle);
 }
