@@ -1,11 +1,14 @@
 // Streams a 20,000-character answer (headings, paragraphs in Persian and English, lists, quotes,
-// rules, inline code and fenced code blocks) into an answer bubble at 50 tokens every 100 ms
-// (5 every 10 ms; each token its own partial message, as the assistant's stream publishes
-// them), while the window draws continuously, and prints the
-// median, 99th-percentile and longest time between frames and the longest time one update of
-// the text held the GUI thread. Run it under a display (xvfb-run) with the renderer to
-// measure; see the README.
+// rules, inline code and fenced code blocks) into the conversation's message rows at 50 tokens
+// every 100 ms (5 every 10 ms; each token its own partial message, as the assistant's stream
+// publishes them), the way the conversation page shows it: the rows of AiChatMessageColumn
+// over the view model's list model, which is handed the whole message list with every token.
+// A new frame is asked for as soon as one is swapped, so that the time between two frames is
+// what a frame costs; prints the median, 99th-percentile and longest time between frames at
+// rest and while streaming, and the time each token's update holds the GUI thread. Run it
+// under a display (xvfb-run) with the renderer to measure; see the README.
 
+#include "ai/screens/messages/ai_message_list_model.h"
 #include "core/app/app_fonts.h"
 #include "core/i18n/translation_service.h"
 #include "core/locale/shamsi_holiday_store.h"
@@ -31,6 +34,9 @@ extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Media();
 extern void qml_register_types_Vesk_Chat();
 extern void qml_register_types_Vesk_Ai();
+
+using vesk::AiMessage;
+using vesk::AiMessageRoleModel;
 
 namespace {
 
@@ -85,37 +91,53 @@ import Vesk.Ai
 import Vesk.UiKit
 
 Rectangle {
+    id: root
     width: 900
     height: 800
     color: AppColors.card
-    property alias bubble: bubble
-    // Keeps the window drawing every frame, as a scrolling page does.
-    Rectangle {
-        width: 8
-        height: 8
-        color: AppColors.primary
-        NumberAnimation on x {
-            from: 0
-            to: 880
-            duration: 2000
-            loops: Animation.Infinite
-        }
-    }
+    property AiMessageListModel messages: null
     Flickable {
         id: flick
         anchors.fill: parent
         clip: true
-        contentHeight: bubble.implicitHeight
+        contentWidth: width
+        contentHeight: rows.height
         // Follows the end of the answer, as the conversation page does while it streams.
-        contentY: Math.max(0, contentHeight - height)
-        AiAssistantMessageBubble {
-            id: bubble
-            maxWidth: 860
-            x: 20
+        onContentHeightChanged: contentY = Math.max(0, contentHeight - height)
+        AiChatMessageColumn {
+            id: rows
+            width: flick.width
+            messages: root.messages
+            layoutValues: AiPageRules.chatLayout(width)
         }
     }
 }
 )";
+
+AiMessage promptMessage()
+{
+    AiMessage m;
+    m.id = QStringLiteral("u1");
+    m.role = AiMessageRoleModel::user;
+    m.content = QStringLiteral(
+        "یک برنامهٔ کامل برای راه‌اندازی سرویس بنویس.");
+    m.formattedTime = QStringLiteral("9:04");
+    return m;
+}
+
+// The answer as the stream publishes it after `text` arrived.
+AiMessage partialAnswer(const QString &text)
+{
+    AiMessage m;
+    m.id = QStringLiteral("a1");
+    m.role = AiMessageRoleModel::assistant;
+    m.modelId = QStringLiteral("gpt-4o");
+    m.modelName = QStringLiteral("GPT-4o");
+    m.formattedTime = QStringLiteral("9:05");
+    m.isStreaming = true;
+    m.content = text;
+    return m;
+}
 
 } // namespace
 
@@ -136,9 +158,16 @@ int main(int argc, char **argv)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     vesk::EngineServices::attach(&engine, logger).lend(translations).lend(holidays).lend(overlays);
+    // The conversation's messages as the view model holds and hands them over.
+    vesk::AiMessageListModel messages;
+    const QString conversation = QStringLiteral("bench");
+    QList<AiMessage> shownMessages{promptMessage()};
+    messages.setMessages(conversation, shownMessages);
+
     QQmlComponent component(&engine);
     component.setData(kView, QUrl(QStringLiteral("qrc:/bench/AiAnswerRenderBench.qml")));
-    QObject *root = component.create();
+    QObject *root = component.createWithInitialProperties(
+        {{QStringLiteral("messages"), QVariant::fromValue<QObject *>(&messages)}});
     if (!root) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;
@@ -147,82 +176,100 @@ int main(int argc, char **argv)
     qobject_cast<QQuickItem *>(root)->setParentItem(window.contentItem());
     window.resize(900, 800);
     window.show();
-    QObject *bubble = root->property("bubble").value<QObject *>();
 
     const QString answer = longAnswer();
     const QStringList tokens = tokensOf(answer);
     qsizetype sent = 0;
     QString shown;
+    std::vector<double> idleFrames;
     std::vector<double> frames;
     std::vector<double> updates;
-    QElapsedTimer frameClock;
-    bool streaming = false;
-    int settleFrames = 0;
+    QElapsedTimer clock;
+    enum class Phase
+    {
+        settle,
+        rest,
+        streaming,
+        done
+    } phase = Phase::settle;
+    int phaseFrames = 0;
 
     QTimer ticks;
     ticks.setInterval(kTickMs);
     QObject::connect(&ticks, &QTimer::timeout, &app, [&] {
         for (int i = 0; i < kTokensPerTick && sent < tokens.size(); ++i) {
             shown += tokens.at(sent++);
-            // Each token is its own partial message, as the answer stream publishes them.
+            // Each token is its own partial message, placed over the previous one in a copy of
+            // the list, as the view model merges it; the whole list goes to the rows.
             QElapsedTimer update;
             update.start();
-            bubble->setProperty(
-                "message", QVariantMap{{QStringLiteral("id"), QStringLiteral("a")},
-                                       {QStringLiteral("role"), QStringLiteral("assistant")},
-                                       {QStringLiteral("modelName"), QStringLiteral("GPT-4o")},
-                                       {QStringLiteral("formattedTime"), QStringLiteral("9:05")},
-                                       {QStringLiteral("isStreaming"), true},
-                                       {QStringLiteral("content"), shown}});
+            QList<AiMessage> next = shownMessages;
+            next[1] = partialAnswer(shown);
+            shownMessages = next;
+            messages.setMessages(conversation, shownMessages);
             updates.push_back(double(update.nsecsElapsed()) / 1e6);
         }
         if (sent >= tokens.size()) {
             ticks.stop();
+            // The stream's end: the answer stops streaming.
+            QList<AiMessage> next = shownMessages;
+            next[1].isStreaming = false;
+            shownMessages = next;
+            messages.setMessages(conversation, shownMessages);
             QTimer::singleShot(500, &app, [&] {
-                streaming = false;
+                phase = Phase::done;
                 app.quit();
             });
         }
     });
 
-    // The same window at rest first (the last answer shown, nothing arriving), for comparison.
-    std::vector<double> idleFrames;
-    QElapsedTimer idleClock;
+    // The prompt alone at rest first (nothing arriving), then the answer streaming below it.
     QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [&] {
-        if (!streaming) {
-            if (settleFrames < 0)
-                return;
-            ++settleFrames;
-            if (settleFrames == 30)
-                idleClock.start();
-            else if (settleFrames > 30) {
-                idleFrames.push_back(double(idleClock.nsecsElapsed()) / 1e6);
-                idleClock.restart();
+        switch (phase) {
+        case Phase::settle:
+            if (++phaseFrames == 30) {
+                phase = Phase::rest;
+                phaseFrames = 0;
+                clock.start();
             }
-            if (settleFrames == 230) {
-                settleFrames = -1;
-                streaming = true;
-                frameClock.start();
+            break;
+        case Phase::rest:
+            idleFrames.push_back(double(clock.nsecsElapsed()) / 1e6);
+            clock.restart();
+            if (++phaseFrames == 200) {
+                phase = Phase::streaming;
+                // The prompt's answer starts as the view model's placeholder.
+                shownMessages.append(partialAnswer(QString()));
+                messages.setMessages(conversation, shownMessages);
                 ticks.start();
             }
+            break;
+        case Phase::streaming:
+            frames.push_back(double(clock.nsecsElapsed()) / 1e6);
+            clock.restart();
+            break;
+        case Phase::done:
             return;
         }
-        frames.push_back(double(frameClock.nsecsElapsed()) / 1e6);
-        frameClock.restart();
+        // The next frame as soon as this one is on screen.
+        window.update();
     });
+    window.update();
 
     app.exec();
     std::printf("answer: %lld characters in %lld tokens, %d tokens per %d ms\n",
                 qint64(answer.size()), qint64(tokens.size()), kTokensPerTick * 100 / kTickMs, 100);
-    std::printf("at rest: %zu frames, median %.2f ms, 99th percentile %.2f ms\n", idleFrames.size(),
-                percentile(idleFrames, 0.5), percentile(idleFrames, 0.99));
-    std::printf("frames: %zu, median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
-                frames.size(), percentile(frames, 0.5), percentile(frames, 0.99),
-                frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()));
+    const auto longest = [](const std::vector<double> &values) {
+        return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+    };
+    std::printf("at rest: %zu frames, median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
+                idleFrames.size(), percentile(idleFrames, 0.5), percentile(idleFrames, 0.99),
+                longest(idleFrames));
+    std::printf("streaming: %zu frames, median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
+                frames.size(), percentile(frames, 0.5), percentile(frames, 0.99), longest(frames));
     std::printf("one token's update on the GUI thread: median %.3f ms, 99th percentile %.3f ms, "
                 "longest %.3f ms\n",
-                percentile(updates, 0.5), percentile(updates, 0.99),
-                updates.empty() ? 0.0 : *std::max_element(updates.begin(), updates.end()));
+                percentile(updates, 0.5), percentile(updates, 0.99), longest(updates));
     delete root;
     return 0;
 }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -211,9 +212,23 @@ public:
     std::unique_ptr<QQuickView> window;
 };
 
+// The open conversation's messages as the page's list model holds them, each as a map of its
+// roles by name (the code image's types are not linked here).
 QVariantList messagesOf(QObject *chat)
 {
-    return chat->property("conversation").toMap().value("messages").toList();
+    const auto *model =
+        qobject_cast<QAbstractItemModel *>(chat->property("messages").value<QObject *>());
+    if (!model)
+        return {};
+    const QHash<int, QByteArray> roles = model->roleNames();
+    QVariantList messages;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QVariantMap message;
+        for (auto it = roles.cbegin(); it != roles.cend(); ++it)
+            message.insert(QString::fromLatin1(it.value()), model->index(row, 0).data(it.key()));
+        messages.append(message);
+    }
+    return messages;
 }
 
 QVariantMap lastMessageOf(QObject *chat)
@@ -353,7 +368,7 @@ TEST_F(AiEndToEndTest, AiPagesWalk)
         const auto record = [&] {
             const QVariantMap last = lastMessageOf(chat);
             const QString text = last.value("content").toString();
-            if (last.value("role").toString() != QLatin1String("user") && !text.isEmpty() &&
+            if (!last.value("isUser").toBool() && !text.isEmpty() &&
                 (partials.isEmpty() || partials.last() != text))
                 partials.append(text);
         };

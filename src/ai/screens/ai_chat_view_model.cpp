@@ -91,7 +91,7 @@ QList<AiMessage> withoutEmptyAnswers(const QList<AiMessage> &messages)
 
 AiChatViewModel::AiChatViewModel(AiScreensServices &services, ProjectAiChatViewModel &list,
                                  QObject *parent)
-    : QObject(parent), services_(services), list_(list)
+    : QObject(parent), services_(services), list_(list), messages_(this)
 {
     connections_ << connect(&services_.shell, &AiShellLink::workspaceChanged, this,
                             &AiChatViewModel::onWorkspaceChanged);
@@ -179,6 +179,12 @@ void AiChatViewModel::setState(AiChatState state)
     if (disposed_)
         return;
     state_ = std::move(state);
+    // The rows change before the state is told, so that a view reacting to the publish finds
+    // them as the state has them.
+    if (state_.conversation)
+        messages_.setMessages(state_.conversation->id, state_.conversation->messages);
+    else
+        messages_.setMessages(QString(), {});
     Q_EMIT stateChanged();
 }
 

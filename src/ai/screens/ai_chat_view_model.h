@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai_chat_state.h"
+#include "messages/ai_message_list_model.h"
 
 #include "core/providers/provider_container.h"
 
@@ -50,8 +51,11 @@ class AiChatViewModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("One per window, made by the window's start")
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
-    // The open conversation (ai_qml_values.h); an empty map for none.
+    // The open conversation (ai_qml_values.h) without its messages; an empty map for none.
     Q_PROPERTY(QVariantMap conversation READ conversationValue NOTIFY stateChanged)
+    // The open conversation's messages, kept in step with every publish (row by row, so that
+    // a streamed token changes one row's text and nothing else).
+    Q_PROPERTY(vesk::AiMessageListModel *messages READ messages CONSTANT)
     Q_PROPERTY(QVariantList models READ modelValues NOTIFY stateChanged)
     Q_PROPERTY(QVariantMap selectedModel READ selectedModelValue NOTIFY stateChanged)
     Q_PROPERTY(QString promptText READ promptText WRITE setPromptText NOTIFY stateChanged)
@@ -69,6 +73,7 @@ public:
     ~AiChatViewModel() override;
 
     const AiChatState &state() const { return state_; }
+    AiMessageListModel *messages() { return &messages_; }
     quint64 loadGeneration() const { return loadGeneration_; }
     const std::optional<QString> &currentConversationId() const { return currentConversationId_; }
     bool hasAnswerStream() const { return answer_ != nullptr; }
@@ -200,6 +205,7 @@ private:
     AiScreensServices &services_;
     ProjectAiChatViewModel &list_;
     AiChatState state_;
+    AiMessageListModel messages_;
     quint64 loadGeneration_ = 0;
     std::optional<QString> currentConversationId_;
     std::unique_ptr<AiAnswerStream> answer_;

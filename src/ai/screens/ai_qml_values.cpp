@@ -20,37 +20,11 @@ void putColor(QVariantMap &map, const char *key, const std::optional<QColor> &co
 
 } // namespace
 
-QVariantMap aiMessageValue(const AiMessage &message)
-{
-    QVariantMap map{{QStringLiteral("id"), message.id},
-                    {QStringLiteral("role"), aiMessageRoleName(message.role)},
-                    {QStringLiteral("content"), message.content},
-                    {QStringLiteral("createdAt"), message.createdAt.toIsoString()},
-                    {QStringLiteral("formattedTime"), message.formattedTime},
-                    {QStringLiteral("isStreaming"), message.isStreaming},
-                    {QStringLiteral("isError"), message.isError},
-                    {QStringLiteral("attachments"), aiAttachmentValues(message.attachments)}};
-    put(map, "modelId", message.modelId);
-    put(map, "modelName", message.modelName);
-    put(map, "errorMessage", message.errorMessage);
-    put(map, "thought", message.thought);
-    put(map, "isLiked", message.isLiked);
-    put(map, "isDisliked", message.isDisliked);
-    put(map, "senderId", message.senderId);
-    put(map, "senderName", message.senderName);
-    put(map, "senderAvatar", message.senderAvatar);
-    return map;
-}
-
 QVariantMap aiConversationValue(const std::optional<AiConversation> &conversation)
 {
     if (!conversation)
         return {};
     const AiConversation &c = *conversation;
-    QVariantList messages;
-    messages.reserve(c.messages.size());
-    for (const AiMessage &message : c.messages)
-        messages.append(aiMessageValue(message));
     QVariantMap map{{QStringLiteral("id"), c.id},
                     {QStringLiteral("isDraft"), AiChatViewModel::isDraftConversationId(c.id)},
                     {QStringLiteral("projectId"), c.projectId},
@@ -59,8 +33,7 @@ QVariantMap aiConversationValue(const std::optional<AiConversation> &conversatio
                     {QStringLiteral("isPinned"), c.isPinned},
                     {QStringLiteral("createdAt"), c.createdAt.toIsoString()},
                     {QStringLiteral("updatedAt"), c.updatedAt.toIsoString()},
-                    {QStringLiteral("formattedDate"), c.formattedDate},
-                    {QStringLiteral("messages"), messages}};
+                    {QStringLiteral("formattedDate"), c.formattedDate}};
     put(map, "projectName", c.projectName);
     putColor(map, "projectColor", c.projectColor);
     put(map, "projectIcon", c.projectIcon);

@@ -12,8 +12,9 @@ namespace vesk {
 
 // The AI records as the views read them: plain maps with the records' own field names (a
 // colour as "#rrggbb", a time as its ISO text), absent values as undefined.
-QVariantMap aiMessageValue(const AiMessage &message);
-// The conversation's fields with "isDraft" and its messages under "messages".
+
+// The conversation's fields with "isDraft"; its messages are the view model's list model,
+// so that a streamed token does not hand every message over again.
 QVariantMap aiConversationValue(const std::optional<AiConversation> &conversation);
 // With "displayName" and the provider family as "providerName".
 QVariantMap aiModelValue(const AiModel &model);

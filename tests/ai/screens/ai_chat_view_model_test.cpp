@@ -5,6 +5,7 @@
 
 #include "ai_screens_fixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <QJsonArray>
@@ -108,6 +109,57 @@ TEST_F(AiChatViewModelTest, APromptInANewDraftIsShownAtOnceCreatedThenAnsweredAn
             EXPECT_EQ(row.snippet, stripMarkdownForPreview(dev::AiStore::answerTo(prompt)));
         }
     }
+}
+
+// What the conversation page's rows are told while a draft's prompt is answered: the prompt
+// and its placeholder go in once, every streamed token changes the answer's row alone, and
+// neither the server's conversation id nor the messages' server ids make a row anew.
+TEST_F(AiChatViewModelTest, TheMessageRowsFollowAStreamedAnswerRowByRow)
+{
+    AiMessageListModel &rows = *chatVm().messages();
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    chatVm().startNewConversation();
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+
+    const QString prompt = QStringLiteral("Write the release notes");
+    auto sending = chatVm().sendPrompt(prompt);
+    ASSERT_TRUE(answered());
+
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removed.count(), 0);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 1);
+    int tokens = 0;
+    for (const QList<QVariant> &change : std::as_const(changed)) {
+        const int row = change.at(0).toModelIndex().row();
+        const QList<int> roles = change.at(2).value<QList<int>>();
+        EXPECT_EQ(change.at(1).toModelIndex().row(), row);
+        if (row == 0) {
+            // The prompt's row learns the server's id of the prompt, nothing else.
+            EXPECT_EQ(roles, QList<int>{AiMessageListModel::IdRole});
+        } else {
+            EXPECT_EQ(row, 1);
+            EXPECT_FALSE(roles.contains(AiMessageListModel::IsUserRole));
+            EXPECT_FALSE(roles.contains(AiMessageListModel::GroupedWithPreviousRole));
+            tokens += roles.contains(AiMessageListModel::ContentRole) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tokens, 1);
+
+    const QList<AiMessage> &shown = chatState().conversation->messages;
+    ASSERT_EQ(rows.rowCount(), shown.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(rows.idAt(i), shown.at(i).id);
+        EXPECT_EQ(rows.data(rows.index(i), AiMessageListModel::ContentRole).toString(),
+                  shown.at(i).content);
+        EXPECT_FALSE(rows.data(rows.index(i), AiMessageListModel::IsStreamingRole).toBool());
+    }
+    EXPECT_EQ(rows.data(rows.index(1), AiMessageListModel::ContentRole).toString(),
+              dev::AiStore::answerTo(prompt));
 }
 
 TEST_F(AiChatViewModelTest, AFailedCreationStillStreamsTheAnswerWithoutAConversationId)

@@ -1,5 +1,6 @@
 // The AI view models as the AI pages see them through the module Vesk.Ai: the facade makes them
-// on first ask, and a prompt sent from QML shows in the conversation's properties.
+// on first ask, and a prompt sent from QML shows in the conversation's properties and its
+// list of messages.
 
 #include "ai_screens_fixture.h"
 
@@ -35,11 +36,11 @@ TEST_F(AiScreensTest, ThePagesReadTheViewModelsThroughTheFacade)
             property AiScreens screens
             readonly property AiChatViewModel chat: screens ? screens.chat() : null
             readonly property ProjectAiChatViewModel history: screens ? screens.history() : null
-            readonly property int shown: chat && chat.conversation.messages
-                                         ? chat.conversation.messages.length : 0
+            readonly property int shown: chat ? chat.messages.count : 0
             readonly property bool draft: chat ? chat.conversation.isDraft === true : false
             readonly property string answer: shown === 2 && !chat.isGenerating
-                                             ? chat.conversation.messages[1].content : ""
+                ? chat.messages.data(chat.messages.index(1, 0), AiMessageListModel.ContentRole)
+                : ""
             function ask(text) {
                 chat.openNewConversation("global")
                 chat.promptText = text

@@ -14,8 +14,21 @@ import Vesk.UiKit
 Item {
     id: root
 
-    // The message as AiChatViewModel gives it.
-    property var message: ({})
+    // The answer, each field as the conversation's list model gives its role. Its content
+    // and thought come in a C++ holder (a list model's row gives its own), so that a streamed
+    // token's text goes from the model to the layout without a copy on the script heap.
+    property AiMessageTexts texts: AiMessageTexts {
+    }
+    property string messageId: ""
+    property string modelId: ""
+    property string modelName: ""
+    property string formattedTime: ""
+    property bool isStreaming: false
+    property bool isError: false
+    property string errorMessage: ""
+    property bool isLiked: false
+    property bool isDisliked: false
+    // The model's name when the answer names none.
     property string displayName: ""
     // Given only to the last message of the list.
     property var regenerateAction: null
@@ -32,15 +45,13 @@ Item {
     property bool thinkingExpanded: false
     readonly property bool hasSelection: body.selectedText !== ""
 
-    readonly property string content: typeof message.content === "string" ? message.content : ""
-    readonly property string thought: typeof message.thought === "string" ? message.thought : ""
-    readonly property string errorText: message.isError === true && typeof message.errorMessage === "string" ? message.errorMessage : ""
-    readonly property bool streaming: message.isStreaming === true
-    readonly property bool empty: content === "" && !streaming && errorText === ""
-    readonly property bool showsThought: AiMessageLooks.hasThought(thought)
+    readonly property bool hasContent: texts.hasContent
+    readonly property string errorText: isError ? errorMessage : ""
+    readonly property bool empty: !hasContent && !isStreaming && errorText === ""
+    readonly property bool showsThought: AiMessageLooks.hasThought(texts.thought)
     // Decided by the answer's layout, which takes a streaming text at most once a frame.
     readonly property bool rightToLeft: body.rowModel.rightToLeft
-    readonly property string label: AiMessageLooks.assistantLabel(typeof message.modelName === "string" ? message.modelName : "", displayName, typeof message.modelId === "string" ? message.modelId : "", qsTrId("sidebar.ai"))
+    readonly property string label: AiMessageLooks.assistantLabel(modelName, displayName, modelId, qsTrId("sidebar.ai"))
     readonly property real textWidth: AiMessageLooks.assistantTextWidth(maxWidth)
     // Once the text fills the width it is measured no more: a streaming answer only grows.
     property bool measuredFull: false
@@ -51,22 +62,22 @@ Item {
             "hasFence": body.rowModel.hasFence,
             "labelWidth": labelMeasure.implicitWidth,
             "timeWidth": timeMeasure.implicitWidth,
-            "generatingWidth": root.streaming ? generatingMeasure.implicitWidth : undefined,
-            "thought": root.thought
+            "generatingWidth": root.isStreaming ? generatingMeasure.implicitWidth : undefined,
+            "thought": root.texts.thought
         })
     readonly property MessageBubbleFrame frame: frame
 
     function copyMessage() {
-        AiMessageLooks.copyText(AiMessageLooks.messageCopyText(root.content));
+        AiMessageLooks.copyText(AiMessageLooks.messageCopyText(root.texts.content));
         AppToasts.showTranslated("ai.message_copied", ColorRole.Success);
     }
 
     function runAction(action) {
         const react = root.reactionAction;
         if (action === "like" && typeof react === "function")
-            react(root.message.isLiked === true ? undefined : true, undefined);
+            react(root.isLiked ? undefined : true, undefined);
         else if (action === "dislike" && typeof react === "function")
-            react(undefined, root.message.isDisliked === true ? undefined : true);
+            react(undefined, root.isDisliked ? undefined : true);
         else if (action === "copy")
             root.copyMessage();
         else if (action === "regenerate" && typeof root.regenerateAction === "function") {
@@ -103,12 +114,11 @@ Item {
         }
     }
 
-    readonly property string messageId: typeof message.id === "string" ? message.id : ""
     onMessageIdChanged: root.measuredFull = false
     // A wider row may leave room beside a text that filled the narrower one.
     onMaxWidthChanged: root.measuredFull = false
-    onContentChanged: {
-        if (root.content === "")
+    onHasContentChanged: {
+        if (!root.hasContent)
             root.measuredFull = false;
     }
 
@@ -127,8 +137,8 @@ Item {
     Component {
         id: menu
         AiAssistantMessageMenu {
-            isLiked: root.message.isLiked === true
-            isDisliked: root.message.isDisliked === true
+            isLiked: root.isLiked
+            isDisliked: root.isDisliked
             canRegenerate: typeof root.regenerateAction === "function"
         }
     }
@@ -138,7 +148,7 @@ Item {
     AppText {
         id: contentMeasure
         visible: false
-        text: root.measuredFull ? "" : root.content
+        text: root.measuredFull ? "" : root.texts.content
         fontSize: 14
         lineHeightPx: 23.1
         wrapMode: Text.NoWrap
@@ -158,7 +168,7 @@ Item {
     AppText {
         id: timeMeasure
         visible: false
-        text: typeof root.message.formattedTime === "string" ? root.message.formattedTime : ""
+        text: root.formattedTime
         fontSize: 10
         lineHeightPx: 14
     }
@@ -208,7 +218,7 @@ Item {
                     id: badge
                     objectName: "generatingBadge"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: root.streaming
+                    visible: root.isStreaming
                 }
             }
 
@@ -221,7 +231,7 @@ Item {
                     objectName: "thinkingPanel"
                     y: 2
                     width: column.width
-                    thought: root.thought
+                    thought: root.texts.thought
                     expanded: root.thinkingExpanded
                     toggleAction: () => root.thinkingExpanded = !root.thinkingExpanded
                 }
@@ -229,7 +239,7 @@ Item {
 
             AiTypingDots {
                 objectName: "typingDots"
-                visible: root.streaming && root.content === ""
+                visible: root.isStreaming && !root.hasContent
                 height: visible ? implicitHeight + 8 : 0
                 Accessible.name: qsTrId("loading.preparing_response")
             }
@@ -237,10 +247,10 @@ Item {
             AiMarkdownView {
                 id: body
                 objectName: "answerBody"
-                visible: root.content !== ""
+                visible: root.hasContent
                 width: parent.width
                 height: visible ? implicitHeight : 0
-                text: root.content
+                text: root.texts.content
             }
 
             Row {
@@ -267,7 +277,7 @@ Item {
             AppText {
                 objectName: "answerTime"
                 width: parent.width
-                text: typeof root.message.formattedTime === "string" ? root.message.formattedTime : ""
+                text: root.formattedTime
                 fontSize: 10
                 lineHeightPx: 14
                 color: AppColors.text40

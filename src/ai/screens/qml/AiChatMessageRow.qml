@@ -9,23 +9,53 @@ import Vesk.Ai
 Item {
     id: root
 
-    property var page: null
-    property var message: ({})
-    property var previous: null
-    property var next: null
-    property bool isLast: false
+    // The message, as the conversation's list model gives its roles. Its content and thought
+    // stay in the row's C++ holder, which the bubble reads: a text declared here would be
+    // copied onto the script heap with every streamed token.
+    required property string messageId
+    required property bool isUser
+    required property AiMessageTexts texts
+    required property string modelId
+    required property string modelName
+    required property string formattedTime
+    required property bool isStreaming
+    required property bool isError
+    required property string errorMessage
+    required property var attachments
+    required property bool isLiked
+    required property bool isDisliked
+    required property string senderId
+    required property string senderName
+    required property string senderAvatar
+    required property bool groupedWithPrevious
+    required property bool endsRun
+    required property bool isLast
 
-    readonly property bool isUser: message.role === "user"
-    readonly property bool groupedWithPrevious: previous !== null && (previous.role === "user") === isUser
-    readonly property bool endsRun: next === null || (next.role === "user") !== isUser
-    readonly property var values: page ? page.layoutValues : ({})
+    // What the page decides for every row: the column's geometry (AiPageRules.chatLayout),
+    // the highlighted message and its pulse, the messages whose avatars float, the model an
+    // answer that names none shows, who wrote a prompt ((senderId, senderName, senderAvatar)
+    // to {"name", "avatar"}) and the view model the actions go to.
+    property var layoutValues: ({})
+    property string highlightedMessageId: ""
+    property int highlightCount: 0
+    property string floatingUserId: ""
+    property string floatingAssistantId: ""
+    property string fallbackModelId: ""
+    property string fallbackModelName: ""
+    property var senderOf: null
+    property AiChatViewModel chat: null
+
+    readonly property var values: layoutValues
     readonly property bool compact: values.compact === true
     readonly property real bubbleBox: compact ? values.compactBubbleWidth : values.bubbleWidth
-    readonly property bool highlighted: page !== null && page.highlightedMessageId !== "" && page.highlightedMessageId === message.id
-    readonly property bool floats: page !== null && ((isUser && page.chosenUser !== null && page.chosenUser.id === message.id) || (!isUser && page.chosenAssistant !== null && page.chosenAssistant.id === message.id))
-    readonly property var sender: isUser && page ? page.resolveMessageSender(message) : ({})
-    readonly property string modelId: message.modelId ? message.modelId : (page ? page.currentModelId : "")
-    readonly property string modelName: message.modelName ? message.modelName : (page ? page.currentModelName : "")
+    readonly property bool highlighted: highlightedMessageId !== "" && highlightedMessageId === messageId
+    readonly property bool floats: messageId !== "" && messageId === (isUser ? floatingUserId : floatingAssistantId)
+    readonly property var sender: {
+        const resolve = root.senderOf;
+        return root.isUser && typeof resolve === "function" ? resolve(root.senderId, root.senderName, root.senderAvatar) : {};
+    }
+    readonly property string shownModelId: modelId !== "" ? modelId : fallbackModelId
+    readonly property string shownModelName: modelName !== "" ? modelName : fallbackModelName
     readonly property var bubble: bubbleLoader.item
 
     objectName: "aiChatMessageRow"
@@ -35,7 +65,7 @@ Item {
     // The model's cell at the start, the user's at the end (mirrored in right-to-left text).
     Item {
         id: startCell
-        x: (root.page ? root.values.startX : 0) + 8
+        x: (root.values.startX !== undefined ? root.values.startX : 0) + 8
         anchors.bottom: parent.bottom
         width: 32
         height: 32
@@ -43,8 +73,8 @@ Item {
         AiModelAvatar {
             anchors.fill: parent
             visible: !root.isUser && root.endsRun && !root.floats
-            modelId: root.modelId
-            modelName: root.modelName
+            modelId: root.shownModelId
+            modelName: root.shownModelName
         }
     }
 
@@ -58,7 +88,7 @@ Item {
 
     Item {
         id: endCell
-        x: (root.page ? root.values.endX : root.width) - 8
+        x: (root.values.endX !== undefined ? root.values.endX : root.width) - 8
         anchors.bottom: parent.bottom
         width: 32
         height: 32
@@ -79,13 +109,16 @@ Item {
         AiUserMessageBubble {
             width: root.bubbleBox
             maxWidth: root.bubbleBox
-            message: root.message
+            texts: root.texts
+            messageId: root.messageId
+            formattedTime: root.formattedTime
+            attachments: root.attachments
             groupedWithPrevious: root.groupedWithPrevious
             topPadding: root.groupedWithPrevious ? 2 : 10
             highlighted: root.highlighted
-            highlightPulse: root.highlighted ? root.page.highlightCount : 0
-            editPromptAction: text => root.page.chat.promptText = text
-            deleteAction: id => root.page.chat.removeMessageById(id)
+            highlightPulse: root.highlighted ? root.highlightCount : 0
+            editPromptAction: text => root.chat.promptText = text
+            deleteAction: id => root.chat.removeMessageById(id)
         }
     }
     Component {
@@ -93,14 +126,23 @@ Item {
         AiAssistantMessageBubble {
             width: root.bubbleBox
             maxWidth: root.bubbleBox
-            message: root.message
-            displayName: root.modelName
+            texts: root.texts
+            messageId: root.messageId
+            modelId: root.modelId
+            modelName: root.modelName
+            formattedTime: root.formattedTime
+            isStreaming: root.isStreaming
+            isError: root.isError
+            errorMessage: root.errorMessage
+            isLiked: root.isLiked
+            isDisliked: root.isDisliked
+            displayName: root.shownModelName
             groupedWithPrevious: root.groupedWithPrevious
             topPadding: root.groupedWithPrevious ? 2 : 10
             highlighted: root.highlighted
-            highlightPulse: root.highlighted ? root.page.highlightCount : 0
-            reactionAction: (liked, disliked) => root.page.chat.react(root.message.id, liked, disliked)
-            regenerateAction: root.isLast ? () => root.page.chat.regenerate() : null
+            highlightPulse: root.highlighted ? root.highlightCount : 0
+            reactionAction: (liked, disliked) => root.chat.react(root.messageId, liked, disliked)
+            regenerateAction: root.isLast ? () => root.chat.regenerate() : null
         }
     }
     // qmllint enable unqualified

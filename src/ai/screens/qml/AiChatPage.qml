@@ -35,8 +35,17 @@ Item {
     readonly property var conversation: chat ? chat.conversation : ({})
     readonly property bool isCurrent: typeof conversation.id === "string" && (conversation.id === conversationId || (conversationId === "new" && conversation.id !== ""))
     readonly property bool generating: chat !== null && chat.isGenerating
-    readonly property bool showContent: isCurrent && (messages.length > 0 || generating || !(chat && chat.isLoading))
-    readonly property var messages: isCurrent && conversation.messages ? conversation.messages : []
+    // The open conversation's messages (the view model's list model) and how many of them
+    // the page shows: none while the view model holds another conversation.
+    readonly property AiMessageListModel messageModel: chat ? chat.messages : null
+    readonly property int messageCount: isCurrent && messageModel ? messageModel.count : 0
+    // Raised by the messages' comings, goings and ids, not by a streamed token's text.
+    readonly property int outlineRevision: messageModel ? messageModel.outlineRevision : 0
+    readonly property bool showContent: isCurrent && (messageCount > 0 || generating || !(chat && chat.isLoading))
+    // The conversation's creator, for the prompts that do not name their sender.
+    readonly property string creatorId: typeof conversation.createdById === "string" ? conversation.createdById : ""
+    readonly property string creatorName: typeof conversation.createdByName === "string" ? conversation.createdByName : ""
+    readonly property string creatorAvatar: typeof conversation.createdByAvatar === "string" ? conversation.createdByAvatar : ""
     readonly property var layoutValues: AiPageRules.chatLayout(width)
     readonly property bool compact: layoutValues.compact
     readonly property string conversationProject: typeof conversation.projectId === "string" ? conversation.projectId : "global"
@@ -58,10 +67,9 @@ Item {
     property int layoutTick: 0
     property string highlightedMessageId: ""
     property int highlightCount: 0
-    property var stickyUserMessage: null
-    property var stickyAssistantMessage: null
-    // Message id → its row, for measuring.
-    property var messageRows: ({})
+    // The messages whose avatars float while the reader is away from the end ("" for none).
+    property string stickyUserId: ""
+    property string stickyAssistantId: ""
     readonly property alias list: list
     readonly property alias promptInput: promptInput
     readonly property alias navigator: navigator
@@ -115,19 +123,20 @@ Item {
         w.update();
     }
 
-    // The laid-out row of a message, or null.
-    function rowOf(id) {
-        const held = root.messageRows[id];
-        if (held && held.message && held.message.id === id)
-            return held;
-        // A change of the message count makes every row anew; the map may still name a row
-        // that is gone.
-        const index = root.messages.findIndex(m => m.id === id);
-        const row = index >= 0 ? messageRepeater.itemAt(index) : null;
-        if (!row || !row.message || row.message.id !== id)
-            return null;
-        root.messageRows[id] = row;
-        return row;
+    // The laid-out row of the message at an index, or of a message by id; null for none.
+    function rowAt(index: int): AiChatMessageRow {
+        return index >= 0 && index < root.messageCount ? rows.rowAt(index) : null;
+    }
+    function rowOf(id: string): AiChatMessageRow {
+        const row = root.rowAt(root.messageCount > 0 ? root.messageModel.indexOf(id) : -1);
+        return row && row.messageId === id ? row : null;
+    }
+    // A shown message without its texts (AiMessageListModel.outlineAt), an empty map for none.
+    function outlineOf(id: string): var {
+        return root.messageCount > 0 && id !== "" ? root.messageModel.outlineAt(root.messageModel.indexOf(id)) : ({});
+    }
+    function latestId(user: bool, withText: bool): string {
+        return root.messageCount > 0 ? root.messageModel.latestId(user, withText) : "";
     }
 
     function maxExtent() {
@@ -170,8 +179,8 @@ Item {
                         root.scrolledConversationId = target;
                         root.isScrollToBottomScheduled = false;
                         root.isAwayFromBottom = false;
-                        root.stickyUserMessage = root.latestOf(true, false);
-                        root.stickyAssistantMessage = root.latestOf(false, false);
+                        root.stickyUserId = root.latestId(true, false);
+                        root.stickyAssistantId = root.latestId(false, false);
                         root.afterFrame(root.afterLayout);
                     });
             });
@@ -182,70 +191,53 @@ Item {
         root.layoutTick += 1;
     }
 
-    function isUser(message) {
-        return message && message.role === "user";
-    }
-
-    function latestOf(user, needText) {
-        for (let i = root.messages.length - 1; i >= 0; --i) {
-            const m = root.messages[i];
-            if (root.isUser(m) === user && (!needText || m.content !== "" || m.isStreaming === true))
-                return m;
-        }
-        return null;
-    }
-
-    function contains(message) {
-        if (!message)
-            return false;
-        return root.messages.some(m => m.id === message.id);
-    }
-
-    // The messages whose avatars float in this layout.
-    function chosenMessage(user) {
-        const sticky = user ? root.stickyUserMessage : root.stickyAssistantMessage;
-        if (root.isAwayFromBottom && root.contains(sticky))
-            return root.messages.find(m => m.id === sticky.id);
-        return root.latestOf(user, true);
-    }
-
-    readonly property var chosenUser: {
+    // The messages whose avatars float in this layout (AiMessageListModel.shownFloatingId).
+    readonly property string chosenUserId: {
         root.layoutTick;
-        return root.chosenMessage(true);
+        root.outlineRevision;
+        return root.messageCount > 0 ? root.messageModel.shownFloatingId(true, root.stickyUserId, root.isAwayFromBottom) : "";
+    }
+    readonly property string chosenAssistantId: {
+        root.layoutTick;
+        root.outlineRevision;
+        return root.messageCount > 0 ? root.messageModel.shownFloatingId(false, root.stickyAssistantId, root.isAwayFromBottom) : "";
     }
     readonly property var chosenAssistant: {
-        root.layoutTick;
-        return root.chosenMessage(false);
+        root.outlineRevision;
+        return root.outlineOf(root.chosenAssistantId);
     }
-    readonly property string currentModelId: chosenAssistant && chosenAssistant.modelId ? chosenAssistant.modelId : (chat && chat.selectedModel.id ? chat.selectedModel.id : "")
-    readonly property string currentModelName: chosenAssistant && chosenAssistant.modelName ? chosenAssistant.modelName : (chat && chat.selectedModel.displayName ? chat.selectedModel.displayName : "")
+    readonly property string currentModelId: chosenAssistant.modelId ? chosenAssistant.modelId : (chat && chat.selectedModel.id ? chat.selectedModel.id : "")
+    readonly property string currentModelName: chosenAssistant.modelName ? chosenAssistant.modelName : (chat && chat.selectedModel.displayName ? chat.selectedModel.displayName : "")
 
-    // The picture and name shown for a user message.
-    function resolveMessageSender(message) {
+    // The picture and name shown for a user message of that sender (each "" when the message
+    // does not say).
+    function resolveMessageSender(senderId: string, senderName: string, senderAvatar: string): var {
         const me = root.user || {};
         const myId = me.id || "";
         const myName = me.name || "";
         const handle = me.handle || "";
         const sameAsMe = value => value !== "" && ((myName !== "" && value === myName) || (handle !== "" && (value === handle || value === "@" + handle)));
-        const c = root.conversation || {};
-        const senderId = message && message.senderId ? message.senderId : "";
-        const senderName = message && message.senderName ? message.senderName : "";
-        const creatorName = c.createdByName || "";
+        const creatorName = root.creatorName;
         let mine;
         if (senderId !== "")
             mine = myId !== "" && senderId === myId;
-        else if (c.createdById)
-            mine = myId !== "" && c.createdById === myId;
+        else if (root.creatorId !== "")
+            mine = myId !== "" && root.creatorId === myId;
         else if (senderName !== "")
             mine = sameAsMe(senderName);
         else
             mine = !root.isCurrent || creatorName === "" || sameAsMe(creatorName) || creatorName === myName;
         const name = senderName !== "" ? senderName : creatorName !== "" ? creatorName : mine && myName !== "" ? myName : qsTrId("common.user");
-        const picture = message && message.senderAvatar ? message.senderAvatar : c.createdByAvatar ? c.createdByAvatar : mine ? (me.avatar || "") : "";
+        const picture = senderAvatar !== "" ? senderAvatar : root.creatorAvatar !== "" ? root.creatorAvatar : mine ? (me.avatar || "") : "";
         return {
             "name": name,
             "avatar": picture
         };
+    }
+    // The same for a shown message by id.
+    function senderOfMessage(id: string): var {
+        const o = root.outlineOf(id);
+        return root.resolveMessageSender(o.senderId || "", o.senderName || "", o.senderAvatar || "");
     }
 
     function highlightMessage(messageId) {
@@ -286,7 +278,7 @@ Item {
     function loadForRoute() {
         if (!root.chat)
             return;
-        if (root.conversationId === "new" && (root.chat.isGenerating || (root.conversation.messages || []).length > 0))
+        if (root.conversationId === "new" && (root.chat.isGenerating || root.chat.messages.count > 0))
             return;
         root.chat.openConversation(root.conversationId, false);
     }
@@ -309,14 +301,14 @@ Item {
     // The reading position before older messages are merged: the first shown message in the
     // viewport and its distance from the viewport's top.
     function captureMessageAnchor() {
-        for (let i = 0; i < root.messages.length; ++i) {
-            const row = root.rowOf(root.messages[i].id);
+        for (let i = 0; i < root.messageCount; ++i) {
+            const row = root.rowAt(i);
             if (!row)
                 continue;
             const top = row.mapToItem(list, 0, 0).y;
             if (top + row.height > 0 && top < list.height)
                 return {
-                    "id": root.messages[i].id,
+                    "id": row.messageId,
                     "offset": top
                 };
         }
@@ -336,7 +328,7 @@ Item {
     function onChatStateChanged() {
         const c = root.conversation;
         const id = typeof c.id === "string" ? c.id : "";
-        const count = (c.messages || []).length;
+        const count = root.messageModel ? root.messageModel.count : 0;
         const revision = root.chat ? root.chat.historyRevision : 0;
         const merge = root.previousRevision >= 0 && revision !== root.previousRevision && id === root.previousId;
         const grew = count > root.previousCount && id === root.previousId;
@@ -360,10 +352,10 @@ Item {
                 });
         } else if (!root.isRestoringAnchor) {
             if (grew) {
-                root.stickyUserMessage = null;
-                root.stickyAssistantMessage = null;
+                root.stickyUserId = "";
+                root.stickyAssistantId = "";
             }
-            const newestIsUser = count > 0 && c.messages[count - 1].role === "user";
+            const newestIsUser = count > 0 && root.messageModel.isUserAt(count - 1);
             if ((root.generating || grew) && (!root.isAwayFromBottom || (grew && newestIsUser))) {
                 root.isAwayFromBottom = false;
                 root.afterFrame(() => {
@@ -434,63 +426,36 @@ Item {
     // After a scroll, a jump to the end or a merge: the message whose run's avatar floats is
     // the last one of the newest run whose top is above the page's bottom, for each side.
     function updateStickyAvatarMessages() {
-        if (root.messages.length === 0) {
-            root.stickyUserMessage = null;
-            root.stickyAssistantMessage = null;
+        if (root.messageCount === 0) {
+            root.stickyUserId = "";
+            root.stickyAssistantId = "";
             return;
         }
-        let userChoice = null;
-        let modelChoice = null;
-        const list_ = root.messages;
-        for (let i = list_.length - 1; i >= 0 && !(userChoice && modelChoice); --i) {
-            const m = list_[i];
-            if (m.content === "" && m.isStreaming !== true)
-                continue;
-            const row = root.rowOf(m.id);
-            if (!row)
-                continue;
-            if (row.mapToItem(root, 0, 0).y >= root.height)
-                continue;
-            let end = i;
-            while (end + 1 < list_.length && root.isUser(list_[end + 1]) === root.isUser(m))
-                ++end;
-            if (root.isUser(m) && !userChoice)
-                userChoice = list_[end];
-            else if (!root.isUser(m) && !modelChoice)
-                modelChoice = list_[end];
+        // The rows stand in order: the last one whose top is above the page's bottom.
+        let lastAbove = root.messageCount - 1;
+        for (; lastAbove >= 0; --lastAbove) {
+            const row = root.rowAt(lastAbove);
+            if (row && row.mapToItem(root, 0, 0).y < root.height)
+                break;
         }
-        const fallback = user => {
-            for (let i = list_.length - 1; i >= 0; --i) {
-                const m = list_[i];
-                const endsRun = i === list_.length - 1 || root.isUser(list_[i + 1]) !== user;
-                if (root.isUser(m) === user && endsRun && (m.content !== "" || m.isStreaming === true))
-                    return m;
-            }
-            return null;
-        };
-        userChoice = userChoice || fallback(true);
-        modelChoice = modelChoice || fallback(false);
-        const idOf = m => m ? m.id : "";
-        if (idOf(userChoice) !== idOf(root.stickyUserMessage) || idOf(modelChoice) !== idOf(root.stickyAssistantMessage)) {
-            root.stickyUserMessage = userChoice;
-            root.stickyAssistantMessage = modelChoice;
+        const userChoice = root.messageModel.floatingId(true, lastAbove);
+        const modelChoice = root.messageModel.floatingId(false, lastAbove);
+        if (userChoice !== root.stickyUserId || modelChoice !== root.stickyAssistantId) {
+            root.stickyUserId = userChoice;
+            root.stickyAssistantId = modelChoice;
         }
         root.layoutTick += 1;
     }
 
     // The distance from the content's bottom to the bottom of the floating avatar of the run
     // that holds the message; −100 hides it.
-    function stickyAvatarOffset(message) {
-        if (!message || !root.contains(message) || avatarLayer.height <= 0)
+    function stickyAvatarOffset(messageId: string): real {
+        const index = messageId !== "" && root.messageCount > 0 ? root.messageModel.indexOf(messageId) : -1;
+        if (index < 0 || avatarLayer.height <= 0)
             return -100;
-        const index = root.messages.findIndex(m => m.id === message.id);
-        const side = root.isUser(message);
-        let start = index;
-        while (start > 0 && root.isUser(root.messages[start - 1]) === side)
-            --start;
-        const continuesAfter = index + 1 < root.messages.length && root.isUser(root.messages[index + 1]) === side;
-        const first = root.rowOf(root.messages[start].id);
-        const own = root.rowOf(message.id);
+        const continuesAfter = root.messageModel.runEnd(index) > index;
+        const first = root.rowAt(root.messageModel.runStart(index));
+        const own = root.rowAt(index);
         if (!first && !own)
             return -100;
         const firstBox = first || own;
@@ -520,8 +485,8 @@ Item {
         }
         root.scrolledConversationId = "";
         root.isScrollToBottomScheduled = false;
-        root.stickyUserMessage = null;
-        root.stickyAssistantMessage = null;
+        root.stickyUserId = "";
+        root.stickyAssistantId = "";
         root.later(root.loadForRoute);
     }
 
@@ -532,10 +497,10 @@ Item {
 
     onShowContentChanged: if (showContent)
         root.beginShowing()
-    onMessagesChanged: if (showContent)
+    onMessageCountChanged: if (showContent)
         root.beginShowing()
     function beginShowing() {
-        if (root.messages.length === 0)
+        if (root.messageCount === 0)
             root.scrolledConversationId = root.conversationId;
         else if (root.scrolledConversationId !== root.conversationId)
             root.scrollToBottom(0);
@@ -617,7 +582,7 @@ Item {
                 EdgeBlur {
                     objectName: "blurredMessages"
                     anchors.fill: parent
-                    visible: root.messages.length > 0 || root.generating
+                    visible: root.messageCount > 0 || root.generating
                     edges: [EdgeBlurLayout.edge(EdgeBlurSide.Top, root.topFade, 3), EdgeBlurLayout.edge(EdgeBlurSide.Bottom, 24 + root.bottomReserve, 6)]
 
                     AppPatternBackground {
@@ -629,7 +594,7 @@ Item {
                             id: list
                             objectName: "messageList"
                             anchors.fill: parent
-                            enabled: root.messages.length > 0 || root.generating
+                            enabled: root.messageCount > 0 || root.generating
                             opacity: enabled && root.scrolledConversationId === root.conversationId ? 1 : 0
                             contentWidth: width
                             contentHeight: column.y + column.height + root.bottomReserve
@@ -704,35 +669,19 @@ Item {
                                 // A short conversation sits just above the prompt input.
                                 topPadding: Math.max(0, Math.max(0, list.height - root.topInset - root.bottomReserve - historyRow.height) - rows.implicitHeight)
 
-                                Column {
+                                AiChatMessageColumn {
                                     id: rows
                                     width: parent.width
-
-                                    // By count, so that a publish that changes no count (every streamed
-                                    // word) keeps the rows and their layout.
-                                    Repeater {
-                                        id: messageRepeater
-                                        model: root.messages.length
-
-                                        delegate: AiChatMessageRow {
-                                            id: messageRow
-                                            required property int index
-
-                                            page: root
-                                            message: root.messages[index] || ({})
-                                            previous: index > 0 ? root.messages[index - 1] : null
-                                            next: index + 1 < root.messages.length ? root.messages[index + 1] : null
-                                            isLast: index === root.messages.length - 1
-                                            onMessageChanged: if (message.id)
-                                                root.messageRows[message.id] = messageRow
-                                            Component.onCompleted: if (message.id)
-                                                root.messageRows[message.id] = messageRow
-                                            Component.onDestruction: {
-                                                if (root.messageRows[message.id] === messageRow)
-                                                    delete root.messageRows[message.id];
-                                            }
-                                        }
-                                    }
+                                    messages: root.isCurrent ? root.messageModel : null
+                                    layoutValues: root.layoutValues
+                                    highlightedMessageId: root.highlightedMessageId
+                                    highlightCount: root.highlightCount
+                                    floatingUserId: root.chosenUserId
+                                    floatingAssistantId: root.chosenAssistantId
+                                    fallbackModelId: root.currentModelId
+                                    fallbackModelName: root.currentModelName
+                                    senderOf: (id, name, avatar) => root.resolveMessageSender(id, name, avatar)
+                                    chat: root.chat
                                 }
                             }
                         }
@@ -765,7 +714,7 @@ Item {
 
                 AiChatScrollNavigator {
                     id: navigator
-                    visible: root.messages.length > 0
+                    visible: root.messageCount > 0
                     width: 16
                     y: root.hasHeader ? 112 : 72
                     height: Math.max(0, parent.height - y - root.bottomReserve - 12)

@@ -15,8 +15,10 @@ Item {
     property var page: null
     // The reading line below the list's top.
     readonly property real anchorOffset: 82
-    readonly property var messages: page ? page.messages : []
-    readonly property int count: messages.length
+    // The conversation's messages as the page shows them.
+    readonly property AiMessageListModel messages: page ? page.messageModel : null
+    readonly property int count: page ? page.messageCount : 0
+    readonly property int outlineRevision: messages ? messages.outlineRevision : 0
     readonly property var rows: AiPageRules.navigatorRows(count)
     readonly property real barHeight: Math.min(height, 240)
     readonly property Flickable flick: page ? page.list : null
@@ -41,7 +43,7 @@ Item {
         const tops = [];
         const heights = [];
         for (let i = root.rows.firstShown; i < root.count; ++i) {
-            const row = root.page ? root.page.rowOf(root.messages[i].id) : null;
+            const row = root.page ? root.page.rowAt(i) : null;
             tops.push(row && root.flick ? row.mapToItem(root.flick, 0, 0).y : NaN);
             heights.push(row ? row.height : NaN);
         }
@@ -53,6 +55,15 @@ Item {
         onTriggered: root.refresh()
     }
     onCountChanged: refreshTimer.restart()
+    // The previewed message's first words follow its streaming text while the preview shows.
+    property int textRevision: 0
+    Connections {
+        target: root.messages
+        enabled: root.previewShown
+        function onDataChanged() {
+            root.textRevision += 1;
+        }
+    }
     onBarHeightChanged: refreshTimer.restart()
     Connections {
         target: root.page
@@ -86,7 +97,7 @@ Item {
             return;
         let target = 0;
         if (index > 0) {
-            const row = root.page.rowOf(root.messages[index].id);
+            const row = root.page.rowAt(index);
             if (row)
                 target = Math.max(0, Math.min(root.maxExtent, root.flick.contentY + row.mapToItem(root.flick, 0, 0).y - root.anchorOffset));
             else
@@ -106,11 +117,11 @@ Item {
         if (!root.page || root.count === 0)
             return;
         if (root.rows.more && row === 0)
-            root.page.highlightMessage(root.messages[0].id);
+            root.page.highlightMessage(root.messages.idAt(0));
         else if (root.isMessageRow(row))
-            root.page.highlightMessage(root.messages[root.fullIndex(row)].id);
+            root.page.highlightMessage(root.messages.idAt(root.fullIndex(row)));
         else if (row >= root.rows.endRow)
-            root.page.highlightMessage(root.messages[root.count - 1].id);
+            root.page.highlightMessage(root.messages.idAt(root.count - 1));
     }
 
     function tap(y) {
@@ -190,7 +201,10 @@ Item {
                 readonly property bool older: root.rows.more && index === 0
                 readonly property bool end: index === root.rows.endRow
                 readonly property bool active: index === root.activeRow
-                readonly property var message: !older && !end ? root.messages[root.fullIndex(index)] : null
+                readonly property bool user: {
+                    root.outlineRevision;
+                    return !older && !end && root.messages !== null && root.messages.isUserAt(root.fullIndex(index));
+                }
                 readonly property real centre: root.rowY(index)
                 objectName: "navigatorMark"
                 width: active ? 9.5 : 8
@@ -200,7 +214,7 @@ Item {
                 y: centre - height / 2
                 border.width: 1.5
                 border.color: active ? (older ? AppColors.accent : AppColors.card) : older ? (root.previewShown ? AppColors.text80 : AppColors.text60) : AppColors.card
-                color: active ? AppColors.accent : older ? (root.previewShown ? AppColors.text8 : AppColors.card) : end || (message && message.role === "user") ? (root.previewShown ? AppColors.text80 : AppColors.text60) : AppColors.primary80
+                color: active ? AppColors.accent : older ? (root.previewShown ? AppColors.text8 : AppColors.card) : end || user ? (root.previewShown ? AppColors.text80 : AppColors.text60) : AppColors.primary80
                 opacity: Math.abs(centre - root.thumbY) > 11 ? 1 : 0
                 Behavior on width  {
                     NumberAnimation {
@@ -288,9 +302,17 @@ Item {
             readonly property int row: root.hoverRow >= 0 ? root.hoverRow : root.activeRow
             readonly property bool olderCard: root.rows.more && row === 0
             readonly property bool endCard: row >= root.rows.endRow
-            readonly property var message: olderCard || endCard ? null : root.messages[Math.max(0, Math.min(root.fullIndex(row), root.count - 1))]
+            readonly property int index: olderCard || endCard ? -1 : Math.max(0, Math.min(root.fullIndex(row), root.count - 1))
+            // The previewed message without its texts; an empty map for a card.
+            readonly property var outline: {
+                root.outlineRevision;
+                return index >= 0 && root.messages ? root.messages.outlineAt(index) : {};
+            }
             readonly property real anchorY: !root.dragging && root.hoverRow >= 0 ? root.rowY(root.hoverRow) : root.thumbY
-            readonly property string text: olderCard ? qsTrId("ai.older_messages") : endCard ? qsTrId("ai.scroll_to_bottom") : AiPageRules.snippet(message ? message.content : "")
+            readonly property string text: {
+                root.textRevision;
+                return olderCard ? qsTrId("ai.older_messages") : endCard ? qsTrId("ai.scroll_to_bottom") : root.messages ? root.messages.snippetAt(index) : AiPageRules.snippet("");
+            }
             visible: opacity > 0
             opacity: root.previewShown ? 1 : 0
             width: Math.min(180, previewRow.implicitWidth + 16)
@@ -324,17 +346,17 @@ Item {
                 spacing: 6
                 UserAvatarView {
                     objectName: "previewSender"
-                    readonly property var sender: preview.message !== null && preview.message.role === "user" && root.page ? root.page.resolveMessageSender(preview.message) : null
+                    readonly property var sender: preview.outline.isUser === true && root.page ? root.page.resolveMessageSender(preview.outline.senderId, preview.outline.senderName, preview.outline.senderAvatar) : null
                     visible: sender !== null
                     size: 16
                     imageUrl: sender ? sender.avatar : ""
                     name: sender ? sender.name : ""
                 }
                 AiModelAvatar {
-                    visible: preview.message !== null && preview.message.role !== "user"
+                    visible: preview.outline.isUser === false
                     width: 16
                     height: 16
-                    modelId: preview.message && preview.message.modelId ? preview.message.modelId : (root.page ? root.page.currentModelId : "")
+                    modelId: preview.outline.modelId ? preview.outline.modelId : (root.page ? root.page.currentModelId : "")
                 }
                 AppText {
                     objectName: "previewText"

@@ -19,34 +19,37 @@ Item {
             return -100;
         page.layoutTick;
         page.list.contentY;
-        return page.stickyAvatarOffset(page.chosenUser);
+        return page.stickyAvatarOffset(page.chosenUserId);
     }
     readonly property real modelOffset: {
         if (!page)
             return -100;
         page.layoutTick;
         page.list.contentY;
-        return page.stickyAvatarOffset(page.chosenAssistant);
+        return page.stickyAvatarOffset(page.chosenAssistantId);
     }
-    readonly property var userSender: page && page.chosenUser ? page.resolveMessageSender(page.chosenUser) : ({})
-    readonly property var newestAnswer: {
+    readonly property var userSender: {
+        if (!page || page.chosenUserId === "")
+            return {};
+        page.outlineRevision;
+        return page.senderOfMessage(page.chosenUserId);
+    }
+    // The chosen answer, else the newest one.
+    readonly property var modelSource: {
         if (!page)
-            return null;
-        for (let i = page.messages.length - 1; i >= 0; --i)
-            if (page.messages[i].role !== "user")
-                return page.messages[i];
-        return null;
+            return {};
+        page.outlineRevision;
+        return page.outlineOf(page.chosenAssistantId !== "" ? page.chosenAssistantId : page.latestId(false, false));
     }
-    readonly property var modelSource: page && page.chosenAssistant ? page.chosenAssistant : newestAnswer
 
-    function shows(message, offset) {
-        return page !== null && !page.isJumping && message !== null && offset > -32 && offset < height + 20;
+    function shows(messageId, offset) {
+        return page !== null && !page.isJumping && messageId !== "" && offset > -32 && offset < height + 20;
     }
 
     AiUserAvatar {
         id: userAvatar
         objectName: "sticky_user_avatar"
-        readonly property bool shown: root.shows(root.page ? root.page.chosenUser : null, root.userOffset)
+        readonly property bool shown: root.shows(root.page ? root.page.chosenUserId : "", root.userOffset)
         x: root.page ? root.page.layoutValues.endX - 8 : 0
         y: root.height - root.userOffset - height
         width: 32
@@ -65,13 +68,13 @@ Item {
     AiModelAvatar {
         id: modelAvatar
         objectName: "sticky_model_avatar"
-        readonly property bool shown: root.shows(root.page ? root.page.chosenAssistant : null, root.modelOffset)
+        readonly property bool shown: root.shows(root.page ? root.page.chosenAssistantId : "", root.modelOffset)
         x: root.page ? root.page.layoutValues.startX + 8 : 0
         y: root.height - root.modelOffset - height
         width: 32
         height: 32
-        modelId: root.modelSource && root.modelSource.modelId ? root.modelSource.modelId : (root.page ? root.page.currentModelId : "")
-        modelName: root.modelSource && root.modelSource.modelName ? root.modelSource.modelName : (root.page ? root.page.currentModelName : "")
+        modelId: root.modelSource.modelId ? root.modelSource.modelId : (root.page ? root.page.currentModelId : "")
+        modelName: root.modelSource.modelName ? root.modelSource.modelName : (root.page ? root.page.currentModelName : "")
         opacity: shown ? 1 : 0
         enabled: shown
         Behavior on opacity  {

@@ -12,7 +12,9 @@ import Vesk.UiKit
 AiSelectableArea {
     id: root
 
-    property string text: ""
+    // Held by the layout model itself: a property of this file would keep a copy of a long
+    // streaming answer on the script heap with every change.
+    property alias text: rows.text
     property real fontSize: 14
     property int fontWeight: 500
     property real lineHeight: 1.7
@@ -26,7 +28,6 @@ AiSelectableArea {
 
     AiMarkdownModel {
         id: rows
-        text: root.text
     }
 
     ShownArea {

@@ -13,7 +13,14 @@ import Vesk.UiKit
 Item {
     id: root
 
-    property var message: ({})
+    // The prompt, each field as the conversation's list model gives its role; its text in the
+    // row's C++ holder, as an answer's.
+    property AiMessageTexts texts: AiMessageTexts {
+    }
+    property string messageId: ""
+    property string formattedTime: ""
+    // Maps with "id", "name", "type" and, when known, "url" and "sizeText".
+    property var attachments: []
     // (text): the prompt goes back into the input.
     property var editPromptAction: null
     // (message id)
@@ -26,10 +33,10 @@ Item {
     property real maxWidth: 600
 
     readonly property bool hasSelection: textView.selectedText !== ""
-    readonly property string content: typeof message.content === "string" ? message.content : ""
+    readonly property string content: texts.content
     readonly property bool whiteText: !AppColors.dark
     readonly property color foreground: whiteText ? "white" : AppColors.text
-    readonly property var chips: (message.attachments || []).filter(a => a.type !== "project")
+    readonly property var chips: (attachments || []).filter(a => a.type !== "project")
     readonly property var images: chips.filter(a => a.type === "image").map(a => ({
                     "attachment": a,
                     "entry": AiMessageLooks.imageAspect(a)
@@ -65,7 +72,7 @@ Item {
         else if (action === "copy")
             root.copyMessage();
         else if (action === "delete" && typeof remove === "function")
-            remove(root.message.id);
+            remove(root.messageId);
     }
 
     function openMenu(point: point) {
@@ -132,7 +139,7 @@ Item {
     AppText {
         id: timeMeasure
         visible: false
-        text: typeof root.message.formattedTime === "string" ? root.message.formattedTime : ""
+        text: root.formattedTime
         fontSize: 10
         lineHeightPx: 14
     }

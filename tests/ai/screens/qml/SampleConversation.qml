@@ -7,7 +7,8 @@ import Vesk.UiKit
 // qmllint disable unqualified
 
 // A conversation on the pattern background with every kind of message and answer block, in
-// Persian or English: the test's own host for the message views (the page is not theirs).
+// Persian or English: the test's own host for the message views (the page is not theirs),
+// handing each bubble its message's fields as the conversation's list model names them.
 AppPatternBackground {
     id: root
 
@@ -18,7 +19,7 @@ AppPatternBackground {
 
     function persianMessages() {
         return [{
-                "id": "u1",
+                "messageId": "u1",
                 "role": "user",
                 "content": "یک برنامه برای راه‌اندازی سرویس بنویس و از Docker استفاده کن.",
                 "formattedTime": "۹:۰۵",
@@ -35,7 +36,7 @@ AppPatternBackground {
                         "url": "https://example.com/report.pdf"
                     }]
             }, {
-                "id": "a1",
+                "messageId": "a1",
                 "role": "assistant",
                 "modelId": "claude-3-opus",
                 "modelName": "Claude 3 Opus",
@@ -43,12 +44,12 @@ AppPatternBackground {
                 "thought": "کاربر یک برنامهٔ گام‌به‌گام می‌خواهد.",
                 "content": "# برنامهٔ راه‌اندازی\nاین پاسخ همهٔ **بلوک‌ها** را نشان می‌دهد، با *تأکید*، ~~خط‌خورده~~ و [یک پیوند](https://example.com).\n\n## فهرست‌ها\n1. نصب `docker-compose` روی سرور\n2) تنظیم متغیرها\n- سطح یک\n  - سطح دو\n    - سطح سه\n> نکته: پیش از اجرا پشتیبان بگیرید.\n---\nThe English line stays left to right.\n```bash\ndocker compose up -d\n\tdocker ps\n```\nپایان."
             }, {
-                "id": "u2",
+                "messageId": "u2",
                 "role": "user",
                 "content": "دوباره امتحان کن",
                 "formattedTime": "۹:۰۷"
             }, {
-                "id": "a2",
+                "messageId": "a2",
                 "role": "assistant",
                 "modelId": "gpt-4o",
                 "modelName": "GPT-4o",
@@ -57,7 +58,7 @@ AppPatternBackground {
                 "isError": true,
                 "errorMessage": "دستیار پاسخی نفرستاد. دوباره تلاش کنید."
             }, {
-                "id": "a3",
+                "messageId": "a3",
                 "role": "assistant",
                 "modelId": "gemini-1.5-pro",
                 "modelName": "Gemini 1.5 Pro",
@@ -69,7 +70,7 @@ AppPatternBackground {
 
     function englishMessages() {
         return [{
-                "id": "u1",
+                "messageId": "u1",
                 "role": "user",
                 "content": "Write a plan to deploy the service with Docker.\nلطفاً کوتاه باشد.",
                 "formattedTime": "9:05",
@@ -86,7 +87,7 @@ AppPatternBackground {
                         "url": "https://example.com/report.pdf"
                     }]
             }, {
-                "id": "a1",
+                "messageId": "a1",
                 "role": "assistant",
                 "modelId": "claude-3-opus",
                 "modelName": "Claude 3 Opus",
@@ -94,12 +95,12 @@ AppPatternBackground {
                 "thought": "The user wants a step-by-step plan.",
                 "content": "# Deployment plan\nThis answer shows every **block**, with *emphasis*, ***both***, ~~struck~~ text and [a link](https://example.com).\n\n## Lists\n1. Install `docker-compose` on the server\n2) Set the variables\n- Level one\n  - Level two\n    - Level three\n> Note: take a backup before you run it.\n---\nاین خط فارسی راست‌به‌چپ می‌ماند.\n```bash\ndocker compose up -d\n\tdocker ps\n```\nDone."
             }, {
-                "id": "u2",
+                "messageId": "u2",
                 "role": "user",
                 "content": "Try again",
                 "formattedTime": "9:07"
             }, {
-                "id": "a2",
+                "messageId": "a2",
                 "role": "assistant",
                 "modelId": "gpt-4o",
                 "modelName": "GPT-4o",
@@ -108,7 +109,7 @@ AppPatternBackground {
                 "isError": true,
                 "errorMessage": "The assistant sent no answer. Try again."
             }, {
-                "id": "a3",
+                "messageId": "a3",
                 "role": "assistant",
                 "modelId": "gemini-1.5-pro",
                 "modelName": "Gemini 1.5 Pro",
@@ -163,7 +164,12 @@ AppPatternBackground {
                 Component {
                     id: userBubble
                     AiUserMessageBubble {
-                        message: row.modelData
+                        texts: AiMessageTexts {
+                            content: row.modelData.content
+                        }
+                        messageId: row.modelData.messageId
+                        formattedTime: row.modelData.formattedTime
+                        attachments: row.modelData.attachments || []
                         maxWidth: row.bubbleColumn
                         groupedWithPrevious: row.groupedWithPrevious
                         topPadding: row.groupedWithPrevious ? 2 : 10
@@ -173,7 +179,17 @@ AppPatternBackground {
                 Component {
                     id: assistantBubble
                     AiAssistantMessageBubble {
-                        message: row.modelData
+                        texts: AiMessageTexts {
+                            content: row.modelData.content
+                            thought: row.modelData.thought || ""
+                        }
+                        messageId: row.modelData.messageId
+                        modelId: row.modelData.modelId
+                        modelName: row.modelData.modelName
+                        formattedTime: row.modelData.formattedTime
+                        isStreaming: row.modelData.isStreaming === true
+                        isError: row.modelData.isError === true
+                        errorMessage: row.modelData.errorMessage || ""
                         maxWidth: row.bubbleColumn
                         groupedWithPrevious: row.groupedWithPrevious
                         topPadding: row.groupedWithPrevious ? 2 : 10

@@ -61,9 +61,19 @@ Item {
             return out;
         }
 
+        // A message of the open conversation as its list model holds it.
+        function messageAt(row) {
+            const messages = aiChat.messages;
+            const at = messages.index(row, 0);
+            return {
+                "id": messages.data(at, AiMessageListModel.IdRole),
+                "content": messages.data(at, AiMessageListModel.ContentRole),
+                "isStreaming": messages.data(at, AiMessageListModel.IsStreamingRole)
+            };
+        }
+
         function lastMessage() {
-            const messages = aiChat.conversation.messages || [];
-            return messages.length ? messages[messages.length - 1] : null;
+            return aiChat.messages.count ? messageAt(aiChat.messages.count - 1) : null;
         }
 
         function init() {
@@ -87,10 +97,20 @@ Item {
             tryVerify(() => findAll(page, "aiChatMessageRow", []).length === 2, 3000);
             tryVerify(() => lastMessage().isStreaming && lastMessage().content !== "", 5000);
             const partial = lastMessage().content;
+            const streamingRows = findAll(page, "aiChatMessageRow", []);
+            compare(streamingRows[1].texts.content, partial);
             tryVerify(() => !aiChat.isGenerating, 15000);
             verify(lastMessage().content.length > partial.length);
             verify(lastMessage().content.startsWith(partial));
-            compare(aiChat.conversation.messages[0].content, "سلام، برنامه این هفته را بنویس");
+            compare(messageAt(0).content, "سلام، برنامه این هفته را بنویس");
+            // The rows that showed the stream show the whole answer under the server's ids:
+            // neither the words nor the ids made them anew.
+            const rows = findAll(page, "aiChatMessageRow", []);
+            compare(rows.length, 2);
+            verify(rows[0] === streamingRows[0] && rows[1] === streamingRows[1]);
+            compare(rows[1].messageId, lastMessage().id);
+            compare(rows[1].bubble.texts.content, lastMessage().content);
+            verify(!rows[1].isStreaming);
             // The server's id replaces the draft's route; the page keeps what it shows.
             tryCompare(window.replaced, "length", 1);
             const id = aiChat.conversation.id;
@@ -177,7 +197,7 @@ Item {
             const page = createTemporaryObject(chatComponent, window, {
                     "conversationId": "33"
                 });
-            tryVerify(() => page.showContent && page.messages.length > 1, 5000);
+            tryVerify(() => page.showContent && page.messageCount > 1, 5000);
             tryCompare(page, "scrolledConversationId", "33", 5000);
             const bar = findAll(page, "navigatorBar", [])[0];
             verify(bar);
@@ -189,17 +209,17 @@ Item {
             // highlights it.
             const first = page.navigator.rows.more ? 1 : 0;
             mouseClick(bar, 8, page.navigator.rowY(first));
-            const id = page.messages[page.navigator.fullIndex(first)].id;
+            const id = page.messageModel.idAt(page.navigator.fullIndex(first));
             compare(page.highlightedMessageId, id);
             compare(page.navigator.activeRow, first);
             // The animation lands that message on the reading line.
             const row = page.rowOf(id);
             const target = Math.min(page.maxExtent(), page.list.contentY + row.mapToItem(page.list, 0, 0).y - 82);
             tryVerify(() => !page.navigator.programmaticScroll, 2000);
-            verify(page.messages.length !== 50 || Math.abs(page.list.contentY - target) < 1, page.list.contentY + " " + target);
+            verify(page.messageCount !== 50 || Math.abs(page.list.contentY - target) < 1, page.list.contentY + " " + target);
             // The end mark goes back to the end and highlights the last message.
             mouseClick(bar, 8, page.navigator.rowY(page.navigator.rows.endRow));
-            compare(page.highlightedMessageId, page.messages[page.messages.length - 1].id);
+            compare(page.highlightedMessageId, page.messageModel.idAt(page.messageCount - 1));
         }
 
         function test_f_dropped_files_join_the_staged_attachments_of_each_page() {
@@ -235,12 +255,12 @@ Item {
                 });
             tryCompare(page, "scrolledConversationId", "33", 5000);
             verify(page.conversation.hasMoreBefore, "has older pages");
-            const before = page.messages.length;
+            const before = page.messageCount;
             // Near the top: the next page is asked for once, and merged above.
             page.list.contentY = 40;
             const read = page.captureMessageAnchor();
             verify(read !== null, "a message in view");
-            tryVerify(() => page.messages.length > before, 5000);
+            tryVerify(() => page.messageCount > before, 5000);
             tryVerify(() => !page.isRestoringAnchor, 2000);
             wait(50);
             const row = page.rowOf(read.id);

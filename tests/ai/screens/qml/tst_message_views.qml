@@ -46,6 +46,11 @@ Item {
             maxWidth: 600
         }
     }
+    Component {
+        id: textsComponent
+        AiMessageTexts {
+        }
+    }
 
     Component {
         id: avatarComponent
@@ -102,6 +107,50 @@ Item {
         function init() {
             AiMessageClickGuard.markInteraction();
             wait(210);
+        }
+
+        // A bubble made as a row of the conversation's list model makes it: its content and
+        // thought in a texts holder that has them before the bubble is made.
+        function bubbleOf(component, message) {
+            const texts = {};
+            const fields = {};
+            for (const key in message) {
+                if (key === "content" || key === "thought")
+                    texts[key] = message[key];
+                else
+                    fields[key] = message[key];
+            }
+            // Kept by the window, so that it outlives the bubble as a row's holder does.
+            fields.texts = textsComponent.createObject(window, texts);
+            return createTemporaryObject(component, window, fields);
+        }
+
+        // A bubble handed another message whole, as a row of the conversation's list model is:
+        // every field the message does not give takes its default.
+        readonly property var answerFields: ({
+                "messageId": "",
+                "content": "",
+                "thought": "",
+                "modelId": "",
+                "modelName": "",
+                "formattedTime": "",
+                "isStreaming": false,
+                "isError": false,
+                "errorMessage": "",
+                "isLiked": false,
+                "isDisliked": false
+            })
+        readonly property var promptFields: ({
+                "messageId": "",
+                "content": "",
+                "formattedTime": "",
+                "attachments": []
+            })
+        function show(bubble, fields, message) {
+            for (const key in fields) {
+                const target = key === "content" || key === "thought" ? bubble.texts : bubble;
+                target[key] = key in message ? message[key] : fields[key];
+            }
         }
 
         function test_answer_rows_and_selection_copy() {
@@ -182,14 +231,14 @@ Item {
             return [{
                     "tag": "empty and done: no space",
                     "message": {
-                        "id": "a",
+                        "messageId": "a",
                         "content": ""
                     },
                     "height": 0
                 }, {
                     "tag": "streaming without text: dots and badge",
                     "message": {
-                        "id": "a",
+                        "messageId": "a",
                         "content": "",
                         "isStreaming": true
                     },
@@ -198,7 +247,7 @@ Item {
                 }, {
                     "tag": "streaming with text",
                     "message": {
-                        "id": "a",
+                        "messageId": "a",
                         "content": "Hello",
                         "isStreaming": true
                     },
@@ -206,7 +255,7 @@ Item {
                 }, {
                     "tag": "a failed answer shows its error",
                     "message": {
-                        "id": "a",
+                        "messageId": "a",
                         "content": "",
                         "isError": true,
                         "errorMessage": "No answer"
@@ -216,9 +265,7 @@ Item {
         }
 
         function test_assistant_states(data) {
-            const bubble = createTemporaryObject(assistantComponent, window, {
-                    "message": data.message
-                });
+            const bubble = bubbleOf(assistantComponent, data.message);
             if (data.height === 0) {
                 compare(bubble.implicitHeight, 0);
                 return;
@@ -235,33 +282,31 @@ Item {
         }
 
         function test_assistant_widths() {
-            const bubble = createTemporaryObject(assistantComponent, window, {
-                    "message": {
-                        "id": "a",
-                        "content": "Yes",
-                        "modelName": "GPT",
-                        "formattedTime": "9:05"
-                    }
+            const bubble = bubbleOf(assistantComponent, {
+                    "messageId": "a",
+                    "content": "Yes",
+                    "modelName": "GPT",
+                    "formattedTime": "9:05"
                 });
             compare(bubble.frame.width, 160);
-            bubble.message = {
-                "id": "a",
-                "content": "Run:\n```\nls\n```"
-            };
+            show(bubble, answerFields, {
+                    "messageId": "a",
+                    "content": "Run:\n```\nls\n```"
+                });
             // The fence is seen by the answer's next layout, at most a frame later.
             tryCompare(bubble.frame, "width", 600);
-            bubble.message = {
-                "id": "a",
-                "content": "Yes",
-                "thought": "hmm"
-            };
+            show(bubble, answerFields, {
+                    "messageId": "a",
+                    "content": "Yes",
+                    "thought": "hmm"
+                });
             compare(bubble.frame.width, 600);
             // A text that filled a narrow row is measured again in a wider one.
             bubble.maxWidth = 300;
-            bubble.message = {
-                "id": "b",
-                "content": "A sentence that fills a narrow row of three hundred"
-            };
+            show(bubble, answerFields, {
+                    "messageId": "b",
+                    "content": "A sentence that fills a narrow row of three hundred"
+                });
             compare(bubble.frame.width, 300);
             tryVerify(() => bubble.measuredFull);
             bubble.maxWidth = 800;
@@ -308,12 +353,10 @@ Item {
         }
 
         function test_thinking_panel_toggles_and_guards_the_click() {
-            const bubble = createTemporaryObject(assistantComponent, window, {
-                    "message": {
-                        "id": "a",
-                        "content": "Answer",
-                        "thought": "Because"
-                    }
+            const bubble = bubbleOf(assistantComponent, {
+                    "messageId": "a",
+                    "content": "Answer",
+                    "thought": "Because"
                 });
             verify(findNamed(bubble, "thinkingPanel"));
             compare(findNamed(bubble, "thoughtText"), null);
@@ -325,12 +368,10 @@ Item {
         }
 
         function test_right_click_opens_one_menu() {
-            const bubble = createTemporaryObject(assistantComponent, window, {
-                    "message": {
-                        "id": "a",
-                        "content": "Answer",
-                        "isLiked": true
-                    },
+            const bubble = bubbleOf(assistantComponent, {
+                    "messageId": "a",
+                    "content": "Answer",
+                    "isLiked": true,
                     "regenerateAction": () => {}
                 });
             const overlay = bubble.Window.window.contentItem;
@@ -369,15 +410,15 @@ Item {
         }
 
         function test_touch_opens_the_menu_only_for_a_short_tap(data) {
-            const bubble = createTemporaryObject(data.assistant ? assistantComponent : userComponent, window, {
-                    "message": {
-                        "id": "m",
-                        "content": "A message long enough to swipe across its bubble",
-                        "role": data.assistant ? "assistant" : "user"
-                    }
+            const bubble = bubbleOf(data.assistant ? assistantComponent : userComponent, {
+                    "messageId": "m",
+                    "content": "A message long enough to swipe across its bubble"
                 });
             const overlay = bubble.Window.window.contentItem;
             const target = bubble.frame;
+            // The prompt's text settles its line heights as it is first polished; the finger
+            // goes where the text is drawn.
+            waitForRendering(bubble);
             const x = 20;
             const y = data.onText ? target.height / 2 : 4;
             const touch = touchEvent(target);
@@ -430,24 +471,22 @@ Item {
         }
 
         function test_user_bubble() {
-            const bubble = createTemporaryObject(userComponent, window, {
-                    "message": {
-                        "id": "u",
-                        "content": "Hi",
-                        "formattedTime": "9:05"
-                    }
+            const bubble = bubbleOf(userComponent, {
+                    "messageId": "u",
+                    "content": "Hi",
+                    "formattedTime": "9:05"
                 });
             verify(bubble.frame.width >= 72 && bubble.frame.width < 120);
             compare(bubble.frame.x + bubble.frame.width, 600);
-            bubble.message = {
-                "id": "u",
-                "content": "a very long line that certainly reaches the whole width of the bubble column, and then some more words to make sure it wraps"
-            };
+            show(bubble, promptFields, {
+                    "messageId": "u",
+                    "content": "a very long line that certainly reaches the whole width of the bubble column, and then some more words to make sure it wraps"
+                });
             compare(bubble.frame.width, 600);
             let edited = "";
             bubble.editPromptAction = text => edited = text;
             bubble.runAction("regenerate");
-            compare(edited, bubble.message.content);
+            compare(edited, bubble.content);
         }
     }
 }
