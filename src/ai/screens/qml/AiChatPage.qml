@@ -405,9 +405,23 @@ Item {
         }
     }
     function loadOlderOnce() {
-        if (root.chat && !root.chat.isLoadingOlder && root.chat.historyError === "" && root.conversation.hasMoreBefore === true) {
-            root.pendingAnchor = root.captureMessageAnchor();
+        if (root.chat && !root.chat.isLoadingOlder && root.chat.historyError === "" && root.conversation.hasMoreBefore === true)
             root.chat.loadOlder();
+    }
+    // The paging row's button: after a failed page it asks again (the error stays until then).
+    function loadOlderOrRetry() {
+        if (root.chat && root.chat.historyError !== "" && !root.chat.isLoadingOlder)
+            root.chat.loadOlder();
+        else
+            root.loadOlderOnce();
+    }
+    // The reading position is taken just before older messages go in above it, so that a
+    // scroll while the page was on its way, or a page that failed, leaves no stale position.
+    Connections {
+        target: root.messageModel
+        function onRowsAboutToBeInserted(parent, first, last) {
+            if (first === 0 && root.messageCount > 0)
+                root.pendingAnchor = root.captureMessageAnchor();
         }
     }
 
@@ -590,98 +604,104 @@ Item {
                         margin: 0
                         radius: 0
                         endTone: 24
-                        Flickable {
-                            id: list
-                            objectName: "messageList"
+                        // Wheel steps glide, as the kit's other lists do.
+                        AppScrollbar {
                             anchors.fill: parent
-                            enabled: root.messageCount > 0 || root.generating
-                            opacity: enabled && root.scrolledConversationId === root.conversationId ? 1 : 0
-                            contentWidth: width
-                            contentHeight: column.y + column.height + root.bottomReserve
-                            boundsBehavior: Flickable.StopAtBounds
-                            interactive: contentHeight > height
-                            onContentYChanged: root.onScrolled()
-                            onMovementStarted: root.heldAnchor = null
-                            // Answers finish their layout over a few frames (and a streamed one keeps
-                            // growing): a reader at the end stays there.
-                            onContentHeightChanged: {
-                                if (root.heldAnchor) {
-                                    root.restoreMessageAnchor(root.heldAnchor);
-                                    return;
-                                }
-                                if (root.isRestoringAnchor || root.isAwayFromBottom || endAnimation.running)
-                                    return;
-                                if (root.isScrollToBottomScheduled || root.scrolledConversationId === root.conversationId)
-                                    list.contentY = root.maxExtent();
-                            }
+                            flickable: list
 
-                            NumberAnimation {
-                                id: endAnimation
-                                target: list
-                                property: "contentY"
-                                duration: 300
-                                easing.type: Easing.OutCubic
-                            }
-
-                            Item {
-                                id: historyRow
-                                objectName: "historyRow"
-                                y: root.topInset
-                                width: list.width
-                                height: root.showsHistoryRow ? 64 : 0
-                                visible: root.showsHistoryRow
-
-                                AppSpinner {
-                                    anchors.centerIn: parent
-                                    visible: root.chat !== null && root.chat.isLoadingOlder
-                                    size: 20
-                                    Accessible.name: qsTrId("ai.history.loading_older")
-                                }
-                                Row {
-                                    anchors.centerIn: parent
-                                    spacing: 8
-                                    visible: root.chat !== null && !root.chat.isLoadingOlder
-                                    AppText {
-                                        objectName: "historyError"
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        visible: text !== ""
-                                        text: root.chat ? root.chat.historyError : ""
-                                        color: AppColors.error
-                                        elide: Text.ElideRight
-                                        maximumLineCount: 1
-                                        width: Math.min(implicitWidth, list.width - 160)
+                            Flickable {
+                                id: list
+                                objectName: "messageList"
+                                anchors.fill: parent
+                                enabled: root.messageCount > 0 || root.generating
+                                opacity: enabled && root.scrolledConversationId === root.conversationId ? 1 : 0
+                                contentWidth: width
+                                contentHeight: column.y + column.height + root.bottomReserve
+                                boundsBehavior: Flickable.StopAtBounds
+                                interactive: contentHeight > height
+                                onContentYChanged: root.onScrolled()
+                                onMovementStarted: root.heldAnchor = null
+                                // Answers finish their layout over a few frames (and a streamed one keeps
+                                // growing): a reader at the end stays there.
+                                onContentHeightChanged: {
+                                    if (root.heldAnchor) {
+                                        root.restoreMessageAnchor(root.heldAnchor);
+                                        return;
                                     }
-                                    AppButton {
-                                        objectName: "ai-load-older"
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        variant: AppButtonLook.Ghost
-                                        size: AppButtonLook.Sm
-                                        label: root.chat && root.chat.historyError !== "" ? qsTrId("ai.history.retry") : qsTrId("ai.history.load_older")
-                                        pressAction: () => root.loadOlderOnce()
+                                    if (root.isRestoringAnchor || root.isAwayFromBottom || endAnimation.running)
+                                        return;
+                                    if (root.isScrollToBottomScheduled || root.scrolledConversationId === root.conversationId)
+                                        list.contentY = root.maxExtent();
+                                }
+
+                                NumberAnimation {
+                                    id: endAnimation
+                                    target: list
+                                    property: "contentY"
+                                    duration: 300
+                                    easing.type: Easing.OutCubic
+                                }
+
+                                Item {
+                                    id: historyRow
+                                    objectName: "historyRow"
+                                    y: root.topInset
+                                    width: list.width
+                                    height: root.showsHistoryRow ? 64 : 0
+                                    visible: root.showsHistoryRow
+
+                                    AppSpinner {
+                                        anchors.centerIn: parent
+                                        visible: root.chat !== null && root.chat.isLoadingOlder
+                                        size: 20
+                                        Accessible.name: qsTrId("ai.history.loading_older")
+                                    }
+                                    Row {
+                                        anchors.centerIn: parent
+                                        spacing: 8
+                                        visible: root.chat !== null && !root.chat.isLoadingOlder
+                                        AppText {
+                                            objectName: "historyError"
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            visible: text !== ""
+                                            text: root.chat ? root.chat.historyError : ""
+                                            color: AppColors.error
+                                            elide: Text.ElideRight
+                                            maximumLineCount: 1
+                                            width: Math.min(implicitWidth, list.width - 160)
+                                        }
+                                        AppButton {
+                                            objectName: "ai-load-older"
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            variant: AppButtonLook.Ghost
+                                            size: AppButtonLook.Sm
+                                            label: root.chat && root.chat.historyError !== "" ? qsTrId("ai.history.retry") : qsTrId("ai.history.load_older")
+                                            pressAction: () => root.loadOlderOrRetry()
+                                        }
                                     }
                                 }
-                            }
 
-                            Column {
-                                id: column
-                                y: historyRow.y + historyRow.height
-                                width: list.width
-                                // A short conversation sits just above the prompt input.
-                                topPadding: Math.max(0, Math.max(0, list.height - root.topInset - root.bottomReserve - historyRow.height) - rows.implicitHeight)
+                                Column {
+                                    id: column
+                                    y: historyRow.y + historyRow.height
+                                    width: list.width
+                                    // A short conversation sits just above the prompt input.
+                                    topPadding: Math.max(0, Math.max(0, list.height - root.topInset - root.bottomReserve - historyRow.height) - rows.implicitHeight)
 
-                                AiChatMessageColumn {
-                                    id: rows
-                                    width: parent.width
-                                    messages: root.isCurrent ? root.messageModel : null
-                                    layoutValues: root.layoutValues
-                                    highlightedMessageId: root.highlightedMessageId
-                                    highlightCount: root.highlightCount
-                                    floatingUserId: root.chosenUserId
-                                    floatingAssistantId: root.chosenAssistantId
-                                    fallbackModelId: root.currentModelId
-                                    fallbackModelName: root.currentModelName
-                                    senderOf: (id, name, avatar) => root.resolveMessageSender(id, name, avatar)
-                                    chat: root.chat
+                                    AiChatMessageColumn {
+                                        id: rows
+                                        width: parent.width
+                                        messages: root.isCurrent ? root.messageModel : null
+                                        layoutValues: root.layoutValues
+                                        highlightedMessageId: root.highlightedMessageId
+                                        highlightCount: root.highlightCount
+                                        floatingUserId: root.chosenUserId
+                                        floatingAssistantId: root.chosenAssistantId
+                                        fallbackModelId: root.currentModelId
+                                        fallbackModelName: root.currentModelName
+                                        senderOf: (id, name, avatar) => root.resolveMessageSender(id, name, avatar)
+                                        chat: root.chat
+                                    }
                                 }
                             }
                         }

@@ -51,8 +51,10 @@ public:
     void start() { SetUp(); }
     void stop() { TearDown(); }
     using AiScreensTest::chatVm;
+    using AiScreensTest::failNext;
     using AiScreensTest::listVm;
     using AiScreensTest::shell;
+    using AiScreensTest::store;
 };
 
 // What the pages' tests ask of the backend: switching the workspace and the selected project.
@@ -68,6 +70,16 @@ public:
         backend_.shell.setProject(vesk::test::websiteProject());
     }
     Q_INVOKABLE void clearProject() { backend_.shell.setProject(std::nullopt); }
+    // Older messages the stand-in keeps before the conversation's first one.
+    Q_INVOKABLE void addOlderMessages(const QString &conversationId, int count)
+    {
+        backend_.store().addOlderMessages(conversationId, count);
+    }
+    // The next read of the conversation's messages fails with a server error.
+    Q_INVOKABLE void failNextMessagesRead(const QString &conversationId)
+    {
+        backend_.failNext(QStringLiteral("conversations/%1/").arg(conversationId), 500);
+    }
     Q_INVOKABLE QString websiteProjectId() const { return vesk::test::websiteProject().id; }
     // A small file on disk, as a user would drop it; its address.
     Q_INVOKABLE QUrl sampleFile(const QString &name, const QString &text)

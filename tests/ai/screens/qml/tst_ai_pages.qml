@@ -268,5 +268,29 @@ Item {
             verify(Math.abs(row.mapToItem(page.list, 0, 0).y - read.offset) < 1, row.mapToItem(page.list, 0, 0).y + " vs " + read.offset);
             verify(page.list.contentY > 100, "away from the top: " + page.list.contentY);
         }
+
+        function test_h_a_failed_older_page_is_asked_for_again_by_its_retry() {
+            // The project's conversation, given older messages before it is first read.
+            aiShell.addOlderMessages("32", 120);
+            const page = createTemporaryObject(chatComponent, window, {
+                    "conversationId": "32"
+                });
+            tryCompare(page, "scrolledConversationId", "32", 5000);
+            verify(page.conversation.hasMoreBefore, "has older pages");
+            const before = page.messageCount;
+            aiShell.failNextMessagesRead("32");
+            page.loadOlderOnce();
+            tryVerify(() => aiChat.historyError !== "", 5000);
+            compare(page.messageCount, before);
+            // At the top, where the paging row is; the error keeps the scroll from asking.
+            page.list.contentY = 0;
+            wait(100);
+            compare(page.messageCount, before);
+            const retry = findAll(page, "ai-load-older", [])[0];
+            verify(retry, "the paging row offers a retry");
+            mouseClick(retry);
+            tryVerify(() => page.messageCount > before, 5000);
+            compare(aiChat.historyError, "");
+        }
     }
 }
