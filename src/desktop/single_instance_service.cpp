@@ -235,17 +235,27 @@ QCoro::Task<std::optional<QString>> SingleInstanceService::handleLine(QString li
     }
 }
 
+namespace {
+
+// The command as one line, carrying this user's secret unless it names a token of its own.
+QByteArray commandLine(QJsonObject command)
+{
+    if (!command.contains(QLatin1String("token"))) {
+        const QString secret = SingleInstanceService::readSecret();
+        if (!secret.isEmpty())
+            command.insert(QLatin1String("token"), secret);
+    }
+    return QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n';
+}
+
+} // namespace
+
 QCoro::Task<std::optional<QString>>
 SingleInstanceService::sendJsonCommand(QJsonObject command, std::chrono::milliseconds timeout,
                                        AppLogger &logger, quint16 port)
 {
-    if (!command.contains(QLatin1String("token"))) {
-        const QString secret = readSecret();
-        if (!secret.isEmpty())
-            command.insert(QLatin1String("token"), secret);
-    }
-    const LineExchange exchange = co_await exchangeLine(
-        port, QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n', timeout);
+    const LineExchange exchange =
+        co_await exchangeLine(port, commandLine(std::move(command)), timeout);
     if (!exchange.sent) {
         logger.warning(QStringLiteral("SingleInstanceService.sendJsonCommand failed: ") +
                        exchange.error);
@@ -258,11 +268,6 @@ bool SingleInstanceService::deliverJsonCommand(QJsonObject command,
                                                std::chrono::milliseconds timeout, AppLogger &logger,
                                                quint16 port)
 {
-    if (!command.contains(QLatin1String("token"))) {
-        const QString secret = readSecret();
-        if (!secret.isEmpty())
-            command.insert(QLatin1String("token"), secret);
-    }
     const int waitMs = int(timeout.count());
     QTcpSocket socket;
     socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
@@ -272,7 +277,7 @@ bool SingleInstanceService::deliverJsonCommand(QJsonObject command,
         socket.abort();
         return false;
     }
-    socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+    socket.write(commandLine(std::move(command)));
     // Written and answered within one time-out: the answer says the peer read the whole line
     // before this side closes.
     QElapsedTimer elapsed;
