@@ -87,8 +87,11 @@ Flickable {
         }
     }
 
-    onContentWidthChanged: contentX = mirrored ? Math.max(0, contentWidth - width) : 0
-    onMirroredChanged: contentX = mirrored ? Math.max(0, contentWidth - width) : 0
+    function scrollToStart() {
+        contentX = mirrored ? Math.max(0, contentWidth - width) : 0;
+    }
+    onContentWidthChanged: scrollToStart()
+    onMirroredChanged: scrollToStart()
 
     Row {
         id: row
