@@ -8,14 +8,12 @@
 #include "core/i18n/translation_service.h"
 #include "core/locale/shamsi_holiday_store.h"
 #include "core/logging/app_logger.h"
-#include "core/providers/engine_services.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
 
 #include "../fake_prompt_window.h"
+#include "support/view_test_engine.h"
 
-#include <QDir>
 #include <QJsonArray>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
@@ -97,16 +95,8 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        QDir().mkpath(QStringLiteral(VESK_SCREENSHOT_DIR));
-        engine->rootContext()->setContextProperty(QStringLiteral("screenshotDir"),
-                                                  QStringLiteral(VESK_SCREENSHOT_DIR));
-        engine->rootContext()->setContextProperty(QStringLiteral("quickPrompts"), &prompts_);
-        translations_.attachEngine(engine);
-        vesk::EngineServices::attach(engine, logger_)
-            .lend(translations_)
-            .lend(*holidays_)
-            .lend(overlays_);
+        vesk::test::prepareViewTestEngine(engine, QStringLiteral(VESK_SCREENSHOT_DIR), &prompts_,
+                                          translations_, logger_, *holidays_, overlays_);
     }
 
 private:

@@ -4,7 +4,7 @@ import Vesk.Ai.QuickPrompt
 import Vesk.Core
 import Vesk.UiKit
 
-// The harness's context properties (screenshotDir, quickPrompts) are unknown to qmllint.
+// The harness's context properties (screenshotDir, harness) are unknown to qmllint.
 // qmllint disable unqualified
 
 // The quick prompt's window as it stands over the desktop: empty as the hotkey shows it, and
@@ -64,7 +64,7 @@ Item {
             I18n.setLocale(data.language);
             AppColors.setDark(data.dark, false);
             const view = createTemporaryObject(windowComponent, desktop, {
-                    "prompt": quickPrompts.make(data.state, data.language)
+                    "prompt": harness.make(data.state, data.language)
                 });
             verify(view !== null);
             // The input takes the focus and measures itself after it shows.
