@@ -77,6 +77,11 @@ void ShellAiLink::selectProject(const ProjectModel &project)
     shell_.selectProject(project);
 }
 
+void ShellAiLink::selectProjectById(const QString &projectId, const ProjectModel &fallback)
+{
+    shell_.selectProjectById(projectId, fallback);
+}
+
 bool ShellAiLink::isOffline() const
 {
     return connectivity_.isOffline();

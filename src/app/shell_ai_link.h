@@ -25,6 +25,7 @@ public:
     std::optional<ProjectModel> selectedProject() const override;
     std::optional<AiSignedInUser> currentUser() const override;
     void selectProject(const ProjectModel &project) override;
+    void selectProjectById(const QString &projectId, const ProjectModel &fallback) override;
     bool isOffline() const override;
     bool startupCheckApproved() const override;
 

@@ -1108,6 +1108,26 @@ void AiChatViewModel::addStagedAttachmentValue(const QVariant &attachment)
         addStagedAttachment(attachment.value<AiPromptAttachment>());
 }
 
+void AiChatViewModel::selectConversationProject()
+{
+    if (!state_.conversation)
+        return;
+    const AiConversation &conversation = *state_.conversation;
+    if (conversation.projectId.isEmpty() || conversation.projectId == kGlobal)
+        return;
+    const TranslationService &translations = services_.translations;
+    ProjectModel fallback;
+    fallback.id = conversation.projectId;
+    fallback.workspaceId = services_.shell.currentWorkspaceId().value_or(QString());
+    fallback.name = conversation.projectName.value_or(QString());
+    if (fallback.name.isEmpty())
+        fallback.name = translations.translate(QStringLiteral("projects.title"));
+    fallback.color = conversation.projectColor.value_or(QColor(0x3D, 0x43, 0x51));
+    fallback.currentUserRole = translations.translate(QStringLiteral("workspace.manager"));
+    fallback.membersCount = 16;
+    services_.shell.selectProjectById(fallback.id, fallback);
+}
+
 void AiChatViewModel::tagProjectValue(const QVariantMap &project)
 {
     const QString id = project.value(QStringLiteral("id")).toString();

@@ -143,6 +143,9 @@ public:
     Q_INVOKABLE void addStagedAttachmentValue(const QVariant &attachment);
     // A project as the prompt input's menus give it: "id", "title" or "name", "icon", "color".
     Q_INVOKABLE void tagProjectValue(const QVariantMap &project);
+    // Makes the open conversation's project the shell's selected one; a project the shell
+    // cannot find stands in as a record made from what the conversation carries of it.
+    Q_INVOKABLE void selectConversationProject();
 
     // "new" and "chat_..." are drafts the server does not know.
     static bool isDraftConversationId(const QString &id);

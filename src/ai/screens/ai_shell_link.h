@@ -36,6 +36,9 @@ public:
     virtual std::optional<AiSignedInUser> currentUser() const = 0;
     // Makes the project the shell's selected one.
     virtual void selectProject(const ProjectModel &project) = 0;
+    // Makes the project of that id the selected one: the shell's own record of it when it
+    // finds one in the workspaces' lists, else the fallback.
+    virtual void selectProjectById(const QString &projectId, const ProjectModel &fallback) = 0;
     virtual bool isOffline() const = 0;
     virtual bool startupCheckApproved() const = 0;
 

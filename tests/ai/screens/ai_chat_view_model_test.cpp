@@ -241,6 +241,33 @@ TEST_F(AiChatViewModelTest, ATaggedProjectAloneIsSentAndSelectsThatProject)
     EXPECT_EQ(countSent(QStringLiteral("POST chat/")), 1);
 }
 
+TEST_F(AiChatViewModelTest, TheOpenConversationsProjectIsSelectedOrStoodInForByARecordOfItsOwn)
+{
+    open(kWelcome);
+    chatVm().selectConversationProject();
+    EXPECT_TRUE(shell.selections.isEmpty()) << "the workspace-wide space has no project";
+
+    // A project none of the shell's lists holds: a record made from the conversation.
+    open(kProject);
+    chatVm().selectConversationProject();
+    ASSERT_TRUE(shell.project);
+    EXPECT_EQ(shell.project->id, websiteProject().id);
+    EXPECT_EQ(shell.project->workspaceId, ownWorkspace());
+    EXPECT_EQ(shell.project->name, translations.translate(QStringLiteral("projects.title")));
+    EXPECT_EQ(shell.project->color, QColor(QStringLiteral("#3D4351")));
+    EXPECT_EQ(shell.project->currentUserRole,
+              translations.translate(QStringLiteral("workspace.manager")));
+    EXPECT_EQ(shell.project->membersCount, 16);
+    EXPECT_EQ(shell.project->status, QStringLiteral("active"));
+
+    // The shell's own record wins.
+    shell.setProject(std::nullopt);
+    shell.known = {websiteProject()};
+    chatVm().selectConversationProject();
+    ASSERT_TRUE(shell.project);
+    EXPECT_EQ(*shell.project, websiteProject());
+}
+
 TEST_F(AiChatViewModelTest, ALateAnswerAfterSwitchingConversationChangesNothing)
 {
     open(kWelcome);

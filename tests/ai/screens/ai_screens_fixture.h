@@ -10,6 +10,7 @@
 #include "devserver/ai_store.h"
 #include "devserver/workspace_store.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace vesk::test {
@@ -27,6 +28,13 @@ public:
     {
         selections.append(selected.id);
         setProject(selected);
+    }
+    // The shell finds none of the ids the test has not listed in known.
+    void selectProjectById(const QString &projectId, const ProjectModel &fallback) override
+    {
+        const auto held = std::find_if(known.cbegin(), known.cend(),
+                                       [&](const ProjectModel &p) { return p.id == projectId; });
+        selectProject(held != known.cend() ? *held : fallback);
     }
     bool isOffline() const override { return offline; }
     bool startupCheckApproved() const override { return approved; }
@@ -54,6 +62,7 @@ public:
     std::optional<QString> workspace = ownWorkspace();
     QStringList workspaces{ownWorkspace()};
     std::optional<ProjectModel> project;
+    QList<ProjectModel> known;
     std::optional<AiSignedInUser> user = AiSignedInUser{
         QString::fromLatin1(dev::WorkspaceStore::kDemoUserId), QStringLiteral("Demo"), QString()};
     bool offline = false;

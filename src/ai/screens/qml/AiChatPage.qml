@@ -29,7 +29,6 @@ Item {
     // Route changes: go to a location, and replace the current one.
     property var navigate: null
     property var replaceRoute: null
-    property var selectProject: null
     property var clearSelectedProject: null
 
     readonly property var conversation: chat ? chat.conversation : ({})
@@ -371,9 +370,12 @@ Item {
             root.askedProjectId = "";
         // Asked once per conversation and project: a project the shell cannot find is not
         // looked up again with every streamed word.
-        if (AiPageRules.projectScope(project) && project !== root.selectedProjectId && project !== root.askedProjectId && root.selectProject) {
+        if (AiPageRules.projectScope(project) && project !== root.selectedProjectId && project !== root.askedProjectId) {
             root.askedProjectId = project;
-            root.later(() => root.selectProject(project));
+            root.later(() => {
+                    if (root.chat)
+                        root.chat.selectConversationProject();
+                });
         } else if (id !== "" && !AiPageRules.projectScope(project) && root.selectedProjectId !== "" && root.projectId === "" && root.clearSelectedProject)
             // A conversation of the workspace-wide space on the global route.
             root.later(() => root.clearSelectedProject());

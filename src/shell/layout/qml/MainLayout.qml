@@ -265,7 +265,6 @@ Rectangle {
                             webAddress: root.aiScreens.webAddress
                             navigate: location => root.router.go(location)
                             replaceRoute: location => root.router.go(location)
-                            selectProject: id => root.layout.selectProjectById(id)
                             clearSelectedProject: () => root.layout.clearSelectedProject()
                         }
                     }
