@@ -75,6 +75,14 @@ Item {
         }
     }
     Component {
+        id: skeletonComponent
+        AppLoadingSkeleton {
+            width: 300
+            itemCount: 3
+            motionEnabled: false
+        }
+    }
+    Component {
         id: fadedComponent
         Item {
             opacity: 0
@@ -131,6 +139,34 @@ Item {
             tryVerify(() => other.spinner.animating);
             other.hide();
             verify(!other.spinner.animating);
+        }
+
+        // A loading placeholder kept in a page for later made every layout's placeholders at
+        // once: about 170 bones for the AI start page's hidden history rows.
+        function test_a_skeleton_makes_only_the_layout_it_shows_and_only_while_seen() {
+            const skeleton = createTemporaryObject(skeletonComponent, window);
+            function bones() {
+                let count = 0;
+                const visit = item => {
+                    if (item.ownPhase !== undefined)
+                        ++count;
+                    for (let i = 0; i < item.children.length; ++i)
+                        visit(item.children[i]);
+                };
+                visit(skeleton);
+                return count;
+            }
+            const rowsBones = bones();
+            verify(rowsBones > 0);
+            verify(skeleton.implicitHeight > 0);
+            skeleton.layout = AppLoadingSkeleton.Board;
+            verify(bones() > rowsBones, "the board's columns replace the rows");
+            skeleton.layout = AppLoadingSkeleton.Rows;
+            compare(bones(), rowsBones);
+            skeleton.visible = false;
+            compare(bones(), 0);
+            skeleton.visible = true;
+            compare(bones(), rowsBones);
         }
 
         function test_tapping_the_current_language_does_nothing() {

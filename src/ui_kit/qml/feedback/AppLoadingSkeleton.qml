@@ -31,6 +31,7 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: qsTrId("loading.content")
 
+    // Each layout makes its placeholders only while it is the one shown and can be seen.
     SkeletonShimmer {
         id: sharedSweep
         motionEnabled: root.motionEnabled
@@ -42,7 +43,7 @@ Item {
         visible: root.layout === AppLoadingSkeleton.Rows
         spacing: 12
         Repeater {
-            model: root.shownCount
+            model: rows.visible ? root.shownCount : 0
             SkeletonInfoRow {
                 width: root.w
                 shimmer: sharedSweep
@@ -57,7 +58,7 @@ Item {
         visible: root.layout === AppLoadingSkeleton.Cards
         spacing: 12
         Repeater {
-            model: root.shownCount
+            model: cards.visible ? root.shownCount : 0
             SkeletonCard {
                 width: root.w
                 shimmer: sharedSweep
@@ -74,7 +75,7 @@ Item {
         columnSpacing: 12
         rowSpacing: 12
         Repeater {
-            model: root.shownCount
+            model: grid.visible ? root.shownCount : 0
             SkeletonCard {
                 width: root.cellWidth
                 height: 124
@@ -96,12 +97,11 @@ Item {
             id: boardRow
             spacing: 12
             Repeater {
-                model: 4
+                model: board.visible ? 4 : 0
                 SkeletonBoardColumn {
                     required property int index
                     shimmer: sharedSweep
                     columnIndex: index
-                    visible: board.visible
                 }
             }
         }
@@ -111,36 +111,42 @@ Item {
         id: details
         width: root.w
         visible: root.layout === AppLoadingSkeleton.Details
-        spacing: 20
-        SkeletonBone {
-            shimmer: sharedSweep
-            height: 24
-            borderRadius: 8
-            width: root.w * 0.6
-        }
-        SkeletonInfoRow {
-            width: root.w
-            shimmer: sharedSweep
-            showTrailing: root.w >= 260
-        }
         Repeater {
-            model: 3
-            SkeletonBone {
-                shimmer: sharedSweep
-                height: 14
-                borderRadius: 4
-                width: root.w * 0.95
+            model: details.visible ? 1 : 0
+            Column {
+                width: root.w
+                spacing: 20
+                SkeletonBone {
+                    shimmer: sharedSweep
+                    height: 24
+                    borderRadius: 8
+                    width: root.w * 0.6
+                }
+                SkeletonInfoRow {
+                    width: root.w
+                    shimmer: sharedSweep
+                    showTrailing: root.w >= 260
+                }
+                Repeater {
+                    model: 3
+                    SkeletonBone {
+                        shimmer: sharedSweep
+                        height: 14
+                        borderRadius: 4
+                        width: root.w * 0.95
+                    }
+                }
+                SkeletonBone {
+                    shimmer: sharedSweep
+                    height: 14
+                    borderRadius: 4
+                    width: root.w * 0.55
+                }
+                SkeletonCard {
+                    width: root.w
+                    shimmer: sharedSweep
+                }
             }
-        }
-        SkeletonBone {
-            shimmer: sharedSweep
-            height: 14
-            borderRadius: 4
-            width: root.w * 0.55
-        }
-        SkeletonCard {
-            width: root.w
-            shimmer: sharedSweep
         }
     }
 
@@ -150,7 +156,7 @@ Item {
         visible: root.layout === AppLoadingSkeleton.Conversation
         spacing: 24
         Repeater {
-            model: root.shownCount
+            model: conversation.visible ? root.shownCount : 0
             Item {
                 id: turn
                 required property int index
