@@ -94,19 +94,17 @@ Item {
                     elide: Text.ElideRight
                 }
             }
-            Loader {
+            AppChatReplyThumbnail {
                 id: thumbnail
+                objectName: "replyThumbnail"
                 anchors.verticalCenter: parent.verticalCenter
-                active: root.preview.thumbnail !== undefined
-                visible: active
-                sourceComponent: AppChatReplyThumbnail {
-                    attachment: root.preview.thumbnail
-                    size: 34
-                    cornerRadius: 6
-                }
+                visible: root.preview.thumbnail !== undefined
+                attachment: visible ? root.preview.thumbnail : ({})
+                size: 34
+                cornerRadius: 6
             }
             Item {
-                visible: thumbnail.active
+                visible: thumbnail.visible
                 width: 8
                 height: 1
             }

@@ -352,6 +352,22 @@ Item {
             compare(bar.senderName, "");
             verify(findChild(bar, "replyTitle").text.indexOf(I18n.fill(qsTrId("chat.replying_to"), [""])) === 0);
             compare(bar.preview.thumbnail, undefined);
+            verify(!findChild(bar, "replyThumbnail").visible);
+            bar.message = {
+                "id": "r2",
+                "body": "",
+                "attachments": [{
+                        "id": "p1",
+                        "kind": "image",
+                        "file_name": "photo.png",
+                        "mime_type": "image/png",
+                        "url": "/media/attachments/photo_a.png"
+                    }]
+            };
+            verify(bar.preview.thumbnail !== undefined);
+            const thumbnail = findChild(bar, "replyThumbnail");
+            verify(thumbnail.visible);
+            compare(thumbnail.attachment.id, "p1");
         }
 
         function test_fileTypeIcon() {
