@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Vesk.Core
@@ -25,6 +26,7 @@ ToolTip {
     readonly property bool hasShortcut: shortcut !== ""
     readonly property bool hasBadge: badgeLabel.trim() !== ""
     readonly property bool hasContent: hasMessage || hasShortcut || hasBadge
+    property bool cardMade: false
     readonly property color textColor: isError && !AppColors.dark ? AppColors.card : AppColors.text
 
     // Above the control when it fits, else below.
@@ -36,6 +38,17 @@ ToolTip {
     }
 
     visible: shown && hasContent
+    // The card is made when the hint first opens: a window holds dozens of hints, most of them
+    // never shown.
+    background: null
+    contentItem: null
+    onAboutToShow: {
+        if (cardMade)
+            return;
+        cardMade = true;
+        background = cardBackground.createObject(root);
+        contentItem = cardContent.createObject(root);
+    }
     delay: AppTheme.tooltip.waitDuration
     leftPadding: 8
     rightPadding: 8
@@ -45,56 +58,62 @@ ToolTip {
     x: parent ? (parent.width - width) / 2 : 0
     y: openBelow ? (parent ? parent.height : 0) + verticalOffset : -implicitHeight - verticalOffset
 
-    background: Item {
-        AppShadow {
-            anchors.fill: parent
-            radius: 6
-            blur: 8
-            offsetY: 2
-            color: AppColors.tooltipShadow
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: 6
-            color: root.isError ? AppColors.error : AppColors.card
-            border.width: root.isError ? 0 : 1
-            border.color: AppColors.border
+    Component {
+        id: cardBackground
+        Item {
+            AppShadow {
+                anchors.fill: parent
+                radius: 6
+                blur: 8
+                offsetY: 2
+                color: AppColors.tooltipShadow
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 6
+                color: root.isError ? AppColors.error : AppColors.card
+                border.width: root.isError ? 0 : 1
+                border.color: AppColors.border
+            }
         }
     }
 
-    contentItem: Row {
-        LayoutMirroring.enabled: root.textDirection === Qt.RightToLeft || (root.textDirection === -1 && I18n.rightToLeft)
-        LayoutMirroring.childrenInherit: true
+    Component {
+        id: cardContent
+        Row {
+            LayoutMirroring.enabled: root.textDirection === Qt.RightToLeft || (root.textDirection === -1 && I18n.rightToLeft)
+            LayoutMirroring.childrenInherit: true
 
-        AppText {
-            anchors.verticalCenter: parent.verticalCenter
-            visible: root.hasMessage
-            text: root.message
-            fontSize: 12
-            color: root.textColor
-        }
-        Item {
-            width: 6
-            height: 1
-            visible: root.hasMessage && root.hasBadge
-        }
-        AppBadge {
-            anchors.verticalCenter: parent.verticalCenter
-            visible: root.hasBadge
-            label: root.badgeLabel
-            variant: root.badgeVariant
-            badgeStyle: root.badgeStyle
-            size: AppBadgeLook.Xs
-        }
-        Item {
-            width: 8
-            height: 1
-            visible: root.hasShortcut && (root.hasMessage || root.hasBadge)
-        }
-        AppKbd {
-            anchors.verticalCenter: parent.verticalCenter
-            caption: root.shortcut
-            variant: AppKbd.Standard
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.hasMessage
+                text: root.message
+                fontSize: 12
+                color: root.textColor
+            }
+            Item {
+                width: 6
+                height: 1
+                visible: root.hasMessage && root.hasBadge
+            }
+            AppBadge {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.hasBadge
+                label: root.badgeLabel
+                variant: root.badgeVariant
+                badgeStyle: root.badgeStyle
+                size: AppBadgeLook.Xs
+            }
+            Item {
+                width: 8
+                height: 1
+                visible: root.hasShortcut && (root.hasMessage || root.hasBadge)
+            }
+            AppKbd {
+                anchors.verticalCenter: parent.verticalCenter
+                caption: root.shortcut
+                variant: AppKbd.Standard
+            }
         }
     }
 }
