@@ -70,7 +70,7 @@ Item {
             }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - 36 - 10 - 32 - (thumbnail.active ? 34 + 8 : 0)
+                width: parent.width - 36 - 10 - 32 - (thumbnail.visible ? 34 + 8 : 0)
                 AppText {
                     objectName: "replyTitle"
                     width: parent.width
