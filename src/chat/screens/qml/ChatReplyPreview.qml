@@ -99,7 +99,7 @@ Item {
                 objectName: "replyThumbnail"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.preview.thumbnail !== undefined
-                attachment: visible ? root.preview.thumbnail : ({})
+                attachment: root.preview.thumbnail !== undefined ? root.preview.thumbnail : ({})
                 size: 34
                 cornerRadius: 6
             }
