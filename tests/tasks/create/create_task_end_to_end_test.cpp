@@ -98,7 +98,9 @@ TEST_F(CreateTaskEndToEndTest, CreatedTaskIsListedAndItsReminderOpensIt)
     brief.close();
     ASSERT_EQ(dialog.stageFiles({brief.fileName()}), 1);
     ASSERT_TRUE(waitUntil([&] { return !dialog.isPreparingFiles(); }));
-    dialog.setReminder(QDateTime::currentDateTime().addSecs(2));
+    // Far enough ahead that the task's creation (slow in the sanitizer build under load) ends
+    // before it: a reminder already past when it is scheduled is dropped.
+    dialog.setReminder(QDateTime::currentDateTime().addSecs(6));
 
     const std::optional<TaskItem> task = runTask(dialog.submitTask());
     ASSERT_TRUE(task);
@@ -117,8 +119,8 @@ TEST_F(CreateTaskEndToEndTest, CreatedTaskIsListedAndItsReminderOpensIt)
     EXPECT_TRUE(contains(runTask(repository->getBoardTasks(*form.state().boardId, own()))));
     EXPECT_TRUE(contains(runTask(repository->getFeed(TaskFeedFilter{}, own())).tasks));
 
-    // The reminder shows within a few seconds, and its click opens the task.
-    ASSERT_TRUE(waitUntil([&] { return !daemon.calls.isEmpty(); }, std::chrono::seconds(8)));
+    // The reminder shows when it is due, and its click opens the task.
+    ASSERT_TRUE(waitUntil([&] { return !daemon.calls.isEmpty(); }, std::chrono::seconds(20)));
     EXPECT_EQ(daemon.calls.first().summary, translated("tasks.reminder_notification_title"));
     EXPECT_EQ(daemon.calls.first().body, QStringLiteral("Ship the landing page"));
     daemon.click(1);
