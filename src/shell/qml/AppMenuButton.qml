@@ -45,7 +45,9 @@ AppHoverIconButton {
         startScale: 0.96
         duration: 100
 
+        // Made when the menu opens and dropped once its exit has run.
         contentItem: Loader {
+            active: popup.visible
             sourceComponent: root.panel
         }
     }
