@@ -13,9 +13,14 @@ import Vesk.Tasks
 QtObject {
     id: root
 
-    readonly property Component menu: Component {
-        TaskDateMenu {
-        }
+    // Compiled when a menu first opens: every page that imports this module makes the
+    // singleton, and most never show the menu.
+    property Component menu: null
+
+    function menuComponent(): Component {
+        if (!root.menu)
+            root.menu = Qt.createComponent("TaskDateMenu.qml");
+        return root.menu;
     }
 
     function showTaskDateMenu(anchor, startDate, onResult) {
@@ -29,7 +34,7 @@ QtObject {
         }
         const corner = anchor.mapToGlobal(anchor.width, anchor.height);
         const topLeft = anchor.mapToItem(null, 0, 0);
-        AppContextMenus.showAppContextMenu(anchor, root.menu, corner, function (option) {
+        AppContextMenus.showAppContextMenu(anchor, root.menuComponent(), corner, function (option) {
                 if (typeof option !== "number") {
                     answer(null);
                     return;
