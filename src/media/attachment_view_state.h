@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QVariantMap>
@@ -123,7 +124,8 @@ private:
     void attach();
     void detach();
 
-    MediaSession *session_ = nullptr;
+    // The window's: it may go before this view does (a closing window deletes its items late).
+    QPointer<MediaSession> session_;
     QJsonObject json_;
     ChatAttachmentModel model_;
     AttachmentPresentation presentation_;

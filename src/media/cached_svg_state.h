@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QString>
@@ -56,7 +57,8 @@ private:
     void show(const QByteArray &bytes);
     void setStatus(Status status);
 
-    MediaSession *session_ = nullptr;
+    // The window's: it may go before this view does (a closing window deletes its items late).
+    QPointer<MediaSession> session_;
     QString address_;
     QString resolved_;
     Status status_ = Loading;

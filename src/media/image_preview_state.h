@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QPointF>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
@@ -103,7 +104,8 @@ private:
     void show(const QByteArray &bytes, bool full);
     QStringList candidates() const;
 
-    MediaSession *session_ = nullptr;
+    // The window's: it may go before this view does (a closing window deletes its items late).
+    QPointer<MediaSession> session_;
     QString imageUrl_;
     QByteArray imageBytes_;
     QString title_;

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QStringList>
@@ -78,7 +79,8 @@ private:
     QString thumbnailUrl() const;
     QCoro::Task<> load();
 
-    MediaSession *session_ = nullptr;
+    // The window's: it may go before this view does (a closing window deletes its items late).
+    QPointer<MediaSession> session_;
     QJsonObject json_;
     ChatAttachmentModel model_;
     bool complete_ = false;

@@ -109,6 +109,22 @@ TEST_F(MediaViewsTest, AttachmentTilesBeforeAndAfterDownload)
     EXPECT_FALSE(QImage::fromData(opened.first().at(2).toByteArray()).isNull());
 }
 
+// A closing window deletes its session and downloads before the items of its views, which a
+// queued look for an existing download of theirs then still reaches: they stop asking instead
+// of reading the deleted downloads.
+TEST_F(MediaViewsTest, ViewsOutlivingTheirWindowsSessionReadNothingOfIt)
+{
+    AttachmentViewState tile;
+    tile.setAttachment(attachmentJson(QStringLiteral("late1"), QStringLiteral("photo.png"),
+                                      QStringLiteral("x=1")));
+    tile.setSession(session.get());
+    session.reset();
+    downloads.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tile.downloaded());
+    EXPECT_EQ(tile.control(), AttachmentViewState::StartDownload);
+}
+
 // A tile takes its picture from where it costs least: bytes held under another of its keys,
 // then a file this client is uploading (its message still in flight), and only then the
 // network. A file the client did not make is never read, and a video takes no held bytes.

@@ -15,18 +15,14 @@ QtObject {
     readonly property var user: screens ? screens.user : null
     property var pickAvatarAction: null
 
-    readonly property Component profile: Component {
-        UserProfileDialog {
-        }
-    }
-    readonly property Component logout: Component {
-        LogoutConfirmDialog {
-        }
+    // The dialogs' files are compiled when each first opens: the window makes this at start,
+    // and most of its dialogs never open.
+    readonly property AppDeferredComponents files: AppDeferredComponents {
     }
 
     // 0: details, 1: sessions.
     function showUserProfileDialog(tab, onClosed) {
-        const dialog = AppDialogs.showUniqueDialog(root.profile, root.context, "user_profile", true, {
+        const dialog = AppDialogs.showUniqueDialog(root.files.component("UserProfileDialog.qml"), root.context, "user_profile", true, {
                 "screens": root.screens,
                 "user": root.user,
                 "initialTab": tab,
@@ -41,7 +37,7 @@ QtObject {
     }
     // onResult gets true after a completed sign-out, false when cancelled, null when dismissed.
     function showLogoutDialog(onResult) {
-        const dialog = AppDialogs.showUniqueDialog(root.logout, root.context, "logout_confirm", true, {
+        const dialog = AppDialogs.showUniqueDialog(root.files.component("LogoutConfirmDialog.qml"), root.context, "logout_confirm", true, {
                 "screens": root.screens,
                 "user": root.user
             }, result => {

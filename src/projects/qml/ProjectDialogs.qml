@@ -11,44 +11,32 @@ QtObject {
     // Where the dialogs open: an item of the window.
     property Item context: null
 
-    readonly property Component create: Component {
-        ProjectCreateDialog {
-        }
-    }
-    readonly property Component remove: Component {
-        ProjectDeleteDialog {
-        }
-    }
-    readonly property Component share: Component {
-        ProjectShareDialog {
-        }
-    }
-    readonly property Component settings: Component {
-        ProjectSettingsDialog {
-        }
+    // The dialogs' files are compiled when each first opens: the window makes this at start,
+    // and most of its dialogs never open.
+    readonly property AppDeferredComponents files: AppDeferredComponents {
     }
 
     function open(action, projectId) {
         if (root.screens === null || root.context === null)
             return null;
         if (action === "create")
-            return AppDialogs.showUniqueDialog(root.create, root.context, "create_project", true, {
+            return AppDialogs.showUniqueDialog(root.files.component("ProjectCreateDialog.qml"), root.context, "create_project", true, {
                     "screens": root.screens
                 });
         if (action !== "create" && !root.screens.hasProject(projectId))
             return null;
         if (action === "delete")
-            return AppDialogs.showUniqueDialog(root.remove, root.context, "delete_project_" + projectId, true, {
+            return AppDialogs.showUniqueDialog(root.files.component("ProjectDeleteDialog.qml"), root.context, "delete_project_" + projectId, true, {
                     "screens": root.screens,
                     "projectId": projectId
                 });
         if (action === "share")
-            return AppDialogs.showUniqueDialog(root.share, root.context, "share_project_" + projectId, true, {
+            return AppDialogs.showUniqueDialog(root.files.component("ProjectShareDialog.qml"), root.context, "share_project_" + projectId, true, {
                     "screens": root.screens,
                     "projectId": projectId
                 });
         if (action === "edit")
-            return AppDialogs.showUniqueDialog(root.settings, root.context, "project_settings_" + projectId, true, {
+            return AppDialogs.showUniqueDialog(root.files.component("ProjectSettingsDialog.qml"), root.context, "project_settings_" + projectId, true, {
                     "screens": root.screens,
                     "projectId": projectId
                 });

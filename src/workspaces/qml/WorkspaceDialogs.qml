@@ -14,19 +14,15 @@ QtObject {
     required property Item context
     property var pickLogoAction: null
 
-    readonly property Component management: Component {
-        WorkspaceManagementDialog {
-        }
-    }
-    readonly property Component create: Component {
-        CreateWorkspaceDialog {
-        }
+    // The dialogs' files are compiled when each first opens: the window makes this at start,
+    // and most of its dialogs never open.
+    readonly property AppDeferredComponents files: AppDeferredComponents {
     }
 
     function openManagement(tab) {
         if (!root.screens.mayOpenManagement(tab))
             return null;
-        return AppDialogs.showUniqueDialog(root.management, root.context, "workspace_management", true, {
+        return AppDialogs.showUniqueDialog(root.files.component("WorkspaceManagementDialog.qml"), root.context, "workspace_management", true, {
                 "screens": root.screens,
                 "initialTab": tab,
                 "pickLogoAction": root.pickLogoAction
@@ -41,7 +37,7 @@ QtObject {
         return root.openManagement(WorkspaceManagementController.Settings);
     }
     function openCreate(onResult) {
-        return AppDialogs.showUniqueDialog(root.create, root.context, "create_workspace", true, {
+        return AppDialogs.showUniqueDialog(root.files.component("CreateWorkspaceDialog.qml"), root.context, "create_workspace", true, {
                 "screens": root.screens
             }, result => {
                 if (typeof onResult === "function")

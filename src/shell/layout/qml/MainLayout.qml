@@ -50,14 +50,28 @@ Rectangle {
     readonly property bool showsTaskList: taskList !== null && router !== null && router.pageKind === RoutePage.TasksPage
     readonly property bool showHeader: !compact || (layout !== null && !layout.hideHeader)
     readonly property bool onMailPage: slide.shownLocation === "/mail" || slide.shownLocation.startsWith("/mail?")
-    // The shown mailbox: the window header carries its title, unread count and folder tabs.
-    readonly property MailboxScreenModel mailbox: onMailPage && pageLoader.item && pageLoader.item.objectName === "mailPage" ? (pageLoader.item as MailPage).mailbox : null
+    // The shown mailbox, set by the mail page: the window header carries its title, unread
+    // count and folder tabs.
+    property MailboxScreenModel mailbox: null
+    // The location the card shows (it follows the router's once a slide has run).
+    readonly property string shownLocation: slide.shownLocation
+    // The route's values the pages read.
+    readonly property var routeParams: router ? router.params : ({})
+    readonly property var routeQuery: router ? router.query : ({})
+    readonly property var routeArguments: router ? router.arguments : ({})
+    // What the pages under the header read of the layout around them.
+    readonly property bool headerShown: moduleHeader.visible
+    readonly property real headerHeight: moduleHeader.height
+    readonly property bool navigationExpanded: sidebar.visible && sidebar.width > 100
+    readonly property alias profileDialogHost: profileDialogs
+    readonly property alias projectDialogHost: projectDialogs
+    readonly property alias workspaceDialogHost: workspaceDialogs
     readonly property var comingSoon: function () {
         AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
     }
     // The settings sheet from the bottom edge (the profile page's logo, the narrow header's).
     readonly property var showSettingsSheet: function () {
-        AppDialogs.showUniqueDialog(settingsSheet, root, "settings_sheet", true, {});
+        AppDialogs.showUniqueDialog(files.component("SettingsSheetDialog.qml"), root, "settings_sheet", true, {});
     }
 
     objectName: "mainLayout"
@@ -66,8 +80,8 @@ Rectangle {
     Component.onCompleted: if (root.layout)
         root.layout.started()
 
-    // The shortcuts and the bottom bar reach the layout by id: Qt 6.4's Loader refuses
-    // components bound to their file.
+    // The shortcuts reach the layout by id: Qt 6.4's Loader refuses components bound to
+    // their file.
     // qmllint disable unqualified
     Instantiator {
         model: root.layout ? root.layout.commands.shortcuts : []
@@ -80,10 +94,13 @@ Rectangle {
         }
     }
 
-    Component {
-        id: settingsSheet
-        SettingsSheetDialog {
-        }
+    // qmllint enable unqualified
+
+    // The pages, the dialogs and the bars that only some windows show are made from their files
+    // the first time they show: compiled with this file, every module's pages and dialogs would
+    // be compiled (and their types loaded) at each signed-in start.
+    AppDeferredComponents {
+        id: files
     }
 
     ProfileDialogs {
@@ -116,12 +133,11 @@ Rectangle {
         objectName: "noWorkspaceScreen"
         anchors.fill: parent
         active: root.noWorkspace && root.workspaceScreens !== null
-        sourceComponent: WorkspaceOnboardingScreen {
-            screens: root.workspaceScreens
-        }
+        Component.onCompleted: setSource("ShellOnboardingScreen.qml", {
+                "host": root
+            })
     }
 
-    // qmllint enable unqualified
     ShellSidebar {
         id: sidebar
         anchors.left: parent.left
@@ -159,63 +175,34 @@ Rectangle {
             location: root.location
 
             // The modules built so far have their pages; the others stand in as placeholders.
-            // Their components reach the layout by id like the other loaded pages.
-            // qmllint disable unqualified
             Loader {
                 id: pageLoader
+                readonly property string page: slide.shownLocation === "/projects" && root.projectScreens !== null ? "ShellProjectsPage.qml" : root.onMailPage && root.mailScreens !== null ? "ShellMailPage.qml" : "ShellPlaceholderPage.qml"
                 anchors.fill: parent
                 visible: !root.showsBoard && !root.showsTaskList && !profilePage.active && !chatPage.active && !aiPage.active
-                sourceComponent: slide.shownLocation === "/projects" && root.projectScreens !== null ? projectsPage : root.onMailPage && root.mailScreens !== null ? mailPage : placeholderPage
-            }
-            Component {
-                id: mailPage
-                MailPage {
-                    screens: root.mailScreens
-                    letterId: root.router && root.router.arguments.letterId ? root.router.arguments.letterId : ""
-                    compose: root.router !== null && root.router.arguments.openComposer === true
-                    windowWidth: root.width
-                    topInset: moduleHeader.visible ? moduleHeader.height - 28 : 0
-                }
-            }
-            Component {
-                id: projectsPage
-                ProjectsPage {
-                    screens: root.projectScreens
-                    windowWidth: root.width
-                    topInset: moduleHeader.visible ? moduleHeader.height - 28 : 0
-                    dialogAction: (action, projectId) => projectDialogs.open(action, projectId)
-                }
-            }
-            Component {
-                id: placeholderPage
-                ModulePlaceholderPage {
-                    location: slide.shownLocation
-                }
+                onPageChanged: pageLoader.setSource(pageLoader.page, {
+                        "host": root
+                    })
+                Component.onCompleted: pageLoader.setSource(pageLoader.page, {
+                        "host": root
+                    })
             }
             // The task list of "/tasks" and "/projects/<id>/tasks".
             Loader {
                 anchors.fill: parent
                 active: root.showsTaskList
-                sourceComponent: TaskListPage {
-                    screens: root.taskList
-                    projectId: root.router ? (root.router.params.projectId || "") : ""
-                    taskId: root.router ? (root.router.query.task || "") : ""
-                }
+                Component.onCompleted: setSource("ShellTaskListPage.qml", {
+                        "host": root
+                    })
             }
             // The chat of "/chat" and "/projects/<id>/chat".
             Loader {
                 id: chatPage
                 anchors.fill: parent
                 active: root.showsChat
-                sourceComponent: ChatPage {
-                    screens: root.chatScreens
-                    projectId: root.router ? (root.router.params.projectId || "") : ""
-                    roomId: root.router ? (root.router.query.room || "") : ""
-                    navigate: location => root.router.go(location)
-                    windowWidth: root.width
-                    navigationExpanded: sidebar.visible && sidebar.width > 100
-                    topInset: moduleHeader.visible ? moduleHeader.height - 8 : 0
-                }
+                Component.onCompleted: setSource("ShellChatPage.qml", {
+                        "host": root
+                    })
             }
             // The AI start page and the conversation page.
             Loader {
@@ -223,80 +210,26 @@ Rectangle {
                 anchors.fill: parent
                 anchors.topMargin: moduleHeader.visible ? moduleHeader.height - 28 : 0
                 active: root.showsAi
-                sourceComponent: Item {
-                    id: aiPages
-                    readonly property string projectId: root.router ? (root.router.params.projectId || "") : ""
-                    readonly property string conversationId: root.router ? (root.router.params.conversationId || "") : ""
-                    readonly property ProjectsPageModel projectsModel: root.projectScreens ? root.projectScreens.newPage(aiPages) : null
-                    readonly property var projects: (projectsModel ? projectsModel.projects : []).map(p => ({
-                                    "id": p.id,
-                                    "title": p.name,
-                                    "icon": p.iconName,
-                                    "color": p.color
-                                }))
-                    readonly property string selectedProjectId: root.layout ? root.layout.selectedProjectId : ""
-                    ProjectAiChatPage {
-                        anchors.fill: parent
-                        visible: aiPages.conversationId === ""
-                        history: root.aiScreens.history()
-                        chat: root.aiScreens.chat()
-                        projectId: aiPages.projectId
-                        selectedProjectId: aiPages.selectedProjectId
-                        projects: aiPages.projects
-                        screens: root.aiScreens
-                        offline: root.aiScreens.offline
-                        webAddress: root.aiScreens.webAddress
-                        calendar: root.aiScreens.calendar
-                        navigate: location => root.router.go(location)
-                        selectProject: id => root.layout.selectProjectById(id)
-                        clearSelectedProject: () => root.layout.clearSelectedProject()
-                    }
-                    Loader {
-                        anchors.fill: parent
-                        active: aiPages.conversationId !== ""
-                        sourceComponent: AiChatPage {
-                            chat: root.aiScreens.chat()
-                            conversationId: aiPages.conversationId
-                            projectId: aiPages.projectId
-                            selectedProjectId: aiPages.selectedProjectId
-                            projects: aiPages.projects
-                            user: root.aiScreens.user
-                            offline: root.aiScreens.offline
-                            webAddress: root.aiScreens.webAddress
-                            navigate: location => root.router.go(location)
-                            replaceRoute: location => root.router.go(location)
-                            clearSelectedProject: () => root.layout.clearSelectedProject()
-                        }
-                    }
-                }
+                Component.onCompleted: setSource("ShellAiPages.qml", {
+                        "host": root
+                    })
             }
             // The board of "/board" and "/projects/<id>/board", and the "/profile" page.
             Loader {
                 anchors.fill: parent
                 active: root.showsBoard
-                sourceComponent: TaskBoardScreen {
-                    board: root.taskBoard
-                    projectId: root.router ? (root.router.params.projectId || "") : ""
-                }
+                Component.onCompleted: setSource("ShellBoardPage.qml", {
+                        "host": root
+                    })
             }
             Loader {
                 id: profilePage
                 anchors.fill: parent
                 active: root.profileScreens !== null && slide.shownLocation.startsWith("/profile")
-                sourceComponent: ProfilePage {
-                    screens: root.profileScreens
-                    switcher: root.layout ? root.layout.switcher : null
-                    dialogs: profileDialogs
-                    comingSoonAction: root.comingSoon
-                    createWorkspaceAction: () => workspaceDialogs.openCreate(null)
-                    membersAction: () => workspaceDialogs.openMembers()
-                    settingsAction: root.showSettingsSheet
-                    projectScreens: root.projectScreens
-                    projectDialogAction: (action, projectId) => projectDialogs.open(action, projectId)
-                    topInset: moduleHeader.visible ? moduleHeader.height : 0
-                }
+                Component.onCompleted: setSource("ShellProfilePage.qml", {
+                        "host": root
+                    })
             }
-            // qmllint enable unqualified
         }
 
         // The page fades into the card under the bottom bar.
@@ -348,20 +281,14 @@ Rectangle {
         }
 
         // Made only for a narrow window.
-        // qmllint disable unqualified
         Loader {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             active: root.showNavBar
-            sourceComponent: MobileNavBar {
-                navState: root.layout.mobileNav
-                location: root.location
-                selectedProjectId: root.layout.selectedProjectId
-                userName: root.layout.header.userName
-                userAvatar: root.layout.header.userAvatar
-            }
+            Component.onCompleted: setSource("ShellMobileNavBar.qml", {
+                    "host": root
+                })
         }
-        // qmllint enable unqualified
     }
 }

@@ -15,12 +15,7 @@ QtObject {
 
     // Compiled when a menu first opens: every page that imports this module makes the
     // singleton, and most never show the menu.
-    property Component menu: null
-
-    function menuComponent(): Component {
-        if (!root.menu)
-            root.menu = Qt.createComponent("TaskDateMenu.qml");
-        return root.menu;
+    readonly property AppDeferredComponents files: AppDeferredComponents {
     }
 
     function showTaskDateMenu(anchor, startDate, onResult) {
@@ -34,7 +29,7 @@ QtObject {
         }
         const corner = anchor.mapToGlobal(anchor.width, anchor.height);
         const topLeft = anchor.mapToItem(null, 0, 0);
-        AppContextMenus.showAppContextMenu(anchor, root.menuComponent(), corner, function (option) {
+        AppContextMenus.showAppContextMenu(anchor, root.files.component("TaskDateMenu.qml"), corner, function (option) {
                 if (typeof option !== "number") {
                     answer(null);
                     return;

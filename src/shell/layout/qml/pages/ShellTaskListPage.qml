@@ -1,0 +1,14 @@
+import QtQuick
+import Vesk.Tasks
+import Vesk.Shell
+
+// The task list of "/tasks" and "/projects/<id>/tasks" in the main layout's card.
+TaskListPage {
+    id: page
+
+    required property MainLayout host
+
+    screens: page.host.taskList
+    projectId: page.host.routeParams.projectId || ""
+    taskId: page.host.routeQuery.task || ""
+}
