@@ -81,6 +81,28 @@ Item {
         }
     }
 
+    AppDeferredComponents {
+        id: deferred
+    }
+
+    TestCase {
+        name: "DeferredComponents"
+
+        // A file is named beside this one, made once and kept; a missing one says why.
+        function test_components_load_once_from_files_beside_the_declaring_one() {
+            const cases = deferred.component("Cases.qml");
+            verify(cases !== null);
+            compare(cases.status, Component.Ready);
+            verify(cases.url.toString().endsWith("/Cases.qml"));
+            verify(deferred.component("Cases.qml") === cases);
+            const missing = deferred.component("NoSuchFile.qml");
+            compare(missing.status, Component.Error);
+            verify(missing.errorString().indexOf("NoSuchFile.qml") >= 0);
+            gc();
+            compare(deferred.component("Cases.qml").status, Component.Ready);
+        }
+    }
+
     TestCase {
         name: "UniqueDialogs"
         when: windowShown
