@@ -5,16 +5,14 @@ import Vesk.UiKit
 // The logo button at the start of the title bar, the app menu's anchor. A click opens the
 // menu's panel 4 px below it, its start edge on the button's start edge, and a second click
 // (or a press anywhere else) closes it. The button keeps its "open" look while the panel shows.
-// The panel itself is given as `panel`; it is made inside the popup each time it opens, and
-// closes it with the button's close(). The title bar declares it, so that the panel can reach
-// the window's controls, the entry flags (`fullMenu`) and the bar's quit request.
+// The panel is made inside the popup each time it opens (from its file, compiled when the menu
+// first opens) and closes it with the button's close().
 AppHoverIconButton {
     id: root
 
     property color logoColor: "transparent"
     // The full title bar's menu also lists "new window", the calendar and the shortcuts.
     property bool fullMenu: true
-    property Component panel: null
 
     readonly property bool open: popup.visible
 
@@ -25,7 +23,7 @@ AppHoverIconButton {
     function toggle() {
         if (popup.visible)
             popup.close();
-        else if (root.panel)
+        else
             popup.open();
     }
 
@@ -48,7 +46,9 @@ AppHoverIconButton {
         // Made when the menu opens and dropped once its exit has run.
         contentItem: Loader {
             active: popup.visible
-            sourceComponent: root.panel
+            Component.onCompleted: setSource("AppMenuButtonPanel.qml", {
+                    "button": root
+                })
         }
     }
 }

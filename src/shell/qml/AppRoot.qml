@@ -104,23 +104,16 @@ Rectangle {
         target: root.desktop
 
         function onShortcutsRequested() {
-            AppDialogs.showUniqueDialog(shortcutsDialog, root, "app_shortcuts", true);
+            AppDialogs.showUniqueDialog(files.type("Vesk.Desktop", "AppShortcutsDialog"), root, "app_shortcuts", true);
         }
 
         function onAboutRequested() {
-            AppDialogs.showUniqueDialog(aboutDialog, root, "app_about", true);
+            AppDialogs.showUniqueDialog(files.component("AboutDialog.qml"), root, "app_about", true);
         }
     }
 
-    Component {
-        id: shortcutsDialog
-        AppShortcutsDialog {
-        }
-    }
-
-    Component {
-        id: aboutDialog
-        AboutDialog {
-        }
+    // The dialogs are compiled when first opened.
+    AppDeferredComponents {
+        id: files
     }
 }

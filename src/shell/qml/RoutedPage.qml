@@ -43,16 +43,30 @@ Item {
     // main layout, which keeps its place while the location changes.
     readonly property bool showsShell: root.pageKind !== RoutePage.SignInScreen
 
+    // Each page is made from its file, compiled when it first shows: a signed-in start never
+    // compiles the sign-in page, nor a signed-out one the shell.
     Loader {
+        id: signInPage
         anchors.fill: parent
         active: !root.showsShell
-        sourceComponent: signInPage
+        Component.onCompleted: setSource("SignInScreen.qml", {
+                "router": root.router,
+                "auth": root.auth
+            })
+    }
+    Binding {
+        target: signInPage.item
+        property: "router"
+        value: root.router
+    }
+    Binding {
+        target: signInPage.item
+        property: "auth"
+        value: root.auth
     }
 
-    // The main layout is made from its file the first time a page of the shell shows: as an
-    // inline component it would be compiled with this file, the whole shell with the sign-in
-    // page of a signed-out start. It gets the window's objects when it is made (its start
-    // reads the layout), and the bindings below keep them current.
+    // The main layout gets the window's objects when it is made (its start reads the layout),
+    // and the bindings below keep them current.
     Loader {
         id: shellPage
         anchors.fill: parent
@@ -127,16 +141,4 @@ Item {
         property: "aiScreens"
         value: root.aiScreens
     }
-
-    // The sign-in page reaches the window's objects by id: Qt 6.4's Loader refuses components
-    // bound to their file, the form that would let qmllint see those ids.
-    // qmllint disable unqualified
-    Component {
-        id: signInPage
-        SignInScreen {
-            router: root.router
-            auth: root.auth
-        }
-    }
-    // qmllint enable unqualified
 }

@@ -22,21 +22,6 @@ Item {
     property WindowControls windowControls: null
     // The window's chrome: connectivity and refresh for the pill.
     property ShellChrome chrome: null
-    // The app menu's panel, made inside the logo button's popup. Its Exit asks for
-    // quitRequested(), the window's flush-then-quit sequence.
-    // Components given to the kit's loaders cannot be bound to this file in Qt 6.4, so the
-    // panel reads the button by id.
-    // qmllint disable unqualified
-    property Component appMenuPanel: Component {
-        ApplicationMenuPanel {
-            closeAction: () => appMenuButton.close()
-            showNewWindowItem: appMenuButton.fullMenu
-            showCalendarItem: appMenuButton.fullMenu
-            showShortcutsItem: appMenuButton.fullMenu
-            maximumHeight: root.Window.window ? root.Window.window.height - 60 : 10000
-        }
-    }
-    // qmllint enable unqualified
 
     // The start group follows the sidebar's width as it animates.
     property real sidebarWidth: TitleBarLayout.sidebarWidth(sidebarExpanded)
@@ -106,7 +91,6 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             fullMenu: !root.minimal
             logoColor: root.controlColor
-            panel: root.appMenuPanel
         }
         Item {
             width: 4

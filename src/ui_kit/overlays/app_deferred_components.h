@@ -24,8 +24,13 @@ public:
     // engine. A file that fails to load gives a component in the Error state, whose error the
     // opener reports.
     Q_INVOKABLE QQmlComponent *component(const QString &file);
+    // The component of the type `name` of the QML module `module` (for a type of another
+    // module, whose file lies elsewhere), made the same way.
+    Q_INVOKABLE QQmlComponent *type(const QString &module, const QString &name);
 
 private:
+    QQmlComponent *keep(const QString &key, QQmlComponent *made);
+
     QHash<QString, QQmlComponent *> made_;
 };
 

@@ -93,13 +93,24 @@ Item {
             const cases = deferred.component("Cases.qml");
             verify(cases !== null);
             compare(cases.status, Component.Ready);
-            verify(cases.url.toString().endsWith("/Cases.qml"));
+            verify(String(cases.url).endsWith("/Cases.qml"));
             verify(deferred.component("Cases.qml") === cases);
             const missing = deferred.component("NoSuchFile.qml");
             compare(missing.status, Component.Error);
             verify(missing.errorString().indexOf("NoSuchFile.qml") >= 0);
             gc();
             compare(deferred.component("Cases.qml").status, Component.Ready);
+        }
+
+        // A type of a module by its name, for a file that lies with another module.
+        function test_types_of_modules_load_once_by_name() {
+            const divider = deferred.type("Vesk.UiKit", "AppDivider");
+            compare(divider.status, Component.Ready);
+            verify(deferred.type("Vesk.UiKit", "AppDivider") === divider);
+            const made = divider.createObject(window);
+            verify(made instanceof AppDivider);
+            made.destroy();
+            compare(deferred.type("Vesk.UiKit", "NoSuchType").status, Component.Error);
         }
     }
 

@@ -19,7 +19,7 @@ Item {
     objectName: "appStartupGate"
 
     function openUpdateDialog() {
-        AppDialogs.showUniqueDialog(updateDialog, root, "app_update", true, {
+        AppDialogs.showUniqueDialog(files.component("AppReleaseDialog.qml"), root, "app_update", true, {
                 "viewModel": root.viewModel,
                 "updates": root.updates
             });
@@ -67,30 +67,43 @@ Item {
         visible: root.screen === "content"
     }
 
-    // The pages reach the view's properties by id: Qt 6.4's Loader refuses components bound
-    // to their file, the form that would let qmllint see them.
-    // qmllint disable unqualified
+    // The pages and the dialog are compiled from their files when they first show: most
+    // starts show neither.
     Loader {
+        id: maintenance
         anchors.fill: parent
         active: root.screen === "maintenance"
-        sourceComponent: AppMaintenanceView {
-            viewModel: root.viewModel
-        }
+        Component.onCompleted: setSource("AppMaintenanceView.qml", {
+                "viewModel": root.viewModel
+            })
+    }
+    Binding {
+        target: maintenance.item
+        property: "viewModel"
+        value: root.viewModel
     }
 
     Loader {
+        id: forcedUpdate
         anchors.fill: parent
         active: root.screen === "forceUpdate"
-        sourceComponent: ForcedUpdatePage {
-            viewModel: root.viewModel
-            updates: root.updates
-        }
+        Component.onCompleted: setSource("ForcedUpdatePage.qml", {
+                "viewModel": root.viewModel,
+                "updates": root.updates
+            })
+    }
+    Binding {
+        target: forcedUpdate.item
+        property: "viewModel"
+        value: root.viewModel
+    }
+    Binding {
+        target: forcedUpdate.item
+        property: "updates"
+        value: root.updates
     }
 
-    Component {
-        id: updateDialog
-        AppReleaseDialog {
-        }
+    AppDeferredComponents {
+        id: files
     }
-    // qmllint enable unqualified
 }

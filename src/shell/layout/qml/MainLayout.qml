@@ -40,7 +40,8 @@ Rectangle {
     readonly property string location: router ? router.location : ""
     readonly property bool compact: PageTransitions.isCompactWidth(width)
     readonly property bool noWorkspace: layout !== null && layout.showsNoWorkspaceScreen
-    readonly property bool showNavBar: compact && layout !== null && !layout.hideNavBar
+    // Not before the layout has its width: a window made 0 wide is not yet narrow.
+    readonly property bool showNavBar: compact && width > 0 && layout !== null && !layout.hideNavBar
     // "/chat" and "/projects/<id>/chat", with or without "?room=<id>".
     readonly property bool showsChat: chatScreens !== null && /^(\/projects\/[^/]+)?\/chat(\?.*)?$/.test(slide.shownLocation)
     // "/ai", "/projects/<id>/ai" and their "/conversation/<id>" pages, and a project's own
@@ -179,7 +180,7 @@ Rectangle {
                 id: pageLoader
                 readonly property string page: slide.shownLocation === "/projects" && root.projectScreens !== null ? "ShellProjectsPage.qml" : root.onMailPage && root.mailScreens !== null ? "ShellMailPage.qml" : "ShellPlaceholderPage.qml"
                 anchors.fill: parent
-                visible: !root.showsBoard && !root.showsTaskList && !profilePage.active && !chatPage.active && !aiPage.active
+                active: !root.showsBoard && !root.showsTaskList && !profilePage.active && !chatPage.active && !aiPage.active
                 onPageChanged: pageLoader.setSource(pageLoader.page, {
                         "host": root
                     })

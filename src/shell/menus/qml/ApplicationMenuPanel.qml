@@ -29,7 +29,7 @@ Item {
         if (entry.closesPanel)
             close();
         if (entry.id === "about") {
-            AppDialogs.showUniqueDialog(aboutDialog, root, "app_about", true);
+            AppDialogs.showUniqueDialog(files.component("AboutDialog.qml"), root, "app_about", true);
             return;
         }
         const notice = AppMenu.activate(entry.id);
@@ -40,10 +40,9 @@ Item {
     implicitWidth: 236
     implicitHeight: Math.min(rows.implicitHeight + 12, maximumHeight)
 
-    Component {
-        id: aboutDialog
-        AboutDialog {
-        }
+    // Compiled when first opened.
+    AppDeferredComponents {
+        id: files
     }
 
     AppShadow {
