@@ -4,8 +4,8 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QSizeF>
