@@ -104,6 +104,24 @@ Rectangle {
         id: files
     }
 
+    // A part of the layout made from its file (beside this one) with the layout as its host;
+    // the card's page changes its file with the location.
+    component HostedLoader: Loader {
+        id: hosted
+
+        required property Item host
+        property string file
+
+        function load() {
+            hosted.setSource(hosted.file, {
+                    "host": hosted.host
+                });
+        }
+
+        onFileChanged: hosted.load()
+        Component.onCompleted: hosted.load()
+    }
+
     ProfileDialogs {
         id: profileDialogs
         screens: root.profileScreens
@@ -130,13 +148,12 @@ Rectangle {
 
     // A user without a workspace sees the invitations and the first workspace's form in
     // place of the whole layout.
-    Loader {
+    HostedLoader {
         objectName: "noWorkspaceScreen"
         anchors.fill: parent
         active: root.noWorkspace && root.workspaceScreens !== null
-        Component.onCompleted: setSource("ShellOnboardingScreen.qml", {
-                "host": root
-            })
+        host: root
+        file: "ShellOnboardingScreen.qml"
     }
 
     ShellSidebar {
@@ -176,60 +193,50 @@ Rectangle {
             location: root.location
 
             // The modules built so far have their pages; the others stand in as placeholders.
-            Loader {
+            HostedLoader {
                 id: pageLoader
-                readonly property string page: slide.shownLocation === "/projects" && root.projectScreens !== null ? "ShellProjectsPage.qml" : root.onMailPage && root.mailScreens !== null ? "ShellMailPage.qml" : "ShellPlaceholderPage.qml"
                 anchors.fill: parent
                 active: !root.showsBoard && !root.showsTaskList && !profilePage.active && !chatPage.active && !aiPage.active
-                onPageChanged: pageLoader.setSource(pageLoader.page, {
-                        "host": root
-                    })
-                Component.onCompleted: pageLoader.setSource(pageLoader.page, {
-                        "host": root
-                    })
+                host: root
+                file: slide.shownLocation === "/projects" && root.projectScreens !== null ? "ShellProjectsPage.qml" : root.onMailPage && root.mailScreens !== null ? "ShellMailPage.qml" : "ShellPlaceholderPage.qml"
             }
             // The task list of "/tasks" and "/projects/<id>/tasks".
-            Loader {
+            HostedLoader {
                 anchors.fill: parent
                 active: root.showsTaskList
-                Component.onCompleted: setSource("ShellTaskListPage.qml", {
-                        "host": root
-                    })
+                host: root
+                file: "ShellTaskListPage.qml"
             }
             // The chat of "/chat" and "/projects/<id>/chat".
-            Loader {
+            HostedLoader {
                 id: chatPage
                 anchors.fill: parent
                 active: root.showsChat
-                Component.onCompleted: setSource("ShellChatPage.qml", {
-                        "host": root
-                    })
+                host: root
+                file: "ShellChatPage.qml"
             }
             // The AI start page and the conversation page.
-            Loader {
+            HostedLoader {
                 id: aiPage
                 anchors.fill: parent
                 anchors.topMargin: moduleHeader.visible ? moduleHeader.height - 28 : 0
                 active: root.showsAi
-                Component.onCompleted: setSource("ShellAiPages.qml", {
-                        "host": root
-                    })
+                host: root
+                file: "ShellAiPages.qml"
             }
             // The board of "/board" and "/projects/<id>/board", and the "/profile" page.
-            Loader {
+            HostedLoader {
                 anchors.fill: parent
                 active: root.showsBoard
-                Component.onCompleted: setSource("ShellBoardPage.qml", {
-                        "host": root
-                    })
+                host: root
+                file: "ShellBoardPage.qml"
             }
-            Loader {
+            HostedLoader {
                 id: profilePage
                 anchors.fill: parent
                 active: root.profileScreens !== null && slide.shownLocation.startsWith("/profile")
-                Component.onCompleted: setSource("ShellProfilePage.qml", {
-                        "host": root
-                    })
+                host: root
+                file: "ShellProfilePage.qml"
             }
         }
 
@@ -282,14 +289,13 @@ Rectangle {
         }
 
         // Made only for a narrow window.
-        Loader {
+        HostedLoader {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             active: root.showNavBar
-            Component.onCompleted: setSource("ShellMobileNavBar.qml", {
-                    "host": root
-                })
+            host: root
+            file: "ShellMobileNavBar.qml"
         }
     }
 }
