@@ -1292,12 +1292,6 @@ public:
     QuickPromptProtocol::Metadata quickPromptMetadata(SessionServices &services)
     {
         QuickPromptMetadataSources sources;
-        sources.listModels = container.read(projectAiChatViewModelProvider).state().models;
-        sources.listSelectedModelId =
-            container.read(projectAiChatViewModelProvider).state().selectedModel.id;
-        const AiChatState &chat = container.read(aiChatViewModelProvider).state();
-        sources.chatModels = chat.models;
-        sources.chatSelectedModelId = chat.selectedModel.id;
         const ShellState &state = shell->state();
         std::optional<QString> workspace =
             state.currentWorkspace ? std::optional(state.currentWorkspace->id) : std::nullopt;
@@ -1306,6 +1300,24 @@ public:
         if (workspace)
             sources.cachedModels =
                 aiSessionServices().cache.getCachedModels(*workspace).value_or(QList<AiModel>());
+        // The AI pages' view models are read where they exist, never made for this: made, they
+        // would load the conversations and models, signed out too. Not made yet, they would
+        // hold the cached models and select as below.
+        if (container.exists(projectAiChatViewModelProvider)) {
+            const ProjectAiChatState &list = container.read(projectAiChatViewModelProvider).state();
+            sources.listModels = list.models;
+            sources.listSelectedModelId = list.selectedModel.id;
+        }
+        if (container.exists(aiChatViewModelProvider)) {
+            const AiChatState &chat = container.read(aiChatViewModelProvider).state();
+            sources.chatModels = chat.models;
+            sources.chatSelectedModelId = chat.selectedModel.id;
+        } else {
+            const QList<AiModel> &fresh =
+                sources.cachedModels.isEmpty() ? sources.listModels : sources.cachedModels;
+            sources.chatSelectedModelId =
+                (fresh.isEmpty() ? defaultAiModel() : fresh.constFirst()).id;
+        }
         for (const ProjectModel &project : state.projects)
             sources.shellProjects.append(project.toJson());
         QStringList workspaceIds;

@@ -70,6 +70,12 @@ QString fileSignature(const QString &path)
            QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
 }
 
+// The file says "signed out" (not merely nothing).
+bool recordedSignedOut()
+{
+    return readLocalState().value(key(SessionKeys::kHasAuthenticatedSession)) == QJsonValue(false);
+}
+
 } // namespace
 
 SecureStorageService::SecureStorageService(std::shared_ptr<ProtectedStore> store,
@@ -116,12 +122,28 @@ QCoro::Task<bool> SecureStorageService::storeWrite(const char *name, QString val
     co_return stored;
 }
 
-QCoro::Task<> SecureStorageService::storeRemove(const char *name)
+QCoro::Task<bool> SecureStorageService::storeRemove(const char *name)
 {
     const PendingWrite pending(this);
     const bool removed = co_await store_->remove(key(name));
     if (!removed)
         logger_->warning(QStringLiteral("Protected storage could not remove %1").arg(key(name)));
+    co_return removed;
+}
+
+QCoro::Task<> SecureStorageService::removeStoredTokens()
+{
+    const bool access = co_await storeRemove(SessionKeys::kAccessToken);
+    const bool refresh = co_await storeRemove(SessionKeys::kRefreshToken);
+    if (access && refresh)
+        markTokensRemoved();
+}
+
+void SecureStorageService::markTokensRemoved()
+{
+    // Only while the file still says "signed out": a sign-in meanwhile has stored new tokens.
+    if (recordedSignedOut())
+        writeLocalState(key(SessionKeys::kTokensRemoved), true, *logger_);
 }
 
 QCoro::Task<std::optional<QString>> SecureStorageService::readToken(const char *name,
@@ -130,6 +152,10 @@ QCoro::Task<std::optional<QString>> SecureStorageService::readToken(const char *
     // QCoro 0.8 moves a non-const lvalue out of co_return: hand it copies of what we keep.
     if (memory)
         co_return std::optional<QString>(memory);
+    // Signed out on record: a token still in protected storage is one a cut-off sign-out left
+    // behind, never one to send (and a signed-out start then never opens protected storage).
+    if (recordedSignedOut())
+        co_return std::nullopt;
     const ProtectedRead read = co_await store_->read(key(name));
     if (read.status == ProtectedRead::Status::Failed)
         logger_->warning(QStringLiteral("Protected storage could not read %1").arg(key(name)),
@@ -160,7 +186,8 @@ QCoro::Task<> SecureStorageService::saveTokens(QString accessToken,
     if (hasRefresh)
         refreshToken_ = refreshToken;
     sessionFlag_ = true;
-    writeLocalState(key(SessionKeys::kHasAuthenticatedSession), true, *logger_);
+    updateLocalState(QJsonObject{{key(SessionKeys::kHasAuthenticatedSession), true}},
+                     {key(SessionKeys::kTokensRemoved)}, *logger_);
     // When the storage refuses the access token it will refuse the refresh token too; one
     // warning is enough.
     const bool stored = co_await storeWrite(SessionKeys::kAccessToken, accessToken);
@@ -175,9 +202,10 @@ QCoro::Task<> SecureStorageService::clearTokens()
     refreshToken_.reset();
     sessionFlag_ = false;
     updateLocalState(QJsonObject{{key(SessionKeys::kHasAuthenticatedSession), false}},
-                     {key(SessionKeys::kAccessToken), key(SessionKeys::kRefreshToken)}, *logger_);
-    co_await storeRemove(SessionKeys::kAccessToken);
-    co_await storeRemove(SessionKeys::kRefreshToken);
+                     {key(SessionKeys::kAccessToken), key(SessionKeys::kRefreshToken),
+                      key(SessionKeys::kTokensRemoved)},
+                     *logger_);
+    co_await removeStoredTokens();
     Q_EMIT authStateChanged(false);
 }
 
@@ -212,17 +240,21 @@ QCoro::Task<bool> SecureStorageService::confirmRecordedSession()
         logger_->info(QStringLiteral("Session flag is set but no access token can be read"));
         co_return false;
     }
-    if (localState.value(key(SessionKeys::kHasAuthenticatedSession)).isBool()) {
-        // An explicit "signed out" wins over tokens still in protected storage: a sign-out
-        // that was cut off after writing the flag and before deleting them finishes here.
+    // An explicit "signed out" wins over tokens still in protected storage: a sign-out that was
+    // cut off after writing the flag and before removing them finishes here. One that removed
+    // them said so, and then protected storage is left closed.
+    if (localState.value(key(SessionKeys::kHasAuthenticatedSession)).isBool() &&
+        localState.value(key(SessionKeys::kTokensRemoved)) != QJsonValue(true)) {
         const ProtectedRead access = co_await store_->read(key(SessionKeys::kAccessToken));
         const ProtectedRead refresh = co_await store_->read(key(SessionKeys::kRefreshToken));
+        accessToken_.reset();
+        refreshToken_.reset();
         if (access.found() || refresh.found()) {
             logger_->info(QStringLiteral("Removing tokens left behind by an interrupted sign-out"));
-            accessToken_.reset();
-            refreshToken_.reset();
-            co_await storeRemove(SessionKeys::kAccessToken);
-            co_await storeRemove(SessionKeys::kRefreshToken);
+            co_await removeStoredTokens();
+        } else if (access.status == ProtectedRead::Status::NotFound &&
+                   refresh.status == ProtectedRead::Status::NotFound) {
+            markTokensRemoved();
         }
     }
     co_return false;
@@ -243,9 +275,14 @@ QCoro::Task<bool> SecureStorageService::hasAuthenticatedSession()
         co_return true;
     }
     // Storage that answered (not one that failed) holds no session: recorded, so that the
-    // next start decides from the file. A sign-in writes the flag again.
-    if (read.status == ProtectedRead::Status::NotFound)
+    // next start decides from the file. A sign-in writes the flag again. Without a refresh
+    // token either, the next starts need not open protected storage at all.
+    if (read.status == ProtectedRead::Status::NotFound) {
         writeLocalState(key(SessionKeys::kHasAuthenticatedSession), false, *logger_);
+        const ProtectedRead refresh = co_await store_->read(key(SessionKeys::kRefreshToken));
+        if (refresh.status == ProtectedRead::Status::NotFound)
+            markTokensRemoved();
+    }
     co_return false;
 }
 

@@ -25,6 +25,8 @@ namespace SessionKeys {
 inline constexpr auto kAccessToken = "vesk_access_token";
 inline constexpr auto kRefreshToken = "vesk_refresh_token";
 inline constexpr auto kHasAuthenticatedSession = "vesk_has_authenticated_session";
+// Beside a "signed out" flag: the sign-out also removed the tokens from protected storage.
+inline constexpr auto kTokensRemoved = "vesk_tokens_removed";
 inline constexpr auto kCachedUser = "vesk_cached_user";
 inline constexpr auto kCachedWorkspaces = "vesk_cached_workspaces";
 inline constexpr auto kLastActiveWorkspaceId = "vesk_last_active_workspace_id";
@@ -130,8 +132,12 @@ private:
     void forgetSessionValues();
     void rewatchFile();
     QCoro::Task<bool> storeWrite(const char *key, QString value);
-    QCoro::Task<> storeRemove(const char *key);
+    // False when protected storage could not remove the value.
+    QCoro::Task<bool> storeRemove(const char *key);
     QCoro::Task<std::optional<QString>> readToken(const char *key, std::optional<QString> &memory);
+    // Removes both tokens from protected storage and, when it could, records that in the file.
+    QCoro::Task<> removeStoredTokens();
+    void markTokensRemoved();
 
     std::shared_ptr<ProtectedStore> store_;
     std::shared_ptr<AppLogger> logger_;

@@ -31,6 +31,32 @@ void writeRawState(const QByteArray &bytes)
     ASSERT_TRUE(JsonFile::writeBytes(localStateFile(), bytes, logger));
 }
 
+// Protected storage that counts how often it is opened, in front of another.
+class CountingStore : public ProtectedStore
+{
+public:
+    explicit CountingStore(std::shared_ptr<ProtectedStore> inner) : inner_(std::move(inner)) {}
+    QCoro::Task<ProtectedRead> read(QString key) override
+    {
+        ++calls;
+        return inner_->read(key);
+    }
+    QCoro::Task<bool> write(QString key, QString value) override
+    {
+        ++calls;
+        return inner_->write(key, value);
+    }
+    QCoro::Task<bool> remove(QString key) override
+    {
+        ++calls;
+        return inner_->remove(key);
+    }
+    int calls = 0;
+
+private:
+    std::shared_ptr<ProtectedStore> inner_;
+};
+
 class SessionStoreTest : public ::testing::Test
 {
 protected:
@@ -167,6 +193,51 @@ TEST_F(SessionStoreTest, ARecordedSessionIsDecidedFromTheFileAndConfirmedFromSto
     EXPECT_FALSE(runTask(started->confirmRecordedSession()));
     EXPECT_FALSE(runTask(store->read("vesk_access_token")).found());
     EXPECT_FALSE(runTask(store->read("vesk_refresh_token")).found());
+}
+
+// A start signed out on record needs nothing of protected storage once the sign-out (or the
+// start that found nothing there) has seen both tokens gone; until then it finishes the job.
+TEST_F(SessionStoreTest, ASignedOutStartOpensProtectedStorageOnlyUntilTheTokensAreKnownGone)
+{
+    const auto laterStartCalls = [&] {
+        auto counting = std::make_shared<CountingStore>(store);
+        SecureStorageService started(counting, logger);
+        EXPECT_EQ(started.recordedSession(), false);
+        EXPECT_FALSE(runTask(started.confirmRecordedSession()));
+        EXPECT_EQ(runTask(started.getAccessToken()), std::nullopt);
+        EXPECT_EQ(runTask(started.getRefreshToken()), std::nullopt);
+        return counting->calls;
+    };
+
+    // A sign-out that removed both tokens.
+    runTask(service.saveTokens("acc", QString("ref")));
+    runTask(service.clearTokens());
+    EXPECT_EQ(laterStartCalls(), 0);
+
+    // A sign-out cut off after its flag: the tokens are never sent, and the next start removes
+    // them; the start after that leaves storage alone.
+    runTask(service.saveTokens("acc", QString("ref")));
+    EXPECT_FALSE(readLocalState().contains("vesk_tokens_removed"));
+    writeLocalState("vesk_has_authenticated_session", false, *logger);
+    EXPECT_GT(laterStartCalls(), 0);
+    EXPECT_TRUE(store->values().isEmpty());
+    EXPECT_EQ(laterStartCalls(), 0);
+
+    // Storage that cannot answer proves nothing: the next start asks again.
+    writeRawState(R"({"vesk_has_authenticated_session": false})");
+    store->setFailing(true);
+    EXPECT_FALSE(runTask(otherProcess()->confirmRecordedSession()));
+    EXPECT_FALSE(readLocalState().contains("vesk_tokens_removed"));
+    store->setFailing(false);
+
+    // A first start (nothing recorded) that finds no token at all.
+    writeRawState("{}");
+    EXPECT_FALSE(runTask(otherProcess()->hasAuthenticatedSession()));
+    EXPECT_EQ(laterStartCalls(), 0);
+
+    // Signing in again clears the record.
+    runTask(otherProcess()->saveTokens("acc-2", std::nullopt));
+    EXPECT_EQ(readLocalState(), (QJsonObject{{"vesk_has_authenticated_session", true}}));
 }
 
 TEST_F(SessionStoreTest, TokensSurviveARestartAndNeverReachAFile)
