@@ -111,6 +111,9 @@ Rectangle {
 
         required property Item host
         property string file
+        // The first source is set once every property has its value: a change of the file
+        // while the loader is still being made would make its page without the host.
+        property bool made: false
 
         function load() {
             hosted.setSource(hosted.file, {
@@ -118,8 +121,14 @@ Rectangle {
                 });
         }
 
-        onFileChanged: hosted.load()
-        Component.onCompleted: hosted.load()
+        onFileChanged: {
+            if (hosted.made)
+                hosted.load();
+        }
+        Component.onCompleted: {
+            hosted.made = true;
+            hosted.load();
+        }
     }
 
     ProfileDialogs {
