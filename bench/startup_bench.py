@@ -28,6 +28,7 @@ scripts/with-keyring (a D-Bus session of its own with a throwaway gnome-keyring)
 """
 
 import argparse
+import contextlib
 import os
 import random
 import shutil
@@ -199,6 +200,36 @@ def report(kind, args, results, first=None):
           f"{grain:.1f} %) {'met' if met else 'MISSED'}")
 
 
+def rerun_under_keyring():
+    """Runs the calling script again under scripts/with-keyring (a throwaway Secret Service for
+    the sessions that signed-in starts keep) and gives its exit status; None when this already
+    is that run."""
+    if os.environ.get("VESK_BENCH_KEYRING"):
+        return None
+    with_keyring = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts",
+                                "with-keyring")
+    env = dict(os.environ, VESK_BENCH_KEYRING="1")
+    return subprocess.call([with_keyring, sys.executable, os.path.abspath(sys.argv[0])] +
+                           sys.argv[1:], env=env)
+
+
+@contextlib.contextmanager
+def display_and_backend(bin_dir):
+    """A fresh Xvfb display and the stand-in backend on a free port: (display, backend URL)."""
+    display = free_display()
+    port = random.randint(20000, 40000)
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    server = subprocess.Popen([os.path.join(bin_dir, "vesk-devserver"), "--port", str(port)],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
+    try:
+        yield display, f"http://127.0.0.1:{port}"
+    finally:
+        server.kill()
+        xvfb.kill()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=7)
@@ -210,24 +241,12 @@ def main():
                         help="how long each run is watched at rest after start-up")
     args = parser.parse_args()
 
-    if not os.environ.get("VESK_BENCH_KEYRING"):
-        # A throwaway Secret Service for the sessions the signed-in runs keep.
-        with_keyring = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts",
-                                    "with-keyring")
-        env = dict(os.environ, VESK_BENCH_KEYRING="1")
-        return subprocess.call([with_keyring, sys.executable, os.path.abspath(__file__)] +
-                               sys.argv[1:], env=env)
+    rerun = rerun_under_keyring()
+    if rerun is not None:
+        return rerun
 
     bin_dir = os.path.abspath(os.path.join(args.build, "bin"))
-    display = free_display()
-    port = random.randint(20000, 40000)
-    backend = f"http://127.0.0.1:{port}"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    server = subprocess.Popen([os.path.join(bin_dir, "vesk-devserver"), "--port", str(port)],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
-    try:
+    with display_and_backend(bin_dir) as (display, backend):
         renderer = "software" if args.software else "default"
         print(f"renderer: {renderer}, runs: {args.runs}")
         # Signed out first: a session the signed-in runs leave in protected storage would
@@ -242,9 +261,6 @@ def main():
             ok = measure(kind, args, bin_dir, display, backend, floor if first else None) and ok
             if first:
                 report("floor (bare Qt Quick window, similar page)", args, floor)
-    finally:
-        server.kill()
-        xvfb.kill()
     return 0 if ok else 1
 
 

@@ -18,7 +18,6 @@ Run it again after large changes to what a start does, and commit the list it wr
 
 import argparse
 import os
-import random
 import re
 import subprocess
 import sys
@@ -127,22 +126,13 @@ def main():
     parser.add_argument("--settle-seconds", type=float, default=3.0,
                         help="how long each start runs after its first frame")
     args = parser.parse_args()
-    if not os.environ.get("VESK_BENCH_KEYRING"):
-        env = dict(os.environ, VESK_BENCH_KEYRING="1")
-        return subprocess.call([os.path.join(ROOT, "scripts", "with-keyring"), sys.executable,
-                                os.path.abspath(__file__)] + sys.argv[1:], env=env)
+    rerun = startup_bench.rerun_under_keyring()
+    if rerun is not None:
+        return rerun
 
     bin_dir = os.path.abspath(os.path.join(args.build, "bin"))
-    display = startup_bench.free_display()
-    port = random.randint(20000, 40000)
-    backend = f"http://127.0.0.1:{port}"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    server = subprocess.Popen([os.path.join(bin_dir, "vesk-devserver"), "--port", str(port)],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
     signed_out, signed_in = set(), set()
-    try:
+    with startup_bench.display_and_backend(bin_dir) as (display, backend):
         # Signed out first (the signed-in seeding leaves a session in protected storage), twice
         # in one home folder: a first start and the later ones decide the first page apart.
         for kind, starts in (("signed out", 2), ("signed in, cached workspaces", 1)):
@@ -152,9 +142,6 @@ def main():
                                         args.settle_seconds)
                     print(f"{kind}: {len(ran)} functions of the code image ran")
                     (signed_out if kind == "signed out" else signed_in).update(ran)
-    finally:
-        server.kill()
-        xvfb.kill()
     aliases = same_address_symbols(os.path.join(bin_dir, "data", "libapp.so"))
     signed_out = with_aliases(signed_out, aliases)
     signed_in = with_aliases(signed_in, aliases) - signed_out
