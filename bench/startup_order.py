@@ -6,10 +6,11 @@ kernel maps a file's pages around each one touched, so a start holds most of the
 The build places the functions listed in src/app/startup_functions.txt side by side at the
 front of the text (cmake/StartupOrder.cmake). This script makes the list: it starts
 build/bin/vesk under Valgrind's callgrind (software renderer, a fresh Xvfb display, the
-stand-in backend), signed out (a first start and a later one) and signed in with cached workspaces, lets each start
-settle after its first frame, and keeps every function of data/libapp.so that ran, by its
-symbol name, sorted. A list that has grown stale costs only locality: names the image no
-longer has are ignored by the link.
+stand-in backend), signed out (a first start and a later one) and signed in with cached
+workspaces, lets each start settle after its first frame, and keeps every function of
+data/libapp.so that ran, by its symbol name: the signed-out starts' functions first, then those
+the signed-in start adds, each group sorted. A list that has grown stale costs only locality:
+names the image no longer has are ignored by the link.
 
     bench/startup_order.py [--build build] [--settle-seconds 3]
 
