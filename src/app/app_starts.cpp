@@ -1313,10 +1313,10 @@ public:
             sources.chatModels = chat.models;
             sources.chatSelectedModelId = chat.selectedModel.id;
         } else {
-            const QList<AiModel> &fresh =
-                sources.cachedModels.isEmpty() ? sources.listModels : sources.cachedModels;
             sources.chatSelectedModelId =
-                (fresh.isEmpty() ? defaultAiModel() : fresh.constFirst()).id;
+                AiChatViewModel::initialSelection(
+                    AiChatViewModel::initialModels(sources.cachedModels, sources.listModels))
+                    .id;
         }
         for (const ProjectModel &project : state.projects)
             sources.shellProjects.append(project.toJson());

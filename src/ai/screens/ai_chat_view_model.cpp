@@ -103,16 +103,23 @@ AiChatViewModel::AiChatViewModel(AiScreensServices &services, ProjectAiChatViewM
         if (auto last = services_.storage.lastActiveWorkspaceId(); last && !last->isEmpty())
             workspace = last;
     }
-    QList<AiModel> models;
-    if (workspace) {
-        if (auto cached = services_.cache.getCachedModels(*workspace))
-            models = *cached;
-    }
-    if (models.isEmpty())
-        models = list_.state().models;
+    QList<AiModel> cached;
+    if (workspace)
+        cached = services_.cache.getCachedModels(*workspace).value_or(QList<AiModel>());
     followedListModels_ = list_.state().models;
-    state_.models = models;
-    state_.selectedModel = models.isEmpty() ? defaultAiModel() : models.first();
+    state_.models = initialModels(cached, list_.state().models);
+    state_.selectedModel = initialSelection(state_.models);
+}
+
+QList<AiModel> AiChatViewModel::initialModels(const QList<AiModel> &cached,
+                                              const QList<AiModel> &listModels)
+{
+    return cached.isEmpty() ? listModels : cached;
+}
+
+AiModel AiChatViewModel::initialSelection(const QList<AiModel> &models)
+{
+    return models.isEmpty() ? defaultAiModel() : models.first();
 }
 
 AiChatViewModel::~AiChatViewModel()

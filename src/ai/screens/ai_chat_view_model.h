@@ -154,6 +154,11 @@ public:
     // A prompt as the title of the conversation it starts: at most 30 UTF-16 code units, a
     // longer one cut and followed by "...".
     static QString titleOfPrompt(const QString &text);
+    // The models a conversation page starts with: the workspace's cached ones, else the
+    // conversation list's; and the one it selects among them at first.
+    static QList<AiModel> initialModels(const QList<AiModel> &cached,
+                                        const QList<AiModel> &listModels);
+    static AiModel initialSelection(const QList<AiModel> &models);
 
 Q_SIGNALS:
     void stateChanged();

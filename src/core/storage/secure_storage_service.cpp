@@ -70,12 +70,6 @@ QString fileSignature(const QString &path)
            QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
 }
 
-// The file says "signed out" (not merely nothing).
-bool recordedSignedOut()
-{
-    return readLocalState().value(key(SessionKeys::kHasAuthenticatedSession)) == QJsonValue(false);
-}
-
 } // namespace
 
 SecureStorageService::SecureStorageService(std::shared_ptr<ProtectedStore> store,
@@ -142,7 +136,7 @@ QCoro::Task<> SecureStorageService::removeStoredTokens()
 void SecureStorageService::markTokensRemoved()
 {
     // Only while the file still says "signed out": a sign-in meanwhile has stored new tokens.
-    if (recordedSignedOut())
+    if (recordedSession() == false)
         writeLocalState(key(SessionKeys::kTokensRemoved), true, *logger_);
 }
 
@@ -154,7 +148,7 @@ QCoro::Task<std::optional<QString>> SecureStorageService::readToken(const char *
         co_return std::optional<QString>(memory);
     // Signed out on record: a token still in protected storage is one a cut-off sign-out left
     // behind, never one to send (and a signed-out start then never opens protected storage).
-    if (recordedSignedOut())
+    if (recordedSession() == false)
         co_return std::nullopt;
     const ProtectedRead read = co_await store_->read(key(name));
     if (read.status == ProtectedRead::Status::Failed)
