@@ -1642,8 +1642,11 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
         DataImageCache::shared().setLimits(maxEntries, maxBytes);
     };
     services.translations = &processBasics().translations;
-    services.preloadHolidays = [](const QList<int> &years) {
-        preloadShamsiHolidays(processBasics().holidays, years);
+    // The holiday tables are read once the first frame is painted: no page before it shows a
+    // calendar, and a calendar drawn earlier loads its year itself.
+    services.preloadHolidays = [window](const QList<int> &years) {
+        afterFirstFrame(window,
+                        [years] { preloadShamsiHolidays(processBasics().holidays, years); });
     };
     services.isCrashReportingConfigured = [] { return isCrashReportingConfigured(); };
     services.createCrashReportBridge = []() -> std::shared_ptr<LogSink> {

@@ -14,10 +14,9 @@ int loadBundled()
     const QDir folder(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/fonts")));
     int loaded = 0;
+    // Uncompressed faces only: a WOFF or WOFF2 face would be unpacked again at every start.
     const QStringList files =
-        folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"),
-                          QStringLiteral("*.woff2"), QStringLiteral("*.woff")},
-                         QDir::Files);
+        folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
     for (const QString &file : files)
         if (QFontDatabase::addApplicationFont(folder.filePath(file)) >= 0)
             ++loaded;
