@@ -94,9 +94,14 @@ QCoro::Task<> DioAuthRepository::logout()
 {
     // The session leaves this machine before the backend is told: a client that quits while
     // the request is on its way must not start signed in again.
-    const std::optional<QString> refresh = co_await storage_.getRefreshToken();
-    co_await storage_.clearAll();
-    if (!refresh || refresh->isEmpty())
+    // The session store is the process's and outlives the window.
+    SecureStorageService &storage = storage_;
+    const std::shared_ptr<bool> alive = alive_;
+    const std::optional<QString> refresh = co_await storage.getRefreshToken();
+    co_await storage.clearAll();
+    // A window closed meanwhile took its client with it; the server's session then runs out
+    // by itself.
+    if (!*alive || !refresh || refresh->isEmpty())
         co_return;
     try {
         QJsonObject body;

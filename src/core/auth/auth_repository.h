@@ -57,6 +57,7 @@ public:
         : client_(client), storage_(storage), cache_(cache), connectivity_(connectivity),
           translations_(translations)
     {}
+    ~DioAuthRepository() override { *alive_ = false; }
 
     QCoro::Task<OtpChallenge> requestOtp(QString phone) override;
     QCoro::Task<UserProfile> verifyOtp(QString challengeId, QString code, QString phone) override;
@@ -82,6 +83,8 @@ private:
     ConnectivityService &connectivity_;
     const TranslationService &translations_;
     std::shared_ptr<RequestFlight<std::optional<UserProfile>>> profileFetch_;
+    // False once the repository is gone: a sign-out outlives the window that started it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace vesk

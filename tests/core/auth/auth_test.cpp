@@ -12,6 +12,7 @@
 #include "support/recording_logger.h"
 #include "support/temp_home.h"
 
+#include <QCoro/QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -334,6 +335,33 @@ TEST_F(SignInTest, LogoutEndsTheLocalSessionBeforeTheServerAnswers)
     runTask(std::move(pending));
     const QJsonObject sent = QJsonDocument::fromJson(server.requests().last().body).object();
     EXPECT_EQ(sent.value(QStringLiteral("refresh_token")).toString(), refresh);
+}
+
+// Protected storage whose removals finish a moment later, as the platform's do.
+class SlowRemovalStore : public MemoryProtectedStore
+{
+public:
+    QCoro::Task<bool> remove(QString key) override
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        co_return co_await MemoryProtectedStore::remove(key);
+    }
+};
+
+// A window closed while its sign-out runs: the session is still cleared, and nothing of the
+// gone repository is touched when protected storage answers.
+TEST_F(SignInTest, LogoutOutlivesItsRepository)
+{
+    SecureStorageService slowStorage(std::make_shared<SlowRemovalStore>(), NetworkTest::logger);
+    const auto [access, refresh] = signInDemo();
+    runTask(slowStorage.saveTokens(access, refresh));
+    auto closing = std::make_unique<DioAuthRepository>(*client, slowStorage, cache, *connectivity,
+                                                       translations);
+    QCoro::Task<> pending = closing->logout();
+    closing.reset();
+    runTask(std::move(pending));
+    EXPECT_FALSE(runTask(slowStorage.getRefreshToken()).has_value());
+    EXPECT_EQ(server.callCount(QStringLiteral("auth/mobile/logout/")), 0);
 }
 
 TEST_F(SignInTest, NewUserCompletesTheProfileAndTheCachedUserFollows)
