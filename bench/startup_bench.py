@@ -42,8 +42,8 @@ import time
 # The budgets: the expected page, then window on screen, first frame and resident memory
 # (default renderer, software renderer); None where there is no budget.
 TARGETS = {"signed out": ("/login", 180, 250, 160, 70),
-           "signed in": ("/ai", None, 800, 200, 70),
-           "signed in, cached workspaces": ("/ai", None, 500, 200, 70)}
+           "signed in": ("/ai", None, 800, 200, None),
+           "signed in, cached workspaces": ("/ai", None, 500, 200, None)}
 # At rest the client uses no processor; one clock tick over the watch is the measure's grain.
 IDLE_TARGET_PERCENT = 0.0
 

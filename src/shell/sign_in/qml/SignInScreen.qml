@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Media

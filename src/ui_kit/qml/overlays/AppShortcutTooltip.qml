@@ -1,13 +1,11 @@
-pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Vesk.Core
 import Vesk.UiKit
 
 // The kit's hover hint: a small card with a message, optionally a badge and the control's
 // shortcut as a key cap. Put it inside the control and bind `shown` to its hover; with
 // nothing to show it never opens.
-ToolTip {
+Item {
     id: root
 
     property string message: ""
@@ -26,94 +24,36 @@ ToolTip {
     readonly property bool hasShortcut: shortcut !== ""
     readonly property bool hasBadge: badgeLabel.trim() !== ""
     readonly property bool hasContent: hasMessage || hasShortcut || hasBadge
-    property bool cardMade: false
-    readonly property color textColor: isError && !AppColors.dark ? AppColors.card : AppColors.text
+    readonly property bool wanted: shown && hasContent
+    // The card, made the first time the hint is wanted: a window holds dozens of hints, most
+    // of them never shown, and one that shows none need not load the pop-up types at all.
+    property var card: null
+    readonly property bool opened: card !== null && card.opened
 
-    // Above the control when it fits, else below.
-    readonly property bool openBelow: {
-        if (preferBelow || !parent)
-            return true;
-        const top = parent.mapToItem(null, 0, 0).y;
-        return top - implicitHeight - verticalOffset < 0;
-    }
+    // It draws nothing itself; it is visible while its card is.
+    visible: card !== null && card.visible
+    width: 0
+    height: 0
 
-    visible: shown && hasContent
-    // The card is made when the hint first opens: a window holds dozens of hints, most of them
-    // never shown.
-    background: null
-    contentItem: null
-    onAboutToShow: {
-        if (cardMade)
+    function makeCard() {
+        if (!wanted || card !== null || !parent)
             return;
-        cardMade = true;
-        background = cardBackground.createObject(root);
-        contentItem = cardContent.createObject(root);
-    }
-    delay: AppTheme.tooltip.waitDuration
-    leftPadding: 8
-    rightPadding: 8
-    topPadding: 4
-    bottomPadding: 4
-    margins: 4
-    x: parent ? (parent.width - width) / 2 : 0
-    y: openBelow ? (parent ? parent.height : 0) + verticalOffset : -implicitHeight - verticalOffset
-
-    Component {
-        id: cardBackground
-        Item {
-            AppShadow {
-                anchors.fill: parent
-                radius: 6
-                blur: 8
-                offsetY: 2
-                color: AppColors.tooltipShadow
-            }
-            Rectangle {
-                anchors.fill: parent
-                radius: 6
-                color: root.isError ? AppColors.error : AppColors.card
-                border.width: root.isError ? 0 : 1
-                border.color: AppColors.border
-            }
+        const made = Qt.createComponent("AppShortcutTooltipPopup.qml").createObject(parent, {
+                "hint": root
+            });
+        if (!made) {
+            console.warn("The hint's card could not be made");
+            return;
         }
+        // Bound once made, so that it opens after its delay like a hint that was there before.
+        made.visible = Qt.binding(() => root.wanted);
+        card = made;
     }
 
-    Component {
-        id: cardContent
-        Row {
-            LayoutMirroring.enabled: root.textDirection === Qt.RightToLeft || (root.textDirection === -1 && I18n.rightToLeft)
-            LayoutMirroring.childrenInherit: true
-
-            AppText {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: root.hasMessage
-                text: root.message
-                fontSize: 12
-                color: root.textColor
-            }
-            Item {
-                width: 6
-                height: 1
-                visible: root.hasMessage && root.hasBadge
-            }
-            AppBadge {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: root.hasBadge
-                label: root.badgeLabel
-                variant: root.badgeVariant
-                badgeStyle: root.badgeStyle
-                size: AppBadgeLook.Xs
-            }
-            Item {
-                width: 8
-                height: 1
-                visible: root.hasShortcut && (root.hasMessage || root.hasBadge)
-            }
-            AppKbd {
-                anchors.verticalCenter: parent.verticalCenter
-                caption: root.shortcut
-                variant: AppKbd.Standard
-            }
-        }
+    onWantedChanged: makeCard()
+    Component.onCompleted: makeCard()
+    Component.onDestruction: {
+        if (card !== null)
+            card.destroy();
     }
 }
