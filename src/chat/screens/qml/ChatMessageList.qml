@@ -186,6 +186,8 @@ Item {
         interval: 16
         repeat: true
         onTriggered: {
+            // A busy machine can run the passes before the view has laid out its new size.
+            list.forceLayout();
             if (list.resizePinned)
                 list.toEnd();
             else if (list.resizeDistance > 40)
