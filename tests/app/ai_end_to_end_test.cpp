@@ -5,6 +5,7 @@
 // the open conversation from the cache before the server answers. It writes the pages'
 // screenshots (fa and en, light and dark, wide and narrow) to <build>/screenshots/ai_pages.
 
+#include "app/running_client.h"
 #include "core/logging/app_logger.h"
 #include "core/storage/app_settings_file.h"
 #include "core/storage/keychain_protected_store.h"
@@ -44,7 +45,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using AppEntry = int (*)(QQuickView *, int, const char *const *);
+using vesk::test::RunningClient;
 
 using vesk::test::findNamed;
 using vesk::test::fullyShown;
@@ -66,151 +67,6 @@ QList<QQuickItem *> allVisible(QQuickItem *root, const QString &name)
     collectVisible(root, name, out);
     return out;
 }
-
-class RunningClient
-{
-public:
-    explicit RunningClient(AppEntry entry)
-    {
-        window = std::make_unique<QQuickView>();
-        window->setTitle(QStringLiteral("Vesk"));
-        window->setGeometry(10, 10, 1366, 768);
-        vesk::runner::RegisterPlugins(window.get());
-        EXPECT_EQ(entry(window.get(), 0, nullptr), 0);
-    }
-    ~RunningClient() { vesk::test::spin(300ms); }
-
-    QObject *root() const { return window->rootObject(); }
-    QQuickItem *scene() const { return window->contentItem(); }
-    QObject *router() const
-    {
-        return root() ? root()->property("router").value<QObject *>() : nullptr;
-    }
-    QString location() const
-    {
-        return router() ? router()->property("location").toString() : QString();
-    }
-    bool waitForLocation(const QString &expected)
-    {
-        return vesk::test::waitUntil([&] { return location() == expected; }, 15s);
-    }
-    void go(const QString &location)
-    {
-        QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, location));
-    }
-
-    QString toastMessage() const
-    {
-        QSet<QObject *> seen;
-        QObject *host = findNamed(root(), QStringLiteral("toastHost"), seen);
-        QObject *toast = host ? host->property("current").value<QObject *>() : nullptr;
-        return toast ? toast->property("message").toString() : QString();
-    }
-    void dismissToast()
-    {
-        const int id = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
-        QObject *toasts = window->engine()->singletonInstance<QObject *>(id);
-        ASSERT_NE(toasts, nullptr);
-        QMetaObject::invokeMethod(toasts, "dismiss",
-                                  Q_ARG(int, toasts->property("currentId").toInt()));
-        ASSERT_TRUE(vesk::test::waitUntil([&] { return toastMessage().isEmpty(); }));
-        vesk::test::spin(400ms);
-    }
-
-    void setLanguage(const QString &language)
-    {
-        const int id = qmlTypeId("Vesk.Core", 1, 0, "I18n");
-        QObject *i18n = window->engine()->singletonInstance<QObject *>(id);
-        ASSERT_NE(i18n, nullptr);
-        QMetaObject::invokeMethod(i18n, "setLocale", Q_ARG(QString, language));
-        vesk::test::spin(300ms);
-    }
-
-    void setDark(bool dark)
-    {
-        const QColor target = dark ? QColor(0x1C, 0x1B, 0x21) : QColor(0xEF, 0xEF, 0xF3);
-        vesk::updateAppSettingsFile(
-            [dark](QJsonObject &file) { file.insert("themeMode", dark ? "dark" : "light"); },
-            *vesk::AppLogger::create());
-        ASSERT_TRUE(vesk::test::waitUntil(
-            [&] { return root()->property("color").value<QColor>() == target; }));
-        vesk::test::spin(300ms);
-    }
-
-    void screenshot(const QString &name)
-    {
-        QDir().mkpath(QStringLiteral(VESK_SCREENSHOT_DIR));
-        const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        ASSERT_TRUE(image.save(QStringLiteral(VESK_SCREENSHOT_DIR "/") + name + ".png"));
-    }
-
-    void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
-    {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window.get(), button, {}, centre.toPoint());
-    }
-    void clickNamed(const QString &name)
-    {
-        QQuickItem *item = nullptr;
-        ASSERT_TRUE(vesk::test::waitUntil([&] {
-            return fullyShown(item = visibleNamed(scene(), name));
-        })) << name.toStdString();
-        click(item);
-    }
-
-    void type(QQuickItem *item, const QString &text)
-    {
-        item->forceActiveFocus();
-        for (const QChar c : text) {
-            const auto key =
-                c.isDigit() && c.unicode() < 128 ? Qt::Key(c.unicode()) : Qt::Key_unknown;
-            QTest::sendKeyEvent(QTest::Press, window.get(), key, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, window.get(), key, QString(c), Qt::NoModifier);
-        }
-    }
-
-    // Files dragged from the desktop and dropped on the item.
-    void dropFiles(QQuickItem *item, const QStringList &paths)
-    {
-        QMimeData mime;
-        QList<QUrl> urls;
-        for (const QString &path : paths)
-            urls.append(QUrl::fromLocalFile(path));
-        mime.setUrls(urls);
-        const QPoint over =
-            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QDragEnterEvent enter(over, Qt::CopyAction, &mime, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(window.get(), &enter);
-        QDragMoveEvent move(over, Qt::CopyAction, &mime, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(window.get(), &move);
-        QDropEvent drop(QPointF(over), Qt::CopyAction, &mime, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(window.get(), &drop);
-    }
-
-    void signInAsDemo()
-    {
-        ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
-        ASSERT_TRUE(
-            vesk::test::waitUntil([&] { return fullyShown(visibleNamed(root(), "phoneField")); }));
-        QSet<QObject *> seen;
-        QObject *phoneField = findNamed(root(), QStringLiteral("phoneField"), seen);
-        QSet<QObject *> seenEditor;
-        auto *phoneEditor =
-            qobject_cast<QQuickItem *>(findNamed(phoneField, QStringLiteral("editor"), seenEditor));
-        ASSERT_NE(phoneEditor, nullptr);
-        phoneEditor->setProperty("text", QString());
-        type(phoneEditor, QString::fromLatin1(vesk::dev::DevServer::kDemoPhone).mid(1));
-        click(visibleNamed(root(), "getOtpButton"));
-        ASSERT_TRUE(
-            vesk::test::waitUntil([&] { return visibleNamed(root(), "codeInput") != nullptr; }));
-        type(visibleNamed(root(), "codeInput"),
-             QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
-        ASSERT_TRUE(waitForLocation(QStringLiteral("/ai")));
-    }
-
-    std::unique_ptr<QQuickView> window;
-};
 
 // The open conversation's messages as the page's list model holds them, each as a map of its
 // roles by name (the code image's types are not linked here).
@@ -245,41 +101,8 @@ QStringList historyIds(QQuickItem *scene)
     return ids;
 }
 
-class AiEndToEndTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        server = new vesk::dev::DevServer;
-        const quint16 port = server->listenLocal();
-        ASSERT_NE(port, 0);
-        qputenv("VESK_BACKEND_URL", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
-    void SetUp() override
-    {
-        library.setFileName(QDir(QStringLiteral("data")).absoluteFilePath(QStringLiteral("app")));
-        entry = reinterpret_cast<AppEntry>(library.resolve("vesk_app_main"));
-        ASSERT_NE(entry, nullptr) << qPrintable(library.errorString());
-    }
-
-    void TearDown() override
-    {
-        vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>(),
-                                           vesk::AppLogger::create());
-        vesk::test::runTask(storage.clearAll());
-    }
-
-    static inline vesk::dev::DevServer *server = nullptr;
-    vesk::test::TempHome home;
-    QLibrary library;
-    AppEntry entry = nullptr;
-};
+class AiEndToEndTest : public vesk::test::ClientTest
+{};
 
 TEST_F(AiEndToEndTest, AiPagesWalk)
 {

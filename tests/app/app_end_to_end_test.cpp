@@ -2,6 +2,7 @@
 // backend on a loopback port: signed out on the sign-in page, through phone and code to
 // "/ai", restarted signed in, and signed out by a sign-out that another process wrote.
 
+#include "app/running_client.h"
 #include "core/logging/app_logger.h"
 #include "core/records/user_profile.h"
 #include "core/storage/app_settings_file.h"
@@ -48,7 +49,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using AppEntry = int (*)(QQuickView *, int, const char *const *);
+using vesk::test::RunningClient;
 
 using vesk::test::findNamed;
 using vesk::test::fullyShown;
@@ -77,215 +78,24 @@ bool hasPersianDigit(const QString &text)
                        [](QChar c) { return c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9; });
 }
 
-// One start of the client in its own main window, as the runner does it.
-class RunningClient
+// The title bar's strip of the window, as a picture of its own.
+void titleBarScreenshot(RunningClient &client, const QString &name)
 {
-public:
-    // The arguments are those after the program name, as the runner hands them over.
-    explicit RunningClient(AppEntry entry, std::vector<const char *> arguments = {})
-    {
-        window = std::make_unique<QQuickView>();
-        window->setTitle(QStringLiteral("Vesk"));
-        window->setGeometry(10, 10, 1366, 768);
-        vesk::runner::RegisterPlugins(window.get());
-        EXPECT_EQ(entry(window.get(), int(arguments.size()), arguments.data()), 0);
-    }
+    QDir().mkpath(QStringLiteral(VESK_SHELL_SCREENSHOT_DIR));
+    auto *bar = visibleNamed(client.root(), QStringLiteral("windowTitleBar"));
+    ASSERT_NE(bar, nullptr);
+    const QImage image = client.window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    const qreal scale = image.devicePixelRatio();
+    const QRectF strip = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    const QImage cropped =
+        image.copy(QRectF(strip.topLeft() * scale, strip.size() * scale).toAlignedRect());
+    ASSERT_TRUE(cropped.save(QStringLiteral(VESK_SHELL_SCREENSHOT_DIR "/") + name + ".png"));
+}
 
-    QObject *root() const { return window->rootObject(); }
-    QObject *router() const
-    {
-        return root() ? root()->property("router").value<QObject *>() : nullptr;
-    }
-    QString location() const
-    {
-        return router() ? router()->property("location").toString() : QString();
-    }
-    bool waitForLocation(const QString &expected)
-    {
-        return vesk::test::waitUntil([&] { return location() == expected; }, 15s);
-    }
-
-    QObject *auth() const { return root() ? root()->property("auth").value<QObject *>() : nullptr; }
-    QString toastMessage() const
-    {
-        QObject *host = findNamed(root(), QStringLiteral("toastHost"));
-        QObject *toast = host ? host->property("current").value<QObject *>() : nullptr;
-        return toast ? toast->property("message").toString() : QString();
-    }
-
-    void setLanguage(const QString &language)
-    {
-        const int id = qmlTypeId("Vesk.Core", 1, 0, "I18n");
-        QObject *i18n = window->engine()->singletonInstance<QObject *>(id);
-        ASSERT_NE(i18n, nullptr);
-        // The texts change at once; positioners lay the page out again before the next frame.
-        int frames = 0;
-        QObject context;
-        QObject::connect(window.get(), &QQuickWindow::frameSwapped, &context, [&] { ++frames; });
-        QMetaObject::invokeMethod(i18n, "setLocale", Q_ARG(QString, language));
-        ASSERT_TRUE(vesk::test::waitUntil([&] { return frames > 0; }));
-    }
-
-    void screenshot(const QString &name)
-    {
-        QDir().mkpath(QStringLiteral(VESK_SCREENSHOT_DIR));
-        const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        ASSERT_TRUE(image.save(QStringLiteral(VESK_SCREENSHOT_DIR "/") + name + ".png"));
-    }
-
-    // Takes the shown toast away, so that it does not reach into a picture.
-    void dismissToast()
-    {
-        const int id = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
-        QObject *toasts = window->engine()->singletonInstance<QObject *>(id);
-        ASSERT_NE(toasts, nullptr);
-        QMetaObject::invokeMethod(toasts, "dismiss",
-                                  Q_ARG(int, toasts->property("currentId").toInt()));
-        ASSERT_TRUE(vesk::test::waitUntil([&] { return toastMessage().isEmpty(); }));
-        vesk::test::spin(400ms);
-    }
-
-    // The title bar's strip of the window, as a picture of its own.
-    void titleBarScreenshot(const QString &name)
-    {
-        QDir().mkpath(QStringLiteral(VESK_SHELL_SCREENSHOT_DIR));
-        auto *bar = visibleNamed(root(), QStringLiteral("windowTitleBar"));
-        ASSERT_NE(bar, nullptr);
-        const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        const qreal scale = image.devicePixelRatio();
-        const QRectF strip = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
-        const QImage cropped =
-            image.copy(QRectF(strip.topLeft() * scale, strip.size() * scale).toAlignedRect());
-        ASSERT_TRUE(cropped.save(QStringLiteral(VESK_SHELL_SCREENSHOT_DIR "/") + name + ".png"));
-    }
-
-    // Signs in with the demo account through the sign-in screens.
-    void signInAsDemo()
-    {
-        ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
-        ASSERT_TRUE(
-            vesk::test::waitUntil([&] { return fullyShown(visibleNamed(root(), "phoneField")); }));
-        auto *phoneEditor =
-            qobject_cast<QQuickItem *>(findNamed(findNamed(root(), "phoneField"), "editor"));
-        phoneEditor->setProperty("text", QString());
-        type(phoneEditor, QString::fromLatin1(vesk::dev::DevServer::kDemoPhone).mid(1));
-        click(visibleNamed(root(), "getOtpButton"));
-        ASSERT_TRUE(
-            vesk::test::waitUntil([&] { return visibleNamed(root(), "codeInput") != nullptr; }));
-        type(visibleNamed(root(), "codeInput"),
-             QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
-        ASSERT_TRUE(waitForLocation(QStringLiteral("/ai")));
-    }
-
-    // Switches the theme through the settings file, as the settings sheet does, and waits for
-    // the fade to end.
-    void setDark(bool dark)
-    {
-        // The surface colour of each theme.
-        const QColor target = dark ? QColor(0x1C, 0x1B, 0x21) : QColor(0xEF, 0xEF, 0xF3);
-        vesk::updateAppSettingsFile(
-            [dark](QJsonObject &file) { file.insert("themeMode", dark ? "dark" : "light"); },
-            *vesk::AppLogger::create());
-        ASSERT_TRUE(vesk::test::waitUntil(
-            [&] { return root()->property("color").value<QColor>() == target; }));
-        vesk::test::spin(300ms);
-    }
-
-    void click(QQuickItem *item)
-    {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
-
-    void type(QQuickItem *item, const QString &text)
-    {
-        item->forceActiveFocus();
-        typeIntoFocus(text);
-    }
-
-    // Keys to whatever has the keyboard focus.
-    void typeIntoFocus(const QString &text)
-    {
-        for (const QChar c : text) {
-            const auto key =
-                c.isDigit() && c.unicode() < 128 ? Qt::Key(c.unicode()) : Qt::Key_unknown;
-            QTest::sendKeyEvent(QTest::Press, window.get(), key, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, window.get(), key, QString(c), Qt::NoModifier);
-        }
-    }
-
-    void press(Qt::Key key) { QTest::keyClick(window.get(), key); }
-
-    QQuickItem *focusedItem() const { return window->activeFocusItem(); }
-
-    // A number the backend has not seen, through code to the profile step.
-    void reachProfileStep(const QString &phone)
-    {
-        ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
-        ASSERT_TRUE(
-            vesk::test::waitUntil([&] { return fullyShown(visibleNamed(root(), "phoneField")); }));
-        auto *phoneEditor =
-            qobject_cast<QQuickItem *>(findNamed(findNamed(root(), "phoneField"), "editor"));
-        phoneEditor->setProperty("text", QString());
-        type(phoneEditor, phone);
-        click(visibleNamed(root(), "getOtpButton"));
-        ASSERT_TRUE(
-            vesk::test::waitUntil([&] { return visibleNamed(root(), "codeInput") != nullptr; }));
-        type(visibleNamed(root(), "codeInput"),
-             QString::fromLatin1(vesk::dev::DevServer::kDemoCode));
-        ASSERT_TRUE(vesk::test::waitUntil(
-            [&] { return fullyShown(visibleNamed(root(), "userNameField")); }));
-    }
-
-    // As the program does before it quits: protected-storage writes still on their way (a
-    // sign-in's tokens, a sign-out's removals) finish before the window's services go, so that
-    // none of them resumes into a service that is gone. The code image keeps its session store
-    // to itself, so the test gives the event loop the time those writes take.
-    ~RunningClient() { vesk::test::spin(300ms); }
-
-    std::unique_ptr<QQuickView> window;
-};
-
-class AppEndToEndTest : public ::testing::Test
+class AppEndToEndTest : public vesk::test::ClientTest
 {
 protected:
-    // One backend for the whole suite: the client's HTTP client is process-wide and keeps the
-    // backend address it first read.
-    static void SetUpTestSuite()
-    {
-        server = new vesk::dev::DevServer;
-        const quint16 port = server->listenLocal();
-        ASSERT_NE(port, 0);
-        qputenv("VESK_BACKEND_URL", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
-    void SetUp() override
-    {
-        library.setFileName(QDir(QStringLiteral("data")).absoluteFilePath(QStringLiteral("app")));
-        entry = reinterpret_cast<AppEntry>(library.resolve("vesk_app_main"));
-        ASSERT_NE(entry, nullptr) << qPrintable(library.errorString());
-    }
-
-    // Protected storage is shared by every start in this keyring, whatever its home folder: a
-    // session a test leaves behind (a failed step, a sign-out still in flight) would sign the
-    // next start in.
-    void TearDown() override { signOutEverywhere(); }
-
-    // No session left by an earlier test.
-    static void signOutEverywhere()
-    {
-        vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>(),
-                                           vesk::AppLogger::create());
-        vesk::test::runTask(storage.clearAll());
-    }
-
     static bool holdsAccessToken()
     {
         vesk::SecureStorageService storage(std::make_shared<vesk::KeychainProtectedStore>(),
@@ -301,11 +111,6 @@ protected:
             return {};
         return QJsonDocument::fromJson(file.readAll()).object();
     }
-
-    static inline vesk::dev::DevServer *server = nullptr;
-    vesk::test::TempHome home;
-    QLibrary library;
-    AppEntry entry = nullptr;
 };
 
 TEST_F(AppEndToEndTest, SecondaryWindowWithoutAReadableTokenStartsSignedOut)
@@ -719,7 +524,8 @@ TEST_F(AppEndToEndTest, TitleBarSignedInAndItsOfflinePill)
             for (const QString &wanted : {QStringLiteral("fa"), QStringLiteral("en")}) {
                 showLanguage(wanted);
                 vesk::test::spin(200ms);
-                client.titleBarScreenshot(
+                titleBarScreenshot(
+                    client,
                     QStringLiteral("%1_%2_%3").arg(prefix, dark ? "dark" : "light", wanted));
             }
         }
