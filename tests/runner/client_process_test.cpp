@@ -19,6 +19,7 @@
 
 #include "support/loopback.h"
 #include "support/program.h"
+#include "support/qml_warning_gate.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
@@ -226,6 +227,9 @@ protected:
             client.kill();
             client.waitForFinished(5000);
         }
+        // The program's QML warned of nothing the allow-list does not name.
+        log += client.readAllStandardError();
+        EXPECT_EQ(vesk::test::unexpectedQmlWarningsIn(QString::fromUtf8(log)), QStringList());
     }
 
     // Starts the program in this test's home; an empty display means offscreen.

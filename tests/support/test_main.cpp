@@ -1,13 +1,29 @@
 // The GoogleTest main of every C++ test: the tests run inside a QApplication so that async
-// code runs on a real event loop, as it does in the client.
+// code runs on a real event loop, as it does in the client. A QML warning fails the test it
+// happened in (support/qml_warning_gate.h); one outside any test fails the run.
+
+#include "support/qml_warning_gate.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    static std::atomic_bool outsideTests = false;
+    vesk::test::installQmlWarningGate([](const QString &description, const QString &) {
+        if (::testing::UnitTest::GetInstance()->current_test_info()) {
+            ADD_FAILURE() << description.toStdString();
+            return;
+        }
+        outsideTests = true;
+        std::fprintf(stderr, "%s (outside any test)\n", description.toUtf8().constData());
+    });
+    const int failed = RUN_ALL_TESTS();
+    return failed != 0 || outsideTests ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 
+#include <atomic>
 #include <cstdio>
 
 namespace vesk {
@@ -83,6 +84,10 @@ void LogFacility::removeSink(int handle)
 }
 
 namespace {
+// The handler the facility took the place of, when it is not Qt's own (which would print every
+// line a second time): a test's gate in front of the client still sees every message.
+std::atomic<QtMessageHandler> handedOnTo = nullptr;
+
 void qtMessageToFacility(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     LogLevel level = LogLevel::Debug;
@@ -105,12 +110,19 @@ void qtMessageToFacility(QtMsgType type, const QMessageLogContext &context, cons
                                  ? QString::fromUtf8(context.category)
                                  : logLevelName(level);
     LogFacility::instance().write({level, category, text, {}, {}, {}, {}});
+    if (QtMessageHandler previous = handedOnTo.load())
+        previous(type, context, text);
 }
 } // namespace
 
 void LogFacility::captureQtMessages()
 {
-    qInstallMessageHandler(qtMessageToFacility);
+    // Installing no handler puts Qt's own back, and the next install returns it by address.
+    const QtMessageHandler current = qInstallMessageHandler(nullptr);
+    const QtMessageHandler builtin = qInstallMessageHandler(current);
+    const QtMessageHandler previous = qInstallMessageHandler(qtMessageToFacility);
+    if (previous != qtMessageToFacility)
+        handedOnTo = previous == builtin ? nullptr : previous;
 }
 
 namespace {

@@ -53,12 +53,15 @@ protected:
         LogFacility::instance().setPrinting(false);
         start_ = LogFacility::instance().history().size();
         services.window = &window;
+        // The start puts the facility's handler in; the one before it comes back afterwards.
+        handler_ = qInstallMessageHandler(nullptr);
+        qInstallMessageHandler(handler_);
     }
     void TearDown() override
     {
         // Let the reveal's fallback timer fire while this test's window still exists.
         test::spin(std::chrono::milliseconds(Bootstrap::kRevealFallbackMs + 50));
-        qInstallMessageHandler(nullptr);
+        qInstallMessageHandler(handler_);
         LogFacility::instance().setPrinting(true);
     }
     QStringList log() const { return messagesSince(start_); }
@@ -67,6 +70,7 @@ protected:
     FakeWindow window;
     BootstrapServices services;
     std::size_t start_ = 0;
+    QtMessageHandler handler_ = nullptr;
 };
 
 TEST_F(BootstrapTest, LogsTheStartAndTheSessionStatusInOrder)

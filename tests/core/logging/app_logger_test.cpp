@@ -60,15 +60,38 @@ TEST_F(AppLoggerTest, TheLastCreatedLoggerIsTheProcessLogger)
 
 TEST_F(AppLoggerTest, QtMessagesReachTheFacilityWithTheirCategory)
 {
+    const QtMessageHandler before = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(before);
     LogFacility::instance().captureQtMessages();
     auto sink = std::make_shared<CapturedLog>();
     const int handle = LogFacility::instance().addSink(sink);
     qWarning("plain warning");
     LogFacility::instance().removeSink(handle);
-    qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(before);
     ASSERT_EQ(sink->records.size(), 1u);
     EXPECT_EQ(sink->records[0].level, LogLevel::Warning);
     EXPECT_EQ(sink->records[0].title, "warning");
+}
+
+// A handler that was there before the facility (a test's gate in front of the client) keeps
+// seeing every message.
+QStringList handedOn;
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    handedOn.append(text);
+}
+
+TEST_F(AppLoggerTest, QtMessagesAreHandedOnToTheHandlerTheFacilityReplaced)
+{
+    const QtMessageHandler before = qInstallMessageHandler(keepMessage);
+    LogFacility::instance().captureQtMessages();
+    auto sink = std::make_shared<CapturedLog>();
+    const int handle = LogFacility::instance().addSink(sink);
+    qWarning("seen by both");
+    LogFacility::instance().removeSink(handle);
+    qInstallMessageHandler(before);
+    EXPECT_EQ(handedOn, QStringList{QStringLiteral("seen by both")});
+    EXPECT_TRUE(sink->contains(QStringLiteral("seen by both")));
 }
 
 } // namespace

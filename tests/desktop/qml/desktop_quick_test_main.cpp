@@ -7,6 +7,7 @@
 #include "core/locale/shamsi_holiday_store.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/engine_services.h"
+#include "support/qml_warning_gate.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
 
 #include <QDir>
@@ -39,6 +40,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        vesk::test::installQuickTestQmlWarningGate();
         engine->addImportPath(QStringLiteral("qrc:/"));
         QDir().mkpath(QStringLiteral(VESK_SCREENSHOT_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("screenshotDir"),

@@ -25,6 +25,7 @@
 #include "mail/mail_plan_status_notifier.h"
 #include "mail/screens/mail_screens.h"
 #include "support/demo_session.h"
+#include "support/qml_warning_gate.h"
 #include "support/view_test_engine.h"
 #include "ui_kit/images/avatar_images.h"
 #include "ui_kit/images/media_url.h"
@@ -201,6 +202,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        vesk::test::installQuickTestQmlWarningGate();
         vesk::test::prepareViewTestEngine(engine, QStringLiteral(VESK_SCREENSHOT_DIR), &harness_,
                                           translations_, logger_, holidays_, overlays_);
         vesk::AvatarImages::install(engine, vesk::mediaUrlResolverFor(server_->baseAddress()),

@@ -28,6 +28,7 @@
 #include "shell/shell_services.h"
 #include "shell/shell_view_model.h"
 #include "support/demo_session.h"
+#include "support/qml_warning_gate.h"
 #include "support/run_task.h"
 #include "support/view_test_engine.h"
 #include "ui_kit/images/avatar_images.h"
@@ -181,6 +182,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        vesk::test::installQuickTestQmlWarningGate();
         vesk::test::prepareViewTestEngine(engine, QStringLiteral(VESK_SCREENSHOT_DIR), &harness_,
                                           translations_, logger_, holidays_, overlays_);
         vesk::AvatarImages::install(engine, vesk::mediaUrlResolverFor(server_->baseAddress()),

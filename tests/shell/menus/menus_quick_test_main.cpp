@@ -26,6 +26,7 @@
 #include "shell/shell_view_model.h"
 #include "shell/switchers/workspace_switcher_view_model.h"
 #include "support/demo_session.h"
+#include "support/qml_warning_gate.h"
 #include "support/run_task.h"
 #include "ui_kit/images/avatar_images.h"
 #include "ui_kit/images/media_url.h"
@@ -113,6 +114,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        vesk::test::installQuickTestQmlWarningGate();
         engine->addImportPath(QStringLiteral("qrc:/"));
         QDir().mkpath(QStringLiteral(VESK_SCREENSHOT_DIR));
         QQmlContext *context = engine->rootContext();

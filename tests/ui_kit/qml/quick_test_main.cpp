@@ -32,6 +32,7 @@
 #include "media/media_session.h"
 #include "media/qt_media_playback.h"
 #include "screenshot_comparison.h"
+#include "support/qml_warning_gate.h"
 #include "ui_kit/images/avatar_images.h"
 #include "ui_kit/images/media_url.h"
 #include "ui_kit/images/network_image_cache.h"
@@ -241,6 +242,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        vesk::test::installQuickTestQmlWarningGate();
         engine->addImportPath(QStringLiteral("qrc:/"));
         QDir().mkpath(QStringLiteral(VESK_SCREENSHOT_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("screenshotDir"),

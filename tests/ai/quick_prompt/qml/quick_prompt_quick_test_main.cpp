@@ -8,6 +8,7 @@
 #include "core/i18n/translation_service.h"
 #include "core/locale/shamsi_holiday_store.h"
 #include "core/logging/app_logger.h"
+#include "support/qml_warning_gate.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
 
 #include "../fake_prompt_window.h"
@@ -95,6 +96,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        vesk::test::installQuickTestQmlWarningGate();
         vesk::test::prepareViewTestEngine(engine, QStringLiteral(VESK_SCREENSHOT_DIR), &prompts_,
                                           translations_, logger_, *holidays_, overlays_);
     }

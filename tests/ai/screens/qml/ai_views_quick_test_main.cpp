@@ -20,6 +20,7 @@
 #include "media/data/file_opener.h"
 #include "media/data/trusted_local_files.h"
 #include "media/media_session.h"
+#include "support/qml_warning_gate.h"
 #include "ui_kit/images/avatar_images.h"
 #include "ui_kit/images/media_url.h"
 #include "ui_kit/images/network_image_cache.h"
@@ -156,6 +157,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        vesk::test::installQuickTestQmlWarningGate();
         engine->addImportPath(QStringLiteral("qrc:/"));
         QDir().mkpath(QStringLiteral(VESK_SCREENSHOT_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("screenshotDir"),

@@ -19,6 +19,7 @@
 #include "devserver/task_store.h"
 #include "devserver/workspace_store.h"
 #include "support/demo_session.h"
+#include "support/qml_warning_gate.h"
 #include "support/run_task.h"
 #include "support/view_test_engine.h"
 #include "tasks/board/task_board_screen_model.h"
@@ -192,6 +193,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        vesk::test::installQuickTestQmlWarningGate();
         vesk::test::prepareViewTestEngine(engine, QStringLiteral(VESK_SCREENSHOT_DIR), &harness_,
                                           translations_, logger_, holidays_, overlays_);
     }

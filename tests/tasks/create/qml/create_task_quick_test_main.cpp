@@ -17,6 +17,7 @@
 #include "devserver/dev_server.h"
 #include "devserver/workspace_store.h"
 #include "support/demo_session.h"
+#include "support/qml_warning_gate.h"
 #include "support/view_test_engine.h"
 #include "tasks/create/create_task_dialog_state.h"
 #include "tasks/create/task_creation_shell_access.h"
@@ -139,6 +140,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        vesk::test::installQuickTestQmlWarningGate();
         vesk::test::prepareViewTestEngine(engine, QStringLiteral(VESK_SCREENSHOT_DIR), &harness_,
                                           translations_, logger_, holidays_, overlays_);
     }

@@ -26,6 +26,7 @@
 #include "media/data/trusted_local_files.h"
 #include "media/media_session.h"
 #include "support/demo_session.h"
+#include "support/qml_warning_gate.h"
 #include "support/view_test_engine.h"
 #include "tasks/data/dio_task_repository.h"
 #include "tasks/data/task_cache_service.h"
@@ -252,6 +253,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        vesk::test::installQuickTestQmlWarningGate();
         vesk::test::prepareViewTestEngine(engine, QStringLiteral(VESK_SCREENSHOT_DIR), &harness_,
                                           translations_, logger_, holidays_, overlays_);
         vesk::AvatarImages::install(engine, vesk::mediaUrlResolverFor(server_->baseAddress()),
