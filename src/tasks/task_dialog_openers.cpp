@@ -54,15 +54,17 @@ void TaskDialogOpeners::showTaskDetailDialog(QQuickItem *context, const QString 
         model = detailModel_(taskId, initialTask);
         properties.insert(QStringLiteral("model"), QVariant::fromValue(model.data()));
     }
-    QObject *dialog =
-        dialogs_.open(detailDialog_, context, id, true, properties,
-                      [onClosed = std::move(onClosed), model](const QVariant &result) {
-                          if (model)
-                              model->deleteLater();
-                          if (onClosed)
-                              onClosed(taskOf(result));
-                      });
-    if (!dialog && model)
+    QObject *dialog = dialogs_.open(detailDialog_, context, id, true, properties,
+                                    [onClosed = std::move(onClosed)](const QVariant &result) {
+                                        if (onClosed)
+                                            onClosed(taskOf(result));
+                                    });
+    // The model goes after the dialog, not when the dialog gives its result: the dialog's
+    // bindings read it until the dialog itself is gone, and a model deleted first would leave
+    // every one of them reading a property of null.
+    if (model && dialog)
+        QObject::connect(dialog, &QObject::destroyed, model, &QObject::deleteLater);
+    else if (model)
         model->deleteLater();
 }
 
