@@ -74,7 +74,8 @@ Rectangle {
                 required property int index
                 shimmer: root.shimmer
                 taskIndex: index
-                width: parent.width
+                // The column by its id: a delegate has no parent yet while it is made.
+                width: content.width
             }
         }
     }
