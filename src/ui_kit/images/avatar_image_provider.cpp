@@ -98,6 +98,15 @@ public slots:
             error_ = QStringLiteral("the picture cannot be drawn");
         emit finished();
     }
+    // The server has no picture at the address: an ordinary case, not an error the Image
+    // would warn about. A clear pixel stands in until the view, told by AvatarImages, shows
+    // its letter instead.
+    void deliverMissing()
+    {
+        image_ = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image_.fill(Qt::transparent);
+        emit finished();
+    }
 
 private:
     QImage image_;
@@ -121,13 +130,14 @@ private:
     QSize size_;
 };
 
-// Carries a download's bytes from the network cache's thread back to the response.
+// Carries a download's bytes (or that the server has no picture) from the network cache's
+// thread back to the response.
 class DownloadRelay : public QObject
 {
     Q_OBJECT
 
 signals:
-    void done(const QByteArray &bytes);
+    void done(const QByteArray &bytes, bool missing);
 };
 
 // Draws downloaded bytes on the thread pool.
@@ -304,7 +314,11 @@ QQuickImageResponse *AvatarImageProvider::requestImageResponse(const QString &id
     const bool svg = kind == QLatin1String("netsvg");
     auto *relay = new DownloadRelay();
     QObject::connect(relay, &DownloadRelay::done, response,
-                     [response, svg, requestedSize](const QByteArray &bytes) {
+                     [response, svg, requestedSize](const QByteArray &bytes, bool missing) {
+                         if (missing) {
+                             response->deliverMissing();
+                             return;
+                         }
                          auto *render = new DownloadRender(bytes, svg, requestedSize);
                          QObject::connect(render, &DownloadRender::done, response,
                                           &AvatarImageResponse::deliver);
@@ -314,7 +328,7 @@ QQuickImageResponse *AvatarImageProvider::requestImageResponse(const QString &id
         QMetaObject::invokeMethod(
             relay,
             [relay] {
-                emit relay->done({});
+                emit relay->done({}, false);
                 relay->deleteLater();
             },
             Qt::QueuedConnection);
@@ -324,8 +338,9 @@ QQuickImageResponse *AvatarImageProvider::requestImageResponse(const QString &id
     QMetaObject::invokeMethod(
         network_.get(),
         [network = network_, relay, address, svg] {
-            network->fetch(address, svg, relay, [relay](const QByteArray &bytes) {
-                emit relay->done(bytes);
+            NetworkImageCache *cache = network.get();
+            network->fetch(address, svg, relay, [relay, cache, address](const QByteArray &bytes) {
+                emit relay->done(bytes, bytes.isEmpty() && cache->isMissing(address));
                 relay->deleteLater();
             });
         },

@@ -1,6 +1,7 @@
 #include "avatar_images.h"
 
 #include "ui_kit/images/avatar_image_provider.h"
+#include "ui_kit/images/network_image_cache.h"
 
 #include <cmath>
 
@@ -57,15 +58,32 @@ AvatarImages *AvatarImages::forEngine(QQmlEngine *engine)
 void AvatarImages::install(QQmlEngine *engine, MediaUrlResolver resolver,
                            std::shared_ptr<NetworkImageCache> network)
 {
-    forEngine(engine)->setMediaUrlResolver(std::move(resolver));
+    AvatarImages *images = forEngine(engine);
+    images->setMediaUrlResolver(std::move(resolver));
+    images->setNetwork(network);
     setProvider(engine, std::move(network));
+}
+
+void AvatarImages::setNetwork(std::shared_ptr<NetworkImageCache> network)
+{
+    disconnect(missingConnection_);
+    network_ = std::move(network);
+    if (network_)
+        missingConnection_ = connect(network_.get(), &NetworkImageCache::missing, this, [this] {
+            ++missingPictures_;
+            emit missingPicturesChanged();
+        });
 }
 
 AvatarPicture AvatarImages::avatarImage(const QString &source, double size, bool staged,
                                         const QColor &tint) const
 {
-    const AvatarImage image = decideAvatarImage(
+    AvatarImage image = decideAvatarImage(
         source, size, staged ? AvatarSourceOrigin::staged : AvatarSourceOrigin::remote, resolver_);
+    const bool network = image.kind == AvatarImage::Kind::networkRaster ||
+                         image.kind == AvatarImage::Kind::networkSvg;
+    if (network && network_ && network_->isMissing(QUrl(image.location)))
+        image = AvatarImage{};
     AvatarPicture picture;
     picture.kind = kindFor(image.kind);
     picture.source = AvatarImageProvider::urlFor(image, tint);

@@ -30,6 +30,9 @@ class AvatarImages : public QObject
     // and `subtitle`), given by the module that owns it; none means a tap opens nothing.
     Q_PROPERTY(QQmlComponent *previewDialog READ previewDialog WRITE setPreviewDialog NOTIFY
                    previewDialogChanged)
+    // How many network addresses the server has said have no picture; a binding that calls
+    // avatarImage reads it, so that a view of such an address turns to its letter.
+    Q_PROPERTY(int missingPictures READ missingPictures NOTIFY missingPicturesChanged)
 
 public:
     // AvatarImage::Kind, for QML.
@@ -60,9 +63,12 @@ public:
                         std::shared_ptr<NetworkImageCache> network);
 
     void setMediaUrlResolver(MediaUrlResolver resolver) { resolver_ = std::move(resolver); }
+    // The network picture cache whose missing addresses the decision turns into the letter.
+    void setNetwork(std::shared_ptr<NetworkImageCache> network);
 
     // `staged` is true only for files the user picked or cropped in this client; SVG assets
-    // are tinted with `tint` (the theme's text colour).
+    // are tinted with `tint` (the theme's text colour). A network picture the server has
+    // said is missing is the letter fallback.
     Q_INVOKABLE vesk::AvatarPicture avatarImage(const QString &source, double size,
                                                 bool staged = false,
                                                 const QColor &tint = QColor()) const;
@@ -78,11 +84,17 @@ public:
     // avatars never open it does not build it at start. A component set directly wins.
     void setPreviewDialogSource(QQmlEngine *engine, const QUrl &source);
 
+    int missingPictures() const { return missingPictures_; }
+
 signals:
     void previewDialogChanged();
+    void missingPicturesChanged();
 
 private:
     MediaUrlResolver resolver_;
+    std::shared_ptr<NetworkImageCache> network_;
+    QMetaObject::Connection missingConnection_;
+    int missingPictures_ = 0;
     // Made from previewSource_ on the first read when nothing was set.
     mutable QPointer<QQmlComponent> previewDialog_;
     QPointer<QQmlEngine> previewEngine_;

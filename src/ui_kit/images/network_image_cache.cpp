@@ -1,5 +1,8 @@
 #include "network_image_cache.h"
 
+#include "core/logging/app_logger.h"
+#include "core/logging/log_redaction.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -75,7 +78,7 @@ void NetworkImageCache::store(const QUrl &address, const QByteArray &bytes)
 void NetworkImageCache::fetch(const QUrl &address, bool svg, QObject *context,
                               std::function<void(const QByteArray &)> done)
 {
-    if (!isWebAddress(address)) {
+    if (!isWebAddress(address) || missing_.contains(address)) {
         done({});
         return;
     }
@@ -98,6 +101,16 @@ void NetworkImageCache::fetch(const QUrl &address, bool svg, QObject *context,
                     return;
                 const int status =
                     reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                if ((status == 404 || status == 410) && !missing_.contains(address) &&
+                    missing_.size() < kMostMissing) {
+                    missing_.insert(address);
+                    AppLogger::instance()->info(
+                        QStringLiteral("NetworkImageCache: no picture at %1 (HTTP %2); the "
+                                       "letter is shown for it")
+                            .arg(LogRedaction::maskUrl(address))
+                            .arg(status));
+                    emit missing(address);
+                }
                 if (reply->error() != QNetworkReply::NoError || status != 200 ||
                     !isWebAddress(reply->url())) {
                     done({});

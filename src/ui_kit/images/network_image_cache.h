@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -17,6 +18,9 @@ namespace vesk {
 // credentials and no cookies (pictures may come from any host), follow only redirects that
 // stay on http(s) and never go from https to http. Raster pictures are stored at most
 // `kLargestStoredSide` pixels on a side, so that the cache holds avatars, not photographs.
+// An address the server answers "not found" (404, 410) for is an ordinary case (a person's
+// removed picture): it is logged once, kept as missing for the session and never downloaded
+// again, so that every view that paints it shows its letter without asking.
 class NetworkImageCache : public QObject
 {
     Q_OBJECT
@@ -24,6 +28,8 @@ class NetworkImageCache : public QObject
 public:
     static constexpr int kLargestStoredSide = 400;
     static constexpr qint64 kDefaultCacheBytes = 64 * 1024 * 1024;
+    // The missing addresses kept; past it, more are asked for again (and found missing again).
+    static constexpr qsizetype kMostMissing = 4096;
 
     explicit NetworkImageCache(const QString &folder, QObject *parent = nullptr);
 
@@ -42,12 +48,20 @@ public:
     // Forgets the stored file of the address, so that its next fetch downloads it again.
     void remove(const QUrl &address);
 
+    // Whether the server said the address has no picture. On this object's thread.
+    bool isMissing(const QUrl &address) const { return missing_.contains(address); }
+
+signals:
+    // The server said the address has no picture.
+    void missing(const QUrl &address);
+
 private:
     QByteArray cached(const QUrl &address) const;
     void store(const QUrl &address, const QByteArray &bytes);
 
     QNetworkAccessManager *network_;
     QNetworkDiskCache *disk_;
+    QSet<QUrl> missing_;
 };
 
 } // namespace vesk

@@ -1,4 +1,6 @@
+#include "core/logging/app_logger.h"
 #include "devserver/dev_server.h"
+#include "support/captured_log.h"
 #include "ui_kit/images/avatar_image_provider.h"
 #include "ui_kit/images/avatar_images.h"
 #include "ui_kit/images/media_url.h"
@@ -256,6 +258,57 @@ TEST(NetworkImageCache, DownloadsOnceThenServesFromTheFileCache)
     EXPECT_TRUE(fetchNow(cache, QUrl("file:///etc/hostname"), false).isEmpty());
     EXPECT_TRUE(fetchNow(cache, QUrl("ftp://127.0.0.1/a.png"), false).isEmpty());
     EXPECT_EQ(mediaRequests(), 3);
+}
+
+// A picture the server does not have is asked for once, logged once, and afterwards known as
+// missing: the cache answers at once and the avatar decision gives the letter.
+TEST(NetworkImageCache, AnAddressWithoutAPictureIsAskedForAndLoggedOnce)
+{
+    dev::DevServer server;
+    ASSERT_NE(server.listenLocal(), 0);
+    QTemporaryDir folder;
+    auto cache = std::make_shared<NetworkImageCache>(folder.path());
+    auto log = std::make_shared<test::CapturedLog>();
+    const int sink = LogFacility::instance().addSink(log);
+    const QUrl missing(server.baseAddress() + "/media/avatars/missing.png");
+    int told = 0;
+    QObject::connect(cache.get(), &NetworkImageCache::missing, [&told] { ++told; });
+
+    EXPECT_TRUE(fetchNow(*cache, missing, false).isEmpty());
+    EXPECT_TRUE(cache->isMissing(missing));
+    EXPECT_TRUE(fetchNow(*cache, missing, false).isEmpty());
+    EXPECT_EQ(server.callCount("media/avatars/missing.png"), 1);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(log->count("no picture at"), 1);
+    LogFacility::instance().removeSink(sink);
+
+    const QUrl present(server.baseAddress() + "/media/avatars/demo.png");
+    EXPECT_FALSE(fetchNow(*cache, present, false).isEmpty());
+    EXPECT_FALSE(cache->isMissing(present));
+}
+
+TEST(AvatarImages, AMissingNetworkPictureIsTheLetter)
+{
+    dev::DevServer server;
+    ASSERT_NE(server.listenLocal(), 0);
+    QTemporaryDir folder;
+    auto cache = std::make_shared<NetworkImageCache>(folder.path());
+    auto images = std::make_unique<AvatarImages>();
+    images->setMediaUrlResolver(mediaUrlResolverFor(server.baseAddress()));
+    images->setNetwork(cache);
+    int changes = 0;
+    QObject::connect(images.get(), &AvatarImages::missingPicturesChanged,
+                     [&changes] { ++changes; });
+
+    EXPECT_EQ(images->avatarImage("/media/avatars/missing.png", 40).kind,
+              AvatarImages::NetworkRaster);
+    fetchNow(*cache, QUrl(server.baseAddress() + "/media/avatars/missing.png"), false);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(images->missingPictures(), 1);
+    const AvatarPicture letter = images->avatarImage("/media/avatars/missing.png", 40);
+    EXPECT_EQ(letter.kind, AvatarImages::Fallback);
+    EXPECT_TRUE(letter.source.isEmpty());
+    EXPECT_EQ(images->avatarImage("/media/avatars/demo.png", 40).kind, AvatarImages::NetworkRaster);
 }
 
 TEST(AvatarImages, TapOpensThePreviewOnlyWithoutAnActionAndWithAPicture)

@@ -177,15 +177,25 @@ Item {
             }
         }
 
-        // A picture that fails to load shows the letter.
+        // A picture the server does not have (404) is an ordinary case: the avatar turns to
+        // its letter without the Image failing (which would warn on every paint), and every
+        // avatar of the address after it shows the letter at once, without asking again.
         function test_missing_server_picture_shows_the_letter() {
+            standIn.reset(); // qmllint disable unqualified
             const avatar = createTemporaryObject(appAvatar, window, {
                     "source": "/media/avatars/missing.png"
                 });
             compare(avatar.picture.kind, AvatarImages.NetworkRaster);
-            const images = imagesOf(avatar, []);
-            tryVerify(() => images.some(image => image.status === Image.Error), 5000);
+            tryCompare(avatar.picture, "kind", AvatarImages.Fallback, 5000);
             verify(!avatar.pictureShown);
+            verify(!imagesOf(avatar, []).some(image => image.status === Image.Error));
+            const again = createTemporaryObject(userAvatar, window, {
+                    "imageUrl": "/media/avatars/missing.png"
+                });
+            compare(again.picture.kind, AvatarImages.Fallback);
+            wait(100);
+            verify(!again.pictureShown);
+            compare(standIn.count("media/avatars/missing.png"), 1); // qmllint disable unqualified
         }
     }
 

@@ -17,7 +17,11 @@ Item {
     property color maskColor: AppColors.card
 
     readonly property bool isCircle: AppAvatarLook.isCircle(size, cornerRadius, circle)
-    readonly property avatarPicture picture: AvatarImages.avatarImage(source, size, false, AppColors.text)
+    // Decided again when the server turns out to have no picture at a network address.
+    readonly property avatarPicture picture: {
+        AvatarImages.missingPictures;
+        return AvatarImages.avatarImage(source, size, false, AppColors.text);
+    }
     readonly property bool pictureShown: content.shown
 
     implicitWidth: size
