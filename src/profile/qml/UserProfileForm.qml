@@ -52,7 +52,7 @@ Flickable {
                 width: root.columnWidth
                 label: qsTrId("user_profile.profile_tab.first_name_label")
                 hint: qsTrId("user_profile.profile_tab.first_name_hint")
-                text: root.form.firstName
+                initialValue: root.form.firstName
                 errorText: root.form.firstNameError !== "" ? qsTrId(root.form.firstNameError) : ""
                 prefix: Component {
                     AppIcon {
@@ -70,7 +70,7 @@ Flickable {
                 width: root.columnWidth
                 label: qsTrId("user_profile.profile_tab.last_name_label")
                 hint: qsTrId("user_profile.profile_tab.last_name_hint")
-                text: root.form.lastName
+                initialValue: root.form.lastName
                 errorText: root.form.lastNameError !== "" ? qsTrId(root.form.lastNameError) : ""
                 prefix: Component {
                     AppIcon {
@@ -91,7 +91,7 @@ Flickable {
                 width: root.columnWidth
                 label: qsTrId("user_profile.profile_tab.username_label")
                 hint: qsTrId("user_profile.profile_tab.username_hint")
-                text: root.form.username
+                initialValue: root.form.username
                 textDirection: Qt.LeftToRight
                 errorText: root.form.usernameError !== "" ? qsTrId(root.form.usernameError) : ""
                 prefix: Component {
@@ -110,7 +110,7 @@ Flickable {
                 width: root.columnWidth
                 label: qsTrId("user_profile.profile_tab.email_label")
                 hint: qsTrId("user_profile.profile_tab.email_hint")
-                text: root.form.email
+                initialValue: root.form.email
                 textDirection: Qt.LeftToRight
                 errorText: root.form.emailError !== "" ? qsTrId(root.form.emailError) : ""
                 prefix: Component {
@@ -132,7 +132,7 @@ Flickable {
                 label: qsTrId("user_profile.profile_tab.phone_label")
                 hint: qsTrId("user_profile.profile_tab.phone_hint")
                 tooltip: qsTrId("user_profile.profile_tab.phone_disabled_tooltip")
-                text: LocaleDigits.localDigits(root.form.phone, I18n.language)
+                initialValue: LocaleDigits.localDigits(root.form.phone, I18n.language)
                 textDirection: Qt.LeftToRight
                 prefix: Component {
                     AppIcon {
@@ -155,7 +155,7 @@ Flickable {
                 readOnly: true
                 label: qsTrId("user_profile.profile_tab.birth_date_label")
                 hint: qsTrId("user_profile.profile_tab.birth_date_hint")
-                text: root.birthDateText
+                initialValue: root.birthDateText
                 tapAction: () => root.pickBirthDate()
                 prefix: Component {
                     AppIcon {
@@ -195,7 +195,7 @@ Flickable {
             width: parent.width
             label: qsTrId("user_profile.profile_tab.bio_label")
             hint: qsTrId("user_profile.profile_tab.bio_hint")
-            text: root.form.bio
+            initialValue: root.form.bio
             maxLines: 2
             minLines: 2
             prefix: Component {

@@ -86,7 +86,7 @@ AppDialog {
                 width: parent.width
                 label: qsTrId("project_settings.name_label")
                 hint: qsTrId("projects.create_dialog.name_hint")
-                text: root.form.name
+                initialValue: root.form.name
                 errorText: root.form.errorText
                 autofocus: true
                 onEdited: text => root.form.name = text
@@ -100,7 +100,7 @@ AppDialog {
                 width: parent.width
                 label: qsTrId("project_settings.description_label")
                 hint: qsTrId("projects.create_dialog.desc_hint")
-                text: root.form.description
+                initialValue: root.form.description
                 minLines: 2
                 maxLines: 4
                 onEdited: text => root.form.description = text

@@ -138,7 +138,7 @@ AppDialog {
             width: parent.width
             label: qsTrId("project_share.job_title")
             hint: qsTrId("project_share.job_title_hint")
-            text: form.jobTitle
+            initialValue: form.jobTitle
             onEdited: text => form.jobTitle = text
             onSubmitted: {
                 if (form.hasChanges)

@@ -48,7 +48,7 @@ AppDialog {
             objectName: "nameField"
             width: parent.width
             hint: qsTrId("project_section_dialog.name_hint")
-            text: root.form ? root.form.name : ""
+            initialValue: root.form ? root.form.name : ""
             errorText: root.form ? root.form.nameError : ""
             onEdited: text => root.form.name = text
             onSubmitted: root.form.submitIfReady()
@@ -59,7 +59,7 @@ AppDialog {
             hint: qsTrId("project_section_dialog.desc_hint")
             minLines: 2
             maxLines: 3
-            text: root.form ? root.form.description : ""
+            initialValue: root.form ? root.form.description : ""
             onEdited: text => root.form.description = text
         }
         Row {

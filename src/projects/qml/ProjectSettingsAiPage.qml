@@ -22,7 +22,7 @@ Column {
         width: parent.width
         label: qsTrId("project_settings.system_prompt_label")
         hint: qsTrId("project_settings.system_prompt_hint")
-        text: root.form.systemPrompt
+        initialValue: root.form.systemPrompt
         readOnly: !root.form.canEdit
         minLines: 2
         maxLines: 4

@@ -19,7 +19,7 @@ Column {
         width: parent.width
         label: qsTrId("project_settings.name_label")
         hint: qsTrId("project_settings.name_hint")
-        text: root.form.name
+        initialValue: root.form.name
         readOnly: !root.form.canEdit
         onEdited: text => root.form.name = text
     }
@@ -28,7 +28,7 @@ Column {
         width: parent.width
         label: qsTrId("project_settings.description_label")
         hint: qsTrId("project_settings.description_hint")
-        text: root.form.description
+        initialValue: root.form.description
         readOnly: !root.form.canEdit
         minLines: 2
         maxLines: 2

@@ -185,8 +185,7 @@ Rectangle {
                     anchors.rightMargin: 6
                     hint: qsTrId("project_share.job_title_label")
                     borderColor: AppColors.border
-                    text: jobTitleText.text
-                    onEdited: text => jobTitleText.text = text
+                    controller: jobTitleText
                     onSubmitted: root.panel.sendInvite()
                 }
                 AppButton {

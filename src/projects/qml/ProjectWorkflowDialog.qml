@@ -49,7 +49,7 @@ AppDialog {
             objectName: "nameField"
             width: parent.width
             hint: qsTrId("project_workflow_dialog.name_hint")
-            text: root.form ? root.form.name : ""
+            initialValue: root.form ? root.form.name : ""
             errorText: root.form ? root.form.nameError : ""
             onEdited: text => root.form.name = text
             onSubmitted: root.form.submitIfReady()
@@ -69,7 +69,7 @@ AppDialog {
             hint: qsTrId("project_workflow_dialog.desc_hint")
             minLines: 2
             maxLines: 3
-            text: root.form ? root.form.description : ""
+            initialValue: root.form ? root.form.description : ""
             onEdited: text => root.form.description = text
         }
         Row {

@@ -8,8 +8,28 @@ namespace vesk {
 
 void TagEditorState::componentComplete()
 {
+    start();
+}
+
+void TagEditorState::start()
+{
     setTitle(editing_ ? tagTitle_ : QString());
     setSelectedColor(editing_ ? parseLabelColor(tagColor_) : QColor::fromRgba(PaletteBase::info));
+    // A save or delete of an earlier opening that never answered must not refuse this one's.
+    setBusy(false, false);
+    if (!shown_) {
+        shown_ = true;
+        emit configured();
+    }
+}
+
+void TagEditorState::setBusy(bool saving, bool deleting)
+{
+    if (isSaving_ == saving && isDeleting_ == deleting)
+        return;
+    isSaving_ = saving;
+    isDeleting_ = deleting;
+    emit busyChanged();
 }
 
 void TagEditorState::setTitle(const QString &title)
@@ -51,8 +71,7 @@ bool TagEditorState::submitNewTag()
     const QString trimmed = title_.trimmed();
     if (trimmed.isEmpty() || isSaving_)
         return false;
-    isSaving_ = true;
-    emit busyChanged();
+    setBusy(true, isDeleting_);
     emit saveRequested(trimmed, colorToHex(selectedColor_).value_or(QString()));
     return true;
 }
@@ -61,38 +80,33 @@ bool TagEditorState::confirmDeleteTag()
 {
     if (!canDelete() || isDeleting_)
         return false;
-    isDeleting_ = true;
-    emit busyChanged();
+    setBusy(isSaving_, true);
     emit deleteRequested(tagId_);
     return true;
 }
 
 void TagEditorState::saveFinished(const QVariant &savedTag)
 {
+    setBusy(false, isDeleting_);
     if (shown_)
         emit closeRequested(savedTag);
 }
 
 void TagEditorState::saveFailed()
 {
-    if (!isSaving_)
-        return;
-    isSaving_ = false;
-    emit busyChanged();
+    setBusy(false, isDeleting_);
 }
 
 void TagEditorState::deleteFinished()
 {
+    setBusy(isSaving_, false);
     if (shown_)
         emit closeRequested(QVariant());
 }
 
 void TagEditorState::deleteFailed()
 {
-    if (!isDeleting_)
-        return;
-    isDeleting_ = false;
-    emit busyChanged();
+    setBusy(isSaving_, false);
 }
 
 } // namespace vesk

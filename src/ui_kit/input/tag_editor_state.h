@@ -13,20 +13,21 @@ namespace vesk {
 // The tag create/edit dialog's state: the title being typed, the colour saving stores, and
 // the busy flags of its save and delete. The tasks module answers the two requests it sends
 // (saveRequested, deleteRequested); an answer that arrives after the dialog has gone closes
-// nothing.
+// nothing. One dialog may be opened many times, for one tag after another: each opening
+// starts it afresh from the tag it is given then.
 class TagEditorState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // The tag being edited, read once at the start; `editing` false creates a new tag.
+    // The tag being edited, read at each start; `editing` false creates a new tag.
     Q_PROPERTY(bool editing MEMBER editing_ NOTIFY configured)
     Q_PROPERTY(QString tagId MEMBER tagId_ NOTIFY configured)
     Q_PROPERTY(QString tagTitle MEMBER tagTitle_ NOTIFY configured)
     Q_PROPERTY(QString tagColor MEMBER tagColor_ NOTIFY configured)
     // The opener gave a delete action.
     Q_PROPERTY(bool deleteAvailable MEMBER deleteAvailable_ NOTIFY configured)
-    // Cleared by the dialog when it leaves the screen.
+    // Set by each start, cleared by the dialog when it leaves the screen.
     Q_PROPERTY(bool shown MEMBER shown_ NOTIFY configured)
 
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
@@ -52,6 +53,9 @@ public:
     bool isSaving() const { return isSaving_; }
     bool isDeleting() const { return isDeleting_; }
 
+    // The dialog opens: the title and the colour of the tag now configured (or a new tag's),
+    // no save or delete running, shown.
+    Q_INVOKABLE void start();
     // A tap on a swatch: the neutral one stores the neutral base, any other its own colour.
     Q_INVOKABLE void chooseSwatch(int position);
     // Save (button or Enter): refused for a blank title and while a save runs; otherwise
@@ -61,7 +65,7 @@ public:
     // Delete: only for an edited tag with a delete action, once at a time.
     Q_INVOKABLE bool confirmDeleteTag();
     // The module's answers. A failed request clears its busy flag so that the user can try
-    // again; a finished one closes the dialog when it is still shown.
+    // again; a finished one clears it too and closes the dialog when it is still shown.
     Q_INVOKABLE void saveFinished(const QVariant &savedTag);
     Q_INVOKABLE void saveFailed();
     Q_INVOKABLE void deleteFinished();
@@ -82,6 +86,7 @@ Q_SIGNALS:
 
 private:
     void setSelectedColor(const QColor &color);
+    void setBusy(bool saving, bool deleting);
 
     bool editing_ = false;
     QString tagId_;

@@ -61,24 +61,6 @@ Item {
         }
     }
 
-    Binding {
-        target: field
-        property: "text"
-        value: root.controller.text
-    }
-    Binding {
-        when: root.focusNode !== null
-        target: root.focusNode
-        property: "hasFocus"
-        value: field.focused
-    }
-    Connections {
-        target: root.focusNode
-        function onFocusRequested() {
-            field.forceEditorFocus();
-        }
-    }
-
     Keys.onPressed: event => {
         event.accepted = searchState.handleKey(event.key);
     }
@@ -90,10 +72,9 @@ Item {
         pill: true
         size: root.size
         hint: root.hint
-        onEdited: text => {
-            root.controller.text = text;
-            root.call(root.changedAction, text);
-        }
+        controller: root.controller
+        focusNode: root.focusNode
+        onEdited: text => root.call(root.changedAction, text)
         onSubmitted: text => {
             // That Enter picks the highlighted person instead.
             if (searchState.listShown && searchState.highlightedIndex >= 0 && searchState.resultCount > 0)

@@ -179,3 +179,45 @@ TEST(TagEditorState, DeleteOnlyForAnEditedTagWithAnActionOnceAtATime)
     ASSERT_EQ(closed.count(), 1);
     EXPECT_FALSE(closed[0][0].isValid());
 }
+
+// The openers keep one dialog: each opening configures it for another tag and starts it again.
+TEST(TagEditorState, ReopenedForAnotherTagStartsFromItAndSavesAgain)
+{
+    auto state = started();
+    QSignalSpy asked(state.get(), &TagEditorState::saveRequested);
+    QSignalSpy closed(state.get(), &TagEditorState::closeRequested);
+    const auto reopen = [&state](const Tag &tag) {
+        state->setProperty("editing", true);
+        state->setProperty("tagId", tag.id);
+        state->setProperty("tagTitle", tag.title);
+        state->setProperty("tagColor", tag.color);
+        state->start();
+    };
+    const auto saveAndClose = [&state] {
+        ASSERT_TRUE(state->submitNewTag());
+        state->saveFinished(QStringLiteral("saved"));
+        EXPECT_FALSE(state->isSaving());
+        // What the dialog does when it leaves the screen.
+        state->setProperty("shown", false);
+    };
+
+    reopen(Tag{"t1", "Design", "#B84242"});
+    EXPECT_EQ(state->title(), "Design");
+    EXPECT_EQ(state->selectedSwatch(), 6);
+    saveAndClose();
+    reopen(Tag{"t2", "Bug", "success"});
+    EXPECT_EQ(state->title(), "Bug");
+    EXPECT_EQ(state->selectedSwatch(), 4);
+    saveAndClose();
+    ASSERT_EQ(asked.count(), 2);
+    EXPECT_EQ(asked[1][0].toString(), "Bug");
+    EXPECT_EQ(closed.count(), 2);
+
+    // A save that never answered (an opener that closed at once) refuses nothing next time.
+    reopen(Tag{"t3", "Docs", "info"});
+    ASSERT_TRUE(state->submitNewTag());
+    state->setProperty("shown", false);
+    reopen(Tag{"t3", "Docs", "info"});
+    EXPECT_FALSE(state->isSaving());
+    EXPECT_TRUE(state->submitNewTag());
+}

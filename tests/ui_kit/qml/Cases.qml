@@ -402,7 +402,7 @@ Flow {
             AppTextField {
                 width: parent.width
                 label: root.sample
-                text: root.sample
+                initialValue: root.sample
                 errorText: root.sample
                 pill: true
                 size: AppTextField.Md
@@ -410,14 +410,14 @@ Flow {
             AppTextField {
                 width: parent.width
                 isPhone: true
-                text: "9123456789"
+                initialValue: "9123456789"
                 size: AppTextField.Md
                 pill: true
             }
             AppTextField {
                 width: parent.width
                 maxLines: 3
-                text: root.sample
+                initialValue: root.sample
             }
         }
     }

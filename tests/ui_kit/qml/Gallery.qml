@@ -495,27 +495,27 @@ Rectangle {
             AppTextField {
                 width: 260
                 label: root.sample
-                text: root.sample
+                initialValue: root.sample
                 errorText: root.sample
                 pill: true
                 size: AppTextField.Md
             }
             AppTextField {
                 width: 260
-                text: root.sample
+                initialValue: root.sample
                 enabled: false
             }
             AppTextField {
                 width: 260
                 isPhone: true
-                text: "9123456789"
+                initialValue: "9123456789"
                 size: AppTextField.Md
                 pill: true
             }
             AppTextField {
                 width: 260
                 maxLines: 4
-                text: root.sample + "\n" + root.sample
+                initialValue: root.sample + "\n" + root.sample
             }
         }
 

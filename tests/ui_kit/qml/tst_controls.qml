@@ -323,9 +323,9 @@ Item {
             compare(field.text, "912");
             compare(editor.text, data.shown);
             // A change from outside still reaches the field after its own writes.
-            field.text = "9876";
+            field.initialValue = "9876";
             compare(editor.text, LocaleDigits.localDigits("9876", data.locale));
-            field.text = "";
+            field.initialValue = "";
             compare(editor.text, "");
             I18n.setLocale("fa");
         }
@@ -336,9 +336,9 @@ Item {
                 });
             const editor = findChild(field, "editor");
             compare(editor.effectiveHorizontalAlignment, TextInput.AlignRight);
-            field.text = "sara";
+            field.initialValue = "sara";
             compare(editor.effectiveHorizontalAlignment, TextInput.AlignLeft);
-            field.text = "سارا";
+            field.initialValue = "سارا";
             compare(editor.effectiveHorizontalAlignment, TextInput.AlignRight);
         }
 

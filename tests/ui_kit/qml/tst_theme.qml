@@ -26,7 +26,7 @@ Item {
         id: fieldComponent
         AppTextField {
             width: 240
-            text: "selected"
+            initialValue: "selected"
         }
     }
 

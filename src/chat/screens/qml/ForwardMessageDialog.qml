@@ -129,7 +129,7 @@ AppDialog {
             width: parent.width
             label: qsTrId("chat.forward_note")
             hint: qsTrId("chat.input_placeholder")
-            text: root.dialogState.note
+            initialValue: root.dialogState.note
             readOnly: root.dialogState.busy
             onEdited: text => root.dialogState.note = text
         }

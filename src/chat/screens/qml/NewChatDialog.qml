@@ -136,7 +136,7 @@ AppDialog {
                 objectName: "new_chat_topic_input"
                 width: parent.width
                 hint: qsTrId("chat.topic_title")
-                text: root.dialogState.title
+                initialValue: root.dialogState.title
                 readOnly: root.dialogState.mode !== 1
                 tapAction: () => {
                     if (root.dialogState.mode !== 1 && !root.dialogState.submitting)
@@ -152,7 +152,7 @@ AppDialog {
             width: parent.width
             label: root.dialogState.mode === 3 ? qsTrId("chat.channel_title") : qsTrId("chat.group_title")
             hint: qsTrId("chat.convo_topic_hint")
-            text: root.dialogState.title
+            initialValue: root.dialogState.title
             readOnly: root.dialogState.submitting
             onEdited: text => root.dialogState.title = text
         }

@@ -286,7 +286,7 @@ AppDialog {
                     hint: qsTrId("mail.subject")
                     maxLength: 1000
                     enabled: root.composer !== null && !root.composer.isSending && !root.composer.isAiGenerating
-                    text: root.composer ? root.composer.subject : ""
+                    initialValue: root.composer ? root.composer.subject : ""
                     onEdited: value => {
                         if (root.composer)
                             root.composer.setSubject(value);
@@ -528,7 +528,7 @@ AppDialog {
                         maxLines: 5
                         hint: qsTrId("mail.forward_note")
                         enabled: !root.sending
-                        text: root.composer ? root.composer.forwardNote : ""
+                        initialValue: root.composer ? root.composer.forwardNote : ""
                         onEdited: value => {
                             if (root.composer)
                                 root.composer.setForwardNote(value);

@@ -227,6 +227,7 @@ Rectangle {
                     hint: qsTrId("mail.reply_hint")
                     readOnly: root.letter.composerBusy
                     maxLines: 4
+                    initialValue: root.letter.draftText
                     onEdited: value => root.letter.draftText = value
                     onSubmitted: root.letter.sendReply()
                 }
@@ -260,8 +261,6 @@ Rectangle {
     Connections {
         target: root.letter
         function onReplySent() {
-            if (root.letter.draftText === "")
-                field.text = "";
             field.forceActiveFocus();
         }
     }

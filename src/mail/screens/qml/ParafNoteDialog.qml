@@ -65,7 +65,7 @@ AppDialog {
             minLines: 3
             maxLines: 5
             autofocus: true
-            text: root.note
+            initialValue: root.note
             onEdited: value => root.note = value
         }
 

@@ -106,7 +106,7 @@ Column {
         onEdited: value => {
             const kept = SignInFormat.filterUserName(value);
             if (kept !== value)
-                text = kept;
+                store(kept);
         }
         onSubmitted: root.submit()
     }

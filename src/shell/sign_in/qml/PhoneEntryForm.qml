@@ -28,10 +28,8 @@ Column {
         autofocus: true
         textDirection: Qt.LeftToRight
         borderColor: root.auth && root.auth.error !== "" ? AppColors.error : undefined
-        Component.onCompleted: {
-            text = root.auth ? root.auth.phone : "";
-            forceEditorFocus();
-        }
+        initialValue: root.auth ? root.auth.phone : ""
+        Component.onCompleted: forceEditorFocus()
         onEdited: value => root.actions.enterPhone(value)
         onSubmitted: value => root.actions.submitPhone(value)
     }

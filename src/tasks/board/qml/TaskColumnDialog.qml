@@ -173,7 +173,7 @@ AppDialog {
                 size: AppTextField.Sm
                 label: qsTrId("tasks.list_name_label")
                 hint: qsTrId("tasks.list_name_hint")
-                text: form.name
+                initialValue: form.name
                 readOnly: !root.canEdit
                 tapAction: root.canEdit ? null : () => root.denied()
                 autofocus: root.canEdit

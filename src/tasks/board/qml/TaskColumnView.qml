@@ -182,7 +182,26 @@ Rectangle {
         }
     }
 
-    // The task area: the drop target of every list's cards.
+    // The drop target of every list's cards: the list's whole place on the board, down to the
+    // bottom of the row, not only its frame, which a short list ends well above that; a card
+    // let go anywhere there goes to the end of this list.
+    DropArea {
+        objectName: "columnDropTarget"
+        width: parent.width
+        height: Math.max(parent.height, root.maxHeight)
+        keys: ["vesk-task-card"]
+        onEntered: root.isDragOver = true
+        onExited: root.isDragOver = false
+        onDropped: drop => {
+            root.isDragOver = false;
+            const taskId = drop.source ? drop.source.taskId : "";
+            drop.accept();
+            if (taskId !== "")
+                root.board.dropCard(root.columnId, taskId);
+        }
+    }
+
+    // The task area, which shows a card passing over the list.
     Rectangle {
         id: area
         objectName: "columnDropArea"
@@ -203,20 +222,6 @@ Rectangle {
             width: parent.width
             height: 16
             color: parent.color
-        }
-
-        DropArea {
-            anchors.fill: parent
-            keys: ["vesk-task-card"]
-            onEntered: root.isDragOver = true
-            onExited: root.isDragOver = false
-            onDropped: drop => {
-                root.isDragOver = false;
-                const taskId = drop.source ? drop.source.taskId : "";
-                drop.accept();
-                if (taskId !== "")
-                    root.board.dropCard(root.columnId, taskId);
-            }
         }
 
         AppEmptyState {

@@ -204,7 +204,7 @@ AppDialog {
                 width: parent.width
                 label: qsTrId("tasks.title")
                 hint: qsTrId("tasks.task_title_hint")
-                text: root.form.title || ""
+                initialValue: root.form.title || ""
                 autofocus: true
                 onEdited: text => root.dialogState.setTitle(text)
                 onSubmitted: root.create()
@@ -215,7 +215,7 @@ AppDialog {
                 width: parent.width
                 label: qsTrId("tasks.description")
                 hint: qsTrId("tasks.description_hint")
-                text: root.form.description || ""
+                initialValue: root.form.description || ""
                 minLines: 3
                 maxLines: 4
                 onEdited: text => root.dialogState.setDescription(text)

@@ -120,7 +120,7 @@ Rectangle {
                 width: parent.width
                 label: qsTrId("tasks.title")
                 hint: qsTrId("tasks.task_title_hint")
-                text: root.panel.titleText
+                initialValue: root.panel.titleText
                 onEdited: text => root.panel.setTitleText(text)
             }
             AppText {
@@ -143,7 +143,7 @@ Rectangle {
                 width: parent.width
                 label: qsTrId("tasks.detail_description_label")
                 hint: qsTrId("tasks.description_hint")
-                text: root.panel.descriptionText
+                initialValue: root.panel.descriptionText
                 minLines: 3
                 maxLines: 4
                 onEdited: text => root.panel.setDescriptionText(text)

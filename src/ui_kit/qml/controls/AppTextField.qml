@@ -5,6 +5,10 @@ import Vesk.UiKit
 // The kit's labelled text input: its own bordered box around a borderless editor, with an
 // optional prefix and suffix, a caption above and an error line below. The phone mode turns
 // it into an Iranian mobile-number entry ("+98" prefix, digits only, no leading zero).
+// The text lives in a controller: the caller's when given, else the field's own, which starts
+// from `initialValue` and takes each later value the caller binds there. The field writes its
+// edits only into that controller, never into a property of its own, so a caller's binding
+// keeps working after the user typed (a cancelled edit shows the caller's text again).
 Item {
     id: root
 
@@ -15,7 +19,10 @@ Item {
 
     property string label: ""
     property Component labelTrailing: null
-    property string text: ""
+    // A text, or undefined for none; ignored when a controller is given.
+    property var initialValue: undefined
+    property AppTextController controller: null
+    property AppFocusNode focusNode: null
     property string hint: ""
     property var tapAction: null
     property bool readOnly: false
@@ -41,10 +48,13 @@ Item {
     // The multi-line box was enlarged by the user.
     property bool expanded: false
 
+    // The phone mode's text is in Latin digits.
+    readonly property string text: fieldState.effectiveController ? fieldState.effectiveController.text : ""
     readonly property bool multiLine: maxLines > 1
     readonly property bool hasError: errorText !== ""
     readonly property bool clickMode: enabled && readOnly && typeof tapAction === "function"
-    readonly property bool focused: multiLine ? edit.activeFocus : singleLineEditor.activeFocus
+    readonly property bool focused: fieldState.focused
+    readonly property bool editorFocused: multiLine ? edit.activeFocus : singleLineEditor.activeFocus
     readonly property bool hovered: hover.hovered
     readonly property var metrics: size === AppTextField.Md ? {
         "height": 40,
@@ -64,6 +74,12 @@ Item {
     signal submitted(string text)
     signal tapped
 
+    // Every edit of the user goes into the controller in use.
+    function store(value) {
+        if (fieldState.effectiveController)
+            fieldState.effectiveController.text = value;
+    }
+
     function forceEditorFocus() {
         if (multiLine)
             edit.forceActiveFocus();
@@ -75,6 +91,25 @@ Item {
     implicitHeight: column.implicitHeight
     LayoutMirroring.enabled: isPhone ? false : textDirection === Qt.RightToLeft ? true : textDirection === Qt.LeftToRight ? false : I18n.rightToLeft
     LayoutMirroring.childrenInherit: true
+
+    AppTextFieldState {
+        id: fieldState
+        initialValue: root.initialValue
+        controller: root.controller
+        focusNode: root.focusNode
+    }
+    Binding {
+        target: fieldState.effectiveFocusNode
+        property: "hasFocus"
+        value: root.editorFocused
+        when: fieldState.effectiveFocusNode !== null
+    }
+    Connections {
+        target: fieldState.effectiveFocusNode
+        function onFocusRequested() {
+            root.forceEditorFocus();
+        }
+    }
 
     Column {
         id: column
@@ -269,7 +304,7 @@ Item {
                                 singleLineEditor.cursorPosition = shown.length;
                             }
                         }
-                        root.text = value;
+                        root.store(value);
                         root.edited(value);
                     }
                     onAccepted: root.submitted(root.text)
@@ -295,8 +330,10 @@ Item {
                         id: edit
                         objectName: root.multiLine ? "editor" : ""
                         width: multiLineEditor.width
+                        // At least the whole visible box: the empty lines under the text are
+                        // the editor's too, so a click there puts the caret in this field.
+                        height: Math.max(implicitHeight, multiLineEditor.height)
                         topPadding: 6
-                        text: root.text
                         readOnly: root.readOnly
                         enabled: root.enabled && !root.clickMode && root.multiLine
                         wrapMode: TextEdit.Wrap
@@ -311,10 +348,17 @@ Item {
                             if (root.maxLength > 0 && edit.text.length > root.maxLength)
                                 edit.remove(root.maxLength, edit.text.length);
                             if (root.text !== edit.text) {
-                                root.text = edit.text;
+                                root.store(edit.text);
                                 root.edited(edit.text);
                             }
                         }
+                    }
+                    // A Binding, not a plain binding: the editor's own edits must not cut it
+                    // off from later changes of the controller's text.
+                    Binding {
+                        target: edit
+                        property: "text"
+                        value: root.text
                     }
                 }
 

@@ -113,6 +113,7 @@ AppAnchoredMenu {
                         color: AppColors.text
                     }
                     AppIconButton {
+                        objectName: "labelPickerEdit_" + row.modelData.id
                         anchors.verticalCenter: parent.verticalCenter
                         visible: root.manage
                         size: 22

@@ -59,11 +59,8 @@ AppDialog {
             size: AppTextField.Md
             hint: root.title
             autofocus: true
-            text: promptState.text
-            onEdited: value => {
-                if (promptState.controller)
-                    promptState.controller.text = value;
-            }
+            controller: promptState.controller
+            focusNode: promptState.focusNode
             onSubmitted: root.finish(promptState.trimmedText)
         }
 

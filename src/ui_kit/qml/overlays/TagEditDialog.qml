@@ -29,6 +29,8 @@ AppDialog {
         onCloseRequested: result => root.finish(result)
     }
 
+    // The openers keep one dialog and configure it again before each opening.
+    onAboutToShow: editorState.start()
     onClosed: editorState.shown = false
 
     // A child rather than contentItem, which is deferred and would refuse the ids inside.
@@ -84,7 +86,7 @@ AppDialog {
             label: qsTrId("tasks.tag_title")
             hint: qsTrId("tasks.tag_title_hint")
             autofocus: true
-            text: editorState.title
+            initialValue: editorState.title
             onEdited: value => editorState.title = value
             onSubmitted: editorState.submitNewTag()
         }

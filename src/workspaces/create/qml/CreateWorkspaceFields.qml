@@ -21,7 +21,7 @@ Column {
         objectName: "nameField"
         width: parent.width
         hint: qsTrId("workspace.create_dialog.name_hint")
-        text: root.form.name.text
+        initialValue: root.form.name.text
         errorText: root.form.formError
         autofocus: root.focusName
         onEdited: text => root.form.name.text = text
@@ -34,7 +34,7 @@ Column {
         objectName: "slugField"
         width: parent.width
         hint: qsTrId("workspace.create_dialog.slug_hint")
-        text: root.form.slug.text
+        initialValue: root.form.slug.text
         textDirection: Qt.LeftToRight
         // An address reads left to right, its host first, in every language.
         LayoutMirroring.enabled: false
@@ -52,7 +52,7 @@ Column {
         objectName: "descriptionField"
         width: parent.width
         hint: qsTrId("workspace.create_dialog.desc_hint")
-        text: root.form.description.text
+        initialValue: root.form.description.text
         minLines: 2
         maxLines: 3
         onEdited: text => root.form.description.text = text

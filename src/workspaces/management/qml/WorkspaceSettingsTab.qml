@@ -49,7 +49,7 @@ Flickable {
                     width: parent.width
                     label: qsTrId("workspace.settings_tab.name_label")
                     hint: qsTrId("workspace.settings_tab.name_hint")
-                    text: root.form.name.text
+                    initialValue: root.form.name.text
                     onEdited: text => root.form.name.text = text
                 }
                 AppTextField {
@@ -57,7 +57,7 @@ Flickable {
                     width: parent.width
                     label: qsTrId("workspace.settings_tab.slug_label")
                     hint: qsTrId("workspace.settings_tab.slug_hint")
-                    text: root.form.slug.text
+                    initialValue: root.form.slug.text
                     textDirection: Qt.LeftToRight
                     // An address reads left to right, its host first, in every language.
                     LayoutMirroring.enabled: false
@@ -76,7 +76,7 @@ Flickable {
                     width: parent.width
                     label: qsTrId("workspace.settings_tab.desc_label")
                     hint: qsTrId("workspace.settings_tab.desc_hint")
-                    text: root.form.description.text
+                    initialValue: root.form.description.text
                     minLines: 3
                     maxLines: 4
                     onEdited: text => root.form.description.text = text

@@ -106,7 +106,7 @@ AppDialog {
             width: parent.width
             label: qsTrId("workspace.wallet_tab.input_label")
             hint: qsTrId("workspace.wallet_tab.input_hint")
-            text: root.form.amountText.text
+            initialValue: root.form.amountText.text
             inputFormatter: TextEditing.GroupedDigits
             textDirection: Qt.LeftToRight
             onEdited: text => root.form.amountText.text = text
@@ -116,14 +116,6 @@ AppDialog {
                     fontSize: 12
                     color: AppColors.text80
                 }
-            }
-        }
-        // A chip writes the field's text; the field keeps its own copy once typed into.
-        Connections {
-            target: root.form.amountText
-            function onTextChanged() {
-                if (amountField.text !== root.form.amountText.text)
-                    amountField.text = root.form.amountText.text;
             }
         }
 

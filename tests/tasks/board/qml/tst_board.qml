@@ -107,16 +107,47 @@ Rectangle {
             compare(harness.board.draggingTaskId, "");
         }
 
+        // A short list ends well above the row's bottom; a card let go in the empty space under
+        // it still lands in that list, after its last card.
+        function test_b_drop_under_a_short_list_lands_at_its_end() {
+            loaded();
+            // Wherever the card stands now, to the other of the first two lists.
+            const sourceId = harness.storedColumn(harness.designTaskId());
+            const row = find("boardRow");
+            const targetId = row.itemAtIndex(0).columnId === sourceId ? row.itemAtIndex(1).columnId : row.itemAtIndex(0).columnId;
+            const source = columnView(sourceId);
+            const target = columnView(targetId);
+            const card = cardOf(source, harness.designTaskId());
+            verify(card !== null);
+            const before = findChild(target, "cardList").count;
+            const below = target.height + 80;
+            verify(below < target.maxHeight);
+            const start = card.mapToItem(window, card.width / 2, 20);
+            const end = target.mapToItem(window, target.width / 2, below);
+            mousePress(window, start.x, start.y);
+            for (let step = 1; step <= 12; ++step) {
+                mouseMove(window, start.x + (end.x - start.x) * step / 12, start.y + (end.y - start.y) * step / 12);
+                wait(10);
+            }
+            verify(target.isDragOver);
+            mouseRelease(window, end.x, end.y);
+            tryVerify(() => harness.storedColumn(harness.designTaskId()) === targetId, 5000);
+            const list = findChild(columnView(targetId), "cardList");
+            tryVerify(() => list.count === before + 1);
+            compare(list.itemAtIndex(list.count - 1).taskId, harness.designTaskId());
+        }
+
         function test_b_drop_outside_every_list() {
             loaded();
             const doing = columnView(harness.doingColumnId());
             tryVerify(() => cardOf(doing, harness.designTaskId()) !== null);
             const card = cardOf(doing, harness.designTaskId());
             const start = card.mapToItem(window, card.width / 2, 20);
-            const end = Qt.point(start.x, window.height - 30);
+            // The gap between this list and the next, low down.
+            const end = doing.mapToItem(window, doing.width + 6, doing.maxHeight - 30);
             mousePress(window, start.x, start.y);
             for (let step = 1; step <= 8; ++step) {
-                mouseMove(window, start.x, start.y + (end.y - start.y) * step / 8);
+                mouseMove(window, start.x + (end.x - start.x) * step / 8, start.y + (end.y - start.y) * step / 8);
                 wait(10);
             }
             compare(harness.board.draggingTaskId, harness.designTaskId());
