@@ -27,6 +27,11 @@ bool I18n::rightToLeft() const
     return translations_.isRightToLeft();
 }
 
+bool I18n::isRightToLeftLanguage(const QString &language) const
+{
+    return TranslationService::isRightToLeftLanguage(language);
+}
+
 QString I18n::fill(const QString &text, const QStringList &positional,
                    const QVariantMap &named) const
 {

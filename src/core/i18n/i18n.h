@@ -31,6 +31,9 @@ public:
     Q_INVOKABLE QString fill(const QString &text, const QStringList &positional = {},
                              const QVariantMap &named = {}) const;
     Q_INVOKABLE void setLocale(const QString &locale);
+    // Whether a language other than the active one reads right to left, for a view that is
+    // given its language ("fa" and "ar" do).
+    Q_INVOKABLE bool isRightToLeftLanguage(const QString &language) const;
 
 Q_SIGNALS:
     void languageChanged();

@@ -57,6 +57,13 @@ std::optional<QString> relativeDayLabel(const QDateTime &date, const QString &la
     }
 }
 
+QString formatAppTime(const QDateTime &time, const QString &language)
+{
+    if (!time.isValid())
+        return {};
+    return localDigits(time.toLocalTime().toString(QStringLiteral("HH:mm")), language);
+}
+
 QString formatAppDate(const QDateTime &date, const AppDateFormat &format)
 {
     return formatAppDate(date, format, QDate::currentDate());

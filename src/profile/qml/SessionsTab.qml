@@ -109,7 +109,11 @@ Item {
             LayoutMirroring.enabled: I18n.rightToLeft
             LayoutMirroring.childrenInherit: true
 
+            // A column does not mirror its children's x: the title takes the full width so that
+            // its alignment puts it on the start side.
             AppText {
+                objectName: "currentSessionTitle"
+                width: parent.width
                 horizontalAlignment: Text.AlignLeft
                 text: qsTrId("user_profile.sessions_tab.current_session_title")
                 fontSize: 13
@@ -151,7 +155,7 @@ Item {
                         horizontalAlignment: Text.AlignLeft
                         objectName: "currentTitle"
                         width: parent.width
-                        text: root.current.title
+                        text: LocaleDigits.localDigits(root.current.title, I18n.language)
                         fontSize: 13
                         weight: 600
                         maximumLineCount: 1
@@ -259,7 +263,7 @@ Item {
                                 AppText {
                                     horizontalAlignment: Text.AlignLeft
                                     width: parent.width
-                                    text: row.modelData.title
+                                    text: LocaleDigits.localDigits(row.modelData.title, I18n.language)
                                     fontSize: 13
                                     weight: 600
                                     maximumLineCount: 1

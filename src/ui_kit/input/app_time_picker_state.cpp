@@ -7,11 +7,6 @@ namespace vesk {
 
 namespace {
 
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 std::optional<int> inRange(const QString &text, int last)
 {
     const auto value = AppTimePickerState::readField(text);
@@ -26,6 +21,21 @@ int wrapped(int value, int count)
 }
 
 } // namespace
+
+QString AppTimePickerState::twoDigits(int value) const
+{
+    return localDigits(QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')), language_);
+}
+
+void AppTimePickerState::setLanguage(const QString &language)
+{
+    if (language == language_)
+        return;
+    language_ = language;
+    hourText_ = localDigits(hourText_, language_);
+    minuteText_ = localDigits(minuteText_, language_);
+    Q_EMIT changed();
+}
 
 void AppTimePickerState::start()
 {

@@ -24,6 +24,8 @@ class AppTimePickerState : public QObject, public QQmlParserStatus
     // The time the picker opens with, read when it starts.
     Q_PROPERTY(int initialHour MEMBER initialHour_ NOTIFY configurationChanged)
     Q_PROPERTY(int initialMinute MEMBER initialMinute_ NOTIFY configurationChanged)
+    // The interface language: the fields write their numbers in its digits.
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY changed)
 
     Q_PROPERTY(
         vesk::AppTimePickerState::ViewMode viewMode READ viewMode WRITE setViewMode NOTIFY changed)
@@ -49,6 +51,9 @@ public:
     // Takes the initial time: both fields written as two digits, the hour face shown.
     void start();
 
+    QString language() const { return language_; }
+    // Rewrites both fields in the new language's digits; what they read stays the same.
+    void setLanguage(const QString &language);
     ViewMode viewMode() const { return viewMode_; }
     void setViewMode(ViewMode mode);
     QString hourText() const { return hourText_; }
@@ -79,6 +84,8 @@ Q_SIGNALS:
 
 private:
     void reread();
+    // A picked value as a field shows it: two digits in the language's digits ("07", "۰۷").
+    QString twoDigits(int value) const;
 
     int initialHour_ = 0;
     int initialMinute_ = 0;
@@ -86,6 +93,7 @@ private:
     int minute_ = 0;
     QString hourText_;
     QString minuteText_;
+    QString language_ = QStringLiteral("fa");
     ViewMode viewMode_ = Hour;
 };
 

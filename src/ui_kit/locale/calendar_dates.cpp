@@ -77,6 +77,11 @@ QString CalendarDates::formatAppDate(const QDateTime &date, const QString &langu
     return vesk::formatAppDate(date, {language, toAppCalendar(calendar), withYear, relative});
 }
 
+QString CalendarDates::formatAppTime(const QDateTime &time, const QString &language) const
+{
+    return vesk::formatAppTime(time, language);
+}
+
 QString CalendarDates::relativeDayLabel(const QDateTime &date, const QString &language) const
 {
     return vesk::relativeDayLabel(date, language).value_or(QString());

@@ -46,6 +46,7 @@ public:
     Q_INVOKABLE QString formatAppDate(const QDateTime &date, const QString &language,
                                       vesk::CalendarDates::CalendarSystem calendar, bool withYear,
                                       bool relative) const;
+    Q_INVOKABLE QString formatAppTime(const QDateTime &time, const QString &language) const;
     // Empty when the date is in the future or more than a week back.
     Q_INVOKABLE QString relativeDayLabel(const QDateTime &date, const QString &language) const;
     Q_INVOKABLE vesk::HolidayMark holidayForDay(vesk::CalendarDates::CalendarSystem calendar,

@@ -88,8 +88,7 @@ WalletTransactionRow WorkspaceWalletController::rowFor(const WalletTransaction &
         AppDateFormat format;
         format.language = language;
         row.dateText = formatAppDate(local, format, now.toLocalTime().date()) +
-                       QStringLiteral(" • ") +
-                       localDigits(local.toString(QStringLiteral("HH:mm")), language);
+                       QStringLiteral(" • ") + formatAppTime(local, language);
     } else {
         row.dateText = services.text("workspace.wallet_tab.unknown_date");
     }

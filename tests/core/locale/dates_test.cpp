@@ -50,6 +50,30 @@ TEST(DateFormatting, RelativeWordsInEachLanguage)
     EXPECT_EQ(relativeDayLabel(daysAgo(0, QTime(0, 1)), "en", kToday), "Today");
 }
 
+// The time of day in the language's digits, read in local time whatever zone it came in.
+TEST(DateFormatting, TimeOfDayInTheLanguagesDigits)
+{
+    const QDateTime evening(kToday, QTime(21, 5), Qt::LocalTime);
+    struct Case
+    {
+        QDateTime time;
+        const char *language;
+        QString text;
+    };
+    const Case cases[] = {
+        {evening, "fa", u8("۲۱:۰۵")},
+        {evening, "ar", u8("۲۱:۰۵")},
+        {evening, "en", "21:05"},
+        {evening, "de", "21:05"},
+        {QDateTime(kToday, QTime(7, 0), Qt::LocalTime), "en", "07:00"},
+        {evening.toUTC(), "en", "21:05"},
+        {QDateTime(), "fa", QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(formatAppTime(c.time, QString::fromLatin1(c.language)), c.text)
+            << c.language << " " << c.time.toString(Qt::ISODate).toStdString();
+}
+
 TEST(DateFormatting, FormatsDayMonthAndYearPerCalendar)
 {
     const QDateTime nowruz1403(QDate(2024, 3, 20), QTime(12, 0));

@@ -9,9 +9,11 @@ using namespace vesk;
 
 namespace {
 
-std::unique_ptr<AppTimePickerState> opened(int hour, int minute)
+std::unique_ptr<AppTimePickerState> opened(int hour, int minute,
+                                           const QString &language = QStringLiteral("en"))
 {
     auto state = std::make_unique<AppTimePickerState>();
+    state->setLanguage(language);
     state->setProperty("initialHour", hour);
     state->setProperty("initialMinute", minute);
     state->componentComplete();
@@ -32,6 +34,38 @@ TEST(TimePickerState, OpensWithTwoDigitFieldsOnTheHourFace)
     EXPECT_EQ(state->minuteText(), "05");
     EXPECT_EQ(state->viewMode(), AppTimePickerState::Hour);
     EXPECT_TRUE(state->valid());
+    EXPECT_EQ(answer(*state), (TimeOfDay{7, 5}));
+}
+
+// The fields write what the picker puts in them in the interface's digits, beside a dial
+// that draws the same digits; a language change rewrites them, and what they read stays.
+TEST(TimePickerState, FieldsWriteTheLanguagesDigits)
+{
+    struct Case
+    {
+        const char *language;
+        QString opened;
+        QString picked;
+    };
+    const Case cases[] = {
+        {"fa", QString::fromUtf8("۰۷:۰۵"), QString::fromUtf8("۲۱:۱۰")},
+        {"ar", QString::fromUtf8("۰۷:۰۵"), QString::fromUtf8("۲۱:۱۰")},
+        {"en", "07:05", "21:10"},
+    };
+    for (const Case &c : cases) {
+        auto state = opened(7, 5, QString::fromLatin1(c.language));
+        EXPECT_EQ(state->hourText() + ':' + state->minuteText(), c.opened) << c.language;
+        state->setHour(21);
+        state->setMinute(10);
+        EXPECT_EQ(state->hourText() + ':' + state->minuteText(), c.picked) << c.language;
+        EXPECT_EQ(answer(*state), (TimeOfDay{21, 10})) << c.language;
+    }
+
+    auto state = opened(7, 5, QStringLiteral("fa"));
+    state->setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(state->hourText(), "07");
+    state->setLanguage(QStringLiteral("fa"));
+    EXPECT_EQ(state->minuteText(), QString::fromUtf8("۰۵"));
     EXPECT_EQ(answer(*state), (TimeOfDay{7, 5}));
 }
 

@@ -77,6 +77,7 @@ Item {
             return [{
                     "tag": "shamsi in Persian",
                     "language": "fa",
+                    "rightToLeft": true,
                     "calendar": CalendarDates.Shamsi,
                     "initial": window.jalali(1404, 1, 10),
                     "month": "فروردین",
@@ -89,6 +90,7 @@ Item {
                 }, {
                     "tag": "gregorian in English",
                     "language": "en",
+                    "rightToLeft": false,
                     "calendar": CalendarDates.Gregorian,
                     "initial": new Date(2025, 2, 12),
                     "month": "March",
@@ -101,6 +103,7 @@ Item {
                 }, {
                     "tag": "lunar in Arabic",
                     "language": "ar",
+                    "rightToLeft": true,
                     "calendar": CalendarDates.Lunar,
                     "initial": new Date(2025, 3, 2),
                     "month": "شوال",
@@ -123,7 +126,9 @@ Item {
             compare(chip(panel, "yearChip"), data.year);
             const grid = findChild(panel, "dayGrid");
             const first = dayCell(panel, 1);
-            compare(Math.round(first.x / (grid.width / 7)), data.firstColumn);
+            // Columns count from the start side: the right edge in a right-to-left language.
+            const fromLeft = Math.round(first.x / (grid.width / 7));
+            compare(data.rightToLeft ? 6 - fromLeft : fromLeft, data.firstColumn);
             if (data.holiday > 0) {
                 const holiday = dayCell(panel, data.holiday);
                 verify(holiday.isHoliday && !holiday.isWeekend);
@@ -143,6 +148,62 @@ Item {
             verify(tooltip.isError);
             mouseMove(window, 790, 690);
             tryVerify(() => !tooltip.visible);
+        }
+
+        // The card mirrors with the language: Saturday's column, the header's icon, the
+        // previous-month arrow and the clear button on the start side, the arrows pointing the
+        // way the page reads.
+        function test_mirrors_with_the_language_data() {
+            return [{
+                    "tag": "fa",
+                    "language": "fa",
+                    "saturday": "ش",
+                    "previousArrow": "arrow_right_2_outline"
+                }, {
+                    "tag": "ar",
+                    "language": "ar",
+                    "saturday": "سبت",
+                    "previousArrow": "arrow_right_2_outline"
+                }, {
+                    "tag": "en",
+                    "language": "en",
+                    "saturday": "Sa",
+                    "previousArrow": "arrow_left_2_outline"
+                }];
+        }
+
+        function test_mirrors_with_the_language(data) {
+            I18n.setLocale(data.language);
+            const panel = openPanel({
+                    "initialDate": window.jalali(1404, 1, 10)
+                });
+            const rtl = data.language !== "en";
+            // The centre of an item, from the panel's left edge, as a share of its width.
+            function across(item) {
+                return item.mapToItem(panel, item.width / 2, 0).x / panel.width;
+            }
+            function onStartSide(item) {
+                return rtl ? across(item) > 0.5 : across(item) < 0.5;
+            }
+            const weekdays = findChild(panel, "weekdays");
+            let saturday = null;
+            for (let i = 0; i < weekdays.children.length; ++i) {
+                if (weekdays.children[i].text === data.saturday)
+                    saturday = weekdays.children[i];
+            }
+            verify(saturday !== null);
+            verify(onStartSide(saturday), "Saturday at " + across(saturday));
+            // Saturday is the outermost column, not just on the start half.
+            verify(rtl ? across(saturday) > 0.85 : across(saturday) < 0.15, "Saturday at " + across(saturday));
+            verify(onStartSide(findChild(panel, "headerIcon")));
+            verify(onStartSide(findChild(panel, "previousMonth")));
+            verify(!onStartSide(findChild(panel, "nextMonth")));
+            verify(onStartSide(findChild(panel, "clearButton")));
+            verify(!onStartSide(findChild(panel, "confirmButton")));
+            verify(String(findChild(panel, "previousMonth").leading).indexOf(data.previousArrow) >= 0);
+            // Day 1 (a Friday) is in the last column of the first row, on the end side.
+            verify(!onStartSide(dayCell(panel, 1)));
+            verify(onStartSide(dayCell(panel, 2)));
         }
 
         function test_arrows_cross_the_year_end() {
@@ -288,12 +349,50 @@ Item {
             return panel;
         }
 
-        function test_opens_on_the_hour_face() {
+        // The fields write the interface's digits, as the dial beside them does; they still
+        // read left to right (hour, then minute) while the card's header mirrors.
+        function test_opens_on_the_hour_face_data() {
+            return [{
+                    "tag": "fa",
+                    "language": "fa",
+                    "hour": "۰۷",
+                    "minute": "۰۵",
+                    "picked": "۲۱",
+                    "persianDial": true
+                }, {
+                    "tag": "ar",
+                    "language": "ar",
+                    "hour": "۰۷",
+                    "minute": "۰۵",
+                    "picked": "۲۱",
+                    "persianDial": true
+                }, {
+                    "tag": "en",
+                    "language": "en",
+                    "hour": "07",
+                    "minute": "05",
+                    "picked": "21",
+                    "persianDial": false
+                }];
+        }
+
+        function test_opens_on_the_hour_face(data) {
+            I18n.setLocale(data.language);
             const panel = openPanel(7, 5);
-            compare(findChild(panel, "hourField").input.text, "07");
-            compare(findChild(panel, "minuteField").input.text, "05");
+            const hourField = findChild(panel, "hourField");
+            const minuteField = findChild(panel, "minuteField");
+            compare(hourField.input.text, data.hour);
+            compare(minuteField.input.text, data.minute);
+            compare(panel.dial.usePersianDigits, data.persianDial);
             compare(panel.dial.mode, AppTimePickerState.Hour);
             verify(findChild(panel, "confirmButton").interactive);
+            verify(hourField.mapToItem(panel, 0, 0).x < minuteField.mapToItem(panel, 0, 0).x);
+            const icon = findChild(panel, "headerIcon");
+            const iconCentre = icon.mapToItem(panel, icon.width / 2, 0).x / panel.width;
+            verify(data.language === "en" ? iconCentre < 0.5 : iconCentre > 0.5, "header icon at " + iconCentre);
+            panel.pickerState.setHour(21);
+            compare(hourField.input.text, data.picked);
+            compare(panel.pickerState.result().hour, 21);
         }
 
         // Taps on the two rings, then the minute face (x, y in the dial's 204 px box).

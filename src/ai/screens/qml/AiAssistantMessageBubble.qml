@@ -1,6 +1,7 @@
 import QtQuick
 import Vesk.Ai
 import Vesk.Chat
+import Vesk.Core
 import Vesk.UiKit
 
 // The menu's component is made by the kit in the engine's root context, which cannot make a
@@ -168,7 +169,7 @@ Item {
     AppText {
         id: timeMeasure
         visible: false
-        text: root.formattedTime
+        text: LocaleDigits.localDigits(root.formattedTime, I18n.language)
         fontSize: 10
         lineHeightPx: 14
     }
@@ -277,7 +278,7 @@ Item {
             AppText {
                 objectName: "answerTime"
                 width: parent.width
-                text: root.formattedTime
+                text: LocaleDigits.localDigits(root.formattedTime, I18n.language)
                 fontSize: 10
                 lineHeightPx: 14
                 color: AppColors.text40

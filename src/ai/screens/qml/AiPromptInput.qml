@@ -477,8 +477,6 @@ Item {
             inputState.closeAttachmentsMenu();
         }
         contentItem: ComposerAttachmentMenu {
-            LayoutMirroring.enabled: I18n.rightToLeft
-            LayoutMirroring.childrenInherit: true
             showProjectItem: inputState.showProjectItem
             opensUpward: root.menusOpenUpward
             onCloseRequested: inputState.closeAttachmentsMenu()

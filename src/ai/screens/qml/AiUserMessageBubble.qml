@@ -1,6 +1,7 @@
 import QtQuick
 import Vesk.Ai
 import Vesk.Chat
+import Vesk.Core
 import Vesk.UiKit
 
 // The menu's component is made by the kit in the engine's root context, which cannot make a
@@ -139,7 +140,7 @@ Item {
     AppText {
         id: timeMeasure
         visible: false
-        text: root.formattedTime
+        text: LocaleDigits.localDigits(root.formattedTime, I18n.language)
         fontSize: 10
         lineHeightPx: 14
     }

@@ -462,7 +462,7 @@ Item {
                         topGap: rowItem.topGap
                         bottomGap: rowItem.bottomGap
                         body: rowItem.body
-                        timeText: rowItem.timeText
+                        timeText: LocaleDigits.localDigits(rowItem.timeText, I18n.language)
                         senderId: rowItem.senderId
                         senderName: rowItem.senderName
                         senderAvatar: rowItem.avatarUrl

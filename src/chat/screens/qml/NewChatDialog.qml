@@ -119,6 +119,8 @@ AppDialog {
             spacing: 8
             visible: root.oneToOneStep
             AppRadioOption {
+                objectName: "newChatDirect"
+                width: parent.width
                 value: 0
                 groupValue: root.dialogState.mode
                 label: qsTrId("chat.direct_chat")
@@ -126,6 +128,8 @@ AppDialog {
                 changedAction: value => root.dialogState.chooseMode(value)
             }
             AppRadioOption {
+                objectName: "newChatTopic"
+                width: parent.width
                 value: 1
                 groupValue: root.dialogState.mode
                 label: qsTrId("chat.convo_topic")

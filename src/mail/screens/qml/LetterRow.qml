@@ -234,8 +234,9 @@ Item {
                 }
                 AppText {
                     anchors.verticalCenter: parent.verticalCenter
+                    objectName: "letterNumber"
                     visible: root.number !== ""
-                    text: root.number
+                    text: LocaleDigits.localDigits(root.number, I18n.language)
                     fontSize: 10
                     color: AppColors.text40
                     maximumLineCount: 1

@@ -160,6 +160,9 @@ Item {
         // Made when first opened, so that the window's first frame does not wait for it.
         // qmllint disable unqualified
         contentItem: Loader {
+            // The pop-up lives in the window's overlay, outside the sidebar's mirrored tree.
+            LayoutMirroring.enabled: root.LayoutMirroring.enabled
+            LayoutMirroring.childrenInherit: true
             active: menu.visible
             sourceComponent: CreateNewMenu {
                 actions: root.actions

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Vesk.Core
 import Vesk.UiKit
 import Vesk.Tasks
 
@@ -90,7 +91,7 @@ Rectangle {
                         id: countText
                         objectName: "columnCount"
                         anchors.centerIn: parent
-                        text: root.cardCountText
+                        text: LocaleDigits.localDigits(root.cardCountText, I18n.language)
                         fontSize: 12
                         weight: 600
                         color: root.columnColor

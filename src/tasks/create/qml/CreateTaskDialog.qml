@@ -59,8 +59,8 @@ AppDialog {
             return qsTrId("tasks.today");
         if (offset === 1)
             return qsTrId("tasks.tomorrow");
-        // The day in Persian on the Jalali calendar, whatever the interface language.
-        return CalendarDates.formatAppDate(day, "fa", CalendarDates.Shamsi, false, true);
+        // The day in the interface language on the Jalali calendar.
+        return CalendarDates.formatAppDate(day, I18n.language !== "" ? I18n.language : "fa", CalendarDates.Shamsi, false, true);
     }
     function projectOf(id) {
         const projects = root.form.projects || [];

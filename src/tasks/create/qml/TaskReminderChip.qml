@@ -4,8 +4,9 @@ import Vesk.Core
 import Vesk.UiKit
 import Vesk.Tasks
 
-// A task's reminder as a pill 24 high: "tasks.select_reminder", or the reminder's day (in
-// Persian on the Jalali calendar, today and the days before by name) and " · " and its time.
+// A task's reminder as a pill 24 high: "tasks.select_reminder", or the reminder's day (in the
+// interface language on the Jalali calendar, today and the days before by name), " · " and its
+// time in the language's digits.
 // When editable, a tap picks a new one (pickReminder) and a clear mark takes it away; a
 // read-only chip only shows it. The chip never schedules: changeAction gets the new reminder
 // (a date) or null, and its owner stores and schedules it when the task is saved.
@@ -17,8 +18,9 @@ Rectangle {
     property var changeAction: null
 
     readonly property bool hasReminder: root.reminder !== null && root.reminder !== undefined && !isNaN(root.reminder.getTime())
-    // The Persian day is isolated, so that in a left-to-right language it stays before its time.
-    readonly property string caption: root.hasReminder ? "\u2068" + CalendarDates.formatAppDate(root.reminder, "fa", CalendarDates.Shamsi, false, true) + "\u2069 · " + Qt.formatTime(root.reminder, "HH:mm") : qsTrId("tasks.select_reminder")
+    property string language: I18n.language !== "" ? I18n.language : "fa"
+    // The day is isolated, so that it stays before its time in either direction.
+    readonly property string caption: root.hasReminder ? "\u2068" + CalendarDates.formatAppDate(root.reminder, root.language, CalendarDates.Shamsi, false, true) + "\u2069 · " + CalendarDates.formatAppTime(root.reminder, root.language) : qsTrId("tasks.select_reminder")
 
     function report(value) {
         const action = root.changeAction;

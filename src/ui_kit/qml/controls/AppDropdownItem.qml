@@ -30,6 +30,7 @@ Rectangle {
 
     Loader {
         id: leadingView
+        objectName: "leading"
         anchors.left: parent.left
         anchors.leftMargin: 6
         anchors.verticalCenter: parent.verticalCenter

@@ -18,8 +18,11 @@ Item {
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
 
+    // Held at the start edge: an option wider than its mark and label keeps them on the side
+    // the layout reads from.
     Row {
         id: row
+        anchors.left: parent.left
         spacing: 8
 
         Rectangle {

@@ -116,12 +116,17 @@ Item {
         width: parent.width
         spacing: root.label !== "" ? 6 : 4
 
+        // The label reads in the interface's direction, also over a field whose text is
+        // written the other way (a user name, a phone number).
         Item {
             width: parent.width
             height: caption.height
             visible: root.label !== ""
+            LayoutMirroring.enabled: I18n.rightToLeft
+            LayoutMirroring.childrenInherit: true
             AppText {
                 id: caption
+                objectName: "caption"
                 anchors.left: parent.left
                 anchors.right: trailingLoader.left
                 text: root.label

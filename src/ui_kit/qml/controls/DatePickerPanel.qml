@@ -17,6 +17,7 @@ Item {
     property date maximumDate: new Date(NaN)
     property int calendarSystem: CalendarDates.Shamsi
     property string language: I18n.language !== "" ? I18n.language : "fa"
+    readonly property bool rightToLeft: I18n.isRightToLeftLanguage(root.language)
     // Called with the selected date, or with nothing.
     property var confirmAction: null
     property var clearAction: null
@@ -35,6 +36,11 @@ Item {
     }
 
     implicitWidth: 350
+    // A popup's content does not inherit the window's mirroring: the card sets its own, so
+    // that in a right-to-left language Saturday is the right-most column and the header, the
+    // previous-month arrow and the clear button sit on the right.
+    LayoutMirroring.enabled: root.rightToLeft
+    LayoutMirroring.childrenInherit: true
     implicitHeight: column.implicitHeight + 32
     Component.onCompleted: placeTimer.start()
 
@@ -84,6 +90,7 @@ Item {
             width: parent.width
             spacing: 10
             Rectangle {
+                objectName: "headerIcon"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 36
                 height: 36
@@ -178,7 +185,7 @@ Item {
                 variant: AppButtonLook.Outline
                 size: AppButtonLook.Sm
                 // The start side's arrow: it points right where the page reads right to left.
-                leading: pickerState.persianDigits ? "assets/icons/common/arrow_right_2_outline.svg" : "assets/icons/common/arrow_left_2_outline.svg"
+                leading: root.rightToLeft ? "assets/icons/common/arrow_right_2_outline.svg" : "assets/icons/common/arrow_left_2_outline.svg"
                 foregroundColor: pickerState.canGoPrevious ? AppColors.text80 : AppColors.border
                 pressAction: pickerState.canGoPrevious && pickerState.viewMode === AppDatePickerState.Days ? function () {
                     pickerState.previousMonth();
@@ -222,7 +229,7 @@ Item {
                 borderRadius: 999
                 variant: AppButtonLook.Outline
                 size: AppButtonLook.Sm
-                leading: pickerState.persianDigits ? "assets/icons/common/arrow_left_2_outline.svg" : "assets/icons/common/arrow_right_2_outline.svg"
+                leading: root.rightToLeft ? "assets/icons/common/arrow_left_2_outline.svg" : "assets/icons/common/arrow_right_2_outline.svg"
                 foregroundColor: pickerState.canGoNext ? AppColors.text80 : AppColors.border
                 pressAction: pickerState.canGoNext && pickerState.viewMode === AppDatePickerState.Days ? function () {
                     pickerState.nextMonth();
@@ -249,6 +256,7 @@ Item {
 
                 Row {
                     id: weekdays
+                    objectName: "weekdays"
                     width: parent.width
                     Repeater {
                         model: pickerState.weekdayInitials

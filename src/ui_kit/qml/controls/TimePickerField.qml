@@ -8,6 +8,8 @@ Rectangle {
 
     property string text: ""
     property bool active: false
+    // The face of the digits: Persian digits take the Persian face.
+    property string language: "en"
     // Called with the text after every edit.
     property var editAction: null
     // Called when the field is tapped.
@@ -54,7 +56,7 @@ Rectangle {
         id: input
         objectName: "input"
 
-        readonly property resolvedTextStyle textStyle: TextStyles.textStyle(14, 700, "en")
+        readonly property resolvedTextStyle textStyle: TextStyles.textStyle(14, 700, root.language)
 
         anchors.fill: parent
         text: root.text

@@ -18,12 +18,17 @@ Item {
     readonly property ClockDial dial: dial
 
     implicitWidth: 350
+    // A popup's content does not inherit the window's mirroring: the card sets its own, so
+    // that the header and the switch read from the right in a right-to-left language.
+    LayoutMirroring.enabled: I18n.isRightToLeftLanguage(root.language)
+    LayoutMirroring.childrenInherit: true
     implicitHeight: column.implicitHeight + 32
 
     AppTimePickerState {
         id: pickerState
         initialHour: root.initialHour
         initialMinute: root.initialMinute
+        language: root.language
     }
 
     AppShadow {
@@ -54,6 +59,7 @@ Item {
             width: parent.width
             spacing: 10
             Rectangle {
+                objectName: "headerIcon"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 36
                 height: 36
@@ -125,6 +131,7 @@ Item {
                     objectName: "hourField"
                     anchors.verticalCenter: parent.verticalCenter
                     text: pickerState.hourText
+                    language: root.language
                     active: pickerState.viewMode === AppTimePickerState.Hour
                     editAction: function (text) {
                         pickerState.editHour(text);
@@ -145,6 +152,7 @@ Item {
                     objectName: "minuteField"
                     anchors.verticalCenter: parent.verticalCenter
                     text: pickerState.minuteText
+                    language: root.language
                     active: pickerState.viewMode === AppTimePickerState.Minute
                     editAction: function (text) {
                         pickerState.editMinute(text);

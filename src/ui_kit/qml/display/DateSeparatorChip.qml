@@ -1,12 +1,14 @@
 import QtQuick
+import Vesk.Core
 import Vesk.UiKit
 
-// The date between messages and activities, in Persian words and digits ("امروز" for today)
-// whatever the interface language.
+// The date between messages and activities in the interface language's words and digits
+// ("امروز" in Persian, "Today" in English for today).
 Item {
     id: root
 
     property date date: new Date()
+    property string language: I18n.language !== "" ? I18n.language : "fa"
 
     implicitWidth: pill.width
     implicitHeight: pill.height + 12
@@ -34,10 +36,11 @@ Item {
             }
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
-                text: CalendarDates.formatAppDate(root.date, "fa", CalendarDates.Shamsi, false, true)
+                objectName: "dateText"
+                text: CalendarDates.formatAppDate(root.date, root.language, CalendarDates.Shamsi, false, true)
                 fontSize: 10
                 weight: 600
-                language: "fa"
+                language: root.language
                 color: AppColors.text80
             }
         }

@@ -18,6 +18,9 @@ Item {
     signal fileChosen
     signal closeRequested
 
+    // It is a pop-up's content, outside the mirrored tree of the composer that opens it.
+    LayoutMirroring.enabled: I18n.rightToLeft
+    LayoutMirroring.childrenInherit: true
     implicitWidth: 200
     implicitHeight: panel.implicitHeight
     width: implicitWidth
