@@ -131,7 +131,7 @@ DevServer::DevServer(QObject *parent)
     addWorkspaceRoutes(*this, workspaceStore_);
     addChatRoutes(*this, chatStore_, *chatSockets_);
     addTaskRoutes(*this, taskStore_);
-    addLetterRoutes(*this, letterStore_, *letterSockets_);
+    addLetterRoutes(*this, letterStore_, workspaceStore_, *letterSockets_);
     addAiRoutes(*this, aiStore_);
     onSocket(QStringLiteral("/ws/zozizoro/"),
              [this](std::shared_ptr<QWebSocket> socket, const QString &path) {

@@ -123,6 +123,31 @@ QJsonObject newLetter(LetterStore &store, const QString &workspace, const QJsonO
              fields.value(QLatin1String("mentioned_user_ids")).toArray()}};
 }
 
+// Whether mail knows the workspace; one the user has joined or made since the start gets an
+// empty mail whose people are the workspace's active members.
+bool knowsWorkspace(LetterStore &store, const WorkspaceStore &workspaces, const QString &id)
+{
+    if (store.people.contains(id))
+        return true;
+    if (workspaces.roleOf(id, kUser).isEmpty())
+        return false;
+    QList<QJsonObject> people;
+    for (const QJsonObject &member : workspaces.members.value(id)) {
+        if (member.value(QLatin1String("status")).toString() != QLatin1String("active"))
+            continue;
+        const QJsonObject user = member.value(QLatin1String("user")).toObject();
+        const QString name = text(user, "display_name");
+        people.append({{QStringLiteral("id"), member.value(QLatin1String("user_id")).toString()},
+                       {QStringLiteral("display_name"), name},
+                       {QStringLiteral("initial"), name.left(1)},
+                       {QStringLiteral("avatar"), text(user, "avatar")},
+                       {QStringLiteral("role"), text(member, "role")},
+                       {QStringLiteral("online"), member.value(QLatin1String("online")).toBool()}});
+    }
+    store.people.insert(id, people);
+    return true;
+}
+
 bool visible(const QJsonObject &letter)
 {
     return text(letter, "sender_id") == kUser || !LetterStore::myEntryOf(letter).isEmpty();
@@ -130,13 +155,15 @@ bool visible(const QJsonObject &letter)
 
 } // namespace
 
-void addLetterRoutes(DevServer &server, Store store, LetterSocketHub &sockets)
+void addLetterRoutes(DevServer &server, Store store,
+                     std::shared_ptr<const WorkspaceStore> workspaces, LetterSocketHub &sockets)
 {
     LetterSocketHub *hub = &sockets;
-    const auto add = [&server, store](const char *method, const QString &tail, Handler handler) {
+    const auto add = [&server, store, workspaces](const char *method, const QString &tail,
+                                                  Handler handler) {
         server.route(
             QLatin1String(method), QStringLiteral("businesses/<workspace>/letters/") + tail,
-            [store, handler](const DevRequest &request) {
+            [store, workspaces, handler](const DevRequest &request) {
                 if (request.bearerToken().isEmpty())
                     return DevResponse::json(
                         {{QStringLiteral("detail"),
@@ -146,7 +173,7 @@ void addLetterRoutes(DevServer &server, Store store, LetterSocketHub &sockets)
                 if (QString::fromUtf8(request.header("X-Business-Id")) != workspace)
                     return DevResponse::error(
                         400, QStringLiteral("X-Business-Id must name the workspace."));
-                if (!store->people.contains(workspace))
+                if (!knowsWorkspace(*store, *workspaces, workspace))
                     return DevResponse::error(404, QStringLiteral("Workspace not found."));
                 if (store->inactivePlans.contains(workspace))
                     return DevResponse::error(403, planInactiveMessage());

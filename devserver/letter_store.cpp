@@ -290,10 +290,15 @@ QJsonObject LetterStore::record(const QJsonObject &letter) const
     for (const QJsonValue &id : letter.value(QLatin1String("mentioned_user_ids")).toArray())
         mentioned.append(person(workspace, id.toString()));
     QJsonObject myRecipient;
-    if (!mine.isEmpty())
+    if (!mine.isEmpty()) {
         for (const char *key :
              {"id", "label", "paraf_note", "is_read", "is_archived", "needs_paraf", "parafed_at"})
             myRecipient.insert(QLatin1String(key), mine.value(QLatin1String(key)));
+        // As in the summaries: a paraf once recorded is no longer asked of the user.
+        myRecipient.insert(QStringLiteral("needs_paraf"),
+                           mine.value(QLatin1String("needs_paraf")).toBool() &&
+                               mine.value(QLatin1String("parafed_at")).isNull());
+    }
     const QJsonValue parent = letter.value(QLatin1String("parent_id"));
     return {
         {QStringLiteral("id"), text(letter, "id")},

@@ -446,14 +446,6 @@ bool ProjectSettingsDialogController::isOffline() const
     return services_.connectivity.isOffline();
 }
 
-QStringList ProjectSettingsDialogController::nameFilters() const
-{
-    QStringList patterns;
-    for (const QString &extension : uploadExtensions())
-        patterns.append(QStringLiteral("*.") + extension);
-    return {patterns.join(QLatin1Char(' '))};
-}
-
 void ProjectSettingsDialogController::upload(const QUrl &file)
 {
     if (file.isEmpty() || !file.isLocalFile())

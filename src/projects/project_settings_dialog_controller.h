@@ -63,7 +63,8 @@ class ProjectSettingsDialogController : public QObject
     Q_PROPERTY(QString uploadErrorText READ uploadErrorText NOTIFY changed)
     Q_PROPERTY(QString deletingFileId READ deletingFileText NOTIFY changed)
     Q_PROPERTY(bool offline READ isOffline NOTIFY changed)
-    Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
+    // The extensions the file picker offers.
+    Q_PROPERTY(QStringList uploadExtensions READ uploadExtensions CONSTANT)
     // Maps: id, name, description, workflowCount; the working list in order.
     Q_PROPERTY(QVariantList sectionRows READ sectionRows NOTIFY changed)
     // Maps: id, sectionId, sectionName, name, description; section by section.
@@ -139,7 +140,6 @@ public:
     QString uploadErrorText() const { return uploadError_.value_or(QString()); }
     QString deletingFileText() const { return deletingFileId_.value_or(QString()); }
     bool isOffline() const;
-    QStringList nameFilters() const;
 
     // The views' actions.
     Q_INVOKABLE void chooseTab(const QString &key) { selectTab(key); }

@@ -114,6 +114,12 @@ DYNAMIC_USES = {
         "the file's translated helper; its translated(\"…\") calls are literals",
     ("task_creation_view_model.cpp", "QString::fromLatin1(key)"):
         "the file's translated helper; its translated(\"…\") calls are literals",
+    ("AppFileDialog.qml", "root.shownTitleKey"):
+        "file_dialog.open_file_title, file_dialog.open_files_title and file_dialog.save_title, "
+        "written there, or the titleKey literal of the file that declares the dialog",
+    ("AppFileDialog.qml", "root.filterKey"):
+        "file_dialog.filter_files, written there, or the filterKey literal of the file that "
+        "declares the dialog",
     ("TaskListGroup.qml", "root.titleKey"):
         "tasks.overdue_tasks, tasks.today_tasks, tasks.unscheduled_tasks, tasks.upcoming_tasks "
         "and tasks.completed_tasks, the literal group table of TaskListRules::buildGroups",

@@ -17,9 +17,17 @@ QString JsonTranslator::lookup(const QString &key) const
     return node.isString() ? node.toString() : QString();
 }
 
-QString JsonTranslator::translate(const char *, const char *sourceText, const char *, int) const
+QString JsonTranslator::translate(const char *context, const char *sourceText, const char *,
+                                  int) const
 {
-    return sourceText ? lookup(QString::fromUtf8(sourceText)) : QString();
+    if (!sourceText)
+        return {};
+    const QString source = QString::fromUtf8(sourceText);
+    const QString text = lookup(source);
+    if (!text.isNull() || !context || !*context)
+        return text;
+    // Qt's own texts (a context and an English sentence) that Qt's translations lack.
+    return lookup(QStringLiteral("qt.") + QString::fromUtf8(context) + QLatin1Char('.') + source);
 }
 
 } // namespace vesk

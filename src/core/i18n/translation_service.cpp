@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTranslator>
 
 #include <memory>
 
@@ -23,6 +25,40 @@ std::unique_ptr<QSettings> preferences()
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                        QStringLiteral("vesk"), QStringLiteral("preferences"));
 }
+
+// Qt's translations of one language, minus their say on the application's layout direction:
+// the views mirror themselves by the app's language, and Qt's switch would turn the direction
+// of every process-wide default with it. The service owns it as a child object.
+class QtTextsTranslator : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char *context, const char *sourceText,
+                      const char *disambiguation = nullptr, int n = -1) const override
+    {
+        if (qstrcmp(sourceText, "QT_LAYOUT_DIRECTION") == 0)
+            return {};
+        return QTranslator::translate(context, sourceText, disambiguation, n);
+    }
+};
+
+// Qt's own texts (the buttons of its dialogs) come from Qt's translations of the language,
+// where they are installed; without them Qt's English stays.
+void loadQtTexts(QObject *owner, const QString &language)
+{
+    if (!QCoreApplication::instance())
+        return;
+    // The service's one translator child (its JSON translator is a member).
+    QTranslator *translator =
+        owner->findChild<QTranslator *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!translator)
+        translator = new QtTextsTranslator(owner);
+    QCoreApplication::removeTranslator(translator);
+    if (translator->load(QLocale(language), QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
 } // namespace
 
 TranslationService::TranslationService(QObject *parent) : QObject(parent) {}
@@ -55,6 +91,7 @@ void TranslationService::initialize(const QString &startLocale)
         QCoreApplication::installTranslator(&translator_);
         installed_ = true;
     }
+    loadQtTexts(this, language_);
     initialized_ = true;
 }
 
@@ -74,6 +111,8 @@ void TranslationService::setLocale(const QString &locale)
 {
     const QString language = normalizeLocale(locale);
     load(language);
+    if (initialized_)
+        loadQtTexts(this, language);
     const auto prefs = preferences();
     prefs->setValue(QLatin1String(kLocaleKey), language);
     prefs->sync();

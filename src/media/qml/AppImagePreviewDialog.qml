@@ -38,15 +38,15 @@ AppDialog {
                     AppToasts.showTranslated("image_preview.copy_failed", ColorRole.Error);
             }
             saveAction: function () {
-                saveDialog.selectedFile = saveDialog.currentFolder + "/" + preview.defaultFileName();
-                saveDialog.open();
+                saveDialog.pick(AppFileDialogs.startFolder() + "/" + preview.defaultFileName());
             }
         }
     }
 
-    FileDialog {
+    AppFileDialog {
         id: saveDialog
-        title: qsTrId("image_preview.save_dialog_title")
+        objectName: "imageSaveDialog"
+        titleKey: "image_preview.save_dialog_title"
         fileMode: FileDialog.SaveFile
         onAccepted: {
             if (preview.saveTo(selectedFile))

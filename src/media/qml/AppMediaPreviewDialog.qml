@@ -60,14 +60,15 @@ AppDialog {
                     AppToasts.showTranslated("image_preview.copy_failed", ColorRole.Error);
             }
             saveAction: function () {
-                saveDialog.open();
+                saveDialog.pick();
             }
         }
     }
 
-    FileDialog {
+    AppFileDialog {
         id: saveDialog
-        title: qsTrId("image_preview.save_dialog_title")
+        objectName: "mediaSaveDialog"
+        titleKey: "image_preview.save_dialog_title"
         fileMode: FileDialog.SaveFile
         onAccepted: {
             if (MediaFiles.copyFile(playerState.filePath, selectedFile))

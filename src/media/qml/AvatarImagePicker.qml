@@ -14,7 +14,7 @@ Item {
     // Calls `onResult` with the data address, or null when nothing was chosen.
     function pickAvatarImage(onResult) {
         pending = onResult;
-        fileDialog.open();
+        fileDialog.pick();
     }
 
     // Opens the cropper for the bytes; a second call while one is open answers null at once.
@@ -43,10 +43,12 @@ Item {
         }
     }
 
-    FileDialog {
+    AppFileDialog {
         id: fileDialog
+        objectName: "avatarFileDialog"
         fileMode: FileDialog.OpenFile
-        nameFilters: ["*.png *.jpg *.jpeg *.webp"]
+        extensions: ["png", "jpg", "jpeg", "webp"]
+        filterKey: "file_dialog.filter_images"
         onRejected: root.answer(null)
         onAccepted: {
             const bytes = AvatarCrop.readPickedImage(selectedFile);

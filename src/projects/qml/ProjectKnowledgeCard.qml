@@ -32,10 +32,12 @@ Rectangle {
     border.width: 1
     border.color: AppColors.border
 
-    FileDialog {
+    AppFileDialog {
         id: picker
+        objectName: "knowledgeFileDialog"
         fileMode: FileDialog.OpenFile
-        nameFilters: root.form.nameFilters
+        extensions: root.form.uploadExtensions
+        filterKey: "file_dialog.filter_documents"
         onAccepted: root.form.upload(selectedFile)
     }
 
@@ -96,7 +98,7 @@ Rectangle {
             size: AppButtonLook.Xs
             borderRadius: 8
             isLoading: root.form.uploading
-            pressAction: root.form.uploading ? null : () => picker.open()
+            pressAction: root.form.uploading ? null : () => picker.pick()
         }
         AppLoadingProgress {
             width: parent.width

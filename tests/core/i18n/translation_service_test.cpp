@@ -30,6 +30,25 @@ TEST(Translation, ResolvesDottedKeysAndYieldsTheKeyWhenMissing)
     EXPECT_TRUE(translator.lookup("").isNull());
 }
 
+TEST(Translation, QtsOwnTextsFollowTheLanguageAndLeaveTheLayoutDirectionAlone)
+{
+    test::TempHome home;
+    TranslationService service;
+    service.initialize("fa");
+    // Qt's dialog buttons from Qt's translations; the drawn file dialog's labels, which those
+    // lack, from the app's own file; the direction Qt would take from a Persian translation is
+    // not taken.
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Open"), "Open");
+    EXPECT_EQ(QCoreApplication::translate("FileDialog", "Filter"), QString::fromUtf8("نوع پرونده"));
+    EXPECT_EQ(QCoreApplication::translate("QGuiApplication", "QT_LAYOUT_DIRECTION"),
+              "QT_LAYOUT_DIRECTION");
+    service.setLocale("en");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Open"), "Open");
+    EXPECT_EQ(QCoreApplication::translate("FileDialog", "Filter"), "File type");
+    service.setLocale("ar");
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Open"), "Open");
+}
+
 TEST(Translation, NormalisesLocalesToSupportedLanguages)
 {
     EXPECT_EQ(TranslationService::normalizeLocale("en_US"), "en");

@@ -412,3 +412,29 @@ TEST_F(MailRepositoryTest, PlanInactiveOnlyFromAnHttpErrorReply)
 }
 
 } // namespace
+
+namespace {
+
+// A workspace joined since the start (its invitation accepted) has a mail of its own: empty,
+// addressed to its active members. One the user is not a member of stays unknown.
+TEST_F(MailRepositoryTest, AJoinedWorkspaceHasAnEmptyMailOfItsMembers)
+{
+    const QString inviting = QString::fromLatin1(dev::WorkspaceStore::kInvitingWorkspaceId);
+    const MailOutcome before = mailOutcomeOf(
+        repository->fetchFolderLetters(inviting, folderQuery(LetterFolderModel::inbox)));
+    EXPECT_TRUE(before.threw);
+    EXPECT_EQ(before.status, 404);
+
+    for (QJsonObject &entry : server->workspaceStore().members[inviting])
+        entry.insert(QStringLiteral("status"), QStringLiteral("active"));
+    const LetterListResponse inbox =
+        runTask(repository->fetchFolderLetters(inviting, folderQuery(LetterFolderModel::inbox)));
+    EXPECT_TRUE(inbox.letters.isEmpty());
+    QStringList names;
+    for (const LetterPerson &person : runTask(repository->fetchMembers(inviting, true)))
+        names.append(person.displayName);
+    EXPECT_EQ(names.size(), 2) << names.join(", ").toStdString();
+    EXPECT_FALSE(names.contains(QString()));
+}
+
+} // namespace

@@ -308,6 +308,11 @@ TEST_F(MailScreensTest, TheToolbarWaitsForAnActionAndTheViewActs)
     // The reloaded letter now offers to unarchive.
     EXPECT_TRUE(enabledOf().contains("unarchive"));
 
+    // A recorded paraf is no longer asked for: the reloaded letter drops the paraf action.
+    EXPECT_TRUE(runTask(view->recordParafTask(QStringLiteral("دیدم"))));
+    EXPECT_FALSE(enabledOf().contains("paraf"));
+    EXPECT_TRUE(enabledOf().value("unarchive"));
+
     // Mark unread closes the view once the server accepted it.
     QSignalSpy closing(view, &LetterViewModel::closeRequested);
     EXPECT_TRUE(runTask(view->markUnreadTask()));

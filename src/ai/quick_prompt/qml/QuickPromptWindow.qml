@@ -113,14 +113,16 @@ Item {
                 input.focusField();
         }
         function onFileDialogRequested(extensions) {
-            fileDialog.nameFilters = extensions.length > 0 ? ["*." + extensions.join(" *.")] : [];
-            fileDialog.open();
+            fileDialog.extensions = extensions;
+            fileDialog.pick();
         }
     }
 
-    FileDialog {
+    AppFileDialog {
         id: fileDialog
+        objectName: "attachmentFileDialog"
         fileMode: FileDialog.OpenFiles
+        filterKey: "file_dialog.filter_images"
         onAccepted: root.prompt.answerFileDialog(selectedFiles)
         onRejected: root.prompt.answerFileDialog([])
     }

@@ -553,14 +553,16 @@ Item {
         chat: root.chat
         shown: root.visible
         onFileDialogRequested: extensions => {
-            fileDialog.nameFilters = extensions.length > 0 ? ["*." + extensions.join(" *.")] : [];
-            fileDialog.open();
+            fileDialog.extensions = extensions;
+            fileDialog.pick();
         }
         onErrorNoticeRequested: key => AppToasts.showTranslated(key, ColorRole.Error)
     }
-    FileDialog {
+    AppFileDialog {
         id: fileDialog
+        objectName: "attachmentFileDialog"
         fileMode: FileDialog.OpenFiles
+        filterKey: "file_dialog.filter_images"
         onAccepted: attachments.answerFileDialog(selectedFiles)
         onRejected: attachments.answerFileDialog([])
     }

@@ -63,8 +63,8 @@ Item {
         onInfoNoticeRequested: key => AppToasts.showTranslated(key, ColorRole.Info)
         onErrorNoticeRequested: key => AppToasts.showTranslated(key, ColorRole.Error)
         onFileDialogRequested: extensions => {
-            fileDialog.nameFilters = extensions.length > 0 ? ["*." + extensions.join(" *.")] : [];
-            fileDialog.open();
+            fileDialog.extensions = extensions;
+            fileDialog.pick();
         }
         onLayoutChanged: measureLater.restart()
     }
@@ -88,9 +88,11 @@ Item {
         onTriggered: root.measure()
     }
 
-    FileDialog {
+    AppFileDialog {
         id: fileDialog
+        objectName: "attachmentFileDialog"
         fileMode: FileDialog.OpenFiles
+        filterKey: "file_dialog.filter_images"
         onAccepted: composerState.answerFileDialog(selectedFiles)
         onRejected: composerState.answerFileDialog([])
     }

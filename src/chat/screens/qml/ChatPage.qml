@@ -156,18 +156,17 @@ Item {
                 }, () => state.confirmDelete(messageId));
         }
         function onSaveTargetRequested(path, suggestedName) {
-            saveDialog.selectedFile = root.listState.saveTargetFor(suggestedName);
-            saveDialog.open();
+            saveDialog.pick(root.listState.saveTargetFor(suggestedName));
         }
         function onFocusComposerRequested() {
             focusComposer.restart();
         }
     }
 
-    FileDialog {
+    AppFileDialog {
         id: saveDialog
         objectName: "messageSaveDialog"
-        title: qsTrId("image_preview.save_dialog_title")
+        titleKey: "image_preview.save_dialog_title"
         fileMode: FileDialog.SaveFile
         onAccepted: root.listState.saveTargetChosen(selectedFile)
         onRejected: root.listState.saveTargetCancelled()

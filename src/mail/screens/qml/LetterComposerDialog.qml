@@ -790,7 +790,7 @@ AppDialog {
                     }
                     TapHandler {
                         onTapped: if (!root.sending)
-                            filePicker.open()
+                            filePicker.pick()
                     }
                 }
 
@@ -916,8 +916,9 @@ AppDialog {
         }
     }
 
-    FileDialog {
+    AppFileDialog {
         id: filePicker
+        objectName: "letterFileDialog"
         fileMode: FileDialog.OpenFiles
         onAccepted: {
             if (root.composer)

@@ -216,7 +216,7 @@ Rectangle {
                     icon: "assets/icons/common/link_outline.svg"
                     tooltip: qsTrId("mail.attach")
                     pressAction: function () {
-                        picker.open();
+                        picker.pick();
                     }
                 }
                 AppTextField {
@@ -249,8 +249,9 @@ Rectangle {
         }
     }
 
-    FileDialog {
+    AppFileDialog {
         id: picker
+        objectName: "replyFileDialog"
         fileMode: FileDialog.OpenFiles
         onAccepted: {
             for (let i = 0; i < selectedFiles.length; ++i)

@@ -101,7 +101,7 @@ AppDialog {
     }
     function pickFiles() {
         try {
-            filePicker.open();
+            filePicker.pick();
         } catch (error) {
             AppToasts.show(qsTrId("tasks.file_pick_failed"), ColorRole.Error);
         }
@@ -133,8 +133,9 @@ AppDialog {
         }
     }
 
-    FileDialog {
+    AppFileDialog {
         id: filePicker
+        objectName: "taskFileDialog"
         fileMode: FileDialog.OpenFiles
         onAccepted: root.dialogState.stageUrls(selectedFiles)
     }
