@@ -131,7 +131,7 @@ protected:
     }
 
     // Signed in, on the AI page, with the shell loaded and the welcome toast gone.
-    void signIn(RunningClient &client)
+    void signIn(RunningClient &client, QSize size = QSize())
     {
         client.signInAsDemo();
         QObject *shell = client.shell();
@@ -142,6 +142,12 @@ protected:
         client.window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
         client.dismissToast();
+        // The start restores the window's own size; the walk's size comes after it.
+        if (size.isValid()) {
+            client.window->resize(size);
+            ASSERT_TRUE(waitUntil([&] { return client.window->size() == size; }));
+            vesk::test::spin(500ms);
+        }
     }
 
     // The dialog fits the window and is titled in the app's language.
@@ -238,7 +244,7 @@ TEST_P(FilePickerWalk, AiComposer)
 {
     QtMessages messages;
     RunningClient client(entry, {}, GetParam());
-    ASSERT_NO_FATAL_FAILURE(signIn(client));
+    ASSERT_NO_FATAL_FAILURE(signIn(client, GetParam()));
     const QString size = sizeName(GetParam());
     FileDialogDriver dialog(client);
 
@@ -282,7 +288,7 @@ TEST_P(FilePickerWalk, ChatComposer)
 {
     QtMessages messages;
     RunningClient client(entry, {}, GetParam());
-    ASSERT_NO_FATAL_FAILURE(signIn(client));
+    ASSERT_NO_FATAL_FAILURE(signIn(client, GetParam()));
     const QString size = sizeName(GetParam());
     FileDialogDriver dialog(client);
     const QString room = QString::fromLatin1(vesk::dev::ChatStore::kGroupRoomId);
@@ -338,7 +344,7 @@ TEST_P(FilePickerWalk, LetterComposer)
 {
     QtMessages messages;
     RunningClient client(entry, {}, GetParam());
-    ASSERT_NO_FATAL_FAILURE(signIn(client));
+    ASSERT_NO_FATAL_FAILURE(signIn(client, GetParam()));
     const QString size = sizeName(GetParam());
     FileDialogDriver dialog(client);
 
@@ -437,7 +443,7 @@ TEST_P(FilePickerWalk, TaskAttachments)
 {
     QtMessages messages;
     RunningClient client(entry, {}, GetParam());
-    ASSERT_NO_FATAL_FAILURE(signIn(client));
+    ASSERT_NO_FATAL_FAILURE(signIn(client, GetParam()));
     const QString size = sizeName(GetParam());
     FileDialogDriver dialog(client);
 
