@@ -18,8 +18,42 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 
 namespace vesk::test {
+
+// Items of that name under `root` that are visible all the way up, first found first.
+inline void collectShown(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == name && fullyShown(item))
+        out.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectShown(child, name, out);
+}
+
+inline QQuickItem *shownNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    collectShown(root, name, found);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// The opened pop-up (a dialog of the kit) of that name: pop-ups are not items, their frames in
+// the overlay are.
+inline QObject *openedPopup(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->inherits("QQuickPopupItem") && item->parent() &&
+        item->parent()->objectName() == name && item->parent()->property("opened").toBool())
+        return item->parent();
+    for (QQuickItem *child : item->childItems())
+        if (QObject *found = openedPopup(child, name))
+            return found;
+    return nullptr;
+}
 
 class FileDialogDriver
 {
@@ -29,18 +63,22 @@ public:
     // The dialog's list of entries, once it is on screen.
     QQuickItem *waitShown(std::chrono::milliseconds limit = std::chrono::seconds(10))
     {
-        return client_.waitShown(QStringLiteral("fileDialogListView"), limit);
+        waitUntil([&] { return list() != nullptr; }, limit);
+        return list();
     }
 
-    bool isShown() const
+    bool isShown() const { return list() != nullptr; }
+
+    // The list of the dialog on screen (dialogs closed before stay in the window, hidden).
+    QQuickItem *list() const
     {
-        return fullyShown(visibleNamed(client_.scene(), QStringLiteral("fileDialogListView")));
+        return shownNamed(client_.scene(), QStringLiteral("fileDialogListView"));
     }
 
     // The drawn dialog itself (the pop-up that holds the list).
     QObject *dialog() const
     {
-        QObject *object = findNamed(client_.scene(), QStringLiteral("fileDialogListView"));
+        QObject *object = list();
         while (object && !object->inherits("QQuickFileDialogImpl"))
             object = object->parent();
         return object;
@@ -49,8 +87,7 @@ public:
     // The pop-up's item: the dialog's frame in the window.
     QQuickItem *frame() const
     {
-        QQuickItem *item =
-            qobject_cast<QQuickItem *>(findNamed(client_.scene(), "fileDialogListView"));
+        QQuickItem *item = list();
         while (item && !item->inherits("QQuickPopupItem"))
             item = item->parentItem();
         return item;
@@ -98,11 +135,55 @@ public:
         })) << qPrintable(name);
     }
 
-    // The button that takes the dialog's answer: Qt's text for it in the app's language.
+    // The button that takes the dialog's answer: the one of its button box that is not the
+    // cancel button; an open dialog's carries Qt's "Open" in the app's language.
     QQuickItem *acceptButton(bool saving = false) const
     {
-        return buttonWithText(
-            QCoreApplication::translate("QPlatformTheme", saving ? "Save" : "Open"));
+        if (!saving)
+            return buttonWithText(QCoreApplication::translate("QPlatformTheme", "Open"));
+        QList<QQuickItem *> boxes;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item || !item->isVisible())
+                return;
+            if (item->inherits("QQuickDialogButtonBox"))
+                boxes.append(item);
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(frame());
+        const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        for (QQuickItem *box : boxes) {
+            QList<QQuickItem *> buttons;
+            std::function<void(QQuickItem *)> inBox = [&](QQuickItem *item) {
+                if (!item || !item->isVisible())
+                    return;
+                if (item->inherits("QQuickAbstractButton") &&
+                    item->property("text").toString() != cancel)
+                    buttons.append(item);
+                for (QQuickItem *child : item->childItems())
+                    inBox(child);
+            };
+            inBox(box);
+            if (!buttons.isEmpty())
+                return buttons.first();
+        }
+        return nullptr;
+    }
+
+    // The texts of the dialog's buttons, for messages.
+    QStringList buttonTexts() const
+    {
+        QStringList texts;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item || !item->isVisible())
+                return;
+            if (item->inherits("QQuickAbstractButton"))
+                texts.append(item->property("text").toString());
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(frame());
+        return texts;
     }
 
     QQuickItem *cancelButton() const
@@ -150,8 +231,7 @@ private:
     QList<QQuickItem *> delegates() const
     {
         QList<QQuickItem *> found;
-        collect(qobject_cast<QQuickItem *>(findNamed(client_.scene(), "fileDialogListView")),
-                found);
+        collect(list(), found);
         std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
             return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
         });
@@ -186,6 +266,27 @@ private:
 
     RunningClient &client_;
 };
+
+// Scrolls the flickables around the item so that the whole item is on screen, as a user
+// scrolls to a control before clicking it.
+inline void bringIntoView(QQuickItem *item)
+{
+    for (QQuickItem *outer = item ? item->parentItem() : nullptr; outer;
+         outer = outer->parentItem()) {
+        if (!outer->inherits("QQuickFlickable"))
+            continue;
+        auto *content = outer->property("contentItem").value<QQuickItem *>();
+        if (!content)
+            continue;
+        const QRectF box =
+            item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        const qreal top = outer->property("contentY").toReal();
+        const qreal height = outer->height();
+        const qreal most = qMax(0.0, outer->property("contentHeight").toReal() - height);
+        if (box.top() < top || box.bottom() > top + height)
+            outer->setProperty("contentY", qBound(0.0, box.bottom() - height + 8, most));
+    }
+}
 
 // Whether a visible item under `root` shows a text that contains `part`.
 inline bool showsText(QQuickItem *root, const QString &part)

@@ -37,8 +37,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using vesk::test::bringIntoView;
 using vesk::test::FileDialogDriver;
 using vesk::test::fullyShown;
+using vesk::test::openedPopup;
 using vesk::test::RunningClient;
 using vesk::test::showsText;
 using vesk::test::visibleNamed;
@@ -129,7 +131,7 @@ protected:
     }
 
     // Signed in, on the AI page, with the shell loaded and the welcome toast gone.
-    void signIn(RunningClient &client)
+    void signIn(RunningClient &client, QSize size = QSize())
     {
         client.signInAsDemo();
         QObject *shell = client.shell();
@@ -140,10 +142,17 @@ protected:
         client.window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
         client.dismissToast();
+        // The start restores the window's own size; the walk's size comes after it.
+        if (size.isValid()) {
+            client.window->resize(size);
+            ASSERT_TRUE(waitUntil([&] { return client.window->size() == size; }));
+            vesk::test::spin(500ms);
+        }
     }
 
     // The dialog fits the window and is titled in the app's language.
-    static void expectDialogLaidOut(RunningClient &client, FileDialogDriver &dialog)
+    static void expectDialogLaidOut(RunningClient &client, FileDialogDriver &dialog,
+                                    bool saving = false)
     {
         QQuickItem *frame = dialog.frame();
         ASSERT_NE(frame, nullptr);
@@ -152,7 +161,8 @@ protected:
         EXPECT_TRUE(window.contains(box)) << "dialog " << box.width() << "x" << box.height();
         EXPECT_FALSE(dialog.title().isEmpty());
         EXPECT_FALSE(dialog.title().startsWith(QLatin1String("file_dialog.")));
-        ASSERT_NE(dialog.acceptButton(), nullptr);
+        ASSERT_NE(dialog.acceptButton(saving), nullptr)
+            << qPrintable(dialog.buttonTexts().join('|'));
         ASSERT_NE(dialog.cancelButton(), nullptr);
     }
 
@@ -203,10 +213,11 @@ TEST_F(FilePickerTest, EveryKindOfDialogOpensWithWhatSetupInstalls)
         FileDialogDriver dialog(client);
         ASSERT_NE(dialog.waitShown(), nullptr);
         EXPECT_EQ(dialog.folder(), QDir::homePath());
-        ASSERT_NO_FATAL_FAILURE(expectDialogLaidOut(client, dialog));
+        ASSERT_NO_FATAL_FAILURE(expectDialogLaidOut(client, dialog, kind.saving));
         // Qt's own texts of the dialog are in the app's language too.
         EXPECT_NE(dialog.acceptButton(kind.saving)->property("text").toString(),
                   QLatin1String(kind.saving ? "Save" : "Open"));
+        EXPECT_FALSE(dialog.acceptButton(kind.saving)->property("text").toString().isEmpty());
         EXPECT_FALSE(showsText(dialog.frame(), QStringLiteral("Filter")));
         if (QLatin1String(kind.extra).contains(QLatin1String("png"))) {
             // An image picker lists folders and pictures only.
@@ -214,7 +225,7 @@ TEST_F(FilePickerTest, EveryKindOfDialogOpensWithWhatSetupInstalls)
             ASSERT_TRUE(waitUntil([&] { return dialog.entries().contains("photo.png"); }));
             EXPECT_EQ(dialog.entries(), QStringList{QStringLiteral("photo.png")});
         } else {
-            EXPECT_TRUE(dialog.entries().contains(QStringLiteral("brief.pdf")));
+            EXPECT_TRUE(waitUntil([&] { return dialog.entries().contains("brief.pdf"); }));
         }
         client.screenshot(QStringLiteral("fa_dialog_") +
                           QString::fromLatin1(kind.mode).section(QLatin1Char('.'), 1));
@@ -233,7 +244,7 @@ TEST_P(FilePickerWalk, AiComposer)
 {
     QtMessages messages;
     RunningClient client(entry, {}, GetParam());
-    ASSERT_NO_FATAL_FAILURE(signIn(client));
+    ASSERT_NO_FATAL_FAILURE(signIn(client, GetParam()));
     const QString size = sizeName(GetParam());
     FileDialogDriver dialog(client);
 
@@ -277,7 +288,7 @@ TEST_P(FilePickerWalk, ChatComposer)
 {
     QtMessages messages;
     RunningClient client(entry, {}, GetParam());
-    ASSERT_NO_FATAL_FAILURE(signIn(client));
+    ASSERT_NO_FATAL_FAILURE(signIn(client, GetParam()));
     const QString size = sizeName(GetParam());
     FileDialogDriver dialog(client);
     const QString room = QString::fromLatin1(vesk::dev::ChatStore::kGroupRoomId);
@@ -288,8 +299,16 @@ TEST_P(FilePickerWalk, ChatComposer)
     auto *rows =
         qobject_cast<QAbstractItemModel *>(page->property("sidebarModel").value<QObject *>());
     ASSERT_NE(rows, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return rows->rowCount() > 0; }));
+    const int idRole = rows->roleNames().key("roomId");
+    ASSERT_TRUE(waitUntil([&] {
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (rows->data(rows->index(row, 0), idRole).toString() == room)
+                return true;
+        return false;
+    }));
     QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, room));
+    ASSERT_NE(client.waitShown(QStringLiteral("chatPageComposer")), nullptr);
+    vesk::test::spin(500ms);
 
     const auto attach = [&](const QString &language, const QString &file) {
         client.clickNamed(QStringLiteral("composerAddButton"));
@@ -325,18 +344,28 @@ TEST_P(FilePickerWalk, LetterComposer)
 {
     QtMessages messages;
     RunningClient client(entry, {}, GetParam());
-    ASSERT_NO_FATAL_FAILURE(signIn(client));
+    ASSERT_NO_FATAL_FAILURE(signIn(client, GetParam()));
     const QString size = sizeName(GetParam());
     FileDialogDriver dialog(client);
 
-    client.go(QStringLiteral("/mail?compose=1"));
-    QQuickItem *composerDialog = client.waitShown(QStringLiteral("letterComposer"));
-    ASSERT_NE(composerDialog, nullptr);
+    const auto openComposer = [&] {
+        client.go(QStringLiteral("/mail"));
+        ASSERT_NE(client.waitShown(QStringLiteral("mailCreateButton")), nullptr);
+        vesk::test::spin(600ms);
+        client.clickNamed(QStringLiteral("mailCreateButton"));
+    };
+    ASSERT_NO_FATAL_FAILURE(openComposer());
+    QObject *composerDialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (composerDialog = openedPopup(client.scene(), QStringLiteral("letterComposer")));
+    }));
     QObject *composer = composerDialog->property("composer").value<QObject *>();
     ASSERT_NE(composer, nullptr);
     const auto attach = [&](const QString &language, const QString &path) {
         QQuickItem *zone = client.waitShown(QStringLiteral("attachmentZone"));
         ASSERT_NE(zone, nullptr);
+        bringIntoView(zone);
+        vesk::test::spin(200ms);
         client.click(zone);
         ASSERT_NE(dialog.waitShown(), nullptr);
         ASSERT_NO_FATAL_FAILURE(expectDialogLaidOut(client, dialog));
@@ -362,6 +391,8 @@ TEST_P(FilePickerWalk, LetterComposer)
     // The first chip's remove mark takes that file out.
     QQuickItem *first = client.waitShown(QStringLiteral("attachmentChip_0"));
     ASSERT_NE(first, nullptr);
+    bringIntoView(first);
+    vesk::test::spin(200ms);
     QQuickItem *remove = nullptr;
     for (QQuickItem *child : first->childItems().first()->childItems())
         if (child->inherits("QQuickItem") && child->property("pressAction").isValid())
@@ -392,12 +423,13 @@ TEST_P(FilePickerWalk, LetterComposer)
     EXPECT_EQ(files.first().toObject().value("name").toString(), QStringLiteral("brief.pdf"));
     EXPECT_EQ(files.first().toObject().value("size").toInt(), 9);
     EXPECT_TRUE(
-        waitUntil([&] { return !fullyShown(visibleNamed(client.scene(), "letterComposer")); }));
+        waitUntil([&] { return !openedPopup(client.scene(), QStringLiteral("letterComposer")); }));
 
     // In English: the composer again, a picture attached.
     client.setLanguage(QStringLiteral("en"));
-    client.go(QStringLiteral("/mail?compose=1"));
-    ASSERT_NE(client.waitShown(QStringLiteral("letterComposer")), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openComposer());
+    ASSERT_TRUE(
+        waitUntil([&] { return openedPopup(client.scene(), "letterComposer") != nullptr; }));
     ASSERT_NO_FATAL_FAILURE(attach(QStringLiteral("en"), QStringLiteral("walk/photo.png")));
     ASSERT_TRUE(chipShows(0, QStringLiteral("photo.png")));
     vesk::test::spin(300ms);
@@ -411,15 +443,22 @@ TEST_P(FilePickerWalk, TaskAttachments)
 {
     QtMessages messages;
     RunningClient client(entry, {}, GetParam());
-    ASSERT_NO_FATAL_FAILURE(signIn(client));
+    ASSERT_NO_FATAL_FAILURE(signIn(client, GetParam()));
     const QString size = sizeName(GetParam());
     FileDialogDriver dialog(client);
 
     const auto stage = [&](const QString &language, const QString &path, const QString &name) {
         client.go(QStringLiteral("/tasks"));
+        ASSERT_NE(client.waitShown(QStringLiteral("taskListPage")), nullptr);
+        vesk::test::spin(800ms);
         client.clickNamed(QStringLiteral("createTaskButton"));
-        ASSERT_NE(client.waitShown(QStringLiteral("createTaskDialog")), nullptr);
-        client.clickNamed(QStringLiteral("createTaskDropZone"));
+        ASSERT_TRUE(
+            waitUntil([&] { return openedPopup(client.scene(), "createTaskDialog") != nullptr; }));
+        QQuickItem *zone = client.waitShown(QStringLiteral("createTaskDropZone"));
+        ASSERT_NE(zone, nullptr);
+        bringIntoView(zone);
+        vesk::test::spin(200ms);
+        client.click(zone);
         ASSERT_NE(dialog.waitShown(), nullptr);
         ASSERT_NO_FATAL_FAILURE(expectDialogLaidOut(client, dialog));
         client.screenshot(language + QStringLiteral("_task_dialog_") + size);
@@ -437,15 +476,20 @@ TEST_P(FilePickerWalk, TaskAttachments)
     ASSERT_NE(title, nullptr);
     QQuickItem *editor = qobject_cast<QQuickItem *>(vesk::test::findNamed(title, "editor"));
     ASSERT_NE(editor, nullptr);
-    editor->forceActiveFocus();
-    QInputMethodEvent typed;
-    typed.setCommitString(QStringLiteral("کار با پیوست"));
-    QCoreApplication::sendEvent(editor, &typed);
-    client.clickNamed(QStringLiteral("createTaskSubmit"));
+    bringIntoView(editor);
+    vesk::test::spin(200ms);
+    client.click(editor);
+    client.type(editor, QStringLiteral("Walk task"));
+    ASSERT_TRUE(waitUntil([&] { return editor->property("text").toString() == "Walk task"; }));
+    QQuickItem *submit = client.waitShown(QStringLiteral("createTaskSubmit"));
+    ASSERT_NE(submit, nullptr);
+    bringIntoView(submit);
+    vesk::test::spin(300ms);
+    client.click(submit);
     EXPECT_TRUE(waitUntil(
         [&] { return holdsName(server->taskStore().tasks, QStringLiteral("notes.txt")); }, 15s));
-    EXPECT_TRUE(
-        waitUntil([&] { return !fullyShown(visibleNamed(client.scene(), "createTaskDialog")); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !openedPopup(client.scene(), QStringLiteral("createTaskDialog")); }));
 
     client.setLanguage(QStringLiteral("en"));
     ASSERT_NO_FATAL_FAILURE(stage(QStringLiteral("en"), "brief.pdf", "brief.pdf"));

@@ -51,6 +51,8 @@ Item {
         id: dialog
         parentWindow: root.Window.window
         title: qsTrId(root.shownTitleKey)
+        // Qt 6.4's drawn dialog labels its answer "Open" in every mode.
+        acceptLabel: dialog.fileMode === FileDialog.SaveFile ? qsTrId("file_dialog.save_button") : ""
         nameFilters: AppFileDialogs.nameFilters(qsTrId(root.filterKey), root.extensions)
         onAccepted: root.accepted()
         onRejected: root.rejected()
