@@ -27,23 +27,6 @@ using vesk::test::RunningClient;
 using vesk::test::visibleNamed;
 using vesk::test::waitUntil;
 
-void collectVisible(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item || !item->isVisible())
-        return;
-    if (item->objectName() == name)
-        out.append(item);
-    for (QQuickItem *child : item->childItems())
-        collectVisible(child, name, out);
-}
-
-QList<QQuickItem *> allVisible(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> out;
-    collectVisible(root, name, out);
-    return out;
-}
-
 // The item lies inside the window.
 bool insideWindow(QQuickItem *item, const QSize size)
 {
@@ -224,17 +207,30 @@ void ChatMembersWalkTest::walk(const QSize size, const QString &tag)
     EXPECT_TRUE(waitUntil([&] { return unreadOf(direct) == 0; })) << unreadOf(direct);
 
     // ---- The user's own messages show the signed-in user ----
+    // Every own row of the thread names her, and the avatar on screen beside them does too.
     const QString name = QString::fromUtf8("سارا احمدی");
-    QList<QQuickItem *> avatars;
-    ASSERT_TRUE(waitUntil([&] {
-        avatars = allVisible(scene, QStringLiteral("ownFloatingAvatar")) +
-                  allVisible(scene, QStringLiteral("rowAvatar"));
-        return std::any_of(avatars.cbegin(), avatars.cend(), [&](QQuickItem *avatar) {
-            return avatar->opacity() > 0.99 && avatar->property("name").toString() == name;
-        });
+    auto *thread = qobject_cast<QAbstractItemModel *>(list->property("model").value<QObject *>());
+    ASSERT_NE(thread, nullptr);
+    const int ownRole = thread->roleNames().key("own");
+    const int nameRole = thread->roleNames().key("avatarName");
+    int ownRows = 0;
+    for (int row = 0; row < thread->rowCount(); ++row) {
+        const QModelIndex at = thread->index(row, 0);
+        if (!at.data(ownRole).toBool())
+            continue;
+        ++ownRows;
+        EXPECT_EQ(at.data(nameRole).toString(), name) << row;
+    }
+    EXPECT_GT(ownRows, 0);
+    QQuickItem *ownAvatar = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        ownAvatar = visibleNamed(scene, "ownFloatingAvatar");
+        return ownAvatar && ownAvatar->opacity() > 0.99;
     }));
-    for (QQuickItem *avatar : allVisible(scene, QStringLiteral("rowAvatar")))
-        EXPECT_NE(avatar->property("name").toString(), QString::fromUtf8("کاربر"));
+    if (ownAvatar) {
+        EXPECT_EQ(ownAvatar->property("name").toString(), name);
+        EXPECT_FALSE(ownAvatar->property("imageUrl").toString().isEmpty());
+    }
     vesk::test::spin(500ms);
     client.screenshot(QStringLiteral("fa_%1_direct_reused").arg(tag));
     client.setLanguage(QStringLiteral("en"));
