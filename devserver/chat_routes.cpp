@@ -320,11 +320,6 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store, ChatSock
             if (userId.isEmpty())
                 return DevResponse::json(
                     {{QStringLiteral("user_id"), QStringLiteral("This field is required.")}}, 400);
-            for (const QJsonObject &entry : std::as_const(s.members[room]))
-                if (entry.value(QStringLiteral("user")).toObject().value(QStringLiteral("id")) ==
-                    userId)
-                    return DevResponse::json(
-                        {{QStringLiteral("detail"), QStringLiteral("Already a member.")}}, 400);
             // A person known from another room comes back with their name and picture, as the
             // server's own user record would.
             const QJsonObject entry{{QStringLiteral("id"), QStringLiteral("mem-") + newId()},

@@ -165,8 +165,11 @@ TEST_F(ChatRoomInfoPanelStateTest, TheAddPickerOffersOnlyNewPeopleAndAddsThePick
     EXPECT_EQ(candidateIds(state), QStringList{QString::fromLatin1(WS::kNimaId)});
     EXPECT_EQ(colleagueLoads, 1);
 
-    // The server refuses a second addition of the same person: the picker says so and stays.
-    runTask(state.addMember(maryam));
+    // A refused addition says so, keeps the picker open and the list as it was.
+    server->script(QStringLiteral("businesses/") + own() + QStringLiteral("/zozizoro/rooms/") +
+                       group + QStringLiteral("/members"),
+                   {400, R"({"detail":"no"})", 0, false, "application/json", 1});
+    runTask(state.addMember(QString::fromLatin1(WS::kNimaId)));
     EXPECT_EQ(toasts.last(), tr("common.unknown_error"));
     EXPECT_TRUE(state.addMemberOpen());
     EXPECT_EQ(state.members().size(), before + 1);
