@@ -62,6 +62,18 @@ QJsonObject *byId(QList<QJsonObject> &list, const QString &id)
     return nullptr;
 }
 
+// The user record the store holds for the person in any room, or one with only the id.
+QJsonObject knownUser(const ChatStore &store, const QString &userId)
+{
+    for (const QList<QJsonObject> &entries : store.members)
+        for (const QJsonObject &entry : entries) {
+            const QJsonObject user = entry.value(QStringLiteral("user")).toObject();
+            if (user.value(QStringLiteral("id")).toString() == userId)
+                return user;
+        }
+    return {{QStringLiteral("id"), userId}};
+}
+
 QJsonObject demoSender(const ChatStore &store, const QString &roomId)
 {
     for (const QJsonObject &entry : store.members.value(roomId)) {
@@ -139,13 +151,7 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store, ChatSock
             if (!peer.isEmpty()) {
                 room.insert(QStringLiteral("dm_peer_id"), peer);
                 s.rooms.insert(id, room);
-                QJsonObject user{{QStringLiteral("id"), peer}};
-                for (const QList<QJsonObject> &entries : std::as_const(s.members))
-                    for (const QJsonObject &entry : entries)
-                        if (entry.value(QStringLiteral("user"))
-                                .toObject()
-                                .value(QStringLiteral("id")) == peer)
-                            user = entry.value(QStringLiteral("user")).toObject();
+                const QJsonObject user = knownUser(s, peer);
                 members.append({{QStringLiteral("id"), QStringLiteral("mem-") + newId()},
                                 {QStringLiteral("room_id"), id},
                                 {QStringLiteral("user"), user},
@@ -310,16 +316,20 @@ void addChatRoutes(DevServer &server, std::shared_ptr<ChatStore> store, ChatSock
     add("POST", r + "members/",
         [hub](ChatStore &s, const DevRequest &request, const QString &room) {
             const QJsonObject body = request.json();
-            const QJsonObject entry{
-                {QStringLiteral("id"), QStringLiteral("mem-") + newId()},
-                {QStringLiteral("room_id"), room},
-                {QStringLiteral("user"),
-                 QJsonObject{{QStringLiteral("id"), body.value(QStringLiteral("user_id"))}}},
-                {QStringLiteral("role"), body.value(QStringLiteral("role"))},
-                {QStringLiteral("status"), QStringLiteral("active")},
-                {QStringLiteral("can_post"), true},
-                {QStringLiteral("last_read_seq"), 0},
-                {QStringLiteral("joined_at"), now()}};
+            const QString userId = body.value(QStringLiteral("user_id")).toString();
+            if (userId.isEmpty())
+                return DevResponse::json(
+                    {{QStringLiteral("user_id"), QStringLiteral("This field is required.")}}, 400);
+            // A person known from another room comes back with their name and picture, as the
+            // server's own user record would.
+            const QJsonObject entry{{QStringLiteral("id"), QStringLiteral("mem-") + newId()},
+                                    {QStringLiteral("room_id"), room},
+                                    {QStringLiteral("user"), knownUser(s, userId)},
+                                    {QStringLiteral("role"), body.value(QStringLiteral("role"))},
+                                    {QStringLiteral("status"), QStringLiteral("active")},
+                                    {QStringLiteral("can_post"), true},
+                                    {QStringLiteral("last_read_seq"), 0},
+                                    {QStringLiteral("joined_at"), now()}};
             s.members[room].append(entry);
             hub->roomChanged(room, QStringLiteral("room.updated"),
                              {{QStringLiteral("type"), QStringLiteral("member.added")},

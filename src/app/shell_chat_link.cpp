@@ -9,7 +9,7 @@ namespace vesk {
 ShellChatLink::ShellChatLink(ShellViewModel &shell, AppLifecycle *lifecycle, QWindow *window,
                              QObject *parent)
     : ChatShellLink(parent), shell_(shell), workspace_(shell.currentWorkspaceId()),
-      projects_(projects())
+      projects_(projects()), user_(currentUser())
 {
     connect(&shell_, &ShellViewModel::stateChanged, this, &ShellChatLink::followShell);
     if (lifecycle) {
@@ -39,12 +39,31 @@ void ShellChatLink::followShell()
         projects_ = std::move(projectsNow);
         Q_EMIT projectsChanged();
     }
+    std::optional<ChatUserModel> userNow = currentUser();
+    if (userNow != user_) {
+        user_ = std::move(userNow);
+        Q_EMIT currentUserChanged();
+    }
 }
 
 QString ShellChatLink::currentUserId() const
 {
     const std::optional<UserProfile> &user = shell_.state().currentUser;
     return user ? user->id : QString();
+}
+
+std::optional<ChatUserModel> ShellChatLink::currentUser() const
+{
+    const std::optional<UserProfile> &profile = shell_.state().currentUser;
+    if (!profile || profile->id.isEmpty())
+        return std::nullopt;
+    ChatUserModel user;
+    user.id = profile->id;
+    user.name = profile->displayName.trimmed();
+    user.displayNameText = user.name;
+    user.usernameHandle = profile->username;
+    user.avatar = profile->avatarUrl.trimmed();
+    return user;
 }
 
 std::optional<QString> ShellChatLink::currentWorkspaceId() const

@@ -22,6 +22,7 @@ public:
                   QObject *parent = nullptr);
 
     QString currentUserId() const override;
+    std::optional<ChatUserModel> currentUser() const override;
     std::optional<QString> currentWorkspaceId() const override;
     QStringList workspaceIds() const override;
     QList<ChatShellProject> projects() const override;
@@ -35,6 +36,7 @@ private:
     ShellViewModel &shell_;
     QString workspace_;
     QList<ChatShellProject> projects_;
+    std::optional<ChatUserModel> user_;
     AppLifecycleState lifecycle_ = AppLifecycleState::resumed;
 };
 

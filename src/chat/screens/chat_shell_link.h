@@ -57,6 +57,8 @@ Q_SIGNALS:
     void workspaceChanged(const QString &previous, const QString &current);
     // The projects of the current workspace, as `projects` gives them, changed.
     void projectsChanged();
+    // The signed-in user, or what `currentUser` gives of them (name, picture), changed.
+    void currentUserChanged();
     void windowFocused();
     void appResumed();
 };

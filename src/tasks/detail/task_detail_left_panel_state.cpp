@@ -44,18 +44,19 @@ TaskDetailLeftPanelState::TaskDetailLeftPanelState(TaskDetailScreenServices serv
         updateLists();
         Q_EMIT changed();
     });
-    connect(&services_.shell, &TaskDetailShellAccess::changed, this, [this] {
+    // The own reports show the signed-in user, and follow a new name or picture.
+    const auto showUser = [this] {
         const std::optional<TaskUser> user = services_.shell.currentUser();
         thread_->setCurrentUserId(user ? user->id : QString());
+        thread_->setCurrentUser(user ? user->displayLabel(QString()) : QString(),
+                                user ? user->avatarSource().value_or(QString()) : QString());
+    };
+    connect(&services_.shell, &TaskDetailShellAccess::changed, this, [this, showUser] {
+        showUser();
         updateLists();
         Q_EMIT changed();
     });
-    const std::optional<TaskUser> user = services_.shell.currentUser();
-    if (user) {
-        thread_->setCurrentUserId(user->id);
-        thread_->setCurrentUser(user->displayLabel(QString()),
-                                user->avatarSource().value_or(QString()));
-    }
+    showUser();
 }
 
 TaskDetailLeftPanelState::~TaskDetailLeftPanelState() = default;

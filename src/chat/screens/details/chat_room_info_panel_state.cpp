@@ -4,6 +4,7 @@
 #include "chat/screens/chat_inbox_view_model.h"
 #include "chat/screens/chat_room_texts.h"
 #include "chat/screens/chat_shell_link.h"
+#include "chat/screens/page/chat_screen_openings.h"
 #include "core/i18n/translation_service.h"
 #include "core/providers/engine_services.h"
 
@@ -182,7 +183,58 @@ void ChatRoomInfoPanelState::setMemberQuery(const QString &query)
 void ChatRoomInfoPanelState::setAddMemberOpen(bool open)
 {
     addMemberOpen_ = open;
+    if (!open)
+        addMemberText_.clear();
     Q_EMIT changed();
+    if (open && !colleaguesLoaded_ && !colleaguesLoading_)
+        loadColleagues();
+}
+
+void ChatRoomInfoPanelState::setAddMemberText(const QString &text)
+{
+    if (text == addMemberText_)
+        return;
+    addMemberText_ = text;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ChatRoomInfoPanelState::loadColleagues()
+{
+    const QString workspace =
+        services_ ? services_->shell.currentWorkspaceId().value_or(QString()) : QString();
+    if (workspace.isEmpty() || !services_->loadColleagues)
+        co_return;
+    QPointer<ChatRoomInfoPanelState> self(this);
+    colleaguesLoading_ = true;
+    Q_EMIT changed();
+    QList<WorkspaceMember> loaded;
+    bool failed = false;
+    try {
+        loaded = co_await services_->loadColleagues(workspace);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self || closed_)
+        co_return;
+    colleaguesLoading_ = false;
+    // A failed load is tried again when the picker opens next time.
+    colleaguesLoaded_ = !failed;
+    if (!failed)
+        colleagues_ =
+            ChatScreenOpenings::newChatPeople(loaded, services_->shell.currentUserId(), QString());
+    Q_EMIT changed();
+}
+
+QList<WorkspaceMember> ChatRoomInfoPanelState::addCandidates() const
+{
+    const QStringList excluded = addableExcludedIds();
+    QList<WorkspaceMember> offered;
+    for (const WorkspaceMember &colleague :
+         ChatScreenOpenings::colleaguesMatching(colleagues_, addMemberText_))
+        if (!colleague.isPending() && !colleague.isRemoved() &&
+            !excluded.contains(ChatScreenOpenings::colleagueKey(colleague)))
+            offered.append(colleague);
+    return offered;
 }
 
 QList<ChatMemberModel> ChatRoomInfoPanelState::filteredMembers() const
@@ -306,20 +358,39 @@ QCoro::Task<> ChatRoomInfoPanelState::revokeLink(QString linkId)
 
 QCoro::Task<> ChatRoomInfoPanelState::addMember(QString userId)
 {
-    if (!services_)
+    if (!services_ || adding_ || userId.isEmpty())
         co_return;
     QPointer<ChatRoomInfoPanelState> self(this);
+    adding_ = true;
+    Q_EMIT changed();
+    std::optional<ChatMemberModel> added;
     try {
-        auto member = co_await services_->messages.addMember(room_.id, userId);
-        if (!self || closed_)
-            co_return;
-        replaceMember(member);
+        added = co_await services_->messages.addMember(room_.id, userId);
     } catch (...) {
-        if (self && !closed_)
-            toast("common.unknown_error", ToastKind::Error);
+    }
+    if (!self || closed_)
+        co_return;
+    adding_ = false;
+    if (!added) {
+        toast("common.unknown_error", ToastKind::Error);
+        Q_EMIT changed();
         co_return;
     }
+    // An answer that names only the user is completed from the person the picker offered,
+    // so that the new row is not blank.
+    if (added->user.name.isEmpty() && added->user.displayNameText.isEmpty()) {
+        for (const WorkspaceMember &colleague : std::as_const(colleagues_)) {
+            if (ChatScreenOpenings::colleagueKey(colleague) != userId)
+                continue;
+            added->user.id = userId;
+            added->user.name = colleague.name;
+            added->user.avatar = colleague.avatarUrl.value_or(QString());
+            break;
+        }
+    }
+    replaceMember(*added);
     addMemberOpen_ = false;
+    addMemberText_.clear();
     toast("chat.member_added", ToastKind::Success);
     Q_EMIT changed();
 }
@@ -515,6 +586,20 @@ QVariantList ChatRoomInfoPanelState::requestRows() const
                                 {QStringLiteral("name"), request.user.displayName(QString())},
                                 {QStringLiteral("handle"), request.user.usernameHandle},
                                 {QStringLiteral("avatarUrl"), request.user.avatar}});
+    return rows;
+}
+
+QVariantList ChatRoomInfoPanelState::candidateRows() const
+{
+    QVariantList rows;
+    for (const WorkspaceMember &colleague : addCandidates()) {
+        const QString role = colleague.roleTitle.value_or(QString());
+        rows.append(
+            QVariantMap{{QStringLiteral("userId"), ChatScreenOpenings::colleagueKey(colleague)},
+                        {QStringLiteral("name"), colleague.name},
+                        {QStringLiteral("subtitle"), role.isEmpty() ? colleague.identifier : role},
+                        {QStringLiteral("avatarUrl"), colleague.avatarUrl.value_or(QString())}});
+    }
     return rows;
 }
 

@@ -4,6 +4,7 @@
 #include "chat/data/chat_join_request_model.h"
 #include "chat/data/chat_member_model.h"
 #include "chat/data/chat_room_model.h"
+#include "workspaces/data/workspace_member.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -32,6 +33,8 @@ struct ChatRoomInfoPanelServices
     const TranslationService &translations;
     // The product's public web address, from which invite links are built.
     QString webAppBaseUrl{};
+    // The workspace's members, among whom the add-member picker chooses.
+    std::function<QCoro::Task<QList<WorkspaceMember>>(QString workspaceId)> loadColleagues{};
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
 };
 
@@ -65,6 +68,10 @@ class ChatRoomInfoPanelState : public QObject
     Q_PROPERTY(QString tab READ tabName WRITE setTabName NOTIFY changed)
     Q_PROPERTY(QString query READ memberQuery WRITE setMemberQuery NOTIFY changed)
     Q_PROPERTY(bool addOpen READ addMemberOpen WRITE setAddMemberOpen NOTIFY changed)
+    Q_PROPERTY(QString addQuery READ addMemberText WRITE setAddMemberText NOTIFY changed)
+    Q_PROPERTY(bool loadingColleagues READ colleaguesLoading NOTIFY changed)
+    Q_PROPERTY(bool adding READ isAdding NOTIFY changed)
+    Q_PROPERTY(QVariantList candidateRows READ candidateRows NOTIFY changed)
     Q_PROPERTY(bool loadingLinks READ linksLoading NOTIFY changed)
     Q_PROPERTY(bool loadingRequests READ requestsLoading NOTIFY changed)
     Q_PROPERTY(int memberCount READ memberCount NOTIFY changed)
@@ -108,6 +115,7 @@ public:
     QVariantList memberRows() const;
     QVariantList linkRows() const;
     QVariantList requestRows() const;
+    QVariantList candidateRows() const;
 
     // Previews: the room, members, links and requests in their wire form, and the user.
     Q_INVOKABLE void setPreview(const QVariantMap &room, const QVariantList &members,
@@ -145,7 +153,15 @@ public:
     const QString &memberQuery() const { return memberQuery_; }
     void setMemberQuery(const QString &query);
     bool addMemberOpen() const { return addMemberOpen_; }
+    // Opening the picker loads the workspace's members once; closing it empties its text.
     void setAddMemberOpen(bool open);
+    const QString &addMemberText() const { return addMemberText_; }
+    void setAddMemberText(const QString &text);
+    bool colleaguesLoading() const { return colleaguesLoading_; }
+    bool isAdding() const { return adding_; }
+    // The workspace's members the picker offers for the text: neither in the room nor the
+    // signed-in user.
+    QList<WorkspaceMember> addCandidates() const;
 
     const QList<ChatMemberModel> &members() const { return members_; }
     QList<ChatMemberModel> filteredMembers() const;
@@ -189,6 +205,7 @@ private:
     void toast(const char *key, ToastKind kind);
     void replaceMember(const ChatMemberModel &member);
     QCoro::Task<> reloadMembers();
+    QCoro::Task<> loadColleagues();
 
     std::optional<ChatMemberModel> memberById(const QString &memberId) const;
     const TranslationService *translations() const;
@@ -199,6 +216,12 @@ private:
     Tab selectedTab_ = Tab::members;
     QString memberQuery_;
     bool addMemberOpen_ = false;
+    QString addMemberText_;
+    QList<WorkspaceMember> colleagues_;
+    bool colleaguesLoaded_ = false;
+    bool colleaguesLoading_ = false;
+    // One addition at a time, so that a second click cannot add the person twice.
+    bool adding_ = false;
     bool linksLoading_ = false;
     bool requestsLoading_ = false;
     QList<ChatMemberModel> members_;

@@ -31,8 +31,7 @@ NewChatDialogState::NewChatDialogState(NewChatDialogServices services,
 
 QString NewChatDialogState::memberKey(const WorkspaceMember &member)
 {
-    const QString user = member.userId.value_or(QString());
-    return user.isEmpty() ? member.id : user;
+    return ChatScreenOpenings::colleagueKey(member);
 }
 
 QString NewChatDialogState::translate(const char *key) const
@@ -81,15 +80,7 @@ bool NewChatDialogState::isPickingColleague() const
 
 QList<WorkspaceMember> NewChatDialogState::filteredMembers() const
 {
-    const QString query = searchText_.trimmed().toLower();
-    if (query.isEmpty())
-        return members_;
-    QList<WorkspaceMember> found;
-    for (const WorkspaceMember &member : members_)
-        if (member.name.toLower().contains(query) || member.identifier.toLower().contains(query) ||
-            member.roleTitle.value_or(QString()).toLower().contains(query))
-            found.append(member);
-    return found;
+    return ChatScreenOpenings::colleaguesMatching(members_, searchText_);
 }
 
 void NewChatDialogState::setSearchText(const QString &text)

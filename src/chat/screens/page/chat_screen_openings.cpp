@@ -49,6 +49,27 @@ QList<WorkspaceMember> newChatPeople(const QList<WorkspaceMember> &members,
     return people;
 }
 
+QString colleagueKey(const WorkspaceMember &member)
+{
+    const QString user = member.userId.value_or(QString());
+    return user.isEmpty() ? member.id : user;
+}
+
+QList<WorkspaceMember> colleaguesMatching(const QList<WorkspaceMember> &members,
+                                          const QString &query)
+{
+    const QString needle = query.trimmed().toLower();
+    if (needle.isEmpty())
+        return members;
+    QList<WorkspaceMember> found;
+    for (const WorkspaceMember &member : members)
+        if (member.name.toLower().contains(needle) ||
+            member.identifier.toLower().contains(needle) ||
+            member.roleTitle.value_or(QString()).toLower().contains(needle))
+            found.append(member);
+    return found;
+}
+
 QCoro::Task<RoomInfoLists> openRoomInfoPanel(ChatRoomViewModel &room)
 {
     QPointer<ChatRoomViewModel> self(&room);

@@ -28,6 +28,12 @@ QCoro::Task<QList<WorkspaceMember>> forwardTargets(ShellRepository &repository,
 // with their id as user or member id); the suggested peer (by member or user id) first.
 QList<WorkspaceMember> newChatPeople(const QList<WorkspaceMember> &members,
                                      const QString &currentUserId, const QString &suggestedPeerId);
+// The id that names a colleague to the rooms: their user id, else their member id.
+QString colleagueKey(const WorkspaceMember &member);
+// The colleagues whose name, identifier or role title holds the query, in any case; a blank
+// query keeps them all.
+QList<WorkspaceMember> colleaguesMatching(const QList<WorkspaceMember> &members,
+                                          const QString &query);
 
 struct RoomInfoLists
 {

@@ -143,9 +143,10 @@ ChatRoomInfoPanelState *ChatScreens::newRoomDetails(QObject *owner, const QStrin
         if (room.id != roomId)
             continue;
         ChatInboxServices &services = services_.inboxServices();
-        return new ChatRoomInfoPanelState({services.messages, inbox, services.shell,
-                                           services.translations, services_.webAppBaseUrl},
-                                          room, owner);
+        ChatRoomInfoPanelServices panel{services.messages, inbox, services.shell,
+                                        services.translations, services_.webAppBaseUrl};
+        panel.loadColleagues = services_.loadMembers;
+        return new ChatRoomInfoPanelState(std::move(panel), room, owner);
     }
     return nullptr;
 }
@@ -220,6 +221,20 @@ void ChatScreens::followThread(ChatMessageListModel *list)
     };
     connect(room, &ChatRoomViewModel::stateChanged, list, push);
     push();
+    // The own messages show the signed-in user, and follow a new name or picture.
+    if (!services_.inboxServices)
+        return;
+    ChatShellLink *shell = &services_.inboxServices().shell;
+    const auto showUser = [shell, target] {
+        if (!target)
+            return;
+        const std::optional<ChatUserModel> user = shell->currentUser();
+        target->setCurrentUserId(shell->currentUserId());
+        target->setCurrentUser(user ? user->displayName(QString()) : QString(),
+                               user ? user->avatar : QString());
+    };
+    connect(shell, &ChatShellLink::currentUserChanged, list, showUser);
+    showUser();
 }
 
 QString ChatScreens::suggestedPeerId() const

@@ -555,19 +555,24 @@ Item {
         ChatSenderAvatar {
             id: floating
             required property var modelData
-            readonly property string anchorKey: modelData.own ? root.listModel.ownAnchorKey : root.listModel.peerAnchorKey
-            readonly property int anchorRow: root.listModel.rowOfMessage(anchorKey)
+            // The host's thread goes before this view when the host closes (a letter or a
+            // task left, the window shut): the avatars then stand for nobody.
+            readonly property bool hasThread: root.listModel !== null
+            readonly property string anchorKey: !hasThread ? "" : modelData.own ? root.listModel.ownAnchorKey : root.listModel.peerAnchorKey
+            readonly property int anchorRow: hasThread ? root.listModel.rowOfMessage(anchorKey) : -1
             readonly property real bottomDistance: {
                 list.contentY;
                 list.contentHeight;
+                if (!hasThread)
+                    return -100;
                 root.listModel.count;
                 return root.stickyBottom(anchorKey);
             }
-            readonly property bool shown: !root.hideStickyAvatars && anchorKey !== "" && list.visible && bottomDistance > -32 && bottomDistance < list.height + 20 && (!modelData.own || root.listModel.hasRightSlot(true))
+            readonly property bool shown: hasThread && !root.hideStickyAvatars && anchorKey !== "" && list.visible && bottomDistance > -32 && bottomDistance < list.height + 20 && (!modelData.own || root.listModel.hasRightSlot(true))
 
             objectName: modelData.own ? "ownFloatingAvatar" : "peerFloatingAvatar"
             LayoutMirroring.enabled: false
-            x: modelData.own ? root.listModel.rightAvatarX(true) + (0 * root.listModel.listWidth) : root.listModel.outerMargin
+            x: !hasThread ? 0 : modelData.own ? root.listModel.rightAvatarX(true) + (0 * root.listModel.listWidth) : root.listModel.outerMargin
             y: root.height - bottomDistance - height
             opacity: shown ? 1 : 0
             enabled: shown

@@ -253,7 +253,6 @@ Item {
             }
             listModel: ChatMessageListModel {
                 id: threadModel
-                currentUserId: root.screens.currentUserId()
                 Component.onCompleted: root.screens.followThread(threadModel)
             }
         }

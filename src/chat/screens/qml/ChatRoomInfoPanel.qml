@@ -163,13 +163,135 @@ Item {
                 changeAction: text => root.panelState.query = text
             }
             AppButton {
+                objectName: "addMemberButton"
                 x: I18n.rightToLeft ? parent.width - width : 0
-                visible: root.panelState.admin && root.panelState.groupLike
+                visible: root.panelState.admin && root.panelState.groupLike && !root.panelState.addOpen
                 label: qsTrId("chat.add_member")
                 leading: "assets/icons/common/plus_4_outline.svg"
                 variant: AppButtonLook.Success
                 size: AppButtonLook.Xs
-                pressAction: () => root.panelState.addOpen = !root.panelState.addOpen
+                pressAction: () => root.panelState.addOpen = true
+            }
+            // The picker: the workspace's members who are not in the room yet, narrowed by
+            // the text; a click adds one.
+            Item {
+                width: parent.width
+                height: addField.height
+                visible: root.panelState.addOpen
+                AppTextField {
+                    id: addField
+                    objectName: "addMemberField"
+                    anchors.left: parent.left
+                    anchors.right: addCancel.left
+                    anchors.rightMargin: 8
+                    pill: true
+                    size: AppTextField.Sm
+                    hint: qsTrId("chat.add_member_placeholder")
+                    text: root.panelState.addQuery
+                    readOnly: root.panelState.adding
+                    onEdited: text => root.panelState.addQuery = text
+                    prefix: Component {
+                        AppIcon {
+                            asset: "assets/icons/common/search_outline.svg"
+                            size: 16
+                            color: AppColors.text60
+                        }
+                    }
+                }
+                AppButton {
+                    id: addCancel
+                    objectName: "addMemberCancel"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: addField.verticalCenter
+                    label: qsTrId("common.cancel")
+                    variant: AppButtonLook.Outline
+                    size: AppButtonLook.Xs
+                    pressAction: () => root.panelState.addOpen = false
+                }
+            }
+            Rectangle {
+                width: parent.width
+                height: Math.max(48, Math.min(4 * 44, candidateList.contentHeight)) + 8
+                visible: root.panelState.addOpen
+                radius: 12
+                color: "transparent"
+                border.width: 1
+                border.color: AppColors.border
+                clip: true
+                ListView {
+                    id: candidateList
+                    objectName: "addMemberCandidates"
+                    anchors.fill: parent
+                    anchors.margins: 4
+                    model: root.panelState.candidateRows
+                    interactive: contentHeight > height
+                    delegate: Rectangle {
+                        id: candidate
+                        required property var modelData
+                        objectName: "addCandidate_" + modelData.userId
+                        width: candidateList.width
+                        height: 44
+                        radius: 8
+                        color: candidateHover.hovered ? AppColors.text8 : "transparent"
+                        Row {
+                            anchors.fill: parent
+                            anchors.leftMargin: 8
+                            anchors.rightMargin: 8
+                            spacing: 10
+                            UserAvatarView {
+                                anchors.verticalCenter: parent.verticalCenter
+                                size: 28
+                                imageUrl: candidate.modelData.avatarUrl
+                                name: candidate.modelData.name
+                                colorSeed: candidate.modelData.userId
+                            }
+                            Column {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: parent.width - 38
+                                AppText {
+                                    width: parent.width
+                                    text: candidate.modelData.name
+                                    fontSize: 13
+                                    weight: 600
+                                    elide: Text.ElideRight
+                                }
+                                AppText {
+                                    visible: text !== ""
+                                    width: parent.width
+                                    text: candidate.modelData.subtitle
+                                    fontSize: 11
+                                    color: AppColors.text60
+                                    elide: Text.ElideRight
+                                }
+                            }
+                        }
+                        HoverHandler {
+                            id: candidateHover
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                        TapHandler {
+                            enabled: !root.panelState.adding
+                            onTapped: root.panelState.addUser(candidate.modelData.userId)
+                        }
+                    }
+                }
+                AppText {
+                    objectName: "addMemberNobody"
+                    anchors.centerIn: parent
+                    width: parent.width - 24
+                    horizontalAlignment: Text.AlignHCenter
+                    visible: !root.panelState.loadingColleagues && candidateList.count === 0
+                    text: qsTrId("chat.no_colleagues_found")
+                    fontSize: 12
+                    color: AppColors.text60
+                    elide: Text.ElideRight
+                }
+                AppSpinner {
+                    anchors.centerIn: parent
+                    visible: root.panelState.loadingColleagues
+                    size: 16
+                    color: AppColors.text60
+                }
             }
             ListView {
                 id: memberList
@@ -180,6 +302,8 @@ Item {
                 delegate: Item {
                     id: memberRow
                     required property var modelData
+                    readonly property string memberName: modelData.name
+                    objectName: "roomMember_" + modelData.userId
                     width: memberList.width
                     height: 52
                     Row {

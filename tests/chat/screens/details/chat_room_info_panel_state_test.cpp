@@ -69,6 +69,10 @@ protected:
         EXPECT_TRUE(room);
         ChatRoomInfoPanelServices services{*messages, ready, shell, translations,
                                            QStringLiteral("https://web.example.com")};
+        services.loadColleagues = [this](QString) -> QCoro::Task<QList<WorkspaceMember>> {
+            ++colleagueLoads;
+            co_return colleagues;
+        };
         panel = std::make_unique<ChatRoomInfoPanelState>(services, room.value_or(ChatRoomModel{}));
         QObject::connect(panel.get(), &ChatRoomInfoPanelState::toastRequested,
                          [this](const QString &text, int) { toasts.append(text); });
@@ -87,7 +91,89 @@ protected:
 
     QStringList toasts;
     std::unique_ptr<ChatRoomInfoPanelState> panel;
+    QList<WorkspaceMember> colleagues;
+    int colleagueLoads = 0;
 };
+
+WorkspaceMember colleague(const char *userId, const char *name, const char *identifier,
+                          const char *status = "active")
+{
+    WorkspaceMember member;
+    member.id = QStringLiteral("membership-") + QString::fromLatin1(userId);
+    member.userId = QString::fromLatin1(userId);
+    member.name = QString::fromUtf8(name);
+    member.identifier = QString::fromUtf8(identifier);
+    member.status = QString::fromLatin1(status);
+    return member;
+}
+
+QStringList candidateIds(const ChatRoomInfoPanelState &state)
+{
+    QStringList ids;
+    for (const WorkspaceMember &member : state.addCandidates())
+        ids.append(member.userId.value_or(QString()));
+    return ids;
+}
+
+// The picker offers the workspace's members who are neither in the room nor the user, and a
+// pick adds the person on the server and shows them in the list with their name.
+TEST_F(ChatRoomInfoPanelStateTest, TheAddPickerOffersOnlyNewPeopleAndAddsThePickedOne)
+{
+    using WS = dev::WorkspaceStore;
+    const QString group = QString::fromLatin1(dev::ChatStore::kGroupRoomId);
+    const QString maryam = QString::fromLatin1(WS::kMaryamId);
+    // Maryam left the group, so she can be added again.
+    store().members[group].removeIf([&maryam](const QJsonObject &entry) {
+        return entry.value("user").toObject().value("id").toString() == maryam;
+    });
+    colleagues = {colleague(WS::kDemoUserId, "Sara", "sara@example.com"),
+                  colleague(WS::kRezaId, "Reza Karimi", "reza@example.com"),
+                  colleague(WS::kMaryamId, "Maryam Noori", "maryam@example.com"),
+                  colleague(WS::kNimaId, "Nima Farhadi", "nima@example.com"),
+                  colleague(WS::kRezvanId, "Rezvan", "rezvan@example.com", "invited")};
+    ChatRoomInfoPanelState &state = openPanel(dev::ChatStore::kGroupRoomId);
+    ASSERT_TRUE(state.isAdmin());
+    EXPECT_EQ(colleagueLoads, 0);
+
+    state.setAddMemberOpen(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(colleagueLoads, 1);
+    // Neither the user, nor a member of the room, nor someone not yet in the workspace.
+    EXPECT_EQ(candidateIds(state), (QStringList{maryam, QString::fromLatin1(WS::kNimaId)}));
+    state.setAddMemberText(QStringLiteral("  MARY"));
+    EXPECT_EQ(candidateIds(state), QStringList{maryam});
+    state.setAddMemberText(QStringLiteral("reza"));
+    EXPECT_TRUE(candidateIds(state).isEmpty());
+
+    state.setAddMemberText(QStringLiteral("mary"));
+    const qsizetype before = state.members().size();
+    runTask(state.addMember(maryam));
+    EXPECT_EQ(toasts.last(), tr("chat.member_added"));
+    EXPECT_FALSE(state.addMemberOpen());
+    EXPECT_TRUE(state.addMemberText().isEmpty());
+    ASSERT_EQ(state.members().size(), before + 1);
+    EXPECT_EQ(state.members().last().user.id, maryam);
+    EXPECT_FALSE(state.members().last().user.displayName(QString()).isEmpty());
+    const bool onServer = std::any_of(
+        store().members[group].cbegin(), store().members[group].cend(), [&](const QJsonObject &e) {
+            return e.value("user").toObject().value("id").toString() == maryam;
+        });
+    EXPECT_TRUE(onServer);
+
+    // Opened again, the picker no longer offers her and loads the workspace only once.
+    state.setAddMemberOpen(true);
+    EXPECT_EQ(candidateIds(state), QStringList{QString::fromLatin1(WS::kNimaId)});
+    EXPECT_EQ(colleagueLoads, 1);
+
+    // A refused addition says so, keeps the picker open and the list as it was.
+    server->script(QStringLiteral("businesses/") + own() + QStringLiteral("/zozizoro/rooms/") +
+                       group + QStringLiteral("/members"),
+                   {400, R"({"detail":"no"})", 0, false, "application/json", 1});
+    runTask(state.addMember(QString::fromLatin1(WS::kNimaId)));
+    EXPECT_EQ(toasts.last(), tr("common.unknown_error"));
+    EXPECT_TRUE(state.addMemberOpen());
+    EXPECT_EQ(state.members().size(), before + 1);
+}
 
 TEST_F(ChatRoomInfoPanelStateTest, WhatEachRoleSeesAndMayDo)
 {

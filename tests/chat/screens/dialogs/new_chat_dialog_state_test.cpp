@@ -154,6 +154,14 @@ TEST_F(NewChatDialogStateTest, EachKindCreatesItsRoom)
     EXPECT_EQ(created.value("id").toString(), room->id);
     EXPECT_EQ(created.value("type").toString(), QStringLiteral("direct"));
     EXPECT_EQ(created.value("dm_peer_id").toString(), nimaId());
+    // Asked again, the dialog opens that room instead of making another.
+    const qsizetype rooms = roomIds().size();
+    state.back();
+    state.tapMember(find(nimaId()));
+    const std::optional<ChatRoomModel> again = runTask(state.submit());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->id, room->id);
+    EXPECT_EQ(roomIds().size(), rooms);
 
     // A convo needs its topic; blanks do not count.
     state.back();
