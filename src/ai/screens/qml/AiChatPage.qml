@@ -520,18 +520,21 @@ Item {
         root.later(root.loadForRoute);
         // A page made for a conversation that is already open (a prompt handed over from the
         // start page) has its content from the start: no change announces it.
-        if (root.needsShowing)
-            root.beginShowing();
+        root.beginShowing();
     }
 
     // The content can be shown but the list is not yet at the conversation's end: it stays
     // invisible until the first jump there has been made.
+    // Started once the change that announced it has been handled: showing an empty
+    // conversation marks it shown, which changes what is being announced.
     readonly property bool needsShowing: showContent && scrolledConversationId !== conversationId
     onNeedsShowingChanged: if (needsShowing)
-        root.beginShowing()
+        root.later(root.beginShowing)
     onMessageCountChanged: if (needsShowing)
-        root.beginShowing()
+        root.later(root.beginShowing)
     function beginShowing() {
+        if (!root.needsShowing)
+            return;
         if (root.messageCount === 0)
             root.scrolledConversationId = root.conversationId;
         else if (root.scrolledConversationId !== root.conversationId)
