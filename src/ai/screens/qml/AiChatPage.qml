@@ -524,16 +524,14 @@ Item {
     }
 
     // The content can be shown but the list is not yet at the conversation's end: it stays
-    // invisible until the first jump there has been made.
-    // Started once the change that announced it has been handled: showing an empty
-    // conversation marks it shown, which changes what is being announced.
-    readonly property bool needsShowing: showContent && scrolledConversationId !== conversationId
-    onNeedsShowingChanged: if (needsShowing)
-        root.later(root.beginShowing)
-    onMessageCountChanged: if (needsShowing)
-        root.later(root.beginShowing)
+    // invisible until the first jump there has been made. Followed through the values it
+    // depends on rather than a binding of its own, which marking an empty conversation shown
+    // would change from inside its own notification.
+    onShowContentChanged: root.beginShowing()
+    onMessageCountChanged: root.beginShowing()
+    onScrolledConversationIdChanged: root.beginShowing()
     function beginShowing() {
-        if (!root.needsShowing)
+        if (!root.showContent || root.scrolledConversationId === root.conversationId)
             return;
         if (root.messageCount === 0)
             root.scrolledConversationId = root.conversationId;
