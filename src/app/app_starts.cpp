@@ -1030,6 +1030,9 @@ public:
             openCreateTask(projectId.value_or(QString()), {}, {},
                            [this] { router->go(QStringLiteral("/tasks")); });
         };
+        hooks.startNewAiConversation = [this] {
+            container.read(aiChatViewModelProvider).startNewConversation();
+        };
         hooks.startupServices = [this, service] {
             settings.runStartupPermissionSteps();
             layoutStarted(service);

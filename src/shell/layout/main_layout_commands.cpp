@@ -92,6 +92,9 @@ void MainLayoutCommands::run(const QString &id)
     } else if (id == QLatin1String("new_project")) {
         create_.createKind(QStringLiteral("project"));
     } else if (id == QLatin1String("new_ai_chat")) {
+        // The draft first: the page keeps an open conversation that has messages, taking it
+        // for a prompt just handed over.
+        call(hooks_.startNewAiConversation);
         go("/ai/conversation/new");
     } else if (id == QLatin1String("view_all_ai_chats") || id == QLatin1String("focus_ai_prompt")) {
         go("/ai");

@@ -41,6 +41,8 @@ public:
         std::function<void()> refresh{};
         std::function<void()> search{};
         std::function<void()> showShortcuts{};
+        // Opens a fresh AI conversation draft, dropping the open one, before its page shows.
+        std::function<void()> startNewAiConversation{};
     };
 
     struct Shortcut

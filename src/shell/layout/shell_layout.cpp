@@ -65,6 +65,7 @@ ShellLayout::ShellLayout(ProviderContainer &container, Hooks hooks, QObject *par
     commandHooks.refresh = [chrome] { chrome->refreshWithToast(); };
     commandHooks.search = [chrome] { chrome->search(); };
     commandHooks.showShortcuts = hooks_.showShortcuts;
+    commandHooks.startNewAiConversation = hooks_.startNewAiConversation;
     commands_ =
         std::make_unique<MainLayoutCommands>(shell_, guards, *createNew_, std::move(commandHooks));
     switcher_ = std::make_unique<WorkspaceSwitcherViewModel>(shell_);

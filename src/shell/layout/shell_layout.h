@@ -53,6 +53,8 @@ public:
         std::function<void()> showShortcuts{};
         // Opens the create-task dialog for the project, or for none; none: not available.
         std::function<void(std::optional<QString> projectId)> createTask{};
+        // Opens a fresh AI conversation draft (the new-AI-chat command goes to it).
+        std::function<void()> startNewAiConversation{};
     };
 
     ShellLayout(ProviderContainer &container, Hooks hooks, QObject *parent = nullptr);

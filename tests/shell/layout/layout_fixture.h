@@ -30,6 +30,9 @@ protected:
             hooks.openNewWindow = [this] { windowCalls.append(QStringLiteral("new window")); };
             hooks.snapToTopHalf = [this] { windowCalls.append(QStringLiteral("top")); };
             hooks.snapToBottomHalf = [this] { windowCalls.append(QStringLiteral("bottom")); };
+            hooks.startNewAiConversation = [this] {
+                windowCalls.append(QStringLiteral("new AI conversation from ") + location());
+            };
             layoutModels = std::make_unique<ShellLayout>(*container, std::move(hooks));
         }
         return *layoutModels;

@@ -54,6 +54,18 @@ TEST_F(MainLayoutCommandsTest, EachCommandGoesWhereItSays)
     EXPECT_TRUE(toasts.isEmpty()) << qPrintable(toasts.join(u','));
 }
 
+// The conversation page keeps an open conversation with messages under "new": the fresh draft
+// must be there before the page sees the route.
+TEST_F(MainLayoutCommandsTest, NewAiChatOpensAFreshDraftBeforeGoingToIt)
+{
+    layout();
+    router().go(QStringLiteral("/ai/conversation/42"));
+    run("new_ai_chat");
+    EXPECT_EQ(windowCalls,
+              QStringList{QStringLiteral("new AI conversation from /ai/conversation/42")});
+    EXPECT_EQ(location(), QStringLiteral("/ai/conversation/new"));
+}
+
 TEST_F(MainLayoutCommandsTest, ComingSoonAndUnbuiltDialogsSayTheyAreNotThere)
 {
     layout();

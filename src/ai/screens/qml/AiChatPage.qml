@@ -154,12 +154,17 @@ Item {
 
     // A freshly opened conversation jumps to its end (again while its content still grows, at
     // most six times) before the list is shown.
+    // A route change to another conversation stops the jumps made for the previous one.
+    property int positioningSerial: 0
     function scrollToBottom(attempt) {
         if (root.isScrollToBottomScheduled && attempt === 0)
             return;
         root.isScrollToBottomScheduled = true;
-        const target = root.conversationId;
+        const serial = root.positioningSerial;
+        const current = () => serial === root.positioningSerial;
         root.afterFrame(() => {
+                if (!current())
+                    return;
                 if (!root.visible && root.width === 0) {
                     root.isScrollToBottomScheduled = false;
                     return;
@@ -169,13 +174,17 @@ Item {
                 column.forceLayout();
                 list.contentY = root.maxExtent();
                 root.afterFrame(() => {
+                        if (!current())
+                            return;
                         rows.forceLayout();
                         column.forceLayout();
                         if (list.contentY < root.maxExtent() - 0.5 && attempt < 5) {
                             root.scrollToBottom(attempt + 1);
                             return;
                         }
-                        root.scrolledConversationId = target;
+                        // The route as it is now: a draft whose server id replaced "new" in
+                        // the route meanwhile is the same conversation under its own id.
+                        root.scrolledConversationId = root.conversationId;
                         root.isScrollToBottomScheduled = false;
                         root.isAwayFromBottom = false;
                         root.stickyUserId = root.latestId(true, false);
@@ -291,8 +300,7 @@ Item {
         root.routeReplacedFor = id;
         const project = AiPageRules.projectScope(root.conversationProject) ? root.conversationProject : root.projectId;
         const target = AiPageRules.conversationPath(project, id);
-        // The route change that follows keeps this view and loads nothing.
-        root.scrolledConversationId = id;
+        // The route change that follows keeps this view and loads nothing (routeChanged).
         if (root.replaceRoute)
             root.replaceRoute(target);
     }
@@ -499,6 +507,7 @@ Item {
             root.scrolledConversationId = root.conversationId;
             return;
         }
+        root.positioningSerial += 1;
         root.scrolledConversationId = "";
         root.isScrollToBottomScheduled = false;
         root.stickyUserId = "";
@@ -509,13 +518,21 @@ Item {
     Component.onCompleted: {
         root.lastRouteId = root.conversationId;
         root.later(root.loadForRoute);
+        // A page made for a conversation that is already open (a prompt handed over from the
+        // start page) has its content from the start: no change announces it.
+        root.beginShowing();
     }
 
-    onShowContentChanged: if (showContent)
-        root.beginShowing()
-    onMessageCountChanged: if (showContent)
-        root.beginShowing()
+    // The content can be shown but the list is not yet at the conversation's end: it stays
+    // invisible until the first jump there has been made. Followed through the values it
+    // depends on rather than a binding of its own, which marking an empty conversation shown
+    // would change from inside its own notification.
+    onShowContentChanged: root.beginShowing()
+    onMessageCountChanged: root.beginShowing()
+    onScrolledConversationIdChanged: root.beginShowing()
     function beginShowing() {
+        if (!root.showContent || root.scrolledConversationId === root.conversationId)
+            return;
         if (root.messageCount === 0)
             root.scrolledConversationId = root.conversationId;
         else if (root.scrolledConversationId !== root.conversationId)

@@ -158,15 +158,16 @@ Rectangle {
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onEntered: root.isHovered = true
         onExited: root.isHovered = false
+        // The menu opens where the pointer is: it takes a global position.
         onPressed: mouse => {
             if (mouse.button === Qt.RightButton)
-                root.openMenu(Qt.point(mouse.x, mouse.y));
+                root.openMenu(mapToGlobal(mouse.x, mouse.y));
         }
         onClicked: mouse => {
             if (mouse.button === Qt.LeftButton && root.openAction)
                 root.openAction(root.hit);
             else if (mouse.button === Qt.RightButton)
-                root.openMenu(Qt.point(mouse.x, mouse.y));
+                root.openMenu(mapToGlobal(mouse.x, mouse.y));
         }
     }
 }

@@ -42,8 +42,10 @@ Item {
         return page.outlineOf(page.chosenAssistantId !== "" ? page.chosenAssistantId : page.latestId(false, false));
     }
 
+    // Not while the list is still invisible on its way to the conversation's end: an avatar
+    // would stand beside messages that are not shown.
     function shows(messageId, offset) {
-        return page !== null && !page.isJumping && messageId !== "" && offset > -32 && offset < height + 20;
+        return page !== null && !page.isJumping && page.scrolledConversationId === page.conversationId && messageId !== "" && offset > -32 && offset < height + 20;
     }
 
     AiUserAvatar {
