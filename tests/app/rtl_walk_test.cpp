@@ -63,6 +63,17 @@ bool insideWindow(QQuickItem *item, QQuickWindow *window)
            box.bottom() <= window->height() + 0.5;
 }
 
+// The named item once it shows a text, or null when none does in time.
+QQuickItem *withText(QQuickItem *scene, const char *name)
+{
+    QQuickItem *item = nullptr;
+    vesk::test::waitUntil([&] {
+        item = visibleNamed(scene, QLatin1String(name));
+        return item && !item->property("text").toString().isEmpty();
+    });
+    return item && !item->property("text").toString().isEmpty() ? item : nullptr;
+}
+
 class RtlWalkTest : public vesk::test::ClientTest, public ::testing::WithParamInterface<QSize>
 {
 protected:
@@ -222,11 +233,8 @@ TEST_P(RtlWalkTest, PickersChatLetterReminderAndSessionsFollowTheLanguage)
         QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, group));
         ASSERT_TRUE(vesk::test::waitUntil(
             [&] { return screens->property("openRoomId").toString() == group; }));
-        QQuickItem *time = nullptr;
-        ASSERT_TRUE(vesk::test::waitUntil([&] {
-            time = visibleNamed(scene, "timeText");
-            return time && !time->property("text").toString().isEmpty();
-        }));
+        QQuickItem *time = withText(scene, "timeText");
+        ASSERT_NE(time, nullptr);
         vesk::test::spin(500ms);
         expectDigits(time->property("text").toString(), rtl, QStringLiteral("bubble time"));
         if (QQuickItem *date = visibleNamed(scene, "dateText")) {
@@ -257,11 +265,8 @@ TEST_P(RtlWalkTest, PickersChatLetterReminderAndSessionsFollowTheLanguage)
 
         // A letter's number in the language's digits.
         client.go(QStringLiteral("/mail"));
-        QQuickItem *number = nullptr;
-        ASSERT_TRUE(vesk::test::waitUntil([&] {
-            number = visibleNamed(scene, "letterNumber");
-            return number && !number->property("text").toString().isEmpty();
-        }));
+        QQuickItem *number = withText(scene, "letterNumber");
+        ASSERT_NE(number, nullptr);
         vesk::test::spin(400ms);
         expectDigits(number->property("text").toString(), rtl, QStringLiteral("letter number"));
         client.screenshot(shot + QStringLiteral("mailbox"));
