@@ -429,13 +429,14 @@ Item {
             const dial = panel.dial;
             mouseClick(dial, data.x, data.y);
             compare(panel.pickerState.shownHour, data.hour);
-            compare(findChild(panel, "hourField").input.text, data.field);
+            // In Persian the field writes the pick in the dial's digits.
+            compare(findChild(panel, "hourField").input.text, LocaleDigits.toPersianDigits(data.field));
             // An hour pick turns to the minutes at once.
             compare(dial.mode, AppTimePickerState.Minute);
             // 0.2 rad past twelve is minute 2: written on the knob, no mark bold.
             mouseClick(dial, 102 + 60 * Math.sin(0.2), 102 - 60 * Math.cos(0.2));
             compare(panel.pickerState.shownMinute, 2);
-            compare(findChild(panel, "minuteField").input.text, "02");
+            compare(findChild(panel, "minuteField").input.text, "۰۲");
             const knobLabel = findChild(dial, "knobLabel");
             verify(knobLabel.visible);
             compare(knobLabel.text, "۰۲");
