@@ -25,6 +25,16 @@ Item {
             action();
     }
 
+    // An entry's side panel is open: a press on it is not a press outside the menu.
+    function holdsSideMenu() {
+        for (let i = 0; i < entries.count; ++i) {
+            const row = entries.itemAt(i) as AppMenuEntryRow;
+            if (row !== null && row.sideMenuOpen)
+                return true;
+        }
+        return false;
+    }
+
     function run(entry) {
         if (entry.closesPanel)
             close();
@@ -75,6 +85,7 @@ Item {
             width: parent.width
 
             Repeater {
+                id: entries
                 model: AppMenu.entries(root.showNewWindowItem, root.showCalendarItem, root.showShortcutsItem)
 
                 AppMenuEntryRow {

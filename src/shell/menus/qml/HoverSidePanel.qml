@@ -20,8 +20,12 @@ T.Popup {
     property int growFrom: Item.TopLeft
     property real progress: 0
 
+    // The pointer is on the panel (as its content reports).
+    property bool pointerOn: false
+
     // The content's hover: the pointer on the panel keeps it open, leaving it starts the delay.
     function pointerOnPanel(hovered) {
+        pointerOn = hovered;
         if (hovered)
             controller.show();
         else
@@ -80,12 +84,15 @@ T.Popup {
         }
     }
 
-    // A press outside every pop-up.
+    // A press outside the panel. The overlay also reports presses that land on a pop-up
+    // stacked under another one (this panel under the menu it stands beside), so a press
+    // with the pointer on the panel is the panel's own.
     Connections {
         target: root.parent as T.Overlay
         enabled: root.visible
         function onPressed() {
-            root.controller.hide(true);
+            if (!root.pointerOn)
+                root.controller.hide(true);
         }
     }
 }
