@@ -163,22 +163,26 @@ TEST_F(ShellWalkTest, AppMenuInEachLanguageWithItsCalendarPanel)
         QString caption;
     };
     const Step steps[] = {
-        {QStringLiteral("en"), QStringLiteral("gregorian"), QStringLiteral("Gregorian")},
-        {QStringLiteral("ar"), QStringLiteral("lunar"), QString()},
-        {QStringLiteral("fa"), QStringLiteral("shamsi"), QString::fromUtf8("شمسی")},
+        {QStringLiteral("fa"), QStringLiteral("gregorian"), QString::fromUtf8("میلادی")},
+        {QStringLiteral("en"), QStringLiteral("lunar"), QStringLiteral("Lunar Hijri")},
+        {QStringLiteral("ar"), QStringLiteral("shamsi"), QString()},
     };
+    QString shown = QStringLiteral("fa");
     for (const Step &step : steps) {
         SCOPED_TRACE(step.language.toStdString());
         // The language is chosen in the menu; a change of direction closes it.
-        openMenu();
-        checkMenu(step.language);
-        clickVisible(client, QStringLiteral("flag_") + step.language);
-        vesk::test::spin(500ms);
-        if (visibleNamed(client.scene(), QStringLiteral("appMenuPanel")))
-            client.press(Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil(
-            [&] { return !visibleNamed(client.scene(), QStringLiteral("appMenuPanel")); }));
-        vesk::test::spin(300ms);
+        if (step.language != shown) {
+            openMenu();
+            checkMenu(shown);
+            clickVisible(client, QStringLiteral("flag_") + step.language);
+            vesk::test::spin(500ms);
+            if (visibleNamed(client.scene(), QStringLiteral("appMenuPanel")))
+                client.press(Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil(
+                [&] { return !visibleNamed(client.scene(), QStringLiteral("appMenuPanel")); }));
+            vesk::test::spin(300ms);
+            shown = step.language;
+        }
 
         openMenu();
         checkMenu(step.language);

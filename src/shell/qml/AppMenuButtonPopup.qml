@@ -39,7 +39,7 @@ AppAnchoredMenu {
             if (popup.button.shownHover)
                 return;
             const panel = (popup.contentItem as Loader).item as ApplicationMenuPanel;
-            if (panel === null || !panel.holdsSideMenu())
+            if (panel === null || !panel.holdsPointer())
                 popup.close();
         }
     }

@@ -25,8 +25,11 @@ Item {
             action();
     }
 
-    // An entry's side panel is open: a press on it is not a press outside the menu.
-    function holdsSideMenu() {
+    // The pointer is on the menu or on an entry's side panel: a press there is not a press
+    // outside the menu.
+    function holdsPointer() {
+        if (pointer.hovered)
+            return true;
         for (let i = 0; i < entries.count; ++i) {
             const row = entries.itemAt(i) as AppMenuEntryRow;
             if (row !== null && row.sideMenuOpen)
@@ -49,6 +52,10 @@ Item {
 
     implicitWidth: 236
     implicitHeight: Math.min(rows.implicitHeight + 12, maximumHeight)
+
+    HoverHandler {
+        id: pointer
+    }
 
     // Compiled when first opened.
     AppDeferredComponents {

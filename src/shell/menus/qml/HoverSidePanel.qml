@@ -50,6 +50,10 @@ T.Popup {
     }
 
     parent: T.Overlay.overlay
+    // Above the menu it stands beside, whichever of the two was put in the overlay last: the
+    // overlay hands a press to the pop-ups stacked above the one it lands on first, and a menu
+    // above this panel took a press on the panel for one outside itself.
+    z: 1
     x: position.x
     y: position.y
     implicitWidth: contentWidth
