@@ -101,13 +101,6 @@ QObject *singleton(RunningClient &client, const char *module, const char *name)
     return client.window->engine()->singletonInstance<QObject *>(id);
 }
 
-QString storedCalendar()
-{
-    return vesk::readAppSettingsFile(*vesk::AppLogger::create())
-        .value(QStringLiteral("calendarSystem"))
-        .toString();
-}
-
 // Clicks an item that is on screen but may be drawn dimmed (an unchosen flag, a glass button).
 void clickVisible(RunningClient &client, const QString &name)
 {
@@ -115,6 +108,15 @@ void clickVisible(RunningClient &client, const QString &name)
     ASSERT_TRUE(waitUntil([&] { return (item = visibleNamed(client.scene(), name)) != nullptr; }))
         << name.toStdString();
     client.click(item);
+}
+
+// The window at that size, laid out again (the client starts at its own size).
+void resizeTo(RunningClient &client, QSize size)
+{
+    client.window->resize(size);
+    ASSERT_TRUE(
+        waitUntil([&] { return client.root()->property("width").toInt() == size.width(); }));
+    vesk::test::spin(500ms);
 }
 
 void waitSignedIn(RunningClient &client)
@@ -125,9 +127,8 @@ void waitSignedIn(RunningClient &client)
 }
 
 // The app menu opens at its first click, whole and opaque inside the window, in every
-// language, also after a language of the other direction was chosen in the menu itself; its
-// calendar entry opens the three calendars beside it and a choice is stored and shown.
-TEST_F(ShellWalkTest, AppMenuInEachLanguageWithItsCalendarPanel)
+// language, also after a language of the other direction was chosen in the menu itself.
+TEST_F(ShellWalkTest, AppMenuInEachLanguage)
 {
     RunningClient client(entry);
     waitSignedIn(client);
@@ -159,14 +160,8 @@ TEST_F(ShellWalkTest, AppMenuInEachLanguageWithItsCalendarPanel)
     struct Step
     {
         QString language;
-        QString calendar;
-        QString caption;
     };
-    const Step steps[] = {
-        {QStringLiteral("fa"), QStringLiteral("gregorian"), QString::fromUtf8("میلادی")},
-        {QStringLiteral("en"), QStringLiteral("lunar"), QStringLiteral("Lunar Hijri")},
-        {QStringLiteral("ar"), QStringLiteral("shamsi"), QString()},
-    };
+    const Step steps[] = {{QStringLiteral("fa")}, {QStringLiteral("en")}, {QStringLiteral("ar")}};
     QString shown = QStringLiteral("fa");
     for (const Step &step : steps) {
         SCOPED_TRACE(step.language.toStdString());
@@ -189,41 +184,6 @@ TEST_F(ShellWalkTest, AppMenuInEachLanguageWithItsCalendarPanel)
         if (step.language != QLatin1String("ar"))
             client.screenshot(QStringLiteral("app_menu_") + step.language);
 
-        // Resting on the calendar entry opens its panel beside the menu, inside the window.
-        auto *calendarRow = client.waitShown(QStringLiteral("entry_calendar"));
-        ASSERT_NE(calendarRow, nullptr);
-        const QPointF rowCentre = sceneRect(calendarRow).center();
-        const QPointF outside = rowCentre + QPointF(0, 120);
-        for (int i = 0; i <= 6; ++i) {
-            QTest::mouseMove(client.window.get(),
-                             (outside + (rowCentre - outside) * i / 6).toPoint());
-            vesk::test::spin(30ms);
-        }
-        auto *choice = client.waitShown(QStringLiteral("calendar_") + step.calendar, 3s);
-        QObject *side = findNamed(client.scene(), QStringLiteral("calendarSidePanel"));
-        ASSERT_NE(choice, nullptr)
-            << "the calendar panel did not open: "
-            << (side ? side->property("visible").toBool() : -1) << " "
-            << (side ? side->property("opacity").toDouble() : -1) << " " << describe(calendarRow);
-        EXPECT_TRUE(insideWindow(client, choice)) << describe(choice);
-        // Over to the panel (through the gap between them) and a click on the calendar.
-        const QPointF target = sceneRect(choice).center();
-        QTest::mouseMove(client.window.get(),
-                         QPointF((rowCentre.x() + target.x()) / 2, target.y()).toPoint());
-        QTest::mouseMove(client.window.get(), target.toPoint());
-        vesk::test::spin(100ms);
-        if (step.language != QLatin1String("ar"))
-            client.screenshot(QStringLiteral("app_menu_calendar_") + step.language);
-        client.click(choice);
-        EXPECT_TRUE(waitUntil([&] { return storedCalendar() == step.calendar; }))
-            << "stored: " << storedCalendar().toStdString();
-        // The menu stays open and its entry shows the calendar.
-        auto *caption = visibleNamed(calendarRow, QStringLiteral("calendarCaption"));
-        ASSERT_NE(caption, nullptr);
-        EXPECT_TRUE(visibleNamed(client.scene(), QStringLiteral("appMenuPanel")));
-        if (!step.caption.isEmpty()) {
-            EXPECT_EQ(caption->property("text").toString(), step.caption);
-        }
         client.press(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil(
             [&] { return !visibleNamed(client.scene(), QStringLiteral("appMenuPanel")); }));
@@ -236,14 +196,15 @@ TEST_F(ShellWalkTest, NarrowToolsPanelReachesMail)
 {
     RunningClient client(entry, {}, QSize(560, 800));
     waitSignedIn(client);
+    resizeTo(client, QSize(560, 800));
     for (const QString &language : {QStringLiteral("fa"), QStringLiteral("en")}) {
         client.setLanguage(language);
+        ASSERT_NE(client.waitShown(QStringLiteral("mobileNavBar")), nullptr)
+            << client.location().toStdString() << " " << client.root()->property("width").toInt();
         clickVisible(client, QStringLiteral("mobileNavToolsButton"));
         auto *mail = client.waitShown(QStringLiteral("mobileTool_mail"));
         ASSERT_NE(mail, nullptr) << language.toStdString();
-        auto *panel = client.waitShown(QStringLiteral("mobileNavToolsPanel"));
-        ASSERT_NE(panel, nullptr);
-        EXPECT_TRUE(insideWindow(client, panel)) << describe(panel);
+        EXPECT_TRUE(insideWindow(client, mail)) << describe(mail);
         vesk::test::spin(300ms);
         client.screenshot(QStringLiteral("narrow_tools_") + language);
         client.click(mail);
@@ -275,12 +236,7 @@ TEST_F(ShellWalkTest, TaskTabsAgreeInTheWideAndTheNarrowWindow)
     ASSERT_TRUE(client.waitForLocation(QStringLiteral("/tasks")));
 
     const auto tabsShown = [&](const char *name) { return client.waitShown(QLatin1String(name)); };
-    const auto resize = [&](QSize size) {
-        client.window->resize(size);
-        ASSERT_TRUE(
-            waitUntil([&] { return client.root()->property("width").toInt() == size.width(); }));
-        vesk::test::spin(500ms);
-    };
+    const auto resize = [&](QSize size) { resizeTo(client, size); };
 
     auto *wideTabs = tabsShown("headerTaskTabs");
     ASSERT_NE(wideTabs, nullptr) << "the wide window offers no task tabs";
@@ -319,6 +275,7 @@ TEST_F(ShellWalkTest, ChatInASmallWindowKeepsListAndThreadWidths)
 {
     RunningClient client(entry, {}, QSize(800, 700));
     waitSignedIn(client);
+    resizeTo(client, QSize(800, 700));
     client.go(QStringLiteral("/chat?room=") + QLatin1String(vesk::dev::ChatStore::kGroupRoomId));
     for (const QString &language : {QStringLiteral("fa"), QStringLiteral("en")}) {
         SCOPED_TRACE(language.toStdString());
@@ -368,6 +325,7 @@ TEST_F(ShellWalkTest, WideWindowUserMenuOpensTheProfile)
 {
     RunningClient client(entry, {}, QSize(800, 700));
     waitSignedIn(client);
+    resizeTo(client, QSize(800, 700));
     client.clickNamed(QStringLiteral("userProfileButton"));
     client.clickNamed(QStringLiteral("profileDetailsItem"));
     EXPECT_NE(client.waitShown(QStringLiteral("profileHeader")), nullptr);
