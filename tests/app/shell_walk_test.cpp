@@ -181,8 +181,11 @@ TEST_F(ShellWalkTest, AppMenuInEachLanguage)
 
         openMenu();
         checkMenu(step.language);
-        if (step.language != QLatin1String("ar"))
+        if (step.language != QLatin1String("ar")) {
+            client.dismissToast();
+            vesk::test::spin(300ms);
             client.screenshot(QStringLiteral("app_menu_") + step.language);
+        }
 
         client.press(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil(
