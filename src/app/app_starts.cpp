@@ -1156,8 +1156,8 @@ public:
         QObject::connect(&auth, &AuthViewModel::stateChanged, this, follow);
     }
 
-    // The main window's desktop: the close button hides into the tray (or minimises where no
-    // tray is hosted), the tray icon and its menu, the system-wide hotkey, and the settings'
+    // The main window's desktop: the close button hides into the tray (or quits where no tray
+    // is hosted), the tray icon and its menu, the system-wide hotkey, and the settings'
     // notification check each time the window gains the focus.
     void attachDesktop(QQuickView *window, WindowService *service, MainWindowCloseHandler *closing)
     {
@@ -1185,12 +1185,7 @@ public:
             TrayFacility::system(), *service, settings, processBasics().translations,
             container.readShared(appLoggerProvider), std::move(trayHooks));
         tray->init(DesktopTrayService::findTrayIcon());
-        closing->setDesktop([tray = tray.get()] { return tray->isInitialized(); },
-                            [window, logger = container.readShared(appLoggerProvider)] {
-                                logger->info(QStringLiteral("Main window minimised on close: no "
-                                                            "tray to hide it in"));
-                                window->showMinimized();
-                            });
+        closing->setDesktop([tray = tray.get()] { return tray->isInitialized(); });
         // The tray's check marks follow settings changed anywhere (another window, the file).
         QObject::connect(&settings, &AppSettingsNotifier::stateChanged, this, [this] {
             if (tray)
@@ -1587,7 +1582,7 @@ void logFirstFrame(QQuickView *window)
 
 // Closing and quitting for a full-app window: Ctrl+Q everywhere, and in the main window the
 // intercepted close, which hides into the tray once the main window's desktop has one and
-// minimises the window where the desktop hosts no tray.
+// quits (after the pending writes) where the desktop hosts no tray.
 MainWindowCloseHandler *handleClosing(QQuickView *window, DesktopWindowService *service)
 {
     MainWindowCloseHandler::Hooks hooks;

@@ -32,10 +32,6 @@ void MainWindowCloseHandler::onCloseRequested()
             window_->hide();
         return;
     }
-    if (hooks_.minimize) {
-        hooks_.minimize();
-        return;
-    }
     quit();
 }
 

@@ -17,8 +17,7 @@ class WindowService;
 // What closing a full-app window and the quit shortcut do. The main window intercepts its
 // close requests (caption button, Alt+F4, the window manager's close); with a tray icon to come
 // back through, such a close only hides the window. Without one a hidden window could never be
-// reached again: where the desktop hosts no tray the window is minimised, and a window without
-// the desktop's hooks at all ends the process the way the quit shortcut does (the writes still
+// reached again, so the close ends the process the way the quit shortcut does (the writes still
 // on their way are finished, then quitApplication runs).
 class MainWindowCloseHandler : public QObject
 {
@@ -34,8 +33,6 @@ public:
         std::function<QCoro::Task<>()> flushPendingWrites;
         // The last step; quitApplication on the window service when empty.
         std::function<void()> quit;
-        // Minimises the window; a close without a tray does this instead of quitting.
-        std::function<void()> minimize{};
         // Hides the quick prompt when it is shown and says whether it was: a close while it is
         // shown hides it and leaves the main window as it is. Empty: there is no quick prompt.
         std::function<bool()> hideQuickPrompt{};
@@ -43,13 +40,8 @@ public:
 
     MainWindowCloseHandler(WindowService *window, Hooks hooks, QObject *parent = nullptr);
 
-    // The main window's desktop, once it is set up: whether its tray is there, and how the
-    // window is minimised when it is not.
-    void setDesktop(std::function<bool()> hasTray, std::function<void()> minimize)
-    {
-        hooks_.hasTray = std::move(hasTray);
-        hooks_.minimize = std::move(minimize);
-    }
+    // The main window's desktop, once it is set up: whether its tray is there.
+    void setDesktop(std::function<bool()> hasTray) { hooks_.hasTray = std::move(hasTray); }
 
     // The main instance's quick prompt, once it is set up (see Hooks::hideQuickPrompt).
     void setQuickPrompt(std::function<bool()> hideQuickPrompt)
@@ -60,8 +52,8 @@ public:
     // Follows the plug-in's intercepted closes.
     void attach(plugins::WindowManagerPlugin *plugin);
 
-    // An intercepted close: hides a shown quick prompt; else hides into the tray, minimises
-    // where there is none, or quits when the window has neither.
+    // An intercepted close: hides a shown quick prompt; else hides into the tray, or quits
+    // where there is none.
     void onCloseRequested();
     // The quit sequence (Ctrl+Q, the app menu's Exit, a close without a tray): flush, then
     // quit with exit code 0. A request while one is under way adds nothing.

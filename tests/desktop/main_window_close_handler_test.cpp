@@ -94,23 +94,23 @@ TEST_F(CloseHandlerTest, AShownQuickPromptIsHiddenInsteadOfTheWindow)
     EXPECT_EQ(steps, QStringList({"prompt hidden"}));
 }
 
-// The main window's desktop is set up but hosts no tray: the window must stay reachable, so a
-// close minimises it and neither hides nor quits; once a tray is there, a close hides.
-TEST_F(CloseHandlerTest, WithoutATrayHostTheMainWindowMinimisesAndWithOneItHides)
+// The main window's desktop is set up but hosts no tray: a hidden window could not be reached
+// again, so the close ends the client after its writes; once a tray is there, a close hides.
+TEST_F(CloseHandlerTest, WithoutATrayHostTheMainWindowQuitsAndWithOneItHides)
 {
+    bool trayHosted = true;
     auto closing = handler(false);
-    bool trayHosted = false;
-    closing->setDesktop([&] { return trayHosted; }, [this] { steps << "minimised"; });
-    service.close();
-    test::spin(100ms);
-    EXPECT_EQ(steps, QStringList({"minimised"}));
-    EXPECT_TRUE(window.isVisible());
-
-    trayHosted = true;
+    closing->setDesktop([&] { return trayHosted; });
     service.close();
     test::spin(100ms);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(steps, QStringList({"minimised"}));
+    EXPECT_TRUE(steps.isEmpty());
+
+    window.show();
+    trayHosted = false;
+    service.close();
+    ASSERT_TRUE(test::waitUntil([&] { return steps.contains("quit"); }));
+    EXPECT_EQ(steps, QStringList({"flush started", "flushed", "quit"}));
 }
 
 TEST_F(CloseHandlerTest, TheQuitShortcutQuitsEvenWithATray)

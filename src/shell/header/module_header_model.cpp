@@ -105,6 +105,11 @@ std::optional<ProjectModel> ModuleHeaderModel::project() const
     return placeholder;
 }
 
+bool ModuleHeaderModel::showTaskTabs() const
+{
+    return !compact_ && AppFrameLayout::headerPath(location_) == QLatin1String("/tasks");
+}
+
 bool ModuleHeaderModel::showBack() const
 {
     if (!compact_)

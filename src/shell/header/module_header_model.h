@@ -42,6 +42,7 @@ class ModuleHeaderModel : public QObject
     Q_PROPERTY(int projectPercent READ projectPercent NOTIFY changed)
     Q_PROPERTY(QString currentTool READ currentTool NOTIFY changed)
     Q_PROPERTY(bool showToolsSwitch READ showToolsSwitch NOTIFY changed)
+    Q_PROPERTY(bool showTaskTabs READ showTaskTabs NOTIFY changed)
     Q_PROPERTY(bool showChatPill READ showChatPill NOTIFY changed)
     Q_PROPERTY(QString titleKey READ titleKey NOTIFY changed)
     Q_PROPERTY(bool showUpgrade READ showUpgrade NOTIFY changed)
@@ -92,6 +93,9 @@ public:
     int projectPercent() const;
     QString currentTool() const;
     bool showToolsSwitch() const { return hasProject() && !compact_; }
+    // The task feed's tabs in the middle of the wide header on "/tasks"; the narrow window's
+    // task page shows them itself.
+    bool showTaskTabs() const;
     bool showChatPill() const;
     QString titleKey() const;
     bool showUpgrade() const;

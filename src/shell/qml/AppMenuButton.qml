@@ -1,4 +1,5 @@
 import QtQuick
+import Vesk.Core
 import Vesk.UiKit
 
 // The logo button at the start of the title bar, the app menu's anchor. A click opens the
@@ -13,6 +14,8 @@ AppHoverIconButton {
     property bool fullMenu: true
 
     property var popup: null
+    // The direction the pop-up was made in.
+    property bool popupRightToLeft: false
     readonly property bool open: popup !== null && popup.visible
 
     function close() {
@@ -20,11 +23,28 @@ AppHoverIconButton {
             popup.close();
     }
 
-    function toggle() {
+    // A pop-up made in one direction hangs from the corner it was laid out for: after a change
+    // of direction (which closes it) the next opening makes a new one; one that stayed would
+    // open off the window's edge with its rows spilling off its card.
+    function renewPopup() {
         if (popup === null)
+            return;
+        const old = popup;
+        popup = null;
+        old.close();
+        // After its exit has run.
+        old.destroy(500);
+    }
+
+    function toggle() {
+        if (popup !== null && popupRightToLeft !== I18n.rightToLeft)
+            renewPopup();
+        if (popup === null) {
+            popupRightToLeft = I18n.rightToLeft;
             popup = Qt.createComponent("AppMenuButtonPopup.qml").createObject(root, {
                     "button": root
                 });
+        }
         if (popup.visible)
             popup.close();
         else

@@ -5,7 +5,9 @@ import Vesk.Shell
 
 // The application's outermost layer, above the router's pages: the window frame (with its title
 // bar) around the routed page, and above both the window's toasts. The frame is built once and
-// keeps its place while the page inside it changes, so a toast that is shown stays shown.
+// keeps its place while the page inside it changes, so a toast that is shown stays shown. The
+// first toast moves the toasts into a pop-up layer over every dialog and its scrim (made then,
+// so that a window that shows no toast loads no pop-up types for it).
 Rectangle {
     id: root
 
@@ -38,6 +40,31 @@ Rectangle {
     }
 
     AppToastHost {
+        id: toasts
         objectName: "toastHost"
+    }
+
+    property var toastLayer: null
+
+    function liftToasts() {
+        if (toastLayer !== null)
+            return;
+        toastLayer = Qt.createComponent("ToastLayer.qml").createObject(root, {
+                "host": root
+            });
+        if (toastLayer === null) {
+            console.warn("The toast layer could not be made");
+            return;
+        }
+        toastLayer.visible = Qt.binding(() => AppToasts.currentId !== 0);
+        toasts.parent = toastLayer.stage;
+    }
+
+    Connections {
+        target: AppToasts
+        function onCurrentChanged() {
+            if (AppToasts.currentId !== 0)
+                root.liftToasts();
+        }
     }
 }

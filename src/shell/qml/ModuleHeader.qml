@@ -4,12 +4,13 @@ import Vesk.UiKit
 import Vesk.Projects
 import Vesk.Mail
 import Vesk.Chat
+import Vesk.Tasks
 import Vesk.Shell
 
 // The header row above every page of the shell, three slots placed by the kit's header layout:
 // at the start the back button (narrow windows), the open project with its share and settings,
-// the chat pill or the module's title; in the middle the project's tools or, on the projects
-// page, the filter bar; at the end the plan and assistant buttons and the user's button (the
+// the chat pill or the module's title; in the middle the project's tools, the task feed's tabs
+// or, on the projects page, the filter bar; at the end the plan and assistant buttons and the user's button (the
 // app button and, offline, the refresh pill in narrow windows). In a narrow window the projects
 // page's filter bar and sort menu take a second row.
 Item {
@@ -24,6 +25,10 @@ Item {
     property MailboxScreenModel mailbox: null
     // The chat's pill of the selected room while the location is a chat page.
     property ChatScreens chatScreens: null
+    // The task list's model, whose tabs the wide header shows on "/tasks".
+    property TaskListScreenModel taskList: null
+    // The window's width: the header's form follows the window, not the card it sits in.
+    property real windowWidth: width
     // Called with the open project's id.
     property var projectShareAction: null
     property var projectSettingsAction: null
@@ -38,7 +43,7 @@ Item {
     // The signed-in user's phone, else e-mail, for the user menu.
     property string userSubtitle: ""
 
-    readonly property bool compact: PageTransitions.isCompactWidth(width)
+    readonly property bool compact: PageTransitions.isCompactWidth(windowWidth)
     readonly property bool canGoBack: router && router.history ? router.history.canGoBack : false
     readonly property bool hasHeader: header !== null
     readonly property bool showsRoomChip: chatScreens !== null && location.indexOf("/chat") >= 0 && chatScreens.headerChip.shown === true
@@ -49,6 +54,7 @@ Item {
     // At 600 and more the folder tabs sit in the header; below, the mail page shows them.
     readonly property bool showsMailTabs: onMailPage && !compact && !showsTools
     readonly property bool showsSecondRow: onProjectsPage && compact
+    readonly property bool showsTaskTabs: hasHeader && header.showTaskTabs && taskList !== null
     readonly property var placement: LayoutGeometry.layoutAppHeader(Qt.size(row.width, 32), I18n.rightToLeft, Qt.size(start.width, 32), center.visible ? Qt.size(center.width, 32) : Qt.size(-1, -1), Qt.size(end.width, 32))
 
     objectName: "moduleHeader"
@@ -165,15 +171,27 @@ Item {
         Item {
             id: center
             x: root.placement.center.x
-            width: root.showsTools ? toolsSwitch.width : root.showsMailTabs ? mailTabs.width : centreFilter.width
+            width: root.showsTaskTabs ? taskTabs.width : root.showsTools ? toolsSwitch.width : root.showsMailTabs ? mailTabs.width : centreFilter.width
             height: 32
-            visible: root.showsTools || root.showsCentreFilter || root.showsMailTabs
+            visible: root.showsTaskTabs || root.showsTools || root.showsCentreFilter || root.showsMailTabs
 
             ProjectToolsSwitch {
                 id: toolsSwitch
-                visible: root.showsTools
+                visible: root.showsTools && !root.showsTaskTabs
                 header: root.header
             }
+            // qmllint disable unqualified
+            Loader {
+                id: taskTabs
+                anchors.verticalCenter: parent.verticalCenter
+                active: root.showsTaskTabs
+                visible: active
+                sourceComponent: TaskFeedTabsBar {
+                    objectName: "headerTaskTabs"
+                    screens: root.taskList
+                }
+            }
+            // qmllint enable unqualified
             // Made only while the mail page shows a mailbox; the component reaches the header
             // by id like the layout's loaded pages.
             // qmllint disable unqualified

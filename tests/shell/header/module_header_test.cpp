@@ -51,8 +51,12 @@ TEST_F(ModuleHeaderTest, ControlsOfALocationInEachWidth)
     EXPECT_EQ(narrow.titleLimit(), 80);
     EXPECT_FALSE(narrow.showAssistant());
 
-    // The task feed ignores the selected project.
+    // The task feed ignores the selected project; its tabs sit in the wide header only (a
+    // project's task page and the narrow window show them on the page).
     EXPECT_FALSE(header(QStringLiteral("/tasks")).hasProject());
+    EXPECT_TRUE(header(QStringLiteral("/tasks?task=t1")).showTaskTabs());
+    EXPECT_FALSE(header(QStringLiteral("/tasks"), true).showTaskTabs());
+    EXPECT_FALSE(header(tasks).showTaskTabs());
     shell().clearSelectedProject();
     EXPECT_TRUE(header(QStringLiteral("/chat")).showChatPill());
 

@@ -84,6 +84,16 @@ TEST_F(MobileNavStateTest, PrimaryItemsAndPanelRows)
     nav.tapToolRow(QStringLiteral("tasks"), QStringLiteral("/chat"), QString());
     EXPECT_EQ(visited, QStringList{QStringLiteral("/tasks")});
     EXPECT_EQ(nav.activeToolModule(), QStringLiteral("tasks"));
+
+    // A narrow window has no sidebar: the panel is its only way to mail, which is no module
+    // location, so the tools button stays plain there.
+    QStringList ids;
+    for (const MobileNavToolRow &row : MobileNavState::toolRowList(QStringLiteral("/mail"), {}))
+        ids << row.id;
+    EXPECT_EQ(ids, QStringList({"ai", "tasks", "chat", "mail", "cloud", "notes"}));
+    nav.tapToolRow(QStringLiteral("mail"), QStringLiteral("/tasks"), QString());
+    EXPECT_EQ(visited.last(), QStringLiteral("/mail"));
+    EXPECT_FALSE(nav.moduleRouteActive(QStringLiteral("/mail")));
 }
 
 } // namespace

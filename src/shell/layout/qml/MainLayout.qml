@@ -281,6 +281,8 @@ Rectangle {
             projectScreens: root.projectScreens
             mailbox: root.mailbox
             chatScreens: root.chatScreens
+            taskList: root.taskList
+            windowWidth: root.width
             projectShareAction: root.projectScreens ? projectId => {
                 if (root.projectScreens.mayShare())
                     projectDialogs.open("share", projectId);

@@ -8,6 +8,7 @@ ApplicationMenuPanel {
 
     required property AppMenuButton button
 
+    objectName: "appMenuPanel"
     closeAction: () => panel.button.close()
     showNewWindowItem: panel.button.fullMenu
     showCalendarItem: panel.button.fullMenu

@@ -14,6 +14,8 @@ Item {
     property var runAction: null
 
     readonly property real gap: first ? 0 : entry.dividerBefore ? 13 : 4
+    // The pointer is on the calendar's row or on its side panel.
+    readonly property bool sideMenuOpen: calendarRow.visible && calendarRow.holdsPointer
     readonly property bool animated: entry.delay >= 0
     property real shown: animated ? 0 : 1
     property real slid: animated ? 0 : 1
@@ -161,11 +163,12 @@ Item {
         Row {
             spacing: 4
             AppText {
+                objectName: "calendarCaption"
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTrId(AppMenu.calendarLabelKey(AppMenu.calendarSystem))
                 fontSize: 12
                 weight: 500
-                color: AppColors.text80
+                color: AppColors.text60
                 elide: Text.ElideRight
             }
             AppIcon {

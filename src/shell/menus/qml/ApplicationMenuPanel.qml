@@ -25,6 +25,19 @@ Item {
             action();
     }
 
+    // The pointer is on the menu or on an entry's side panel: a press there is not a press
+    // outside the menu.
+    function holdsPointer() {
+        if (pointer.hovered)
+            return true;
+        for (let i = 0; i < entries.count; ++i) {
+            const row = entries.itemAt(i) as AppMenuEntryRow;
+            if (row !== null && row.sideMenuOpen)
+                return true;
+        }
+        return false;
+    }
+
     function run(entry) {
         if (entry.closesPanel)
             close();
@@ -39,6 +52,10 @@ Item {
 
     implicitWidth: 236
     implicitHeight: Math.min(rows.implicitHeight + 12, maximumHeight)
+
+    HoverHandler {
+        id: pointer
+    }
 
     // Compiled when first opened.
     AppDeferredComponents {
@@ -75,6 +92,7 @@ Item {
             width: parent.width
 
             Repeater {
+                id: entries
                 model: AppMenu.entries(root.showNewWindowItem, root.showCalendarItem, root.showShortcutsItem)
 
                 AppMenuEntryRow {

@@ -15,6 +15,8 @@ Item {
 
     readonly property bool rightToLeft: LayoutMirroring.enabled
     readonly property alias controller: hover
+    // The pointer is on the row or on its side panel.
+    readonly property bool holdsPointer: rowHover.hovered || side.pointerOn
     // Where a row given after the start goes.
     readonly property Item holder: rowHolder
 
@@ -47,6 +49,7 @@ Item {
     }
 
     HoverHandler {
+        id: rowHover
         enabled: root.enabled
         onHoveredChanged: {
             if (hovered)

@@ -20,8 +20,12 @@ T.Popup {
     property int growFrom: Item.TopLeft
     property real progress: 0
 
+    // The pointer is on the panel (as its content reports).
+    property bool pointerOn: false
+
     // The content's hover: the pointer on the panel keeps it open, leaving it starts the delay.
     function pointerOnPanel(hovered) {
+        pointerOn = hovered;
         if (hovered)
             controller.show();
         else
@@ -46,6 +50,10 @@ T.Popup {
     }
 
     parent: T.Overlay.overlay
+    // Above the menu it stands beside, whichever of the two was put in the overlay last: the
+    // overlay hands a press to the pop-ups stacked above the one it lands on first, and a menu
+    // above this panel took a press on the panel for one outside itself.
+    z: 1
     x: position.x
     y: position.y
     implicitWidth: contentWidth
@@ -80,12 +88,15 @@ T.Popup {
         }
     }
 
-    // A press outside every pop-up.
+    // A press outside the panel. The overlay also reports presses that land on a pop-up
+    // stacked under another one (this panel under the menu it stands beside), so a press
+    // with the pointer on the panel is the panel's own.
     Connections {
         target: root.parent as T.Overlay
         enabled: root.visible
         function onPressed() {
-            root.controller.hide(true);
+            if (!root.pointerOn)
+                root.controller.hide(true);
         }
     }
 }

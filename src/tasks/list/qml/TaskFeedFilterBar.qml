@@ -4,7 +4,7 @@ import Vesk.UiKit
 import Vesk.Tasks
 
 // Above the task list: the search field and the sort menu at the start, the tabs with their
-// counts in the centre (hidden when asked), the create button at the end.
+// counts in the centre (hidden when the header above shows them), the create button at the end.
 TaskFeedToolbarRow {
     id: root
 
@@ -40,33 +40,11 @@ TaskFeedToolbarRow {
         objectName: "emptyTabSlot"
     }
 
-    AppSegmentedControl {
+    TaskFeedTabsBar {
         id: tabs
         objectName: "taskTabs"
         visible: !root.hideTabs
-        segmentHeight: 28
-        value: root.screens.tab
-        changedAction: value => root.screens.setTab(value)
-        options: [
-            AppSegmentOption {
-                value: "mine"
-                label: qsTrId("tasks.my_tasks")
-                count: root.screens.tabs[0].count
-                badgeVariant: ColorRole.Primary
-            },
-            AppSegmentOption {
-                value: "following"
-                label: qsTrId("tasks.following_tasks")
-                count: root.screens.tabs[1].count
-                badgeVariant: ColorRole.Primary
-            },
-            AppSegmentOption {
-                value: "daily"
-                label: qsTrId("tasks.daily_tasks")
-                count: root.screens.tabs[2].count
-                badgeVariant: ColorRole.Primary
-            }
-        ]
+        screens: root.screens
     }
 
     CreateTaskButton {
