@@ -169,6 +169,10 @@ Item {
                 column.forceLayout();
                 list.contentY = root.maxExtent();
                 root.afterFrame(() => {
+                        // The page may have gone by the next frame (a test's or a closed
+                        // window's), its ids with it.
+                        if (rows === null || column === null)
+                            return;
                         rows.forceLayout();
                         column.forceLayout();
                         if (list.contentY < root.maxExtent() - 0.5 && attempt < 5) {
