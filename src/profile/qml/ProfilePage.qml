@@ -51,6 +51,9 @@ Rectangle {
     readonly property var invitations: switcher ? switcher.invitations : []
     // The header's collapse for the scroll position (ProfileHeaderGeometry).
     readonly property var geometry: screens.headerGeometry(topInset, hasAvatar, narrow, Math.max(0, flick.contentY))
+    // The expanded header's height does not move with the scroll; read apart from the rest, it
+    // keeps the content's height from depending on the scroll position it bounds.
+    readonly property real headerMaxExtent: screens.headerGeometry(topInset, hasAvatar, narrow, 0).maxExtent
     property int section: 0
     property int workspaceFilter: 0
 
@@ -99,7 +102,7 @@ Rectangle {
         id: flick
         objectName: "profileScroll"
         anchors.fill: parent
-        contentHeight: root.geometry.maxExtent + content.implicitHeight + 16 + (root.narrow ? 70 : 24)
+        contentHeight: root.headerMaxExtent + content.implicitHeight + 16 + (root.narrow ? 70 : 24)
         // Scrollable even when short, so that the header can always collapse.
         boundsBehavior: Flickable.DragAndOvershootBounds
         NumberAnimation on contentY  {

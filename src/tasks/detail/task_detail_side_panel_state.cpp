@@ -752,9 +752,14 @@ QVariantMap TaskDetailSidePanelState::project() const
 
 QVariantList TaskDetailSidePanelState::projects() const
 {
+    // Options of a select dropdown, where "icon" is a component to draw: the project's icon
+    // name stays with the shown project only.
     QVariantList list;
-    for (const ProjectModel &candidate : services_.shell.projects())
-        list.append(projectEntry(candidate));
+    for (const ProjectModel &candidate : services_.shell.projects()) {
+        QVariantMap option = projectEntry(candidate);
+        option.remove(QStringLiteral("icon"));
+        list.append(option);
+    }
     return list;
 }
 

@@ -76,7 +76,7 @@ void AvatarImages::setNetwork(std::shared_ptr<NetworkImageCache> network)
 }
 
 AvatarPicture AvatarImages::avatarImage(const QString &source, double size, bool staged,
-                                        const QColor &tint) const
+                                        const QColor &tint, int) const
 {
     AvatarImage image = decideAvatarImage(
         source, size, staged ? AvatarSourceOrigin::staged : AvatarSourceOrigin::remote, resolver_);

@@ -69,9 +69,11 @@ public:
     // `staged` is true only for files the user picked or cropped in this client; SVG assets
     // are tinted with `tint` (the theme's text colour). A network picture the server has
     // said is missing is the letter fallback.
+    // `missingPictures` is what a binding passes of the property of that name, so that it
+    // is decided again when the count changes; the decision reads the cache itself.
     Q_INVOKABLE vesk::AvatarPicture avatarImage(const QString &source, double size,
-                                                bool staged = false,
-                                                const QColor &tint = QColor()) const;
+                                                bool staged = false, const QColor &tint = QColor(),
+                                                int missingPictures = 0) const;
 
     // What a tap on a person's avatar does (see AvatarPreview).
     Q_INVOKABLE vesk::AvatarPreview previewFor(const QString &imageUrl, bool preview,

@@ -47,6 +47,8 @@ Item {
                             "showsPlanBadge": false,
                             "planLabelKey": "",
                             "planTone": 0,
+                            "roleLabelKey": "",
+                            "roleTone": 0,
                             "isPinned": false
                         }],
                     "invitations": []

@@ -45,6 +45,8 @@ Rectangle {
                             "showsPlanBadge": false,
                             "planLabelKey": "",
                             "planTone": ColorRole.Info,
+                            "roleLabelKey": "",
+                            "roleTone": ColorRole.Neutral,
                             "isPinned": true
                         }],
                     "invitations": [{

@@ -186,7 +186,7 @@ Item {
                     "source": "/media/avatars/missing.png"
                 });
             compare(avatar.picture.kind, AvatarImages.NetworkRaster);
-            tryCompare(avatar.picture, "kind", AvatarImages.Fallback, 5000);
+            tryVerify(() => avatar.picture.kind === AvatarImages.Fallback, 5000);
             verify(!avatar.pictureShown);
             verify(!imagesOf(avatar, []).some(image => image.status === Image.Error));
             const again = createTemporaryObject(userAvatar, window, {

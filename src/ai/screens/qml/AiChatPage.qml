@@ -174,7 +174,9 @@ Item {
                 column.forceLayout();
                 list.contentY = root.maxExtent();
                 root.afterFrame(() => {
-                        if (!current())
+                        // The page may have gone by the next frame (a test's or a closed
+                        // window's), its ids with it.
+                        if (rows === null || column === null || !current())
                             return;
                         rows.forceLayout();
                         column.forceLayout();

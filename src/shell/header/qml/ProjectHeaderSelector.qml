@@ -9,9 +9,11 @@ import Vesk.Shell
 Rectangle {
     id: root
 
+    // Null while the page has no header yet: the selector is made before it, only hidden.
     required property ModuleHeaderModel header
 
-    readonly property color projectColor: header.projectColor.valid ? header.projectColor : AppColors.text
+    readonly property bool hasHeader: header !== null
+    readonly property color projectColor: hasHeader && header.projectColor.valid ? header.projectColor : AppColors.text
 
     objectName: "projectHeaderSelector"
     width: content.width + 24
@@ -33,7 +35,7 @@ Rectangle {
         spacing: 6
         AppIcon {
             anchors.verticalCenter: parent.verticalCenter
-            asset: root.header.projectIcon
+            asset: root.hasHeader ? root.header.projectIcon : ""
             size: 16
             color: root.projectColor
         }
@@ -41,8 +43,8 @@ Rectangle {
             id: title
             objectName: "projectTitle"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, root.header.titleLimit)
-            text: root.header.projectName === "projects.title" ? qsTrId("projects.title") : root.header.projectName
+            width: root.hasHeader ? Math.min(implicitWidth, root.header.titleLimit) : implicitWidth
+            text: !root.hasHeader ? "" : root.header.projectName === "projects.title" ? qsTrId("projects.title") : root.header.projectName
             fontSize: 14
             weight: 700
             elide: Text.ElideRight
@@ -59,14 +61,14 @@ Rectangle {
         objectName: "projectProgressLine"
         anchors.bottom: parent.bottom
         anchors.left: parent.left
-        width: parent.width * root.header.projectProgress
+        width: root.hasHeader ? parent.width * root.header.projectProgress : 0
         height: 2
         radius: 1
         color: root.projectColor
     }
     AppShortcutTooltip {
         shown: mouse.containsMouse && !popup.visible
-        message: I18n.fill(qsTrId("shell.progress_percent"), [LocaleDigits.localDigits(String(root.header.projectPercent), I18n.language)])
+        message: I18n.fill(qsTrId("shell.progress_percent"), [LocaleDigits.localDigits(String(root.hasHeader ? root.header.projectPercent : 0), I18n.language)])
     }
     MouseArea {
         id: mouse

@@ -14,7 +14,8 @@ AppSegmentedControl {
     padding: 4
     segmentHeight: 24
     segmentPadding: 8
-    value: header.currentTool
+    // Null while the page has no header yet: the switch is made before it, only hidden.
+    value: header !== null ? header.currentTool : ""
     changedAction: function (tool) {
         root.header.selectTool(tool);
     }

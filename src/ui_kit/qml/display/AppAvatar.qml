@@ -18,10 +18,7 @@ Item {
 
     readonly property bool isCircle: AppAvatarLook.isCircle(size, cornerRadius, circle)
     // Decided again when the server turns out to have no picture at a network address.
-    readonly property avatarPicture picture: {
-        AvatarImages.missingPictures;
-        return AvatarImages.avatarImage(source, size, false, AppColors.text);
-    }
+    readonly property avatarPicture picture: AvatarImages.avatarImage(source, size, false, AppColors.text, AvatarImages.missingPictures)
     readonly property bool pictureShown: content.shown
 
     implicitWidth: size

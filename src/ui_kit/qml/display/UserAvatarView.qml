@@ -28,10 +28,7 @@ Item {
     readonly property string seed: colorSeed.trim() !== "" ? colorSeed : (name.trim() !== "" ? name : fallbackName.trim())
     readonly property var gradientColors: AppAvatarLook.gradientForName(seed)
     // Decided again when the server turns out to have no picture at a network address.
-    readonly property avatarPicture picture: {
-        AvatarImages.missingPictures;
-        return AvatarImages.avatarImage(imageUrl, size, false, AppColors.text);
-    }
+    readonly property avatarPicture picture: AvatarImages.avatarImage(imageUrl, size, false, AppColors.text, AvatarImages.missingPictures)
     readonly property avatarPreview tapRule: AvatarImages.previewFor(imageUrl, previewEnabled, typeof tapAction === "function", previewTitle, name, tooltip)
     readonly property bool pictureShown: content.shown
     readonly property bool hovering: hover.hovered

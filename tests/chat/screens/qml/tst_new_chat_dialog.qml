@@ -81,7 +81,11 @@ Item {
             verify(!dialog.barrierDismissible);
             state.search = "";
             verify(dialog.barrierDismissible);
+            // The state goes with the test function: the dialog, deleted once it has closed,
+            // goes first.
             dialog.close();
+            tryVerify(() => !dialog.visible, 3000);
+            wait(50);
         }
 
         function test_steps_data() {
