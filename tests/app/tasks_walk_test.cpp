@@ -117,6 +117,9 @@ TEST_P(TasksWalkTest, TaskScreensWalk)
     const QString tag = prefix();
     RunningClient client(entry, {}, walk.size);
     client.signInAsDemo();
+    // The start puts the window at its own first size; the walk's comes after it.
+    client.window->resize(walk.size);
+    ASSERT_TRUE(waitUntil([&] { return client.window->size() == walk.size; }));
     client.setLanguage(QLatin1String(walk.language));
     QQuickItem *scene = client.scene();
     client.window->requestActivate();
