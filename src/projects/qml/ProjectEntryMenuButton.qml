@@ -1,9 +1,10 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
 import Vesk.Projects
 
-// The three dots of a project entry that open its menu.
+// The three dots of a project entry that open its menu. The menu is an unbound component:
+// the kit's popover makes it with its own Loader, and Qt 6.4 refuses to make a bound component
+// outside the document that declares it.
 AppPopover {
     id: root
 

@@ -105,6 +105,7 @@ AppDialog {
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 AppText {
+                    objectName: "settingsTitle"
                     width: parent.width
                     text: qsTrId("project_settings.title")
                     fontSize: 14
