@@ -394,6 +394,13 @@ void ProjectsWalkTest::inviteByPhone(QSize size)
     client.setLanguage(QStringLiteral("en"));
     invite(QStringLiteral("09129876543"));
     waitToast(client, text(client, "common.user_not_found"));
+    // Told over the dialog, not behind it: the toast stands in the overlay with the dialogs.
+    bool overDialogs = false;
+    for (QQuickItem *item = qobject_cast<QQuickItem *>(findNamed(client.scene(), "toastHost"));
+         item; item = item->parentItem())
+        overDialogs = overDialogs || item->inherits("QQuickOverlay");
+    EXPECT_TRUE(overDialogs);
+    vesk::test::spin(400ms);
     EXPECT_NE(text(client, "common.user_not_found"), QStringLiteral("common.user_not_found"));
     client.screenshot(QStringLiteral("en_workspace_invite_unknown") + suffix);
     client.dismissToast();
