@@ -241,7 +241,8 @@ void ProjectsWalkTest::checkSettingsHeader(RunningClient &client, QQuickItem *ro
     ASSERT_NE(settings, nullptr);
     const QRectF settingsRect = sceneRect(settings);
     EXPECT_TRUE(within(settingsRect, QRectF(QPointF(0, 0), client.window->size())));
-    QQuickItem *title = client.waitShown(QStringLiteral("settingsTitle"));
+    QQuickItem *title = nullptr;
+    waitUntil([&] { return fullyShown(title = visibleNamed(settings, "settingsTitle")); });
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->property("text").toString(), text(client, "project_settings.title"));
     EXPECT_GT(title->property("contentWidth").toReal(), 0);
@@ -316,6 +317,9 @@ void ProjectsWalkTest::archiveAndDelete(QSize size)
     client.screenshot(QStringLiteral("en_projects_list") + suffix);
     // The settings from the row's menu.
     checkSettingsHeader(client, row, QStringLiteral("en_project_settings_editing") + suffix);
+    client.setLanguage(QStringLiteral("fa"));
+    checkSettingsHeader(client, row, QStringLiteral("fa_project_settings_editing") + suffix);
+    client.setLanguage(QStringLiteral("en"));
     // Delete from the row: confirmed, the project is gone on the server and on the page (the
     // server first refuses it for its open tasks, and the client archives it and deletes it
     // again).

@@ -13,6 +13,8 @@ AppPopover {
     property var chosenAction: null
 
     objectName: "projectMenuButton"
+    // The dots end the entry: the menu opens inwards, over the entry.
+    alignEnd: true
     panel: Component {
         ProjectEntryMenu {
             isPinned: root.isPinned
