@@ -15,6 +15,8 @@ AppPopover {
     objectName: "projectMenuButton"
     // The dots end the entry: the menu opens inwards, over the entry.
     alignEnd: true
+    // The unbound menu reaches the button by its id, which qmllint cannot follow.
+    // qmllint disable unqualified
     panel: Component {
         ProjectEntryMenu {
             isPinned: root.isPinned
@@ -24,6 +26,7 @@ AppPopover {
         }
     }
 
+    // qmllint enable unqualified
     Rectangle {
         width: 28
         height: 28
