@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <memory>
@@ -66,8 +67,30 @@ bool manages(const WorkspaceStore &store, const QString &workspaceId)
     return role == QLatin1String("owner") || role == QLatin1String("admin");
 }
 
+// A mobile number as the backend keeps it apart from how it was written: Persian or Arabic
+// digits read as digits, spaces and "-" dropped, and the country code ("+98", "0098", "98")
+// written as the leading zero. Any other text is returned as it came.
+QString nationalPhone(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text.trimmed()) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('-'))
+            continue;
+        if (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9)
+            digits.append(QChar(u'0' + (c.unicode() - 0x06F0)));
+        else if (c.unicode() >= 0x0660 && c.unicode() <= 0x0669)
+            digits.append(QChar(u'0' + (c.unicode() - 0x0660)));
+        else
+            digits.append(c);
+    }
+    static const QRegularExpression phone(QStringLiteral(R"(^(\+98|0098|98|0)?(9\d{9})$)"));
+    const QRegularExpressionMatch match = phone.match(digits);
+    return match.hasMatch() ? QLatin1Char('0') + match.captured(2) : text;
+}
+
 // The people whose handle, identifier, phone, e-mail or name contains the text: a directory
-// search is loose on purpose. A leading "@" asks for a handle.
+// search is loose on purpose. A leading "@" asks for a handle; a mobile number finds its
+// owner however either of them wrote it.
 QList<QJsonObject> search(const WorkspaceStore &store, const QString &text)
 {
     QList<QJsonObject> found;
@@ -76,7 +99,12 @@ QList<QJsonObject> search(const WorkspaceStore &store, const QString &text)
         wanted.remove(0, 1);
     if (wanted.isEmpty())
         return store.people;
+    const QString wantedPhone = nationalPhone(wanted);
     for (const QJsonObject &person : store.people) {
+        if (nationalPhone(person.value(QStringLiteral("phone")).toString()).contains(wantedPhone)) {
+            found.append(person);
+            continue;
+        }
         for (const char *key :
              {"username_handle", "identifier", "phone", "email", "display_name", "full_name"}) {
             if (person.value(QLatin1String(key)).toString().toLower().contains(wanted)) {
@@ -399,10 +427,16 @@ void addWorkspaceRoutes(DevServer &server, std::shared_ptr<WorkspaceStore> store
         return listOf("users", search(s, request.queryValue(QStringLiteral("q"))));
     });
     add("GET", "users/lookup/", [](WorkspaceStore &s, const DevRequest &request) {
-        // An exact look-up: phone, e-mail, handle (with or without "@") or identifier.
+        // An exact look-up: phone (however written), e-mail, handle (with or without "@") or
+        // identifier.
         QString wanted = request.queryValue(QStringLiteral("identifier")).trimmed().toLower();
         if (wanted.startsWith(QLatin1Char('@')))
             wanted.remove(0, 1);
+        const QString wantedPhone = nationalPhone(wanted);
+        for (const QJsonObject &person : s.people)
+            if (wantedPhone.startsWith(QLatin1Char('0')) &&
+                nationalPhone(person.value(QStringLiteral("phone")).toString()) == wantedPhone)
+                return DevResponse::json({{QStringLiteral("user"), person}});
         for (const QJsonObject &person : s.people)
             for (const char *key : {"phone", "email", "username_handle", "identifier"})
                 if (!wanted.isEmpty() &&

@@ -94,7 +94,8 @@ public:
 
     QString toastMessage() const
     {
-        QObject *host = findNamed(root(), QStringLiteral("toastHost"));
+        // In the window's overlay, with the dialogs.
+        QObject *host = findNamed(scene(), QStringLiteral("toastHost"));
         QObject *toast = host ? host->property("current").value<QObject *>() : nullptr;
         return toast ? toast->property("message").toString() : QString();
     }

@@ -1,9 +1,10 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
 import Vesk.Projects
 
-// The three dots of a project entry that open its menu.
+// The three dots of a project entry that open its menu. The menu is an unbound component:
+// the kit's popover makes it with its own Loader, and Qt 6.4 refuses to make a bound component
+// outside the document that declares it.
 AppPopover {
     id: root
 
@@ -12,6 +13,10 @@ AppPopover {
     property var chosenAction: null
 
     objectName: "projectMenuButton"
+    // The dots end the entry: the menu opens inwards, over the entry.
+    alignEnd: true
+    // The unbound menu reaches the button by its id, which qmllint cannot follow.
+    // qmllint disable unqualified
     panel: Component {
         ProjectEntryMenu {
             isPinned: root.isPinned
@@ -21,6 +26,7 @@ AppPopover {
         }
     }
 
+    // qmllint enable unqualified
     Rectangle {
         width: 28
         height: 28

@@ -82,10 +82,13 @@ AppDialog {
             y: 14
             width: parent.width - 32
             height: 36
+            // Anchored, not left at x 0: a right-to-left header mirrors anchors only, and the
+            // titles between the preview and the buttons would have no room left.
             Rectangle {
                 id: preview
                 width: 32
                 height: 32
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 radius: 10
                 color: AppColors.withTone(previewIcon.color, 12)
@@ -105,6 +108,7 @@ AppDialog {
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 AppText {
+                    objectName: "settingsTitle"
                     width: parent.width
                     text: qsTrId("project_settings.title")
                     fontSize: 14

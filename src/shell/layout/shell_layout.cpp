@@ -32,6 +32,13 @@ ShellLayout::ShellLayout(ProviderContainer &container, Hooks hooks, QObject *par
     CreateNewActions::Hooks createHooks{navigate};
     // The window's main layout opens the projects module's create dialog.
     createHooks.createProject = [this] { Q_EMIT createProjectRequested(); };
+    createHooks.createWorkspace = [this] { Q_EMIT createWorkspaceRequested(); };
+    // The window opens the chat module's new-chat dialog and, for the room it answers, opens
+    // the room and goes to the chat.
+    createHooks.newChat = [this]() -> QCoro::Task<bool> {
+        Q_EMIT newChatRequested();
+        co_return false;
+    };
     // The dialog answers later; the menu's own step ends when it has opened.
     if (hooks_.createTask)
         createHooks.createTask =

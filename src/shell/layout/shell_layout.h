@@ -83,6 +83,10 @@ public:
 Q_SIGNALS:
     // The create menu's "new project", after the manage check.
     void createProjectRequested();
+    // The create menu's "new workspace".
+    void createWorkspaceRequested();
+    // The create menu's "new chat" (and its keyboard command), after the chat check.
+    void newChatRequested();
     void locationChanged();
     void shellChanged();
 

@@ -71,7 +71,7 @@ TEST_F(MainLayoutCommandsTest, ComingSoonAndUnbuiltDialogsSayTheyAreNotThere)
     layout();
     router().go(QStringLiteral("/mail"));
     for (const char *command :
-         {"module_cloud", "module_notes", "search", "upload_cloud", "new_chat", "new_task"}) {
+         {"module_cloud", "module_notes", "search", "upload_cloud", "new_task"}) {
         toasts.clear();
         run(command);
         EXPECT_EQ(toasts, QStringList{QStringLiteral("sidebar.coming_soon")}) << command;
@@ -83,6 +83,12 @@ TEST_F(MainLayoutCommandsTest, ComingSoonAndUnbuiltDialogsSayTheyAreNotThere)
         run(command);
         EXPECT_EQ(location(), QStringLiteral("/mail?compose=1")) << command;
     }
+    // The new-chat command asks the window for the chat module's dialog.
+    QSignalSpy newChat(&layout(), &ShellLayout::newChatRequested);
+    toasts.clear();
+    run("new_chat");
+    EXPECT_EQ(newChat.count(), 1);
+    EXPECT_TRUE(toasts.isEmpty());
     toasts.clear();
     run("no_such_command");
     EXPECT_TRUE(toasts.isEmpty());

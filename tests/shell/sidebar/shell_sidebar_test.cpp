@@ -219,10 +219,19 @@ TEST_F(ShellSidebarTest, CreateNewCaptionsAndSteps)
     EXPECT_EQ(toasts, QStringList(2, QStringLiteral("sidebar.coming_soon")));
     EXPECT_EQ(location(), QStringLiteral("/ai"));
 
-    // A new project goes to the window's create dialog.
+    // A new project, a new workspace and a new chat go to the window's dialogs, with no
+    // coming-soon notice.
     QSignalSpy createProject(&layout(), &ShellLayout::createProjectRequested);
+    QSignalSpy createWorkspace(&layout(), &ShellLayout::createWorkspaceRequested);
+    QSignalSpy newChat(&layout(), &ShellLayout::newChatRequested);
+    toasts.clear();
     create.createKind(QStringLiteral("project"));
+    create.createKind(QStringLiteral("workspace"));
+    create.createKind(QStringLiteral("chat"));
     EXPECT_EQ(createProject.count(), 1);
+    EXPECT_EQ(createWorkspace.count(), 1);
+    EXPECT_EQ(newChat.count(), 1);
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(ShellSidebarTest, ACreatedTaskLandsOnTheTaskFeed)

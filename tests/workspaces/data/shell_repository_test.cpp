@@ -417,6 +417,11 @@ TEST_F(ShellRepositoryTest, MembersAreResolvedOnlyOnAnExactMatch)
         {" Rezvan@Example.com ", true, Store::kRezvanId, false},
         // "rez" finds reza and rezvan; neither is "rez", so nobody is given access.
         {"rez", true, "rez", true},
+        // The server knows a number however it was written: nima's is stored as "+98…".
+        {"09125555555", false, Store::kNimaId, false},
+        {"۰۹۱۲۵۵۵۵۵۵۵", false, Store::kNimaId, false},
+        // A number nobody has: it goes as typed, and the refusal names the cause.
+        {"09129876543", false, "09129876543", true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.typed);

@@ -75,6 +75,25 @@ Rectangle {
         AppDialogs.showUniqueDialog(files.component("SettingsSheetDialog.qml"), root, "settings_sheet", true, {});
     }
 
+    // The new-chat dialog from the create menu: the room it creates or reuses (already the
+    // inbox's selected room) opens, then the chat shows.
+    function openNewChat() {
+        const screens = root.chatScreens;
+        if (screens === null) {
+            root.comingSoon();
+            return;
+        }
+        AppDialogs.showUniqueDialog(files.type("Vesk.Chat", "NewChatDialog"), root, "new_chat_dialog", true, {
+                "dialogState": screens.newNewChatDialog(root, screens.suggestedPeerId())
+            }, roomId => {
+                if (typeof roomId !== "string" || roomId === "")
+                    return;
+                screens.openRoom(roomId);
+                if (root.layout)
+                    root.layout.navigate("/chat");
+            });
+    }
+
     objectName: "mainLayout"
     color: AppColors.surface
 
@@ -147,6 +166,12 @@ Rectangle {
         function onCreateProjectRequested() {
             projectDialogs.open("create", "");
         }
+        function onCreateWorkspaceRequested() {
+            workspaceDialogs.openCreate(null);
+        }
+        function onNewChatRequested() {
+            root.openNewChat();
+        }
     }
 
     WorkspaceDialogs {
@@ -179,6 +204,7 @@ Rectangle {
         comingSoonAction: root.comingSoon
         membersAction: () => workspaceDialogs.openMembers()
         settingsAction: () => workspaceDialogs.openSettings()
+        createWorkspaceAction: () => workspaceDialogs.openCreate(null)
     }
 
     // The content card of the wide layout; in a narrow window the page fills the window.

@@ -15,6 +15,7 @@ Item {
     property var comingSoonAction: null
     property var membersAction: null
     property var settingsAction: null
+    property var createWorkspaceAction: null
 
     readonly property bool expanded: sidebar.expanded
     readonly property var emphasized: [0.05, 0, 0.133333, 0.06, 0.166666, 0.4, 0.208333, 0.82, 0.25, 1, 1, 1]
@@ -48,6 +49,7 @@ Item {
             membersAction: root.membersAction
             settingsAction: root.settingsAction
             walletAction: root.comingSoonAction
+            createWorkspaceAction: root.createWorkspaceAction
         }
 
         // The entries reach the sidebar by id: the mail entry's pill goes to the item's loader,

@@ -5,9 +5,10 @@ import Vesk.Workspaces
 import Vesk.Shell
 
 // The workspace menu: the current workspace with the user's role, its management entries (a
-// manager's plan, wallet, members and settings; anyone else's colleagues), and the other
-// workspaces with a search, their pins and the pending invitations. The switcher view model
-// decides what shows; every choice goes to the host's actions.
+// manager's plan, wallet, members and settings; anyone else's colleagues), the entry that
+// creates a new workspace, and the other workspaces with a search, their pins and the pending
+// invitations. The switcher view model decides what shows; every choice goes to the host's
+// actions.
 AppMenuPanel {
     id: root
 
@@ -21,6 +22,7 @@ AppMenuPanel {
     property var membersAction: null
     property var settingsAction: null
     property var walletAction: null
+    property var createWorkspaceAction: null
 
     readonly property real windowHeight: Window.window ? Window.window.height : 800
     readonly property real maxHeight: Math.max(240, Math.min(720, windowHeight - 64))
@@ -205,6 +207,24 @@ AppMenuPanel {
                         }
                     }
                     tapAction: () => root.call(root.settingsAction)
+                }
+            }
+            // Anyone may start a workspace of their own, whatever their role in this one.
+            MenuEntrance {
+                width: parent.width
+                delay: 100
+                AppDropdownItem {
+                    objectName: "createWorkspace"
+                    width: parent.width
+                    label: qsTrId("workspace.create_new")
+                    leading: Component {
+                        AppIcon {
+                            asset: "assets/icons/common/plus_outline.svg"
+                            size: 14
+                            color: AppColors.text
+                        }
+                    }
+                    tapAction: () => root.call(root.createWorkspaceAction)
                 }
             }
 

@@ -21,6 +21,7 @@ Item {
     property var membersAction: null
     property var settingsAction: null
     property var walletAction: null
+    property var createWorkspaceAction: null
 
     readonly property bool menuOpen: menu.visible
     readonly property string shownName: switcher.hasWorkspace ? switcher.name : qsTrId("shell.workspace_fallback")
@@ -178,6 +179,7 @@ Item {
             membersAction: () => root.choose(root.membersAction)
             settingsAction: () => root.choose(root.settingsAction)
             walletAction: () => root.choose(root.walletAction)
+            createWorkspaceAction: () => root.choose(root.createWorkspaceAction)
         }
     }
 }

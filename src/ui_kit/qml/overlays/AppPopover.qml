@@ -10,6 +10,9 @@ Item {
     default property alias trigger: triggerArea.data
     property Component panel: null
     property point offset: Qt.point(0, 6)
+    // The panel lines its end edge up with the trigger's, for a trigger at the end of a row:
+    // hung from the start edge, it would reach past the window's edge.
+    property bool alignEnd: false
 
     readonly property bool showing: popup.visible
 
@@ -57,6 +60,7 @@ Item {
         id: popup
         objectName: "popover"
         offset: root.offset
+        alignEnd: root.alignEnd
 
         property bool returnFocus: false
 

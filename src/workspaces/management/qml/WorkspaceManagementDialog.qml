@@ -21,9 +21,11 @@ AppDialog {
 
     readonly property WorkspaceManagementController controller: screens.newManagement(initialTab, root)
     readonly property real windowHeight: parent && parent.height > 0 ? parent.height : 800
+    readonly property real windowWidth: parent && parent.width > 0 ? parent.width : 800
 
     objectName: "workspaceManagementDialog"
-    width: 740
+    // 740, but never past a narrow window's edges.
+    width: Math.min(740, windowWidth - 32)
     height: Math.max(480, Math.min(720, windowHeight - 80))
     padding: 0
 
@@ -172,7 +174,7 @@ AppDialog {
             Column {
                 anchors.left: logo.right
                 anchors.leftMargin: 12
-                anchors.right: footer.left
+                anchors.right: footer.visible ? footer.left : closeButton.left
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
@@ -230,6 +232,19 @@ AppDialog {
                     borderRadius: 999
                     pressAction: () => root.controller.saveActiveTab()
                 }
+            }
+
+            // Without edits to save, the header ends in the close button; Save and Cancel
+            // take its place while there are.
+            AppIconButton {
+                id: closeButton
+                objectName: "closeButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !root.controller.footerShown
+                size: 28
+                iconSize: 14
+                pressAction: () => root.close()
             }
 
             // Pressing and dragging the header moves the window.

@@ -28,9 +28,13 @@ Item {
         color: AppColors.border
     }
 
+    // Anchored, not placed by x: a right-to-left row mirrors anchors only, and an avatar left
+    // at the left edge would push the texts anchored beside it out of the card.
     UserAvatarView {
         id: avatar
-        x: 16
+        objectName: "memberAvatar"
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         size: 36
         imageUrl: root.row.avatarUrl
@@ -51,6 +55,7 @@ Item {
             width: parent.width
             spacing: 6
             AppText {
+                objectName: "memberName"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, parent.width - badges.width - 6)
                 text: root.row.name
@@ -84,6 +89,7 @@ Item {
             }
         }
         AppText {
+            objectName: "memberIdentifier"
             visible: root.row.identifier !== ""
             width: parent.width
             text: root.row.identifier
