@@ -1,24 +1,15 @@
 import QtQuick
-import QtQuick.Templates as T
 import Vesk.UiKit
 
 // The window's toast layer: shows whatever AppToasts holds, above everything else. A new
-// toast replaces the old one at once, without its exit. Dialogs and menus stand in the
-// window's overlay, above every item of the page, so the layer moves there as soon as its
-// window has one: a toast about a dialog's work (a refused invitation) shows over the dialog.
+// toast replaces the old one at once, without its exit.
 Item {
     id: root
 
     property AppToast current: null
-    readonly property Item windowOverlay: T.Overlay.overlay
 
     anchors.fill: parent
     z: 10000
-
-    onWindowOverlayChanged: {
-        if (root.windowOverlay !== null && root.parent !== root.windowOverlay)
-            root.parent = root.windowOverlay;
-    }
 
     function refresh() {
         if (current) {
@@ -47,11 +38,7 @@ Item {
         }
     }
 
-    Component.onCompleted: {
-        if (root.windowOverlay !== null)
-            root.parent = root.windowOverlay;
-        refresh();
-    }
+    Component.onCompleted: refresh()
 
     Component {
         id: toastComponent
