@@ -274,8 +274,10 @@ Item {
                     // from the hint; typed text then aligns by its own direction.
                     horizontalAlignment: root.text === "" ? TextInput.AlignLeft : undefined
                     clip: true
-                    // Tab walks the window's fields in the order they are laid out.
-                    activeFocusOnTab: enabled && !root.readOnly
+                    // Tab walks the window's fields in the order they are laid out (a disabled
+                    // field is passed over by the focus chain itself: taking the flag away while
+                    // the field holds the focus is refused with a warning).
+                    activeFocusOnTab: !root.readOnly
                     // A delegate is drawn whether or not its field has focus: only the field
                     // being typed into (its parent) shows its cursor.
                     cursorDelegate: Rectangle {

@@ -13,6 +13,7 @@
 #include "core/network/connectivity_service.h"
 #include "core/network/release_gate.h"
 #include "core/providers/engine_services.h"
+#include "core/records/record_read_hooks.h"
 #include "devserver/dev_server.h"
 #include "media/app_image_cache_service.h"
 #include "media/data/chat_attachment_bytes_manager.h"
@@ -144,6 +145,8 @@ public slots:
         bytes_ = std::make_unique<vesk::ChatAttachmentBytesManager>(home_.filePath("cache"),
                                                                     trusted_.get());
         const vesk::MediaUrlResolver resolve = vesk::mediaUrlResolverFor(server_->baseAddress());
+        // As the client's start does: records complete the server's relative media paths.
+        vesk::recordReadHooks().resolveMediaUrl = resolve;
         images_ = std::make_unique<vesk::AppImageCacheService>(*bytes_, networkImages_, resolve);
         downloads_ = std::make_unique<vesk::DownloadsViewModel>(
             *client_, *bytes_, chatFiles_.get(), opener_,
