@@ -57,6 +57,7 @@ extern void qml_register_types_Vesk_Media();
 extern void qml_register_types_Vesk_Profile();
 extern void qml_register_types_Vesk_Chat();
 extern void qml_register_types_Vesk_Mail();
+extern void qml_register_types_Vesk_Tasks();
 extern void qml_register_types_Vesk_Shell();
 
 // What the views' tests read of the world around the page.
@@ -171,6 +172,7 @@ public slots:
         qml_register_types_Vesk_Profile();
         qml_register_types_Vesk_Chat();
         qml_register_types_Vesk_Mail();
+        qml_register_types_Vesk_Tasks();
         qml_register_types_Vesk_Shell();
         vesk::AppFonts::loadBundled();
         translations_.initialize(QStringLiteral("fa"));

@@ -187,7 +187,7 @@ Item {
                     pill: true
                     size: AppTextField.Sm
                     hint: qsTrId("chat.add_member_placeholder")
-                    text: root.panelState.addQuery
+                    initialValue: root.panelState.addQuery
                     readOnly: root.panelState.adding
                     onEdited: text => root.panelState.addQuery = text
                     prefix: Component {
