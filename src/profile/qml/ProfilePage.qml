@@ -53,7 +53,8 @@ Rectangle {
     readonly property var geometry: screens.headerGeometry(topInset, hasAvatar, narrow, Math.max(0, flick.contentY))
     // The expanded header's height does not move with the scroll; read apart from the rest, it
     // keeps the content's height from depending on the scroll position it bounds.
-    readonly property real headerMaxExtent: screens.headerGeometry(topInset, hasAvatar, narrow, 0).maxExtent
+    readonly property var expandedGeometry: screens.headerGeometry(topInset, hasAvatar, narrow, 0)
+    readonly property real headerMaxExtent: expandedGeometry.maxExtent
     property int section: 0
     property int workspaceFilter: 0
 

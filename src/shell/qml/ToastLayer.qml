@@ -25,10 +25,12 @@ T.Popup {
     background: null
 
     contentItem: Item {
-        Item {
-            id: stage
-            width: root.host.width
-            height: root.host.height
-        }
+    }
+
+    // A child of the pop-up's content, outside the deferred content item so that it can be named.
+    Item {
+        id: stage
+        width: root.host.width
+        height: root.host.height
     }
 }
