@@ -1,7 +1,7 @@
 // The real program at rest and at its end: started with its own home folder, it must use no
 // processor while nothing happens (signed out on the sign-in page, and signed in on "/ai"),
-// and it must end with exit code 0 on Ctrl+Q, while a close the way a window manager sends it
-// only minimises the window where no tray hosts its icon. Closing and keys go through a
+// and it must end with exit code 0 on Ctrl+Q, and so on a close the way a window manager sends
+// it where no tray hosts its icon. Closing and keys go through a
 // private Xvfb display, so that they take the path of a real desktop.
 
 #include "core/auth/auth_repository.h"
@@ -320,9 +320,10 @@ TEST_F(ClientProcessTest, SignedOutAtRestUsesNoProcessor)
     EXPECT_LT(idleShare(), kIdleBudget) << logText();
 }
 
-// Xvfb hosts no tray: closing the main window must leave it reachable, so it is minimised and
-// the program goes on; Ctrl+Q then ends it with 0.
-TEST_F(ClientProcessTest, ClosingTheWindowWithoutATrayMinimisesItAndCtrlQEndsTheProcess)
+// Xvfb hosts no tray: a hidden window could not be reached again, so closing the main window
+// ends the process the way Ctrl+Q does, with 0 and after the writes still under way are
+// finished (the flush warns of any it had to leave behind).
+TEST_F(ClientProcessTest, ClosingTheWindowWithoutATrayEndsTheProcessWithItsWritesFlushed)
 {
     PrivateDisplay display;
     ASSERT_TRUE(display.start());
@@ -334,11 +335,8 @@ TEST_F(ClientProcessTest, ClosingTheWindowWithoutATrayMinimisesItAndCtrlQEndsThe
     EXPECT_LT(idleShare(), kIdleBudget) << logText();
 
     display.sendDeleteWindow(window);
-    ASSERT_TRUE(waitForLog("Main window minimised on close")) << logText();
-    vesk::test::spin(300ms);
-    EXPECT_EQ(client.state(), QProcess::Running) << logText();
-    display.sendCtrlQ(window);
     EXPECT_EQ(exitCode(), 0) << logText();
+    EXPECT_FALSE(log.contains("Pending writes")) << logText();
 }
 
 TEST_F(ClientProcessTest, CtrlQEndsTheProcessWithZero)

@@ -19,6 +19,9 @@ AppDialog {
     readonly property real areaHeight: Math.max(240, Math.min(500, (parent ? parent.height : 720) - 220))
 
     width: Math.min((parent ? parent.width : 728) - 48, 680)
+    // A popup sizes itself by its content only when that is a single item; the save dialog is
+    // an item beside the column, so the column's height is given here.
+    contentHeight: card.implicitHeight
     padding: 20
 
     ImagePreviewState {
@@ -57,6 +60,7 @@ AppDialog {
     }
 
     Column {
+        id: card
         width: parent.width
         spacing: 16
         LayoutMirroring.enabled: I18n.rightToLeft

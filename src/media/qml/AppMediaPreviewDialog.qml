@@ -25,6 +25,9 @@ AppDialog {
 
     width: playerState.fullScreen ? windowWidth : Math.min(windowWidth - 48, isVideo ? 1000 : 520)
     height: playerState.fullScreen ? windowHeight : implicitHeight
+    // A popup sizes itself by its content only when that is a single item; the save dialog is
+    // an item beside the column, so the column's height is given here.
+    contentHeight: body.implicitHeight
     padding: isVideo ? 0 : 20
     closePolicy: playerState.fullScreen ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
@@ -79,6 +82,7 @@ AppDialog {
     }
 
     Column {
+        id: body
         width: parent.width
         spacing: root.isVideo ? 0 : 12
         LayoutMirroring.enabled: I18n.rightToLeft

@@ -109,6 +109,9 @@ AppDialog {
 
     objectName: "createTaskDialog"
     width: 440
+    // A popup sizes itself by its content only when that is a single item; the file picker is
+    // an item beside the scroller, so the scroller's height is given here.
+    contentHeight: scroller.implicitHeight
     padding: 0
     // Decided here, whatever the opener passes as barrierDismissible.
     closePolicy: root.ready && root.dialogState.canDismiss ? AppDialog.CloseOnEscape | AppDialog.CloseOnPressOutside : AppDialog.NoAutoClose
