@@ -148,5 +148,20 @@ Item {
             compare(description.text, "a");
             compare(title.text, "");
         }
+
+        // A form that goes busy while the user is typing makes the focused field read-only:
+        // the field keeps its focus without a warning, and once the focus has left, Tab
+        // passes over it.
+        function test_a_focused_field_made_read_only_keeps_its_focus_until_it_leaves() {
+            const field = createTemporaryObject(plainField, window);
+            const editor = findChild(field, "editor");
+            editor.forceActiveFocus();
+            field.readOnly = true;
+            verify(editor.activeFocus);
+            window.forceActiveFocus();
+            verify(!editor.activeFocusOnTab);
+            field.readOnly = false;
+            verify(editor.activeFocusOnTab);
+        }
     }
 }

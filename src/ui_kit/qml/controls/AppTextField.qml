@@ -276,8 +276,10 @@ Item {
                     clip: true
                     // Tab walks the window's fields in the order they are laid out (a disabled
                     // field is passed over by the focus chain itself: taking the flag away while
-                    // the field holds the focus is refused with a warning).
-                    activeFocusOnTab: !root.readOnly
+                    // the field holds the focus is refused with a warning). A field made read-only
+                    // while it is being typed into (its form went busy) keeps the flag until the
+                    // focus leaves it, for the same reason.
+                    activeFocusOnTab: !root.readOnly || activeFocus
                     // A delegate is drawn whether or not its field has focus: only the field
                     // being typed into (its parent) shows its cursor.
                     cursorDelegate: Rectangle {
