@@ -137,6 +137,9 @@ TEST_P(TasksWalkTest, TaskScreensWalk)
     client.go(QStringLiteral("/tasks?task=") + QLatin1String(Tasks::kDesignTaskId));
     ASSERT_NE(shown(QStringLiteral("taskDetailTitle")), nullptr);
     vesk::test::spin(400ms);
+    // The welcome toast stands above the dialogs, over the detail's save button; a person
+    // would wait for it to go, the walk takes it away.
+    client.dismissToast();
     clickNamed(QStringLiteral("taskDetailEdit"));
     QQuickItem *titleField = shown(QStringLiteral("taskDetailTitleField"));
     QQuickItem *titleEditor = editorOf(titleField);
