@@ -13,6 +13,10 @@ Column {
     property string location: ""
     property string selectedProjectId: ""
 
+    // The panel opens in a pop-up, which does not inherit the window's mirroring: its rows
+    // read from the language's side themselves.
+    LayoutMirroring.enabled: I18n.rightToLeft
+    LayoutMirroring.childrenInherit: true
     spacing: 0
     Repeater {
         model: root.navState.toolRows(root.location, root.selectedProjectId)
