@@ -47,26 +47,10 @@ namespace {
 
 using vesk::test::RunningClient;
 
+using vesk::test::allVisible;
 using vesk::test::findNamed;
 using vesk::test::fullyShown;
 using vesk::test::visibleNamed;
-
-void collectVisible(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item || !item->isVisible())
-        return;
-    if (item->objectName() == name)
-        out.append(item);
-    for (QQuickItem *child : item->childItems())
-        collectVisible(child, name, out);
-}
-
-QList<QQuickItem *> allVisible(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> out;
-    collectVisible(root, name, out);
-    return out;
-}
 
 // The open conversation's messages as the page's list model holds them, each as a map of its
 // roles by name (the code image's types are not linked here).

@@ -26,29 +26,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using vesk::test::allVisible;
 using vesk::test::findNamed;
 using vesk::test::fullyShown;
 using vesk::test::RunningClient;
 using vesk::test::spin;
 using vesk::test::visibleNamed;
 using vesk::test::waitUntil;
-
-void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item || !item->isVisible())
-        return;
-    if (item->objectName() == name)
-        out.append(item);
-    for (QQuickItem *child : item->childItems())
-        collect(child, name, out);
-}
-
-QList<QQuickItem *> allVisible(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> out;
-    collect(root, name, out);
-    return out;
-}
 
 // What a person sees of the item: its opacity times that of everything above it, 0 when it
 // or anything above it is hidden.

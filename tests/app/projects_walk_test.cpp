@@ -28,6 +28,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using vesk::test::allVisible;
 using vesk::test::findNamed;
 using vesk::test::fullyShown;
 using vesk::test::RunningClient;
@@ -66,23 +67,6 @@ private:
     static inline QMutex mutex_;
     static inline QStringList messages_;
 };
-
-void collectVisible(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item || !item->isVisible())
-        return;
-    if (item->objectName() == name)
-        out.append(item);
-    for (QQuickItem *child : item->childItems())
-        collectVisible(child, name, out);
-}
-
-QList<QQuickItem *> allVisible(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> out;
-    collectVisible(root, name, out);
-    return out;
-}
 
 QRectF sceneRect(const QQuickItem *item)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QQuickItem>
 #include <QSet>
@@ -53,6 +54,24 @@ inline bool fullyShown(QQuickItem *item)
         if (!item->isVisible() || item->opacity() < 1.0)
             return false;
     return true;
+}
+
+// Every visible item of that name under `root` (an item under a hidden one is not visible).
+inline QList<QQuickItem *> allVisible(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    QList<QQuickItem *> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeLast();
+        if (!item || !item->isVisible())
+            continue;
+        if (item->objectName() == name)
+            out.append(item);
+        const QList<QQuickItem *> children = item->childItems();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            pending.append(*it);
+    }
+    return out;
 }
 
 } // namespace vesk::test
