@@ -14,6 +14,7 @@
 #include "devserver/letter_store.h"
 #include "devserver/task_store.h"
 #include "devserver/workspace_store.h"
+#include "support/qt_messages.h"
 #include "support/quick_items.h"
 #include "support/run_task.h"
 
@@ -41,47 +42,11 @@ using vesk::test::bringIntoView;
 using vesk::test::FileDialogDriver;
 using vesk::test::fullyShown;
 using vesk::test::openedPopup;
+using vesk::test::QtMessages;
 using vesk::test::RunningClient;
 using vesk::test::showsText;
 using vesk::test::visibleNamed;
 using vesk::test::waitUntil;
-
-// Qt's own messages while a test runs (QML warnings among them), passed on to the handler
-// that was there before.
-class QtMessages
-{
-public:
-    QtMessages() { previous_ = qInstallMessageHandler(&QtMessages::record); }
-    ~QtMessages() { qInstallMessageHandler(previous_); }
-
-    QStringList warnings() const
-    {
-        std::lock_guard lock(mutex());
-        return lines();
-    }
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg) {
-            std::lock_guard lock(mutex());
-            lines().append(text);
-        }
-        if (previous_)
-            previous_(type, context, text);
-    }
-    static std::mutex &mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static QStringList &lines()
-    {
-        static QStringList l;
-        return l;
-    }
-    static inline QtMessageHandler previous_ = nullptr;
-};
 
 // The warnings that say a dialog or a QML module is missing or broken.
 QStringList dialogFaults(const QStringList &warnings)

@@ -9,6 +9,7 @@
 #include "app/running_client.h"
 #include "devserver/dev_server.h"
 #include "devserver/workspace_store.h"
+#include "support/qt_messages.h"
 #include "support/quick_items.h"
 #include "support/run_task.h"
 
@@ -31,42 +32,10 @@ namespace {
 using vesk::test::allVisible;
 using vesk::test::findNamed;
 using vesk::test::fullyShown;
+using vesk::test::QtMessages;
 using vesk::test::RunningClient;
 using vesk::test::visibleNamed;
 using vesk::test::waitUntil;
-
-// Every Qt message while it lives, so that a walk can tell that no view refused to be made.
-class QtMessages
-{
-public:
-    QtMessages() { previous_ = qInstallMessageHandler(&QtMessages::record); }
-    ~QtMessages() { qInstallMessageHandler(previous_); }
-
-    static QStringList matching(const QString &text)
-    {
-        QMutexLocker lock(&mutex_);
-        QStringList found;
-        for (const QString &message : messages_)
-            if (message.contains(text))
-                found.append(message);
-        return found;
-    }
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        {
-            QMutexLocker lock(&mutex_);
-            messages_.append(message);
-        }
-        if (previous_)
-            previous_(type, context, message);
-    }
-
-    static inline QtMessageHandler previous_ = nullptr;
-    static inline QMutex mutex_;
-    static inline QStringList messages_;
-};
 
 QRectF sceneRect(const QQuickItem *item)
 {
