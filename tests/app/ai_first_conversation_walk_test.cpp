@@ -313,7 +313,7 @@ TEST_P(AiFirstConversationWalk, FirstQuestionFollowUpNewChatAndHistoryMenu)
     RunningClient client(entry, {}, GetParam().size);
     client.signInAsDemo();
     // The signed-in window takes the size its start gives it; the walk's own comes after.
-    client.window->resize(GetParam().size);
+    ASSERT_NO_FATAL_FAILURE(client.resizeTo(GetParam().size));
     QObject *shell = client.shell();
     ASSERT_NE(shell, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !shell->property("isLoading").toBool(); }));

@@ -93,8 +93,7 @@ void ChatMembersWalkTest::walk(const QSize size, const QString &tag)
     ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
     client.dismissToast();
     // The client opens at the size it keeps; the walk's size is set once it runs.
-    client.window->resize(size);
-    ASSERT_TRUE(waitUntil([&] { return client.window->size() == size; }));
+    ASSERT_NO_FATAL_FAILURE(client.resizeTo(size));
     QQuickItem *scene = client.scene();
 
     client.go(QStringLiteral("/chat"));

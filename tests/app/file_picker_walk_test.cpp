@@ -109,8 +109,7 @@ protected:
         client.dismissToast();
         // The start restores the window's own size; the walk's size comes after it.
         if (size.isValid()) {
-            client.window->resize(size);
-            ASSERT_TRUE(waitUntil([&] { return client.window->size() == size; }));
+            ASSERT_NO_FATAL_FAILURE(client.resizeTo(size));
             vesk::test::spin(500ms);
         }
     }

@@ -82,8 +82,7 @@ protected:
         client.window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
         client.dismissToast();
-        client.window->resize(size);
-        ASSERT_TRUE(waitUntil([&] { return client.window->size() == size; }));
+        ASSERT_NO_FATAL_FAILURE(client.resizeTo(size));
         vesk::test::spin(400ms);
     }
 

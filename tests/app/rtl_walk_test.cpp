@@ -89,8 +89,7 @@ TEST_P(RtlWalkTest, PickersChatLetterReminderAndSessionsFollowTheLanguage)
     client.screenshotFolder = QStringLiteral(VESK_SCREENSHOT_DIR);
     client.signInAsDemo();
     // The client places its window itself at the start: the size wanted is set again.
-    client.window->resize(GetParam());
-    ASSERT_TRUE(vesk::test::waitUntil([&] { return client.window->size() == GetParam(); }));
+    ASSERT_NO_FATAL_FAILURE(client.resizeTo(GetParam()));
     QObject *shell = client.root()->property("shell").value<QObject *>();
     ASSERT_TRUE(vesk::test::waitUntil([&] { return !shell->property("isLoading").toBool(); }));
     client.window->requestActivate();
@@ -275,8 +274,7 @@ TEST_P(RtlWalkTest, PickersChatLetterReminderAndSessionsFollowTheLanguage)
         // language's digits.
         // The user menu lives in the wide window's title bar: opened there, then the dialog is
         // looked at in the size of the walk.
-        client.window->resize(QSize(1366, 768));
-        ASSERT_TRUE(vesk::test::waitUntil([&] { return client.window->width() == 1366; }));
+        ASSERT_NO_FATAL_FAILURE(client.resizeTo(QSize(1366, 768)));
         client.clickNamed(QStringLiteral("userProfileButton"));
         client.clickNamed(QStringLiteral("profileDetailsItem"));
         QObject *dialog = nullptr;
@@ -284,8 +282,7 @@ TEST_P(RtlWalkTest, PickersChatLetterReminderAndSessionsFollowTheLanguage)
             dialog = findNamed(scene, QStringLiteral("userProfileDialog"));
             return dialog && dialog->property("opened").toBool();
         }));
-        client.window->resize(GetParam());
-        ASSERT_TRUE(vesk::test::waitUntil([&] { return client.window->size() == GetParam(); }));
+        ASSERT_NO_FATAL_FAILURE(client.resizeTo(GetParam()));
         QMetaObject::invokeMethod(dialog, "selectTab", Q_ARG(QVariant, 1));
         QQuickItem *card = client.waitShown(QStringLiteral("currentSession"));
         ASSERT_NE(card, nullptr);
@@ -318,8 +315,7 @@ TEST_P(RtlWalkTest, SignUpLabelsFollowTheLanguage)
 {
     RunningClient client(entry, {}, GetParam());
     client.screenshotFolder = QStringLiteral(VESK_SCREENSHOT_DIR);
-    client.window->resize(GetParam());
-    ASSERT_TRUE(vesk::test::waitUntil([&] { return client.window->size() == GetParam(); }));
+    ASSERT_NO_FATAL_FAILURE(client.resizeTo(GetParam()));
     for (const QString &language : {QStringLiteral("fa"), QStringLiteral("en")}) {
         SCOPED_TRACE(qPrintable(language));
         client.setLanguage(language);

@@ -188,6 +188,17 @@ public:
         QTest::keyClick(window.get(), key, modifiers);
     }
 
+    // The window at that size, waited for until the page has taken it. The client places its
+    // window itself as it starts and signs in, so a walk's own size is set after that.
+    void resizeTo(QSize size)
+    {
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] {
+            return window->size() == size && root() &&
+                   root()->property("width").toInt() == size.width();
+        }));
+    }
+
     QQuickItem *focusedItem() const { return window->activeFocusItem(); }
 
     // Files dragged from the desktop and dropped on the item.

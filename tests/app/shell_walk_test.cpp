@@ -113,9 +113,7 @@ void clickVisible(RunningClient &client, const QString &name)
 // The window at that size, laid out again (the client starts at its own size).
 void resizeTo(RunningClient &client, QSize size)
 {
-    client.window->resize(size);
-    ASSERT_TRUE(
-        waitUntil([&] { return client.root()->property("width").toInt() == size.width(); }));
+    ASSERT_NO_FATAL_FAILURE(client.resizeTo(size));
     vesk::test::spin(500ms);
 }
 

@@ -118,8 +118,7 @@ TEST_P(TasksWalkTest, TaskScreensWalk)
     RunningClient client(entry, {}, walk.size);
     client.signInAsDemo();
     // The start puts the window at its own first size; the walk's comes after it.
-    client.window->resize(walk.size);
-    ASSERT_TRUE(waitUntil([&] { return client.window->size() == walk.size; }));
+    ASSERT_NO_FATAL_FAILURE(client.resizeTo(walk.size));
     client.setLanguage(QLatin1String(walk.language));
     QQuickItem *scene = client.scene();
     client.window->requestActivate();
