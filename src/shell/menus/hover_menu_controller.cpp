@@ -29,6 +29,24 @@ void HoverMenuController::cancelClose()
     Q_EMIT changed();
 }
 
+void HoverMenuController::pointerOnRow(bool on)
+{
+    onRow_ = on;
+    if (on)
+        show();
+    else if (!onPanel_)
+        hide(false);
+}
+
+void HoverMenuController::pointerOnPanel(bool on)
+{
+    onPanel_ = on;
+    if (on)
+        show();
+    else if (!onRow_)
+        hide(false);
+}
+
 void HoverMenuController::show()
 {
     cancelClose();

@@ -38,7 +38,12 @@ public:
     bool opening() const { return opening_; }
     bool closePending() const { return closeTimer_ != nullptr; }
 
-    // Pointer on the row or the panel: cancels a pending close and opens (again).
+    // The pointer entered or left the row, or the panel. The panel stays while the pointer is
+    // on either, whichever order the two hear of a move straight from one onto the other (Qt
+    // tells the item entered before the one left), and closes after the delay once on neither.
+    Q_INVOKABLE void pointerOnRow(bool on);
+    Q_INVOKABLE void pointerOnPanel(bool on);
+    // Cancels a pending close and opens (again).
     Q_INVOKABLE void show();
     // Pointer gone: closes after the delay; `immediately` for a tap outside or a choice.
     Q_INVOKABLE void hide(bool immediately = false);
@@ -69,6 +74,8 @@ private:
     std::shared_ptr<HeartbeatClock> clock_;
     std::unique_ptr<QObject> closeTimer_;
     quint64 closeToken_ = 0;
+    bool onRow_ = false;
+    bool onPanel_ = false;
     bool showing_ = false;
     bool opening_ = false;
 };

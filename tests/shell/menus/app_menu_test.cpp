@@ -280,6 +280,44 @@ TEST_F(HoverMenuTest, LeavingClosesAfter150MsUnlessThePointerComesBack)
     EXPECT_EQ(clock->runningTimers(), 0);
 }
 
+// A move straight from the row onto its panel is told to the panel first and to the row after:
+// the panel must stay for the choice, in either order, and go once the pointer is on neither.
+TEST_F(HoverMenuTest, AMoveStraightFromTheRowOntoThePanelKeepsItOpen)
+{
+    struct Case
+    {
+        const char *name;
+        bool panelHearsFirst;
+    };
+    for (const Case c : {Case{"panel entered, then row left", true},
+                         Case{"row left, then panel entered", false}}) {
+        SCOPED_TRACE(c.name);
+        menu.pointerOnRow(true);
+        if (c.panelHearsFirst) {
+            menu.pointerOnPanel(true);
+            menu.pointerOnRow(false);
+        } else {
+            menu.pointerOnRow(false);
+            menu.pointerOnPanel(true);
+        }
+        clock->advance(500ms);
+        EXPECT_TRUE(menu.opening());
+        EXPECT_FALSE(menu.closePending());
+
+        // Back onto the row and off it again: still on the panel's side of the move.
+        menu.pointerOnRow(true);
+        menu.pointerOnPanel(false);
+        clock->advance(500ms);
+        EXPECT_TRUE(menu.opening());
+
+        menu.pointerOnRow(false);
+        clock->advance(150ms);
+        EXPECT_FALSE(menu.opening());
+        menu.closingFinished();
+        EXPECT_FALSE(menu.showing());
+    }
+}
+
 TEST_F(HoverMenuTest, TapsAndChoicesCloseAtOnceAndReentryPlaysForwardAgain)
 {
     menu.toggle();

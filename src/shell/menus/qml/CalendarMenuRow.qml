@@ -51,12 +51,7 @@ Item {
     HoverHandler {
         id: rowHover
         enabled: root.enabled
-        onHoveredChanged: {
-            if (hovered)
-                hover.show();
-            else
-                hover.hide(false);
-        }
+        onHoveredChanged: hover.pointerOnRow(hovered)
     }
 
     HoverSidePanel {

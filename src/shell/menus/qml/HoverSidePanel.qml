@@ -26,10 +26,7 @@ T.Popup {
     // The content's hover: the pointer on the panel keeps it open, leaving it starts the delay.
     function pointerOnPanel(hovered) {
         pointerOn = hovered;
-        if (hovered)
-            controller.show();
-        else
-            controller.hide(false);
+        controller.pointerOnPanel(hovered);
     }
 
     function follow() {

@@ -56,12 +56,7 @@ Item {
 
     // qmllint enable unqualified
     HoverHandler {
-        onHoveredChanged: {
-            if (hovered)
-                hover.show();
-            else
-                hover.hide(false);
-        }
+        onHoveredChanged: hover.pointerOnRow(hovered)
     }
 
     HoverSidePanel {
