@@ -6,7 +6,7 @@
 // A new frame is asked for as soon as one is swapped, so that the time between two frames is
 // what a frame costs; prints the median, 99th-percentile and longest time between frames at
 // rest and while streaming, and the time each token's update holds the GUI thread. Run it
-// under a display (xvfb-run) with the renderer to measure; see the README.
+// under a display (xvfb-run) with the renderer to measure; see docs/benchmarks.md.
 
 #include "ai/screens/messages/ai_message_list_model.h"
 #include "core/app/app_fonts.h"

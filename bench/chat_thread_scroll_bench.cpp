@@ -2,7 +2,7 @@
 // to the oldest, one step of --step pixels (default 120) per frame, and prints the median and
 // 99th-percentile time between frames and the resident memory: with the list empty, after the
 // room is loaded and after the scroll. Run it under a display (xvfb-run) with the renderer to
-// measure; see the README.
+// measure; see docs/benchmarks.md.
 
 #include "chat/data/chat_message_model.h"
 #include "chat/screens/thread/chat_message_list_model.h"
