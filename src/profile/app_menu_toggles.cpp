@@ -2,6 +2,8 @@
 
 #include "profile/app_settings_notifier.h"
 
+#include <QPointer>
+
 namespace vesk {
 
 AppMenuToggles::AppMenuToggles(AppSettingsNotifier &settings, Hooks hooks, QObject *parent)
@@ -16,6 +18,7 @@ QCoro::Task<> AppMenuToggles::updateTray()
 
 QCoro::Task<> AppMenuToggles::syncMenus(bool launchAtStartup)
 {
+    QPointer<AppMenuToggles> self(this);
     if (hooks_.syncMenuState) {
         const AppSettings &now = settings_.state();
         NativeMenuState state{launchAtStartup, now.isStartInBackgroundEnabled,
@@ -23,35 +26,45 @@ QCoro::Task<> AppMenuToggles::syncMenus(bool launchAtStartup)
                               appThemeModeName(now.themeMode),
                               appCalendarSystemName(now.calendarSystem)};
         co_await hooks_.syncMenuState(state);
+        if (!self)
+            co_return;
     }
     co_await updateTray();
 }
 
 QCoro::Task<> AppMenuToggles::tapLaunchAtStartup()
 {
+    QPointer<AppMenuToggles> self(this);
     const bool enabled = co_await settings_.toggleLaunchAtStartup();
-    co_await syncMenus(enabled);
+    if (self)
+        co_await syncMenus(enabled);
 }
 
 QCoro::Task<> AppMenuToggles::switchLaunchAtStartup(bool value)
 {
+    QPointer<AppMenuToggles> self(this);
     co_await settings_.setLaunchAtStartup(value);
-    co_await syncMenus(value);
+    if (self)
+        co_await syncMenus(value);
 }
 
 QCoro::Task<> AppMenuToggles::tapNotifications()
 {
+    QPointer<AppMenuToggles> self(this);
     const bool enabled =
         co_await settings_.setNotificationsEnabled(!settings_.state().notificationsEnabled);
     Q_UNUSED(enabled);
-    co_await updateTray();
+    if (self)
+        co_await updateTray();
 }
 
 QCoro::Task<> AppMenuToggles::switchNotifications(bool value)
 {
+    QPointer<AppMenuToggles> self(this);
     const bool enabled = co_await settings_.setNotificationsEnabled(value);
     Q_UNUSED(enabled);
-    co_await updateTray();
+    if (self)
+        co_await updateTray();
 }
 
 } // namespace vesk
