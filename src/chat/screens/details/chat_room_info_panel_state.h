@@ -134,6 +134,9 @@ public:
     // After the confirmation; `left` follows once the server agreed.
     Q_INVOKABLE void leaveOrDeleteRoom();
     Q_INVOKABLE void closePanel() { close(); }
+    // The dialog has gone (or never opened): the state goes too, once a leave it started has
+    // been answered, so that a refusal is still told.
+    Q_INVOKABLE void release();
     // Loads the members and, for groups and channels, the links then the requests.
     QCoro::Task<> open();
     void close() { closed_ = true; }
@@ -228,6 +231,8 @@ private:
     QList<ChatInviteLinkModel> inviteLinks_;
     QList<ChatJoinRequestModel> joinRequests_;
     bool closed_ = false;
+    bool leaving_ = false;
+    bool released_ = false;
 };
 
 } // namespace vesk

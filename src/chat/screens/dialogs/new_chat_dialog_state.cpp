@@ -323,4 +323,10 @@ void NewChatDialogState::close()
     closed_ = true;
 }
 
+void NewChatDialogState::release()
+{
+    close();
+    deleteLater();
+}
+
 } // namespace vesk

@@ -116,6 +116,8 @@ public:
     // Escape and a click beside the dialog close it only with nothing entered.
     bool mayDismiss() const;
     Q_INVOKABLE void close();
+    // The dialog has gone (or never opened): the state goes too.
+    Q_INVOKABLE void release();
 
 Q_SIGNALS:
     void changed();

@@ -94,22 +94,27 @@ Item {
             root.composerHeight = height;
     }
 
+    // Each state lives as long as its dialog; none is made while the dialog is already open.
     function openNewChat() {
+        if (AppDialogs.isOpen("new_chat_dialog"))
+            return;
         const state = root.screens.newNewChatDialog(root, root.screens.suggestedPeerId());
         AppDialogs.showUniqueDialog(newChatComponent, root, "new_chat_dialog", true, {
                 "dialogState": state
-            });
+            }, () => state.release());
     }
 
     function openRoomDetails(roomId) {
+        if (AppDialogs.isOpen("chat_room_details_dialog"))
+            return;
         const state = root.screens.newRoomDetails(root, roomId);
+        if (!state)
+            return;
         // The dialog closes before the leave is answered: a refusal is told here.
-        if (state)
-            state.leaveFailed.connect(text => AppToasts.showError(text));
-        if (state)
-            AppDialogs.showUniqueDialog(detailsComponent, root, "chat_room_details_dialog", true, {
-                    "panelState": state
-                });
+        state.leaveFailed.connect(text => AppToasts.showError(text));
+        AppDialogs.showUniqueDialog(detailsComponent, root, "chat_room_details_dialog", true, {
+                "panelState": state
+            }, () => state.release());
     }
 
     // A message's context menu at the pointer (the list state lets one opening of a click
