@@ -100,7 +100,7 @@ TEST(Pickers, WithoutAnEngineTheCallerHearsACancel)
 {
     QJSEngine js;
     const QJSValue record = js.evaluate(
-        QStringLiteral("(function (value) { globalThis.heard.push(value === null); })"));
+        QStringLiteral("(function (value) { heard.push(value === null); })"));
     js.globalObject().setProperty(QStringLiteral("heard"), js.newArray());
     AppPickers pickers;
     pickers.showAppTimePicker(nullptr, 9, 30, record);
