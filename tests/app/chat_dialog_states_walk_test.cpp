@@ -1,10 +1,12 @@
 // The chat page's dialog states in the real client against the stand-in: asking twice for the
 // new-chat dialog or a room's details opens one dialog with one state, and closing the dialog
-// deletes its state, so that states do not pile up for the life of the page. Screenshots of
-// both dialogs, Persian and English, go to <build>/screenshots/chat_dialog_states.
+// deletes its state once the dialog has gone (its views never read a deleted state), so that
+// states do not pile up for the life of the page. Screenshots of both dialogs, Persian and
+// English, go to <build>/screenshots/chat_dialog_states.
 
 #include "app/running_client.h"
 #include "devserver/chat_store.h"
+#include "support/qt_messages.h"
 #include "support/quick_items.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 
 namespace {
 
+using vesk::test::QtMessages;
 using vesk::test::RunningClient;
 using vesk::test::visibleNamed;
 using vesk::test::waitUntil;
@@ -33,6 +36,7 @@ class ChatDialogStatesWalkTest : public vesk::test::ClientTest
 
 TEST_F(ChatDialogStatesWalkTest, EachDialogHasOneStateThatGoesWithIt)
 {
+    QtMessages messages;
     RunningClient client(entry, {}, QSize(1366, 768));
     client.signInAsDemo();
     QObject *shell = client.shell();
@@ -77,6 +81,8 @@ TEST_F(ChatDialogStatesWalkTest, EachDialogHasOneStateThatGoesWithIt)
         EXPECT_TRUE(waitUntil([&] { return !visibleNamed(scene, c.shown); })) << c.name;
         EXPECT_TRUE(waitUntil([&] { return statesOf(page, c.stateClass) == 0; })) << c.name;
     }
+    // The dialogs' views never read a state that has already gone.
+    EXPECT_EQ(QtMessages::matching(QStringLiteral("TypeError")), QStringList());
 }
 
 } // namespace

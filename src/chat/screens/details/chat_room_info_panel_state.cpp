@@ -661,6 +661,14 @@ void ChatRoomInfoPanelState::removeMemberById(const QString &memberId)
         removeMember(*member);
 }
 
+void ChatRoomInfoPanelState::keepWith(QObject *dialog)
+{
+    if (!dialog)
+        release();
+    else
+        connect(dialog, &QObject::destroyed, this, &ChatRoomInfoPanelState::release);
+}
+
 void ChatRoomInfoPanelState::release()
 {
     close();

@@ -134,9 +134,11 @@ public:
     // After the confirmation; `left` follows once the server agreed.
     Q_INVOKABLE void leaveOrDeleteRoom();
     Q_INVOKABLE void closePanel() { close(); }
-    // The dialog has gone (or never opened): the state goes too, once a leave it started has
-    // been answered, so that a refusal is still told.
-    Q_INVOKABLE void release();
+    // The state goes once its dialog has gone (its views read the state until then), or at
+    // once when no dialog opened; a leave it started is answered first, so that a refusal is
+    // still told.
+    Q_INVOKABLE void keepWith(QObject *dialog);
+    void release();
     // Loads the members and, for groups and channels, the links then the requests.
     QCoro::Task<> open();
     void close() { closed_ = true; }

@@ -323,6 +323,14 @@ void NewChatDialogState::close()
     closed_ = true;
 }
 
+void NewChatDialogState::keepWith(QObject *dialog)
+{
+    if (!dialog)
+        release();
+    else
+        connect(dialog, &QObject::destroyed, this, &NewChatDialogState::release);
+}
+
 void NewChatDialogState::release()
 {
     close();

@@ -99,9 +99,10 @@ Item {
         if (AppDialogs.isOpen("new_chat_dialog"))
             return;
         const state = root.screens.newNewChatDialog(root, root.screens.suggestedPeerId());
-        AppDialogs.showUniqueDialog(newChatComponent, root, "new_chat_dialog", true, {
+        const dialog = AppDialogs.showUniqueDialog(newChatComponent, root, "new_chat_dialog", true, {
                 "dialogState": state
-            }, () => state.release());
+            });
+        state.keepWith(dialog);
     }
 
     function openRoomDetails(roomId) {
@@ -112,9 +113,10 @@ Item {
             return;
         // The dialog closes before the leave is answered: a refusal is told here.
         state.leaveFailed.connect(text => AppToasts.showError(text));
-        AppDialogs.showUniqueDialog(detailsComponent, root, "chat_room_details_dialog", true, {
+        const dialog = AppDialogs.showUniqueDialog(detailsComponent, root, "chat_room_details_dialog", true, {
                 "panelState": state
-            }, () => state.release());
+            });
+        state.keepWith(dialog);
     }
 
     // A message's context menu at the pointer (the list state lets one opening of a click
