@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
@@ -119,15 +120,23 @@ QCoro::Task<bool> SingleInstanceService::ensureSingleInstance(std::function<void
     if (listen())
         co_return true;
 
-    // The port is taken, normally by a running main instance: ask it to come forward.
+    // The port is taken, normally by a running main instance: ask it to come forward. The
+    // service is the main window's; a window closed meanwhile ends the start anyway.
+    QPointer<SingleInstanceService> self(this);
     HandOver outcome = co_await handOverFocus();
+    if (!self)
+        co_return true;
     if (outcome == HandOver::NoSecret) {
         // The main instance writes its secret just after it binds, so a start racing it can
         // find the port taken before the secret exists.
         co_await QCoro::sleepFor(kBindRetryDelay);
+        if (!self)
+            co_return true;
         if (listen())
             co_return true;
         outcome = co_await handOverFocus();
+        if (!self)
+            co_return true;
     }
     // In every case but an acknowledged FOCUS this process goes on as a main instance.
     const QString port = QString::number(port_);
@@ -136,6 +145,8 @@ QCoro::Task<bool> SingleInstanceService::ensureSingleInstance(std::function<void
         co_return false;
     case HandOver::Unreachable:
         co_await QCoro::sleepFor(kBindRetryDelay);
+        if (!self)
+            co_return true;
         if (listen())
             co_return true;
         logger_->warning(

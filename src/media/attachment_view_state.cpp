@@ -160,18 +160,18 @@ QCoro::Task<> AttachmentViewState::loadPicture()
     if (candidates.isEmpty())
         co_return;
     const QPointer<AttachmentViewState> self(this);
-    MediaSession *session = session_;
     isLoading_ = true;
     emit pictureChanged();
     std::optional<QByteArray> bytes =
-        co_await session->bytes().fetchBytes(session->client(), model_.id, candidates);
+        co_await session_->bytes().fetchBytes(session_->client(), model_.id, candidates);
     if (!self)
         co_return;
     isLoading_ = false;
-    if (bytes && !bytes->isEmpty() && !model_.id.isEmpty()) {
+    // The session is the window's and may have gone before this view.
+    if (bytes && !bytes->isEmpty() && !model_.id.isEmpty() && session_) {
         // Kept under the attachment too, so that the picture's address names it.
-        if (!session->bytes().cachedBytes(model_.id))
-            session->bytes().rememberBytes(model_.id, *bytes);
+        if (!session_->bytes().cachedBytes(model_.id))
+            session_->bytes().rememberBytes(model_.id, *bytes);
         hasPicture_ = true;
         ++pictureGeneration_;
     }

@@ -25,10 +25,7 @@ ImagePreviewState::ImagePreviewState(QObject *parent)
     : QObject(parent), shownKey_(QStringLiteral("image-preview:%1").arg(quintptr(this)))
 {}
 
-ImagePreviewState::~ImagePreviewState()
-{
-    *alive_ = false;
-}
+ImagePreviewState::~ImagePreviewState() = default;
 
 void ImagePreviewState::componentComplete()
 {
@@ -165,9 +162,8 @@ QCoro::Task<> ImagePreviewState::loadFullImage()
         emit pictureChanged();
         co_return;
     }
-    const std::shared_ptr<bool> alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     const QPointer<ImagePreviewState> self(this);
-    MediaSession *session = session_;
     std::optional<QByteArray> bytes;
     try {
         ChatAttachmentBytesManager::Progress onProgress = [self](qint64 received, qint64 total) {
@@ -175,13 +171,14 @@ QCoro::Task<> ImagePreviewState::loadFullImage()
                 self->reportProgress(received, total);
         };
         std::optional<QByteArray> full =
-            co_await session->bytes().fetchFullImage(session->client(), urls, onProgress);
-        if (!*alive)
+            co_await session_->bytes().fetchFullImage(session_->client(), urls, onProgress);
+        if (!alive)
             co_return;
         bytes = full;
-        if (!bytes || bytes->isEmpty()) {
+        // The session is the window's and may have gone before this view.
+        if ((!bytes || bytes->isEmpty()) && session_) {
             std::optional<QByteArray> any =
-                co_await session->bytes().fetchBytes(session->client(), {}, urls);
+                co_await session_->bytes().fetchBytes(session_->client(), {}, urls);
             bytes = any;
         }
     } catch (const std::exception &error) {
@@ -189,7 +186,7 @@ QCoro::Task<> ImagePreviewState::loadFullImage()
                                   "AppImagePreviewDialog: failed to load high-res image: %1")
                                   .arg(QString::fromUtf8(error.what()));
     }
-    if (!*alive)
+    if (!alive)
         co_return;
     if (bytes && !bytes->isEmpty()) {
         progress_ = 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/liveness.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -120,7 +122,7 @@ private:
     double scale_ = 1;
     QPointF offset_;
     std::optional<QElapsedTimer> lastMenu_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Liveness liveness_;
 };
 
 } // namespace vesk

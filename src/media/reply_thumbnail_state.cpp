@@ -213,6 +213,7 @@ QCoro::Task<> ReplyThumbnailState::load()
     const QStringList candidates = fetchCandidates(attachment, thumbnail);
     if (candidates.isEmpty())
         co_return;
+    const QPointer<ReplyThumbnailState> self(this);
     const std::shared_ptr<int> turns = turn_;
     const int turn = ++*turns;
     isLoading_ = true;
@@ -226,7 +227,7 @@ QCoro::Task<> ReplyThumbnailState::load()
         qDebug().noquote() << QStringLiteral("AppChatReplyThumbnail: failed to fetch bytes: %1")
                                   .arg(QString::fromUtf8(error.what()));
     }
-    if (*turns != turn)
+    if (!self || *turns != turn)
         co_return;
     if (bytes && !bytes->isEmpty()) {
         show(*bytes);

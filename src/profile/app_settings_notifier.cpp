@@ -21,10 +21,7 @@ AppSettingsNotifier::AppSettingsNotifier(EnsureNotifications ensureNotifications
     refreshLaunchAtStartup();
 }
 
-AppSettingsNotifier::~AppSettingsNotifier()
-{
-    *alive_ = false;
-}
+AppSettingsNotifier::~AppSettingsNotifier() = default;
 
 AppSettings AppSettingsNotifier::build() const
 {
@@ -83,9 +80,9 @@ QCoro::Task<> AppSettingsNotifier::refreshLaunchAtStartup()
     if (!launchAtStartup_)
         co_return;
     const std::shared_ptr<LaunchAtStartupService> service = launchAtStartup_;
-    const auto alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     const bool found = co_await service->isEnabled();
-    if (*alive && found != state_.isLaunchAtStartupEnabled)
+    if (alive && found != state_.isLaunchAtStartupEnabled)
         setState(state_.copyWith({.isLaunchAtStartupEnabled = found}));
 }
 
@@ -103,7 +100,7 @@ QCoro::Task<> AppSettingsNotifier::setStartInBackground(bool enabled)
 
 QCoro::Task<bool> AppSettingsNotifier::applyLaunchAtStartup(bool enabled)
 {
-    const auto alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     bool found = false;
     if (launchAtStartup_) {
         const std::shared_ptr<LaunchAtStartupService> service = launchAtStartup_;
@@ -113,7 +110,7 @@ QCoro::Task<bool> AppSettingsNotifier::applyLaunchAtStartup(bool enabled)
             co_await service->disable();
         found = co_await service->isEnabled();
     }
-    if (!*alive)
+    if (!alive)
         co_return found;
     setState(state_.copyWith({.isLaunchAtStartupEnabled = found}));
     saveSettings();
@@ -140,18 +137,18 @@ QCoro::Task<bool> AppSettingsNotifier::setNotificationsEnabled(bool enabled, boo
     logger_->info(QStringLiteral("Notifications: permission requested (%1, interactive=%2)")
                       .arg(QSysInfo::productType(),
                            interactive ? QStringLiteral("true") : QStringLiteral("false")));
-    const auto alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     bool granted = false;
     if (ensureNotifications_) {
         try {
             granted = co_await ensureNotifications_();
         } catch (...) {
-            if (*alive && toggleGeneration_ == generation)
+            if (alive && toggleGeneration_ == generation)
                 toggleInProgress_ = false;
             throw;
         }
     }
-    if (!*alive || toggleGeneration_ != generation)
+    if (!alive || toggleGeneration_ != generation)
         co_return false;
     toggleInProgress_ = false;
     logger_->info(QStringLiteral("Notifications: toggle completed granted=%1")
@@ -220,9 +217,9 @@ QCoro::Task<> AppSettingsNotifier::syncNotificationPermission()
     if (!wish || !ensureNotifications_)
         co_return;
     // The notifier may go away while the service answers; `alive` tells after the await.
-    const auto alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     const bool available = co_await ensureNotifications_();
-    if (!*alive || toggleGeneration_ != generation || toggleInProgress_)
+    if (!alive || toggleGeneration_ != generation || toggleInProgress_)
         co_return;
     if (available != state_.notificationsEnabled) {
         setState(state_.copyWith({.notificationsEnabled = available}));
@@ -247,10 +244,10 @@ bool AppSettingsNotifier::markNotificationPermissionAsked()
 
 QCoro::Task<> AppSettingsNotifier::runStartupPermissionSteps()
 {
-    const auto alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     if (markNotificationPermissionAsked())
         co_await setNotificationsEnabled(true, false);
-    if (!*alive)
+    if (!alive)
         co_return;
     co_await syncNotificationPermission();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_settings.h"
+#include "core/app/liveness.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -100,7 +101,7 @@ private:
     std::shared_ptr<LaunchAtStartupService> launchAtStartup_;
     int toggleGeneration_ = 0;
     bool toggleInProgress_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Liveness liveness_;
     QFileSystemWatcher *watcher_ = nullptr;
     QTimer *debounce_ = nullptr;
 };

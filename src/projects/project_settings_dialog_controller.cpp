@@ -78,7 +78,7 @@ ProjectSettingsDialogController::ProjectSettingsDialogController(ProjectPageServ
 
 ProjectSettingsDialogController::~ProjectSettingsDialogController()
 {
-    open_ = false;
+    close();
 }
 
 void ProjectSettingsDialogController::resetBaseline(const ProjectModel &project)
@@ -466,6 +466,10 @@ void ProjectSettingsDialogController::close()
 {
     open_ = false;
     pollTimer_.stop();
+    // A file still on its way was for this dialog; once it is closed nobody waits for it, and
+    // it must not land in the project behind the user's back.
+    if (cancelToken_)
+        cancelToken_->cancel(QStringLiteral("Project settings closed"));
 }
 
 void ProjectSettingsDialogController::replaceSections(QList<ProjectSection> sections)

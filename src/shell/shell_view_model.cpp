@@ -1077,9 +1077,13 @@ QCoro::Task<bool> ShellViewModel::updateProjectMember(QString memberId,
         QStringLiteral(", jobTitle: ") + (jobTitle ? *jobTitle : QStringLiteral("null")) +
         QStringLiteral(") in project ") + projectId);
     try {
-        ShellRepository &repository = services_.shellRepository();
-        co_await repository.updateProjectMember(projectId, memberId, role, jobTitle);
-        const QList<AppProjectMember> fresh = co_await repository.getProjectMembers(projectId);
+        co_await services_.shellRepository().updateProjectMember(projectId, memberId, role,
+                                                                 jobTitle);
+        // The repository is the window's: the list is read again only while it is there.
+        if (!self)
+            co_return true;
+        const QList<AppProjectMember> fresh =
+            co_await services_.shellRepository().getProjectMembers(projectId);
         if (!self)
             co_return true;
         const QList<AppProjectMember> &current = state_.selectedProjectMembers;
@@ -1113,9 +1117,11 @@ QCoro::Task<bool> ShellViewModel::removeProjectMember(QString memberId)
     services_.logger().info(QStringLiteral("Removing member ") + quoted(memberId) +
                             QStringLiteral(" from project ") + projectId);
     try {
-        ShellRepository &repository = services_.shellRepository();
-        co_await repository.removeProjectMember(projectId, memberId);
-        const QList<AppProjectMember> fresh = co_await repository.getProjectMembers(projectId);
+        co_await services_.shellRepository().removeProjectMember(projectId, memberId);
+        if (!self)
+            co_return true;
+        const QList<AppProjectMember> fresh =
+            co_await services_.shellRepository().getProjectMembers(projectId);
         if (!self)
             co_return true;
         QList<AppProjectMember> members;
@@ -1149,10 +1155,12 @@ QCoro::Task<bool> ShellViewModel::inviteProjectMember(QString identifier,
                             quoted(LogRedaction::maskName(identifier.trimmed())) +
                             QStringLiteral(" to project ") + projectId);
     try {
-        ShellRepository &repository = services_.shellRepository();
-        const AppProjectMember invited = co_await repository.inviteProjectMember(
+        const AppProjectMember invited = co_await services_.shellRepository().inviteProjectMember(
             projectId, identifier, jobTitle.value_or(QString()), role);
-        const QList<AppProjectMember> fresh = co_await repository.getProjectMembers(projectId);
+        if (!self)
+            co_return true;
+        const QList<AppProjectMember> fresh =
+            co_await services_.shellRepository().getProjectMembers(projectId);
         if (!self)
             co_return true;
         const QList<AppProjectMember> &current = state_.selectedProjectMembers;

@@ -8,6 +8,7 @@
 #include "media/media_image_provider.h"
 #include "media/media_session.h"
 #include "media/reply_thumbnail_state.h"
+#include "support/scribbled.h"
 #include "ui_kit/images/network_image_cache.h"
 
 #include <QBuffer>
@@ -123,6 +124,35 @@ TEST_F(MediaViewsTest, ViewsOutlivingTheirWindowsSessionReadNothingOfIt)
     QCoreApplication::processEvents();
     EXPECT_FALSE(tile.downloaded());
     EXPECT_EQ(tile.control(), AttachmentViewState::StartDownload);
+}
+
+// A window closing while its views' pictures are on their way takes its media session first:
+// the answers then end the views' loading without reaching into the gone session (a preview
+// whose full picture came empty does not ask again through it).
+TEST_F(MediaViewsTest, PicturesArrivingAfterTheSessionWentReadNothingOfIt)
+{
+    // The stand-in takes no connection until the session is gone.
+    server.setSocketUpgrades(dev::DevServer::SocketUpgrades::hold);
+    Scribbled<MediaSession> windowSession(*client, *bytes, *downloads, *images, resolve());
+    AttachmentViewState tile;
+    tile.setAttachment(attachmentJson(QStringLiteral("late2"), QStringLiteral("photo.png"),
+                                      QStringLiteral("x=1")));
+    tile.setSession(windowSession.get());
+    ImagePreviewState preview;
+    preview.setSession(windowSession.get());
+    preview.setImageUrl(media(QStringLiteral("late3.bin?size=0")));
+    preview.start();
+    // The full picture is asked for after the current event.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tile.isLoading());
+    ASSERT_TRUE(preview.isLoadingFullImage());
+
+    windowSession.reset();
+    server.setSocketUpgrades(dev::DevServer::SocketUpgrades::serve);
+
+    ASSERT_TRUE(waitUntil([&] { return !tile.isLoading() && !preview.isLoadingFullImage(); }));
+    EXPECT_EQ(queriesFor(QStringLiteral("late2")).size(), 1);
+    EXPECT_EQ(queriesFor(QStringLiteral("late3.bin")).size(), 1);
 }
 
 // A tile takes its picture from where it costs least: bytes held under another of its keys,

@@ -278,6 +278,28 @@ TEST_F(ProjectSettingsTest, FailedCancelledAndEmptyUploadsKeepTheFileForARetry)
     server->clearScripts();
 }
 
+// A knowledge file still on its way when the dialog closes (or goes with its window) is
+// called off: it never reaches the project, and the dialog's end is not held up by it.
+TEST_F(ProjectSettingsTest, ClosingTheDialogCallsOffTheFileOnItsWay)
+{
+    const std::pair<const char *,
+                    std::function<void(std::unique_ptr<ProjectSettingsDialogController> &)>>
+        closings[] = {
+            {"closed", [](auto &dialog) { dialog->close(); }},
+            {"destroyed", [](auto &dialog) { dialog.reset(); }},
+        };
+    for (const auto &[name, closeIt] : closings) {
+        server->resetCounters();
+        auto dialog = open(site());
+        QCoro::Task<> uploading = dialog->uploadFile(fileOf("late.txt", "late"));
+        ASSERT_TRUE(dialog->isUploading()) << name;
+        closeIt(dialog);
+        runTask(std::move(uploading));
+        EXPECT_EQ(server->callCount(projectPath(site(), "files/")), 0) << name;
+        EXPECT_TRUE(shown.isEmpty()) << name;
+    }
+}
+
 TEST_F(ProjectSettingsTest, DeletingAFileAndAFailedLoad)
 {
     auto dialog = open(site());

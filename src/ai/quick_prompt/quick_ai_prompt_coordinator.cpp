@@ -294,8 +294,9 @@ QCoro::Task<> QuickAiPromptCoordinator::showQuickPrompt()
             }
         }
     } catch (const std::exception &error) {
-        logger_->warning(QStringLiteral("QuickAiPromptCoordinator.showQuickPrompt error: ") +
-                         QString::fromUtf8(error.what()));
+        if (self)
+            logger_->warning(QStringLiteral("QuickAiPromptCoordinator.showQuickPrompt error: ") +
+                             QString::fromUtf8(error.what()));
     }
     if (self)
         showInProgress_ = false;
@@ -322,7 +323,9 @@ QCoro::Task<std::optional<QString>> QuickAiPromptCoordinator::handleIpcMessage(Q
         setState({false, state_.isSubmitting});
     } else if (name == QLatin1String("SUBMIT_PROMPT")) {
         P::Submission submission = P::Submission::fromCommand(command);
+        // The answer is the worker's, whether or not this window is still there.
         co_await handlePromptSubmitted(std::move(submission));
+        co_return QStringLiteral("OK");
     } else if (name == QLatin1String("GET_METADATA")) {
         co_return QString::fromUtf8(
             QJsonDocument(buildMetadata().toJson()).toJson(QJsonDocument::Compact));

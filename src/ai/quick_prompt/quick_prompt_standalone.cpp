@@ -290,8 +290,9 @@ QCoro::Task<bool> QuickPromptStandalone::handleSubmit()
         if (hooks_.sendToMain)
             reply = co_await hooks_.sendToMain(submission.toCommand(), P::kSubmitTimeout);
     } catch (const std::exception &error) {
-        logger_->warning(QStringLiteral("QuickPromptStandalone: _handleSubmit error: ") +
-                         QString::fromUtf8(error.what()));
+        if (self)
+            logger_->warning(QStringLiteral("QuickPromptStandalone: _handleSubmit error: ") +
+                             QString::fromUtf8(error.what()));
     }
     if (!self)
         co_return false;

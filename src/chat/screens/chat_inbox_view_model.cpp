@@ -411,7 +411,10 @@ QCoro::Task<> ChatInboxViewModel::addMembers(QString roomId, QStringList userIds
 {
     if (userIds.isEmpty())
         co_return;
-    auto members = co_await services_.messages.getMembers(roomId);
+    // The repository is the session's: the people asked for are added even when the inbox
+    // has gone meanwhile.
+    ChatMessagesRepository &messages = services_.messages;
+    auto members = co_await messages.getMembers(roomId);
     QSet<QString> active;
     for (const ChatMemberModel &member : std::as_const(members))
         if (member.status == QLatin1String("active"))
@@ -419,7 +422,7 @@ QCoro::Task<> ChatInboxViewModel::addMembers(QString roomId, QStringList userIds
     for (const QString &userId : std::as_const(userIds)) {
         if (active.contains(userId))
             continue;
-        co_await services_.messages.addMember(roomId, userId);
+        co_await messages.addMember(roomId, userId);
         active.insert(userId);
     }
 }

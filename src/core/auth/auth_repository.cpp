@@ -49,6 +49,7 @@ bool lostConnection(const ApiError &error)
 
 QCoro::Task<OtpChallenge> DioAuthRepository::requestOtp(QString phone)
 {
+    const Liveness::Guard alive = liveness_.guard();
     QJsonObject body;
     body.insert(QStringLiteral("phone"), normalizePhone(phone));
     std::optional<ApiResponse> response;
@@ -56,6 +57,7 @@ QCoro::Task<OtpChallenge> DioAuthRepository::requestOtp(QString phone)
         response =
             co_await client_.post(QStringLiteral("auth/request-otp/"), body, signInOptions());
     } catch (const ApiError &error) {
+        alive.ensure();
         throw ApiException(mapErrorToMessage(error, translations_));
     }
     co_return OtpChallenge::fromJson(response->data.toObject());
@@ -64,8 +66,10 @@ QCoro::Task<OtpChallenge> DioAuthRepository::requestOtp(QString phone)
 QCoro::Task<UserProfile> DioAuthRepository::verifyOtp(QString challengeId, QString code,
                                                       QString phone)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const QString normalized = normalizePhone(phone);
     const QString deviceId = co_await storage_.getDeviceId();
+    alive.ensure();
     const DeviceInfo device = DeviceInfo::current(deviceId);
     QJsonObject body;
     body.insert(QStringLiteral("phone"), normalized);
@@ -77,8 +81,10 @@ QCoro::Task<UserProfile> DioAuthRepository::verifyOtp(QString challengeId, QStri
         response =
             co_await client_.post(QStringLiteral("auth/mobile/verify-otp/"), body, signInOptions());
     } catch (const ApiError &error) {
+        alive.ensure();
         throw ApiException(mapErrorToMessage(error, translations_));
     }
+    alive.ensure();
     const AuthSession session = AuthSession::fromJson(response->data.toObject());
     // A session without an access token would look signed in and fail every call.
     if (session.accessToken.isEmpty())
@@ -86,7 +92,9 @@ QCoro::Task<UserProfile> DioAuthRepository::verifyOtp(QString challengeId, QStri
     // A cache filled for someone else is emptied before this user can see any of it.
     cache_.claimForUser(session.user.id);
     co_await storage_.saveTokens(session.accessToken, session.refreshToken);
+    alive.ensure();
     co_await storage_.saveCachedUser(session.user.toJson());
+    alive.ensure();
     co_return session.user.toUserProfile(translations_);
 }
 
@@ -96,18 +104,20 @@ QCoro::Task<> DioAuthRepository::logout()
     // the request is on its way must not start signed in again.
     // The session store is the process's and outlives the window.
     SecureStorageService &storage = storage_;
-    const std::shared_ptr<bool> alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     const std::optional<QString> refresh = co_await storage.getRefreshToken();
     co_await storage.clearAll();
     // A window closed meanwhile took its client with it; the server's session then runs out
     // by itself.
-    if (!*alive || !refresh || refresh->isEmpty())
+    if (!alive || !refresh || refresh->isEmpty())
         co_return;
     try {
         QJsonObject body;
         body.insert(QStringLiteral("refresh_token"), *refresh);
         co_await client_.post(QStringLiteral("auth/mobile/logout/"), body, signInOptions());
     } catch (const std::exception &error) {
+        if (!alive)
+            co_return;
         qDebug().noquote() << QStringLiteral("Logout request notice: ") +
                                   mapErrorToMessage(error, translations_);
     }
@@ -115,19 +125,24 @@ QCoro::Task<> DioAuthRepository::logout()
 
 QCoro::Task<UserProfile> DioAuthRepository::updateProfile(ProfileUpdate update)
 {
+    const Liveness::Guard alive = liveness_.guard();
     std::optional<ApiResponse> response;
     try {
         response = co_await client_.patch(QStringLiteral("auth/profile/"), update.toJson());
     } catch (const ApiError &error) {
+        alive.ensure();
         throw ApiException(mapErrorToMessage(error, translations_));
     }
+    alive.ensure();
     const AuthUser user = AuthUser::fromJson(profileUserObject(response->data.toObject()));
     co_await storage_.saveCachedUser(user.toJson());
+    alive.ensure();
     co_return user.toUserProfile(translations_);
 }
 
 QCoro::Task<std::optional<UserProfile>> DioAuthRepository::fetchCurrentProfile()
 {
+    const Liveness::Guard alive = liveness_.guard();
     if (profileFetch_) {
         const auto flight = profileFetch_;
         std::optional<UserProfile> shared = co_await joinFlight(flight);
@@ -142,7 +157,8 @@ QCoro::Task<std::optional<UserProfile>> DioAuthRepository::fetchCurrentProfile()
     } catch (...) {
         error = std::current_exception();
     }
-    if (profileFetch_ == flight)
+    // The flight is the waiters' own: they hear the answer even when the repository went.
+    if (alive && profileFetch_ == flight)
         profileFetch_.reset();
     flight->land(std::optional<std::optional<UserProfile>>(result), error);
     if (error)
@@ -152,7 +168,9 @@ QCoro::Task<std::optional<UserProfile>> DioAuthRepository::fetchCurrentProfile()
 
 QCoro::Task<std::optional<UserProfile>> DioAuthRepository::requestCurrentProfile()
 {
+    const Liveness::Guard alive = liveness_.guard();
     const std::optional<QString> token = co_await storage_.getAccessToken();
+    alive.ensure();
     if (!token || token->isEmpty())
         co_return std::nullopt;
 
@@ -168,6 +186,7 @@ QCoro::Task<std::optional<UserProfile>> DioAuthRepository::requestCurrentProfile
             co_return std::nullopt;
         fresh = AuthUser::fromJson(profileUserObject(response.data.toObject()));
     } catch (const ApiError &error) {
+        alive.ensure();
         if (error.status() == 401 || error.status() == 403) {
             qDebug().noquote() << QStringLiteral(
                                       "Fetching current profile rejected with auth error (%1).")
@@ -187,14 +206,17 @@ QCoro::Task<std::optional<UserProfile>> DioAuthRepository::requestCurrentProfile
                                   "cache: ") +
                                   QString::fromUtf8(error.what());
     }
+    alive.ensure();
     if (rejected)
         co_return std::nullopt;
     if (fresh) {
         co_await storage_.saveCachedUser(fresh->toJson());
+        alive.ensure();
         connectivity_.markOnline();
         co_return fresh->toUserProfile(translations_);
     }
     const std::optional<QJsonObject> cached = co_await storage_.loadCachedUser();
+    alive.ensure();
     if (!cached)
         co_return std::nullopt;
     try {
@@ -206,10 +228,12 @@ QCoro::Task<std::optional<UserProfile>> DioAuthRepository::requestCurrentProfile
 
 QCoro::Task<QList<DeviceSession>> DioAuthRepository::getDevices()
 {
+    const Liveness::Guard alive = liveness_.guard();
     std::optional<ApiResponse> response;
     try {
         response = co_await client_.get(QStringLiteral("auth/devices/"));
     } catch (const ApiError &error) {
+        alive.ensure();
         throw ApiException(mapErrorToMessage(error, translations_));
     }
     if (!response->data.isObject())
@@ -219,18 +243,21 @@ QCoro::Task<QList<DeviceSession>> DioAuthRepository::getDevices()
 
 QCoro::Task<> DioAuthRepository::removeDevice(QString sessionId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     // The identifier is one path segment, whatever it holds.
     const QString path =
         QStringLiteral("auth/devices/") + ApiPath::segment(sessionId) + QLatin1Char('/');
     try {
         co_await client_.del(path);
     } catch (const ApiError &error) {
+        alive.ensure();
         throw ApiException(mapErrorToMessage(error, translations_));
     }
 }
 
 QCoro::Task<QString> DioAuthRepository::uploadAvatar(QByteArray bytes, QString fileName)
 {
+    const Liveness::Guard alive = liveness_.guard();
     ApiRequest request;
     request.method = "POST";
     request.path = QStringLiteral("auth/avatar/");
@@ -239,6 +266,7 @@ QCoro::Task<QString> DioAuthRepository::uploadAvatar(QByteArray bytes, QString f
     try {
         response = co_await client_.send(request);
     } catch (const ApiError &error) {
+        alive.ensure();
         throw ApiException(mapErrorToMessage(error, translations_));
     }
     if (!response->data.isObject())
@@ -249,7 +277,9 @@ QCoro::Task<QString> DioAuthRepository::uploadAvatar(QByteArray bytes, QString f
     // An answer without an address leaves the cached user alone: an empty address there would
     // drop the picture the server still has.
     if (!address.isEmpty()) {
+        alive.ensure();
         std::optional<QJsonObject> cached = co_await storage_.loadCachedUser();
+        alive.ensure();
         if (cached) {
             cached->insert(QStringLiteral("avatar_url"), address);
             co_await storage_.saveCachedUser(*cached);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/liveness.h"
 #include "core/auth/auth_records.h"
 #include "core/auth/device_session.h"
 #include "core/network/request_flight.h"
@@ -57,7 +58,6 @@ public:
         : client_(client), storage_(storage), cache_(cache), connectivity_(connectivity),
           translations_(translations)
     {}
-    ~DioAuthRepository() override { *alive_ = false; }
 
     QCoro::Task<OtpChallenge> requestOtp(QString phone) override;
     QCoro::Task<UserProfile> verifyOtp(QString challengeId, QString code, QString phone) override;
@@ -84,7 +84,7 @@ private:
     const TranslationService &translations_;
     std::shared_ptr<RequestFlight<std::optional<UserProfile>>> profileFetch_;
     // False once the repository is gone: a sign-out outlives the window that started it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Liveness liveness_;
 };
 
 } // namespace vesk

@@ -134,9 +134,10 @@ QCoro::Task<bool> AuthViewModel::requestOtp()
     }
     const QString phone = normalizePhone(state_.phone);
     logger_.info(QStringLiteral("Requesting OTP for phone: ") + LogRedaction::maskPhone(phone));
+    QPointer<AuthViewModel> self(this);
     const std::optional<OtpChallenge> challenge =
         co_await dispatchOtp(phone, "Failed to dispatch OTP");
-    if (!challenge)
+    if (!challenge || !self)
         co_return false;
     startResendCountdown(challenge->expiresIn);
     setState(state_.copyWith({.step = AuthFlowStepModel::otp,
@@ -155,9 +156,10 @@ QCoro::Task<bool> AuthViewModel::resendOtp()
         co_return false;
     const QString phone = normalizePhone(state_.phone);
     logger_.info(QStringLiteral("Resending OTP to: ") + LogRedaction::maskPhone(phone));
+    QPointer<AuthViewModel> self(this);
     const std::optional<OtpChallenge> challenge =
         co_await dispatchOtp(phone, "Failed to resend OTP");
-    if (!challenge)
+    if (!challenge || !self)
         co_return false;
     cancelCountdown();
     const int lifetime = lifetimeOrDefault(challenge->expiresIn);
@@ -323,11 +325,13 @@ QCoro::Task<> AuthViewModel::signOut(bool localOnly)
         co_await storage_.clearAll();
         co_return;
     }
+    QPointer<AuthViewModel> self(this);
     try {
         co_await repository_.logout();
     } catch (const std::exception &error) {
-        logger_.warning(QStringLiteral("Teardown warning during logout: ") +
-                        QString::fromUtf8(error.what()));
+        if (self)
+            logger_.warning(QStringLiteral("Teardown warning during logout: ") +
+                            QString::fromUtf8(error.what()));
     }
 }
 

@@ -38,10 +38,7 @@ NotificationService::NotificationService(std::shared_ptr<ToastFacility> facility
       notificationsEnabled_(std::move(notificationsEnabled))
 {}
 
-NotificationService::~NotificationService()
-{
-    *alive_ = false;
-}
+NotificationService::~NotificationService() = default;
 
 bool NotificationService::isEnabledIn(const QJsonObject &settingsFile)
 {
@@ -84,7 +81,7 @@ QCoro::Task<> NotificationService::initialize()
 QCoro::Task<> NotificationService::runAttempt()
 {
     attemptRunning_ = true;
-    auto alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     bool ready = false;
     std::exception_ptr failure;
     try {
@@ -101,7 +98,7 @@ QCoro::Task<> NotificationService::runAttempt()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!*alive)
+    if (!alive)
         co_return;
     if (failure) {
         logger_->error(QStringLiteral("Notifications: initialization failed"), errorText(failure));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/liveness.h"
 #include "toast_facility.h"
 
 #include <QCoro/QCoroTask>
@@ -82,7 +83,7 @@ private:
     TapHandler tapHandler_;
     int tapHandlerKey_ = 0;
     std::optional<QString> pendingLaunchPayload_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Liveness liveness_;
 };
 
 } // namespace vesk

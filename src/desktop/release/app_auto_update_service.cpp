@@ -56,7 +56,7 @@ AppAutoUpdateService::AppAutoUpdateService(ApiClient &client, Platform platform,
 
 AppAutoUpdateService::~AppAutoUpdateService()
 {
-    *alive_ = false;
+    liveness_.end();
     if (cancelToken_)
         cancelToken_->cancel(QStringLiteral("Service disposed"));
 }
@@ -174,7 +174,7 @@ QCoro::Task<> AppAutoUpdateService::downloadAndInstall(QString address, QString 
     fresh.status = AutoUpdateStatus::Downloading;
     setState(fresh);
 
-    const auto alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     QString installerPath;
     try {
         const std::optional<QString> folder = platform_.downloadFolder();
@@ -198,7 +198,7 @@ QCoro::Task<> AppAutoUpdateService::downloadAndInstall(QString address, QString 
         };
         const ApiResponse response = co_await client_.send(std::move(request));
         Q_UNUSED(response);
-        if (!*alive || token->isCancelled()) {
+        if (!alive || token->isCancelled()) {
             QFile::remove(partialPath);
             co_return;
         }
@@ -216,13 +216,13 @@ QCoro::Task<> AppAutoUpdateService::downloadAndInstall(QString address, QString 
             co_return;
         }
     } catch (const UpdateFailure &failure) {
-        if (!*alive || token->isCancelled())
+        if (!alive || token->isCancelled())
             co_return;
         qDebug().noquote() << "[AppAutoUpdateService] Update failed:" << failure.text;
         fail(failure.text);
         co_return;
     } catch (const ApiError &error) {
-        if (!*alive || token->isCancelled())
+        if (!alive || token->isCancelled())
             co_return;
         qDebug().noquote() << "[AppAutoUpdateService] Update failed:" << error.message();
         fail(error.message());

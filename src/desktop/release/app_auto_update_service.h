@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/liveness.h"
 #include "desktop/release/installer_launcher.h"
 
 #include <QCoro/QCoroTask>
@@ -106,7 +107,7 @@ private:
     Platform platform_;
     AutoUpdateState state_;
     std::shared_ptr<CancelToken> cancelToken_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Liveness liveness_;
 };
 
 } // namespace vesk

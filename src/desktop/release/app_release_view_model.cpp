@@ -50,10 +50,7 @@ AppReleaseViewModel::AppReleaseViewModel(Services services, QObject *parent)
     }
 }
 
-AppReleaseViewModel::~AppReleaseViewModel()
-{
-    *alive_ = false;
-}
+AppReleaseViewModel::~AppReleaseViewModel() = default;
 
 void AppReleaseViewModel::setState(AppReleaseState state)
 {
@@ -125,7 +122,7 @@ QCoro::Task<ReleaseCheckResponse> AppReleaseViewModel::checkRelease(bool silent,
         co_return ReleaseCheckResponse::fallback();
     }
 
-    const auto alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     const ReleaseIdentity identity = ReleaseIdentity::running();
     try {
         services_.logger->info(kTag + QStringLiteral("Starting release check for %1 (%2) v%3+%4... "
@@ -146,7 +143,7 @@ QCoro::Task<ReleaseCheckResponse> AppReleaseViewModel::checkRelease(bool silent,
         }
 
         const ReleaseCheckResponse answer = co_await ask();
-        if (!*alive)
+        if (!alive)
             co_return answer;
         lastCheckAt_ = services_.now();
 
@@ -198,7 +195,7 @@ QCoro::Task<ReleaseCheckResponse> AppReleaseViewModel::checkRelease(bool silent,
         }
         co_return answer;
     } catch (const std::exception &error) {
-        if (!*alive)
+        if (!alive)
             co_return ReleaseCheckResponse::fallback();
         lastCheckAt_ = services_.now();
         services_.logger->error(kTag + QStringLiteral("Unexpected error in release check: %1. "
@@ -235,11 +232,11 @@ QCoro::Task<> AppReleaseViewModel::checkForUpdatesManually()
     services_.logger->info(kTag + QStringLiteral("Manual check for updates initiated by user."));
     toast(translate("app_update.checking"), ColorRole::Info);
     setState(state_.copyWith({.isChecking = true, .clearMessage = true}));
-    const auto alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     bool failed = false;
     try {
         const ReleaseCheckResponse answer = co_await ask();
-        if (!*alive)
+        if (!alive)
             co_return;
         if (answer.isFallback) {
             services_.logger->warning(kTag +
@@ -266,7 +263,7 @@ QCoro::Task<> AppReleaseViewModel::checkForUpdatesManually()
             co_return;
         }
     } catch (const std::exception &error) {
-        if (!*alive)
+        if (!alive)
             co_return;
         services_.logger->error(kTag + QStringLiteral("Manual update check failed: %1")
                                            .arg(QString::fromUtf8(error.what())),
@@ -286,10 +283,10 @@ QCoro::Task<> AppReleaseViewModel::retryFromMaintenance()
     services_.logger->info(kTag + QStringLiteral("Manual retry check from maintenance screen "
                                                  "initiated."));
     setState(state_.copyWith({.isChecking = true, .clearMessage = true}));
-    const auto alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     try {
         const ReleaseCheckResponse answer = co_await ask();
-        if (!*alive)
+        if (!alive)
             co_return;
         if (answer.isFallback) {
             services_.logger->warning(kTag +
@@ -327,7 +324,7 @@ QCoro::Task<> AppReleaseViewModel::retryFromMaintenance()
         }
         co_return;
     } catch (const std::exception &error) {
-        if (!*alive)
+        if (!alive)
             co_return;
         services_.logger->error(kTag + QStringLiteral("Error during retry from maintenance: %1")
                                            .arg(QString::fromUtf8(error.what())),
@@ -385,10 +382,10 @@ QCoro::Task<> AppReleaseViewModel::runUserUpdate(AppAutoUpdateService &updates, 
                                                  std::optional<QString> expectedSha256)
 {
     beginUserUpdate();
-    const auto alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     co_await updates.downloadAndInstall(address, version, expectedSha256);
     // Once the installer runs the program is about to end; until then the gate stays shut.
-    if (*alive && updates.state().status != AutoUpdateStatus::Installing)
+    if (alive && updates.state().status != AutoUpdateStatus::Installing)
         endUserUpdate();
 }
 

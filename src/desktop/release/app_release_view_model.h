@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/liveness.h"
 #include "core/locale/calendars.h"
 #include "desktop/release/app_release_state.h"
 
@@ -113,7 +114,7 @@ private:
     bool userUpdateRunning_ = false;
     AppCalendarSystem calendar_ = AppCalendarSystem::shamsi;
     UrlOpener urlOpener_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Liveness liveness_;
 };
 
 } // namespace vesk

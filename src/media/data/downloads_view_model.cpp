@@ -64,7 +64,7 @@ DownloadsViewModel::DownloadsViewModel(ApiClient &client, ChatAttachmentBytesMan
 
 DownloadsViewModel::~DownloadsViewModel()
 {
-    *alive_ = false;
+    liveness_.end();
     for (const auto &token : std::as_const(tokens_))
         token->cancel();
 }
@@ -99,7 +99,7 @@ DownloadItem DownloadsViewModel::item(const QString &id) const
 
 void DownloadsViewModel::setItem(const DownloadItem &item)
 {
-    if (!*alive_)
+    if (!liveness_.alive())
         return;
     state_.insert(item.id, item);
     emit itemChanged(item.id);
@@ -122,10 +122,10 @@ QCoro::Task<> DownloadsViewModel::startDownload(ChatAttachmentModel attachment)
     }
     const auto flight = std::make_shared<ByteFetchFlight>();
     running_.insert(id, flight);
-    const std::shared_ptr<bool> alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     co_await download(std::move(attachment));
     flight->done = true;
-    if (*alive && running_.value(id) == flight)
+    if (alive && running_.value(id) == flight)
         running_.remove(id);
     emit flight->finished();
 }
@@ -143,7 +143,7 @@ void DownloadsViewModel::cancel(const QString &id)
 
 QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
 {
-    const std::shared_ptr<bool> alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     const QString id = attachment.id;
     auto token = std::make_shared<CancelToken>();
     tokens_.insert(id, token);
@@ -196,7 +196,7 @@ QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
         const qint64 knownSize = attachment.fileSize;
         request.onReceiveProgress = [this, alive, token, id, knownSize](qint64 received,
                                                                         qint64 total) {
-            if (!*alive || token->isCancelled())
+            if (!alive || token->isCancelled())
                 return;
             qint64 expected = total >= 1 ? total : knownSize;
             if (expected < received)
@@ -212,7 +212,7 @@ QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
         };
         const ApiResponse response = co_await client_.send(request);
         Q_UNUSED(response);
-        if (!*alive)
+        if (!alive)
             co_return;
         if (token->isCancelled())
             throw ApiError(ApiErrorType::cancelled, {}, {});
@@ -248,7 +248,7 @@ QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
     }
     if (partPath)
         deletePartialFile(*partPath);
-    if (!*alive)
+    if (!alive)
         co_return;
     if (failure) {
         if (cancelled) {

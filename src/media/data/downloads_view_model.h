@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/data/chat_attachment_model.h"
+#include "core/app/liveness.h"
 #include "download_item.h"
 
 #include <QCoro/QCoroTask>
@@ -101,7 +102,7 @@ private:
     QHash<QString, std::shared_ptr<ByteFetchFlight>> running_;
     // Attachment identifier → the file made for it.
     QHash<QString, QString> owned_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Liveness liveness_;
 };
 
 } // namespace vesk

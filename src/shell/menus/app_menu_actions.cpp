@@ -22,10 +22,7 @@ AppMenuActions::AppMenuActions(AppSettingsNotifier &settings, TranslationService
     connect(&settings_, &AppSettingsNotifier::stateChanged, this, &AppMenuActions::settingsChanged);
 }
 
-AppMenuActions::~AppMenuActions()
-{
-    *alive_ = false;
-}
+AppMenuActions::~AppMenuActions() = default;
 
 AppMenuActions *AppMenuActions::create(QQmlEngine *engine, QJSEngine *)
 {
@@ -184,9 +181,9 @@ void AppMenuActions::setNotifications(bool enabled, bool rebuildTrayMenu)
 
 QCoro::Task<> AppMenuActions::applyLaunchAtStartup(bool enabled)
 {
-    const auto alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     co_await settings_.setLaunchAtStartup(enabled);
-    if (!*alive)
+    if (!alive)
         co_return;
     DesktopMenuState state = currentMenuState();
     state.isLaunchAtStartup = enabled;
@@ -195,9 +192,9 @@ QCoro::Task<> AppMenuActions::applyLaunchAtStartup(bool enabled)
 
 QCoro::Task<> AppMenuActions::applyLaunchAtStartupToggle()
 {
-    const auto alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     const bool found = co_await settings_.toggleLaunchAtStartup();
-    if (!*alive)
+    if (!alive)
         co_return;
     DesktopMenuState state = currentMenuState();
     state.isLaunchAtStartup = found;
@@ -206,14 +203,14 @@ QCoro::Task<> AppMenuActions::applyLaunchAtStartupToggle()
 
 QCoro::Task<> AppMenuActions::applyNotifications(bool enabled, bool rebuildTrayMenu)
 {
-    const auto alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     try {
         co_await settings_.setNotificationsEnabled(enabled);
     } catch (...) {
         // The notification service's failure leaves the setting as it was; the switch shows it.
         co_return;
     }
-    if (!*alive || !rebuildTrayMenu)
+    if (!alive || !rebuildTrayMenu)
         co_return;
     if (hooks_.updateTrayMenu)
         hooks_.updateTrayMenu(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/liveness.h"
 #include "desktop_menu_state.h"
 
 #include <QCoro/QCoroTask>
@@ -116,7 +117,7 @@ private:
     AppSettingsNotifier &settings_;
     TranslationService &translations_;
     Hooks hooks_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Liveness liveness_;
 };
 
 } // namespace vesk

@@ -269,9 +269,9 @@ QCoro::Task<std::optional<TaskItem>> CreateTaskDialogState::submitTask()
     if (!canCreate())
         co_return std::nullopt;
     QPointer<CreateTaskDialogState> self(this);
-    // Everything below may outlive the dialog: keep what it uses.
+    // Everything below may outlive the dialog: keep what it uses. The shell is the window's
+    // and may go with it, so what the follow-up needs of it is read before the first wait.
     TaskRepository &repository = services_.repository;
-    TaskCreationShellAccess &shell = services_.shell;
     const TranslationService &translations = services_.translations;
     TaskReminderScheduler *reminders = services_.reminders;
     const auto reloadFeed = services_.reloadFeed;
@@ -289,6 +289,10 @@ QCoro::Task<std::optional<TaskItem>> CreateTaskDialogState::submitTask()
         follow.filePaths.append(file.path);
     follow.staging = staging_;
     follow.reminder = reminder_;
+    follow.workspaceId = services_.shell.currentWorkspaceId().value_or(QString());
+    const std::optional<TaskUser> user = services_.shell.currentUser();
+    follow.userId = user ? user->id : QString();
+    follow.selectedProject = services_.shell.selectedProjectId();
     QPointer<TaskCreationViewModel> form(&services_.form);
 
     const std::optional<TaskItem> created = co_await services_.form.submit();
@@ -301,10 +305,6 @@ QCoro::Task<std::optional<TaskItem>> CreateTaskDialogState::submitTask()
         co_return std::nullopt;
     }
     follow.task = *created;
-    follow.workspaceId = shell.currentWorkspaceId().value_or(QString());
-    const std::optional<TaskUser> user = shell.currentUser();
-    follow.userId = user ? user->id : QString();
-    follow.selectedProject = shell.selectedProjectId();
 
     // Each item on its own, so one refusal does not cost the others.
     QStringList failedItems;

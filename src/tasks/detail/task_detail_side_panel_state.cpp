@@ -536,7 +536,8 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
     saving_ = true;
     Q_EMIT changed();
 
-    TaskDetailNotifier &notifier = services_.notifier;
+    // The repository and the translations are the session's; the notifier is the window's and
+    // is reached only through a panel that is still there.
     TaskRepository &repository = services_.repository;
     const TranslationService &translations = services_.translations;
     TaskReminderScheduler *reminders = services_.reminders;
@@ -576,14 +577,14 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
                 Q_EMIT changed();
                 co_return;
             }
-            const bool accepted = co_await notifier.updateTask(edited);
+            const bool accepted = co_await services_.notifier.updateTask(edited);
             if (!accepted) {
                 if (self) {
                     self->saving_ = false;
                     Q_EMIT self->changed();
                     // A refusal of the server arrives as the notifier's error; a reply that
                     // came when the detail held another task is said here.
-                    if (!notifier.showsTask(task.id))
+                    if (!self->services_.notifier.showsTask(task.id))
                         self->holdsTask();
                 }
                 co_return;
@@ -591,8 +592,8 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
         }
 
         // The list goes through the move call, which is what changes a task's list.
-        if (listChanged) {
-            const bool moved = co_await notifier.moveToColumn(task.id, *columnId);
+        if (listChanged && self) {
+            const bool moved = co_await self->services_.notifier.moveToColumn(task.id, *columnId);
             if (!moved && self)
                 failed.append(self->listTitle());
         }
@@ -656,7 +657,9 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
                 toast(translated("tasks.reminder_schedule_failed"), ColorRole::Warning);
         }
 
-        co_await notifier.loadTask(task.id, true);
+        if (!self)
+            co_return;
+        co_await services_.notifier.loadTask(task.id, true);
         if (!self)
             co_return;
         saving_ = false;
@@ -665,7 +668,7 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
         deletedChecklistIds_.clear();
         newChecklistIds_.clear();
         // Follow what the server holds now.
-        if (const std::optional<TaskItem> &fresh = notifier.state().task;
+        if (const std::optional<TaskItem> &fresh = services_.notifier.state().task;
             fresh && fresh->id == task.id)
             setInput(*fresh);
         Q_EMIT changed();

@@ -31,10 +31,10 @@ void AppOverlayRegistry::registerOverlay(QObject *owner, std::function<void()> c
 {
     if (!owner || contains(owner))
         return;
-    entries_.push_back({owner, owner, std::move(close)});
-    // A pop-up destroyed while open drops out by itself (a second connection after a
-    // re-registration is harmless: removing twice removes nothing).
-    connect(owner, &QObject::destroyed, this, [this, owner] { unregisterOverlay(owner); });
+    // A pop-up destroyed while open drops out by itself.
+    const QMetaObject::Connection watch =
+        connect(owner, &QObject::destroyed, this, [this, owner] { unregisterOverlay(owner); });
+    entries_.push_back({owner, owner, std::move(close), watch});
 }
 
 void AppOverlayRegistry::registerOverlay(QObject *owner)
@@ -52,9 +52,18 @@ void AppOverlayRegistry::registerOverlay(QObject *owner)
 
 void AppOverlayRegistry::unregisterOverlay(QObject *owner)
 {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [owner](const Entry &e) { return e.key == owner; }),
-                   entries_.end());
+    const auto gone = std::remove_if(entries_.begin(), entries_.end(),
+                                     [owner](const Entry &e) { return e.key == owner; });
+    for (auto entry = gone; entry != entries_.end(); ++entry)
+        disconnect(entry->destroyedWatch);
+    entries_.erase(gone, entries_.end());
+}
+
+void AppOverlayRegistry::clear()
+{
+    for (const Entry &entry : entries_)
+        disconnect(entry.destroyedWatch);
+    entries_.clear();
 }
 
 void AppOverlayRegistry::dismissOtherOverlays(QObject *except)

@@ -39,7 +39,7 @@ public:
 
     Q_INVOKABLE int count() const { return int(entries_.size()); }
     bool contains(QObject *owner) const;
-    void clear() { entries_.clear(); }
+    void clear();
 
 private:
     struct Entry
@@ -47,6 +47,9 @@ private:
         QObject *key = nullptr;
         QPointer<QObject> owner;
         std::function<void()> close;
+        // The watch of the owner's end; unregistering ends it, so that a pop-up opened and
+        // closed many times does not pile up connections.
+        QMetaObject::Connection destroyedWatch;
     };
     std::vector<Entry> entries_;
 };

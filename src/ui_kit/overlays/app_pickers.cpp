@@ -48,13 +48,23 @@ void AppPickers::showAppTimePicker(QQuickItem *context, int hour, int minute,
 void AppPickers::open(const char *file, const char *id, QQuickItem *context,
                       const QVariantMap &properties, const QJSValue &onResult)
 {
+    // Without an engine or a dialogs set no picker can open: the caller hears a cancel rather
+    // than waiting for an answer that never comes.
+    const auto cancel = [&onResult] {
+        if (onResult.isCallable())
+            QJSValue(onResult).call({QJSValue(QJSValue::NullValue)});
+    };
     QQmlEngine *engine = qmlEngine(this);
-    if (!engine)
+    if (!engine) {
+        cancel();
         return;
+    }
     const int type = qmlTypeId("Vesk.UiKit", 1, 0, "AppDialogs");
     auto *dialogs = type < 0 ? nullptr : engine->singletonInstance<AppDialogs *>(type);
-    if (!dialogs)
+    if (!dialogs) {
+        cancel();
         return;
+    }
     QQmlComponent *&component = qstrcmp(id, kDatePickerId) == 0 ? datePicker_ : timePicker_;
     if (!component)
         component = new QQmlComponent(

@@ -179,7 +179,9 @@ QCoro::Task<QList<QJsonObject>> DioShellRepository::sessionWorkspaces()
 QCoro::Task<> DioShellRepository::replaceSessionWorkspace(WorkspaceModel workspace,
                                                           bool appendWhenAbsent)
 {
+    const Liveness::Guard alive = liveness_.guard();
     QList<QJsonObject> list = co_await sessionWorkspaces();
+    alive.ensure();
     bool replaced = false;
     for (QJsonObject &entry : list) {
         if (entry.value(QStringLiteral("id")).toString() == workspace.id) {
@@ -197,11 +199,14 @@ QCoro::Task<> DioShellRepository::replaceSessionWorkspace(WorkspaceModel workspa
 
 QCoro::Task<> DioShellRepository::forgetWorkspace(QString workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     QList<QJsonObject> list = co_await sessionWorkspaces();
+    alive.ensure();
     list.removeIf([&](const QJsonObject &entry) {
         return entry.value(QStringLiteral("id")).toString() == workspaceId;
     });
     co_await storage_.saveCachedWorkspaces(list);
+    alive.ensure();
     if (auto cached = cache_.cachedWorkspaces()) {
         cached->removeIf([&](const QJsonObject &entry) {
             return entry.value(QStringLiteral("id")).toString() == workspaceId;
@@ -227,6 +232,7 @@ QCoro::Task<QJsonObject> DioShellRepository::currentUserJson()
 
 QCoro::Task<QList<WorkspaceModel>> DioShellRepository::getWorkspaces()
 {
+    const Liveness::Guard alive = liveness_.guard();
     if (pendingWorkspaces_) {
         const auto flight = pendingWorkspaces_;
         QList<WorkspaceModel> shared = co_await joinFlight(flight);
@@ -242,7 +248,8 @@ QCoro::Task<QList<WorkspaceModel>> DioShellRepository::getWorkspaces()
     } catch (...) {
         error = std::current_exception();
     }
-    if (pendingWorkspaces_ == flight)
+    // The flight is its waiters' own: they hear the answer even when the repository went.
+    if (alive && pendingWorkspaces_ == flight)
         pendingWorkspaces_.reset();
     flight->land(result, error);
     if (error)
@@ -253,19 +260,23 @@ QCoro::Task<QList<WorkspaceModel>> DioShellRepository::getWorkspaces()
 
 QCoro::Task<QList<WorkspaceModel>> DioShellRepository::fetchWorkspaces()
 {
+    const Liveness::Guard alive = liveness_.guard();
     std::optional<QList<WorkspaceModel>> fetched;
     QString failure;
     try {
         const ApiResponse response = co_await client_.get(QLatin1String(Paths::kBusinesses));
+        alive.ensure();
         const QJsonObject answer = objectOf(response);
         QJsonValue list = answer.value(QStringLiteral("workspaces"));
         if (!list.isArray())
             list = answer.value(QStringLiteral("projects"));
         fetched = workspacesWithDefault(objectsOf(list));
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("getWorkspaces network error: ") + describe(error));
         failure = mapErrorToMessage(error, translations_);
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("getWorkspaces unexpected error: ") + describe(error));
         failure = ownText(error);
     }
@@ -274,6 +285,7 @@ QCoro::Task<QList<WorkspaceModel>> DioShellRepository::fetchWorkspaces()
         for (const WorkspaceModel &workspace : std::as_const(*fetched))
             objects.append(workspace.toJson());
         co_await storage_.saveCachedWorkspaces(objects);
+        alive.ensure();
         cache_.saveWorkspaces(objects);
         QList<WorkspaceModel> list = *fetched;
         co_return list;
@@ -300,6 +312,7 @@ QCoro::Task<QList<WorkspaceModel>> DioShellRepository::fetchWorkspaces()
 QCoro::Task<WorkspaceModel> DioShellRepository::getWorkspaceDetail(QString workspaceId,
                                                                    bool forceRefresh)
 {
+    const Liveness::Guard alive = liveness_.guard();
     if (!forceRefresh && workspaceDetails_.contains(workspaceId)) {
         WorkspaceModel held = workspaceDetails_.value(workspaceId);
         co_return held;
@@ -307,14 +320,18 @@ QCoro::Task<WorkspaceModel> DioShellRepository::getWorkspaceDetail(QString works
     std::optional<WorkspaceModel> fetched;
     try {
         const ApiResponse response = co_await client_.get(Paths::business(workspaceId));
+        alive.ensure();
         fetched = WorkspaceModel::fromJson(unwrapped(objectOf(response), "workspace"));
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("getWorkspaceDetail error: ") + describe(error));
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("getWorkspaceDetail unexpected error: ") + describe(error));
     }
     if (fetched) {
         co_await replaceSessionWorkspace(*fetched, true);
+        alive.ensure();
         workspaceDetails_.insert(workspaceId, *fetched);
         WorkspaceModel workspace = *fetched;
         co_return workspace;
@@ -335,12 +352,14 @@ QCoro::Task<WorkspaceModel> DioShellRepository::createWorkspace(QString name,
                                                                 std::optional<QString> instructions,
                                                                 QStringList memberIdentifiers)
 {
+    const Liveness::Guard alive = liveness_.guard();
     QJsonArray memberIds;
     for (const QString &identifier : std::as_const(memberIdentifiers)) {
         const QString trimmed = identifier.trimmed();
         if (trimmed.isEmpty())
             continue;
         const QString userId = co_await resolveUserId(trimmed, ResolveFor::workspace);
+        alive.ensure();
         if (!memberIds.contains(userId))
             memberIds.append(userId);
     }
@@ -353,6 +372,7 @@ QCoro::Task<WorkspaceModel> DioShellRepository::createWorkspace(QString name,
     std::optional<WorkspaceModel> created;
     try {
         const ApiResponse response = co_await client_.post(QLatin1String(Paths::kBusinesses), body);
+        alive.ensure();
         const QJsonObject answer = objectOf(response);
         QJsonObject object = unwrapped(answer, "workspace");
         if (answer.value(QStringLiteral("needs_activation")) == QJsonValue(true))
@@ -369,15 +389,18 @@ QCoro::Task<WorkspaceModel> DioShellRepository::createWorkspace(QString name,
             }
         }
     } catch (const ApiError &error) {
+        alive.ensure();
         const QString message = mapErrorToMessage(error, translations_);
         throw ApiException(refusesUnknownUser(message, QStringLiteral("شناسه عضو معتبر نیست"))
                                ? translated("common.user_not_found")
                                : message);
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("createWorkspace error: ") + describe(error));
         throw;
     }
     QList<QJsonObject> list = co_await sessionWorkspaces();
+    alive.ensure();
     list.prepend(created->toJson());
     co_await storage_.saveCachedWorkspaces(list);
     WorkspaceModel workspace = *created;
@@ -386,20 +409,25 @@ QCoro::Task<WorkspaceModel> DioShellRepository::createWorkspace(QString name,
 
 QCoro::Task<WorkspaceModel> DioShellRepository::togglePinWorkspace(QString workspaceId, bool pinned)
 {
+    const Liveness::Guard alive = liveness_.guard();
     std::optional<WorkspaceModel> workspace;
     try {
         const QJsonObject body{{QStringLiteral("is_pinned"), pinned}};
         const ApiResponse response = co_await client_.patch(Paths::business(workspaceId), body);
+        alive.ensure();
         workspace = WorkspaceModel::fromJson(unwrapped(objectOf(response), "workspace"));
     } catch (const ApiError &error) {
+        alive.ensure();
         const QString message = mapErrorToMessage(error, translations_);
         note(QStringLiteral("togglePinWorkspace error: ") + message);
         throw ApiException(message);
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("togglePinWorkspace unexpected error: ") + describe(error));
         throw;
     }
     co_await replaceSessionWorkspace(*workspace, false);
+    alive.ensure();
     workspaceDetails_.insert(workspaceId, *workspace);
     WorkspaceModel result = *workspace;
     co_return result;
@@ -408,24 +436,31 @@ QCoro::Task<WorkspaceModel> DioShellRepository::togglePinWorkspace(QString works
 QCoro::Task<WorkspaceModel> DioShellRepository::updateWorkspace(QString workspaceId, QString name,
                                                                 QString instructions)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const QJsonObject body{{QStringLiteral("name"), name.trimmed()},
                            {QStringLiteral("instructions"), instructions.trimmed()}};
     const ApiResponse response = co_await client_.patch(Paths::business(workspaceId), body);
+    alive.ensure();
     const WorkspaceModel workspace =
         WorkspaceModel::fromJson(unwrapped(objectOf(response), "workspace"));
     co_await replaceSessionWorkspace(workspace, false);
+    alive.ensure();
     workspaceDetails_.insert(workspaceId, workspace);
     co_return workspace;
 }
 
 QCoro::Task<> DioShellRepository::deleteWorkspace(QString workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     try {
         co_await client_.del(Paths::business(workspaceId));
+        alive.ensure();
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("deleteWorkspace error: ") + describe(error));
         throw ApiException(mapErrorToMessage(error, translations_));
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("deleteWorkspace unexpected error: ") + describe(error));
         throw ApiException(ownText(error));
     }
@@ -434,19 +469,23 @@ QCoro::Task<> DioShellRepository::deleteWorkspace(QString workspaceId)
 
 QCoro::Task<> DioShellRepository::leaveWorkspace(QString workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const QJsonObject user = co_await currentUserJson();
+    alive.ensure();
     const QString userId = F::present(user, QStringLiteral("id"))
                                ? textOf(user.value(QStringLiteral("id")))
                                : QString();
     if (userId.isEmpty())
         throw ApiException(QStringLiteral("Current user not found"));
     co_await removeWorkspaceMember(workspaceId, userId);
+    alive.ensure();
     co_await forgetWorkspace(workspaceId);
 }
 
 QCoro::Task<QString> DioShellRepository::uploadWorkspaceAvatar(QString workspaceId,
                                                                QByteArray image)
 {
+    const Liveness::Guard alive = liveness_.guard();
     ApiRequest request;
     request.method = "POST";
     request.path = Paths::businessAvatar(workspaceId);
@@ -455,6 +494,7 @@ QCoro::Task<QString> DioShellRepository::uploadWorkspaceAvatar(QString workspace
     QString address;
     try {
         const ApiResponse response = co_await client_.send(request);
+        alive.ensure();
         const QString path =
             F::firstOf(objectOf(response), {"avatar_url", "avatar", "img"}, F::text)
                 .value_or(QString())
@@ -462,10 +502,12 @@ QCoro::Task<QString> DioShellRepository::uploadWorkspaceAvatar(QString workspace
         if (!path.isEmpty())
             address = recordReadHooks().mediaUrl(path);
     } catch (const ApiError &error) {
+        alive.ensure();
         throw ApiException(mapErrorToMessage(error, translations_));
     }
     workspaceDetails_.remove(workspaceId);
     QList<QJsonObject> list = co_await sessionWorkspaces();
+    alive.ensure();
     bool changed = false;
     for (QJsonObject &entry : list) {
         if (entry.value(QStringLiteral("id")).toString() == workspaceId) {
@@ -483,15 +525,18 @@ QCoro::Task<QString> DioShellRepository::uploadWorkspaceAvatar(QString workspace
 
 QCoro::Task<QList<WorkspaceMember>> DioShellRepository::getWorkspaceMembers(QString workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     if (workspaceMemberLists_.contains(workspaceId)) {
         QList<WorkspaceMember> held = workspaceMemberLists_.value(workspaceId);
         co_return held;
     }
     try {
         const ApiResponse response = co_await client_.get(Paths::businessMembers(workspaceId));
+        alive.ensure();
         const QList<QJsonObject> entries =
             objectsOf(objectOf(response).value(QStringLiteral("members")));
         const QJsonObject user = co_await currentUserJson();
+        alive.ensure();
         MemberReadUser reader;
         if (F::present(user, QStringLiteral("id")))
             reader.id = textOf(user.value(QStringLiteral("id")));
@@ -507,6 +552,7 @@ QCoro::Task<QList<WorkspaceMember>> DioShellRepository::getWorkspaceMembers(QStr
         workspaceMemberLists_.insert(workspaceId, members);
         co_return members;
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("getWorkspaceMembers fallback: ") + describe(error));
     }
     QList<WorkspaceMember> fallback = workspaceMemberLists_.value(workspaceId);
@@ -517,7 +563,9 @@ QCoro::Task<WorkspaceMember> DioShellRepository::inviteWorkspaceMember(QString w
                                                                        QString identifier,
                                                                        AppWorkspaceMemberRole role)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const QString userId = co_await resolveUserId(identifier, ResolveFor::workspace);
+    alive.ensure();
     const QString roleSent = workspaceMemberRoleWireName(role);
     WorkspaceMember member;
     try {
@@ -525,6 +573,7 @@ QCoro::Task<WorkspaceMember> DioShellRepository::inviteWorkspaceMember(QString w
                                {QStringLiteral("role"), roleSent}};
         const ApiResponse response =
             co_await client_.post(Paths::businessMembers(workspaceId), body);
+        alive.ensure();
         const QJsonObject object = unwrapped(objectOf(response), "member");
         const auto text = [&](const char *key) {
             return F::text(object, QString::fromLatin1(key));
@@ -572,11 +621,13 @@ QCoro::Task<WorkspaceMember> DioShellRepository::inviteWorkspaceMember(QString w
         member.name = !name->trimmed().isEmpty() ? name->trimmed() : member.identifier;
         member.joinedAt = translated("common.just_now");
     } catch (const ApiError &error) {
+        alive.ensure();
         const QString message = mapErrorToMessage(error, translations_);
         throw ApiException(refusesUnknownUser(message, QStringLiteral("شناسه کاربر معتبر نیست"))
                                ? translated("common.user_not_found")
                                : message);
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("inviteWorkspaceMember error: ") + describe(error));
         workspaceMemberLists_.remove(workspaceId);
         throw;
@@ -587,13 +638,16 @@ QCoro::Task<WorkspaceMember> DioShellRepository::inviteWorkspaceMember(QString w
 
 QCoro::Task<> DioShellRepository::removeWorkspaceMember(QString workspaceId, QString memberId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     workspaceMemberLists_.remove(workspaceId);
     try {
         co_await client_.del(Paths::businessMember(workspaceId, memberId));
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("removeWorkspaceMember error: ") + describe(error));
         throw ApiException(mapErrorToMessage(error, translations_));
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("removeWorkspaceMember error: ") + describe(error));
         throw ApiException(ownText(error));
     }
@@ -602,14 +656,17 @@ QCoro::Task<> DioShellRepository::removeWorkspaceMember(QString workspaceId, QSt
 QCoro::Task<> DioShellRepository::updateWorkspaceMemberRole(QString workspaceId, QString memberId,
                                                             AppWorkspaceMemberRole role)
 {
+    const Liveness::Guard alive = liveness_.guard();
     workspaceMemberLists_.remove(workspaceId);
     try {
         const QJsonObject body{{QStringLiteral("role"), workspaceMemberRoleWireName(role)}};
         co_await client_.patch(Paths::businessMemberRole(workspaceId, memberId), body);
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("updateWorkspaceMemberRole error: ") + describe(error));
         throw ApiException(mapErrorToMessage(error, translations_));
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("updateWorkspaceMemberRole error: ") + describe(error));
         throw ApiException(ownText(error));
     }
@@ -619,15 +676,18 @@ QCoro::Task<> DioShellRepository::updateWorkspaceMemberRole(QString workspaceId,
 
 QCoro::Task<QList<WorkspaceInvitation>> DioShellRepository::getPendingInvitations()
 {
+    const Liveness::Guard alive = liveness_.guard();
     QList<WorkspaceInvitation> invitations;
     try {
         const ApiResponse response = co_await client_.get(QLatin1String(Paths::kInvites));
+        alive.ensure();
         const InvitationReadTexts texts{translated("shell.workspace_fallback"),
                                         translated("common.user")};
         for (const QJsonObject &entry :
              objectsOf(objectOf(response).value(QStringLiteral("invites"))))
             invitations.append(WorkspaceInvitation::fromJson(entry, texts));
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("getPendingInvitations error: ") + describe(error));
         invitations.clear();
     }
@@ -636,10 +696,12 @@ QCoro::Task<QList<WorkspaceInvitation>> DioShellRepository::getPendingInvitation
 
 QCoro::Task<WorkspaceModel> DioShellRepository::acceptInvitation(QString workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     std::optional<WorkspaceModel> joined;
     try {
         const ApiResponse response =
             co_await client_.post(Paths::acceptInvitation(workspaceId), {});
+        alive.ensure();
         if (response.data.isObject()) {
             const QJsonValue workspace =
                 response.data.toObject().value(QStringLiteral("workspace"));
@@ -647,10 +709,12 @@ QCoro::Task<WorkspaceModel> DioShellRepository::acceptInvitation(QString workspa
                 joined = WorkspaceModel::fromJson(workspace.toObject());
         }
     } catch (const ApiError &error) {
+        alive.ensure();
         // A refused or unsent acceptance is not a membership: the caller must not show one.
         note(QStringLiteral("acceptInvitation error: ") + describe(error));
         throw ApiException(mapErrorToMessage(error, translations_));
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("acceptInvitation unexpected error: ") + describe(error));
         throw;
     }
@@ -660,6 +724,7 @@ QCoro::Task<WorkspaceModel> DioShellRepository::acceptInvitation(QString workspa
         co_return detail;
     }
     QList<QJsonObject> list = co_await sessionWorkspaces();
+    alive.ensure();
     list.removeIf([&](const QJsonObject &entry) {
         return entry.value(QStringLiteral("id")).toString() == joined->id;
     });
@@ -671,12 +736,15 @@ QCoro::Task<WorkspaceModel> DioShellRepository::acceptInvitation(QString workspa
 
 QCoro::Task<> DioShellRepository::declineInvitation(QString workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     try {
         co_await client_.post(Paths::declineInvitation(workspaceId), {});
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("declineInvitation error: ") + describe(error));
         throw ApiException(mapErrorToMessage(error, translations_));
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("declineInvitation unexpected error: ") + describe(error));
         throw;
     }
@@ -686,6 +754,7 @@ QCoro::Task<> DioShellRepository::declineInvitation(QString workspaceId)
 
 QCoro::Task<QList<ProjectModel>> DioShellRepository::getProjects(QString workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     if (const auto running = pendingProjectLoads_.value(workspaceId)) {
         QList<ProjectModel> shared = co_await joinFlight(running);
         co_return shared;
@@ -700,7 +769,8 @@ QCoro::Task<QList<ProjectModel>> DioShellRepository::getProjects(QString workspa
     } catch (...) {
         error = std::current_exception();
     }
-    if (pendingProjectLoads_.value(workspaceId) == flight)
+    // The flight is its waiters' own: they hear the answer even when the repository went.
+    if (alive && pendingProjectLoads_.value(workspaceId) == flight)
         pendingProjectLoads_.remove(workspaceId);
     flight->land(result, error);
     if (error)
@@ -711,8 +781,10 @@ QCoro::Task<QList<ProjectModel>> DioShellRepository::getProjects(QString workspa
 
 QCoro::Task<QList<ProjectModel>> DioShellRepository::fetchProjects(QString workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     try {
         const ApiResponse response = co_await client_.get(Paths::projects(workspaceId));
+        alive.ensure();
         const QJsonValue list = objectOf(response).value(QStringLiteral("projects"));
         QList<ProjectModel> projects;
         if (list.isArray()) {
@@ -730,8 +802,10 @@ QCoro::Task<QList<ProjectModel>> DioShellRepository::fetchProjects(QString works
         saveProjectModels(cache_, workspaceId, projects);
         co_return projects;
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("getProjects network error: ") + describe(error));
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("getProjects unexpected error: ") + describe(error));
     }
     co_return cachedProjectModels(cache_, translations_, workspaceId)
@@ -741,6 +815,7 @@ QCoro::Task<QList<ProjectModel>> DioShellRepository::fetchProjects(QString works
 QCoro::Task<std::optional<QString>>
 DioShellRepository::findWorkspaceIdForProject(QString projectId, std::optional<QString> workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     if (workspaceId && !workspaceId->isEmpty()) {
         projectWorkspaceIds_.insert(projectId, *workspaceId);
         co_return workspaceId;
@@ -748,6 +823,7 @@ DioShellRepository::findWorkspaceIdForProject(QString projectId, std::optional<Q
     if (projectWorkspaceIds_.contains(projectId))
         co_return projectWorkspaceIds_.value(projectId);
     const QList<QJsonObject> workspaces = co_await sessionWorkspaces();
+    alive.ensure();
     for (const QJsonObject &workspace : workspaces) {
         const QJsonValue id = workspace.value(QStringLiteral("id"));
         if (!id.isString() || id.toString().isEmpty())
@@ -767,11 +843,13 @@ DioShellRepository::findWorkspaceIdForProject(QString projectId, std::optional<Q
 QCoro::Task<QString> DioShellRepository::requireProjectWorkspace(QString projectId,
                                                                  std::optional<QString> workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     // A change that cannot be sent must fail, never look saved.
     if (projectId.trimmed().isEmpty())
         throw ApiException(translated("workspace.error_not_found"));
     const std::optional<QString> workspace =
         co_await findWorkspaceIdForProject(projectId, workspaceId);
+    alive.ensure();
     if (!workspace || workspace->isEmpty())
         throw ApiException(translated("workspace.error_not_found"));
     QString found = *workspace;
@@ -793,6 +871,7 @@ QCoro::Task<ProjectModel> DioShellRepository::createProject(QString workspaceId,
                                                             QString iconName,
                                                             std::optional<QColor> color)
 {
+    const Liveness::Guard alive = liveness_.guard();
     QJsonObject body{{QStringLiteral("name"), name.trimmed()},
                      {QStringLiteral("title"), name.trimmed()}};
     if (description && !description->trimmed().isEmpty())
@@ -806,13 +885,16 @@ QCoro::Task<ProjectModel> DioShellRepository::createProject(QString workspaceId,
     ProjectModel project;
     try {
         const ApiResponse response = co_await client_.post(Paths::projects(workspaceId), body);
+        alive.ensure();
         project = ProjectModel::fromJson(unwrapped(objectOf(response), "project"), translations_,
                                          workspaceId);
     } catch (const ApiError &error) {
+        alive.ensure();
         const QString message = mapErrorToMessage(error, translations_);
         note(QStringLiteral("createProject failed: ") + message);
         throw ApiException(message);
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("createProject error: ") + describe(error));
         throw;
     }
@@ -829,20 +911,25 @@ QCoro::Task<ProjectModel> DioShellRepository::createProject(QString workspaceId,
 QCoro::Task<ProjectModel> DioShellRepository::togglePinProject(QString projectId, bool pinned,
                                                                std::optional<QString> workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const QString found = co_await requireProjectWorkspace(projectId, workspaceId);
+    alive.ensure();
     const std::optional<QString> workspace = found;
     ProjectModel project;
     try {
         const QJsonObject body{{QStringLiteral("is_pinned"), pinned}};
         const ApiResponse response =
             co_await client_.patch(Paths::project(*workspace, projectId), body);
+        alive.ensure();
         project = ProjectModel::fromJson(unwrapped(objectOf(response), "project"), translations_,
                                          *workspace);
     } catch (const ApiError &error) {
+        alive.ensure();
         const QString message = mapErrorToMessage(error, translations_);
         note(QStringLiteral("togglePinProject error: ") + message);
         throw ApiException(message);
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("togglePinProject unexpected error: ") + describe(error));
         throw;
     }
@@ -856,7 +943,9 @@ QCoro::Task<ProjectModel> DioShellRepository::togglePinProject(QString projectId
 
 QCoro::Task<ProjectModel> DioShellRepository::updateProject(ProjectModel project, bool statusOnly)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const QString found = co_await requireProjectWorkspace(project.id, project.workspaceId);
+    alive.ensure();
     const std::optional<QString> workspace = found;
     QJsonObject body;
     if (statusOnly) {
@@ -877,13 +966,16 @@ QCoro::Task<ProjectModel> DioShellRepository::updateProject(ProjectModel project
     try {
         const ApiResponse response =
             co_await client_.patch(Paths::project(*workspace, project.id), body);
+        alive.ensure();
         saved = ProjectModel::fromJson(unwrapped(objectOf(response), "project"), translations_,
                                        *workspace);
     } catch (const ApiError &error) {
+        alive.ensure();
         const QString message = mapErrorToMessage(error, translations_);
         note(QStringLiteral("updateProject error: ") + message);
         throw ApiException(message);
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("updateProject unexpected error: ") + describe(error));
         throw;
     }
@@ -909,16 +1001,21 @@ QCoro::Task<ProjectModel> DioShellRepository::updateProject(ProjectModel project
 QCoro::Task<> DioShellRepository::deleteProject(QString projectId,
                                                 std::optional<QString> workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     // A project that cannot be deleted must not vanish from the screen as if it were.
     const QString found = co_await requireProjectWorkspace(projectId, workspaceId);
+    alive.ensure();
     const std::optional<QString> workspace = found;
     const QString path = Paths::project(*workspace, projectId);
     std::optional<ApiError> failure;
     try {
         co_await client_.del(path);
+        alive.ensure();
     } catch (const ApiError &error) {
+        alive.ensure();
         failure = error;
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("deleteProject unexpected error: ") + describe(error));
         throw;
     }
@@ -933,10 +1030,13 @@ QCoro::Task<> DioShellRepository::deleteProject(QString projectId,
             try {
                 const QJsonObject archive{{QStringLiteral("status"), QStringLiteral("archived")}};
                 co_await client_.patch(path, archive);
+                alive.ensure();
                 archived = true;
                 co_await client_.del(path);
+                alive.ensure();
                 deleted = true;
             } catch (const std::exception &error) {
+                alive.ensure();
                 note(QStringLiteral("auto-archive and retry delete error: ") + describe(error));
             }
         }
@@ -965,6 +1065,7 @@ QCoro::Task<> DioShellRepository::deleteProject(QString projectId,
 QCoro::Task<QList<UserLookupResult>>
 DioShellRepository::getProjectSelectableMembers(QString workspaceId, QString query)
 {
+    const Liveness::Guard alive = liveness_.guard();
     QList<UserLookupResult> people;
     try {
         const ApiResponse response =
@@ -973,9 +1074,11 @@ DioShellRepository::getProjectSelectableMembers(QString workspaceId, QString que
              objectsOf(objectOf(response).value(QStringLiteral("members"))))
             people.append(UserLookupResult::fromJson(entry));
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("getProjectSelectableMembers error: ") + describe(error));
         people.clear();
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("getProjectSelectableMembers unexpected error: ") + describe(error));
         people.clear();
     }
@@ -985,14 +1088,17 @@ DioShellRepository::getProjectSelectableMembers(QString workspaceId, QString que
 QCoro::Task<QList<ProjectFile>>
 DioShellRepository::getProjectFiles(QString projectId, std::optional<QString> workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const std::optional<QString> workspace =
         co_await findWorkspaceIdForProject(projectId, workspaceId);
+    alive.ensure();
     if (!workspace)
         co_return QList<ProjectFile>();
     std::exception_ptr failure;
     try {
         const ApiResponse response =
             co_await client_.get(Paths::projectFiles(*workspace, projectId));
+        alive.ensure();
         QList<ProjectFile> files;
         for (const QJsonObject &entry :
              objectsOf(objectOf(response).value(QStringLiteral("files"))))
@@ -1000,9 +1106,11 @@ DioShellRepository::getProjectFiles(QString projectId, std::optional<QString> wo
         projectFileLists_.insert(projectId, files);
         co_return files;
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("getProjectFiles error: ") + describe(error));
         failure = std::current_exception();
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("getProjectFiles unexpected error: ") + describe(error));
         failure = std::current_exception();
     }
@@ -1018,7 +1126,9 @@ DioShellRepository::uploadProjectFile(QString projectId, QString filePath, QStri
                                       std::shared_ptr<CancelToken> cancelToken,
                                       std::function<void(qint64 sent, qint64 total)> onProgress)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const QString found = co_await requireProjectWorkspace(projectId, workspaceId);
+    alive.ensure();
     const std::optional<QString> workspace = found;
     const QFileInfo source(filePath);
     if (!source.isFile() || !source.isReadable())
@@ -1035,8 +1145,10 @@ DioShellRepository::uploadProjectFile(QString projectId, QString filePath, QStri
     ProjectFile file;
     try {
         const ApiResponse response = co_await client_.send(request);
+        alive.ensure();
         file = ProjectFile::fromJson(unwrapped(objectOf(response), "file"));
     } catch (const ApiError &error) {
+        alive.ensure();
         if (error.status() == 402)
             throw ApiException(translated("workspace.storage_limit_exceeded"));
         throw ApiException(mapErrorToMessage(error, translations_));
@@ -1048,11 +1160,15 @@ DioShellRepository::uploadProjectFile(QString projectId, QString filePath, QStri
 QCoro::Task<> DioShellRepository::deleteProjectFile(QString projectId, QString fileId,
                                                     std::optional<QString> workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const QString found = co_await requireProjectWorkspace(projectId, workspaceId);
+    alive.ensure();
     const std::optional<QString> workspace = found;
     try {
         co_await client_.del(Paths::projectFile(*workspace, projectId, fileId));
+        alive.ensure();
     } catch (const ApiError &error) {
+        alive.ensure();
         throw ApiException(mapErrorToMessage(error, translations_));
     }
     if (projectFileLists_.contains(projectId))
@@ -1064,6 +1180,7 @@ QCoro::Task<> DioShellRepository::deleteProjectFile(QString projectId, QString f
 
 QCoro::Task<QList<AppProjectMember>> DioShellRepository::getProjectMembers(QString projectId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     if (!projectMemberLists_.value(projectId).isEmpty()) {
         QList<AppProjectMember> held = projectMemberLists_.value(projectId);
         // Job titles are the client's: one saved since the list was read shows all the same.
@@ -1072,13 +1189,16 @@ QCoro::Task<QList<AppProjectMember>> DioShellRepository::getProjectMembers(QStri
         co_return held;
     }
     const std::optional<QString> workspace = co_await findWorkspaceIdForProject(projectId, {});
+    alive.ensure();
     if (workspace) {
         try {
             const ApiResponse response =
                 co_await client_.get(Paths::projectMembers(*workspace, projectId));
+            alive.ensure();
             const QList<QJsonObject> entries =
                 objectsOf(objectOf(response).value(QStringLiteral("members")));
             const QJsonObject user = co_await currentUserJson();
+            alive.ensure();
             const QString userId = F::present(user, QStringLiteral("id"))
                                        ? textOf(user.value(QStringLiteral("id")))
                                        : QString();
@@ -1089,8 +1209,10 @@ QCoro::Task<QList<AppProjectMember>> DioShellRepository::getProjectMembers(QStri
             projectMemberLists_.insert(projectId, members);
             co_return members;
         } catch (const ApiError &error) {
+            alive.ensure();
             note(QStringLiteral("getProjectMembers error: ") + describe(error));
         } catch (const std::exception &error) {
+            alive.ensure();
             note(QStringLiteral("getProjectMembers unexpected error: ") + describe(error));
         }
     }
@@ -1103,18 +1225,22 @@ QCoro::Task<AppProjectMember> DioShellRepository::inviteProjectMember(QString pr
                                                                       QString jobTitle,
                                                                       AppProjectMemberRole role)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const QString typed = identifier.trimmed();
     const QString failed = QStringLiteral("Failed to invite member.");
     const std::optional<QString> workspace = co_await findWorkspaceIdForProject(projectId, {});
+    alive.ensure();
     if (!workspace)
         throw ApiException(failed);
     const ResolvedUser resolved = co_await resolveUser(typed, ResolveFor::project);
+    alive.ensure();
     // Access goes only to the person the user named exactly; a near match is someone else,
     // and the typed text itself (a phone or an address) must not reach the server or its log.
     if (!resolved.exact || resolved.id.isEmpty())
         throw ApiException(translated("common.user_not_found"));
     const QString userId = resolved.id;
     const QJsonObject user = co_await currentUserJson();
+    alive.ensure();
     const QString currentUserId = F::present(user, QStringLiteral("id"))
                                       ? textOf(user.value(QStringLiteral("id")))
                                       : QString();
@@ -1150,6 +1276,7 @@ QCoro::Task<AppProjectMember> DioShellRepository::inviteProjectMember(QString pr
                                {QStringLiteral("role"), projectRoleWireName(role)}};
         const ApiResponse response =
             co_await client_.post(Paths::projectMembers(*workspace, projectId), body);
+        alive.ensure();
         const QJsonObject answer = objectOf(response);
         QList<QJsonObject> entries;
         const QJsonValue list = answer.value(QStringLiteral("members"));
@@ -1167,11 +1294,13 @@ QCoro::Task<AppProjectMember> DioShellRepository::inviteProjectMember(QString pr
         // The held list no longer tells who is in the project: the next read asks again.
         projectMemberLists_.remove(projectId);
     } catch (const ApiError &error) {
+        alive.ensure();
         const QString message = mapErrorToMessage(error, translations_);
         throw ApiException(refusesUnknownUser(message, QStringLiteral("شناسه کاربر معتبر نیست"))
                                ? translated("common.user_not_found")
                                : message);
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("inviteProjectMember error: ") + describe(error));
         throw ApiException(failed);
     }
@@ -1182,8 +1311,10 @@ QCoro::Task<AppProjectMember> DioShellRepository::inviteProjectMember(QString pr
         try {
             const ApiResponse response =
                 co_await client_.get(Paths::projectMembers(*workspace, projectId));
+            alive.ensure();
             chosen = invitee(objectsOf(objectOf(response).value(QStringLiteral("members"))));
         } catch (const std::exception &error) {
+            alive.ensure();
             note(QStringLiteral("inviteProjectMember re-read error: ") + describe(error));
         }
     }
@@ -1224,12 +1355,15 @@ QCoro::Task<> DioShellRepository::updateProjectMember(QString projectId, QString
                                                       std::optional<AppProjectMemberRole> role,
                                                       std::optional<QString> jobTitle)
 {
+    const Liveness::Guard alive = liveness_.guard();
     // The server keeps roles only; a job title stays with the client's own copy, saved once the
     // role (if any) went through.
     if (role)
         co_await updateProjectMemberRole(projectId, memberId, *role);
+    alive.ensure();
     if (jobTitle && !jobTitle->trimmed().isEmpty()) {
         const QString workspace = co_await requireProjectWorkspace(projectId, std::nullopt);
+        alive.ensure();
         ProjectLocalStore(cache_).saveJobTitle(workspace, projectId, memberId, jobTitle);
     }
 }
@@ -1237,19 +1371,24 @@ QCoro::Task<> DioShellRepository::updateProjectMember(QString projectId, QString
 QCoro::Task<> DioShellRepository::updateProjectMemberRole(QString projectId, QString memberId,
                                                           AppProjectMemberRole role)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const QString failed = QStringLiteral("Failed to update member role.");
     const std::optional<QString> workspace = co_await findWorkspaceIdForProject(projectId, {});
+    alive.ensure();
     if (!workspace)
         throw ApiException(failed);
     try {
         const QJsonObject body{{QStringLiteral("role"), projectRoleWireName(role)}};
         co_await client_.patch(Paths::projectMemberRole(*workspace, projectId, memberId), body);
+        alive.ensure();
         projectMemberLists_.remove(projectId);
     } catch (const ApiError &error) {
+        alive.ensure();
         const QString message = mapErrorToMessage(error, translations_);
         note(QStringLiteral("updateProjectMemberRole error: ") + message);
         throw ApiException(message);
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("updateProjectMemberRole unexpected error: ") + describe(error));
         throw ApiException(failed);
     }
@@ -1257,19 +1396,24 @@ QCoro::Task<> DioShellRepository::updateProjectMemberRole(QString projectId, QSt
 
 QCoro::Task<> DioShellRepository::removeProjectMember(QString projectId, QString memberId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const QString failed = QStringLiteral("Failed to remove member.");
     const std::optional<QString> workspace = co_await findWorkspaceIdForProject(projectId, {});
+    alive.ensure();
     if (!workspace)
         throw ApiException(failed);
     try {
         co_await client_.del(Paths::projectMember(*workspace, projectId, memberId));
+        alive.ensure();
         projectMemberLists_.remove(projectId);
         ProjectLocalStore(cache_).saveJobTitle(*workspace, projectId, memberId, std::nullopt);
     } catch (const ApiError &error) {
+        alive.ensure();
         const QString message = mapErrorToMessage(error, translations_);
         note(QStringLiteral("removeProjectMember error: ") + message);
         throw ApiException(message);
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("removeProjectMember unexpected error: ") + describe(error));
         throw ApiException(failed);
     }
@@ -1287,6 +1431,7 @@ QCoro::Task<QString> DioShellRepository::resolveUserId(QString identifier, Resol
 QCoro::Task<DioShellRepository::ResolvedUser> DioShellRepository::resolveUser(QString identifier,
                                                                               ResolveFor variant)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const QString typed = identifier.trimmed();
     if (isUuid(typed))
         co_return ResolvedUser{typed, std::nullopt, true};
@@ -1297,6 +1442,7 @@ QCoro::Task<DioShellRepository::ResolvedUser> DioShellRepository::resolveUser(QS
     bool lookupFailed = false;
     try {
         const ApiResponse response = co_await client_.get(Paths::userLookup(typed));
+        alive.ensure();
         if (response.data.isObject()) {
             const QJsonObject person = unwrapped(response.data.toObject(), "user");
             const QString id = F::present(person, QStringLiteral("id"))
@@ -1313,6 +1459,7 @@ QCoro::Task<DioShellRepository::ResolvedUser> DioShellRepository::resolveUser(QS
             }
         }
     } catch (const std::exception &) {
+        alive.ensure();
         lookupFailed = true;
     }
     if (!lookupFailed)
@@ -1332,6 +1479,7 @@ QCoro::Task<DioShellRepository::ResolvedUser> DioShellRepository::resolveUser(QS
 
 QCoro::Task<QList<UserLookupResult>> DioShellRepository::searchUsers(QString query)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const QString trimmed = query.trimmed();
     QList<UserLookupResult> people;
     if (trimmed.size() < 2)
@@ -1342,10 +1490,12 @@ QCoro::Task<QList<UserLookupResult>> DioShellRepository::searchUsers(QString que
              objectsOf(objectOf(response).value(QStringLiteral("users"))))
             people.append(UserLookupResult::fromJson(entry));
     } catch (const ApiError &error) {
+        alive.ensure();
         if (error.type() != ApiErrorType::cancelled)
             note(QStringLiteral("searchUsers error: ") + describe(error));
         people.clear();
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("searchUsers unexpected error: ") + describe(error));
         people.clear();
     }
@@ -1354,12 +1504,15 @@ QCoro::Task<QList<UserLookupResult>> DioShellRepository::searchUsers(QString que
 
 QCoro::Task<UserProfile> DioShellRepository::getCurrentUser()
 {
+    const Liveness::Guard alive = liveness_.guard();
     const ProfileFlight running = runningProfileFetch_ ? runningProfileFetch_() : nullptr;
     if (running) {
         std::optional<UserProfile> joined;
         try {
             joined = co_await joinFlight(running);
+            alive.ensure();
         } catch (...) {
+            alive.ensure();
             // That fetch's failure is its caller's; this read goes on with its own.
         }
         if (joined) {
@@ -1382,7 +1535,8 @@ QCoro::Task<UserProfile> DioShellRepository::getCurrentUser()
     } catch (...) {
         error = std::current_exception();
     }
-    if (pendingCurrentUser_ == flight)
+    // The flight is its waiters' own: they hear the answer even when the repository went.
+    if (alive && pendingCurrentUser_ == flight)
         pendingCurrentUser_.reset();
     flight->land(result, error);
     if (error)
@@ -1393,9 +1547,12 @@ QCoro::Task<UserProfile> DioShellRepository::getCurrentUser()
 
 QCoro::Task<UserProfile> DioShellRepository::fetchCurrentUser()
 {
+    const Liveness::Guard alive = liveness_.guard();
     const std::optional<QString> token = co_await storage_.getAccessToken();
+    alive.ensure();
     if (!token || token->isEmpty()) {
         const std::optional<QJsonObject> cached = co_await storage_.loadCachedUser();
+        alive.ensure();
         if (!cached)
             throw ApiException(QStringLiteral("No authenticated user session found."));
         co_return AuthUser::fromJson(*cached).toUserProfile(translations_);
@@ -1408,6 +1565,7 @@ QCoro::Task<UserProfile> DioShellRepository::fetchCurrentUser()
     std::optional<AuthUser> fresh;
     try {
         const ApiResponse response = co_await client_.send(request);
+        alive.ensure();
         if (response.status == 200) {
             const QJsonObject answer = objectOf(response);
             const QJsonValue nested = answer.value(QStringLiteral("user"));
@@ -1419,18 +1577,22 @@ QCoro::Task<UserProfile> DioShellRepository::fetchCurrentUser()
             fresh = user;
         }
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("Fetching user profile error: ") + describe(error));
         if (lostConnection(error))
             connectivity_.markOffline(describe(error));
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("Fetching user profile unexpected error: ") + describe(error));
     }
     if (fresh) {
         co_await storage_.saveCachedUser(fresh->toJson());
+        alive.ensure();
         connectivity_.markOnline();
         co_return fresh->toUserProfile(translations_);
     }
     const std::optional<QJsonObject> cached = co_await storage_.loadCachedUser();
+    alive.ensure();
     if (cached) {
         try {
             co_return AuthUser::fromJson(*cached).toUserProfile(translations_);
@@ -1446,18 +1608,22 @@ QCoro::Task<UserProfile> DioShellRepository::fetchCurrentUser()
 QCoro::Task<WalletBalance> DioShellRepository::getWalletBalance(QString workspaceId,
                                                                 bool forceRefresh)
 {
+    const Liveness::Guard alive = liveness_.guard();
     if (!forceRefresh && walletBalances_.contains(workspaceId))
         co_return walletBalances_.value(workspaceId);
     QString failure;
     try {
         const ApiResponse response = co_await client_.get(Paths::walletBalance(workspaceId));
+        alive.ensure();
         const WalletBalance balance = WalletBalance::fromJson(objectOf(response));
         walletBalances_.insert(workspaceId, balance);
         co_return balance;
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("getWalletBalance error: ") + describe(error));
         failure = mapErrorToMessage(error, translations_);
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("getWalletBalance unexpected error: ") + describe(error));
         failure = mapErrorToMessage(error, translations_);
     }
@@ -1470,12 +1636,14 @@ QCoro::Task<WalletBalance> DioShellRepository::getWalletBalance(QString workspac
 QCoro::Task<QList<WalletTransaction>> DioShellRepository::getWalletHistory(QString workspaceId,
                                                                            bool forceRefresh)
 {
+    const Liveness::Guard alive = liveness_.guard();
     if (!forceRefresh && walletHistories_.contains(workspaceId)) {
         QList<WalletTransaction> held = walletHistories_.value(workspaceId);
         co_return held;
     }
     try {
         const ApiResponse response = co_await client_.get(Paths::walletHistory(workspaceId));
+        alive.ensure();
         QJsonValue rows;
         if (response.data.isObject()) {
             const QJsonObject answer = response.data.toObject();
@@ -1494,8 +1662,10 @@ QCoro::Task<QList<WalletTransaction>> DioShellRepository::getWalletHistory(QStri
         walletHistories_.insert(workspaceId, history);
         co_return history;
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("getWalletHistory error: ") + describe(error));
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("getWalletHistory unexpected error: ") + describe(error));
     }
     QList<WalletTransaction> held = walletHistories_.value(workspaceId);
@@ -1505,17 +1675,21 @@ QCoro::Task<QList<WalletTransaction>> DioShellRepository::getWalletHistory(QStri
 QCoro::Task<std::optional<LedgoraConnection>>
 DioShellRepository::getLedgoraConnection(QString workspaceId, bool forceRefresh)
 {
+    const Liveness::Guard alive = liveness_.guard();
     if (!forceRefresh && ledgoraConnections_.contains(workspaceId))
         co_return ledgoraConnections_.value(workspaceId);
     std::optional<LedgoraConnection> connection;
     try {
         const ApiResponse response = co_await client_.get(Paths::ledgoraConnection(workspaceId));
+        alive.ensure();
         if (response.data.isObject())
             connection = LedgoraConnection::fromJson(response.data.toObject());
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("getLedgoraConnection error: ") + describe(error));
         connection.reset();
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("getLedgoraConnection unexpected error: ") + describe(error));
         connection.reset();
     }
@@ -1525,11 +1699,14 @@ DioShellRepository::getLedgoraConnection(QString workspaceId, bool forceRefresh)
 
 QCoro::Task<WalletCharge> DioShellRepository::createWalletCharge(QString workspaceId, qint64 amount)
 {
+    const Liveness::Guard alive = liveness_.guard();
     ApiResponse response;
     try {
         const QJsonObject body{{QStringLiteral("amount"), amount}};
         response = co_await client_.post(Paths::walletCharge(workspaceId), body);
+        alive.ensure();
     } catch (const ApiError &error) {
+        alive.ensure();
         throw ApiException(mapErrorToMessage(error, translations_));
     }
     walletBalances_.remove(workspaceId);
@@ -1540,13 +1717,16 @@ QCoro::Task<WalletCharge> DioShellRepository::createWalletCharge(QString workspa
 QCoro::Task<WalletCharge> DioShellRepository::verifyWalletCharge(QString chargeId,
                                                                  QString workspaceId)
 {
+    const Liveness::Guard alive = liveness_.guard();
     std::optional<WalletCharge> charge;
     if (!workspaceId.isEmpty()) {
         try {
             const ApiResponse response =
                 co_await client_.get(Paths::walletChargeInvoice(workspaceId, chargeId));
+            alive.ensure();
             charge = WalletCharge::fromJson(objectOf(response));
         } catch (const std::exception &) {
+            alive.ensure();
             // The older, workspace-free address answers for the same charge.
         }
     }
@@ -1554,7 +1734,9 @@ QCoro::Task<WalletCharge> DioShellRepository::verifyWalletCharge(QString chargeI
         ApiResponse response;
         try {
             response = co_await client_.get(Paths::walletChargeInvoiceRelative(chargeId));
+            alive.ensure();
         } catch (const ApiError &error) {
+            alive.ensure();
             throw ApiException(mapErrorToMessage(error, translations_));
         }
         charge = WalletCharge::fromJson(objectOf(response));
@@ -1569,12 +1751,14 @@ QCoro::Task<WalletCharge> DioShellRepository::verifyWalletCharge(QString chargeI
 
 QCoro::Task<QList<BillingPlan>> DioShellRepository::getBillingPlans(bool forceRefresh)
 {
+    const Liveness::Guard alive = liveness_.guard();
     if (!forceRefresh && billingPlans_ && !billingPlans_->isEmpty()) {
         QList<BillingPlan> held = *billingPlans_;
         co_return held;
     }
     try {
         const ApiResponse response = co_await client_.get(QLatin1String(Paths::kBillingPlans));
+        alive.ensure();
         QJsonValue entries;
         if (response.data.isObject()) {
             const QJsonValue plans = response.data.toObject().value(QStringLiteral("plans"));
@@ -1592,8 +1776,10 @@ QCoro::Task<QList<BillingPlan>> DioShellRepository::getBillingPlans(bool forceRe
         QList<BillingPlan> result = billingPlans_.value_or(QList<BillingPlan>());
         co_return result;
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("getBillingPlans error: ") + describe(error));
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("getBillingPlans unexpected error: ") + describe(error));
     }
     QList<BillingPlan> held = billingPlans_.value_or(QList<BillingPlan>());
@@ -1603,19 +1789,23 @@ QCoro::Task<QList<BillingPlan>> DioShellRepository::getBillingPlans(bool forceRe
 QCoro::Task<WorkspacePlanInfo> DioShellRepository::getWorkspaceMyPlan(QString workspaceId,
                                                                       bool forceRefresh)
 {
+    const Liveness::Guard alive = liveness_.guard();
     if (!forceRefresh && workspacePlans_.contains(workspaceId))
         co_return workspacePlans_.value(workspaceId);
     QString failure;
     try {
         const ApiResponse response = co_await client_.get(Paths::myPlan(workspaceId));
+        alive.ensure();
         const WorkspacePlanInfo plan = WorkspacePlanInfo::fromJson(
             objectOf(response), translated("workspace.plans_tab.base_tier_title"));
         workspacePlans_.insert(workspaceId, plan);
         co_return plan;
     } catch (const ApiError &error) {
+        alive.ensure();
         note(QStringLiteral("getWorkspaceMyPlan error: ") + describe(error));
         failure = mapErrorToMessage(error, translations_);
     } catch (const std::exception &error) {
+        alive.ensure();
         note(QStringLiteral("getWorkspaceMyPlan unexpected error: ") + describe(error));
         failure = mapErrorToMessage(error, translations_);
     }
@@ -1627,10 +1817,13 @@ QCoro::Task<WorkspacePlanInfo> DioShellRepository::getWorkspaceMyPlan(QString wo
 
 QCoro::Task<> DioShellRepository::subscribeToPlan(QString workspaceId, QString planCode)
 {
+    const Liveness::Guard alive = liveness_.guard();
     try {
         const QJsonObject body{{QStringLiteral("plan_code"), planCode}};
         co_await client_.post(Paths::subscribe(workspaceId), body);
+        alive.ensure();
     } catch (const ApiError &error) {
+        alive.ensure();
         throw ApiException(mapErrorToMessage(error, translations_));
     }
     workspacePlans_.remove(workspaceId);

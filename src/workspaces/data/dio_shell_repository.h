@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/liveness.h"
 #include "core/network/request_flight.h"
 #include "shell_repository.h"
 
@@ -172,6 +173,9 @@ private:
     std::shared_ptr<RequestFlight<QList<WorkspaceModel>>> pendingWorkspaces_;
     QHash<QString, QString> projectWorkspaceIds_;
     QHash<QString, std::shared_ptr<RequestFlight<QList<ProjectModel>>>> pendingProjectLoads_;
+    // The window owns the repository and may close while a request is out; declared last, so
+    // that it ends before the members it guards.
+    Liveness liveness_;
 };
 
 } // namespace vesk

@@ -10,6 +10,7 @@
 #include "core/storage/secure_storage_service.h"
 #include "support/json_text.h"
 #include "support/recording_logger.h"
+#include "support/scribbled.h"
 #include "support/temp_home.h"
 
 #include <QCoro/QCoroTimer>
@@ -362,6 +363,53 @@ TEST_F(SignInTest, LogoutOutlivesItsRepository)
     runTask(std::move(pending));
     EXPECT_FALSE(runTask(slowStorage.getRefreshToken()).has_value());
     EXPECT_EQ(server.callCount(QStringLiteral("auth/mobile/logout/")), 0);
+}
+
+// A window closed while one of its sign-in requests is out: the late answer, success or
+// refusal, reaches nothing of the gone repository and writes no session or user; the caller
+// hears that the repository went.
+TEST_F(SignInTest, AnswersAfterTheWindowClosedWriteNothing)
+{
+    const QByteArray session =
+        R"({"access_token":"late-access","refresh_token":"late-refresh","user":{"id":"u"}})";
+    struct Case
+    {
+        const char *name;
+        QString path;
+        dev::ScriptedReply reply;
+        std::function<QCoro::Task<>(DioAuthRepository &)> call;
+    };
+    const Case cases[] = {
+        {"a refused code request",
+         QStringLiteral("auth/request-otp/"),
+         {.status = 500, .body = "{}", .delayMs = 200},
+         [](DioAuthRepository &r) -> QCoro::Task<> {
+             co_await r.requestOtp(QString::fromLatin1(dev::DevServer::kDemoPhone));
+         }},
+        {"a verified code",
+         QStringLiteral("auth/mobile/verify-otp/"),
+         {.status = 200, .body = session, .delayMs = 200},
+         [](DioAuthRepository &r) -> QCoro::Task<> {
+             co_await r.verifyOtp(QStringLiteral("c"), QStringLiteral("123456"),
+                                  QString::fromLatin1(dev::DevServer::kDemoPhone));
+         }},
+        {"a saved profile",
+         QStringLiteral("auth/profile/"),
+         {.status = 200, .body = R"({"id":"u","first_name":"Late"})", .delayMs = 200},
+         [](DioAuthRepository &r) -> QCoro::Task<> {
+             co_await r.updateProfile(ProfileUpdate{.firstName = QStringLiteral("Late")});
+         }},
+    };
+    for (const Case &c : cases) {
+        Scribbled<DioAuthRepository> closing(*client, storage, cache, *connectivity, translations);
+        server.script(c.path, c.reply);
+        QCoro::Task<> pending = c.call(*closing);
+        closing.reset();
+        EXPECT_THROW(runTask(std::move(pending)), ObjectGone) << c.name;
+        EXPECT_EQ(server.callCount(c.path), 1) << c.name;
+        EXPECT_FALSE(runTask(storage.getAccessToken()).has_value()) << c.name;
+        EXPECT_FALSE(storage.cachedUser().has_value()) << c.name;
+    }
 }
 
 TEST_F(SignInTest, NewUserCompletesTheProfileAndTheCachedUserFollows)

@@ -4,6 +4,7 @@
 // changes the server refused.
 
 #include "../data/task_repository_fixture.h"
+#include "support/scribbled.h"
 
 #include "tasks/create/create_task_dialog_state.h"
 #include "tasks/create/task_creation_shell_access.h"
@@ -309,6 +310,36 @@ TEST_F(CreateTaskDialogTest, DialogClosedDuringTheCreateStillCompletesTheTask)
     EXPECT_EQ(closing.size(), 0);
     EXPECT_TRUE(toasts.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// A window closed while the server creates the task takes its shell, its form and the dialog
+// with it: the follow-up still adds the checklist in the workspace the task was made in, and
+// reads nothing of what the window owned.
+TEST_F(CreateTaskDialogTest, WindowClosedDuringTheCreateLeavesItsShellAlone)
+{
+    Scribbled<FakeCreationShell> windowShell;
+    auto windowForm = std::make_unique<TaskCreationViewModel>(
+        TaskCreationServices{*flaky, translations, *windowShell, logger, nullptr});
+    auto windowDialog = std::make_unique<CreateTaskDialogState>(
+        CreateTaskDialogServices{.form = *windowForm,
+                                 .repository = *flaky,
+                                 .shell = *windowShell,
+                                 .translations = translations});
+    windowForm->build();
+    runTask(windowForm->loadMetadata());
+    windowForm->setTitle(QStringLiteral("Launch page"));
+    windowDialog->addChecklistItem(QStringLiteral("Draft copy"));
+    server->script(QStringLiteral("tasks/items/"), {.delayMs = 300, .passThrough = true});
+
+    QCoro::Task<std::optional<TaskItem>> running = windowDialog->submitTask();
+    windowDialog->markClosed();
+    windowDialog.reset();
+    windowForm.reset();
+    windowShell.reset();
+    const std::optional<TaskItem> task = runTask(std::move(running));
+
+    ASSERT_TRUE(task);
+    EXPECT_EQ(taskOnServer(task->id).value(QStringLiteral("checklist")).toArray().size(), 1);
 }
 
 TEST_F(CreateTaskDialogTest, PastReminderIsStoredNotScheduledAndTheCreateSucceeds)

@@ -60,10 +60,11 @@ protected:
         TaskRepositoryTest::TearDown();
     }
 
-    TaskDetailScreenServices screens()
+    TaskDetailScreenServices screens() { return screens(*notifier); }
+    TaskDetailScreenServices screens(TaskDetailNotifier &over)
     {
         return TaskDetailScreenServices{
-            .notifier = *notifier,
+            .notifier = over,
             .shell = shell,
             .localCache = cache,
             .repository = *repository,

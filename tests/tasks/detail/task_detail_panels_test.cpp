@@ -5,6 +5,7 @@
 #include "task_detail_fixture.h"
 
 #include "chat/screens/thread/chat_message_list_model.h"
+#include "support/scribbled.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -115,6 +116,53 @@ TEST_F(TaskDetailPanelsTest, ChecklistOnlySaveSendsNoTaskUpdate)
     EXPECT_GE(server->callCount(taskPath()), 1);
     EXPECT_FALSE(side().editing());
     EXPECT_EQ(toasts.last(), translated("tasks.task_updated"));
+}
+
+// A window closed during a save takes the dialog and the notifier with it: what is already on
+// its way finishes, and nothing the window owned is used when the answer comes.
+TEST_F(TaskDetailPanelsTest, WindowClosedDuringASaveUsesNothingOfIt)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> edit;
+        QString held;
+    };
+    const Case cases[] = {
+        {"a checklist tick, then the reload",
+         [&] { side().toggleChecklistItem(QStringLiteral("ck-2")); },
+         QStringLiteral("tasks/checklist/ck-2/")},
+        {"a task update, then the list move",
+         [&] {
+             side().setTitleText(QStringLiteral("New title"));
+             side().setColumn(QString::fromLatin1(dev::TaskStore::kDoingColumnId));
+         },
+         taskPath()},
+    };
+    for (const Case &c : cases) {
+        Scribbled<TaskDetailNotifier> windowNotifier(
+            TaskDetailServices{*repository, taskCache, cache, translations, shell, logger});
+        TaskDetailScreenServices services = screens(*windowNotifier);
+        dialog = std::make_unique<TaskDetailDialogModel>(services, designTask(), std::nullopt);
+        dialog->start();
+        ASSERT_TRUE(waitUntil([&] {
+            return windowNotifier->state().task && !windowNotifier->state().isLoading &&
+                   !windowNotifier->state().columns.isEmpty();
+        }));
+        side().startEditing();
+        c.edit();
+        server->resetCounters();
+        server->script(c.held, {.delayMs = 300, .passThrough = true});
+
+        QCoro::Task<> saving = side().saveNow();
+        dialog.reset();
+        windowNotifier.reset();
+        runTask(std::move(saving));
+
+        EXPECT_EQ(server->callCount(c.held), 1) << c.name;
+        EXPECT_TRUE(sentWith("GET").filter(taskPath()).isEmpty()) << c.name;
+        EXPECT_EQ(server->callCount(taskPath() + QStringLiteral("move/")), 0) << c.name;
+    }
 }
 
 TEST_F(TaskDetailPanelsTest, SaveSendsEditsAClearedDueDateAndMovesTheList)

@@ -6,8 +6,10 @@
 #include "ui_kit/overlays/app_delete_confirmation.h"
 #include "ui_kit/overlays/app_dialogs.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
+#include "ui_kit/overlays/app_pickers.h"
 #include "ui_kit/overlays/app_toasts.h"
 
+#include <QJSEngine>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
@@ -69,6 +71,42 @@ TEST_F(OverlayRegistryTest, ADestroyedPopUpLeavesTheSet)
     popup.reset();
     EXPECT_EQ(registry.count(), 0);
     registry.dismissOtherOverlays(nullptr); // nothing left to call into
+}
+
+// A pop-up opened and closed over and over is watched once while it is open and not at all
+// after: the registry leaves no connection behind on it.
+TEST_F(OverlayRegistryTest, UnregisteringEndsTheWatchOfThePopUp)
+{
+    struct Watched : QObject
+    {
+        int watches() const { return receivers(SIGNAL(destroyed(QObject *))); }
+    };
+    Watched popup;
+    const int before = popup.watches();
+    for (int round = 0; round < 20; ++round) {
+        registry.registerOverlay(&popup, [] {});
+        EXPECT_EQ(popup.watches(), before + 1) << round;
+        registry.unregisterOverlay(&popup);
+    }
+    EXPECT_EQ(popup.watches(), before);
+    registry.registerOverlay(&popup, [] {});
+    registry.clear();
+    EXPECT_EQ(popup.watches(), before);
+}
+
+// A picker asked for where no engine (or no dialogs set) can show it answers with a cancel,
+// so that a caller awaiting the answer goes on.
+TEST(Pickers, WithoutAnEngineTheCallerHearsACancel)
+{
+    QJSEngine js;
+    const QJSValue record = js.evaluate(
+        QStringLiteral("(function (value) { heard.push(value === null); })"));
+    js.globalObject().setProperty(QStringLiteral("heard"), js.newArray());
+    AppPickers pickers;
+    pickers.showAppTimePicker(nullptr, 9, 30, record);
+    pickers.showAppDatePicker(nullptr, {}, {}, {}, {}, {}, 0, record);
+    EXPECT_EQ(js.globalObject().property(QStringLiteral("heard")).toVariant().toList(),
+              QVariantList({true, true}));
 }
 
 TEST(UniqueDialogs, AnIdentifierIsHeldOnceUntilReleased)

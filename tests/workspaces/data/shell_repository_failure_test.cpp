@@ -5,6 +5,9 @@
 
 #include "shell_repository_fixture.h"
 
+#include "support/scribbled.h"
+#include "workspaces/data/shell_api_paths.h"
+
 #include <QFile>
 
 #include <functional>
@@ -276,6 +279,44 @@ TEST_F(ShellRepositoryTest, AnswersOfTheWrongShapeAreTheOtherKindOfFailure)
                   .message,
               "Failed to invite member.");
     EXPECT_EQ(linesOf("inviteProjectMember error: ").size(), 1);
+}
+
+// A window closed while its repository's request is out: the answer, good or refused, reaches
+// nothing of the gone repository, writes no copy of its own, and the caller hears it went.
+TEST_F(ShellRepositoryTest, AnswersAfterTheWindowClosedReachNothingOfIt)
+{
+    namespace Paths = ShellApiPaths;
+    const QString w = own();
+    const dev::ScriptedReply late{.delayMs = 200, .passThrough = true};
+    const dev::ScriptedReply refused{.status = 500, .body = R"({"error": "boom"})", .delayMs = 200};
+    struct Case
+    {
+        const char *name;
+        QString path;
+        dev::ScriptedReply reply;
+        std::function<QCoro::Task<>(DioShellRepository &)> call;
+    };
+    const Case cases[] = {
+        {"the workspace list", QString::fromLatin1(Paths::kBusinesses), late,
+         [](DioShellRepository &r) -> QCoro::Task<> { co_await r.getWorkspaces(); }},
+        {"a workspace refused", Paths::business(w), refused,
+         [w](DioShellRepository &r) -> QCoro::Task<> { co_await r.getWorkspaceDetail(w, true); }},
+        {"its members refused", Paths::businessMembers(w), refused,
+         [w](DioShellRepository &r) -> QCoro::Task<> { co_await r.getWorkspaceMembers(w); }},
+        {"its projects", Paths::projects(w), late,
+         [w](DioShellRepository &r) -> QCoro::Task<> { co_await r.getProjects(w); }},
+    };
+    for (const Case &c : cases) {
+        Scribbled<DioShellRepository> closing(*client, storage, cache, *connectivity, translations,
+                                              logger);
+        server->script(c.path, c.reply);
+        QCoro::Task<> pending = c.call(*closing);
+        closing.reset();
+        EXPECT_THROW(runTask(std::move(pending)), ObjectGone) << c.name;
+        EXPECT_EQ(server->callCount(c.path), 1) << c.name;
+        server->resetCounters();
+    }
+    EXPECT_FALSE(runTask(storage.loadCachedWorkspaces()).has_value());
 }
 
 TEST_F(ShellRepositoryTest, TheServerGoingAwayLeavesWhatWasReadAndFailsChanges)

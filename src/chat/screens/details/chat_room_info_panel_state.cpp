@@ -661,12 +661,32 @@ void ChatRoomInfoPanelState::removeMemberById(const QString &memberId)
         removeMember(*member);
 }
 
+void ChatRoomInfoPanelState::keepWith(QObject *dialog)
+{
+    if (!dialog)
+        release();
+    else
+        connect(dialog, &QObject::destroyed, this, &ChatRoomInfoPanelState::release);
+}
+
+void ChatRoomInfoPanelState::release()
+{
+    close();
+    released_ = true;
+    if (!leaving_)
+        deleteLater();
+}
+
 void ChatRoomInfoPanelState::leaveOrDeleteRoom()
 {
+    leaving_ = true;
     [](QPointer<ChatRoomInfoPanelState> self) -> QCoro::Task<> {
         const bool agreed = co_await self->leaveOrDelete();
         if (!self)
             co_return;
+        self->leaving_ = false;
+        if (self->released_)
+            self->deleteLater();
         if (agreed) {
             Q_EMIT self->left();
             co_return;

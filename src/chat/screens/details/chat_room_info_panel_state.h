@@ -134,6 +134,11 @@ public:
     // After the confirmation; `left` follows once the server agreed.
     Q_INVOKABLE void leaveOrDeleteRoom();
     Q_INVOKABLE void closePanel() { close(); }
+    // The state goes once its dialog has gone (its views read the state until then), or at
+    // once when no dialog opened; a leave it started is answered first, so that a refusal is
+    // still told.
+    Q_INVOKABLE void keepWith(QObject *dialog);
+    void release();
     // Loads the members and, for groups and channels, the links then the requests.
     QCoro::Task<> open();
     void close() { closed_ = true; }
@@ -228,6 +233,8 @@ private:
     QList<ChatInviteLinkModel> inviteLinks_;
     QList<ChatJoinRequestModel> joinRequests_;
     bool closed_ = false;
+    bool leaving_ = false;
+    bool released_ = false;
 };
 
 } // namespace vesk

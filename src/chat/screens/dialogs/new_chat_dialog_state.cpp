@@ -323,4 +323,18 @@ void NewChatDialogState::close()
     closed_ = true;
 }
 
+void NewChatDialogState::keepWith(QObject *dialog)
+{
+    if (!dialog)
+        release();
+    else
+        connect(dialog, &QObject::destroyed, this, &NewChatDialogState::release);
+}
+
+void NewChatDialogState::release()
+{
+    close();
+    deleteLater();
+}
+
 } // namespace vesk

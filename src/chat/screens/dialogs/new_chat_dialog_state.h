@@ -116,6 +116,10 @@ public:
     // Escape and a click beside the dialog close it only with nothing entered.
     bool mayDismiss() const;
     Q_INVOKABLE void close();
+    // The state goes once its dialog has gone (its views read the state until then), or at
+    // once when no dialog opened.
+    Q_INVOKABLE void keepWith(QObject *dialog);
+    void release();
 
 Q_SIGNALS:
     void changed();

@@ -18,6 +18,8 @@ ChatAiAttachmentLoader::ChatAiAttachmentLoader(ApiClient &client, QString backen
 QCoro::Task<QList<ChatAiAttachment>>
 ChatAiAttachmentLoader::load(QList<ChatAttachmentModel> attachments)
 {
+    // The loader is the window's; the files are read on only while it is there.
+    const Liveness::Guard alive = liveness_.guard();
     QList<ChatAiAttachment> loaded;
     for (const ChatAttachmentModel &attachment : std::as_const(attachments)) {
         const QString extension = fileExtension(attachment.fileName);
@@ -50,6 +52,7 @@ ChatAiAttachmentLoader::load(QList<ChatAttachmentModel> attachments)
                 throw std::runtime_error("Attachment too large");
             throw;
         }
+        alive.ensure();
         if (bytes.size() > maxBytes_)
             throw std::runtime_error("Attachment too large");
         if (bytes.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "ai/data/ai_prompt_attachment.h"
 #include "chat/data/chat_attachment_model.h"
+#include "core/app/liveness.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -46,6 +47,7 @@ private:
     ApiClient &client_;
     QString backendAddress_;
     qint64 maxBytes_;
+    Liveness liveness_;
 };
 
 } // namespace vesk

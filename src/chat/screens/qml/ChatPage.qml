@@ -94,22 +94,29 @@ Item {
             root.composerHeight = height;
     }
 
+    // Each state lives as long as its dialog; none is made while the dialog is already open.
     function openNewChat() {
+        if (AppDialogs.isOpen("new_chat_dialog"))
+            return;
         const state = root.screens.newNewChatDialog(root, root.screens.suggestedPeerId());
-        AppDialogs.showUniqueDialog(newChatComponent, root, "new_chat_dialog", true, {
+        const dialog = AppDialogs.showUniqueDialog(newChatComponent, root, "new_chat_dialog", true, {
                 "dialogState": state
             });
+        state.keepWith(dialog);
     }
 
     function openRoomDetails(roomId) {
+        if (AppDialogs.isOpen("chat_room_details_dialog"))
+            return;
         const state = root.screens.newRoomDetails(root, roomId);
+        if (!state)
+            return;
         // The dialog closes before the leave is answered: a refusal is told here.
-        if (state)
-            state.leaveFailed.connect(text => AppToasts.showError(text));
-        if (state)
-            AppDialogs.showUniqueDialog(detailsComponent, root, "chat_room_details_dialog", true, {
-                    "panelState": state
-                });
+        state.leaveFailed.connect(text => AppToasts.showError(text));
+        const dialog = AppDialogs.showUniqueDialog(detailsComponent, root, "chat_room_details_dialog", true, {
+                "panelState": state
+            });
+        state.keepWith(dialog);
     }
 
     // A message's context menu at the pointer (the list state lets one opening of a click

@@ -74,10 +74,7 @@ ChatMessageListModel::ChatMessageListModel(QObject *parent)
     });
 }
 
-ChatMessageListModel::~ChatMessageListModel()
-{
-    *alive_ = false;
-}
+ChatMessageListModel::~ChatMessageListModel() = default;
 
 int ChatMessageListModel::rowCount(const QModelIndex &parent) const
 {
@@ -556,7 +553,7 @@ QCoro::Task<> ChatMessageListModel::jumpTo(QString id)
 {
     const int generation = ++jumpGeneration_;
     const QString thread = threadKey_;
-    const std::shared_ptr<bool> alive = alive_;
+    const Liveness::Guard alive = liveness_.guard();
     const auto present = [this, &id] {
         return std::any_of(messages_.cbegin(), messages_.cend(),
                            [&id](const ChatMessageModel &m) { return m.id == id; });
@@ -565,10 +562,10 @@ QCoro::Task<> ChatMessageListModel::jumpTo(QString id)
         for (int page = 0; page < kMaxJumpPages && !present(); ++page) {
             const qsizetype before = messages_.size();
             co_await loadOlder_();
-            if (!*alive || !isJumpCurrent(generation, thread))
+            if (!alive || !isJumpCurrent(generation, thread))
                 co_return;
             co_await frameWait_();
-            if (!*alive || !isJumpCurrent(generation, thread))
+            if (!alive || !isJumpCurrent(generation, thread))
                 co_return;
             if (messages_.size() == before)
                 break;

@@ -3,6 +3,7 @@
 #include "chat/data/chat_message_model.h"
 #include "chat_bubble_layout.h"
 #include "chat_message_list_rules.h"
+#include "core/app/liveness.h"
 
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>
@@ -219,7 +220,7 @@ private:
     QTimer highlightTimer_;
     std::function<QCoro::Task<>()> loadOlder_;
     std::function<QCoro::Task<>()> frameWait_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Liveness liveness_;
 };
 
 } // namespace vesk
