@@ -144,6 +144,21 @@ TEST(AiRecords, MessageRolesAndSenders)
     EXPECT_EQ(m.senderId, QStringLiteral("4"));
     EXPECT_EQ(m.senderName, QStringLiteral("F"));
     EXPECT_EQ(m.senderAvatar, QStringLiteral("/a.png"));
+
+    // Identifiers that arrive as numbers read as their number text, also beyond the 64-bit
+    // range, where the whole-number check used to cast first (undefined behaviour).
+    const struct
+    {
+        const char *json;
+        const char *id;
+    } ids[] = {
+        {R"({"id": 812, "user": {"id": 1e300}})", "812"},
+        {R"({"id": 9223372036854775808, "user": {"id": -1e19}})", "9.22337e+18"},
+        {R"({"id": 2.5})", "2.5"},
+    };
+    for (const auto &row : ids)
+        EXPECT_EQ(AiMessage::fromJson(parse(row.json)).id, QString::fromLatin1(row.id)) << row.json;
+    EXPECT_EQ(AiMessage::fromJson(parse(ids[0].json)).senderId, QStringLiteral("1e+300"));
 }
 
 TEST(AiRecords, ModelsNamesAndProviders)
