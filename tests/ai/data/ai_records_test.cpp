@@ -151,14 +151,16 @@ TEST(AiRecords, MessageRolesAndSenders)
     {
         const char *json;
         const char *id;
-    } ids[] = {
-        {R"({"id": 812, "user": {"id": 1e300}})", "812"},
-        {R"({"id": 9223372036854775808, "user": {"id": -1e19}})", "9.22337e+18"},
-        {R"({"id": 2.5})", "2.5"},
+    } senders[] = {
+        {R"({"user": {"id": 812}})", "812"},
+        {R"({"user": {"id": 1e300}})", "1e+300"},
+        {R"({"user": {"id": 9223372036854775808}})", "9.22337e+18"},
+        {R"({"user": {"id": -1e19}})", "-1e+19"},
+        {R"({"user": {"id": 2.5}})", "2.5"},
     };
-    for (const auto &row : ids)
-        EXPECT_EQ(AiMessage::fromJson(parse(row.json)).id, QString::fromLatin1(row.id)) << row.json;
-    EXPECT_EQ(AiMessage::fromJson(parse(ids[0].json)).senderId, QStringLiteral("1e+300"));
+    for (const auto &row : senders)
+        EXPECT_EQ(AiMessage::fromJson(parse(row.json)).senderId, QString::fromLatin1(row.id))
+            << row.json;
 }
 
 TEST(AiRecords, ModelsNamesAndProviders)
