@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QInputMethodEvent>
 #include <QQuickItem>
 #include <QSet>
 #include <QTimer>
@@ -99,15 +98,6 @@ QString textsNamed(QQuickItem *root, const QString &name)
         pending.append(item->childItems());
     }
     return all;
-}
-
-// Text put into the field as a keyboard's input method commits it.
-void commitText(QQuickItem *field, const QString &text)
-{
-    field->forceActiveFocus();
-    QInputMethodEvent typed;
-    typed.setCommitString(text);
-    QCoreApplication::sendEvent(field, &typed);
 }
 
 // Whether an explicit override or embedding in the text can reach past it: none there, or the
@@ -188,10 +178,12 @@ protected:
         return page;
     }
 
-    // Asks the prompt from the AI start page and waits for its answer to end. Gives the chat
-    // view model of the conversation page.
-    static QObject *ask(RunningClient &client, const QString &prompt, StallWatch &watch)
+    // Asks the prompt from the AI start page and waits for its answer to end: the GUI thread
+    // keeps answering while it streams, the stop button goes and the question stays. Gives the
+    // answer's bubble.
+    static QQuickItem *askUntilTheAnswerEnds(RunningClient &client, const QString &prompt)
     {
+        StallWatch watch;
         QQuickItem *scene = client.scene();
         client.go(QStringLiteral("/ai"));
         QQuickItem *start = nullptr;
@@ -205,7 +197,7 @@ protected:
         EXPECT_TRUE(field && history);
         if (!field || !history)
             return nullptr;
-        commitText(field, prompt);
+        client.type(field, prompt);
         EXPECT_TRUE(
             waitUntil([&] { return history->property("promptText").toString() == prompt; }));
         spin(300ms);
@@ -224,7 +216,13 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return !chat->property("isGenerating").toBool(); }, 90s))
             << "the answer never ended";
         spin(1500ms);
-        return chat;
+        EXPECT_LE(watch.stop(), kMaxStallMs) << "streaming the answer";
+        EXPECT_EQ(visibleNamed(scene, "aiStopIcon"), nullptr) << "the stop button stayed";
+        EXPECT_FALSE(allVisible(scene, QStringLiteral("userBubble")).isEmpty())
+            << "the question went";
+        const QList<QQuickItem *> bubbles = allVisible(scene, QStringLiteral("assistantBubble"));
+        EXPECT_FALSE(bubbles.isEmpty());
+        return bubbles.isEmpty() ? nullptr : bubbles.last();
     }
 
     void shot(RunningClient &client, const QString &name)
@@ -330,20 +328,13 @@ TEST_F(HostileContentTest, DeeplyNestedAnswerShowsItsTextAndEnds)
 {
     RunningClient client(entry);
     client.signInAsDemo();
-    QQuickItem *scene = client.scene();
-    StallWatch watch;
-    QObject *chat = ask(client, s(Hostile::kNestedPrompt), watch);
-    ASSERT_NE(chat, nullptr);
-    EXPECT_LE(watch.stop(), kMaxStallMs) << "streaming the nested answer";
-    EXPECT_EQ(visibleNamed(scene, "aiStopIcon"), nullptr) << "the stop button stayed";
-    const QList<QQuickItem *> bubbles = allVisible(scene, QStringLiteral("assistantBubble"));
-    ASSERT_FALSE(bubbles.isEmpty());
-    const QString shown = textsNamed(bubbles.last(), QStringLiteral("markdownText"));
+    QQuickItem *answer = askUntilTheAnswerEnds(client, s(Hostile::kNestedPrompt));
+    ASSERT_NE(answer, nullptr);
+    const QString shown = textsNamed(answer, QStringLiteral("markdownText"));
     for (const char *text : {Hostile::kNestedBefore, Hostile::kNestedListText,
                              Hostile::kNestedQuoteText, Hostile::kNestedAfter})
         EXPECT_TRUE(shown.contains(s(text)))
             << text << " not in the answer: " << qPrintable(shown.left(300));
-    EXPECT_FALSE(allVisible(scene, QStringLiteral("userBubble")).isEmpty()) << "the question went";
     ASSERT_NO_FATAL_FAILURE(expectStillUp(client, QStringLiteral("/tasks")));
 }
 
@@ -353,17 +344,11 @@ TEST_F(HostileContentTest, HugeCodeBlockAnswerStreamsWithoutStalls)
 {
     RunningClient client(entry);
     client.signInAsDemo();
-    QQuickItem *scene = client.scene();
-    StallWatch watch;
-    QObject *chat = ask(client, s(Hostile::kHugeCodePrompt), watch);
-    ASSERT_NE(chat, nullptr);
-    EXPECT_LE(watch.stop(), kMaxStallMs) << "streaming the code block";
-    EXPECT_EQ(visibleNamed(scene, "aiStopIcon"), nullptr) << "the stop button stayed";
-    const QList<QQuickItem *> bubbles = allVisible(scene, QStringLiteral("assistantBubble"));
-    ASSERT_FALSE(bubbles.isEmpty());
-    EXPECT_NE(findNamed(bubbles.last(), QStringLiteral("codeBlock")), nullptr);
-    EXPECT_TRUE(textsNamed(bubbles.last(), QStringLiteral("markdownText"))
-                    .contains(s(Hostile::kHugeCodeAfter)));
+    QQuickItem *answer = askUntilTheAnswerEnds(client, s(Hostile::kHugeCodePrompt));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_NE(findNamed(answer, QStringLiteral("codeBlock")), nullptr);
+    EXPECT_TRUE(
+        textsNamed(answer, QStringLiteral("markdownText")).contains(s(Hostile::kHugeCodeAfter)));
     shot(client, QStringLiteral("long_code"));
     ASSERT_NO_FATAL_FAILURE(expectStillUp(client, QStringLiteral("/tasks")));
 }

@@ -2,29 +2,14 @@
 // JsonTypeError or reads it, and what it read is read back the same from its cache form.
 #include "chat/data/chat_message_model.h"
 #include "chat/data/chat_room_model.h"
-#include "core/records/json_fields.h"
 #include "fuzz_input.h"
-
-namespace {
-
-template <typename Record> void readAndReadBack(const QJsonObject &object)
-{
-    try {
-        const Record record = Record::fromJson(object);
-        const Record again = Record::fromJson(record.toJson());
-        vesk::fuzz::require(again == record);
-    } catch (const vesk::JsonTypeError &) {
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const auto object = vesk::fuzz::objectOf(data, size);
     if (!object)
         return 0;
-    readAndReadBack<vesk::ChatMessageModel>(*object);
-    readAndReadBack<vesk::ChatRoomModel>(*object);
+    vesk::fuzz::readsBackEqual<vesk::ChatMessageModel>(*object);
+    vesk::fuzz::readsBackEqual<vesk::ChatRoomModel>(*object);
     return 0;
 }

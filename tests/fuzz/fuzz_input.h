@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/json_fields.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,6 +42,25 @@ inline void require(bool holds)
 {
     if (!holds)
         std::abort();
+}
+
+// Runs a record read: a refusal with JsonTypeError is the reader's answer to a record of the
+// wrong shape, which its callers handle; anything else escaping is a fault.
+template <typename Read> void readOrRefuse(Read read)
+{
+    try {
+        read();
+    } catch (const vesk::JsonTypeError &) {
+    }
+}
+
+// The record read from the object, written to its cache form and read back: the same record.
+template <typename Record> void readsBackEqual(const QJsonObject &object)
+{
+    readOrRefuse([&] {
+        const Record record = Record::fromJson(object);
+        require(Record::fromJson(record.toJson()) == record);
+    });
 }
 
 } // namespace vesk::fuzz
