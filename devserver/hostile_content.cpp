@@ -102,9 +102,6 @@ void addRooms(ChatStore &chat)
     const QString namesRoom = s(kNamesRoomId);
     addRoom(chat, namesRoom, s(kNamesRoomName));
     chat.generateMessages(namesRoom, 3);
-    QJsonObject bidi = message(reza, bidiMessageBody());
-    bidi.insert(QStringLiteral("id"), s(kBidiMessageId));
-    chat.append(namesRoom, bidi);
     const QString names[] = {s(kTraversalName), s(kLeadingDotsName), s(kBidiFileName),
                              longFileName()};
     int n = 0;
@@ -117,6 +114,10 @@ void addRooms(ChatStore &chat)
                 message(reza, QString(),
                         {fileRecord(QStringLiteral("hostile-file-oversized"), s(kOversizedName),
                                     kOversizedAnnounced, kOversizedServed)}));
+    // Last, so that the room opens on it.
+    QJsonObject bidi = message(reza, bidiMessageBody());
+    bidi.insert(QStringLiteral("id"), s(kBidiMessageId));
+    chat.append(namesRoom, bidi);
 }
 
 } // namespace

@@ -32,8 +32,8 @@ inline constexpr qsizetype kLongMessageBytes = 1024 * 1024;
 inline constexpr auto kLongMessageStart = "The start of a very long message.";
 inline constexpr auto kLongMessageEnd = "The end of a very long message.";
 
-// A group room with a message whose text carries a right-to-left override before "gpj.exe"
-// (shown as "exe.jpg" when the override is applied), and one file message per hostile name.
+// A group room with one file message per hostile name and, last, a message whose text carries a
+// right-to-left override before "gpj.exe" (shown as "exe.jpg" when the override is applied).
 inline constexpr auto kNamesRoomId = "c4a70000-0000-4000-8000-0000000000e2";
 inline constexpr auto kNamesRoomName = "Hostile names room";
 inline constexpr auto kBidiMessageId = "hostile-bidi";

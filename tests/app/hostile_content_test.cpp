@@ -380,8 +380,8 @@ TEST_F(HostileContentTest, BidiOverrideInAMessageIsContained)
         for (QQuickItem *text : allVisible(scene, QString::fromLatin1(name)))
             EXPECT_TRUE(overridesContained(text->property("text").toString()))
                 << name << ": " << qPrintable(text->property("text").toString());
-    EXPECT_TRUE(
-        waitUntil([&] { return allVisible(scene, QStringLiteral("bodyText")).size() >= 2; }, 5s))
+    EXPECT_TRUE(waitUntil(
+        [&] { return allVisible(scene, QStringLiteral("fileRowTitle")).size() >= 3; }, 5s))
         << "the room's other messages are not on screen";
     shot(client, QStringLiteral("bidi_message"));
     ASSERT_NO_FATAL_FAILURE(expectStillUp(client, QStringLiteral("/tasks")));
@@ -421,7 +421,13 @@ TEST_F(HostileContentTest, HostileFileNamesStayInTheDownloadsFolder)
                 row = row->parentItem();
             ASSERT_NE(row, nullptr);
             states.append(row->property("viewState").value<QObject *>());
-            client.click(title);
+            // A row scrolled out of the list's sight is tapped as its click would.
+            const QRectF box = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+            if (QRectF(QPointF(0, 80), client.window->size() - QSizeF(0, 160))
+                    .contains(box.center()))
+                client.click(title);
+            else
+                QMetaObject::invokeMethod(states.last(), "tapRow");
             spin(100ms);
         }
         watch.start();
