@@ -73,6 +73,17 @@ QList<DevStreamPiece> answerPieces(const QString &answer, const QJsonObject &las
     return pieces;
 }
 
+// A fixed answer as "delta" events of a few thousand characters each, a millisecond apart.
+QList<DevStreamPiece> fixedAnswerPieces(const QString &answer, const QJsonObject &last)
+{
+    constexpr qsizetype kPieceChars = 16 * 1024;
+    QList<DevStreamPiece> pieces;
+    for (qsizetype at = 0; at < answer.size(); at += kPieceChars)
+        pieces.append({event({{QStringLiteral("delta"), answer.mid(at, kPieceChars)}}), 1});
+    pieces.append({event(last), 1});
+    return pieces;
+}
+
 QString longAnswer()
 {
     QString text = QStringLiteral("## A long answer\n\n");
@@ -156,7 +167,10 @@ DevResponse chatAnswer(AiStore &store, const DevRequest &request)
     const QString userMessageId = store.newId();
     const QString answerId = store.newId();
     const bool isLong = variant == QLatin1String("stand-in:long");
-    const QString answer = isLong ? longAnswer() : AiStore::answerTo(chat.message);
+    const bool isFixed = store.fixedAnswers.contains(variant);
+    const QString answer = isFixed  ? store.fixedAnswers.value(variant)
+                           : isLong ? longAnswer()
+                                    : AiStore::answerTo(chat.message);
     const QJsonObject done{{QStringLiteral("delta"), QString()},
                            {QStringLiteral("done"), true},
                            {QStringLiteral("assistant_message_id"), answerId},
@@ -176,6 +190,9 @@ DevResponse chatAnswer(AiStore &store, const DevRequest &request)
     } else if (variant == QLatin1String("stand-in:broken")) {
         response.stream = answerPieces(answer.left(60), {}, kWordPauseMs, false);
         response.stream.append({"data: {\"delta\": not json\n\n", kWordPauseMs});
+    } else if (isFixed) {
+        response.stream = fixedAnswerPieces(answer, done);
+        completes = true;
     } else {
         response.stream = answerPieces(answer, done, isLong ? kLongWordPauseMs : kWordPauseMs);
         completes = true;

@@ -25,6 +25,9 @@ struct AiStore
     // Conversation id -> its messages, oldest first (AiMessage records).
     QHash<QString, QList<QJsonObject>> messages;
     QJsonArray models;
+    // Prompts whose first word names a fixed answer (e.g. the hostile set's): the answer is
+    // streamed in large pieces instead of word by word, so that a huge one arrives in seconds.
+    QHash<QString, QString> fixedAnswers;
     int nextId = 100;
 
     QString newId() { return QString::number(nextId++); }

@@ -3,6 +3,7 @@
 #include "devserver/auth_routes.h"
 #include "devserver/chat_routes.h"
 #include "devserver/crash_report_routes.h"
+#include "devserver/hostile_content.h"
 #include "devserver/letter_routes.h"
 #include "devserver/media_files.h"
 #include "devserver/task_routes.h"
@@ -146,6 +147,8 @@ DevServer::DevServer(QObject *parent)
                  letterSockets_->accept(std::move(socket), path);
              });
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &DevServer::acceptSockets);
+    if (HostileContent::requested())
+        HostileContent::add(*this);
 }
 
 DevServer::~DevServer() = default;

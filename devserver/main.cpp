@@ -1,10 +1,12 @@
 // vesk-devserver: the stand-in backend for running the client locally, and the stand-in
 // release service on a port of its own.
 //   vesk-devserver [--port N] [--release-port N] [--release-mode M] [--release-bad-checksum]
+//                  [--hostile]
 //   (ports default to 8765 and 8766, 0 picks a free port; M is allowed, update, forced or
-//   maintenance)
+//   maintenance; --hostile, or VESK_DEVSERVER_HOSTILE=1, adds the hostile content set)
 
 #include "devserver/dev_server.h"
+#include "devserver/hostile_content.h"
 #include "devserver/release_service.h"
 
 #include <QCommandLineParser>
@@ -34,6 +36,11 @@ int main(int argc, char **argv)
     parser.addOption(releasePortOption);
     parser.addOption(releaseModeOption);
     parser.addOption(badChecksumOption);
+    QCommandLineOption hostileOption(
+        QStringLiteral("hostile"),
+        QStringLiteral("Serve the hostile content set: huge, deeply nested and spoofing texts "
+                       "and file names."));
+    parser.addOption(hostileOption);
     parser.process(app);
     const auto mode = vesk::dev::DevReleaseService::parseMode(parser.value(releaseModeOption));
     if (!mode) {
@@ -43,6 +50,8 @@ int main(int argc, char **argv)
     }
 
     vesk::dev::DevServer server;
+    if (parser.isSet(hostileOption))
+        vesk::dev::HostileContent::add(server);
     const quint16 port = server.listenLocal(parser.value(portOption).toUShort());
     if (port == 0) {
         std::fprintf(stderr, "vesk-devserver: cannot listen on 127.0.0.1:%s\n",

@@ -1,4 +1,5 @@
 #include "devserver/dev_server.h"
+#include "devserver/hostile_content.h"
 #include "support/run_task.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -241,4 +242,65 @@ TEST_F(DevServerTest, ConversationHistoryPagesBackAndListsCarrySnippets)
             .toArray();
     ASSERT_EQ(project.size(), 1);
     EXPECT_EQ(project.at(0)["id"].toString(), dev::AiStore::kProjectConversationId);
+}
+
+// The hostile set is there only when the switch asks for it, and what the client meets over
+// the wire is what the set promises: the 5 MB answer streamed to its end in large pieces, and
+// the file announced as 10 bytes served as 3 MB.
+TEST_F(DevServerTest, HostileSetOnlyWithItsSwitch)
+{
+    namespace Hostile = dev::HostileContent;
+    EXPECT_FALSE(server.chatStore().rooms.contains(Hostile::kLongRoomId));
+    EXPECT_FALSE(server.aiStore().fixedAnswers.contains(Hostile::kHugeCodePrompt));
+
+    qputenv("VESK_DEVSERVER_HOSTILE", "1");
+    dev::DevServer hostile;
+    qunsetenv("VESK_DEVSERVER_HOSTILE");
+    ASSERT_NE(hostile.listenLocal(0), 0);
+    const QList<QJsonObject> messages = hostile.chatStore().messages.value(Hostile::kLongRoomId);
+    ASSERT_EQ(messages.size(), Hostile::kNormalMessages + 1);
+    EXPECT_EQ(messages.last()["body"].toString().size(), Hostile::kLongMessageBytes);
+    EXPECT_TRUE(hostile.chatStore()
+                    .roomOrder.value(dev::WorkspaceStore::kOwnWorkspaceId)
+                    .contains(Hostile::kNamesRoomId));
+    const QJsonObject *letter =
+        hostile.letterStore().letter(Hostile::kDeepLetterId, dev::WorkspaceStore::kOwnWorkspaceId);
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ((*letter)["body"].toString().count(QStringLiteral("<div>")),
+              Hostile::kDeepLetterDepth);
+
+    const QString base = hostile.baseAddress();
+    QNetworkRequest request(QUrl(base + "/api/v1/chat/"));
+    request.setRawHeader("Authorization", "Bearer t");
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    request.setTransferTimeout(30000);
+    std::unique_ptr<QNetworkReply> reply(manager.post(
+        request, QJsonDocument(QJsonObject{{"message", Hostile::kHugeCodePrompt},
+                                           {"model", "gpt-4o"},
+                                           {"business_id", dev::WorkspaceStore::kOwnWorkspaceId}})
+                     .toJson()));
+    test::runTask([&]() -> QCoro::Task<> { co_await reply.get(); }());
+    QString text;
+    bool done = false;
+    for (const QByteArray &line : reply->readAll().split('\n')) {
+        if (!line.startsWith("data: "))
+            continue;
+        const QJsonObject event = QJsonDocument::fromJson(line.mid(6)).object();
+        text += event["delta"].toString();
+        done = done || event["done"].toBool();
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(text, Hostile::hugeCodeAnswer());
+
+    QJsonObject oversized;
+    for (const QJsonObject &message : hostile.chatStore().messages.value(Hostile::kNamesRoomId))
+        for (const QJsonValue &file : message["attachments"].toArray())
+            if (file["file_name"].toString() == Hostile::kOversizedName)
+                oversized = file.toObject();
+    ASSERT_FALSE(oversized.isEmpty());
+    EXPECT_EQ(oversized["file_size"].toInteger(), Hostile::kOversizedAnnounced);
+    const Answer body =
+        test::runTask(get(manager, QUrl(base + oversized["download_url"].toString())));
+    EXPECT_EQ(body.status, 200);
+    EXPECT_EQ(body.body.size(), Hostile::kOversizedServed);
 }

@@ -256,8 +256,9 @@ void AiAnswerStream::takeEvents(const AiSseReader::Read &read)
                 request_.answerId = answerId;
             serverUserMessageId_ = textForm(event, "user_message_id");
             const QJsonValue usage = event.value(QStringLiteral("token_usage"));
-            if (usage.isDouble() && usage.toDouble() == double(qint64(usage.toDouble())))
-                tokenUsage_ = qint64(usage.toDouble());
+            if (const auto tokens =
+                    usage.isDouble() ? JsonFields::exactInteger(usage.toDouble()) : std::nullopt)
+                tokenUsage_ = *tokens;
             done_ = true;
             readingStopped_ = true;
         }

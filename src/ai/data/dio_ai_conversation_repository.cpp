@@ -115,8 +115,9 @@ QList<AiPromptAttachment> attachmentsOf(const QJsonObject &json)
         if (!url.isEmpty())
             attachment.url = recordReadHooks().mediaUrl(url);
         const QJsonValue size = a.value(QStringLiteral("file_size"));
-        if (size.isDouble() && size.toDouble() == double(qint64(size.toDouble())))
-            attachment.sizeText = formatByteSize(qint64(size.toDouble()));
+        if (const auto bytes =
+                size.isDouble() ? JsonFields::exactInteger(size.toDouble()) : std::nullopt)
+            attachment.sizeText = formatByteSize(*bytes);
         out.append(attachment);
     }
     const QString single = textOf(json, {"attachment_url"}).value_or(QString()).trimmed();

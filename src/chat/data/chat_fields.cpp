@@ -91,8 +91,9 @@ QString asText(const QJsonValue &value)
         return value.toString();
     if (value.isDouble()) {
         const double d = value.toDouble();
-        if (d == double(qint64(d)) && qAbs(d) < 9.0e18)
-            return QString::number(qint64(d));
+        const auto whole = JsonFields::exactInteger(d);
+        if (whole && qAbs(d) < 9.0e18)
+            return QString::number(*whole);
         return QString::number(d);
     }
     if (value.isBool())

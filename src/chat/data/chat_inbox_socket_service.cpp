@@ -2,6 +2,7 @@
 
 #include "chat_socket_link.h"
 #include "core/logging/app_logger.h"
+#include "core/records/json_fields.h"
 
 #include <QJsonDocument>
 
@@ -20,8 +21,8 @@ std::optional<QString> firstId(const QJsonObject &object, std::initializer_list<
             return value.toString();
         if (value.isDouble()) {
             const double number = value.toDouble();
-            return number == double(qint64(number)) ? QString::number(qint64(number))
-                                                    : QString::number(number);
+            const auto whole = JsonFields::exactInteger(number);
+            return whole ? QString::number(*whole) : QString::number(number);
         }
     }
     return std::nullopt;

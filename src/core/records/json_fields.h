@@ -93,6 +93,19 @@ inline std::optional<QJsonArray> array(const QJsonObject &object, const QString 
     return value.toArray();
 }
 
+// The number as a 64-bit whole number when it is exactly one; none for a fraction, and for a
+// value outside the range, which a cast would turn into undefined behaviour.
+inline std::optional<qint64> exactInteger(double d)
+{
+    // 2^63 is exactly representable; anything at or beyond it would overflow.
+    if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0))
+        return std::nullopt;
+    const auto whole = qint64(d);
+    if (double(whole) != d)
+        return std::nullopt;
+    return whole;
+}
+
 // Any kind, as its text form (identifiers arrive as numbers from some endpoints).
 inline std::optional<QString> anyAsText(const QJsonObject &object, const QString &key)
 {
@@ -103,8 +116,8 @@ inline std::optional<QString> anyAsText(const QJsonObject &object, const QString
         return value.toString();
     if (value.isDouble()) {
         const double d = value.toDouble();
-        if (d == double(qint64(d)))
-            return QString::number(qint64(d));
+        if (const auto whole = exactInteger(d))
+            return QString::number(*whole);
         return QString::number(d);
     }
     if (value.isBool())

@@ -144,6 +144,23 @@ TEST(AiRecords, MessageRolesAndSenders)
     EXPECT_EQ(m.senderId, QStringLiteral("4"));
     EXPECT_EQ(m.senderName, QStringLiteral("F"));
     EXPECT_EQ(m.senderAvatar, QStringLiteral("/a.png"));
+
+    // Identifiers that arrive as numbers read as their number text, also beyond the 64-bit
+    // range, where the whole-number check used to cast first (undefined behaviour).
+    const struct
+    {
+        const char *json;
+        const char *id;
+    } senders[] = {
+        {R"({"user": {"id": 812}})", "812"},
+        {R"({"user": {"id": 1e300}})", "1e+300"},
+        {R"({"user": {"id": 9223372036854775808}})", "9.22337e+18"},
+        {R"({"user": {"id": -1e19}})", "-1e+19"},
+        {R"({"user": {"id": 2.5}})", "2.5"},
+    };
+    for (const auto &row : senders)
+        EXPECT_EQ(AiMessage::fromJson(parse(row.json)).senderId, QString::fromLatin1(row.id))
+            << row.json;
 }
 
 TEST(AiRecords, ModelsNamesAndProviders)

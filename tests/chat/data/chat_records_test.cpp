@@ -156,6 +156,42 @@ TEST(ChatRecords, WrongKindsFailTheReadButDatesNeverDo)
     EXPECT_EQ(lenient.attachments.first().waveform, (QList<qint64>{1, -2}));
 }
 
+// Numbers where text belongs read as their number text, also beyond the 64-bit range, where
+// the whole-number check used to cast first (undefined behaviour, stopped by the sanitizer
+// build). The first row is the document the fuzzer found.
+TEST(ChatRecords, NumbersBeyondTheWholeRangeReadAsNumberText)
+{
+    const struct
+    {
+        const char *value;
+        const char *text;
+    } cases[] = {
+        {"10777777777777777777777777777777777777777777777777777777777777777777777777777777777777777"
+         "7"
+         "777777777777777777777",
+         "1.07778e+110"},
+        {"-1e19", "-1e+19"},
+        {"9223372036854775808", "9.22337e+18"},
+        {"-9223372036854775809", "-9.22337e+18"},
+        {"1e300", "1e+300"},
+        {"4096", "4096"},
+        {"-12", "-12"},
+        {"2.5", "2.5"},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.value);
+        const QString number = QString::fromLatin1(row.value);
+        const QByteArray document =
+            QStringLiteral(R"({"id": %1, "attachments": [{"id": "a", "file_name": %1}]})")
+                .arg(number)
+                .toUtf8();
+        const ChatMessageModel message = ChatMessageModel::fromJson(json(document.constData()));
+        EXPECT_EQ(message.id, QString::fromLatin1(row.text));
+        ASSERT_EQ(message.attachments.size(), 1);
+        EXPECT_EQ(message.attachments.first().fileName, QString::fromLatin1(row.text));
+    }
+}
+
 TEST(ChatRecords, SmallRecordDefaults)
 {
     EXPECT_EQ(ChatReactionModel::fromJson(json(R"({"emoji": "👍"})")).count, 1);
