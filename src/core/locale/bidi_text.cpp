@@ -2,8 +2,6 @@
 
 #include <QList>
 
-#include <algorithm>
-
 namespace vesk {
 
 namespace {
@@ -73,24 +71,6 @@ QString isolatedText(const QString &text)
     const QString shown = visibleBidiControls(text);
     QString isolated;
     isolated.reserve(shown.size() + 3);
-    // The first strong letter outside isolates, as the layout looks for it; a text without
-    // one needs no mark.
-    int depth = 0;
-    for (const QChar c : shown) {
-        const QChar::Direction direction = c.direction();
-        if (direction == QChar::DirLRI || direction == QChar::DirRLI ||
-            direction == QChar::DirFSI) {
-            ++depth;
-        } else if (direction == QChar::DirPDI) {
-            depth = std::max(0, depth - 1);
-        } else if (depth == 0 && direction == QChar::DirL) {
-            isolated += QChar(kLeftToRightMark);
-            break;
-        } else if (depth == 0 && (direction == QChar::DirR || direction == QChar::DirAL)) {
-            isolated += QChar(kRightToLeftMark);
-            break;
-        }
-    }
     isolated += QChar(kFirstStrongIsolate);
     isolated += shown;
     isolated += QChar(kPopIsolate);

@@ -10,10 +10,11 @@ namespace vesk {
 //
 // The embeddings and overrides U+202A–U+202E, and isolates U+2066–U+2069 without their partner,
 // are shown as visible codes ("[U+202E]") instead of being applied; the whole is then put in a
-// first-strong isolate (U+2068 … U+2069). The isolate is preceded by the mark of the text's own
-// first direction (U+200F or U+200E), because the layout skips isolated content when it looks
-// for a paragraph's direction: without it a Persian text shown alone would be aligned as if
-// it were English. Text without anything to show (empty, only blanks) is returned unchanged.
+// first-strong isolate (U+2068 … U+2069), which takes its direction from its own first letter
+// and is a neutral to what is around it. The layout skips isolated content when it looks for a
+// paragraph's direction, so views align such text by their own rule (AppText by the window's
+// direction, a chat bubble by detectTextDirection), never by the text's first letter. Text
+// without anything to show (empty, only blanks) is returned unchanged.
 QString isolatedText(const QString &text);
 
 // The direction controls shown visibly, as in isolatedText, without the isolate; for places

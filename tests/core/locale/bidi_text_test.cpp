@@ -1,4 +1,5 @@
 #include "core/locale/bidi_text.h"
+#include "core/locale/text_direction.h"
 
 #include <QTextLayout>
 #include <gtest/gtest.h>
@@ -51,9 +52,9 @@ TEST(BidiText, IsolatesKeepingTheTextsOwnDirection)
         QString outside;
         QString isolated;
     } rows[] = {
-        {QStringLiteral("Ali"), QStringLiteral("\u200E\u2068Ali\u2069")},
-        {QStringLiteral("علی"), QStringLiteral("\u200F\u2068علی\u2069")},
-        {QStringLiteral("12 علی"), QStringLiteral("\u200F\u206812 علی\u2069")},
+        {QStringLiteral("Ali"), QStringLiteral("\u2068Ali\u2069")},
+        {QStringLiteral("علی"), QStringLiteral("\u2068علی\u2069")},
+        {QStringLiteral("a\u202Eb"), QStringLiteral("\u2068a[U+202E]b\u2069")},
         {QStringLiteral("12:30"), QStringLiteral("\u206812:30\u2069")},
         {QString(), QString()},
         {QStringLiteral("  "), QStringLiteral("  ")},
@@ -61,21 +62,26 @@ TEST(BidiText, IsolatesKeepingTheTextsOwnDirection)
     for (const auto &row : rows) {
         const QString isolated = isolatedText(row.outside);
         EXPECT_EQ(isolated, row.isolated) << row.outside.toStdString();
-        // A text shown alone keeps the paragraph direction (and so the alignment) it had.
-        EXPECT_EQ(isolated.isRightToLeft(), row.outside.isRightToLeft());
+        // The direction the views align a text by is the text's own.
+        EXPECT_EQ(detectTextDirection(isolated), detectTextDirection(row.outside));
     }
 }
+
+// Where the cursor stands before a character inside a run (never at a run's edge, where the
+// layout may answer either side) tells the order the characters are drawn in.
 
 // After U+202E "gpj.exe" would be drawn "exe.jpg"; shown isolated it reads as stored.
 TEST(BidiText, AnOverrideCannotReverseAFileName)
 {
     const QString name = QStringLiteral("photo\u202Egpj.exe");
+    // Shown as it came, the override turns it round: "p" is drawn right of "x".
+    const QList<qreal> raw = positions(name, Qt::LeftToRight);
+    EXPECT_GT(raw[name.indexOf(u'p', 6)], raw[name.lastIndexOf(u'x')]);
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         const QString shown = isolatedText(name);
-        const qsizetype g = shown.indexOf(QStringLiteral("gpj"));
-        const qsizetype x = shown.lastIndexOf(u'x');
         const QList<qreal> at = positions(shown, direction);
-        EXPECT_LT(at[g], at[x]) << int(direction);
+        EXPECT_LT(at[shown.indexOf(QStringLiteral("pj."))], at[shown.lastIndexOf(u'x')])
+            << int(direction);
     }
 }
 
@@ -83,14 +89,14 @@ TEST(BidiText, AnOverrideCannotReverseAFileName)
 // side: the sentence reads "by <name> 12 files" in that order.
 TEST(BidiText, AnIsolatedNameCannotReorderTheSentence)
 {
-    const QString name = isolatedText(QStringLiteral("علی"));
-    const QString sentence = QStringLiteral("by ") + name + QStringLiteral(" 12 files");
-    const QList<qreal> at = positions(sentence, Qt::LeftToRight);
-    const qsizetype nameStart = sentence.indexOf(QStringLiteral("علی"));
-    const qsizetype digit = sentence.indexOf(u'1');
-    for (qsizetype i = nameStart; i < nameStart + 3; ++i)
-        EXPECT_LT(at[i], at[digit]);
-    EXPECT_LT(at[0], at[nameStart]);
+    const auto nameBeforeNumber = [](const QString &name) {
+        const QString sentence = QStringLiteral("by ") + name + QStringLiteral(" 12 files");
+        const QList<qreal> at = positions(sentence, Qt::LeftToRight);
+        // The cursor between the name's first two letters, and between "1" and "2".
+        return at[sentence.indexOf(QStringLiteral("لی"))] < at[sentence.indexOf(u'2')];
+    };
+    EXPECT_FALSE(nameBeforeNumber(QStringLiteral("علی"))) << "the layout mixes them unisolated";
+    EXPECT_TRUE(nameBeforeNumber(isolatedText(QStringLiteral("علی"))));
 }
 
 TEST(BidiText, FileNamesLoseEveryDirectionControl)

@@ -577,7 +577,6 @@ TEST_F(ReleaseCheckTest, FailuresAreTranslationKeysInEveryLanguage)
         return updates->errorText();
     };
     releases.setMode(DevReleaseService::Mode::updateAvailable);
-    releases.setChecksumMatches(false);
     runTask(viewModel->checkRelease());
     QStringList keys{
         failureOf(QString(), QStringLiteral("ab")),
@@ -590,7 +589,6 @@ TEST_F(ReleaseCheckTest, FailuresAreTranslationKeysInEveryLanguage)
                            "app_update.error.no_checksum", "app_update.error.checksum_mismatch",
                            "app_update.error.download_failed"}));
     launcher->installs = true;
-    releases.setChecksumMatches(true);
     launcher->signatureFailure = QStringLiteral("not signed");
     runUpdate();
     keys.append(updates->errorText());

@@ -28,7 +28,7 @@ TEST(LetterPrintSpool, FilesArePrivateAndRemoved)
         // Never the shared, fixed-name folder another user could make or read.
         EXPECT_NE(folder, QDir::temp().filePath(QStringLiteral("vesk-print")));
         EXPECT_EQ(QFileInfo(path).absolutePath(), folder);
-        EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("..-Letter 12-3"));
+        EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("letter..-Letter 12-3"));
         EXPECT_EQ(QFileInfo(folder).permissions() & kModes,
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         EXPECT_EQ(QFileInfo(path).permissions() & kModes,

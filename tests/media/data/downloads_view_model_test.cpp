@@ -39,7 +39,8 @@ protected:
     {
         return std::make_unique<DownloadsViewModel>(
             *client, *bytes, chatFiles.get(), opener,
-            DownloadFolders{bases, root.filePath(QStringLiteral("cache/downloads_index.json"))});
+            DownloadFolders{
+                bases, root.filePath(QStringLiteral("cache/downloads_index.json")), {}});
     }
 
     ChatAttachmentModel attachment(const QString &id, const QString &name, const QString &query,
