@@ -112,7 +112,7 @@ TEST_F(BidiWalkTest, DirectionControlsFromOthersAreShownNotApplied)
     QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, group));
     ASSERT_TRUE(waitUntil([&] { return screens->property("openRoomId").toString() == group; }));
 
-    for (const QString language : {QStringLiteral("fa"), QStringLiteral("en")}) {
+    for (const QString &language : {QStringLiteral("fa"), QStringLiteral("en")}) {
         client.setLanguage(language);
         QStringList bodies;
         ASSERT_TRUE(waitUntil(

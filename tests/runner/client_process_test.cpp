@@ -546,8 +546,8 @@ TEST_F(ClientProcessTest, QuickPromptCarriesAPromptWithAFileIntoTheMainWindow)
     };
     EXPECT_TRUE(vesk::test::waitUntil(ended, 16s));
     EXPECT_FALSE(display.findWindow("Vesk Quick Prompt"));
-    QTcpServer port;
-    EXPECT_TRUE(port.listen(QHostAddress::LocalHost, 58732)) << "the worker's port is free";
+    QTcpServer workerPort;
+    EXPECT_TRUE(workerPort.listen(QHostAddress::LocalHost, 58732)) << "the worker's port is free";
 
     ::kill(pid_t(workerPid), SIGKILL);
     clipboard.kill();
