@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemModel>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -101,16 +100,9 @@ TEST_F(BidiWalkTest, DirectionControlsFromOthersAreShownNotApplied)
     client.dismissToast();
     ASSERT_NO_FATAL_FAILURE(client.resizeTo(size));
     QQuickItem *scene = client.scene();
-    client.go(QStringLiteral("/chat"));
-    QQuickItem *page = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (page = visibleNamed(scene, "chatPage")); }));
-    auto *rows =
-        qobject_cast<QAbstractItemModel *>(page->property("sidebarModel").value<QObject *>());
-    QObject *screens = page->property("screens").value<QObject *>();
-    ASSERT_NE(rows, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return rows->rowCount() >= 1; }));
-    QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, group));
-    ASSERT_TRUE(waitUntil([&] { return screens->property("openRoomId").toString() == group; }));
+    const RunningClient::ChatPage chat = client.openChat();
+    ASSERT_NE(chat.page, nullptr);
+    ASSERT_TRUE(RunningClient::openRoom(chat, group));
 
     for (const QString &language : {QStringLiteral("fa"), QStringLiteral("en")}) {
         client.setLanguage(language);
