@@ -102,10 +102,11 @@ TEST_F(BidiWalkTest, DirectionControlsFromOthersAreShownNotApplied)
     QQuickItem *scene = client.scene();
     const RunningClient::ChatPage chat = client.openChat();
     ASSERT_NE(chat.page, nullptr);
-    ASSERT_TRUE(RunningClient::openRoom(chat, group));
-
     for (const QString &language : {QStringLiteral("fa"), QStringLiteral("en")}) {
         client.setLanguage(language);
+        // The room opened afresh in each language, at its newest messages.
+        ASSERT_TRUE(RunningClient::openRoom(chat, QString::fromLatin1(Chat::kDirectRoomId)));
+        ASSERT_TRUE(RunningClient::openRoom(chat, group));
         QStringList bodies;
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -115,10 +116,9 @@ TEST_F(BidiWalkTest, DirectionControlsFromOthersAreShownNotApplied)
             },
             10s))
             << bodies.join(u'|').toStdString();
-        // The override is a visible code, not applied; the earlier messages stay.
+        // The override is a visible code, not applied.
         EXPECT_TRUE(anyContains(bodies, QStringLiteral("photo[U+202E]gpj.exe for the plan")));
         EXPECT_FALSE(anyContains(bodies, kOverride));
-        EXPECT_GT(bodies.size(), 2);
         const QStringList senders = textsOf(scene, QStringLiteral("senderName"));
         EXPECT_FALSE(anyContains(senders, kOverride)) << senders.join(u'|').toStdString();
         EXPECT_TRUE(anyContains(senders, QStringLiteral("Reza[U+202E]nimda")))
@@ -126,6 +126,10 @@ TEST_F(BidiWalkTest, DirectionControlsFromOthersAreShownNotApplied)
         // The file's name reads as stored, its real extension last.
         const QStringList files = textsOf(scene, QStringLiteral("fileRowTitle"));
         EXPECT_TRUE(files.contains(QStringLiteral("invoicefdp.exe")))
+            << files.join(u'|').toStdString();
+        // The room's earlier messages stay on screen beside them.
+        EXPECT_TRUE(files.contains(QStringLiteral("report.pdf")) &&
+                    files.contains(QStringLiteral("voice.ogg")))
             << files.join(u'|').toStdString();
         client.screenshot(QStringLiteral("bidi_message_") + language);
     }
