@@ -67,6 +67,7 @@
 #include "desktop/window_service_provider.h"
 #include "mail/mail_gate.h"
 #include "mail/mail_notifiers.h"
+#include "mail/screens/letter_print_spool.h"
 #include "mail/screens/mail_screens.h"
 #include "media/ambient_video_manager.h"
 #include "media/data/desktop_file_opener.h"
@@ -134,8 +135,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -420,19 +419,11 @@ public:
             return opener && opener->openUrl(url);
         };
         mail.printPdf = [](const QString &jobName, const QByteArray &pdf) {
-            QString name = jobName;
-            // The number comes from the server: it names a file here, never a folder.
-            for (const QChar bad : {u'/', u'\\', u':', u'*', u'?', u'"', u'<', u'>', u'|'})
-                name.replace(bad, u'-');
-            const QDir folder(QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
-                              QStringLiteral("/vesk-print"));
-            if (!folder.mkpath(QStringLiteral(".")))
-                return false;
-            QSaveFile file(folder.filePath(name));
-            if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-                return false;
+            // One spool for the program: its folder goes with the application at quit.
+            static auto *spool = new LetterPrintSpool(LetterPrintSpool::kKeep, qApp);
+            const QString path = spool->write(jobName, pdf);
             DesktopFileOpener files;
-            return files.open(folder.filePath(name));
+            return !path.isEmpty() && files.open(path);
         };
         mailScreens = std::make_unique<MailScreens>(std::move(mail));
         MailScreens *screens = mailScreens.get();

@@ -29,6 +29,10 @@
 #include <csignal>
 #include <memory>
 
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
 namespace vesk::QuickPromptWiring {
 
 namespace {
@@ -217,7 +221,16 @@ void startWorker(QQuickView *window, TranslationService &translations,
         return SingleInstanceService::sendJsonCommand(std::move(command), timeout, *logger,
                                                       SingleInstanceService::kMainPort);
     };
-    hooks.probeMain = [](std::chrono::milliseconds timeout) -> QCoro::Task<bool> {
+#ifndef Q_OS_WIN
+    const pid_t parent = ::getppid();
+#endif
+    hooks.probeMain = [=](std::chrono::milliseconds timeout) -> QCoro::Task<bool> {
+#ifndef Q_OS_WIN
+        // A killed main instance leaves its worker to another parent, and whatever answers
+        // its port by then is not it.
+        if (::getppid() != parent)
+            co_return false;
+#endif
         QTcpSocket socket;
         const SocketConnectResult result =
             co_await connectSocket(socket, QHostAddress(QHostAddress::LocalHost),

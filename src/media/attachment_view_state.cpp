@@ -216,6 +216,14 @@ AttachmentViewState::Subtitle AttachmentViewState::subtitle() const
     return SizeSubtitle;
 }
 
+QString AttachmentViewState::failureKey() const
+{
+    const DownloadItem item = download();
+    return item.errorText() == QLatin1String(DownloadsViewModel::kTooLargeKey)
+               ? item.errorText()
+               : QStringLiteral("chat.download_failed");
+}
+
 QString AttachmentViewState::progressText() const
 {
     return MediaFormats::formatDownloadProgress(download());

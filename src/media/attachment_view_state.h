@@ -37,6 +37,7 @@ class AttachmentViewState : public QObject, public QQmlParserStatus
     Q_PROPERTY(Control control READ control NOTIFY downloadChanged)
     Q_PROPERTY(Subtitle subtitle READ subtitle NOTIFY downloadChanged)
     Q_PROPERTY(QString progressText READ progressText NOTIFY downloadChanged)
+    Q_PROPERTY(QString failureKey READ failureKey NOTIFY downloadChanged)
     Q_PROPERTY(QString sizeText READ sizeText NOTIFY attachmentChanged)
     Q_PROPERTY(bool hasFileSize READ hasFileSize NOTIFY attachmentChanged)
     Q_PROPERTY(QString tooltipLabel READ tooltipLabel NOTIFY attachmentChanged)
@@ -85,6 +86,8 @@ public:
     bool downloaded() const;
     Control control() const;
     Subtitle subtitle() const;
+    // The translation key of a failed download's subtitle.
+    QString failureKey() const;
     QString progressText() const;
     QString sizeText() const;
     bool hasFileSize() const { return model_.fileSize > 0; }

@@ -1,5 +1,7 @@
 #include "projects_page_model.h"
 
+#include "core/locale/bidi_text.h"
+
 #include "core/network/connectivity_service.h"
 #include "project_screens.h"
 #include "project_shell_access.h"
@@ -65,7 +67,7 @@ QVariantList ProjectsPageModel::projects() const
                             {QStringLiteral("imageUrl"), member.avatar.value_or(QString())}});
         entries.append(QVariantMap{
             {QStringLiteral("id"), project.id},
-            {QStringLiteral("name"), project.name},
+            {QStringLiteral("name"), isolatedText(project.name)},
             {QStringLiteral("description"), project.description.value_or(QString())},
             {QStringLiteral("iconName"), project.icon.value_or(QStringLiteral("folder"))},
             {QStringLiteral("color"),

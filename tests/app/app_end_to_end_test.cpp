@@ -3,6 +3,7 @@
 // "/ai", restarted signed in, and signed out by a sign-out that another process wrote.
 
 #include "app/running_client.h"
+#include "core/locale/bidi_text.h"
 #include "core/logging/app_logger.h"
 #include "core/records/user_profile.h"
 #include "core/storage/app_settings_file.h"
@@ -902,7 +903,8 @@ TEST_F(AppEndToEndTest, ChatWalk)
             return found;
         const int bodyRole = model->roleNames().key("body");
         for (int row = 0; row < model->rowCount(); ++row)
-            if (model->data(model->index(row, 0), bodyRole).toString() == body)
+            // The list hands bodies to the view isolated.
+            if (model->data(model->index(row, 0), bodyRole).toString() == vesk::isolatedText(body))
                 found.append(row);
         return found;
     };

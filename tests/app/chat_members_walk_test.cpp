@@ -96,14 +96,11 @@ void ChatMembersWalkTest::walk(const QSize size, const QString &tag)
     ASSERT_NO_FATAL_FAILURE(client.resizeTo(size));
     QQuickItem *scene = client.scene();
 
-    client.go(QStringLiteral("/chat"));
-    QQuickItem *page = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (page = visibleNamed(scene, "chatPage")); }));
-    auto *rows =
-        qobject_cast<QAbstractItemModel *>(page->property("sidebarModel").value<QObject *>());
-    QObject *screens = page->property("screens").value<QObject *>();
-    ASSERT_NE(rows, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return rows->rowCount() >= 6; }));
+    const RunningClient::ChatPage chat = client.openChat(6);
+    ASSERT_NE(chat.page, nullptr);
+    QQuickItem *page = chat.page;
+    QAbstractItemModel *rows = chat.rows;
+    QObject *screens = chat.screens;
     const int idRole = rows->roleNames().key("roomId");
     const int unreadRole = rows->roleNames().key("unreadCount");
     const auto rowOf = [&](const QString &room) {

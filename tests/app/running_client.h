@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -186,6 +187,35 @@ public:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(window.get(), key, modifiers);
+    }
+
+    // The chat page as its route opens it: the page, its sidebar's rows (at least `rows` of
+    // them listed) and the screens behind it; all null when it did not come.
+    struct ChatPage
+    {
+        QQuickItem *page = nullptr;
+        QAbstractItemModel *rows = nullptr;
+        QObject *screens = nullptr;
+    };
+    ChatPage openChat(int rows = 1)
+    {
+        go(QStringLiteral("/chat"));
+        ChatPage chat;
+        if (!waitUntil([&] { return (chat.page = visibleNamed(scene(), "chatPage")); }))
+            return {};
+        chat.rows = qobject_cast<QAbstractItemModel *>(
+            chat.page->property("sidebarModel").value<QObject *>());
+        chat.screens = chat.page->property("screens").value<QObject *>();
+        if (!chat.rows || !chat.screens ||
+            !waitUntil([&] { return chat.rows->rowCount() >= rows; }))
+            return {};
+        return chat;
+    }
+    // The room opened through its sidebar row, as a tap opens it; whether it opened.
+    static bool openRoom(const ChatPage &chat, const QString &roomId)
+    {
+        QMetaObject::invokeMethod(chat.rows, "tapRow", Q_ARG(QString, roomId));
+        return waitUntil([&] { return chat.screens->property("openRoomId").toString() == roomId; });
     }
 
     // The window at that size, waited for until the page has taken it. The client places its

@@ -26,6 +26,12 @@ SOURCE_FOLDERS = ("src", "runner", "plugins")
 # Calls whose argument is not a literal: (file name, argument as written) -> where its keys come
 # from. The sources named there hold their keys as literals, which the scan already reads.
 DYNAMIC_USES = {
+    ("AppReleasePanelView.qml",
+     'root.panel.failure !== "" ? root.panel.failure : "app_update.check_failed"'):
+        "the app_update.error.* literals of AppAutoUpdateService and AppReleasePanel::failure",
+    ("AttachmentFileRow.qml", "root.viewState.failureKey"):
+        "chat.download_failed and chat.download_too_large, the literals of "
+        "AttachmentViewState::failureKey and DownloadsViewModel::kTooLargeKey",
     ("quick_prompt_wiring.cpp", "key"):
         "the attachment service's error notices (ai.attachments.*) in the quick prompt's window",
     ("QuickPromptWindow.qml", "root.prompt.noticeKey"):

@@ -42,7 +42,8 @@ protected:
         downloads = std::make_unique<DownloadsViewModel>(
             *client, *bytes, chatFiles.get(), opener,
             DownloadFolders{{root.filePath(QStringLiteral("downloads"))},
-                            root.filePath(QStringLiteral("cache/index.json"))});
+                            root.filePath(QStringLiteral("cache/index.json")),
+                            {}});
         session = std::make_unique<MediaSession>(*client, *bytes, *downloads, *images, resolve());
     }
 

@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -525,8 +526,8 @@ TEST_F(ClientProcessTest, QuickPromptCarriesAPromptWithAFileIntoTheMainWindow)
     EXPECT_EQ(log.count("pre-warmed standalone Quick Prompt worker"), 1);
     EXPECT_EQ(::kill(pid_t(workerPid), 0), 0);
 
-    // The main instance stops mid-submit and is killed: the prompt stays in the worker, whose
-    // window comes back with it.
+    // The main instance stops mid-submit and is killed: the worker's window comes back with the
+    // prompt, and the worker's watchdog then ends it, freeing its port for the next start.
     xdotool(display.name(), {"windowfocus", "--sync", promptId});
     xdotool(display.name(), {"type", "--delay", "20", "Keep this prompt"});
     vesk::test::spin(300ms);
@@ -537,10 +538,16 @@ TEST_F(ClientProcessTest, QuickPromptCarriesAPromptWithAFileIntoTheMainWindow)
     client.waitForFinished(5000);
     ASSERT_TRUE(
         vesk::test::waitUntil([&] { return display.findWindow("Vesk Quick Prompt"); }, 10s));
-    // Past the worker's watchdog: it holds the prompt, so it stays.
-    vesk::test::spin(12s);
-    EXPECT_EQ(::kill(pid_t(workerPid), 0), 0);
-    EXPECT_TRUE(display.findWindow("Vesk Quick Prompt"));
+    // Within the watchdog's period and its connect time-out (10 s + 2 s), with some slack.
+    // A worker that ended may wait as a zombie for whoever adopted it.
+    const auto ended = [workerPid] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(workerPid));
+        return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    };
+    EXPECT_TRUE(vesk::test::waitUntil(ended, 16s));
+    EXPECT_FALSE(display.findWindow("Vesk Quick Prompt"));
+    QTcpServer workerPort;
+    EXPECT_TRUE(workerPort.listen(QHostAddress::LocalHost, 58732)) << "the worker's port is free";
 
     ::kill(pid_t(workerPid), SIGKILL);
     clipboard.kill();

@@ -344,12 +344,9 @@ QCoro::Task<> QuickPromptStandalone::watchdogTick()
     if (!self)
         co_return;
     watchdogBusy_ = false;
+    // Without its main instance nothing typed here can be sent anywhere; a worker that stayed
+    // would only hold its port against the next start.
     if (reachable)
-        co_return;
-    // What the user typed outlives the main instance: the worker ends once it is sent or
-    // cleared.
-    if (submitting_ || !promptText_.trimmed().isEmpty() || !attachments_.isEmpty() ||
-        taggedProject_)
         co_return;
     logger_->info(QStringLiteral(
         "QuickPromptStandalone: Primary instance unreachable. Terminating worker watchdog."));

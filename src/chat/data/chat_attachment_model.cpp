@@ -2,6 +2,7 @@
 
 #include "chat_fields.h"
 #include "chat_local_files.h"
+#include "core/locale/bidi_text.h"
 #include "core/records/record_read_hooks.h"
 
 #include <QJsonArray>
@@ -36,7 +37,9 @@ QString displayFileName(const QString &name)
 {
     // "^\d{12,}(?:_\d+)?_(.+)$", matched by hand: it runs for every attachment of every
     // cached message, and on the cache's reading threads.
-    const QString trimmed = name.trimmed();
+    // Direction controls could make "gpj.exe" read "exe.jpg": a file name is shown and
+    // saved without them.
+    const QString trimmed = withoutBidiControls(name).trimmed();
     const auto digitsFrom = [&trimmed](qsizetype from) {
         qsizetype end = from;
         while (end < trimmed.size() && trimmed.at(end) >= u'0' && trimmed.at(end) <= u'9')

@@ -12,8 +12,8 @@ namespace vesk {
 
 class ChatLocalFiles;
 
-// The name people see for a stored file: trimmed, without the "<12+ digits>[_<digits>]_"
-// prefix the server gives uploaded files.
+// The name people see for a stored file: without direction controls, trimmed, without the
+// "<12+ digits>[_<digits>]_" prefix the server gives uploaded files.
 QString displayFileName(const QString &name);
 
 // One file of a message.

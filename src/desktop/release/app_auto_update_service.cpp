@@ -150,19 +150,20 @@ QCoro::Task<> AppAutoUpdateService::downloadAndInstall(QString address, QString 
 {
     const QString trimmed = address.trimmed();
     if (trimmed.isEmpty()) {
-        fail(QStringLiteral("Invalid download URL"));
+        fail(QStringLiteral("app_update.error.invalid_address"));
         co_return;
     }
     const QUrl url(trimmed);
     if (!isSecureReleaseAddress(url)) {
-        fail(QStringLiteral("Refused to download the installer from an address that is not "
-                            "https"));
+        qDebug().noquote()
+            << "[AppAutoUpdateService] Refused an installer address that is not https";
+        fail(QStringLiteral("app_update.error.not_https"));
         co_return;
     }
     // Nothing is installed that cannot be checked against what the release service published.
     const QString expected = expectedSha256.value_or(QString()).trimmed().toLower();
     if (expected.isEmpty()) {
-        fail(QStringLiteral("The release names no checksum for its installer"));
+        fail(QStringLiteral("app_update.error.no_checksum"));
         co_return;
     }
 
@@ -179,7 +180,7 @@ QCoro::Task<> AppAutoUpdateService::downloadAndInstall(QString address, QString 
     try {
         const std::optional<QString> folder = platform_.downloadFolder();
         if (!folder)
-            throw UpdateFailure{QStringLiteral("No temporary folder for the installer")};
+            throw UpdateFailure{QStringLiteral("app_update.error.no_folder")};
         installerPath = QDir(*folder).filePath(installerFileName(url, version));
         const QString partialPath = installerPath + QStringLiteral(".part");
 
@@ -206,13 +207,12 @@ QCoro::Task<> AppAutoUpdateService::downloadAndInstall(QString address, QString 
             QFile::remove(installerPath);
         if (!QFile::rename(partialPath, installerPath)) {
             QFile::remove(partialPath);
-            throw UpdateFailure{QStringLiteral("The installer could not be saved")};
+            throw UpdateFailure{QStringLiteral("app_update.error.not_saved")};
         }
         const std::optional<QString> actual = sha256Of(installerPath);
         if (!actual || *actual != expected) {
             QFile::remove(installerPath);
-            fail(QStringLiteral("The downloaded installer does not match its published "
-                                "checksum; it was deleted and not run"));
+            fail(QStringLiteral("app_update.error.checksum_mismatch"));
             co_return;
         }
     } catch (const UpdateFailure &failure) {
@@ -225,7 +225,7 @@ QCoro::Task<> AppAutoUpdateService::downloadAndInstall(QString address, QString 
         if (!alive || token->isCancelled())
             co_return;
         qDebug().noquote() << "[AppAutoUpdateService] Update failed:" << error.message();
-        fail(error.message());
+        fail(QStringLiteral("app_update.error.download_failed"));
         co_return;
     }
 
@@ -241,7 +241,8 @@ QCoro::Task<> AppAutoUpdateService::downloadAndInstall(QString address, QString 
 
     if (const auto untrusted = platform_.launcher->verifySignature(installerPath)) {
         QFile::remove(installerPath);
-        fail(QStringLiteral("Failed to launch installer: ") + *untrusted);
+        qDebug().noquote() << "[AppAutoUpdateService] Installer not trusted:" << *untrusted;
+        fail(QStringLiteral("app_update.error.not_trusted"));
         co_return;
     }
     AutoUpdateState installing = state_;
@@ -249,7 +250,7 @@ QCoro::Task<> AppAutoUpdateService::downloadAndInstall(QString address, QString 
     setState(installing);
     if (const auto failure = platform_.launcher->launch(installerPath, kInstallerArguments)) {
         qDebug().noquote() << "[AppAutoUpdateService] Windows silent install failed:" << *failure;
-        fail(QStringLiteral("Failed to launch installer: ") + *failure);
+        fail(QStringLiteral("app_update.error.launch_failed"));
         co_return;
     }
     QTimer::singleShot(kExitDelay, qApp, platform_.endProgram);

@@ -40,6 +40,7 @@ struct AutoUpdateState
     // Announced by the server; 0 when none was.
     qint64 totalBytes = 0;
     std::optional<QString> filePath;
+    // A translation key ("app_update.error.…"): the panel shows it in the window's language.
     std::optional<QString> error;
 };
 

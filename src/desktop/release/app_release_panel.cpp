@@ -232,7 +232,20 @@ QString AppReleasePanel::progressText() const
 
 QString AppReleasePanel::failure() const
 {
-    return updates_ ? updates_->errorText() : QString();
+    if (updates_ && updates_->state().status == AutoUpdateStatus::Failed)
+        return updates_->errorText();
+    // An installer offered over plain http is never fetched; the user is told why there is
+    // no in-app update instead of being left without one and without a word.
+    return refusedAsInsecure() ? QStringLiteral("app_update.error.not_https") : QString();
+}
+
+bool AppReleasePanel::refusedAsInsecure() const
+{
+    const AppRelease *release = latest();
+    const ReleaseArtifact *artifact =
+        release ? release->artifactFor(ReleaseIdentity::running()) : nullptr;
+    const QString address = artifact ? artifact->address().trimmed() : QString();
+    return !address.isEmpty() && !isSecureReleaseAddress(QUrl(address));
 }
 
 QString AppReleasePanel::mainLabelKey() const
@@ -294,7 +307,8 @@ void AppReleasePanel::downloadAndInstall()
 {
     const QString address = inAppAddress();
     if (address.isEmpty() || !viewModel_ || !updates_) {
-        Q_EMIT toastRequested(QStringLiteral("loading.download_open_failed"));
+        Q_EMIT toastRequested(refusedAsInsecure() ? QStringLiteral("app_update.error.not_https")
+                                                  : QStringLiteral("loading.download_open_failed"));
         return;
     }
     const AppRelease *release = latest();

@@ -62,6 +62,7 @@ public:
     QString progressKind() const;
     double progress() const;
     QString progressText() const;
+    // The translation key of why the update failed or is refused; "" when nothing is wrong.
     QString failure() const;
     QString mainLabelKey() const;
     bool canUpdateInApp() const;
@@ -71,6 +72,8 @@ public:
     // The address to download in-app: only the artifact built for this platform and
     // architecture, and only with a checksum and a secure address; empty otherwise.
     QString inAppAddress() const;
+    // Whether the running system's installer is offered at an address that is not https.
+    bool refusedAsInsecure() const;
     std::optional<QString> expectedChecksum() const;
     // The address offered in the browser: the release's own address when secure; empty else.
     QString browserAddress() const;

@@ -1,5 +1,6 @@
 #include "letter_rows_model.h"
 
+#include "core/locale/bidi_text.h"
 #include "mail/data/mail_labels.h"
 
 #include <QSet>
@@ -11,10 +12,12 @@ namespace {
 
 QVariantMap personValue(const LetterPerson &person)
 {
-    return {
-        {QStringLiteral("id"), person.id},           {QStringLiteral("name"), person.displayName},
-        {QStringLiteral("initial"), person.initial}, {QStringLiteral("avatar"), person.avatar},
-        {QStringLiteral("imageUrl"), person.avatar}, {QStringLiteral("role"), person.role}};
+    return {{QStringLiteral("id"), person.id},
+            {QStringLiteral("name"), isolatedText(person.displayName)},
+            {QStringLiteral("initial"), person.initial},
+            {QStringLiteral("avatar"), person.avatar},
+            {QStringLiteral("imageUrl"), person.avatar},
+            {QStringLiteral("role"), person.role}};
 }
 
 } // namespace
@@ -36,7 +39,7 @@ QVariant LetterRowsModel::data(const QModelIndex &index, int role) const
     case LetterIdRole:
         return summary.id;
     case SubjectRole:
-        return summary.subject;
+        return isolatedText(summary.subject);
     case NumberRole:
         return summary.number;
     case BoldRole:
@@ -48,7 +51,7 @@ QVariant LetterRowsModel::data(const QModelIndex &index, int role) const
     case HasSenderRole:
         return row.data.sender.has_value();
     case SenderNameRole:
-        return row.data.sender ? row.data.sender->displayName : QString();
+        return row.data.sender ? isolatedText(row.data.sender->displayName) : QString();
     case SenderAvatarRole:
         return row.data.sender ? row.data.sender->avatar : QString();
     case PeopleRole: {
@@ -64,11 +67,11 @@ QVariant LetterRowsModel::data(const QModelIndex &index, int role) const
     case AttachmentCountRole:
         return row.data.attachmentCount;
     case PreviewNameRole:
-        return row.data.previewPerson.displayName;
+        return isolatedText(row.data.previewPerson.displayName);
     case PreviewAvatarRole:
         return row.data.previewPerson.avatar;
     case PreviewTextRole:
-        return row.data.previewText;
+        return isolatedText(row.data.previewText);
     case LabelTextRole:
         return row.data.labelText;
     case LabelColorRole: {

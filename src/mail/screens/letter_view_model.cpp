@@ -1,5 +1,7 @@
 #include "letter_view_model.h"
 
+#include "core/locale/bidi_text.h"
+
 #include "letter_actions.h"
 #include "mailbox_screen_model.h"
 
@@ -148,6 +150,16 @@ QString LetterViewModel::errorText() const
 QString LetterViewModel::subject() const
 {
     return record() ? record()->subject : QString();
+}
+
+QString LetterViewModel::shownSubject() const
+{
+    return isolatedText(subject());
+}
+
+QString LetterViewModel::shownSenderName() const
+{
+    return isolatedText(senderName());
 }
 
 QString LetterViewModel::bodyHtml() const

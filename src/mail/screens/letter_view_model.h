@@ -34,10 +34,10 @@ class LetterViewModel : public QObject
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY stateChanged)
     Q_PROPERTY(bool hasLetter READ hasLetter NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-    Q_PROPERTY(QString subject READ subject NOTIFY stateChanged)
+    Q_PROPERTY(QString subject READ shownSubject NOTIFY stateChanged)
     // The cleaned body.
     Q_PROPERTY(QString bodyHtml READ bodyHtml NOTIFY stateChanged)
-    Q_PROPERTY(QString senderName READ senderName NOTIFY stateChanged)
+    Q_PROPERTY(QString senderName READ shownSenderName NOTIFY stateChanged)
     Q_PROPERTY(QString senderAvatar READ senderAvatar NOTIFY stateChanged)
     Q_PROPERTY(QString dateText READ dateText NOTIFY stateChanged)
     // {name, url, contentType, size, kind}.
@@ -71,6 +71,9 @@ public:
     bool hasLetter() const;
     QString errorText() const;
     QString subject() const;
+    // The subject and the sender's name as shown: isolated, their direction controls visible.
+    QString shownSubject() const;
+    QString shownSenderName() const;
     QString bodyHtml() const;
     QString senderName() const;
     QString senderAvatar() const;

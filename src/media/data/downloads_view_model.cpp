@@ -3,6 +3,9 @@
 #include "byte_fetch_flight.h"
 #include "chat/data/chat_local_files.h"
 #include "chat_attachment_bytes_manager.h"
+#include "core/app/app_paths.h"
+#include "core/locale/bidi_text.h"
+#include "core/logging/app_logger.h"
 #include "core/network/api_client.h"
 #include "core/network/api_error.h"
 #include "core/network/cancel_token.h"
@@ -46,10 +49,14 @@ QString localPathOf(const QString &address)
 DownloadFolders DownloadFolders::standard(const QString &cacheFolder)
 {
     DownloadFolders folders;
-    for (const auto location : {QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation,
-                                QStandardPaths::AppDataLocation, QStandardPaths::TempLocation})
+    for (const auto location :
+         {QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation})
         folders.baseFolders.append(QStandardPaths::writableLocation(location));
     folders.indexPath = QDir(cacheFolder).filePath(QStringLiteral("downloads_index.json"));
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    folders.privateFolder =
+        QDir(data.isEmpty() ? QDir::home().filePath(QStringLiteral(".vesk")) : data)
+            .filePath(QLatin1String(DownloadsViewModel::kFolderName));
     return folders;
 }
 
@@ -71,21 +78,53 @@ DownloadsViewModel::~DownloadsViewModel()
 
 QString DownloadsViewModel::safeDownloadFileName(const QString &name)
 {
-    static const QRegularExpression reserved(QStringLiteral("[\\\\/:*?\"<>|]"));
-    static const QRegularExpression control(QStringLiteral("[\\x{0}-\\x{8}\\x{e}-\\x{1f}\\x{7f}]"));
+    static const QRegularExpression reserved(QStringLiteral("[:*?\"<>|]"));
+    static const QRegularExpression control(
+        QStringLiteral("[\\x{0}-\\x{8}\\x{e}-\\x{1f}\\x{7f}-\\x{9f}]"));
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    QString safe = name;
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    // "../../.bashrc" names ".bashrc": only the last part of a path is a name.
+    const QStringList parts = name.split(separators, Qt::SkipEmptyParts);
+    QString safe = withoutBidiControls(parts.isEmpty() ? QString() : parts.constLast());
     safe.replace(reserved, QStringLiteral("_"));
     safe.remove(control);
     safe.replace(blanks, QStringLiteral(" "));
-    return safe.trimmed();
+    // A leading dot would hide the file; trailing dots and blanks are dropped by Windows.
+    qsizetype from = 0;
+    while (from < safe.size() && (safe.at(from) == u'.' || safe.at(from) == u' '))
+        ++from;
+    qsizetype to = safe.size();
+    while (to > from && (safe.at(to - 1) == u'.' || safe.at(to - 1) == u' '))
+        --to;
+    return shortenedFileName(safe.mid(from, to - from), kMaxNameBytes);
+}
+
+QString DownloadsViewModel::shortenedFileName(const QString &name, qsizetype maxBytes)
+{
+    if (name.toUtf8().size() <= maxBytes)
+        return name;
+    // An extension is the short tail after the last dot; a long one is part of the name.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
+    const qsizetype room = maxBytes - extension.toUtf8().size();
+    const QString stem = name.left(name.size() - extension.size());
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < stem.size()) {
+        const qsizetype width = stem.at(end).isHighSurrogate() && end + 1 < stem.size() ? 2 : 1;
+        const qsizetype size = QStringView(stem).mid(end, width).toUtf8().size();
+        if (bytes + size > room)
+            break;
+        bytes += size;
+        end += width;
+    }
+    return stem.left(end).trimmed() + extension;
 }
 
 QString DownloadsViewModel::downloadFileName(const ChatAttachmentModel &attachment)
 {
     const QString safe = safeDownloadFileName(displayFileName(attachment.fileName));
-    // "." and ".." would name the folder itself or its parent.
-    if (safe.isEmpty() || safe == QLatin1String(".") || safe == QLatin1String(".."))
+    if (safe.isEmpty())
         return QStringLiteral("file_") + safeDownloadFileName(attachment.id);
     return safe;
 }
@@ -168,6 +207,7 @@ QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
     setItem(running);
 
     std::optional<QString> partPath;
+    const auto tooLarge = std::make_shared<bool>(false);
     bool cancelled = false;
     std::optional<QString> failure;
     try {
@@ -178,7 +218,8 @@ QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
             tokens_.remove(id);
             co_return;
         }
-        const std::optional<QString> folder = downloadsDirectory();
+        bool isPrivate = false;
+        const std::optional<QString> folder = downloadsDirectory(&isPrivate);
         if (!folder)
             throw DownloadFailure("No folder for downloads");
         if (token->isCancelled())
@@ -194,10 +235,17 @@ QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
         // A large file may take long; the receive time-out still ends a stalled one.
         request.totalTimeout = std::chrono::milliseconds(0);
         const qint64 knownSize = attachment.fileSize;
-        request.onReceiveProgress = [this, alive, token, id, knownSize](qint64 received,
-                                                                        qint64 total) {
+        request.onReceiveProgress = [this, alive, token, id, knownSize, tooLarge](qint64 received,
+                                                                                  qint64 total) {
             if (!alive || token->isCancelled())
                 return;
+            // A body longer than its message announced is not what the sender sent: it is
+            // stopped instead of filling the disk, and the user is told.
+            if (knownSize >= 1 && (received > knownSize || total > knownSize)) {
+                *tooLarge = true;
+                token->cancel();
+                return;
+            }
             qint64 expected = total >= 1 ? total : knownSize;
             if (expected < received)
                 expected = 0;
@@ -214,6 +262,8 @@ QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
         Q_UNUSED(response);
         if (!alive)
             co_return;
+        if (*tooLarge)
+            throw DownloadFailure(kTooLargeKey);
         if (token->isCancelled())
             throw ApiError(ApiErrorType::cancelled, {}, {});
 
@@ -228,6 +278,8 @@ QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
         if (!QFile::rename(*partPath, target))
             throw DownloadFailure("The downloaded file could not be put in place");
         partPath.reset();
+        if (isPrivate)
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         remember(id, target);
         const qint64 length = QFileInfo(target).size();
         storeImageBytes(attachment, target, address);
@@ -245,6 +297,10 @@ QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
     } catch (const std::exception &error) {
         cancelled = token->isCancelled();
         failure = QString::fromUtf8(error.what());
+    }
+    if (*tooLarge) {
+        cancelled = false;
+        failure = QString::fromLatin1(kTooLargeKey);
     }
     if (partPath)
         deletePartialFile(*partPath);
@@ -329,8 +385,10 @@ void DownloadsViewModel::markCompleted(const QString &id, qint64 size, const QSt
     setItem(done);
 }
 
-std::optional<QString> DownloadsViewModel::downloadsDirectory() const
+std::optional<QString> DownloadsViewModel::downloadsDirectory(bool *isPrivate) const
 {
+    if (isPrivate)
+        *isPrivate = false;
     for (const QString &base : folders_.baseFolders) {
         if (base.isEmpty() || !QFileInfo(base).isDir())
             continue;
@@ -338,7 +396,12 @@ std::optional<QString> DownloadsViewModel::downloadsDirectory() const
         if (QDir().mkpath(folder))
             return folder;
     }
-    return std::nullopt;
+    if (folders_.privateFolder.isEmpty() ||
+        !AppPaths::ensurePrivateFolder(folders_.privateFolder, *AppLogger::instance()))
+        return std::nullopt;
+    if (isPrivate)
+        *isPrivate = true;
+    return folders_.privateFolder;
 }
 
 void DownloadsViewModel::deletePartialFile(const QString &path)
@@ -377,9 +440,11 @@ QString DownloadsViewModel::targetFor(const QString &folder,
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot > 0 ? name.left(dot) : name;
     const QString extension = dot > 0 ? name.mid(dot) : QString();
+    // Room for ".part" beside the longest name, and for the number of a taken one.
+    const qsizetype room = kMaxNameBytes - qsizetype(qstrlen(kPartSuffix));
     for (int n = 1;; ++n) {
-        const QString candidate =
-            n == 1 ? name : QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension);
+        const QString candidate = shortenedFileName(
+            n == 1 ? name : QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension), room);
         const QString path = dir.filePath(candidate);
         if (!QFileInfo::exists(path) && !QFileInfo::exists(path + QLatin1String(kPartSuffix)) &&
             !ownedByAnother(path, attachment.id))

@@ -26,9 +26,13 @@ class FileOpener;
 // that remembers which file was made for which attachment.
 struct DownloadFolders
 {
-    // In order of preference: Downloads, Documents, application data, temporary.
+    // In order of preference: Downloads, Documents, then the private folder.
     QStringList baseFolders;
     QString indexPath;
+    // The last resort, under the user's home (never the shared temporary folder, where another
+    // local user could create "Vesk Downloads" first or read what lands there): created for
+    // the user alone (0700), its files readable by the user alone (0600). Empty: none.
+    QString privateFolder;
 
     static DownloadFolders standard(const QString &cacheFolder);
 };
@@ -47,6 +51,10 @@ class DownloadsViewModel : public QObject
 public:
     static constexpr auto kFolderName = "Vesk Downloads";
     static constexpr auto kPartSuffix = ".part";
+    // The longest file name the file systems take, in bytes of UTF-8.
+    static constexpr qsizetype kMaxNameBytes = 255;
+    // The failure of a body that grew past the size its message announced; a translation key.
+    static constexpr auto kTooLargeKey = "chat.download_too_large";
 
     DownloadsViewModel(ApiClient &client, ChatAttachmentBytesManager &bytes,
                        const ChatLocalFiles *localFiles, FileOpener &opener,
@@ -65,14 +73,20 @@ public:
     std::optional<QString> findExistingDownload(const ChatAttachmentModel &attachment);
     // A file the user has just sent.
     void markCompleted(const QString &id, qint64 size, const QString &path);
-    std::optional<QString> downloadsDirectory() const;
+    // The downloads folder, created when missing; whether it is the private one.
+    std::optional<QString> downloadsDirectory(bool *isPrivate = nullptr) const;
     static void deletePartialFile(const QString &path);
     bool openFile(const QString &path);
     bool revealInFolder(const QString &path);
 
-    // \ / : * ? " < > | become "_", other control characters are dropped, runs of white space
-    // become one blank, and the result is trimmed.
+    // The last part of a path only (the name may come from anyone); \ : * ? " < > | become
+    // "_"; control characters and direction controls are dropped; runs of white space become
+    // one blank; leading dots (a hidden file) and the blanks and dots at either end are
+    // removed; and the whole is shortened to kMaxNameBytes, keeping its extension.
     static QString safeDownloadFileName(const QString &name);
+    // The name cut (at a character's edge) so that its UTF-8 takes at most maxBytes, its
+    // extension kept.
+    static QString shortenedFileName(const QString &name, qsizetype maxBytes);
     // The attachment's file name in the downloads folder: its display name made safe, or
     // "file_<id>" when that leaves nothing usable ("", "." or "..").
     static QString downloadFileName(const ChatAttachmentModel &attachment);

@@ -73,7 +73,7 @@ Item {
             id: subtitle
             objectName: "fileRowSubtitle"
             width: parent.width
-            text: root.viewState.subtitle === AttachmentViewState.SavingSubtitle ? qsTrId("loading.saving_file") : root.viewState.subtitle === AttachmentViewState.ProgressSubtitle ? root.viewState.progressText : root.viewState.subtitle === AttachmentViewState.FailedSubtitle ? qsTrId("chat.download_failed") : root.viewState.sizeText
+            text: root.viewState.subtitle === AttachmentViewState.SavingSubtitle ? qsTrId("loading.saving_file") : root.viewState.subtitle === AttachmentViewState.ProgressSubtitle ? root.viewState.progressText : root.viewState.subtitle === AttachmentViewState.FailedSubtitle ? qsTrId(root.viewState.failureKey) : root.viewState.sizeText
             fontSize: 10
             weight: 500
             color: root.foregroundColor !== undefined ? root.foregroundColor : root.viewState.subtitle === AttachmentViewState.FailedSubtitle ? AppColors.errorSoftContent : AppColors.infoSoftContent

@@ -1,5 +1,7 @@
 #include "module_header_model.h"
 
+#include "core/locale/bidi_text.h"
+
 #include "core/navigation/route_table.h"
 #include "shell/app_frame_layout.h"
 #include "shell/layout/main_layout_rules.h"
@@ -291,7 +293,7 @@ QVariantList ModuleHeaderModel::switcherRows() const
          switcherProjects(shell_.state().projects, projectId(), switcherQuery_)) {
         rows.append(QVariantMap{
             {QStringLiteral("id"), project.id},
-            {QStringLiteral("name"), project.name},
+            {QStringLiteral("name"), isolatedText(project.name)},
             {QStringLiteral("icon"), AppIcons::itemIconAsset(project.icon.value_or(QString()),
                                                              isDefaultColor(project.color))},
             {QStringLiteral("color"),

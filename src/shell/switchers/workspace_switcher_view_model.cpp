@@ -1,5 +1,7 @@
 #include "workspace_switcher_view_model.h"
 
+#include "core/locale/bidi_text.h"
+
 #include "shell/shell_view_model.h"
 #include "workspace_menu_items.h"
 #include "workspaces/onboarding/invitation_card_item.h"
@@ -36,7 +38,7 @@ bool WorkspaceSwitcherViewModel::hasWorkspace() const
 QString WorkspaceSwitcherViewModel::name() const
 {
     const auto &current = shell_.state().currentWorkspace;
-    return current ? current->name : QString();
+    return current ? isolatedText(current->name) : QString();
 }
 
 QString WorkspaceSwitcherViewModel::avatarUrl() const
@@ -139,7 +141,7 @@ QVariantList WorkspaceSwitcherViewModel::workspaces() const
     for (const WorkspaceModel &w : std::as_const(shown)) {
         WorkspaceMenuItem item;
         item.id = w.id;
-        item.name = w.name;
+        item.name = isolatedText(w.name);
         item.avatarUrl = w.avatarUrl.value_or(QString());
         item.showsPlanBadge = WorkspaceCaptions::showsPlanBadge(w.plan);
         item.planLabelKey = WorkspaceCaptions::planLabelKey(w.plan);

@@ -1,5 +1,6 @@
 #include "task_column_cards_model.h"
 
+#include "core/locale/bidi_text.h"
 #include "task_board_rules.h"
 
 #include <QVariantMap>
@@ -46,7 +47,7 @@ QVariant TaskColumnCardsModel::data(const QModelIndex &index, int role) const
     case TaskIdRole:
         return task.id;
     case TitleRole:
-        return task.title;
+        return isolatedText(task.title);
     case DescriptionRole:
         return task.description.value_or(QString()).trimmed();
     case IsCompletedRole:

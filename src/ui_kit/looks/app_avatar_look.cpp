@@ -1,5 +1,7 @@
 #include "app_avatar_look.h"
 
+#include "core/locale/bidi_text.h"
+
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -9,7 +11,8 @@ namespace vesk {
 
 ColorRole::Role AppAvatarLook::groupForName(const QString &name)
 {
-    QString n = name.trimmed().toLower();
+    // A name shown isolated has the same letter and colour as the name itself.
+    QString n = withoutBidiControls(name).trimmed().toLower();
     // Joiners and vowel marks carry no letter of their own.
     n.removeIf([](QChar c) {
         const char16_t u = c.unicode();
@@ -39,7 +42,7 @@ ColorRole::Role AppAvatarLook::groupForName(const QString &name)
 
 QString AppAvatarLook::initialOf(const QString &name, const QString &fallback)
 {
-    const QString trimmed = name.trimmed();
+    const QString trimmed = withoutBidiControls(name).trimmed();
     if (trimmed.isEmpty())
         return fallback;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, trimmed);

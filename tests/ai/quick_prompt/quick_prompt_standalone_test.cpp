@@ -301,12 +301,9 @@ TEST_P(UntakenSubmitTest, keepsEverythingAndShowsTheWindowAgain)
     EXPECT_EQ(prompt->noticeKey(), "quick_prompt.submit_failed");
     // The hand-over file it wrote is gone again.
     EXPECT_TRUE(QDir(home.filePath(".vesk/quick_prompt")).isEmpty());
-    // The main instance is unreachable, but the worker holds the prompt: it stays.
+    // Once the main instance is gone the worker ends, prompt or not: it could send it nowhere,
+    // and staying would hold its port against the next start.
     mainReachable = false;
-    test::runTask(prompt->watchdogTick());
-    EXPECT_FALSE(exitCode);
-    // Once the user lets it go, the next tick ends the worker.
-    prompt->escape();
     test::runTask(prompt->watchdogTick());
     EXPECT_EQ(exitCode, 0);
 }

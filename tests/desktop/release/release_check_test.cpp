@@ -1,6 +1,8 @@
 // The release check, its gate and the in-app update against the stand-in release service
 // and backend over loopback.
 
+#include "core/app/app_paths.h"
+#include "core/i18n/json_translator.h"
 #include "core/i18n/translation_service.h"
 #include "core/logging/app_logger.h"
 #include "core/network/api_client.h"
@@ -42,6 +44,7 @@ struct FakeLauncher : InstallerLauncher
 {
     bool installs = false;
     std::optional<QString> signatureFailure;
+    std::optional<QString> launchFailure;
     QStringList launched;
     QStringList launchArguments;
 
@@ -51,7 +54,7 @@ struct FakeLauncher : InstallerLauncher
     {
         launched.append(path);
         launchArguments = arguments;
-        return std::nullopt;
+        return launchFailure;
     }
 };
 
@@ -370,7 +373,7 @@ TEST_F(ReleaseCheckTest, AChecksumMismatchRunsNothingAndRemovesTheFile)
     EXPECT_FALSE(QFile::exists(installerPath() + ".part"));
     const auto panel = panelFor(false);
     EXPECT_EQ(panel->progressKind(), "failed");
-    EXPECT_TRUE(panel->failure().contains("checksum"));
+    EXPECT_EQ(panel->failure(), "app_update.error.checksum_mismatch");
     EXPECT_TRUE(panel->offersBrowser());
     EXPECT_EQ(gate.status(), ReleaseGateStatus::approved);
     EXPECT_EQ(runTask(backendCall()).status, 200);
@@ -562,6 +565,72 @@ TEST_F(ReleaseCheckTest, OfflineStartAndReconnect)
     spin(100ms);
     EXPECT_EQ(releases.checkCount(), 1);
     EXPECT_TRUE(log->contains(QStringLiteral("skipped due to 5m cooldown")));
+}
+
+// Every way an update can fail is told in the window's language: the service hands the panel a
+// key that each language's file has, never an English sentence.
+TEST_F(ReleaseCheckTest, FailuresAreTranslationKeysInEveryLanguage)
+{
+    const auto failureOf = [&](const QString &address, std::optional<QString> checksum) {
+        runTask(updates->downloadAndInstall(address, QStringLiteral("0.1.3"), checksum));
+        EXPECT_EQ(updates->state().status, AutoUpdateStatus::Failed) << address.toStdString();
+        return updates->errorText();
+    };
+    releases.setMode(DevReleaseService::Mode::updateAvailable);
+    runTask(viewModel->checkRelease());
+    QStringList keys{
+        failureOf(QString(), QStringLiteral("ab")),
+        failureOf(QStringLiteral("http://updates.example.com/Vesk.exe"), QStringLiteral("ab")),
+        failureOf(releases.installerAddress(), std::nullopt),
+        failureOf(releases.installerAddress(), QStringLiteral("ab")),
+        failureOf(releases.installerAddress() + QStringLiteral("-missing"), QStringLiteral("ab"))};
+    EXPECT_EQ(keys,
+              QStringList({"app_update.error.invalid_address", "app_update.error.not_https",
+                           "app_update.error.no_checksum", "app_update.error.checksum_mismatch",
+                           "app_update.error.download_failed"}));
+    launcher->installs = true;
+    launcher->signatureFailure = QStringLiteral("not signed");
+    runUpdate();
+    keys.append(updates->errorText());
+    launcher->signatureFailure.reset();
+    launcher->launchFailure = QStringLiteral("no");
+    runUpdate();
+    keys.append(updates->errorText());
+    EXPECT_EQ(keys.mid(5),
+              QStringList({"app_update.error.not_trusted", "app_update.error.launch_failed"}));
+
+    for (const char *language : {"fa", "ar", "en"}) {
+        QFile file(QDir(AppPaths::assetsFolder())
+                       .filePath(QStringLiteral("l10n/%1.json").arg(QLatin1String(language))));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        JsonTranslator texts;
+        texts.setTexts(QJsonDocument::fromJson(file.readAll()).object());
+        for (const QString &key :
+             keys + QStringList{"app_update.error.no_folder", "app_update.error.not_saved"})
+            EXPECT_FALSE(texts.lookup(key).isEmpty()) << language << " " << key.toStdString();
+    }
+}
+
+// An installer offered over plain http is refused, and the panel says so instead of showing
+// nothing.
+TEST_F(ReleaseCheckTest, AnUpdateNotServedOverHttpsSaysWhy)
+{
+    releases.setMode(DevReleaseService::Mode::updateAvailable);
+    QByteArray answer = QJsonDocument(releases.checkAnswer()).toJson();
+    answer.replace(releases.installerAddress().toUtf8(),
+                   QByteArray("http://updates.example.com/Vesk-Setup-0.1.3-x64.exe"));
+    ASSERT_TRUE(answer.contains("updates.example.com"));
+    releases.scriptCheck(200, answer);
+    runTask(viewModel->checkRelease());
+    const auto panel = panelFor(false);
+    EXPECT_FALSE(panel->canUpdateInApp());
+    EXPECT_EQ(panel->failure(), "app_update.error.not_https");
+    QStringList toasts;
+    QObject::connect(panel.get(), &AppReleasePanel::toastRequested,
+                     [&](const QString &key) { toasts.append(key); });
+    panel->downloadAndInstall();
+    EXPECT_EQ(toasts, QStringList{"app_update.error.not_https"});
+    EXPECT_EQ(releases.installerRequests(), 0);
 }
 
 } // namespace

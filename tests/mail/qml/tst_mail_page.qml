@@ -133,7 +133,8 @@ Rectangle {
             const composerId = harness.screens.composerDialogId(harness.workspaceId(), "forward", harness.parafLetterId());
             const composer = openDialog(composerId);
             compare(composer.mode, "forward");
-            compare(composer.letterSubject, letter.subject);
+            // The composer gets the subject as it is; the view shows it isolated.
+            compare("\u2068" + composer.letterSubject + "\u2069", letter.subject);
             composer.closeComposer();
             tryVerify(() => !AppDialogs.isOpen(composerId));
             dialog.finish(null);

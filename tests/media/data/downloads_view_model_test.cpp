@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QStandardPaths>
 
 namespace vesk::test {
 namespace {
@@ -38,7 +39,8 @@ protected:
     {
         return std::make_unique<DownloadsViewModel>(
             *client, *bytes, chatFiles.get(), opener,
-            DownloadFolders{bases, root.filePath(QStringLiteral("cache/downloads_index.json"))});
+            DownloadFolders{
+                bases, root.filePath(QStringLiteral("cache/downloads_index.json")), {}});
     }
 
     ChatAttachmentModel attachment(const QString &id, const QString &name, const QString &query,
@@ -72,13 +74,22 @@ TEST(DownloadNames, AreSafeAndNeverEmpty)
         {"123456789012_report.pdf", "report.pdf"},
         {"a:b*c?.pdf", "a_b_c_.pdf"},
         {"  two   words\there.txt  ", "two words here.txt"},
-        {"../../etc/passwd", ".._.._etc_passwd"},
+        // Path parts never name a folder, and a name never hides the file.
+        {"../../etc/passwd", "passwd"},
+        {"../../.bashrc", "bashrc"},
+        {"..\\..\\AppData\\evil.dll", "evil.dll"},
+        {"...hidden. . ", "hidden"},
         {"<con>|\"x\".bat", "_con___x_.bat"},
         {"bell\x07.txt", "bell.txt"},
+        {"c1\xc2\x85.txt", "c1.txt"},
+        // Direction controls would make the extension read backwards.
+        {"photo\u202egpj.exe", "photogpj.exe"},
+        {"\u2066\u202bnote\u202c\u2069\u200f.txt", "note.txt"},
         {"", "file_9"},
         {"   ", "file_9"},
         {".", "file_9"},
         {"..", "file_9"},
+        {"/", "file_9"},
     };
     for (const auto &row : rows) {
         ChatAttachmentModel a;
@@ -86,6 +97,35 @@ TEST(DownloadNames, AreSafeAndNeverEmpty)
         a.fileName = QString::fromUtf8(row.stored);
         EXPECT_EQ(DownloadsViewModel::downloadFileName(a), QString::fromUtf8(row.saved))
             << row.stored;
+    }
+}
+
+// The file systems take 255 bytes of a name: a longer one is cut at a character's edge, its
+// extension kept, and the ".part" beside it fits as well.
+TEST(DownloadNames, LongNamesAreShortenedKeepingTheExtension)
+{
+    const struct
+    {
+        QString stored;
+        QString extension;
+    } rows[] = {
+        {QString(300, u'a') + QStringLiteral(".pdf"), QStringLiteral(".pdf")},
+        {QString(300, QChar(0x0641)) + QStringLiteral(".docx"), QStringLiteral(".docx")},
+        {QString(200, QChar(0xD83D)).replace(QChar(0xD83D), QStringLiteral("\U0001F600")) +
+             QStringLiteral(".png"),
+         QStringLiteral(".png")},
+        {QString(300, u'b'), QString()},
+    };
+    for (const auto &row : rows) {
+        ChatAttachmentModel a;
+        a.id = QStringLiteral("9");
+        a.fileName = row.stored;
+        const QString saved = DownloadsViewModel::downloadFileName(a);
+        EXPECT_LE(saved.toUtf8().size(), DownloadsViewModel::kMaxNameBytes);
+        EXPECT_GT(saved.toUtf8().size(), DownloadsViewModel::kMaxNameBytes - 4);
+        EXPECT_TRUE(saved.endsWith(row.extension));
+        EXPECT_TRUE(row.stored.startsWith(saved.left(saved.size() - row.extension.size())));
+        EXPECT_FALSE(saved.at(saved.size() - row.extension.size() - 1).isHighSurrogate());
     }
 }
 
@@ -218,6 +258,66 @@ TEST_F(DownloadsTest, FilesOpenWithoutAShell)
     EXPECT_TRUE(downloads->revealInFolder(odd));
     EXPECT_EQ(opener.opened, QStringList{odd});
     EXPECT_EQ(opener.revealed, QStringList{odd});
+}
+
+TEST_F(DownloadsTest, ALongNameDownloadsShortened)
+{
+    const QString longName = QString(300, u'n') + QStringLiteral(".txt");
+    runTask(downloads->startDownload(
+        attachment(QStringLiteral("l1"), longName, QStringLiteral("size=12"), 12)));
+    const DownloadItem done = downloads->item(QStringLiteral("l1"));
+    ASSERT_EQ(done.status, DownloadStatus::completed) << done.errorText().toStdString();
+    const QFileInfo saved(done.filePathText());
+    EXPECT_EQ(saved.absolutePath(), downloadsFolder());
+    EXPECT_TRUE(saved.fileName().endsWith(QStringLiteral(".txt")));
+    EXPECT_LE(saved.fileName().toUtf8().size(), DownloadsViewModel::kMaxNameBytes);
+    EXPECT_EQ(saved.size(), 12);
+}
+
+// Without a Downloads or Documents folder, files go to the private folder under the home, made
+// for the user alone; never to the shared temporary folder.
+TEST_F(DownloadsTest, WithoutUsualFoldersTheFolderIsPrivate)
+{
+    const QString own = root.filePath(QStringLiteral("home/.local/share/vesk/Vesk Downloads"));
+    auto fallback = std::make_unique<DownloadsViewModel>(
+        *client, *bytes, chatFiles.get(), opener,
+        DownloadFolders{{root.filePath(QStringLiteral("missing"))},
+                        root.filePath(QStringLiteral("cache/downloads_index.json")),
+                        own});
+    runTask(fallback->startDownload(attachment(QStringLiteral("p1"), QStringLiteral("secret.txt"),
+                                               QStringLiteral("size=20"), 20)));
+    const DownloadItem done = fallback->item(QStringLiteral("p1"));
+    ASSERT_EQ(done.status, DownloadStatus::completed) << done.errorText().toStdString();
+    EXPECT_EQ(done.filePathText(), own + QStringLiteral("/secret.txt"));
+    constexpr auto kModes =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(own).permissions() & kModes,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QFileInfo(done.filePathText()).permissions() & kModes,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    const DownloadFolders standard = DownloadFolders::standard(root.filePath(QStringLiteral("c")));
+    const QString temporary = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    EXPECT_FALSE(standard.baseFolders.contains(temporary));
+    EXPECT_FALSE(standard.privateFolder.isEmpty());
+    EXPECT_NE(standard.privateFolder, QDir(temporary).filePath(QStringLiteral("Vesk Downloads")));
+}
+
+// A body longer than its message announced is stopped early, the user is told, and nothing of
+// it stays on the disk.
+TEST_F(DownloadsTest, ABodyLargerThanAnnouncedIsStoppedAndReported)
+{
+    for (const QString &query :
+         {QStringLiteral("size=3000000"), QStringLiteral("size=3000000&slow=1")}) {
+        const QString id = QStringLiteral("big") + QString::number(query.size());
+        runTask(downloads->startDownload(attachment(id, QStringLiteral("small.txt"), query, 10)));
+        const DownloadItem failed = downloads->item(id);
+        EXPECT_EQ(failed.status, DownloadStatus::failed) << query.toStdString();
+        EXPECT_EQ(failed.errorText(), QLatin1String(DownloadsViewModel::kTooLargeKey));
+        EXPECT_TRUE(QDir(downloadsFolder()).entryList(QDir::Files).isEmpty());
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "../shell_fixture.h"
 
+#include "core/locale/bidi_text.h"
 #include "shell/switchers/workspace_menu_items.h"
 #include "shell/switchers/workspace_switcher_view_model.h"
 #include "ui_kit/theme/app_colors.h"
@@ -26,7 +27,10 @@ protected:
         QStringList listed;
         for (const QVariant &v : switcher.workspaces()) {
             const auto item = v.value<WorkspaceMenuItem>();
-            listed.append(item.name + (item.isPinned ? QStringLiteral(" (pinned)") : QString()));
+            // Names from the server are shown isolated.
+            EXPECT_EQ(item.name, isolatedText(withoutBidiControls(item.name)));
+            listed.append(withoutBidiControls(item.name) +
+                          (item.isPinned ? QStringLiteral(" (pinned)") : QString()));
         }
         return listed;
     }

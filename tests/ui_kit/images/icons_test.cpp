@@ -97,6 +97,8 @@ TEST(KitAvatars, PicksTheRoleOfTheFirstLetter)
         // A vowel mark before the letter is skipped.
         {QString::fromUtf8("\u064Eب"), ColorRole::Info},
         {"  Sara", ColorRole::Primary},
+        // A name shown isolated keeps its colour and its letter.
+        {QString::fromUtf8("\u2068مریم\u2069"), ColorRole::Error},
         {"", ColorRole::Neutral},
         {"   ", ColorRole::Neutral},
     };
@@ -106,6 +108,7 @@ TEST(KitAvatars, PicksTheRoleOfTheFirstLetter)
     // accent.
     EXPECT_EQ(AppAvatarLook::groupForName("7 team"), ColorRole::Success); // 55 % 6 = 1
     EXPECT_EQ(AppAvatarLook::groupForName("0"), ColorRole::Error);        // 48 % 6 = 0
+    EXPECT_EQ(AppAvatarLook::initialOf(QString::fromUtf8("\u2068Sara\u2069"), "?"), "S");
 }
 
 // The white initial must read on both ends of the gradient, whatever the name's colour; the

@@ -5,6 +5,7 @@
 #include "chat/screens/chat_shell_link.h"
 #include "chat_sidebar_state.h"
 #include "core/i18n/translation_service.h"
+#include "core/locale/bidi_text.h"
 #include "core/providers/engine_services.h"
 #include "ui_kit/images/app_icons.h"
 
@@ -96,8 +97,8 @@ QVariantMap ChatSidebarModel::mapOf(const Row &row) const
 {
     const qint64 unread = row.room.membership ? row.room.membership->unreadCount : 0;
     return {{QStringLiteral("roomId"), row.room.id},
-            {QStringLiteral("title"), row.title},
-            {QStringLiteral("preview"), row.preview},
+            {QStringLiteral("title"), isolatedText(row.title)},
+            {QStringLiteral("preview"), isolatedText(row.preview)},
             {QStringLiteral("time"), row.time},
             {QStringLiteral("unreadCount"), unread},
             {QStringLiteral("tick"), int(row.tick)},

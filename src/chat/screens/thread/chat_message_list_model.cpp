@@ -1,5 +1,6 @@
 #include "chat_message_list_model.h"
 
+#include "core/locale/bidi_text.h"
 #include <QCoro/QCoroTimer>
 #include <QJsonObject>
 #include <QPointer>
@@ -190,25 +191,25 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
     case TimeTextRole:
         return row.timeText;
     case BodyRole:
-        return m.body;
+        return isolatedText(m.body);
     case SenderIdRole:
         return m.sender ? m.sender->id : QString();
     case SenderNameRole:
-        return m.sender ? m.sender->displayName(qtTrId("common.user")) : QString();
+        return m.sender ? isolatedText(m.sender->displayName(qtTrId("common.user"))) : QString();
     case StatusRole:
         return int(m.status);
     case ForwardedRole:
         return !m.forwardOfId.value_or(QString()).isEmpty();
     case ForwardFromNameRole:
-        return m.forwardFromUserName.value_or(QString());
+        return isolatedText(m.forwardFromUserName.value_or(QString()));
     case HasQuoteRole:
         return row.hasQuote;
     case QuoteTargetIdRole:
         return m.replyToId.value_or(QString());
     case QuoteTextRole:
-        return row.quoteText;
+        return isolatedText(row.quoteText);
     case QuoteNameRole:
-        return row.quoteName;
+        return isolatedText(row.quoteName);
     case QuoteAttachmentRole:
         return row.quoteAttachment ? row.quoteAttachment->toJson().toVariantMap() : QVariant();
     case AttachmentsRole: {

@@ -236,7 +236,7 @@ Column {
 
     Rectangle {
         objectName: "failure"
-        visible: root.panel.progressKind === "failed"
+        visible: root.panel.progressKind === "failed" || root.panel.failure !== ""
         width: parent.width
         height: failureText.implicitHeight + 20
         radius: 10
@@ -246,7 +246,7 @@ Column {
             x: 12
             y: 10
             width: parent.width - 24
-            text: root.panel.failure !== "" ? root.panel.failure : qsTrId("app_update.check_failed")
+            text: qsTrId(root.panel.failure !== "" ? root.panel.failure : "app_update.check_failed")
             fontSize: 13
             color: AppColors.errorSoftContent
             wrapMode: Text.WordWrap

@@ -87,7 +87,7 @@ public slots:
         images_ = std::make_unique<vesk::AppImageCacheService>(*bytes_, networkImages_, resolve);
         downloads_ = std::make_unique<vesk::DownloadsViewModel>(
             *client_, *bytes_, chatFiles_.get(), opener_,
-            vesk::DownloadFolders{{downloads}, home_.filePath("cache/downloads_index.json")});
+            vesk::DownloadFolders{{downloads}, home_.filePath("cache/downloads_index.json"), {}});
         media_ =
             std::make_unique<vesk::MediaSession>(*client_, *bytes_, *downloads_, *images_, resolve);
     }

@@ -136,7 +136,8 @@ Item {
             page.model.setRoomsJson(window.rooms(false));
             compare(page.model.count, 6);
             // The own notes room goes by its own name; a person's room by the person.
-            compare(page.model.data(page.model.index(0, 0), ChatSidebarModel.TitleRole), "Reza Karimi");
+            // Shown isolated, so that a name cannot reorder the row around it.
+            compare(page.model.data(page.model.index(0, 0), ChatSidebarModel.TitleRole), "\u2068Reza Karimi\u2069");
             // Read by the peer: the seen tick; the group shows its unread count.
             compare(page.model.data(page.model.index(0, 0), ChatSidebarModel.TickRole), 2);
             compare(page.model.data(page.model.index(1, 0), ChatSidebarModel.UnreadRole), 4);

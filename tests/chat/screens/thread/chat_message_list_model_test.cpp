@@ -3,6 +3,7 @@
 
 #include "chat/screens/thread/chat_message_list_model.h"
 #include "chat_thread_fixture.h"
+#include "core/locale/bidi_text.h"
 #include "support/run_task.h"
 
 #include <QAbstractItemModelTester>
@@ -127,7 +128,7 @@ TEST_F(ChatMessageListModelTest, OlderPageIsInsertedAboveWithoutAReset)
     EXPECT_EQ(changed.at(1).at(0).toModelIndex().row(), 55);
     EXPECT_EQ(changed.at(1).at(1).toModelIndex().row(), 55);
     EXPECT_FALSE(role(50, ChatMessageListModel::DateSeparatorRole).toBool());
-    EXPECT_EQ(role(55, ChatMessageListModel::BodyRole).toString(), QStringLiteral("edited"));
+    EXPECT_EQ(role(55, ChatMessageListModel::BodyRole).toString(), isolatedText("edited"));
     EXPECT_EQ(role(56, ChatMessageListModel::KeyRole).toString(), QStringLiteral("n6"));
     EXPECT_EQ(model.rowCount(), 60);
 }
@@ -200,15 +201,18 @@ TEST_F(ChatMessageListModelTest, ReplyQuotes)
                           role(row, R::QuoteNameRole).toString(),
                           role(row, R::QuoteAttachmentRole).toMap().value("id").toString()};
     };
-    EXPECT_EQ(quote("r1"), std::tuple(true, QString("preview"), QString("Name u2"), QString("i")));
-    EXPECT_EQ(quote("r2"), std::tuple(true, QString("kept text"), QString("Sara"), QString("s")));
+    // What others wrote is handed to the view isolated.
+    EXPECT_EQ(quote("r1"),
+              std::tuple(true, isolatedText("preview"), isolatedText("Name u2"), QString("i")));
+    EXPECT_EQ(quote("r2"),
+              std::tuple(true, isolatedText("kept text"), isolatedText("Sara"), QString("s")));
     EXPECT_FALSE(std::get<0>(quote("r3")));
     // The deleted original is not drawn but is still the host's: its quote says so.
     EXPECT_EQ(model.rowOfMessage("g"), -1);
-    EXPECT_EQ(std::get<1>(quote("r4")), QString("chat.deleted_message"));
-    EXPECT_EQ(std::get<1>(quote("r5")), QString::fromUtf8("\U0001F5BC chat.photo"));
-    EXPECT_EQ(std::get<1>(quote("r6")), QString("chat.deleted_message"));
-    EXPECT_EQ(quote("r7"), std::tuple(true, QString("y"), QString(), QString()));
+    EXPECT_EQ(std::get<1>(quote("r4")), isolatedText("chat.deleted_message"));
+    EXPECT_EQ(std::get<1>(quote("r5")), isolatedText(QString::fromUtf8("\U0001F5BC chat.photo")));
+    EXPECT_EQ(std::get<1>(quote("r6")), isolatedText("chat.deleted_message"));
+    EXPECT_EQ(quote("r7"), std::tuple(true, isolatedText("y"), QString(), QString()));
 }
 
 TEST_F(ChatMessageListModelTest, FloatingAvatarAnchorsHideTheRowAvatarTheyStandFor)

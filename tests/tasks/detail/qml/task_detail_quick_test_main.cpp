@@ -226,7 +226,7 @@ public slots:
         images_ = std::make_unique<AppImageCacheService>(*bytes_, networkImages_, resolve);
         downloads_ = std::make_unique<DownloadsViewModel>(
             *client_, *bytes_, chatFiles_.get(), opener_,
-            DownloadFolders{{downloads}, home_.filePath("cache/downloads_index.json")});
+            DownloadFolders{{downloads}, home_.filePath("cache/downloads_index.json"), {}});
         media_ = std::make_unique<MediaSession>(*client_, *bytes_, *downloads_, *images_, resolve);
 
         harness_.screens = [this] {
