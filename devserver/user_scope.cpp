@@ -63,15 +63,19 @@ std::optional<DevResponse> UserScope::admit(const QString &method, const QString
     if (first == QLatin1String("auth"))
         return std::nullopt;
     if (first == QLatin1String("businesses")) {
-        const bool listing = method == QLatin1String("GET") &&
-                             (segments.size() == 1 ||
-                              (segments.size() == 2 && segments.at(1) == QLatin1String("invites")));
-        if (listing)
-            return DevResponse{200, "[]", "application/json", {}};
+        // Its lists, empty, in the shape the routes answer them.
+        if (method == QLatin1String("GET") && segments.size() == 1)
+            return DevResponse::json({{QStringLiteral("workspaces"), QJsonArray()}});
+        if (method == QLatin1String("GET") && segments.size() == 2 &&
+            segments.at(1) == QLatin1String("invites"))
+            return DevResponse::json({{QStringLiteral("invites"), QJsonArray()}});
         return notFound();
     }
     if (namesWorkspace(query, businessHeader))
         return notFound();
+    // Its own AI history, which holds nothing yet.
+    if (method == QLatin1String("GET") && segments == QStringList{QStringLiteral("conversations")})
+        return DevResponse::json({{QStringLiteral("conversations"), QJsonArray()}});
     // The tasks and the AI conversations are the demo's (the chat and the letters live below
     // their workspace).
     static const QStringList demoAreas{QStringLiteral("tasks"), QStringLiteral("conversations"),

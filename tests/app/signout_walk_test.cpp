@@ -24,8 +24,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QSet>
+#include <QTest>
 
 #include <functional>
 
@@ -138,11 +140,11 @@ protected:
             return server->callCount(QStringLiteral("conversations/") + kConversation) > 0;
         }));
         // The session really left files and sockets behind, or the checks below prove nothing.
+        const auto cached = [&] { return filesUnder(programFolder() + QStringLiteral("/cache")); };
         ASSERT_TRUE(waitUntil([&] {
-            return filesUnder(programFolder() + QStringLiteral("/cache"))
-                       .filter(QStringLiteral("chat_messages_"))
-                       .size() > 0;
-        }));
+            return cached().contains(QStringLiteral("workspaces.json")) &&
+                   !cached().filter(QStringLiteral("chat_")).isEmpty();
+        })) << qPrintable(cached().join(QLatin1Char(' ')));
         ASSERT_GT(openSockets(), 0);
         ASSERT_TRUE(storedDeviceId().has_value());
     }
@@ -193,7 +195,7 @@ protected:
         client.click(visibleNamed(client.root(), "completeProfileButton"));
         ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
         EXPECT_TRUE(waitUntil([&] {
-            return fullyShown(visibleNamed(client.root(), "invitationsStep")) &&
+            return fullyShown(visibleNamed(client.root(), "createStep")) &&
                    visibleNamed(client.root(), "appSidebar") == nullptr;
         }));
         QObject *shell = client.root()->property("shell").value<QObject *>();
@@ -220,9 +222,26 @@ TEST_F(SignOutWalkTest, TheLogoutDialog)
     const QString deviceId = storedDeviceId().value_or(QString());
     client.go(QStringLiteral("/ai"));
     ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
+    // The page slides in over a picture of the last one, which takes the clicks meanwhile.
+    ASSERT_TRUE(waitUntil([&] {
+        auto *slide = findNamed(client.root(), "outgoing_snapshot_transition");
+        return !visibleNamed(client.root(), "pendingPage") && slide &&
+               !slide->property("visible").toBool();
+    }));
+    client.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
     client.dismissToast();
-    client.clickNamed(QStringLiteral("userProfileButton"));
-    client.clickNamed(QStringLiteral("logoutItem"));
+    // The user menu's sign-out entry (each page kept from the walk has its own header and
+    // menu, so the entry is taken from the button on screen), then the dialog's button.
+    QQuickItem *button = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QQuickItem *item :
+             vesk::test::allVisible(client.scene(), QStringLiteral("userProfileButton")))
+            if (fullyShown(item) && item->property("signOutAction").isValid())
+                button = item;
+        return button != nullptr;
+    }));
+    QMetaObject::invokeMethod(button, "choose", Q_ARG(QVariant, button->property("signOutAction")));
     client.clickNamed(QStringLiteral("logoutButton"));
     ASSERT_NO_FATAL_FAILURE(expectNothingLeft(client, deviceId));
     client.screenshot(QStringLiteral("fa_signed_out"));
