@@ -111,6 +111,8 @@ void ShellViewModel::resetForSignOut()
     ++workspaceGeneration_;
     runningLoad_.reset();
     ShellState empty;
+    // Nothing loads until someone signs in; the sign-in's load says when it runs.
+    empty.isLoading = false;
     empty.isSidebarExpanded = state_.isSidebarExpanded;
     setState(empty);
 }

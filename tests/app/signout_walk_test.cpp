@@ -213,76 +213,87 @@ protected:
         client.screenshot(QStringLiteral("en_") + shots);
         client.setLanguage(QStringLiteral("fa"));
     }
+
+    // The whole walk around one way of signing out.
+    void walk(const std::function<void(RunningClient &)> &signOut, const QString &phone,
+              const QString &handle, const QString &shots)
+    {
+        RunningClient client(entry);
+        ASSERT_NO_FATAL_FAILURE(workAsDemo(client));
+        const QString deviceId = storedDeviceId().value_or(QString());
+        ASSERT_NO_FATAL_FAILURE(signOut(client));
+        ASSERT_NO_FATAL_FAILURE(expectNothingLeft(client, deviceId));
+        client.screenshot(QStringLiteral("fa_signed_out_") + shots);
+        server->clearScripts();
+        ASSERT_NO_FATAL_FAILURE(expectNewNumberStartsFromNothing(
+            client, phone, handle, QStringLiteral("next_user_") + shots));
+    }
 };
 
 TEST_F(SignOutWalkTest, TheLogoutDialog)
 {
-    RunningClient client(entry);
-    ASSERT_NO_FATAL_FAILURE(workAsDemo(client));
-    const QString deviceId = storedDeviceId().value_or(QString());
-    client.go(QStringLiteral("/ai"));
-    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
-    // The page slides in over a picture of the last one, which takes the clicks meanwhile.
-    ASSERT_TRUE(waitUntil([&] {
-        auto *slide = findNamed(client.root(), "outgoing_snapshot_transition");
-        return !visibleNamed(client.root(), "pendingPage") && slide &&
-               !slide->property("visible").toBool();
-    }));
-    client.window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
-    client.dismissToast();
-    // The user menu's sign-out entry (each page kept from the walk has its own header and
-    // menu, so the entry is taken from the button on screen), then the dialog's button.
-    QQuickItem *button = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QQuickItem *item :
-             vesk::test::allVisible(client.scene(), QStringLiteral("userProfileButton")))
-            if (fullyShown(item) && item->property("signOutAction").isValid())
-                button = item;
-        return button != nullptr;
-    }));
-    QMetaObject::invokeMethod(button, "choose", Q_ARG(QVariant, button->property("signOutAction")));
-    client.clickNamed(QStringLiteral("logoutButton"));
-    ASSERT_NO_FATAL_FAILURE(expectNothingLeft(client, deviceId));
-    client.screenshot(QStringLiteral("fa_signed_out"));
-    ASSERT_NO_FATAL_FAILURE(expectNewNumberStartsFromNothing(
-        client, QStringLiteral("9121110001"), QStringLiteral("nima_one"),
-        QStringLiteral("next_user_after_logout")));
+    walk(
+        [](RunningClient &client) {
+            client.go(QStringLiteral("/ai"));
+            ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
+            // The page slides in over a picture of the last one, which takes the clicks
+            // meanwhile.
+            ASSERT_TRUE(waitUntil([&] {
+                auto *slide = findNamed(client.root(), "outgoing_snapshot_transition");
+                return !visibleNamed(client.root(), "pendingPage") && slide &&
+                       !slide->property("visible").toBool();
+            }));
+            client.window->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
+            client.dismissToast();
+            // The user menu's sign-out entry (each page kept from the walk has its own header
+            // and menu, so the entry is taken from the button on screen), then the dialog's
+            // button.
+            QQuickItem *button = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                for (QQuickItem *item :
+                     vesk::test::allVisible(client.scene(), QStringLiteral("userProfileButton")))
+                    if (fullyShown(item) && item->property("signOutAction").isValid())
+                        button = item;
+                return button != nullptr;
+            }));
+            QMetaObject::invokeMethod(button, "choose",
+                                      Q_ARG(QVariant, button->property("signOutAction")));
+            client.clickNamed(QStringLiteral("logoutButton"));
+        },
+        QStringLiteral("9121110001"), QStringLiteral("nima_one"), QStringLiteral("logout"));
 }
 
 TEST_F(SignOutWalkTest, ARefreshTheServerRefuses)
 {
-    RunningClient client(entry);
-    ASSERT_NO_FATAL_FAILURE(workAsDemo(client));
-    const QString deviceId = storedDeviceId().value_or(QString());
-    // The access token is refused and so is its refresh: the session cannot be repaired.
-    server->script(QStringLiteral("auth/mobile/refresh/"),
-                   {.status = 401, .body = R"({"detail":"expired"})", .times = -1});
-    server->script(QStringLiteral("conversations/") +
-                       QString::fromLatin1(vesk::dev::AiStore::kWelcomeConversationId),
-                   {.status = 401, .body = R"({"detail":"expired"})", .times = -1});
-    client.go(QStringLiteral("/ai/conversation/") +
-              QString::fromLatin1(vesk::dev::AiStore::kWelcomeConversationId));
-    ASSERT_NO_FATAL_FAILURE(expectNothingLeft(client, deviceId));
-    server->clearScripts();
-    ASSERT_NO_FATAL_FAILURE(expectNewNumberStartsFromNothing(
-        client, QStringLiteral("9121110002"), QStringLiteral("nima_two"),
-        QStringLiteral("next_user_after_refused_refresh")));
+    walk(
+        [](RunningClient &client) {
+            // The access token is refused and so is its refresh: the session cannot be
+            // repaired.
+            const QString conversation =
+                QString::fromLatin1(vesk::dev::AiStore::kWelcomeConversationId);
+            server->script(QStringLiteral("auth/mobile/refresh/"),
+                           {.status = 401, .body = R"({"detail":"expired"})", .times = -1});
+            server->script(QStringLiteral("conversations/") + conversation,
+                           {.status = 401, .body = R"({"detail":"expired"})", .times = -1});
+            client.go(QStringLiteral("/ai/conversation/") + conversation);
+        },
+        QStringLiteral("9121110002"), QStringLiteral("nima_two"),
+        QStringLiteral("refused_refresh"));
 }
 
 TEST_F(SignOutWalkTest, ASignOutInAnotherProcess)
 {
-    RunningClient client(entry);
-    ASSERT_NO_FATAL_FAILURE(workAsDemo(client));
-    const QString deviceId = storedDeviceId().value_or(QString());
-    // Another process of the program signs out: it clears the session and writes the flag.
-    vesk::SecureStorageService other(std::make_shared<vesk::KeychainProtectedStore>(),
-                                     vesk::AppLogger::create());
-    vesk::test::runTask(other.clearAll());
-    ASSERT_NO_FATAL_FAILURE(expectNothingLeft(client, deviceId));
-    ASSERT_NO_FATAL_FAILURE(expectNewNumberStartsFromNothing(
-        client, QStringLiteral("9121110003"), QStringLiteral("nima_three"),
-        QStringLiteral("next_user_after_other_process")));
+    walk(
+        [](RunningClient &) {
+            // Another process of the program signs out: it clears the session and writes the
+            // flag into the local state file.
+            vesk::SecureStorageService other(std::make_shared<vesk::KeychainProtectedStore>(),
+                                             vesk::AppLogger::create());
+            vesk::test::runTask(other.clearAll());
+        },
+        QStringLiteral("9121110003"), QStringLiteral("nima_three"),
+        QStringLiteral("other_process"));
 }
 
 } // namespace

@@ -24,10 +24,17 @@ QThread *prepare(const QString &folder)
     const QString target = info.exists() && QDir().rename(folder, aside) ? aside : folder;
     QThread *worker = QThread::create([target, parent, prefix] {
         // A link is removed, never followed.
-        if (AppPaths::isSymbolicLink(target))
+        if (AppPaths::isSymbolicLink(target)) {
             QFile::remove(target);
-        else
-            QDir(target).removeRecursively();
+        } else {
+            // A writer that opened a file before the rename (another process of the program,
+            // say) may still finish it inside the set-aside folder: it is swept again.
+            for (int pass = 0; pass < 20 && QFileInfo::exists(target); ++pass) {
+                if (pass > 0)
+                    QThread::msleep(100);
+                QDir(target).removeRecursively();
+            }
+        }
         const QDir root(parent);
         for (const QString &left :
              root.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoSymLinks))
