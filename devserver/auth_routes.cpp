@@ -321,6 +321,9 @@ void addAuthRoutes(DevServer &server)
     // one it is closed with 4401.
     server.notificationSockets().setTokenCheck(
         [data](const QString &token) { return data->accessTokens.contains(token); });
+    // Each request is the account's whose token it carries.
+    server.userScope().setTokenOwner(
+        [data](const QString &token) { return data->accessTokens.value(token); });
 }
 
 } // namespace vesk::dev

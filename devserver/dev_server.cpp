@@ -263,6 +263,10 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
 
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     QPointer<QTcpSocket> guard(socket);
+    // Recorded for every request; a test's scripted reply still wins over the refusal.
+    const std::optional<DevResponse> refused =
+        userScope_.admit(devRequest.method, segments, devRequest.query,
+                         devRequest.header("X-Business-Id"), devRequest.bearerToken());
 
     auto scripted = scripts_.find(key);
     if (scripted != scripts_.end() && !scripted->isEmpty()) {
@@ -292,7 +296,7 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         return true;
     }
 
-    const DevResponse response = routeAnswer(devRequest, segments);
+    const DevResponse response = refused ? *refused : routeAnswer(devRequest, segments);
     if (!response.stream.isEmpty())
         respondInPieces(responder, guard, response, this);
     else
@@ -387,6 +391,16 @@ void DevServer::acceptSockets()
         if (!socket)
             continue;
         const QString path = socket->requestUrl().path();
+        const QUrlQuery query(socket->requestUrl());
+        const QByteArray authorization = socket->request().rawHeader("Authorization");
+        const QString token = authorization.startsWith("Bearer ")
+                                  ? QString::fromUtf8(authorization.mid(7))
+                                  : query.queryItemValue(QStringLiteral("token"));
+        if (!userScope_.admitSocket(path, query, token)) {
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated,
+                          QStringLiteral("not this account's socket"));
+            continue;
+        }
         bool handled = false;
         for (const auto &[prefix, handler] : std::as_const(socketHandlers_)) {
             if (path.startsWith(prefix)) {

@@ -8,6 +8,7 @@
 #include "devserver/letter_store.h"
 #include "devserver/notification_socket_hub.h"
 #include "devserver/task_store.h"
+#include "devserver/user_scope.h"
 #include "devserver/workspace_store.h"
 
 #include <QAbstractHttpServer>
@@ -124,6 +125,10 @@ public:
 
     void setSocketUpgrades(SocketUpgrades mode);
 
+    // Who each request comes from, what a number other than the demo's may see, and every
+    // identifier each number's requests and sockets named.
+    UserScope &userScope() { return userScope_; }
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -164,6 +169,7 @@ private:
     LetterSocketHub *letterSockets_;
     std::shared_ptr<AiStore> aiStore_;
     SocketUpgrades upgrades_ = SocketUpgrades::serve;
+    UserScope userScope_;
 };
 
 } // namespace vesk::dev

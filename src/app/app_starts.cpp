@@ -1,5 +1,6 @@
 #include "app/app_starts.h"
 #include "ai/quick_prompt/quick_ai_prompt_coordinator.h"
+#include "ai/quick_prompt/quick_prompt_hand_over.h"
 #include "ai/quick_prompt/quick_prompt_sub_window.h"
 #include "ai/screens/ai_screens.h"
 #include "app/ai_wiring.h"
@@ -44,6 +45,7 @@
 #include "core/providers/provider_container.h"
 #include "core/storage/app_settings_file.h"
 #include "core/storage/cross_process_session_watcher.h"
+#include "core/storage/folder_removal.h"
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/pending_writes_flush.h"
@@ -111,6 +113,7 @@
 #include "tasks/reminders/timed_task_reminder_notifications.h"
 #include "tasks/task_dialog_openers.h"
 #include "ui_kit/images/data_image_cache.h"
+#include "ui_kit/images/network_image_cache.h"
 #include "ui_kit/input/clipboard_copy.h"
 #include "ui_kit/overlays/app_dialogs.h"
 #include "ui_kit/overlays/app_overlay_registry.h"
@@ -232,6 +235,12 @@ struct SessionServices
     std::unique_ptr<TimedTaskReminderNotifications> taskReminderTimers;
     std::unique_ptr<TaskReminderScheduler> taskReminders;
 };
+
+// The file cache of network pictures, which a sign-out removes with the user's other files.
+QString imageCacheFolder()
+{
+    return QDir(AppPaths::programFolder()).filePath(QStringLiteral("image_cache"));
+}
 
 // The composition root is the one place that holds the process's services; everything else
 // is handed what it uses. Neither set is ever disposed: both live as long as the process.
@@ -884,7 +893,53 @@ public:
     {
         return {[this](const UserProfile &user) { shell->updateCurrentUser(user); },
                 [this] { shell->loadInitialData(); },
-                [this] { container.read(workspaceHeartbeatProvider).stop(); }};
+                [this] { container.read(workspaceHeartbeatProvider).stop(); },
+                [this] { endSession(); }, []() -> QCoro::Task<> { return removeUserFiles(); }};
+    }
+
+    // The sign-out's first step in this window (and for the process's shared services): every
+    // socket of the session closes, every request still under way is cancelled, and every
+    // per-user state in memory starts from nothing. Runs before the session store is cleared,
+    // so that nothing later can use the signed-out user's token or store what it brings.
+    void endSession()
+    {
+        SessionServices &services = sessionServices();
+        services.api.cancelSessionRequests();
+        if (notificationsSocket)
+            notificationsSocket->connectUser(std::nullopt);
+        followedUser.reset();
+        rearmedFor.clear();
+        if (container.exists(chatRoomViewModelProvider))
+            container.read(chatRoomViewModelProvider).reset(false);
+        if (container.exists(chatInboxViewModelProvider))
+            container.read(chatInboxViewModelProvider).endSession();
+        if (container.exists(aiChatViewModelProvider))
+            container.read(aiChatViewModelProvider).endSession();
+        if (container.exists(projectAiChatViewModelProvider))
+            container.read(projectAiChatViewModelProvider).endSession();
+        if (container.exists(taskFeedViewModelProvider))
+            container.read(taskFeedViewModelProvider).endSession();
+        if (profileScreens)
+            profileScreens->sessions()->endSession();
+        // The shell's reset reaches everything that follows it: mail drops its mailboxes and
+        // letters (and their sockets), the projects and the badges their workspace.
+        shell->resetForSignOut();
+        container.read(navigationHistoryProvider).reset();
+        // The process's in-memory copies; the chat's and the AI's caches follow the signal.
+        services.cache.clear();
+    }
+
+    // The user's files, after the session store is cleared: the cache folder (records,
+    // attachment bytes) and the picture cache, off the GUI thread.
+    static QCoro::Task<> removeUserFiles()
+    {
+        QThread *pictures = FolderRemoval::prepare(imageCacheFolder());
+        if (processBasics().networkImages)
+            processBasics().networkImages->forgetAll();
+        co_await sessionServices().cache.removeUserData();
+        co_await FolderRemoval::run(pictures);
+        // Attachments a quick prompt handed over and the main window never took in.
+        co_await FolderRemoval::removeInBackground(QuickPromptHandOver::folder());
     }
 
     static std::vector<ProviderOverride> withWindow(WindowScope *scope, QQuickView *window,
@@ -1769,8 +1824,7 @@ int startProcess(QQuickView *window, const QStringList &arguments)
     if (!window)
         return 1;
     // One resolver for the records and the views: both complete "/media/a.png" alike.
-    const MediaServices media = makeMediaServices(
-        backendBaseUrl(), QDir(AppPaths::programFolder()).filePath(QStringLiteral("image_cache")));
+    const MediaServices media = makeMediaServices(backendBaseUrl(), imageCacheFolder());
     wireRecordReadHooks(media.resolveMediaUrl);
     processBasics().networkImages = media.networkImages;
     prepareEngine(window, media);

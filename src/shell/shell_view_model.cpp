@@ -105,6 +105,18 @@ ShellViewModel::ShellViewModel(ProviderContainer &container, QObject *parent)
     });
 }
 
+void ShellViewModel::resetForSignOut()
+{
+    ++loadGeneration_;
+    ++workspaceGeneration_;
+    runningLoad_.reset();
+    ShellState empty;
+    // Nothing loads until someone signs in; the sign-in's load says when it runs.
+    empty.isLoading = false;
+    empty.isSidebarExpanded = state_.isSidebarExpanded;
+    setState(empty);
+}
+
 void ShellViewModel::scheduleFirstLoad()
 {
     if (!isStartupApproved() || !container_.read(initialAuthStatusProvider))
@@ -448,7 +460,8 @@ QCoro::Task<> ShellViewModel::togglePinProject(QString projectId)
 
 void ShellViewModel::updateCurrentUser(const UserProfile &user)
 {
-    services_.logger().info(QStringLiteral("Updated current user: ") + user.displayName);
+    services_.logger().info(QStringLiteral("Updated current user: ") +
+                            LogRedaction::maskPerson(user.displayName));
     const QString oldAvatar =
         state_.currentUser ? state_.currentUser->avatarUrl.trimmed() : QString();
     if (!oldAvatar.isEmpty() && oldAvatar != user.avatarUrl.trimmed() && shell_.evictImage)

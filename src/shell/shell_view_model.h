@@ -81,6 +81,10 @@ public:
     // failure is logged; the header has no one else to tell).
     QCoro::Task<> togglePinProject(QString projectId);
     void updateCurrentUser(const UserProfile &user);
+    // The user signed out: answers meant for the state are dropped and the state starts from
+    // nothing, not from the caches (they leave with the user). The sidebar flag is the
+    // device's and stays.
+    void resetForSignOut();
 
     // These never fail; their failures are logged and, where the user must know, stored as
     // the state's error. Answering an invitation says whether the server agreed, so that a

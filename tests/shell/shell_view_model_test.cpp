@@ -386,6 +386,32 @@ TEST_F(ShellTest, SupersededSwitchesAndLoadsDropTheirResults)
     EXPECT_EQ(shell().state().workspaces.last().name, "Renamed");
 }
 
+// A sign-out empties the shell at once, caches or not, and the load that was on its way for
+// the user who left stores nothing when its answers arrive.
+TEST_F(ShellTest, ASignOutEmptiesTheShellAndDropsTheLoadUnderWay)
+{
+    seedCaches();
+    shellContainer();
+    runTask(shell().loadInitialData());
+    ASSERT_TRUE(shell().state().currentWorkspace);
+    const bool sidebar = shell().state().isSidebarExpanded;
+
+    server->script(QStringLiteral("businesses/"),
+                   {200, workspaceListBody(), 400, false, "application/json", 1});
+    auto load = shell().loadInitialData();
+    spin(std::chrono::milliseconds(50));
+    shell().resetForSignOut();
+    runTask(std::move(load));
+    const ShellState &state = shell().state();
+    EXPECT_TRUE(state.workspaces.isEmpty());
+    EXPECT_FALSE(state.currentWorkspace);
+    EXPECT_FALSE(state.currentUser);
+    EXPECT_TRUE(state.projects.isEmpty());
+    EXPECT_FALSE(state.selectedProject);
+    EXPECT_FALSE(state.isLoading);
+    EXPECT_EQ(state.isSidebarExpanded, sidebar);
+}
+
 TEST_F(ShellTest, RefreshRunsOneAtATimeCountingSwitchesAndNeedsTheBackend)
 {
     seedCaches();

@@ -238,6 +238,17 @@ void AiChatViewModel::onListModelsChanged()
     });
 }
 
+void AiChatViewModel::endSession()
+{
+    if (disposed_)
+        return;
+    ++loadGeneration_;
+    ++stops_;
+    cancelAnswer();
+    currentConversationId_.reset();
+    setState(AiChatState{});
+}
+
 void AiChatViewModel::cancelAnswer()
 {
     ++answerSerial_;

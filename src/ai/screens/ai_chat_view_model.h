@@ -101,6 +101,9 @@ public:
     // The trimmed text becomes the conversation's row snippet in the history list.
     void rememberConversationPreview(const QString &conversationId, const QString &text);
 
+    // The user signed out: the answer stream in flight is cancelled, loads are dropped and the
+    // open conversation is forgotten, so that the next user's session never asks for it.
+    void endSession();
     void dispose();
     bool isDisposed() const { return disposed_; }
 

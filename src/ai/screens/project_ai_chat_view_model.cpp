@@ -96,6 +96,19 @@ ProjectAiChatViewModel::~ProjectAiChatViewModel()
     dispose();
 }
 
+void ProjectAiChatViewModel::endSession()
+{
+    if (disposed_)
+        return;
+    ++loadGeneration_;
+    ++searchGeneration_;
+    searchDebounceTimer_.stop();
+    pendingSearch_ = {};
+    inFlightLoad_.reset();
+    followedWorkspace_.clear();
+    setState(ProjectAiChatState{});
+}
+
 void ProjectAiChatViewModel::dispose()
 {
     if (disposed_)

@@ -76,6 +76,8 @@ public:
     void clearPrompt();
     void clearTaggedProject();
 
+    // The user signed out: loads and searches under way are dropped and the list is emptied.
+    void endSession();
     void dispose();
     bool isDisposed() const { return disposed_; }
 

@@ -58,6 +58,12 @@ bool ChatInboxSocketService::isConnected() const
     return link_->isConnected();
 }
 
+void ChatInboxSocketService::close()
+{
+    if (!disposed_)
+        link_->close();
+}
+
 void ChatInboxSocketService::dispose()
 {
     if (disposed_)

@@ -30,6 +30,8 @@ public:
     // Returns when the attempt has ended; never throws.
     QCoro::Task<> connectSocket();
     bool isConnected() const;
+    // Closes the socket until connectSocket() opens it again (the next session's).
+    void close();
     void dispose();
 
     // Reads one text frame and emits its room id.

@@ -55,6 +55,7 @@ QCoro::Task<> ChatSocketLink::open()
         co_return;
     connecting_ = true;
     QPointer<ChatSocketLink> self(this);
+    const quint64 generation = generation_;
 
     std::optional<QString> token;
     if (settings_.accessToken) {
@@ -66,6 +67,9 @@ QCoro::Task<> ChatSocketLink::open()
         }
     }
     if (!self)
+        co_return;
+    // Closed while the token was read: that token may be the signed-out user's.
+    if (generation != generation_)
         co_return;
     const bool hasToken = token && !token->isEmpty();
     log(QStringLiteral("Connecting (hasToken: %1) ...")
@@ -102,6 +106,8 @@ QCoro::Task<> ChatSocketLink::open()
         failed = true;
     }
     if (!self)
+        co_return;
+    if (generation != generation_)
         co_return;
     deadline_.reset();
     if (disposed_ || !channel || channel.data() != channel_.get()) {
@@ -153,6 +159,22 @@ bool ChatSocketLink::sendText(const QString &text)
     if (disposed_ || !isConnected())
         return false;
     return channel_->socket()->sendTextMessage(text) > 0 || text.isEmpty();
+}
+
+void ChatSocketLink::close()
+{
+    if (disposed_)
+        return;
+    ++generation_;
+    reconnect_.reset();
+    attempts_ = 0;
+    connecting_ = false;
+    const bool wasOpen = open_;
+    if (channel_ && !open_)
+        channel_->abandon(QStringLiteral("closed"));
+    releaseChannel();
+    if (wasOpen)
+        Q_EMIT connectionChanged(false);
 }
 
 void ChatSocketLink::dispose()

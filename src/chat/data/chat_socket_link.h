@@ -47,6 +47,10 @@ public:
     bool isDisposed() const { return disposed_; }
     // Sends one text frame when connected; false when it was dropped.
     bool sendText(const QString &text);
+    // Closes the connection, drops a connect under way and stops the reconnects, without
+    // disposing: open() starts again (a sign-out ends the session's socket; the next user's
+    // session opens its own). Emits false when it was connected.
+    void close();
     // Closes the connection and stops every timer for good; emits nothing afterwards.
     void dispose();
 
@@ -71,6 +75,8 @@ private:
     std::unique_ptr<QObject> deadline_;
     std::unique_ptr<QObject> ping_;
     int attempts_ = 0;
+    // Raised by close(): an open() that began before it stops at its next step.
+    quint64 generation_ = 0;
     bool connecting_ = false;
     bool disposed_ = false;
 };

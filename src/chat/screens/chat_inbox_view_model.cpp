@@ -69,6 +69,24 @@ ChatInboxViewModel::~ChatInboxViewModel()
     dispose();
 }
 
+void ChatInboxViewModel::endSession()
+{
+    if (disposed_)
+        return;
+    sessionEnded_ = true;
+    socket_.close();
+    ++generation_;
+    flight_.reset();
+    flightWorkspace_.reset();
+    foldersLoadedFor_.reset();
+    lastRefreshAt_.reset();
+    leaving_.clear();
+    deleting_.clear();
+    leavingTimers_.clear();
+    projectSearches_.clear();
+    setState(ChatInboxState{});
+}
+
 void ChatInboxViewModel::dispose()
 {
     if (disposed_)
@@ -96,6 +114,8 @@ void ChatInboxViewModel::onWorkspaceChanged(const QString &previous, const QStri
 {
     if (current.isEmpty() || previous == current)
         return;
+    if (std::exchange(sessionEnded_, false))
+        socket_.connectSocket();
     foldersLoadedFor_.reset();
     if (!previous.isEmpty()) {
         update({.filter = ChatInboxFilterType::all,
@@ -117,7 +137,7 @@ void ChatInboxViewModel::onSocketConnection(bool connected)
 
 QCoro::Task<> ChatInboxViewModel::onRoomEvent(QString roomId)
 {
-    if (disposed_ || leaving_.contains(roomId))
+    if (disposed_ || sessionEnded_ || leaving_.contains(roomId))
         co_return;
     QPointer<ChatInboxViewModel> self(this);
     const QString workspace =
@@ -164,7 +184,7 @@ QCoro::Task<> ChatInboxViewModel::onRoomEvent(QString roomId)
 
 void ChatInboxViewModel::refreshIfStale()
 {
-    if (disposed_)
+    if (disposed_ || sessionEnded_)
         return;
     const qint64 now = services_.clock->nowMicros();
     if (lastRefreshAt_ && now - *lastRefreshAt_ < kStaleAfterMicros)
@@ -175,7 +195,7 @@ void ChatInboxViewModel::refreshIfStale()
 
 QCoro::Task<> ChatInboxViewModel::loadRooms(bool force, bool refreshFolders, bool silent)
 {
-    if (disposed_)
+    if (disposed_ || sessionEnded_)
         co_return;
     const std::optional<QString> workspace = inboxWorkspace();
     if (!force && !state_.rooms.isEmpty() && state_.workspaceId == workspace)

@@ -79,6 +79,9 @@ public:
     QCoro::Task<std::optional<ChatRoomModel>> ensureProjectRoom(QString projectId,
                                                                 QString projectName = {});
 
+    // The user signed out: the socket closes, loads under way are dropped and the state is
+    // emptied; the next user's first workspace opens the socket again.
+    void endSession();
     void dispose();
     bool isDisposed() const { return disposed_; }
 
@@ -118,6 +121,7 @@ private:
     struct ProjectRoomSearch;
     std::map<QString, std::shared_ptr<ProjectRoomSearch>> projectSearches_;
     QList<QMetaObject::Connection> connections_;
+    bool sessionEnded_ = false;
     bool disposed_ = false;
 };
 

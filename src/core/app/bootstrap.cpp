@@ -89,7 +89,7 @@ QCoro::Task<StartupState> Bootstrap::run(AppEnvironment environment, BootstrapSe
             state.user = co_await services.loadCachedUser();
             if (state.user)
                 logger->info(QStringLiteral("Preloaded cached user at bootstrap: \"") +
-                             LogRedaction::maskName(state.user->displayName) + QLatin1Char('"'));
+                             LogRedaction::maskPerson(state.user->displayName) + QLatin1Char('"'));
         } catch (...) {
             state.user.reset();
             logger->warning(QStringLiteral("Failed to parse cached user during bootstrap: ") +

@@ -86,8 +86,9 @@ QCoro::Task<UserProfile> DioAuthRepository::verifyOtp(QString challengeId, QStri
     }
     alive.ensure();
     const AuthSession session = AuthSession::fromJson(response->data.toObject());
-    // A session without an access token would look signed in and fail every call.
-    if (session.accessToken.isEmpty())
+    // A session without an access token would look signed in and fail every call; one without
+    // a user id could not tell whose cache it may read.
+    if (session.accessToken.isEmpty() || session.user.id.isEmpty())
         throw ApiException(translations_.translate(QStringLiteral("common.unknown_error")));
     // A cache filled for someone else is emptied before this user can see any of it.
     cache_.claimForUser(session.user.id);
@@ -135,6 +136,10 @@ QCoro::Task<UserProfile> DioAuthRepository::updateProfile(ProfileUpdate update)
     }
     alive.ensure();
     const AuthUser user = AuthUser::fromJson(profileUserObject(response->data.toObject()));
+    // An answer that names no user is no user: it must not replace the one we know (an empty
+    // cached user leaves the account without an id for every later call).
+    if (user.id.isEmpty())
+        throw ApiException(translations_.translate(QStringLiteral("common.unknown_error")));
     co_await storage_.saveCachedUser(user.toJson());
     alive.ensure();
     co_return user.toUserProfile(translations_);
@@ -184,7 +189,13 @@ QCoro::Task<std::optional<UserProfile>> DioAuthRepository::requestCurrentProfile
         const ApiResponse response = co_await client_.send(request);
         if (response.status != 200)
             co_return std::nullopt;
-        fresh = AuthUser::fromJson(profileUserObject(response.data.toObject()));
+        const AuthUser user = AuthUser::fromJson(profileUserObject(response.data.toObject()));
+        // A user without an id is no user: the cached one stays and is answered.
+        if (!user.id.isEmpty())
+            fresh = user;
+        else
+            qDebug().noquote() << QStringLiteral(
+                "Fetching current profile answered without a user id, falling back to cache.");
     } catch (const ApiError &error) {
         alive.ensure();
         if (error.status() == 401 || error.status() == 403) {

@@ -218,7 +218,7 @@ QCoro::Task<bool> AuthViewModel::verifyOtp(QString code)
         if (!state_.isNewUser && user.isProfileComplete) {
             setState(state_.copyWith({.isLoading = false, .isAuthenticated = true}));
             logger_.info(QStringLiteral("User successfully authenticated: ") +
-                         LogRedaction::maskName(user.displayName));
+                         LogRedaction::maskPerson(user.displayName));
             if (hooks_.loadInitialData)
                 hooks_.loadInitialData();
             co_return true;
@@ -262,7 +262,7 @@ QCoro::Task<> AuthViewModel::resyncProfile()
         if (hooks_.updateCurrentUser)
             hooks_.updateCurrentUser(*profile);
         logger_.info(QStringLiteral("Successfully updated user profile from server: ") +
-                     LogRedaction::maskName(profile->displayName));
+                     LogRedaction::maskPerson(profile->displayName));
     } catch (const std::exception &error) {
         logger.warning(QStringLiteral("Failed to sync user profile after reconnect: ") +
                        QString::fromUtf8(error.what()));
@@ -301,7 +301,7 @@ QCoro::Task<bool> AuthViewModel::submitProfile(QString firstName, QString lastNa
             hooks_.updateCurrentUser(user);
         setState(state_.copyWith({.isLoading = false, .isAuthenticated = true}));
         logger_.info(QStringLiteral("Profile successfully completed for: ") +
-                     LogRedaction::maskName(user.displayName));
+                     LogRedaction::maskPerson(user.displayName));
         if (hooks_.loadInitialData)
             hooks_.loadInitialData();
         co_return true;
@@ -320,19 +320,25 @@ QCoro::Task<> AuthViewModel::signOut(bool localOnly)
     cancelCountdown();
     if (hooks_.stopHeartbeat)
         hooks_.stopHeartbeat();
+    if (hooks_.endSession)
+        hooks_.endSession();
     setState(AuthState{});
+    // The hooks are the window's; the sign-out finishes even when the window goes meanwhile.
+    const std::function<QCoro::Task<>()> removeUserData = hooks_.removeUserData;
+    QPointer<AuthViewModel> self(this);
     if (localOnly) {
         co_await storage_.clearAll();
-        co_return;
+    } else {
+        try {
+            co_await repository_.logout();
+        } catch (const std::exception &error) {
+            if (self)
+                logger_.warning(QStringLiteral("Teardown warning during logout: ") +
+                                QString::fromUtf8(error.what()));
+        }
     }
-    QPointer<AuthViewModel> self(this);
-    try {
-        co_await repository_.logout();
-    } catch (const std::exception &error) {
-        if (self)
-            logger_.warning(QStringLiteral("Teardown warning during logout: ") +
-                            QString::fromUtf8(error.what()));
-    }
+    if (removeUserData)
+        co_await removeUserData();
 }
 
 } // namespace vesk

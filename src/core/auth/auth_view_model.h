@@ -22,6 +22,12 @@ struct AuthFlowHooks
     std::function<void(const UserProfile &)> updateCurrentUser{};
     std::function<void()> loadInitialData{};
     std::function<void()> stopHeartbeat{};
+    // The session's live parts end before its secrets go: every socket closes, every request
+    // still under way is cancelled and every per-user state in memory is reset, so that
+    // nothing that arrives afterwards is applied or stored. Synchronous.
+    std::function<void()> endSession{};
+    // Then the user's files: the cache folder, removed off the GUI thread.
+    std::function<QCoro::Task<>()> removeUserData{};
 };
 
 // Carries the sign-in flow (phone, code, profile completion) and the sign-out.

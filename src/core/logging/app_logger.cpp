@@ -1,4 +1,5 @@
 #include "core/logging/app_logger.h"
+#include "core/logging/log_redaction.h"
 
 #include <QLoggingCategory>
 
@@ -45,6 +46,10 @@ void LogFacility::write(LogRecord record)
 {
     if (!record.time.isValid())
         record.time = QDateTime::currentDateTime();
+    // The one gate of every line: a phone number a caller or an answer put in never reaches
+    // the console, the history or a sink whole.
+    record.message = LogRedaction::maskPhoneNumbers(record.message);
+    record.error = LogRedaction::maskPhoneNumbers(record.error);
     std::vector<std::shared_ptr<LogSink>> sinks;
     {
         std::lock_guard lock(mutex_);

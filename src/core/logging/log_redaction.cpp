@@ -113,6 +113,7 @@ QString maskPatterns(QString text)
         QStringLiteral(R"re((%1"?\s*[=:]\s*"?)[^\s"&,;}]+)re").arg(namesPattern(false)),
         QRegularExpression::CaseInsensitiveOption);
     text = maskCredentialPatterns(std::move(text));
+    text = maskPhoneNumbers(text);
     text.replace(bearer, QStringLiteral("\\1 ") + QLatin1String(kMask));
     text.replace(keyValue, QStringLiteral("\\1") + QLatin1String(kMask));
     return text;
@@ -217,6 +218,52 @@ QString maskPhone(const QString &phone)
         masked.append(seen++ < digits - kept ? QChar(u'*') : c);
     }
     return masked;
+}
+
+QString maskPhoneNumbers(const QString &text)
+{
+    // Most lines hold no run of ten digits and skip the scan.
+    int run = 0;
+    bool candidate = false;
+    for (const QChar c : text) {
+        run = c.isDigit() ? run + 1 : 0;
+        if (run >= 10) {
+            candidate = true;
+            break;
+        }
+    }
+    if (!candidate)
+        return text;
+    // A mobile number stands alone: no digit, letter or "_" right before or after it.
+    static const QRegularExpression mobile(
+        QStringLiteral(R"((?<![\w])(?:\+98|0098|[0\x{06F0}\x{0660}])?[9\x{06F9}\x{0669}])"
+                       R"([\d]{9}(?![\w]))"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QString result;
+    qsizetype last = 0;
+    auto it = mobile.globalMatch(text);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        result += text.mid(last, match.capturedStart() - last);
+        result += maskPhone(match.captured());
+        last = match.capturedEnd();
+    }
+    result += text.mid(last);
+    return result;
+}
+
+QString maskPerson(const QString &displayName)
+{
+    const QString trimmed = displayName.trimmed();
+    int digits = 0;
+    for (const QChar c : trimmed)
+        digits += c.isDigit() ? 1 : 0;
+    // Digits with at most separators and a leading "+": a number, not a name.
+    const bool number = digits >= 7 && digits + trimmed.count(QLatin1Char(' ')) +
+                                               trimmed.count(QLatin1Char('-')) +
+                                               trimmed.count(QLatin1Char('+')) ==
+                                           trimmed.size();
+    return number ? maskPhone(trimmed) : maskName(trimmed);
 }
 
 QString maskName(const QString &name)

@@ -39,6 +39,12 @@ QString maskText(const QString &text);
 // tell two sign-ins apart), a person's name or user name only its first letter.
 QString maskPhone(const QString &phone);
 QString maskName(const QString &name);
+// A person as a log line names them: a display name that is a phone number (a new account
+// has no name yet) is masked as a phone, any other as a name.
+QString maskPerson(const QString &displayName);
+// Every mobile number inside free text ("09121234567", "+989121234567", "9121234567", in
+// any digits) masked as maskPhone does; the logger applies it to every line it writes.
+QString maskPhoneNumbers(const QString &text);
 
 } // namespace LogRedaction
 

@@ -1,4 +1,5 @@
 #include "core/network/api_client.h"
+#include "core/network/cancel_token.h"
 
 #include "core/logging/crash_report_client.h"
 #include "core/logging/log_redaction.h"
@@ -132,11 +133,29 @@ std::vector<std::shared_ptr<ApiInterceptor>> ApiClient::chainSnapshot() const
     return chain_;
 }
 
+void ApiClient::cancelSessionRequests()
+{
+    const std::shared_ptr<CancelToken> ending = std::exchange(sessionRequests_, nullptr);
+    if (ending)
+        ending->cancel(QStringLiteral("signed out"));
+}
+
 QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request)
 {
     // The chain is fixed for the whole journey of this request, even if configureAuth
     // replaces a member meanwhile.
     const auto chain = chainSnapshot();
+    // The request belongs to the session it was sent in: a sign-out cancels it, together with
+    // whatever token its caller gave it.
+    if (!sessionRequests_)
+        sessionRequests_ = std::make_shared<CancelToken>();
+    if (!request.cancelToken) {
+        request.cancelToken = sessionRequests_;
+    } else if (request.cancelToken != sessionRequests_) {
+        CancelToken *own = request.cancelToken.get();
+        QObject::connect(sessionRequests_.get(), &CancelToken::cancelled, own,
+                         [own] { own->cancel(QStringLiteral("signed out")); });
+    }
     request.url = resolve(request.path);
     if (!request.query.isEmpty())
         request.url.setQuery(request.query);

@@ -59,6 +59,10 @@ public:
     QCoro::Task<ApiResponse> del(const QString &path, const QJsonValue &body = {},
                                  const RequestOptions &options = {});
 
+    // Ends every request of the session still under way (each fails as cancelled, so no
+    // answer meant for the signed-out user is applied); requests sent afterwards go through.
+    void cancelSessionRequests();
+
     const QUrl &baseUrl() const { return base_; }
     QUrl resolve(const QString &path) const;
     QStringList interceptorNames() const;
@@ -74,6 +78,7 @@ private:
     std::shared_ptr<AuthInterceptor> authInterceptor_;
     CrashReportClient *crashReports_ = nullptr;
     std::vector<std::shared_ptr<ApiInterceptor>> chain_;
+    std::shared_ptr<CancelToken> sessionRequests_;
 };
 
 } // namespace vesk

@@ -2,6 +2,7 @@
 
 #include "core/app/app_paths.h"
 #include "core/logging/app_logger.h"
+#include "folder_removal.h"
 #include "json_file.h"
 #include "secure_storage_service.h"
 
@@ -67,10 +68,18 @@ LocalCacheService::~LocalCacheService()
         cleanupWorker_->wait();
         delete cleanupWorker_;
     }
+    for (const QPointer<QThread> &worker : std::as_const(removalWorkers_))
+        if (worker)
+            worker->wait();
 }
 
 bool LocalCacheService::waitForPendingWork(QDeadlineTimer deadline)
 {
+    // A removal cut short by the exit is finished by the next one: the set-aside folders are
+    // swept with it.
+    for (const QPointer<QThread> &worker : std::as_const(removalWorkers_))
+        if (worker && !worker->wait(deadline))
+            return false;
     return !cleanupWorker_ || cleanupWorker_->wait(deadline);
 }
 
@@ -125,6 +134,9 @@ void LocalCacheService::maybeStartCleanup()
 
 std::optional<QString> LocalCacheService::cacheFile(const QString &fileName)
 {
+    // Signed out: nothing is read or written until a user claims the cache.
+    if (!acceptsWrites_)
+        return std::nullopt;
     maybeStartCleanup();
     const auto folder = cacheDirectory();
     if (!folder)
@@ -221,6 +233,7 @@ void LocalCacheService::claimForUser(const QString &userId)
 {
     if (userId.isEmpty())
         return;
+    acceptsWrites_ = true;
     // Memory filled for another user goes, even when another process already emptied the files.
     if (!memoryOwner_.isEmpty() && memoryOwner_ != userId)
         clear();
@@ -235,20 +248,34 @@ void LocalCacheService::claimForUser(const QString &userId)
         return;
     // An unknown owner (a cache from before owners were kept, or a damaged mark) is treated as
     // someone else's: showing another user's data is worse than loading once more.
-    QDir root(*folder);
-    const auto entries =
-        root.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.absoluteFilePath()).removeRecursively();
-        else
-            QFile::remove(entry.absoluteFilePath());
-    }
+    discardFolder(*folder)->start();
     clear();
-    JsonFile::writeBytes(ownerPath,
+    const auto fresh = cacheDirectory();
+    if (!fresh)
+        return;
+    JsonFile::writeBytes(*fresh + QLatin1Char('/') + kOwnerFile,
                          QJsonDocument(QJsonObject{{QStringLiteral("user_id"), userId}})
                              .toJson(QJsonDocument::Compact),
                          *logger_);
+}
+
+QCoro::Task<> LocalCacheService::removeUserData()
+{
+    acceptsWrites_ = false;
+    memoryOwner_.clear();
+    clear();
+    const QString folder = AppPaths::programFolder() + QStringLiteral("/cache");
+    if (!QFileInfo::exists(folder) || AppPaths::isSymbolicLink(folder))
+        co_return;
+    co_await FolderRemoval::run(discardFolder(folder));
+}
+
+QThread *LocalCacheService::discardFolder(const QString &folder)
+{
+    QThread *worker = FolderRemoval::prepare(folder);
+    removalWorkers_.removeAll(nullptr);
+    removalWorkers_.append(worker);
+    return worker;
 }
 
 std::optional<QJsonDocument> LocalCacheService::readCacheDocument(const QString &fileName)
@@ -263,6 +290,8 @@ bool LocalCacheService::writeCacheDocument(const QString &fileName, const QJsonD
 {
     // The in-memory copy stays current either way; a file that could not be written is said
     // in the log, so that a cache (or a draft) that stops surviving restarts has a trace.
+    if (!acceptsWrites_)
+        return false;
     const auto path = cacheFile(fileName);
     if (path && JsonFile::writeBytes(*path, document.toJson(QJsonDocument::Compact), *logger_))
         return true;

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QThread>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,9 +63,18 @@ public:
     void clear();
 
     // A cache belongs to the user it was filled for. Called when a user signs in (or a cached
-    // user is restored): when the cache belongs to someone else, every cache file is removed and
-    // memory is emptied before the new user sees anything.
+    // user is restored): when the cache belongs to someone else, memory is emptied and the
+    // folder is set aside at once (one rename) and deleted on a worker thread, so the new user
+    // never sees any of it and the window does not wait on the deletion. Writes refused since
+    // a sign-out are accepted again.
     void claimForUser(const QString &userId);
+
+    // The sign-out's part: forgets every in-memory copy, refuses writes until a user claims the
+    // cache again (an answer that lands after the sign-out leaves no file behind) and removes
+    // the whole folder, attachment bytes included, off the GUI thread. Completes when the
+    // files are gone. Files of the device live outside the folder and stay.
+    QCoro::Task<> removeUserData();
+    bool acceptsWrites() const { return acceptsWrites_; }
 
     // File names: the percent-encoded form of an identifier (letters, digits and -_.!~*'() stay).
     static QString encodeFileComponent(const QString &identifier);
@@ -109,6 +120,8 @@ private:
     QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTimeUtc(); }
     void maybeStartCleanup();
     static bool cleanupFolder(const QString &folder, const QDateTime &cutOff);
+    // Sets the folder aside; the returned worker, not yet started, deletes it.
+    QThread *discardFolder(const QString &folder);
 
     std::shared_ptr<AppLogger> logger_;
     SecureStorageService *sessionStore_;
@@ -121,7 +134,9 @@ private:
     QHash<QString, bool> mailPlanFlags_;
 
     QString memoryOwner_;
+    bool acceptsWrites_ = true;
     QPointer<QThread> cleanupWorker_;
+    QList<QPointer<QThread>> removalWorkers_;
     bool cleanupRunning_ = false;
     std::optional<QDateTime> lastCleanupStart_;
 };

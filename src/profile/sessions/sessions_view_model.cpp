@@ -34,6 +34,13 @@ SessionsViewModel::SessionsViewModel(AuthRepository &repository,
     : QObject(parent), repository_(repository), translations_(translations)
 {}
 
+void SessionsViewModel::endSession()
+{
+    removing_.clear();
+    endingOthers_ = false;
+    setState(SessionsState{});
+}
+
 void SessionsViewModel::setState(SessionsState state)
 {
     state_ = std::move(state);

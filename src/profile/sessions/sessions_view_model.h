@@ -72,6 +72,8 @@ public:
 
     // Does nothing once loaded unless forced; a failure becomes errorMessage, never thrown.
     QCoro::Task<> loadSessions(bool force = false);
+    // The user signed out: the list of the account's devices is forgotten.
+    void endSession();
     // Ends one session; a failure reaches the caller and the list stays as it was. Nothing is
     // sent while that session's removal already runs.
     QCoro::Task<> terminateSession(QString sessionId);

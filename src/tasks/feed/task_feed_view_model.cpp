@@ -89,6 +89,18 @@ void TaskFeedViewModel::start()
     Q_EMIT stateChanged();
 }
 
+void TaskFeedViewModel::endSession()
+{
+    ++generation_;
+    searchTimer_.stop();
+    tabFeeds_.clear();
+    firstLoad_.reset();
+    seenWorkspaceId_.reset();
+    seenProjectId_.reset();
+    state_ = TaskFeedState{};
+    Q_EMIT stateChanged();
+}
+
 void TaskFeedViewModel::onShellChanged()
 {
     const std::optional<QString> workspace = services_.shell.currentWorkspaceId();
@@ -242,6 +254,9 @@ QCoro::Task<> TaskFeedViewModel::loadFeed(bool refresh, bool silent)
     const TaskFeedTab tab = state_.filter.tab;
     const TaskFeedFilter filter = state_.filter;
     const QString w = workspaceId();
+    // Without a workspace (signed out, or none yet) there is no feed to ask for.
+    if (w.isEmpty())
+        co_return;
     if (refresh) {
         markBadgeStale();
         update({.isRefreshing = true, .clearError = true});

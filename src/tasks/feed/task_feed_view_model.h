@@ -85,6 +85,9 @@ public:
     // The first load of the current workspace (labels, people and the list); a second call
     // for the same workspace while one runs waits for that one.
     QCoro::Task<> ensureFeedLoaded(bool silent);
+    // The user signed out: loads under way are dropped and the feed, its filter (which names
+    // the workspace) and the tab lists are emptied.
+    void endSession();
     QCoro::Task<> loadFeed(bool refresh = false, bool silent = false);
     void setTab(TaskFeedTab tab);
     void setSort(TaskSortOption sort);

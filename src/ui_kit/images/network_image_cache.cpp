@@ -24,6 +24,16 @@ NetworkImageCache::NetworkImageCache(const QString &folder, QObject *parent)
     network_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
+void NetworkImageCache::forgetAll()
+{
+    missing_.clear();
+    const QString folder = disk_->cacheDirectory();
+    delete disk_;
+    disk_ = new QNetworkDiskCache(this);
+    disk_->setCacheDirectory(folder);
+    disk_->setMaximumCacheSize(kDefaultCacheBytes);
+}
+
 bool NetworkImageCache::isWebAddress(const QUrl &address)
 {
     const QString scheme = address.scheme();

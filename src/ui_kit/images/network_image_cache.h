@@ -48,6 +48,11 @@ public:
     // Forgets the stored file of the address, so that its next fetch downloads it again.
     void remove(const QUrl &address);
 
+    // Forgets every stored picture and every missing address, for a sign-out: the stored
+    // files are the signed-out user's (whoever removes the folder deletes them); what is
+    // stored next starts a fresh index in the same folder.
+    void forgetAll();
+
     // Whether the server said the address has no picture. On this object's thread.
     bool isMissing(const QUrl &address) const { return missing_.contains(address); }
 

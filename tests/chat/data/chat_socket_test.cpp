@@ -3,6 +3,9 @@
 #include "chat/data/chat_socket_link.h"
 
 #include <QJsonDocument>
+#include <QTimer>
+
+#include <QCoro/QCoroTimer>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -310,6 +313,49 @@ TEST_F(ChatSocketTest, NothingIsEmittedOrScheduledAfterDispose)
     EXPECT_EQ(waitingChanges.size(), 0);
     EXPECT_EQ(clock->pendingTimers(), 0);
     server->setSocketUpgrades(dev::DevServer::SocketUpgrades::serve);
+}
+
+// A sign-out closes the inbox's socket without disposing it: closed at once with no reconnect
+// scheduled; a connect that was reading the token when the close came never connects (that
+// token is the signed-out user's); the next session opens the socket again.
+TEST_F(ChatSocketTest, AClosedInboxStaysClosedUntilItIsOpenedAgain)
+{
+    ChatInboxSocketService inbox(settings());
+    QSignalSpy changes(&inbox, &ChatInboxSocketService::connectionChanged);
+    runTask(inbox.connectSocket());
+    ASSERT_TRUE(inbox.isConnected());
+    ASSERT_TRUE(waitUntil([&] { return server->chatSockets().openInboxSockets() == 1; }));
+    inbox.close();
+    EXPECT_FALSE(inbox.isConnected());
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_FALSE(changes.last().at(0).toBool());
+    EXPECT_EQ(clock->pendingTimers(), 0);
+    EXPECT_TRUE(waitUntil([&] { return server->chatSockets().openInboxSockets() == 0; }));
+
+    // Closed while the token is read.
+    ChatSocketSettings slow = settings();
+    slow.accessToken = [this]() -> QCoro::Task<std::optional<QString>> {
+        QTimer wait;
+        wait.setSingleShot(true);
+        wait.start(200);
+        co_await wait;
+        co_return co_await storage.getAccessToken();
+    };
+    ChatInboxSocketService reading(slow);
+    const qsizetype accepted = server->chatSockets().accepted().size();
+    auto attempt = reading.connectSocket();
+    waitUntil([] { return false; }, 50ms);
+    reading.close();
+    runTask(std::move(attempt));
+    waitUntil([] { return false; }, 300ms);
+    EXPECT_FALSE(reading.isConnected());
+    EXPECT_EQ(server->chatSockets().accepted().size(), accepted);
+    EXPECT_EQ(clock->pendingTimers(), 0);
+
+    runTask(inbox.connectSocket());
+    EXPECT_TRUE(inbox.isConnected());
+    inbox.dispose();
+    reading.dispose();
 }
 
 TEST(ChatInboxSocketRoomIdTest, TheFirstIdPresentWins)

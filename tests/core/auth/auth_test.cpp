@@ -469,18 +469,31 @@ TEST_F(SignInTest, ProfileAnswerIsTheUserObjectOrTheBodyWithAnId)
     const auto [access, refresh] = signInDemo();
     runTask(storage.saveTokens(access, refresh));
     bindClientToStorage();
+    const QJsonObject known = json(R"({"id":"u0","first_name":"Known"})");
     struct Case
     {
         const char *body;
+        // The first name of the answered user; nullptr when the update must fail.
         const char *firstName;
     };
     const Case cases[] = {
         {R"({"user":{"id":"u1","first_name":"Nested"}})", "Nested"},
         {R"({"id":"u1","first_name":"Flat"})", "Flat"},
-        {R"({"first_name":"No id"})", ""},
+        // Neither a user nor an id: the account must keep the user it has.
+        {R"({"first_name":"No id"})", nullptr},
+        {R"({"user":{"first_name":"No id"}})", nullptr},
+        {R"({"user":{"id":"","first_name":"Empty id"}})", nullptr},
     };
     for (const Case &c : cases) {
+        runTask(storage.saveCachedUser(known));
         server.script(QStringLiteral("auth/profile/"), {.status = 200, .body = c.body});
+        if (!c.firstName) {
+            EXPECT_THROW(runTask(repository->updateProfile({.firstName = QStringLiteral("x")})),
+                         ApiException)
+                << c.body;
+            EXPECT_EQ(storage.cachedUser(), known) << c.body;
+            continue;
+        }
         const UserProfile user =
             runTask(repository->updateProfile({.firstName = QStringLiteral("x")}));
         EXPECT_EQ(user.firstName, QString::fromUtf8(c.firstName)) << c.body;
@@ -516,7 +529,13 @@ struct FakeAuthRepository : AuthRepository
             throw ApiException(*failure);
         co_return UserProfile(user);
     }
-    QCoro::Task<> logout() override { co_return; }
+    std::function<void()> onLogout;
+    QCoro::Task<> logout() override
+    {
+        if (onLogout)
+            onLogout();
+        co_return;
+    }
 
     int updates = 0;
     int updateDelayMs = 0;
@@ -703,6 +722,36 @@ TEST_F(AuthFlowTest, LocalSignOutClearsTheSessionAndKeepsTheDevice)
     EXPECT_FALSE(storage.peekCachedWorkspaces().has_value());
     EXPECT_FALSE(storage.lastActiveWorkspaceId().has_value());
     EXPECT_EQ(runTask(storage.getDeviceId()), device);
+}
+
+// One sequence for every way out: the live session ends (sockets, requests, per-user state)
+// while its token is still stored, then the session store is cleared (through the server's
+// logout or locally), and only then are the user's files removed.
+TEST_F(AuthFlowTest, SignOutEndsTheSessionBeforeItsSecretsAndRemovesFilesLast)
+{
+    for (const bool localOnly : {true, false}) {
+        runTask(storage.saveTokens(QStringLiteral("a"), QStringLiteral("r")));
+        QStringList steps;
+        const auto tokenStored = [&] { return runTask(storage.getAccessToken()).has_value(); };
+        repository.onLogout = [&] {
+            steps << QStringLiteral("logout");
+            runTask(storage.clearAll());
+        };
+        AuthViewModel signedIn(
+            repository, storage, logger, true,
+            {.endSession = [&] { steps << (tokenStored() ? "end (token stored)" : "end late"); },
+             .removeUserData = [&]() -> QCoro::Task<> {
+                 steps << (tokenStored() ? "files (token stored)" : "files");
+                 co_return;
+             }});
+        runTask(signedIn.signOut(localOnly));
+        const QStringList expected = localOnly
+                                         ? QStringList{"end (token stored)", "files"}
+                                         : QStringList{"end (token stored)", "logout", "files"};
+        EXPECT_EQ(steps, expected) << localOnly;
+        EXPECT_FALSE(signedIn.isAuthenticated());
+    }
+    repository.onLogout = nullptr;
 }
 
 } // namespace

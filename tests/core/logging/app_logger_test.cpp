@@ -30,6 +30,21 @@ TEST_F(AppLoggerTest, BridgeGetsEveryRecordWithItsLevelAndTitle)
     EXPECT_EQ(bridge->records[1].title, "info");
 }
 
+// Lines that name a new user print the display name, which is the phone number until the
+// profile is completed; no caller has to remember to mask it.
+TEST_F(AppLoggerTest, PhoneNumbersNeverReachASinkWhole)
+{
+    auto bridge = std::make_shared<CapturedLog>();
+    auto logger = AppLogger::create(bridge);
+    logger->info("Updated current user: 09121111111");
+    logger->warning("Sign-in failed", "no account for +989121111111");
+    ASSERT_EQ(bridge->records.size(), 2u);
+    EXPECT_EQ(bridge->records[0].message, "Updated current user: *******1111");
+    EXPECT_EQ(bridge->records[1].error, "no account for ********1111");
+    for (const LogRecord &record : LogFacility::instance().history())
+        EXPECT_FALSE(record.rendered().contains("9121111111")) << qPrintable(record.rendered());
+}
+
 TEST_F(AppLoggerTest, WithoutBridgeNothingIsForwarded)
 {
     auto bridge = std::make_shared<CapturedLog>();

@@ -85,6 +85,38 @@ TEST(LogRedaction, PersonalValues)
     }
 }
 
+// A new account's display name is its phone number; the lines that name the user must not
+// print it whole, while a real name keeps its own masking.
+TEST(LogRedaction, PersonsAndPhoneNumbersInsideText)
+{
+    struct Case
+    {
+        const char *text;
+        const char *person;
+        const char *inText;
+    };
+    const Case cases[] = {
+        {"09121111111", "*******1111", "*******1111"},
+        {"+98 912 111-1111", "********1111", "+98 912 111-1111"}, // spaced: no single run
+        {"+989121111111", "********1111", "********1111"},
+        {"۰۹۱۲۱۱۱۱۱۱۱", "*******۱۱۱۱", "*******۱۱۱۱"},
+        {"Sara Ahmadi", "S*****", "Sara Ahmadi"},
+        {"Updated current user: 09121111111.", "U*****", "Updated current user: *******1111."},
+        {"phone=9121111111&x", "p*****", "phone=******1111&x"},
+        // Neither part of a longer number nor of an identifier.
+        {"id 091211111112 and u09121111111", "i*****", "id 091211111112 and u09121111111"},
+        {"1735689600123 ms", "1*****", "1735689600123 ms"},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(LogRedaction::maskPerson(text), QString::fromUtf8(c.person)) << c.text;
+        EXPECT_EQ(LogRedaction::maskPhoneNumbers(text), QString::fromUtf8(c.inText)) << c.text;
+    }
+    // Error texts and crash reports go through maskText, which applies the same rule.
+    EXPECT_EQ(LogRedaction::maskText(QStringLiteral("no account for 09121111111")),
+              QStringLiteral("no account for *******1111"));
+}
+
 // Secrets under other names, or inside the text of a JSON value, that bodies and log lines
 // once carried unmasked.
 TEST(LogRedaction, SecretsUnderOtherNamesAndInsideTexts)

@@ -2,6 +2,7 @@
 #include "core/raw_http_server.h"
 
 #include "core/logging/crash_report_client.h"
+#include "core/network/cancel_token.h"
 #include "core/network/error_mapping.h"
 #include "support/translate.h"
 
@@ -146,6 +147,26 @@ TEST_F(NetworkTest, FifthRequestToOneHostWaitsForAFreeConnection)
     for (auto &task : tasks)
         EXPECT_EQ(runTask(std::move(task)).status, 200);
     EXPECT_EQ(server.callCount(QStringLiteral("slow/")), 5);
+}
+
+// A sign-out ends what the session still has under way, its own cancel token or not: no answer
+// meant for the signed-out user arrives; what is sent afterwards goes through.
+TEST_F(NetworkTest, ASignOutCancelsTheSessionsRequestsInFlight)
+{
+    server.script(QStringLiteral("slow/"),
+                  {.status = 200, .body = "{}", .delayMs = 1500, .times = -1});
+    auto plain = client->get(QStringLiteral("slow/"));
+    ApiRequest owned = ApiRequest::get(QStringLiteral("slow/"));
+    owned.cancelToken = std::make_shared<CancelToken>();
+    auto withToken = client->send(owned);
+    spin(200ms);
+    ASSERT_EQ(server.callCount(QStringLiteral("slow/")), 2);
+    client->cancelSessionRequests();
+    EXPECT_EQ(expectFailure(std::move(plain)).type(), ApiErrorType::cancelled);
+    EXPECT_EQ(expectFailure(std::move(withToken)).type(), ApiErrorType::cancelled);
+    EXPECT_TRUE(owned.cancelToken->isCancelled());
+    server.clearScripts();
+    EXPECT_EQ(runTask(client->get(QStringLiteral("health/"))).status, 200);
 }
 
 TEST_F(NetworkTest, ReceiveTimeoutFailsWithItsTypeAndKeepsTheAppOnline)

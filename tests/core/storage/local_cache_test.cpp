@@ -208,6 +208,57 @@ TEST_F(LocalCacheTest, ACacheIsNeverShownToAnotherUser)
     EXPECT_TRUE(cache.loadResource("r").isEmpty());
 }
 
+// The sign-out takes the user's whole cache (records, attachment bytes, the owner mark) off
+// the disk without the GUI thread walking it, and nothing an answer brings after it is kept
+// until the next user claims the cache; the device's files beside the folder stay.
+TEST_F(LocalCacheTest, SignOutRemovesTheUsersFilesAndRefusesLateWrites)
+{
+    cache.claimForUser("alice");
+    cache.saveWorkspaces({QJsonObject{{"id", "alice-w"}}});
+    cache.saveProjects("alice-w", {QJsonObject{{"id", "p"}}});
+    makeFile("chat_attachments/room/x.bin", 1 << 20, clock);
+    makeFile("chat_drafts_room.json", 3, clock);
+    const QString programFolder = QFileInfo(folder()).absolutePath();
+    JsonFile::writeBytes(programFolder + "/local_state.json", R"({"vesk_device_id":"d"})", *logger);
+
+    runTask(cache.removeUserData());
+    EXPECT_FALSE(QFileInfo::exists(programFolder + "/cache"));
+    EXPECT_TRUE(
+        QDir(programFolder).entryList({"cache.removing-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(programFolder + "/local_state.json"));
+    EXPECT_EQ(cache.cachedWorkspaces(), std::nullopt);
+
+    // An answer of the old session that lands now is neither kept on disk nor read back.
+    cache.saveProjects("alice-w", {QJsonObject{{"id", "late"}}});
+    cache.saveResource("r", QJsonObject{{"late", true}});
+    EXPECT_FALSE(QFileInfo::exists(programFolder + "/cache/" +
+                                   LocalCacheService::projectsCacheFileName("alice-w")));
+    EXPECT_FALSE(QFileInfo::exists(programFolder + "/cache/resources_r.json"));
+    EXPECT_FALSE(cache.acceptsWrites());
+
+    // The next user writes again, into a folder of its own.
+    cache.claimForUser("bob");
+    cache.saveResource("r", QJsonObject{{"bob", true}});
+    EXPECT_TRUE(exists("resources_r.json"));
+    EXPECT_EQ(JsonFile::readObject(folder() + "/.cache_owner")->value("user_id").toString(), "bob");
+}
+
+// Another owner's cache is set aside by one rename, so the new user sees none of it at once;
+// the deletion runs beside the event loop and also sweeps what an earlier exit left set aside.
+TEST_F(LocalCacheTest, AnotherOwnersCacheIsSetAsideAndDeletedInTheBackground)
+{
+    cache.claimForUser("alice");
+    makeFile("chat_attachments/x.bin", 1 << 20, clock);
+    const QString programFolder = QFileInfo(folder()).absolutePath();
+    QDir().mkpath(programFolder + "/cache.removing-left-by-a-crash/deep");
+
+    cache.claimForUser("bob");
+    EXPECT_FALSE(exists("chat_attachments/x.bin"));
+    EXPECT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return QDir(programFolder).entryList({"cache.removing-*"}, QDir::Dirs).isEmpty(); }));
+}
+
 class SettingsFileTest : public ::testing::Test
 {
 protected:
