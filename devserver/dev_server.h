@@ -7,6 +7,7 @@
 #include "devserver/letter_socket_hub.h"
 #include "devserver/letter_store.h"
 #include "devserver/notification_socket_hub.h"
+#include "devserver/request_hold.h"
 #include "devserver/task_store.h"
 #include "devserver/workspace_store.h"
 
@@ -124,6 +125,9 @@ public:
 
     void setSocketUpgrades(SocketUpgrades mode);
 
+    // Answers held back until the test lets them go (scripted replies are not held).
+    RequestHold &holds() { return hold_; }
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -164,6 +168,7 @@ private:
     LetterSocketHub *letterSockets_;
     std::shared_ptr<AiStore> aiStore_;
     SocketUpgrades upgrades_ = SocketUpgrades::serve;
+    RequestHold hold_;
 };
 
 } // namespace vesk::dev
