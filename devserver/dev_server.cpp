@@ -299,7 +299,7 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
             respond(*responder, response.status, response.contentType, response.body);
     };
     if (hold_.holds(segments))
-        hold_.park(devRequest.path, std::move(answer));
+        hold_.park(devRequest.method + QLatin1Char(' ') + devRequest.path, std::move(answer));
     else
         answer();
     return true;

@@ -26,17 +26,17 @@ bool RequestHold::holds(const QStringList &segments) const
     return false;
 }
 
-void RequestHold::park(const QString &path, std::function<void()> answer)
+void RequestHold::park(const QString &request, std::function<void()> answer)
 {
-    held_.append({path, std::move(answer)});
+    held_.append({request, std::move(answer)});
 }
 
-QStringList RequestHold::heldPaths() const
+QStringList RequestHold::heldRequests() const
 {
-    QStringList paths;
+    QStringList requests;
     for (const Held &held : held_)
-        paths.append(held.path);
-    return paths;
+        requests.append(held.request);
+    return requests;
 }
 
 void RequestHold::releaseAll()

@@ -22,10 +22,11 @@ public:
     void stopHolding();
     bool holds(const QStringList &segments) const;
 
-    // Keeps the answer for later; `path` is what the request asked for (for tests to wait on).
-    void park(const QString &path, std::function<void()> answer);
-    // The paths of the requests held now, in their order of arrival.
-    QStringList heldPaths() const;
+    // Keeps the answer for later; `request` says what was asked ("GET rooms/7/"), for tests to
+    // wait on.
+    void park(const QString &request, std::function<void()> answer);
+    // The requests held now ("<method> <path below api/v1/>"), in their order of arrival.
+    QStringList heldRequests() const;
     // Answers every held request in its order of arrival (its route runs now, as a slow server
     // would); a request whose client went away is skipped by its own answer.
     void releaseAll();
@@ -33,7 +34,7 @@ public:
 private:
     struct Held
     {
-        QString path;
+        QString request;
         std::function<void()> answer;
     };
 

@@ -45,8 +45,8 @@ TEST_F(RequestHoldTest, MatchingPathsWaitForTheReleaseOthersAreAnswered)
     auto free = get("health/");
     ASSERT_TRUE(test::waitUntil([&] { return free->isFinished(); }));
     EXPECT_EQ(free->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-    ASSERT_TRUE(test::waitUntil([&] { return server.holds().heldPaths().size() == 1; }));
-    EXPECT_EQ(server.holds().heldPaths(), QStringList{"rooms/7/messages/"});
+    ASSERT_TRUE(test::waitUntil([&] { return server.holds().heldRequests().size() == 1; }));
+    EXPECT_EQ(server.holds().heldRequests(), QStringList{"GET rooms/7/messages/"});
     test::spin(200ms);
     EXPECT_FALSE(held->isFinished());
     // The route runs when the answer goes, as a slow server's would.
@@ -57,7 +57,7 @@ TEST_F(RequestHoldTest, MatchingPathsWaitForTheReleaseOthersAreAnswered)
     ASSERT_TRUE(test::waitUntil([&] { return held->isFinished(); }));
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(QJsonDocument::fromJson(held->readAll())["room"].toString(), "7");
-    EXPECT_TRUE(server.holds().heldPaths().isEmpty());
+    EXPECT_TRUE(server.holds().heldRequests().isEmpty());
 }
 
 TEST_F(RequestHoldTest, PatternsMatchWholeLeadingSegments)
@@ -87,7 +87,7 @@ TEST_F(RequestHoldTest, AnAnswerWhoseClientWentAwayIsSkipped)
 {
     server.holds().hold("health/");
     auto reply = get("health/");
-    ASSERT_TRUE(test::waitUntil([&] { return server.holds().heldPaths().size() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return server.holds().heldRequests().size() == 1; }));
     reply->abort();
     reply.reset();
     // Let the server see the closed connection before the answer goes.
@@ -96,7 +96,7 @@ TEST_F(RequestHoldTest, AnAnswerWhoseClientWentAwayIsSkipped)
     test::spin(100ms);
     // A request after the release is held anew while the pattern stays.
     auto again = get("health/");
-    ASSERT_TRUE(test::waitUntil([&] { return server.holds().heldPaths().size() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return server.holds().heldRequests().size() == 1; }));
     server.holds().stopHolding();
     server.holds().releaseAll();
     ASSERT_TRUE(test::waitUntil([&] { return again->isFinished(); }));
