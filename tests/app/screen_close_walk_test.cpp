@@ -386,6 +386,16 @@ Step workspaceMenuEntry(QString entry)
 }
 
 const ScreenCase kScreens[] = {
+    // The window's first page as the shell reads the user's workspaces after signing in.
+    {"signed_in_start",
+     {QStringLiteral("businesses/"), QStringLiteral("auth/profile/")},
+     QStringLiteral("GET businesses/"),
+     {},
+     {},
+     {},
+     true,
+     {},
+     true},
     // The start page's history is read as the window signs in.
     {"ai_start", kAiPaths, QStringLiteral("conversations"), {}, leavePage(), {}, true},
     {"ai_conversation", kAiPaths,

@@ -1374,6 +1374,7 @@ QCoro::Task<UserProfile> DioShellRepository::getCurrentUser()
     }
     const auto flight = std::make_shared<RequestFlight<UserProfile>>();
     pendingCurrentUser_ = flight;
+    const std::weak_ptr<const bool> alive = alive_;
     std::optional<UserProfile> result;
     std::exception_ptr error;
     try {
@@ -1382,7 +1383,7 @@ QCoro::Task<UserProfile> DioShellRepository::getCurrentUser()
     } catch (...) {
         error = std::current_exception();
     }
-    if (pendingCurrentUser_ == flight)
+    if (!alive.expired() && pendingCurrentUser_ == flight)
         pendingCurrentUser_.reset();
     flight->land(result, error);
     if (error)

@@ -168,6 +168,9 @@ private:
     QHash<QString, QList<ProjectFile>> projectFileLists_;
     std::optional<QList<BillingPlan>> billingPlans_;
     std::shared_ptr<RequestFlight<UserProfile>> pendingCurrentUser_;
+    // Gone with the repository: a read that answers after its window closed (the window owns
+    // the repository) looks here before it touches the repository again.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     std::function<ProfileFlight()> runningProfileFetch_;
     std::shared_ptr<RequestFlight<QList<WorkspaceModel>>> pendingWorkspaces_;
     QHash<QString, QString> projectWorkspaceIds_;
