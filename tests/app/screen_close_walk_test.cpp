@@ -398,9 +398,11 @@ const ScreenCase kScreens[] = {
      true},
     // The start page's history is read as the window signs in.
     {"ai_start", kAiPaths, QStringLiteral("conversations"), {}, leavePage(), {}, true},
-    {"ai_conversation", kAiPaths,
+    {"ai_conversation",
+     {QStringLiteral("conversations/") + id(AiStore::kWelcomeConversationId)},
      QStringLiteral("conversations/") + id(AiStore::kWelcomeConversationId),
-     goTo(QStringLiteral("/ai/conversation/") + id(AiStore::kWelcomeConversationId)), leavePage()},
+     goTo(QStringLiteral("/ai/conversation/") + id(AiStore::kWelcomeConversationId)),
+     leavePage()},
     {"chat_inbox", kChatPaths, QStringLiteral("rooms"), goTo(QStringLiteral("/chat")), leavePage(),
      leavePage()},
     {"chat_room", kChatPaths, QStringLiteral("messages"), goTo(kGroupRoom), leavePage()},
