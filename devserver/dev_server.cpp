@@ -296,11 +296,19 @@ bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         return true;
     }
 
-    const DevResponse response = refused ? *refused : routeAnswer(devRequest, segments);
-    if (!response.stream.isEmpty())
-        respondInPieces(responder, guard, response, this);
+    auto answer = [this, devRequest, segments, responder, guard, refused]() mutable {
+        if (!guard)
+            return;
+        const DevResponse response = refused ? *refused : routeAnswer(devRequest, segments);
+        if (!response.stream.isEmpty())
+            respondInPieces(responder, guard, response, this);
+        else
+            respond(*responder, response.status, response.contentType, response.body);
+    };
+    if (hold_.holds(segments))
+        hold_.park(devRequest.method + QLatin1Char(' ') + devRequest.path, std::move(answer));
     else
-        respond(*responder, response.status, response.contentType, response.body);
+        answer();
     return true;
 }
 

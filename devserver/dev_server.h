@@ -7,6 +7,7 @@
 #include "devserver/letter_socket_hub.h"
 #include "devserver/letter_store.h"
 #include "devserver/notification_socket_hub.h"
+#include "devserver/request_hold.h"
 #include "devserver/task_store.h"
 #include "devserver/user_scope.h"
 #include "devserver/workspace_store.h"
@@ -128,6 +129,8 @@ public:
     // Who each request comes from, what a number other than the demo's may see, and every
     // identifier each number's requests and sockets named.
     UserScope &userScope() { return userScope_; }
+    // Answers held back until the test lets them go (scripted replies are not held).
+    RequestHold &holds() { return hold_; }
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -170,6 +173,7 @@ private:
     std::shared_ptr<AiStore> aiStore_;
     SocketUpgrades upgrades_ = SocketUpgrades::serve;
     UserScope userScope_;
+    RequestHold hold_;
 };
 
 } // namespace vesk::dev

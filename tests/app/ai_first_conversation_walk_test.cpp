@@ -145,6 +145,14 @@ class AiFirstConversationWalk : public vesk::test::ClientTest,
                                 public ::testing::WithParamInterface<WalkSize>
 {
 protected:
+    // A walk that stopped early leaves nothing held for the next.
+    void TearDown() override
+    {
+        server->holds().stopHolding();
+        server->holds().releaseAll();
+        ClientTest::TearDown();
+    }
+
     QString shot(const QString &language, const QString &step) const
     {
         return language + QLatin1Char('_') + QString::fromLatin1(GetParam().name) +
@@ -362,6 +370,62 @@ TEST_P(AiFirstConversationWalk, FirstQuestionFollowUpNewChatAndHistoryMenu)
         ASSERT_TRUE(
             waitUntil([&] { return visibleNamed(client.scene(), "historyItemMenu") == nullptr; }));
     }
+}
+
+// The first prompt asked the moment the start page shows after signing in, while the shell
+// still reads the user's workspaces (the stand-in holds them until the question is on its way):
+// the conversation that opens shows both bubbles, painted, once the workspaces have come.
+TEST_P(AiFirstConversationWalk, FirstPromptRightAfterSigningInShowsBothBubbles)
+{
+    RunningClient client(entry, {}, GetParam().size);
+    server->holds().hold(QStringLiteral("businesses/"));
+    ASSERT_NO_FATAL_FAILURE(client.signInAsDemo());
+    client.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
+    const QString prompt = QStringLiteral("Draft a short agenda for tomorrow's meeting");
+    QQuickItem *scene = client.scene();
+    QQuickItem *start = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return fullyShown(start = visibleNamed(scene, "projectAiChatPage")); }));
+    QObject *history = start->property("history").value<QObject *>();
+    auto *input = start->property("promptInput").value<QQuickItem *>();
+    auto *field = input ? input->property("field").value<QQuickItem *>() : nullptr;
+    ASSERT_NE(field, nullptr);
+    commitText(field, prompt);
+    ASSERT_TRUE(waitUntil([&] { return history->property("promptText").toString() == prompt; }));
+    client.press(Qt::Key_Return);
+    QQuickItem *page = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = visibleNamed(scene, "aiChatPage")) != nullptr; }));
+    QObject *chat = page->property("chat").value<QObject *>();
+    // The question shows at once; the workspaces come a moment later, as on a slow network.
+    ASSERT_TRUE(waitUntil([&] { return contentsOf(chat).value(0) == prompt; }));
+    spin(500ms);
+    server->holds().stopHolding();
+    server->holds().releaseAll();
+
+    const QString answer = vesk::dev::AiStore::answerTo(prompt);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return !chat->property("isGenerating").toBool() &&
+                   contentsOf(chat) == QStringList{prompt, answer};
+        },
+        20s))
+        << contentsOf(chat).join(QLatin1Char('|')).toStdString();
+    QObject *shell = client.shell();
+    ASSERT_TRUE(waitUntil([&] { return !shell->property("isLoading").toBool(); }));
+    // The walk's own size, once the start has sized the window.
+    ASSERT_NO_FATAL_FAILURE(client.resizeTo(GetParam().size));
+    // The answer's last layout passes and the list's settling.
+    spin(600ms);
+    ASSERT_NO_FATAL_FAILURE(expectBothBubbles(client, prompt, answer));
+    client.screenshot(shot(QStringLiteral("fa"), QStringLiteral("right_after_sign_in")));
+    // The conversation was made, and asked, in the workspace the shell then named.
+    const QString workspace = QString::fromLatin1(vesk::dev::WorkspaceStore::kOwnWorkspaceId);
+    for (const vesk::dev::LoggedRequest &request : server->requests())
+        if (request.path == QLatin1String("conversations/new/") ||
+            request.path == QLatin1String("chat/")) {
+            EXPECT_TRUE(request.body.contains(workspace.toUtf8())) << request.path.toStdString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AiFirstConversationWalk,

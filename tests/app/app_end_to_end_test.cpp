@@ -226,8 +226,9 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
             texts << findNamed(client->root(), QLatin1String(name))->property("text").toString();
         return texts;
     };
-    ASSERT_TRUE(vesk::test::waitUntil([&] { return fillSide() != "none"; }, 5s));
-    EXPECT_EQ(fillSide(), "right");
+    // The fill shows as the pill is laid out, and stands on its side once it is.
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return fillSide() == "right"; }, 5s))
+        << qPrintable(fillSide());
     for (const QString &text : numbersOnPage()) {
         EXPECT_TRUE(hasPersianDigit(text) && !hasLatinDigit(text)) << qPrintable(text);
     }
@@ -273,6 +274,12 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     // The page's own success step ran: its toast replaced the error's, and the history holds
     // only "/ai".
     EXPECT_TRUE(vesk::test::waitUntil([&] { return client->toastMessage() != toast; }));
+    // The welcome toast, whose text follows the language while it is shown. Read as it comes:
+    // it is gone after its three seconds, which a loaded machine can spend on the shell's start.
+    EXPECT_EQ(client->toastMessage(), QString::fromUtf8("خوش آمدید! وارد شدید."));
+    client->setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(client->toastMessage(), QStringLiteral("Welcome! You are signed in."));
+    client->setLanguage(QStringLiteral("fa"));
     QObject *history = client->router()->property("history").value<QObject *>();
     EXPECT_FALSE(history->property("canGoBack").toBool());
 
@@ -295,11 +302,8 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     };
     EXPECT_TRUE(vesk::test::waitUntil([&] { return shownWorkspace() == workspaceName; }));
     vesk::test::spin(500ms);
-    EXPECT_EQ(client->toastMessage(), QString::fromUtf8("خوش آمدید! وارد شدید."));
     client->screenshot(QStringLiteral("fa_signed_in_frame"));
     client->setLanguage(QStringLiteral("en"));
-    // The success toast still shown is now in English, like everything around it.
-    EXPECT_EQ(client->toastMessage(), QStringLiteral("Welcome! You are signed in."));
     client->screenshot(QStringLiteral("en_signed_in_frame"));
     client->setLanguage(QStringLiteral("fa"));
 

@@ -14,6 +14,7 @@
 #include "core/storage/secure_storage_service.h"
 #include "project_ai_chat_view_model.h"
 
+#include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -27,6 +28,10 @@ namespace {
 const QString kNew = QStringLiteral("new");
 const QString kGlobal = QStringLiteral("global");
 const QString kTag = QStringLiteral("[AiChatViewModel] ");
+// How long a prompt asked before the shell has read the user's workspaces waits for them:
+// looked at every 50 ms, for at most 10 s.
+constexpr std::chrono::milliseconds kWorkspaceWaitStep{50};
+constexpr int kWorkspaceWaitSteps = 200;
 
 // A page that does not fit the open conversation or does not move back in time.
 class HistoryPageError : public std::runtime_error
@@ -98,6 +103,7 @@ AiChatViewModel::AiChatViewModel(AiScreensServices &services, ProjectAiChatViewM
     connections_ << connect(&list_, &ProjectAiChatViewModel::stateChanged, this,
                             &AiChatViewModel::onListModelsChanged);
 
+    knewWorkspace_ = services_.shell.currentWorkspaceId().has_value();
     std::optional<QString> workspace = workspaceId();
     if (!workspace) {
         if (auto last = services_.storage.lastActiveWorkspaceId(); last && !last->isEmpty())
@@ -203,6 +209,11 @@ AiModel AiChatViewModel::pickModel(const QList<AiModel> &models, const QString &
 void AiChatViewModel::onWorkspaceChanged(const QString &previous, const QString &current)
 {
     if (previous == current || disposed_)
+        return;
+    // The workspaces read after signing in name the first one: a prompt asked before them
+    // waits for it (sendPrompt) and is answered there; clearing the page would drop it.
+    const bool first = !std::exchange(knewWorkspace_, knewWorkspace_ || !current.isEmpty());
+    if (first && !current.isEmpty() && state_.isGenerating)
         return;
     ++loadGeneration_;
     cancelAnswer();
@@ -431,7 +442,7 @@ QCoro::Task<> AiChatViewModel::sendPrompt(std::optional<QString> prompt)
     const Timestamp nowStamp = timestampOf(now);
     const QString ms = QString::number(now.toMSecsSinceEpoch());
     const QList<AiPromptAttachment> attachments = state_.stagedAttachments;
-    const std::optional<QString> workspace = workspaceId();
+    std::optional<QString> workspace = workspaceId();
     const std::optional<AiSignedInUser> user = services_.shell.currentUser();
     const std::optional<ProjectModel> tagged = state_.taggedProject;
     const std::optional<ProjectModel> project = tagged ? tagged : services_.shell.selectedProject();
@@ -517,6 +528,17 @@ QCoro::Task<> AiChatViewModel::sendPrompt(std::optional<QString> prompt)
             .stagedAttachments = QList<AiPromptAttachment>{},
             .isGenerating = true,
             .clearTaggedProject = true});
+
+    // A prompt asked the moment the window signed in can come before the shell has read the
+    // user's workspaces: the conversation is made in the workspace that then becomes current
+    // (made without one, it would be found in none). The prompt's bubbles show meanwhile; a
+    // user whose workspaces never come is answered without one after the wait.
+    for (int step = 0; !workspace && step < kWorkspaceWaitSteps; ++step) {
+        co_await QCoro::sleepFor(kWorkspaceWaitStep);
+        if (!self || disposed_ || stops_ != stops)
+            co_return;
+        workspace = workspaceId();
+    }
 
     if (!isDraftConversationId(target.id)) {
         services_.cache.cacheConversation(target);

@@ -227,6 +227,9 @@ private:
     quint64 stops_ = 0;
     QList<AiModel> followedListModels_;
     QList<QMetaObject::Connection> connections_;
+    // Whether the shell has named a workspace since this view model was made: the first one
+    // it names after signing in is where the prompts asked meanwhile belong, not a switch.
+    bool knewWorkspace_ = false;
     bool disposed_ = false;
 };
 

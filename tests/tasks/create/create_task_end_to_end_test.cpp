@@ -1,8 +1,8 @@
 // A task created through the create-task dialog's state over the stand-in, end to end: an
-// assignee, a tag, a due day, two checklist items, a file and a reminder two seconds ahead. The
-// task is on the board and in the list, and the reminder shows on the test's notification
-// daemon on the private session bus; its click opens the task's location, and clearing the
-// reminder takes it off the screen.
+// assignee, a tag, a due day, two checklist items, a file and a reminder an hour ahead on the
+// test's clock. The task is on the board and in the list, and the reminder shows on the test's
+// notification daemon on the private session bus; its click opens the task's location, and clearing
+// the reminder takes it off the screen.
 
 #include "../data/task_repository_fixture.h"
 
@@ -56,6 +56,10 @@ TEST_F(CreateTaskEndToEndTest, CreatedTaskIsListedAndItsReminderOpensIt)
     ASSERT_TRUE(daemon.start());
     NotificationService notifications(std::make_shared<FreedesktopToastFacility>(), logger,
                                       [] { return true; });
+    // The reminder's clock is the test's: the reminder stays ahead however long the creation
+    // takes on a loaded machine, and comes due when the test moves the clock past it.
+    QDateTime now = QDateTime::currentDateTime();
+    const auto clock = [&now] { return now; };
     TimedTaskReminderNotifications timers(
         {.ensureReady = [&notifications] { return notifications.ensureInitialized(); },
          .show =
@@ -63,8 +67,10 @@ TEST_F(CreateTaskEndToEndTest, CreatedTaskIsListedAndItsReminderOpensIt)
                               const QString &payload) {
                  notifications.showNotification(key, title, body, payload);
              },
-         .close = [&notifications](const QString &key) { notifications.closeNotification(key); }});
-    TaskReminderScheduler reminders(cache, timers);
+         .close = [&notifications](const QString &key) { notifications.closeNotification(key); },
+         .now = clock,
+         .longestWaitMs = 20});
+    TaskReminderScheduler reminders(cache, timers, clock);
     QStringList locations;
     NotificationOpener opener({.isMounted = [] { return true; },
                                .bringForward = [] {},
@@ -98,9 +104,8 @@ TEST_F(CreateTaskEndToEndTest, CreatedTaskIsListedAndItsReminderOpensIt)
     brief.close();
     ASSERT_EQ(dialog.stageFiles({brief.fileName()}), 1);
     ASSERT_TRUE(waitUntil([&] { return !dialog.isPreparingFiles(); }));
-    // Far enough ahead that the task's creation (slow in the sanitizer build under load) ends
-    // before it: a reminder already past when it is scheduled is dropped.
-    dialog.setReminder(QDateTime::currentDateTime().addSecs(6));
+    // A reminder already past when it is scheduled is dropped.
+    dialog.setReminder(now.addSecs(60 * 60));
 
     const std::optional<TaskItem> task = runTask(dialog.submitTask());
     ASSERT_TRUE(task);
@@ -119,8 +124,11 @@ TEST_F(CreateTaskEndToEndTest, CreatedTaskIsListedAndItsReminderOpensIt)
     EXPECT_TRUE(contains(runTask(repository->getBoardTasks(*form.state().boardId, own()))));
     EXPECT_TRUE(contains(runTask(repository->getFeed(TaskFeedFilter{}, own())).tasks));
 
-    // The reminder shows when it is due, and its click opens the task.
-    ASSERT_TRUE(waitUntil([&] { return !daemon.calls.isEmpty(); }, std::chrono::seconds(20)));
+    // Not before it is due; then it shows, and its click opens the task.
+    spin(std::chrono::milliseconds(100));
+    EXPECT_TRUE(daemon.calls.isEmpty());
+    now = now.addSecs(2 * 60 * 60);
+    ASSERT_TRUE(waitUntil([&] { return !daemon.calls.isEmpty(); }));
     EXPECT_EQ(daemon.calls.first().summary, translated("tasks.reminder_notification_title"));
     EXPECT_EQ(daemon.calls.first().body, QStringLiteral("Ship the landing page"));
     daemon.click(1);
