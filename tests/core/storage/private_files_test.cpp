@@ -96,12 +96,14 @@ TEST_F(PrivateFilesTest, PlantedLinksAreNeverWrittenOrChangedThrough)
         {"cache file", programFolder() + "/cache/workspaces.json", false,
          [&] {
              cache.saveWorkspaces({QJsonObject{{"id", "w"}}});
+             cache.waitForPendingWork();
          }},
         {"program folder", programFolder(), true,
          [this] { writeLocalState("vesk_device_id", "d", *logger); }},
         {"cache folder", programFolder() + "/cache", true,
          [&] {
              cache.saveResource("r", QJsonObject{{"a", 1}});
+             cache.waitForPendingWork();
          }},
         {"settings folder", config, true,
          [this] {
