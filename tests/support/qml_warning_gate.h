@@ -34,6 +34,13 @@ bool isQmlWarning(const QmlMessage &message);
 // Whether the allow-list names the message.
 bool isAllowedQmlWarning(const QString &text);
 
+// Whether the message is the GUI-thread disk guard's (core/storage/gui_thread_disk_guard.h): a
+// file written, or a large file read, on the GUI thread. The gate stops these as it stops QML
+// warnings, so they fail the test they happened in.
+bool isGuiThreadDiskMessage(const QmlMessage &message);
+// Whether gui_thread_disk_allowlist.cpp names the message.
+bool isAllowedGuiThreadDiskAccess(const QString &text);
+
 // How a stopped message fails the test it happened in: a description to report and the
 // message's own text (empty when an expected warning never came).
 using QmlWarningReporter = std::function<void(const QString &description, const QString &text)>;

@@ -1,0 +1,40 @@
+// The files the GUI thread may still write, or read whole, in tests, each with why. A path here
+// is a debt, not a permission: the work that takes it off the GUI thread empties its entry.
+
+#include "support/qml_warning_gate.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <vector>
+
+namespace vesk::test {
+
+namespace {
+
+struct AllowedAccess
+{
+    // Matched against the guard's message, which names the file's path.
+    const char *pattern;
+    const char *reason;
+};
+
+constexpr std::array<AllowedAccess, 0> allowed{};
+
+} // namespace
+
+bool isAllowedGuiThreadDiskAccess(const QString &text)
+{
+    static const std::vector<QRegularExpression> patterns = [] {
+        std::vector<QRegularExpression> compiled;
+        for (const AllowedAccess &entry : allowed)
+            compiled.emplace_back(QString::fromUtf8(entry.pattern));
+        return compiled;
+    }();
+    for (const QRegularExpression &pattern : patterns)
+        if (pattern.match(text).hasMatch())
+            return true;
+    return false;
+}
+
+} // namespace vesk::test
