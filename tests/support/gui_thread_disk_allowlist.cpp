@@ -19,7 +19,11 @@ struct AllowedAccess
     const char *reason;
 };
 
-constexpr std::array<AllowedAccess, 0> allowed{};
+constexpr std::array<AllowedAccess, 1> allowed{{
+    {R"(wrote a file: .*/vesk/settings\.json$)",
+     "the settings file is still updated on the GUI thread when a setting changes (a small file "
+     "under its cross-process lock); not yet moved behind the event loop like the local state"},
+}};
 
 } // namespace
 

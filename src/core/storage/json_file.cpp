@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -213,7 +214,13 @@ struct BehindWriter
 
 BehindWriter &behindWriter()
 {
-    static BehindWriter *const writer = new BehindWriter;
+    static BehindWriter *const writer = [] {
+        auto *made = new BehindWriter;
+        // A process that ends without the quit sequence (a helper, a worker) still writes what
+        // it queued; the bound keeps a stuck lock from holding the end.
+        std::atexit([] { flushBehind(QDeadlineTimer(kLockTimeoutMs + 1000)); });
+        return made;
+    }();
     return *writer;
 }
 

@@ -143,6 +143,9 @@ TEST_F(PrivateFilesTest, FoldersAreCreatedPrivateAndKeepingThemSoChangesNothing)
     LocalCacheService cache(logger, &session);
     cache.saveResource("r", QJsonObject{{"a", 1}});
     writeLocalState("vesk_device_id", "d", *logger);
+    // Both are written behind the event loop: done before the folders are watched.
+    cache.waitForPendingWork();
+    JsonFile::flushBehind();
     for (const QString &folder : {programFolder(), programFolder() + "/cache"}) {
         SCOPED_TRACE(folder.toStdString());
         const QFileInfo info(folder);
