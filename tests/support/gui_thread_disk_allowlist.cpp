@@ -29,16 +29,7 @@ constexpr std::array<AllowedAccess, 1> allowed{{
 
 bool isAllowedGuiThreadDiskAccess(const QString &text)
 {
-    static const std::vector<QRegularExpression> patterns = [] {
-        std::vector<QRegularExpression> compiled;
-        for (const AllowedAccess &entry : allowed)
-            compiled.emplace_back(QString::fromUtf8(entry.pattern));
-        return compiled;
-    }();
-    for (const QRegularExpression &pattern : patterns)
-        if (pattern.match(text).hasMatch())
-            return true;
-    return false;
+    return anyPatternMatches(allowed, text);
 }
 
 } // namespace vesk::test
