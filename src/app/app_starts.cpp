@@ -46,8 +46,10 @@
 #include "core/storage/app_settings_file.h"
 #include "core/storage/cross_process_session_watcher.h"
 #include "core/storage/folder_removal.h"
+#include "core/storage/json_file.h"
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/local_cache_service.h"
+#include "core/storage/off_thread.h"
 #include "core/storage/pending_writes_flush.h"
 #include "core/storage/secure_storage_service.h"
 #include "desktop/desktop_requests.h"
@@ -191,14 +193,22 @@ struct SessionServices
           releases(logger, releaseBaseUrl()),
           release({releases, gate, translations, logger, &connectivity}), updates(api, {})
     {
-        // Settings and the local state are written whole as they change; what can still be
-        // under way at exit is a keychain write and the cache's clean-up walk.
+        // Settings are written whole as they change; what can still be under way at exit is a
+        // keychain write, the local state's and the cache's writes held back and the cache's
+        // clean-up walk.
         pendingWrites.add(QStringLiteral("protected storage"), [this]() -> QCoro::Task<> {
             co_await storage.settleWrites(PendingWritesFlush::kExitBound);
         });
+        pendingWrites.add(QStringLiteral("local state"), []() -> QCoro::Task<> {
+            const QDeadlineTimer deadline(PendingWritesFlush::kExitBound);
+            auto wait = [deadline] { return JsonFile::flushBehind(deadline); };
+            auto waiting = offThread(std::move(wait));
+            co_await std::move(waiting);
+        });
         pendingWrites.add(QStringLiteral("cache"), [this]() -> QCoro::Task<> {
-            cache.waitForPendingWork(QDeadlineTimer(PendingWritesFlush::kExitBound));
-            co_return;
+            const QDeadlineTimer deadline(PendingWritesFlush::kExitBound);
+            co_await cache.flush(PendingWritesFlush::kExitBound);
+            cache.waitForPendingWork(deadline);
         });
         notifications = std::make_unique<NotificationService>(
             ToastFacility::platform(logger), logger,
@@ -1136,6 +1146,28 @@ public:
         });
         startNotificationsSocket();
         rearmTaskReminders();
+        flushCacheOnSwitches();
+    }
+
+    // The cache writes behind the event loop; when the workspace or the signed-in user changes,
+    // what the previous one left pending is written and synced at once (not awaited), so that a
+    // switch never leaves it to the next quiet moment.
+    void flushCacheOnSwitches()
+    {
+        const auto follow = [this] {
+            const std::optional<QString> workspace = currentWorkspaceId(container);
+            const bool signedIn = auth.isAuthenticated();
+            if (workspace == flushedWorkspace && signedIn == flushedSignedIn)
+                return;
+            const bool first = !flushedWorkspace && !flushedSignedIn;
+            flushedWorkspace = workspace;
+            flushedSignedIn = signedIn;
+            if (!first)
+                sessionServices().cache.flush();
+        };
+        follow();
+        QObject::connect(shell, &ShellViewModel::stateChanged, this, follow);
+        QObject::connect(&auth, &AuthViewModel::stateChanged, this, follow);
     }
 
     // The stored task reminders of the signed-in user in the current workspace are armed again
@@ -1445,6 +1477,9 @@ public:
     std::optional<QString> followedUser;
     // The user and workspace whose stored task reminders were armed last.
     QString rearmedFor;
+    // What the cache was last flushed for (flushCacheOnSwitches).
+    std::optional<QString> flushedWorkspace;
+    bool flushedSignedIn = false;
     std::unique_ptr<DesktopTrayService> tray;
     std::unique_ptr<DesktopGlobalHotkeyService> hotkey;
     std::unique_ptr<QuickAiPromptCoordinator> quickPrompt;

@@ -22,16 +22,7 @@ constexpr std::array<AllowedWarning, 0> allowed{};
 
 bool isAllowedQmlWarning(const QString &text)
 {
-    static const std::vector<QRegularExpression> patterns = [] {
-        std::vector<QRegularExpression> compiled;
-        for (const AllowedWarning &entry : allowed)
-            compiled.emplace_back(QString::fromUtf8(entry.pattern));
-        return compiled;
-    }();
-    for (const QRegularExpression &pattern : patterns)
-        if (pattern.match(text).hasMatch())
-            return true;
-    return false;
+    return anyPatternMatches(allowed, text);
 }
 
 } // namespace vesk::test

@@ -35,6 +35,8 @@ const QRegularExpression &qmlMessage()
 
 QString describe(const QmlMessage &message)
 {
+    if (isGuiThreadDiskMessage(message))
+        return QStringLiteral("GUI thread on the disk: ") + message.text;
     return QStringLiteral("QML warning [%1]%2: %3")
         .arg(message.category,
              message.file.isEmpty() ? QString() : QStringLiteral(" at ") + message.file,
@@ -60,7 +62,8 @@ struct Gate
     // Whether the message passes; a stopped one is counted and reported.
     bool pass(const QmlMessage &message)
     {
-        if (!isQmlWarning(message))
+        const bool disk = isGuiThreadDiskMessage(message);
+        if (!disk && !isQmlWarning(message))
             return true;
         QmlWarningReporter report;
         {
@@ -70,18 +73,14 @@ struct Gate
                     ++expectation.seen;
                     return false;
                 }
-            if (isAllowedQmlWarning(message.text))
+            if (disk ? isAllowedGuiThreadDiskAccess(message.text)
+                     : isAllowedQmlWarning(message.text))
                 return true;
             ++stopped;
             report = reporter;
         }
         if (report)
-            report(
-                QStringLiteral("QML warning [%1]%2: %3")
-                    .arg(message.category,
-                         message.file.isEmpty() ? QString() : QStringLiteral(" at ") + message.file,
-                         message.text),
-                message.text);
+            report(describe(message), message.text);
         return true;
     }
 };
@@ -103,6 +102,11 @@ void gateHandler(QtMsgType type, const QMessageLogContext &context, const QStrin
 }
 
 } // namespace
+
+bool isGuiThreadDiskMessage(const QmlMessage &message)
+{
+    return message.category == QLatin1String("vesk.gui_thread_disk");
+}
 
 bool isQmlWarning(const QmlMessage &message)
 {

@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <vector>
 
 namespace vesk::test {
 
@@ -33,6 +34,29 @@ bool isQmlWarning(const QmlMessage &message);
 
 // Whether the allow-list names the message.
 bool isAllowedQmlWarning(const QString &text);
+
+// Whether a pattern of an allow-list (entries with a `pattern`, compiled once per list type)
+// matches the text.
+template <typename Entries> bool anyPatternMatches(const Entries &entries, const QString &text)
+{
+    static const std::vector<QRegularExpression> patterns = [&entries] {
+        std::vector<QRegularExpression> compiled;
+        for (const auto &entry : entries)
+            compiled.emplace_back(QString::fromUtf8(entry.pattern));
+        return compiled;
+    }();
+    for (const QRegularExpression &pattern : patterns)
+        if (pattern.match(text).hasMatch())
+            return true;
+    return false;
+}
+
+// Whether the message is the GUI-thread disk guard's (core/storage/gui_thread_disk_guard.h): a
+// file written, or a large file read, on the GUI thread. The gate stops these as it stops QML
+// warnings, so they fail the test they happened in.
+bool isGuiThreadDiskMessage(const QmlMessage &message);
+// Whether gui_thread_disk_allowlist.cpp names the message.
+bool isAllowedGuiThreadDiskAccess(const QString &text);
 
 // How a stopped message fails the test it happened in: a description to report and the
 // message's own text (empty when an expected warning never came).

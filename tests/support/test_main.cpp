@@ -1,6 +1,8 @@
 // The GoogleTest main of every C++ test: the tests run inside a QApplication so that async
 // code runs on a real event loop, as it does in the client. A QML warning fails the test it
-// happened in (support/qml_warning_gate.h); one outside any test fails the run.
+// happened in (support/qml_warning_gate.h); one outside any test fails the run. So does a file
+// written, or a large file read, on the GUI thread through the client's file helpers (the
+// guard is switched on through the environment, before anything reads it).
 
 #include "support/qml_warning_gate.h"
 
@@ -13,6 +15,7 @@
 
 int main(int argc, char **argv)
 {
+    qputenv("VESK_GUI_THREAD_DISK_GUARD", "1");
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     static std::atomic_bool outsideTests = false;

@@ -117,8 +117,12 @@ void AiCacheService::removeConversation(const QString &rawId)
         cacheConversations(list.workspaceId, list.scope, list.rows);
     }
     conversations_.remove(id);
-    if (const auto path = cache_.cacheFile(conversationFileName(id)); path && QFile::exists(*path))
-        QFile::remove(*path);
+    // A write of it still waiting would bring the file back after the removal.
+    if (const auto path = cache_.cacheFile(conversationFileName(id))) {
+        cache_.writer().discardPendingUnder(*path);
+        if (QFile::exists(*path))
+            QFile::remove(*path);
+    }
 }
 
 void AiCacheService::cacheConversations(const QString &workspaceId, const QString &scope,

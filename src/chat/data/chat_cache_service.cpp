@@ -5,9 +5,11 @@
 #include "core/logging/app_logger.h"
 #include "core/storage/json_file.h"
 #include "core/storage/local_cache_service.h"
+#include "core/storage/off_thread.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QThread>
 
 #include <algorithm>
@@ -160,18 +162,16 @@ QString ChatCacheService::chatFoldersCacheName(const QString &businessId)
 }
 
 template <typename Record>
-std::optional<QList<Record>> ChatCacheService::readList(const QString &fileName) const
+std::optional<QList<Record>> ChatCacheService::listOf(const QString &fileName,
+                                                      const std::optional<QByteArray> &bytes,
+                                                      const std::shared_ptr<AppLogger> &logger)
 {
-    const auto path = cache_.cacheFile(fileName);
-    if (!path)
-        return std::nullopt;
-    const auto bytes = JsonFile::readBytes(*path);
     if (!bytes || bytes->trimmed().isEmpty())
         return std::nullopt;
     auto records = readRecords<Record>(*bytes);
     if (!records) {
-        logger_->debug(QStringLiteral("Chat cache: ") + fileName +
-                       QStringLiteral(" is damaged and was not used"));
+        logger->debug(QStringLiteral("Chat cache: ") + fileName +
+                      QStringLiteral(" is damaged and was not used"));
         return std::nullopt;
     }
     if (records->isEmpty())
@@ -180,9 +180,37 @@ std::optional<QList<Record>> ChatCacheService::readList(const QString &fileName)
 }
 
 template <typename Record>
+std::optional<QList<Record>> ChatCacheService::readList(const QString &fileName) const
+{
+    return listOf<Record>(fileName, cache_.readCacheBytes(fileName), logger_);
+}
+
+template <typename Record>
+QCoro::Task<std::optional<QList<Record>>> ChatCacheService::readListAsync(QString fileName) const
+{
+    // A value still waiting to be written is the latest; only the disk is read off the thread.
+    const auto path = cache_.cacheFile(fileName);
+    if (!path)
+        co_return std::nullopt;
+    if (auto pending = cache_.writer().pendingBytes(*path))
+        co_return listOf<Record>(fileName, pending, logger_);
+    // Named, not temporaries of the co_await: GCC destroys those twice in a coroutine.
+    const QString filePath = *path;
+    auto read = [filePath, fileName, logger = logger_] {
+        return listOf<Record>(fileName, JsonFile::readBytes(filePath), logger);
+    };
+    auto reading = offThread(std::move(read));
+    std::optional<QList<Record>> records = co_await std::move(reading);
+    co_return records;
+}
+
+template <typename Record>
 void ChatCacheService::writeList(const QString &fileName, const QList<Record> &records)
 {
-    cache_.writeCacheDocument(fileName, QJsonDocument(ChatFields::toArray(records)));
+    // Serialised on the writer's thread, once for the latest list of the window.
+    cache_.writeCacheBytes(fileName, [records] {
+        return QJsonDocument(ChatFields::toArray(records)).toJson(QJsonDocument::Compact);
+    });
 }
 
 std::optional<QList<ChatMessageModel>> ChatCacheService::loadMessages(const QString &roomId)
@@ -193,7 +221,32 @@ std::optional<QList<ChatMessageModel>> ChatCacheService::loadMessages(const QStr
     const auto held = messages_.constFind(id);
     if (held != messages_.constEnd() && !held->isEmpty())
         return *held;
-    auto messages = readList<ChatMessageModel>(chatMessagesCacheName(id));
+    return keepMessages(id, readList<ChatMessageModel>(chatMessagesCacheName(id)));
+}
+
+QCoro::Task<std::optional<QList<ChatMessageModel>>>
+ChatCacheService::loadMessagesAsync(QString roomId)
+{
+    const QString id = roomId.trimmed();
+    if (id.isEmpty())
+        co_return std::nullopt;
+    const auto held = messages_.constFind(id);
+    if (held != messages_.constEnd() && !held->isEmpty())
+        co_return *held;
+    QPointer<ChatCacheService> self(this);
+    auto messages = co_await readListAsync<ChatMessageModel>(chatMessagesCacheName(id));
+    if (!self)
+        co_return std::nullopt;
+    // A save made while the file was read is newer than what the file held.
+    const auto saved = messages_.constFind(id);
+    if (saved != messages_.constEnd() && !saved->isEmpty())
+        co_return *saved;
+    co_return keepMessages(id, std::move(messages));
+}
+
+std::optional<QList<ChatMessageModel>>
+ChatCacheService::keepMessages(const QString &id, std::optional<QList<ChatMessageModel>> messages)
+{
     if (!messages)
         return std::nullopt;
     for (ChatMessageModel &message : *messages) {
@@ -257,7 +310,19 @@ std::optional<QList<ChatRoomModel>> ChatCacheService::loadRooms(const QString &b
 QCoro::Task<std::optional<QList<ChatRoomModel>>>
 ChatCacheService::loadRoomsAsync(QString businessId)
 {
-    co_return loadRooms(businessId);
+    const QString id = businessId.trimmed();
+    const auto held = rooms_.constFind(id);
+    if (held != rooms_.constEnd() && !held->isEmpty())
+        co_return *held;
+    QPointer<ChatCacheService> self(this);
+    auto rooms = co_await readListAsync<ChatRoomModel>(chatRoomsCacheName(id));
+    if (!self)
+        co_return std::nullopt;
+    if (const auto saved = rooms_.constFind(id); saved != rooms_.constEnd() && !saved->isEmpty())
+        co_return *saved;
+    if (rooms)
+        rooms_.insert(id, *rooms);
+    co_return rooms;
 }
 
 void ChatCacheService::saveRooms(const QString &businessId, const QList<ChatRoomModel> &rooms)
@@ -282,7 +347,20 @@ std::optional<QList<ChatFolderModel>> ChatCacheService::loadFolders(const QStrin
 QCoro::Task<std::optional<QList<ChatFolderModel>>>
 ChatCacheService::loadFoldersAsync(QString businessId)
 {
-    co_return loadFolders(businessId);
+    const QString id = businessId.trimmed();
+    const auto held = folders_.constFind(id);
+    if (held != folders_.constEnd() && !held->isEmpty())
+        co_return *held;
+    QPointer<ChatCacheService> self(this);
+    auto folders = co_await readListAsync<ChatFolderModel>(chatFoldersCacheName(id));
+    if (!self)
+        co_return std::nullopt;
+    if (const auto saved = folders_.constFind(id);
+        saved != folders_.constEnd() && !saved->isEmpty())
+        co_return *saved;
+    if (folders)
+        folders_.insert(id, *folders);
+    co_return folders;
 }
 
 void ChatCacheService::saveFolders(const QString &businessId, const QList<ChatFolderModel> &folders)

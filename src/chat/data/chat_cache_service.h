@@ -20,8 +20,10 @@ class LocalCacheService;
 
 // The chat's part of the local cache: the last known room lists, folders, rooms and newest
 // messages, in memory and in the cache folder's JSON files, so that the chat opens at once
-// and offline. Reads are synchronous, so that a view model can seed its state before its
-// first request; each key is read from disk at most once while its list is not empty.
+// and offline. Reads are served from memory once loaded; a room's first read can be made off
+// the GUI thread (loadMessagesAsync); each key is read from disk at most once while its list
+// is not empty. Writes are queued behind the event loop (the latest list of a key wins and is
+// serialised on the writer's thread).
 // Files go through LocalCacheService (whole-file atomic writes, expiry on first use,
 // identifiers percent-encoded in file names); a write that fails is logged there and the
 // in-memory copy stays. When the cache is cleared (its folder's clean-up deleted files),
@@ -44,6 +46,8 @@ public:
     // read back from disk in the sending state is failed: the send that it waited for ended
     // with the process that started it.
     std::optional<QList<ChatMessageModel>> loadMessages(const QString &roomId);
+    // The same, with a first read of the file (a long room) made off the caller's thread.
+    QCoro::Task<std::optional<QList<ChatMessageModel>>> loadMessagesAsync(QString roomId);
     void saveMessages(const QString &roomId, const QList<ChatMessageModel> &messages);
 
     std::optional<ChatRoomModel> loadRoom(const QString &roomId);
@@ -61,7 +65,15 @@ public:
     void clear();
 
 private:
+    template <typename Record>
+    static std::optional<QList<Record>> listOf(const QString &fileName,
+                                               const std::optional<QByteArray> &bytes,
+                                               const std::shared_ptr<AppLogger> &logger);
     template <typename Record> std::optional<QList<Record>> readList(const QString &fileName) const;
+    template <typename Record>
+    QCoro::Task<std::optional<QList<Record>>> readListAsync(QString fileName) const;
+    std::optional<QList<ChatMessageModel>>
+    keepMessages(const QString &id, std::optional<QList<ChatMessageModel>> messages);
     template <typename Record>
     void writeList(const QString &fileName, const QList<Record> &records);
 

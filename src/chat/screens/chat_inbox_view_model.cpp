@@ -475,7 +475,9 @@ void ChatInboxViewModel::applyLastMessage(qint64 seq, const QString &preview, co
                                    .lastMessageStatus = status ? status : row->lastMessageStatus};
     if (row->peerLastReadSeq || peerRead > 0)
         changes.peerLastReadSeq = peerRead;
-    if (incrementUnread && row->membership)
+    // A row the server already sent with this message (its room event can overtake the
+    // room's own batch of new messages) counts it already.
+    if (incrementUnread && row->membership && seq > row->lastSeq)
         changes.membership = row->membership->copyWith(row->membership->unreadCount + 1);
     *row = row->copyWith(changes);
     update({.rooms = rooms});

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -31,6 +33,14 @@ std::optional<QJsonObject> readObject(const QString &path);
 // any failure, and when the path is a symbolic link (logged, never written through).
 bool writeBytes(const QString &path, const QByteArray &bytes, AppLogger &logger);
 
+// Replaces the file's content atomically like writeBytes, but without syncing it to the disk:
+// for cache files written often, which CacheWriter syncs in groups at quiet moments. A crash
+// leaves the old content or the new one; a power cut may lose the last moments of it.
+bool replaceBytes(const QString &path, const QByteArray &bytes, AppLogger &logger);
+
+// Syncs the files (and the folders that hold them) to the disk; the number synced.
+int syncFiles(const QStringList &paths);
+
 // What an update does with a file that holds something it cannot read as an object.
 enum class Unreadable
 {
@@ -46,6 +56,17 @@ enum class Unreadable
 // whole. False when the lock could not be taken, the file was kept or the write failed.
 bool update(const QString &path, const std::function<void(QJsonObject &)> &change,
             AppLogger &logger, Unreadable unreadable = Unreadable::Replace);
+
+// The same update, made on the small files' writer thread instead of the caller's, in the
+// order queued: for the shared files written on a user's action or a sign-in (the local
+// state), which must never hold the event loop while another process holds their lock.
+// readObjectWithPending sees the change at once; failures are logged there.
+void updateBehind(const QString &path, std::function<void(QJsonObject &)> change,
+                  Unreadable unreadable = Unreadable::Replace);
+// readObject with the updates still queued for the file applied on top, in order.
+std::optional<QJsonObject> readObjectWithPending(const QString &path);
+// Waits until every queued update is written; false when the deadline passed first.
+bool flushBehind(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
 // How long a writer waits for another process's lock before giving up.
 inline constexpr int kLockTimeoutMs = 2000;

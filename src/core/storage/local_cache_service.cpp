@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QThread>
 #include <QUrl>
 
@@ -20,16 +21,6 @@
 namespace vesk {
 
 namespace {
-
-// Drafts, reminders and what the client keeps of projects (sections, job titles) are the
-// user's own words and plans, not copies of server data: they never expire and are never
-// trimmed.
-bool isKeptForever(const QString &nameOrPath)
-{
-    return nameOrPath.contains(QLatin1String("chat_drafts_")) ||
-           nameOrPath.contains(QLatin1String("reminder")) ||
-           nameOrPath.contains(QLatin1String("project_local_"));
-}
 
 const QString kOwnerFile = QStringLiteral(".cache_owner");
 
@@ -56,13 +47,25 @@ QJsonDocument toDocument(const QList<QJsonObject> &list)
 
 } // namespace
 
+// Drafts, reminders and what the client keeps of projects (sections, job titles) are the
+// user's own words and plans, not copies of server data: they never expire, are never
+// trimmed, and are written and synced at once.
+bool LocalCacheService::isKeptForever(const QString &nameOrPath)
+{
+    return nameOrPath.contains(QLatin1String("chat_drafts_")) ||
+           nameOrPath.contains(QLatin1String("reminder")) ||
+           nameOrPath.contains(QLatin1String("project_local_"));
+}
+
 LocalCacheService::LocalCacheService(std::shared_ptr<AppLogger> logger,
                                      SecureStorageService *sessionStore, QObject *parent)
-    : QObject(parent), logger_(std::move(logger)), sessionStore_(sessionStore)
+    : QObject(parent), logger_(std::move(logger)), writer_(std::make_unique<CacheWriter>(logger_)),
+      sessionStore_(sessionStore)
 {}
 
 LocalCacheService::~LocalCacheService()
 {
+    writer_->flushBlocking();
     // A clean-up still walking the folder must not outlive the service that started it.
     if (cleanupWorker_) {
         cleanupWorker_->wait();
@@ -75,12 +78,23 @@ LocalCacheService::~LocalCacheService()
 
 bool LocalCacheService::waitForPendingWork(QDeadlineTimer deadline)
 {
+    const bool written = writer_->flushBlocking(deadline);
     // A removal cut short by the exit is finished by the next one: the set-aside folders are
     // swept with it.
     for (const QPointer<QThread> &worker : std::as_const(removalWorkers_))
         if (worker && !worker->wait(deadline))
             return false;
-    return !cleanupWorker_ || cleanupWorker_->wait(deadline);
+    return (!cleanupWorker_ || cleanupWorker_->wait(deadline)) && written;
+}
+
+QCoro::Task<bool> LocalCacheService::flush(std::chrono::milliseconds bound)
+{
+    return writer_->flush(bound);
+}
+
+void LocalCacheService::discardPending()
+{
+    writer_->discardPending();
 }
 
 QString LocalCacheService::encodeFileComponent(const QString &identifier)
@@ -132,7 +146,7 @@ void LocalCacheService::maybeStartCleanup()
     worker->start();
 }
 
-std::optional<QString> LocalCacheService::cacheFile(const QString &fileName)
+std::optional<QString> LocalCacheService::cachePath(const QString &fileName)
 {
     // Signed out: nothing is read or written until a user claims the cache.
     if (!acceptsWrites_)
@@ -141,7 +155,15 @@ std::optional<QString> LocalCacheService::cacheFile(const QString &fileName)
     const auto folder = cacheDirectory();
     if (!folder)
         return std::nullopt;
-    const QString path = *folder + QLatin1Char('/') + fileName;
+    return *folder + QLatin1Char('/') + fileName;
+}
+
+std::optional<QString> LocalCacheService::cacheFile(const QString &fileName)
+{
+    const auto found = cachePath(fileName);
+    if (!found)
+        return std::nullopt;
+    const QString &path = *found;
     const QFileInfo info(path);
     // A planted link is neither touched nor read through; writes refuse it as well.
     if (info.isSymLink())
@@ -248,15 +270,17 @@ void LocalCacheService::claimForUser(const QString &userId)
         return;
     // An unknown owner (a cache from before owners were kept, or a damaged mark) is treated as
     // someone else's: showing another user's data is worse than loading once more.
+    writer_->discardPending();
     discardFolder(*folder)->start();
     clear();
     const auto fresh = cacheDirectory();
     if (!fresh)
         return;
-    JsonFile::writeBytes(*fresh + QLatin1Char('/') + kOwnerFile,
-                         QJsonDocument(QJsonObject{{QStringLiteral("user_id"), userId}})
-                             .toJson(QJsonDocument::Compact),
-                         *logger_);
+    const QByteArray owned = QJsonDocument(QJsonObject{{QStringLiteral("user_id"), userId}})
+                                 .toJson(QJsonDocument::Compact);
+    writer_->write(
+        *fresh + QLatin1Char('/') + kOwnerFile, [owned] { return owned; },
+        CacheWriter::Durability::Prompt);
 }
 
 QCoro::Task<> LocalCacheService::removeUserData()
@@ -280,23 +304,50 @@ QThread *LocalCacheService::discardFolder(const QString &folder)
 
 std::optional<QJsonDocument> LocalCacheService::readCacheDocument(const QString &fileName)
 {
+    const auto bytes = readCacheBytes(fileName);
+    if (!bytes || bytes->trimmed().isEmpty())
+        return std::nullopt;
+    QJsonParseError error;
+    QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return document;
+}
+
+std::optional<QByteArray> LocalCacheService::readCacheBytes(const QString &fileName)
+{
     const auto path = cacheFile(fileName);
     if (!path)
         return std::nullopt;
-    return JsonFile::readDocument(*path);
+    if (auto pending = writer_->pendingBytes(*path))
+        return pending;
+    return JsonFile::readBytes(*path);
 }
 
 bool LocalCacheService::writeCacheDocument(const QString &fileName, const QJsonDocument &document)
 {
-    // The in-memory copy stays current either way; a file that could not be written is said
-    // in the log, so that a cache (or a draft) that stops surviving restarts has a trace.
+    return writeCacheBytes(fileName,
+                           [document] { return document.toJson(QJsonDocument::Compact); });
+}
+
+bool LocalCacheService::writeCacheBytes(const QString &fileName, CacheWriter::Produce produce)
+{
+    // Signed out: nothing is written until a user claims the cache.
     if (!acceptsWrites_)
         return false;
-    const auto path = cacheFile(fileName);
-    if (path && JsonFile::writeBytes(*path, document.toJson(QJsonDocument::Compact), *logger_))
-        return true;
-    logger_->warning(QStringLiteral("Cache file could not be written: ") + fileName);
-    return false;
+    // The in-memory copies stay current either way; a file that could not be written is said
+    // in the log (by the writer), so that a cache (or a draft) that stops surviving restarts
+    // has a trace. The write renews the file's age itself, so the path is not touched here
+    // (and a planted link is refused by the writer, at the moment it writes).
+    const auto path = cachePath(fileName);
+    if (!path) {
+        logger_->warning(QStringLiteral("Cache file could not be written: ") + fileName);
+        return false;
+    }
+    writer_->write(*path, std::move(produce),
+                   isKeptForever(fileName) ? CacheWriter::Durability::Prompt
+                                           : CacheWriter::Durability::Coalesced);
+    return true;
 }
 
 QJsonObject LocalCacheService::loadResource(const QString &key)
@@ -314,7 +365,6 @@ QJsonObject LocalCacheService::loadResource(const QString &key)
 
 void LocalCacheService::saveResource(const QString &key, const QJsonObject &object)
 {
-    // Written at once, on this thread: writes of one key reach the disk in call order.
     resources_.insert(key, object);
     writeCacheDocument(QStringLiteral("resources_") + encodeFileComponent(key) + ".json",
                        QJsonDocument(object));

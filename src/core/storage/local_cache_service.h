@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <QCoro/QCoroTask>
+#include "cache_writer.h"
 
 #include <functional>
 #include <memory>
@@ -27,8 +28,11 @@ class SecureStorageService;
 // with the server's answer when that arrives. Records are kept as JSON here; each module reads
 // its own types from them (core does not know the modules' records).
 //
-// Files are written whole and atomically; identifiers are percent-encoded in file names, so that
-// no identifier names a file outside the folder. Files expire 7 days after their last use
+// Files are written whole and atomically, behind the event loop (CacheWriter): the latest value
+// of a file wins, writes of one file are coalesced, and syncing waits for a quiet moment; the
+// user's own words (drafts, reminders, local project data) are written and synced at once.
+// Reads see the latest value, written or not. Identifiers are percent-encoded in file names, so
+// that no identifier names a file outside the folder. Files expire 7 days after their last use
 // (drafts and reminders excepted) and the folder is trimmed to 80 % when it grows above 2 GiB.
 class LocalCacheService : public QObject
 {
@@ -55,10 +59,17 @@ public:
     // anything. Runs on the calling thread.
     void cleanup();
     bool isCleanupRunning() const { return cleanupRunning_; }
-    // Blocks until a background clean-up under way has ended, or the deadline passes (false);
-    // the quit sequence calls it so that the process does not end in the middle of the walk.
-    // Writes themselves are synchronous.
+    // Blocks until a background clean-up under way has ended and every pending write is written
+    // and synced, or the deadline passes (false); the quit sequence calls it so that the process
+    // does not end in the middle of either.
     bool waitForPendingWork(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    // Writes and syncs every pending write without blocking the caller (sign-out, a workspace
+    // switch); true when done within the bound.
+    QCoro::Task<bool> flush(std::chrono::milliseconds bound = std::chrono::milliseconds(1500));
+    // Drops every write not yet done and waits for one under way, so that removing the user's
+    // files afterwards leaves nothing that a late write recreates.
+    void discardPending();
+    CacheWriter &writer() { return *writer_; }
     // Forgets every in-memory copy.
     void clear();
 
@@ -107,7 +118,15 @@ public:
 
     // Generic helpers for the modules' own record files, through cacheFile.
     std::optional<QJsonDocument> readCacheDocument(const QString &fileName);
+    // Queues the write; false only when the cache folder cannot be used.
     bool writeCacheDocument(const QString &fileName, const QJsonDocument &document);
+    // The file's bytes: its pending value when a write is queued, else what the disk holds.
+    std::optional<QByteArray> readCacheBytes(const QString &fileName);
+    // Queues a write whose bytes are made on the writer's thread (a long list serialised once
+    // per window, not once per change); `produce` must only read what it captured.
+    bool writeCacheBytes(const QString &fileName, CacheWriter::Produce produce);
+    // Whether a file holds the user's own words rather than a copy of server data.
+    static bool isKeptForever(const QString &nameOrPath);
 
     // For tests: the clock that ages files and spaces clean-ups.
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
@@ -119,11 +138,14 @@ Q_SIGNALS:
 private:
     QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTimeUtc(); }
     void maybeStartCleanup();
+    // The path of a cache file, without renewing or expiring it.
+    std::optional<QString> cachePath(const QString &fileName);
     static bool cleanupFolder(const QString &folder, const QDateTime &cutOff);
     // Sets the folder aside; the returned worker, not yet started, deletes it.
     QThread *discardFolder(const QString &folder);
 
     std::shared_ptr<AppLogger> logger_;
+    std::unique_ptr<CacheWriter> writer_;
     SecureStorageService *sessionStore_;
     std::function<QDateTime()> clock_;
 

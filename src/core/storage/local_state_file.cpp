@@ -15,12 +15,12 @@ QString localStateFile()
 
 QJsonObject readLocalState()
 {
-    return JsonFile::readObject(localStateFile()).value_or(QJsonObject{});
+    return JsonFile::readObjectWithPending(localStateFile()).value_or(QJsonObject{});
 }
 
 std::optional<QJsonObject> readLocalStateIfValid()
 {
-    return JsonFile::readObject(localStateFile());
+    return JsonFile::readObjectWithPending(localStateFile());
 }
 
 void writeLocalState(const QString &key, const QJsonValue &value, AppLogger &logger)
@@ -37,15 +37,13 @@ void updateLocalState(const QJsonObject &set, const QStringList &remove, AppLogg
 {
     if (!AppPaths::ensurePrivateFolder(AppPaths::programFolder(), logger))
         return;
-    JsonFile::update(
-        localStateFile(),
-        [&](QJsonObject &object) {
-            for (auto it = set.begin(); it != set.end(); ++it)
-                object.insert(it.key(), it.value());
-            for (const QString &key : remove)
-                object.remove(key);
-        },
-        logger);
+    // Written behind the event loop: the lock may be held by another process for a while.
+    JsonFile::updateBehind(localStateFile(), [set, remove](QJsonObject &object) {
+        for (auto it = set.begin(); it != set.end(); ++it)
+            object.insert(it.key(), it.value());
+        for (const QString &key : remove)
+            object.remove(key);
+    });
 }
 
 } // namespace vesk

@@ -21,7 +21,8 @@ QJsonObject readLocalState();
 // The same, but none when the file is missing or unusable, for callers that must tell an
 // unreadable file apart from one that says nothing.
 std::optional<QJsonObject> readLocalStateIfValid();
-// Sets one key under the file's lock and writes the whole file back atomically. Failures are
+// Sets one key under the file's lock and writes the whole file back atomically, on the small
+// files' writer thread (JsonFile::updateBehind); the reads above see it at once. Failures are
 // ignored (the value then lives only in the caller's memory).
 void writeLocalState(const QString &key, const QJsonValue &value, AppLogger &logger);
 void removeLocalStateKey(const QString &key, AppLogger &logger);

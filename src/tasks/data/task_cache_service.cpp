@@ -213,8 +213,11 @@ void TaskCacheService::removeTask(const QString &taskId)
             }
         }
     }
-    if (const auto path = cache_.cacheFile(taskCacheFileName(id)))
+    // A write of it still waiting would bring the file back after the removal.
+    if (const auto path = cache_.cacheFile(taskCacheFileName(id))) {
+        cache_.writer().discardPendingUnder(*path);
         QFile::remove(*path);
+    }
 }
 
 void TaskCacheService::cacheTaskFeed(const QString &workspaceId, const TaskFeedResponse &feed,

@@ -192,6 +192,7 @@ TEST_F(AiRepositoryTest, ModelListsFallBackToTheCacheThenTheBuiltInModels)
         AiRepositoryMaps fresh;
         maps = fresh;
         aiCache.clear();
+        cache.discardPending();
         QDir(*cache.cacheDirectory()).removeRecursively();
         const auto models = [&](std::optional<QString> workspace, bool force = false) {
             return listRepository ? runTask(chats->getAvailableModels(workspace, force))

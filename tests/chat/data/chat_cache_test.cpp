@@ -46,6 +46,12 @@ protected:
         file.write(bytes);
     }
 
+    // A room's messages as the room reads them when it opens: off the GUI thread.
+    std::optional<QList<ChatMessageModel>> load(const QString &roomId)
+    {
+        return test::runTask(chat->loadMessagesAsync(roomId));
+    }
+
     // What a new process of the client would see: new services over the same folder.
     void restart()
     {
@@ -83,18 +89,19 @@ protected:
 TEST_F(ChatCacheTest, EmptyListsCountAsAbsentAndIdentifiersAreTrimmed)
 {
     chat->saveMessages(QStringLiteral("r1"), {});
+    cache->waitForPendingWork();
     EXPECT_EQ(QFile(path("chat_messages_r1.json")).size(), 2); // "[]"
-    EXPECT_FALSE(chat->loadMessages(QStringLiteral("r1")));
+    EXPECT_FALSE(load(QStringLiteral("r1")));
     chat->saveRooms(QStringLiteral("w"), {});
     EXPECT_FALSE(chat->loadRooms(QStringLiteral("w")));
-    EXPECT_FALSE(chat->loadMessages(QStringLiteral("  ")));
+    EXPECT_FALSE(load(QStringLiteral("  ")));
     EXPECT_FALSE(chat->loadRoom(QString()));
 
     chat->saveMessages(QStringLiteral(" r2 "), {message("a", 1)});
     chat->saveRoom(room(QStringLiteral(" r2 ")));
     restart();
-    ASSERT_TRUE(chat->loadMessages(QStringLiteral("r2")));
-    EXPECT_EQ(chat->loadMessages(QStringLiteral("r2"))->first().id, "a");
+    ASSERT_TRUE(load(QStringLiteral("r2")));
+    EXPECT_EQ(load(QStringLiteral("r2"))->first().id, "a");
     EXPECT_TRUE(chat->loadRoom(QStringLiteral("r2")));
     EXPECT_TRUE(QFileInfo::exists(path("chat_room_r2.json")));
 }
@@ -112,6 +119,7 @@ TEST_F(ChatCacheTest, IdentifiersNeverNameAFileOutsideTheFolder)
 
     chat->saveRoom(room(QStringLiteral("../../../evil")));
     chat->saveMessages(QStringLiteral("/etc/x"), {message("m", 1)});
+    cache->waitForPendingWork();
     const QStringList files = QDir(folder()).entryList(QDir::Files | QDir::NoDotAndDotDot);
     EXPECT_TRUE(files.contains("chat_room_..%2F..%2F..%2Fevil.json"));
     EXPECT_TRUE(files.contains("chat_messages_%2Fetc%2Fx.json"));
@@ -129,13 +137,13 @@ TEST_F(ChatCacheTest, DamagedFilesGiveNoneAndAreNotKept)
     for (const auto &[name, bytes] : damaged) {
         SCOPED_TRACE(bytes.constData());
         writeFile(name, bytes);
-        EXPECT_FALSE(chat->loadMessages(QStringLiteral("bad")));
+        EXPECT_FALSE(load(QStringLiteral("bad")));
     }
     writeFile("chat_room_bad.json", "[]");
     EXPECT_FALSE(chat->loadRoom(QStringLiteral("bad")));
     // Nothing damaged was kept: a good file is read on the next try.
     writeFile("chat_messages_bad.json", R"([{"id": "a", "seq": 1}])");
-    ASSERT_TRUE(chat->loadMessages(QStringLiteral("bad")));
+    ASSERT_TRUE(load(QStringLiteral("bad")));
 }
 
 TEST_F(ChatCacheTest, ALongRoomReadsBackWholeAndDamageAnywhereInItGivesNone)
@@ -160,19 +168,20 @@ TEST_F(ChatCacheTest, ALongRoomReadsBackWholeAndDamageAnywhereInItGivesNone)
     const QString room = QStringLiteral("long");
     chat->saveMessages(room, messages);
     const QString file = ChatCacheService::chatMessagesCacheName(room);
+    cache->waitForPendingWork();
     QFile saved(path(file));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
     ASSERT_GT(bytes.size(), 512 * 1024); // the size from which a list is read in parts
     restart();
-    ASSERT_TRUE(chat->loadMessages(room));
-    EXPECT_EQ(*chat->loadMessages(room), messages);
+    ASSERT_TRUE(load(room));
+    EXPECT_EQ(*load(room), messages);
 
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     writeFile(file, "\n  " + document.toJson(QJsonDocument::Indented) + " \n");
     restart();
-    ASSERT_TRUE(chat->loadMessages(room));
-    EXPECT_EQ(*chat->loadMessages(room), messages);
+    ASSERT_TRUE(load(room));
+    EXPECT_EQ(*load(room), messages);
 
     // Each change is made in the middle of the file unless said otherwise.
     const auto changed = [&bytes](const QByteArray &from, const QByteArray &to) {
@@ -198,7 +207,7 @@ TEST_F(ChatCacheTest, ALongRoomReadsBackWholeAndDamageAnywhereInItGivesNone)
         SCOPED_TRACE(what);
         writeFile(file, text);
         restart();
-        EXPECT_FALSE(chat->loadMessages(room));
+        EXPECT_FALSE(load(room));
     }
 }
 
@@ -264,10 +273,10 @@ TEST_F(ChatCacheTest, AMessageInALongRoomReadsAsInAShortFile)
         SCOPED_TRACE(row.constData());
         writeFile(file, '[' + row + ']');
         restart();
-        const auto alone = chat->loadMessages(QStringLiteral("r"));
+        const auto alone = load(QStringLiteral("r"));
         writeFile(file, before + row + after);
         restart();
-        const auto amid = chat->loadMessages(QStringLiteral("r"));
+        const auto amid = load(QStringLiteral("r"));
         ASSERT_EQ(bool(alone), bool(amid));
         if (!alone)
             continue;
@@ -282,6 +291,7 @@ TEST_F(ChatCacheTest, AFileUnusedForEightDaysIsDeletedOnFirstRead)
 {
     chat->saveRooms(QStringLiteral("w"), {room("r")});
     chat->saveFolders(QStringLiteral("w"), {ChatFolderModel{"f", "F", 0, {"r"}}});
+    cache->waitForPendingWork();
     QFile file(path("chat_rooms_w.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-8),
@@ -296,6 +306,7 @@ TEST_F(ChatCacheTest, AFileUnusedForEightDaysIsDeletedOnFirstRead)
 TEST_F(ChatCacheTest, MemoryServesUntilTheCacheIsCleared)
 {
     chat->saveRooms(QStringLiteral("w"), {room("r", "held")});
+    cache->waitForPendingWork();
     writeFile("chat_rooms_w.json", R"([{"id": "r", "title": "on disk"}])");
     EXPECT_EQ(chat->loadRooms(QStringLiteral("w"))->first().title, "held");
     const auto async = test::runTask(chat->loadRoomsAsync(QStringLiteral("w")));
@@ -312,9 +323,9 @@ TEST_F(ChatCacheTest, ATemporaryMessageStillSendingAfterARestartIsFailed)
                        {message("m1", 1, Status::sending), message("temp-1", 2, Status::sending),
                         message("temp-2", 3, Status::failed)});
     // In this process the send may still be under way.
-    EXPECT_EQ(chat->loadMessages(QStringLiteral("r"))->at(1).status, Status::sending);
+    EXPECT_EQ(load(QStringLiteral("r"))->at(1).status, Status::sending);
     restart();
-    const QList<ChatMessageModel> read = *chat->loadMessages(QStringLiteral("r"));
+    const QList<ChatMessageModel> read = *load(QStringLiteral("r"));
     EXPECT_EQ(read.at(0).status, Status::sending);
     EXPECT_EQ(read.at(1).status, Status::failed);
     EXPECT_EQ(read.at(2).status, Status::failed);
@@ -336,12 +347,13 @@ TEST_F(ChatCacheTest, ResourceWritesKeepTheNewestAndFailuresAreLogged)
     logger->records.clear();
     cache->saveResource(key, {{"r1", "third"}});
     chat->saveMessages(QStringLiteral("r"), {message("m", 1)});
+    cache->waitForPendingWork();
     EXPECT_TRUE(logger->allText().contains(
         "Cache file could not be written: resources_chat_drafts_u1_w1.json"));
     EXPECT_TRUE(
         logger->allText().contains("Cache file could not be written: chat_messages_r.json"));
     EXPECT_EQ(cache->loadResource(key).value("r1").toString(), "third");
-    EXPECT_TRUE(chat->loadMessages(QStringLiteral("r")));
+    EXPECT_TRUE(load(QStringLiteral("r")));
 }
 
 } // namespace

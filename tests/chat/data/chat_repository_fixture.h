@@ -79,6 +79,7 @@ protected:
                                                                localFiles, translations, logger);
         // A table that sets up again per row starts each row without cached chat data.
         chatCache.clear();
+        cache.discardPending();
         QDir(*cache.cacheDirectory()).removeRecursively();
     }
 

@@ -2,6 +2,13 @@
 // people, deleted messages and their replies, read receipts, members, pins and reconnection.
 
 #include "chat/screens/chat_room_fixture.h"
+#include "chat/screens/room/chat_room_rules.h"
+#include "core/storage/gui_thread_disk_guard.h"
+#include "core/storage/json_file.h"
+
+#include <QDeadlineTimer>
+
+#include <algorithm>
 
 namespace vesk::test {
 namespace {
@@ -176,6 +183,106 @@ TEST_F(ChatRoomLiveEventsTest, MembersAndPinsFollowTheirEvents)
     ASSERT_TRUE(waitUntil([&] { return vm.state().pins.isEmpty(); }));
     ASSERT_EQ(vm.state().members.size(), 3);
     EXPECT_EQ(vm.state().members.at(1).role, QStringLiteral("admin"));
+}
+
+// The burst of the busy room: new messages with duplicates, late ones and frames that are not
+// messages reach the room as one change a frame, in seq order and each once, and the room's
+// cache file ends with the same list.
+TEST_F(ChatRoomLiveEventsTest, ABurstIsAppliedOncePerFrameInSeqOrderWithoutDuplicates)
+{
+    ChatRoomViewModel &vm = openReady(groupRoom());
+    const qsizetype before = vm.state().messages.size();
+    store().generateMessages(groupRoom(), 40);
+    const QList<QJsonObject> all = store().messages.value(groupRoom());
+    const QList<QJsonObject> burst = all.mid(all.size() - 40);
+    int changes = 0;
+    QObject counter;
+    QObject::connect(&vm, &ChatRoomViewModel::stateChanged, &counter, [&] { ++changes; });
+    int frames = 0;
+    for (int k = 0; k < burst.size(); ++k) {
+        // Pairs swapped, every fifth message twice, and damaged frames between them.
+        const int at = k % 2 == 0 ? qMin(k + 1, int(burst.size()) - 1) : k - 1;
+        push(groupRoom(), newMessage(groupRoom(), burst.at(at)));
+        ++frames;
+        if (k % 5 == 0) {
+            push(groupRoom(), newMessage(groupRoom(), burst.at(at)));
+            ++frames;
+        }
+        if (k % 7 == 0) {
+            ASSERT_EQ(server->chatSockets().publishRawToRoom(groupRoom(), "{\"type\": \"message.n"),
+                      1);
+            ++frames;
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return vm.state().messages.size() == before + 40; }));
+    settle(std::chrono::milliseconds(100));
+    const QList<ChatMessageModel> shown = vm.state().messages;
+    EXPECT_EQ(shown.size(), before + 40);
+    EXPECT_TRUE(std::is_sorted(
+        shown.cbegin(), shown.cend(),
+        [](const ChatMessageModel &a, const ChatMessageModel &b) { return a.seq < b.seq; }));
+    EXPECT_EQ(ChatRoomRules::withoutDuplicates(shown).size(), shown.size());
+    // The frames arrived in a few socket reads: far fewer changes than frames.
+    EXPECT_LT(changes, frames / 4) << changes << " changes for " << frames << " frames";
+
+    EXPECT_TRUE(cache.waitForPendingWork(QDeadlineTimer(5000)));
+    const auto file = [&] {
+        GuiThreadDiskGuard::Allow checking;
+        return JsonFile::readDocument(
+            *cache.cacheFile(ChatCacheService::chatMessagesCacheName(groupRoom())));
+    }();
+    ASSERT_TRUE(file && file->isArray());
+    QList<qint64> cached;
+    for (const QJsonValue &entry : file->array())
+        cached.append(qint64(entry.toObject().value(QStringLiteral("seq")).toDouble()));
+    QList<qint64> expected;
+    for (const ChatMessageModel &message : shown)
+        expected.append(message.seq);
+    EXPECT_EQ(cached, expected);
+}
+
+// A late message goes before the newer ones it came after; one still being sent keeps its
+// place at the end.
+TEST(ChatRoomRulesSeqOrderTest, LateMessagesGoInSeqOrderAndSendsInFlightStayLast)
+{
+    const auto message = [](const QString &id, qint64 seq) {
+        ChatMessageModel m;
+        m.id = id;
+        m.seq = seq;
+        return m;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<ChatMessageModel> list;
+        ChatMessageModel added;
+        QStringList expected;
+    };
+    const ChatMessageModel sending = [] {
+        ChatMessageModel m;
+        m.id = QStringLiteral("temp-1");
+        m.status = ChatMessageStatusModel::sending;
+        return m;
+    }();
+    ASSERT_TRUE(sending.isTemporary());
+    const Case cases[] = {
+        {"newest", {message("a", 1), message("b", 2)}, message("c", 3), {"a", "b", "c"}},
+        {"late", {message("a", 1), message("c", 3)}, message("b", 2), {"a", "b", "c"}},
+        {"oldest", {message("b", 2), message("c", 3)}, message("a", 1), {"a", "b", "c"}},
+        {"after a send in flight",
+         {message("a", 1), sending},
+         message("b", 2),
+         {"a", "temp-1", "b"}},
+        {"into an empty room", {}, message("a", 1), {"a"}},
+    };
+    for (const Case &c : cases) {
+        QList<ChatMessageModel> list = c.list;
+        ChatRoomRules::insertInSeqOrder(list, c.added);
+        QStringList ids;
+        for (const ChatMessageModel &m : list)
+            ids.append(m.id);
+        EXPECT_EQ(ids, c.expected) << c.name;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/app/app_paths.h"
 #include "core/logging/app_logger.h"
 #include "core/storage/app_settings_file.h"
+#include "core/storage/gui_thread_disk_guard.h"
 #include "core/storage/json_file.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/secure_storage_service.h"
@@ -45,6 +46,12 @@ protected:
         ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
     }
     bool exists(const QString &name) const { return QFileInfo::exists(folder() + "/" + name); }
+    // A file as another program left it: the test's own write, not the client's.
+    void writeFixture(const QString &path, const QByteArray &bytes)
+    {
+        GuiThreadDiskGuard::Allow fixture;
+        ASSERT_TRUE(JsonFile::writeBytes(path, bytes, *logger));
+    }
 
     test::TempHome home;
     QDateTime clock = QDateTime::currentDateTimeUtc();
@@ -79,6 +86,7 @@ TEST_F(LocalCacheTest, CleanupDeletesExpiredFilesButKeepsDraftsRemindersAndOther
     makeFile("notes.txt", 1, old);
     makeFile("workspaces.json", 1, clock);
     cache.saveResource("k", QJsonObject{{"a", 1}});
+    cache.waitForPendingWork();
     cache.cleanup();
 
     EXPECT_FALSE(exists("task_feed_w.json"));
@@ -141,6 +149,7 @@ TEST_F(LocalCacheTest, BackgroundCleanupStartsAtMostOnceAMinute)
 TEST_F(LocalCacheTest, IdentifiersNeverLeaveTheCacheFolder)
 {
     cache.saveResource("a/b", QJsonObject{{"v", 1}});
+    cache.waitForPendingWork();
     EXPECT_TRUE(exists("resources_a%2Fb.json"));
     LocalCacheService restarted(logger, &session);
     EXPECT_EQ(restarted.loadResource("a/b"), (QJsonObject{{"v", 1}}));
@@ -148,6 +157,7 @@ TEST_F(LocalCacheTest, IdentifiersNeverLeaveTheCacheFolder)
     const QString hostile = "../../outside";
     cache.saveProjects(hostile, {QJsonObject{{"id", "p"}}});
     cache.setModuleBadge(hostile, "chat", 3);
+    cache.waitForPendingWork();
     EXPECT_TRUE(exists("projects_..%2F..%2Foutside.json"));
     EXPECT_TRUE(exists("module_badges_..%2F..%2Foutside.json"));
     EXPECT_FALSE(QFileInfo::exists(home.path() + "/.vesk/outside.json"));
@@ -157,32 +167,35 @@ TEST_F(LocalCacheTest, IdentifiersNeverLeaveTheCacheFolder)
 TEST_F(LocalCacheTest, ProjectsAndBadgesRoundTripAndSkipNeedlessWork)
 {
     cache.saveProjects(" w1 ", {QJsonObject{{"id", "p1"}}});
+    cache.waitForPendingWork();
     LocalCacheService restarted(logger, &session);
     EXPECT_EQ(restarted.getCachedProjects("w1"), (QList<QJsonObject>{QJsonObject{{"id", "p1"}}}));
     EXPECT_EQ(restarted.getCachedProjects("  "), std::nullopt);
 
     cache.setModuleBadge("w1", "chat", 4);
+    cache.waitForPendingWork();
     const QString badges = folder() + "/module_badges_w1.json";
     QFile::remove(badges);
     cache.setModuleBadge("w1", "chat", 4); // unchanged: nothing is written
     EXPECT_FALSE(QFileInfo::exists(badges));
     cache.setModuleBadge("w1", "mail", 1);
+    cache.waitForPendingWork();
     EXPECT_EQ(LocalCacheService(logger, &session).getModuleBadges("w1"),
               (QMap<QString, int>{{"chat", 4}, {"mail", 1}}));
 
     // Non-numeric entries of a hand-edited file are skipped.
-    JsonFile::writeBytes(folder() + "/module_badges_w2.json", R"({"chat": 2.0, "mail": "x"})",
-                         *logger);
+    writeFixture(folder() + "/module_badges_w2.json", R"({"chat": 2.0, "mail": "x"})");
     EXPECT_EQ(cache.getModuleBadges("w2"), (QMap<QString, int>{{"chat", 2}}));
 }
 
 TEST_F(LocalCacheTest, WorkspacesFallBackOnTheSessionStore)
 {
     runTask(session.saveCachedWorkspaces({QJsonObject{{"id", "from-session"}}}));
-    JsonFile::writeBytes(folder() + "/workspaces.json", "[]", *logger);
+    writeFixture(folder() + "/workspaces.json", "[]");
     EXPECT_EQ(cache.cachedWorkspaces(), (QList<QJsonObject>{QJsonObject{{"id", "from-session"}}}));
 
     cache.saveWorkspaces({QJsonObject{{"id", "w"}}});
+    cache.waitForPendingWork();
     EXPECT_EQ(LocalCacheService(logger, nullptr).cachedWorkspaces(),
               (QList<QJsonObject>{QJsonObject{{"id", "w"}}}));
 }
@@ -193,6 +206,7 @@ TEST_F(LocalCacheTest, ACacheIsNeverShownToAnotherUser)
     cache.saveWorkspaces({QJsonObject{{"id", "alice-w"}}});
     cache.saveResource("r", QJsonObject{{"secret", "alice"}});
     makeFile("chat_attachments/x.bin", 3, clock);
+    cache.waitForPendingWork();
 
     cache.claimForUser("alice"); // the same user keeps everything
     EXPECT_TRUE(exists("workspaces.json"));

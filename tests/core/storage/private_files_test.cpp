@@ -96,12 +96,14 @@ TEST_F(PrivateFilesTest, PlantedLinksAreNeverWrittenOrChangedThrough)
         {"cache file", programFolder() + "/cache/workspaces.json", false,
          [&] {
              cache.saveWorkspaces({QJsonObject{{"id", "w"}}});
+             cache.waitForPendingWork();
          }},
         {"program folder", programFolder(), true,
          [this] { writeLocalState("vesk_device_id", "d", *logger); }},
         {"cache folder", programFolder() + "/cache", true,
          [&] {
              cache.saveResource("r", QJsonObject{{"a", 1}});
+             cache.waitForPendingWork();
          }},
         {"settings folder", config, true,
          [this] {
@@ -141,6 +143,9 @@ TEST_F(PrivateFilesTest, FoldersAreCreatedPrivateAndKeepingThemSoChangesNothing)
     LocalCacheService cache(logger, &session);
     cache.saveResource("r", QJsonObject{{"a", 1}});
     writeLocalState("vesk_device_id", "d", *logger);
+    // Both are written behind the event loop: done before the folders are watched.
+    cache.waitForPendingWork();
+    JsonFile::flushBehind();
     for (const QString &folder : {programFolder(), programFolder() + "/cache"}) {
         SCOPED_TRACE(folder.toStdString());
         const QFileInfo info(folder);

@@ -1,5 +1,6 @@
 #include "core/app/app_paths.h"
 #include "core/logging/app_logger.h"
+#include "core/storage/gui_thread_disk_guard.h"
 #include "core/storage/json_file.h"
 #include "core/storage/local_state_file.h"
 #include "core/storage/secure_storage_service.h"
@@ -24,9 +25,13 @@ using vesk::test::runTask;
 
 namespace {
 
+// The file as another process (or a person) leaves it, after this process's own writes, which
+// go behind the event loop, are done.
 void writeRawState(const QByteArray &bytes)
 {
     test::RecordingLogger logger;
+    ASSERT_TRUE(JsonFile::flushBehind(QDeadlineTimer(5000)));
+    GuiThreadDiskGuard::Allow fixture;
     ASSERT_TRUE(AppPaths::ensurePrivateFolder(AppPaths::programFolder(), logger));
     ASSERT_TRUE(JsonFile::writeBytes(localStateFile(), bytes, logger));
 }
@@ -410,8 +415,11 @@ TEST_F(SessionWatchTest, UnreadableFilesAndOtherFilesChangeNothing)
     test::spin(std::chrono::milliseconds(200));
     QFile::remove(localStateFile());
     test::spin(std::chrono::milliseconds(200));
-    ASSERT_TRUE(JsonFile::writeBytes(QFileInfo(localStateFile()).absolutePath() + "/other.json",
-                                     "{\"vesk_has_authenticated_session\": false}", *logger));
+    {
+        GuiThreadDiskGuard::Allow fixture;
+        ASSERT_TRUE(JsonFile::writeBytes(QFileInfo(localStateFile()).absolutePath() + "/other.json",
+                                         "{\"vesk_has_authenticated_session\": false}", *logger));
+    }
     test::spin(std::chrono::milliseconds(200));
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(runTask(service.getAccessToken()), std::optional<QString>("a"));

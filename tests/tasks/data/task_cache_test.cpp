@@ -30,7 +30,12 @@ protected:
     }
 
     QString folder() const { return *cache.cacheDirectory(); }
-    bool exists(const QString &name) const { return QFileInfo::exists(folder() + "/" + name); }
+    // On disk, once the writes held back are done.
+    bool exists(const QString &name)
+    {
+        cache.waitForPendingWork();
+        return QFileInfo::exists(folder() + "/" + name);
+    }
     void write(const QString &name, const QByteArray &bytes)
     {
         QFile file(folder() + "/" + name);
@@ -145,6 +150,7 @@ TEST_F(TaskCacheTest, CacheFilesExpireAfterAWeekUnused)
 {
     tasks.saveTaskBoard(QStringLiteral("ws1"), QStringLiteral("p7"), boardEntry());
     tasks.cacheTask(task("t1"));
+    cache.waitForPendingWork();
     clock = clock.addDays(8);
     TaskCacheService later = restarted();
     EXPECT_FALSE(later.readTaskBoard(QStringLiteral("ws1"), QStringLiteral("p7")));
@@ -188,6 +194,8 @@ TEST_F(TaskCacheTest, ARemovedTaskLeavesEveryCachedPageInMemoryAndOnDisk)
     following.tasks = {task("t1")};
     restarted().cacheTaskFeed(QStringLiteral("w"), following, QStringLiteral("p"),
                               QStringLiteral("following"));
+    // That session ended with its writes done.
+    cache.waitForPendingWork();
 
     tasks.removeTask(QStringLiteral(" t1 "));
     const auto held = tasks.readTaskFeed(QStringLiteral("w"), std::nullopt, QStringLiteral("mine"));
@@ -213,6 +221,7 @@ TEST_F(TaskCacheTest, ARemovedTaskLeavesEveryCachedPageInMemoryAndOnDisk)
 TEST_F(TaskCacheTest, ClearingTheCacheDropsTheCopiesHere)
 {
     tasks.cacheTask(task("t1"));
+    cache.waitForPendingWork();
     QFile::remove(folder() + "/task_t1.json");
     EXPECT_TRUE(tasks.readTask(QStringLiteral("t1")));
     cache.clear();

@@ -6,9 +6,20 @@
 #include "chat_room_rules.h"
 #include "chat_room_view_model.h"
 
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+
 namespace vesk {
 
-ChatRoomLiveEvents::ChatRoomLiveEvents(ChatRoomViewModel &room) : room_(room) {}
+ChatRoomLiveEvents::ChatRoomLiveEvents(ChatRoomViewModel &room) : room_(room)
+{
+    frame_.setSingleShot(true);
+    frame_.setTimerType(Qt::PreciseTimer);
+    frame_.setInterval(kFrame);
+    QObject::connect(&frame_, &QTimer::timeout, &room_, [this] { applyArrived(); });
+}
 
 ChatRoomLiveEvents::~ChatRoomLiveEvents()
 {
@@ -29,8 +40,10 @@ void ChatRoomLiveEvents::listen(const std::shared_ptr<ChatRoomSocketService> &so
     using S = ChatRoomSocketService;
     subscriptions_ << QObject::connect(service, &S::connectionChanged, &room_,
                                        [this, current](bool connected) {
-                                           if (current())
+                                           if (current()) {
+                                               applyArrived();
                                                onConnection(connected);
+                                           }
                                        });
     subscriptions_ << QObject::connect(service, &S::newMessage, &room_,
                                        [this, current](const ChatMessageModel &message) {
@@ -39,59 +52,82 @@ void ChatRoomLiveEvents::listen(const std::shared_ptr<ChatRoomSocketService> &so
                                        });
     subscriptions_ << QObject::connect(service, &S::editedMessage, &room_,
                                        [this, current](const ChatMessageModel &message) {
-                                           if (current())
+                                           if (current()) {
+                                               applyArrived();
                                                applyEditedMessage(message);
+                                           }
                                        });
     subscriptions_ << QObject::connect(service, &S::deletedMessage, &room_,
                                        [this, current](const ChatDeletedMessageEvent &event) {
-                                           if (current())
+                                           if (current()) {
+                                               applyArrived();
                                                removeMessageLocally(event.messageId);
+                                           }
                                        });
     subscriptions_ << QObject::connect(service, &S::reactionUpdated, &room_,
                                        [this, current](const ChatReactionUpdateEvent &event) {
-                                           if (current())
+                                           if (current()) {
+                                               applyArrived();
                                                applyReactions(event);
+                                           }
                                        });
     subscriptions_ << QObject::connect(service, &S::typing, &room_,
                                        [this, current](const ChatTypingEvent &event) {
-                                           if (current())
+                                           if (current()) {
+                                               applyArrived();
                                                applyTyping(event);
+                                           }
                                        });
     subscriptions_ << QObject::connect(service, &S::pollUpdated, &room_,
                                        [this, current](const ChatPollModel &poll) {
-                                           if (current())
+                                           if (current()) {
+                                               applyArrived();
                                                applyPollUpdate(poll);
+                                           }
                                        });
     subscriptions_ << QObject::connect(service, &S::pinAdded, &room_,
                                        [this, current](const ChatPinnedMessageModel &pin) {
-                                           if (current())
+                                           if (current()) {
+                                               applyArrived();
                                                addPin(pin);
+                                           }
                                        });
     subscriptions_ << QObject::connect(service, &S::pinRemoved, &room_,
                                        [this, current](const QString &pinId) {
-                                           if (current())
+                                           if (current()) {
+                                               applyArrived();
                                                removePin(pinId);
+                                           }
                                        });
     subscriptions_ << QObject::connect(service, &S::memberChanged, &room_,
                                        [this, current](const ChatMemberModel &member) {
-                                           if (current())
+                                           if (current()) {
+                                               applyArrived();
                                                putMember(member);
+                                           }
                                        });
     subscriptions_ << QObject::connect(service, &S::memberRemoved, &room_,
                                        [this, current](const QString &memberId) {
-                                           if (current())
+                                           if (current()) {
+                                               applyArrived();
                                                removeMember(memberId);
+                                           }
                                        });
     subscriptions_ << QObject::connect(service, &S::readReceipt, &room_,
                                        [this, current](const ChatReadReceiptEvent &event) {
-                                           if (current())
+                                           if (current()) {
+                                               applyArrived();
                                                applyReadReceipt(event);
+                                           }
                                        });
     service->connectSocket();
 }
 
 void ChatRoomLiveEvents::cancelSubscriptions()
 {
+    // Messages of a room being left are not applied to the next one.
+    frame_.stop();
+    arrived_.clear();
     for (const QMetaObject::Connection &subscription : std::as_const(subscriptions_))
         QObject::disconnect(subscription);
     subscriptions_.clear();
@@ -130,23 +166,58 @@ void ChatRoomLiveEvents::stopTyping(const QString &userId)
 
 void ChatRoomLiveEvents::applyNewMessage(const ChatMessageModel &message)
 {
+    // A burst of messages becomes one change of the room a frame: one model update, one
+    // cache write queued, one read mark.
+    arrived_.append(message);
+    if (!frame_.isActive())
+        frame_.start();
+}
+
+void ChatRoomLiveEvents::applyArrived()
+{
+    frame_.stop();
+    if (arrived_.isEmpty())
+        return;
+    QList<ChatMessageModel> batch = std::exchange(arrived_, {});
+    std::stable_sort(
+        batch.begin(), batch.end(),
+        [](const ChatMessageModel &a, const ChatMessageModel &b) { return a.seq < b.seq; });
     const ChatRoomState &state = room_.state();
-    for (const ChatMessageModel &shown : state.messages)
-        if (shown.id == message.id)
-            return;
-    if (message.sender && !message.sender->id.isEmpty())
-        stopTyping(message.sender->id);
-    QList<ChatMessageModel> messages = room_.state().messages;
-    messages.append(message);
-    room_.publish({.messages = messages});
+    QList<ChatMessageModel> messages = state.messages;
+    QMap<QString, QString> typing = state.typingUsers;
+    QSet<QString> known;
+    for (const ChatMessageModel &shown : std::as_const(messages))
+        known.insert(shown.id);
+    QList<ChatMessageModel> added;
+    for (const ChatMessageModel &message : std::as_const(batch)) {
+        if (known.contains(message.id))
+            continue;
+        known.insert(message.id);
+        added.append(message);
+        ChatRoomRules::insertInSeqOrder(messages, message);
+        if (message.sender && !message.sender->id.isEmpty()) {
+            typing.remove(message.sender->id);
+            if (auto timer = typingTimers_.find(message.sender->id); timer != typingTimers_.end()) {
+                timer->second.release()->deleteLater();
+                typingTimers_.erase(timer);
+            }
+        }
+    }
+    if (added.isEmpty())
+        return;
+    room_.publish({.messages = messages, .typingUsers = typing});
     const QString roomId = room_.state().roomId;
     room_.persistMessages(roomId);
     const bool active = room_.isRoomActive();
+    const ChatMessageModel &newest = added.last();
     if (active)
-        room_.markRead(message.seq);
-    room_.services().inbox.applyLastMessage(message.seq, room_.previewText(message), roomId,
-                                            message.sender, message.createdAt, std::nullopt,
-                                            !active);
+        room_.markRead(newest.seq);
+    // Each unseen message counts once in the inbox row; a seen burst moves the row once.
+    const QList<ChatMessageModel> shownInInbox = active ? QList<ChatMessageModel>{newest} : added;
+    for (const ChatMessageModel &message : shownInInbox)
+        room_.services().inbox.applyLastMessage(message.seq, room_.previewText(message), roomId,
+                                                message.sender, message.createdAt, std::nullopt,
+                                                !active);
 }
 
 void ChatRoomLiveEvents::applyEditedMessage(const ChatMessageModel &message)

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QMetaObject>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -16,8 +18,11 @@ class ChatRoomViewModel;
 // Merges the open room's socket events into the room view model's state: new, edited and
 // deleted messages, reactions, polls, pins, members, typing people (each kept 4 s after their
 // last notice), read receipts and the connection. New messages and read receipts also update
-// the inbox row. Every handler first checks that its room and load generation are still the
-// current ones, so events of a room the user has left are dropped.
+// the inbox row. New messages are gathered for a frame and applied together, in seq order and
+// each once, however the socket delivers them; any other event first applies the gathered
+// ones, so the room sees events in the order they came. Every handler first checks that its room
+// and load generation are still the current ones, so events of a room the user has left are
+// dropped.
 class ChatRoomLiveEvents
 {
 public:
@@ -31,7 +36,12 @@ public:
     void cancelTypingTimers();
 
     void onConnection(bool connected);
+    // How long new messages are gathered before the room shows them: one frame.
+    static constexpr std::chrono::milliseconds kFrame{16};
+
     void applyNewMessage(const ChatMessageModel &message);
+    // Applies the messages gathered so far (at the end of the frame, or before another event).
+    void applyArrived();
     void applyEditedMessage(const ChatMessageModel &message);
     void removeMessageLocally(const QString &messageId);
     void applyReactions(const ChatReactionUpdateEvent &event);
@@ -51,6 +61,8 @@ private:
     QList<QMetaObject::Connection> subscriptions_;
     std::map<QString, std::unique_ptr<QObject>> typingTimers_;
     bool connectedBefore_ = false;
+    QList<ChatMessageModel> arrived_;
+    QTimer frame_;
 };
 
 } // namespace vesk

@@ -95,6 +95,16 @@ QList<ChatMessageModel> withoutDuplicates(const QList<ChatMessageModel> &message
     return kept;
 }
 
+void insertInSeqOrder(QList<ChatMessageModel> &messages, const ChatMessageModel &message)
+{
+    // Before the server messages of a higher seq at the end (a message that arrived late); a
+    // message still being sent stays where it is, and the new one goes after it.
+    qsizetype at = messages.size();
+    while (at > 0 && !messages.at(at - 1).isTemporary() && messages.at(at - 1).seq > message.seq)
+        --at;
+    messages.insert(at, message);
+}
+
 QString lastPathSegment(const QString &path)
 {
     const qsizetype cut =

@@ -30,6 +30,8 @@ QStringList splitForSending(const QString &text);
 // message (with its sender's name when known) and without their preview.
 QList<ChatMessageModel> removeDeletedMessage(const QList<ChatMessageModel> &messages,
                                              const QString &messageId, const QString &nameFallback);
+// Puts a server message into a list in seq order (a late message goes before newer ones).
+void insertInSeqOrder(QList<ChatMessageModel> &messages, const ChatMessageModel &message);
 // The list with each id kept once, at its first place.
 QList<ChatMessageModel> withoutDuplicates(const QList<ChatMessageModel> &messages);
 // The last piece of a path or name, split at "/" and "\".

@@ -153,17 +153,31 @@ QCoro::Task<> ChatRoomViewModel::openRoom(QString roomId)
 
     const auto remembered = roomStates_.constFind(roomId);
     const bool isRemembered = remembered != roomStates_.constEnd();
+    ChatRoomState seed = isRemembered ? *remembered : ChatRoomState::forRoom(roomId);
     std::optional<QList<ChatMessageModel>> cachedMessages;
-    if (isRemembered && !remembered->messages.isEmpty())
-        cachedMessages = remembered->messages;
-    else
-        cachedMessages = services_.cache.loadMessages(roomId);
+    if (isRemembered && !seed.messages.isEmpty())
+        cachedMessages = seed.messages;
     std::optional<ChatRoomModel> cachedRoom =
-        isRemembered && remembered->room ? remembered->room : services_.cache.loadRoom(roomId);
+        isRemembered && seed.room ? seed.room : services_.cache.loadRoom(roomId);
+    seed.room = cachedRoom;
+    QPointer<ChatRoomViewModel> self(this);
+    if (!cachedMessages) {
+        // A long room's file is read off the GUI thread; the room shows as loading meanwhile.
+        setState(seed.copyWith({.isLoading = true,
+                                .isLoadingOlder = false,
+                                .typingUsers = QMap<QString, QString>(),
+                                .isUploading = false,
+                                .isSocketConnected = false,
+                                .clearError = true}));
+        cachedMessages = co_await services_.cache.loadMessagesAsync(roomId);
+        if (!self || !isCurrentLoad(roomId, generation)) {
+            if (previous)
+                previous->dispose();
+            co_return;
+        }
+    }
     const bool hasCache = isRemembered || cachedMessages || cachedRoom;
 
-    ChatRoomState seed = isRemembered ? *remembered : ChatRoomState::forRoom(roomId);
-    seed.room = cachedRoom;
     seed.messages = cachedMessages.value_or(QList<ChatMessageModel>());
     setState(seed.copyWith({.isLoading = !hasCache,
                             .isLoadingOlder = false,
@@ -174,7 +188,6 @@ QCoro::Task<> ChatRoomViewModel::openRoom(QString roomId)
 
     const auto flight = std::make_shared<ChatLoadFlight>();
     roomLoad_ = flight;
-    QPointer<ChatRoomViewModel> self(this);
     co_await loadRoom(roomId, generation, std::move(previous), hasCache, false);
     if (self && roomLoad_ == flight)
         roomLoad_.reset();

@@ -1,0 +1,176 @@
+#include "core/logging/app_logger.h"
+#include "core/storage/cache_writer.h"
+#include "core/storage/gui_thread_disk_guard.h"
+#include "core/storage/json_file.h"
+
+#include "support/qml_warning_gate.h"
+#include "support/run_task.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace vesk;
+using namespace std::chrono_literals;
+
+namespace {
+
+class CacheWriterTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &name) const { return folder.filePath(name); }
+    QByteArray content(const QString &name) const
+    {
+        GuiThreadDiskGuard::Allow checking;
+        return JsonFile::readBytes(path(name)).value_or("<missing>");
+    }
+    // A producer that counts how often the writer made the bytes.
+    CacheWriter::Produce counted(QByteArray bytes)
+    {
+        return [this, bytes] {
+            ++produced;
+            return bytes;
+        };
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<AppLogger> logger = AppLogger::create();
+    std::atomic_int produced = 0;
+};
+
+TEST_F(CacheWriterTest, AStreamOfWritesOfOneFileIsWrittenOncePerWindowWithTheLatestValue)
+{
+    CacheWriter writer(logger, {.window = 300ms, .quiet = 10s});
+    for (int k = 0; k < 100; ++k)
+        writer.write(path("room.json"), counted(QByteArray::number(k)));
+    // Not written yet: the latest value is what a read of the file sees meanwhile.
+    EXPECT_EQ(writer.pendingBytes(path("room.json")), QByteArray("99"));
+    ASSERT_TRUE(test::waitUntil([&] { return writer.writeCount() == 1; }));
+    EXPECT_EQ(content("room.json"), "99");
+    // Only the bytes written were made (plus the one read above).
+    EXPECT_LE(produced.load(), 2);
+    EXPECT_FALSE(writer.pendingBytes(path("room.json")));
+    // Not synced one by one: the sync waits for a quiet moment.
+    EXPECT_EQ(writer.syncCount(), 0);
+    EXPECT_TRUE(writer.flushBlocking(QDeadlineTimer(5s)));
+    EXPECT_EQ(writer.syncCount(), 1);
+}
+
+TEST_F(CacheWriterTest, WritesAreSyncedTogetherOnceQuiet)
+{
+    CacheWriter writer(logger, {.window = 10ms, .quiet = 100ms});
+    writer.write(path("a.json"), counted("1"));
+    writer.write(path("b.json"), counted("2"));
+    ASSERT_TRUE(test::waitUntil([&] { return writer.syncCount() == 2; }));
+    EXPECT_EQ(writer.writeCount(), 2);
+    EXPECT_EQ(content("a.json"), "1");
+    EXPECT_EQ(content("b.json"), "2");
+    // Nothing left over: no temporary file beside the written ones.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(CacheWriterTest, APromptWriteGoesAheadOfTheWindowAndIsSyncedAtOnce)
+{
+    CacheWriter writer(logger, {.window = 1h, .quiet = 1h});
+    writer.write(path("cache.json"), counted("cached"));
+    writer.write(path("drafts.json"), counted("typed"), CacheWriter::Durability::Prompt);
+    ASSERT_TRUE(test::waitUntil([&] { return writer.writeCount() == 1; }));
+    EXPECT_EQ(content("drafts.json"), "typed");
+    EXPECT_EQ(writer.syncCount(), 1);
+    EXPECT_EQ(content("cache.json"), "<missing>");
+
+    // A coalesced value of a file whose prompt write waits keeps it prompt.
+    writer.write(path("drafts.json"), counted("typed more"), CacheWriter::Durability::Prompt);
+    writer.write(path("drafts.json"), counted("typed most"));
+    ASSERT_TRUE(test::waitUntil([&] { return content("drafts.json") == "typed most"; }));
+}
+
+TEST_F(CacheWriterTest, FlushWritesEverythingAndDiscardDropsWhatWaits)
+{
+    {
+        CacheWriter writer(logger, {.window = 1h, .quiet = 1h});
+        writer.write(path("kept.json"), counted("k"));
+        EXPECT_TRUE(test::runTask(writer.flush(5s)));
+        EXPECT_EQ(content("kept.json"), "k");
+        EXPECT_EQ(writer.syncCount(), 1);
+
+        writer.write(path("user/a.json"), counted("a"));
+        writer.write(path("other.json"), counted("o"));
+        writer.discardPendingUnder(path("user/"));
+        EXPECT_FALSE(writer.pendingBytes(path("user/a.json")));
+        EXPECT_TRUE(writer.pendingBytes(path("other.json")));
+        writer.discardPending();
+        EXPECT_TRUE(writer.flushBlocking(QDeadlineTimer(5s)));
+        EXPECT_EQ(content("other.json"), "<missing>");
+
+        // What is still pending when the writer ends (the quit) is written, not lost.
+        writer.write(path("last.json"), counted("l"));
+    }
+    EXPECT_EQ(content("last.json"), "l");
+}
+
+TEST_F(CacheWriterTest, AFileThatCannotBeWrittenIsLoggedAndTheOthersStillAre)
+{
+    CacheWriter writer(logger, {.window = 1ms, .quiet = 1h});
+    writer.write(path("missing-folder/x.json"), counted("x"));
+    writer.write(path("y.json"), counted("y"));
+    EXPECT_TRUE(writer.flushBlocking(QDeadlineTimer(5s)));
+    EXPECT_EQ(content("y.json"), "y");
+    EXPECT_EQ(writer.writeCount(), 1);
+}
+
+TEST(GuiThreadDiskGuardTest, WritesAndLargeReadsOnTheGuiThreadAreReportedElsewhereNot)
+{
+    ASSERT_TRUE(GuiThreadDiskGuard::isEnabled()) << "the test harness runs with the guard on";
+    QTemporaryDir folder;
+    const auto logger = AppLogger::create();
+    const QString small = folder.filePath("small.json");
+    const QString large = folder.filePath("large.json");
+    {
+        GuiThreadDiskGuard::Allow setUp;
+        ASSERT_TRUE(JsonFile::writeBytes(small, "{}", *logger));
+        ASSERT_TRUE(JsonFile::writeBytes(large, QByteArray(64 * 1024, ' ') + "{}", *logger));
+    }
+    struct Case
+    {
+        const char *name;
+        std::function<void()> access;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a write", [&] { JsonFile::writeBytes(small, "{}", *logger); }, true},
+        {"an unsynced write", [&] { JsonFile::replaceBytes(small, "{}", *logger); }, true},
+        {"an update",
+         [&] {
+             JsonFile::update(
+                 small, [](QJsonObject &) {}, *logger);
+         },
+         true},
+        {"a large read", [&] { JsonFile::readDocument(large); }, true},
+        {"a small read", [&] { JsonFile::readDocument(small); }, false},
+        {"a write on another thread",
+         [&] { std::thread([&] { JsonFile::writeBytes(small, "{}", *logger); }).join(); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ExpectQmlWarning any(QRegularExpression(QStringLiteral("^GUI thread")));
+        if (!c.reported) {
+            c.access();
+            EXPECT_EQ(any.seen(), 0);
+            // The expectation fails a test when nothing came; one access that is allowed
+            // satisfies it without being the case under test.
+            JsonFile::writeBytes(small, "{}", *logger);
+        } else {
+            c.access();
+            EXPECT_GE(any.seen(), 1);
+        }
+    }
+}
+
+} // namespace

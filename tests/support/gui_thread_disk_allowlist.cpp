@@ -1,0 +1,35 @@
+// The files the GUI thread may still write, or read whole, in tests, each with why. A path here
+// is a debt, not a permission: the work that takes it off the GUI thread empties its entry.
+
+#include "support/qml_warning_gate.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <vector>
+
+namespace vesk::test {
+
+namespace {
+
+struct AllowedAccess
+{
+    // Matched against the guard's message, which names the file's path.
+    const char *pattern;
+    const char *reason;
+};
+
+constexpr std::array<AllowedAccess, 1> allowed{{
+    {R"(wrote a file: .*/vesk/settings\.json$)",
+     "the settings file is still updated on the GUI thread when a setting changes (a small file "
+     "under its cross-process lock); not yet moved behind the event loop like the local state"},
+}};
+
+} // namespace
+
+bool isAllowedGuiThreadDiskAccess(const QString &text)
+{
+    return anyPatternMatches(allowed, text);
+}
+
+} // namespace vesk::test
