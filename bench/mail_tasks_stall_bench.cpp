@@ -1,6 +1,7 @@
 // The real client (the code image in data/app beside this program) against the stand-in in this
-// process: a mailbox of 2,000 more letters paged through to its end, and a task feed of 2,000
-// more tasks loaded and refreshed five times. For each walk it prints how long it took and the
+// process: a mailbox of 2,000 more letters (two in three unread) opened on its unread folder,
+// then its inbox paged through to the end, and a task feed of 2,000 more tasks loaded and
+// refreshed five times. For each walk it prints how long it took and the
 // GUI thread's stalls: the lateness of a 4 ms heartbeat on the GUI thread (median, 99th
 // percentile, worst) and how many heartbeats came more than 50 ms late. Run it from a build's
 // bin folder under a display and a keyring of its own; see the README.
@@ -82,18 +83,30 @@ TEST_F(StallBench, MailboxPagedThrough)
     server->letterStore().addInboxLetters(ownWorkspace(), kLetters, 3);
     RunningClient client(entry);
     client.signInAsDemo();
+
+    // The mailbox opens on the unread folder, which the client builds by walking the inbox.
+    auto unread = std::make_unique<StallMeter>();
     client.go(QStringLiteral("/mail"));
     ASSERT_TRUE(client.waitForLocation(QStringLiteral("/mail")));
     QQuickItem *screen = client.waitShown(QStringLiteral("mailboxScreen"));
     ASSERT_NE(screen, nullptr);
     auto *list = qobject_cast<QQuickItem *>(findNamed(screen, QStringLiteral("mailboxList")));
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(
-        waitUntil([&] { return list->property("count").toInt() > 0; }, std::chrono::seconds(30)));
-
-    StallMeter meter;
     QObject *mailbox = screen->property("mailbox").value<QObject *>();
     ASSERT_NE(mailbox, nullptr);
+    const auto settled = [&] {
+        return !mailbox->property("isLoading").toBool() &&
+               !mailbox->property("isRefreshing").toBool() && list->property("count").toInt() > 0;
+    };
+    ASSERT_TRUE(waitUntil(settled, std::chrono::seconds(300)));
+    unread->print("mailbox, unread folder opened",
+                  QStringLiteral("%1 rows").arg(list->property("count").toInt()));
+    unread.reset();
+
+    StallMeter meter;
+    QMetaObject::invokeMethod(mailbox, "setFolder", Q_ARG(int, 1));
+    spin(std::chrono::milliseconds(400));
+    ASSERT_TRUE(waitUntil(settled, std::chrono::seconds(60)));
     int pages = 1;
     while (mailbox->property("hasMore").toBool()) {
         const int shown = list->property("count").toInt();
@@ -112,7 +125,7 @@ TEST_F(StallBench, MailboxPagedThrough)
     }
     spin(std::chrono::milliseconds(500));
     meter.print(
-        "mailbox",
+        "mailbox, inbox paged through",
         QStringLiteral("%1 letters in %2 pages").arg(list->property("count").toInt()).arg(pages));
 }
 
