@@ -202,7 +202,7 @@ struct SessionServices
         pendingWrites.add(QStringLiteral("local state"), []() -> QCoro::Task<> {
             const QDeadlineTimer deadline(PendingWritesFlush::kExitBound);
             auto wait = [deadline] { return JsonFile::flushBehind(deadline); };
-            auto waiting = offThread(std::move(wait));
+            auto waiting = runOffThread(std::move(wait));
             co_await std::move(waiting);
         });
         pendingWrites.add(QStringLiteral("cache"), [this]() -> QCoro::Task<> {

@@ -4,7 +4,7 @@
 #include "ui_kit/images/image_cropper_state.h"
 
 #include <QBuffer>
-#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -70,29 +70,27 @@ QString AvatarCrop::dataAddress(const Encoded &encoded)
            QStringLiteral(";base64,") + QString::fromLatin1(encoded.bytes.toBase64());
 }
 
-QString AvatarCrop::save(ImageCropperState *cropper, int outputSize)
+void AvatarCrop::save(ImageCropperState *cropper, int outputSize)
 {
-    if (!cropper || !cropper->hasSourceImage())
-        return {};
-    const QImage &source = cropper->sourceImage();
-    const std::optional<QRect> rect = cropRect(source.size(), cropper->transform());
-    if (!rect)
-        return {};
-    const Encoded encoded = encode(source.copy(*rect), outputSize);
-    if (encoded.bytes.isEmpty())
-        return {};
-    return dataAddress(encoded);
+    if (!cropper)
+        return;
+    cropper->startCrop(cropRect, outputSize, [outputSize](const QImage &region) -> QVariant {
+        if (region.isNull())
+            return QString();
+        const Encoded encoded = encode(region, outputSize);
+        if (encoded.bytes.isEmpty())
+            return QString();
+        return dataAddress(encoded);
+    });
 }
 
-QByteArray AvatarCrop::readPickedImage(const QUrl &file)
+bool AvatarCrop::isPickableImage(const QUrl &file)
 {
     const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
     if (path.isEmpty() || path.toLower().endsWith(QLatin1String(".svg")))
-        return {};
-    QFile picked(path);
-    if (!picked.open(QIODevice::ReadOnly))
-        return {};
-    return picked.readAll();
+        return false;
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > 0;
 }
 
 } // namespace vesk

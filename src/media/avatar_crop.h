@@ -44,11 +44,13 @@ public:
     static Encoded encode(const QImage &crop, int outputSize = kOutputSize);
     static QString dataAddress(const Encoded &encoded);
 
-    // The data address of the cropper's frame, or "" when the crop failed (the dialog stays).
-    Q_INVOKABLE static QString save(vesk::ImageCropperState *cropper, int outputSize = kOutputSize);
-    // The bytes of a picked file, or empty for an SVG (whatever the case of its extension),
-    // an unreadable or an empty file.
-    Q_INVOKABLE static QByteArray readPickedImage(const QUrl &file);
+    // Starts cutting the cropper's frame from the original picture off the GUI thread; the
+    // cropper's cropFinished answers the data address, or "" when the crop failed (the dialog
+    // stays).
+    Q_INVOKABLE static void save(vesk::ImageCropperState *cropper, int outputSize = kOutputSize);
+    // Whether a picked file can go to the cropper: a local, non-empty file that is not an SVG
+    // (whatever the case of its extension). Only its size is looked at; the cropper reads it.
+    Q_INVOKABLE static bool isPickableImage(const QUrl &file);
 };
 
 } // namespace vesk

@@ -1,13 +1,17 @@
 #include "media_files.h"
 
+#include "core/storage/off_thread.h"
+
 #include <QFile>
+#include <QPointer>
 #include <QSaveFile>
 
 namespace vesk {
 
-bool MediaFiles::copyFile(const QString &source, const QUrl &target)
+namespace {
+
+bool copyStreamed(const QString &source, const QString &path)
 {
-    const QString path = target.isLocalFile() ? target.toLocalFile() : QString();
     QFile in(source);
     if (path.isEmpty() || !in.open(QIODevice::ReadOnly))
         return false;
@@ -22,6 +26,31 @@ bool MediaFiles::copyFile(const QString &source, const QUrl &target)
         }
     }
     return out.commit();
+}
+
+} // namespace
+
+QCoro::Task<bool> MediaFiles::copyFile(QString source, QUrl target)
+{
+    const QString path = target.isLocalFile() ? target.toLocalFile() : QString();
+    // Named first: GCC 12 mishandles temporaries that live across a co_await.
+    QCoro::Task<bool> copying = runOffThread([source, path] { return copyStreamed(source, path); });
+    const bool copied = co_await std::move(copying);
+    co_return copied;
+}
+
+void MediaFiles::saveCopy(const QString &source, const QUrl &target)
+{
+    runSave(source, target);
+}
+
+QCoro::Task<> MediaFiles::runSave(QString source, QUrl target)
+{
+    const QPointer<MediaFiles> self(this);
+    QCoro::Task<bool> copying = copyFile(source, target);
+    const bool saved = co_await std::move(copying);
+    if (self)
+        Q_EMIT self->saveFinished(target, saved);
 }
 
 } // namespace vesk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -18,8 +19,17 @@ public:
     using QObject::QObject;
 
     // Copies a downloaded file to the place the user chose in a save dialog (which asked
-    // before replacing a file there); false when the copy failed.
-    Q_INVOKABLE static bool copyFile(const QString &source, const QUrl &target);
+    // before replacing a file there), a megabyte at a time on the file pool, so that a large
+    // video never holds the window still; false when the copy failed.
+    static QCoro::Task<bool> copyFile(QString source, QUrl target);
+    // The same for QML: the answer comes as saveFinished with the target.
+    Q_INVOKABLE void saveCopy(const QString &source, const QUrl &target);
+
+Q_SIGNALS:
+    void saveFinished(const QUrl &target, bool saved);
+
+private:
+    QCoro::Task<> runSave(QString source, QUrl target);
 };
 
 } // namespace vesk

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace vesk {
 namespace {
@@ -47,6 +50,24 @@ struct Answer
     QImage image;
 };
 
+// The cropper with the picture decoded (off the GUI thread).
+void load(ImageCropperState &cropper, const QByteArray &bytes)
+{
+    QSignalSpy changed(&cropper, &ImageCropperState::imageChanged);
+    cropper.setImageData(bytes);
+    ASSERT_TRUE(changed.size() >= 2 || changed.wait(10000));
+}
+
+// AvatarCrop::save's answer, which the cropper gives off the GUI thread.
+QString saved(ImageCropperState &cropper, int outputSize = AvatarCrop::kOutputSize)
+{
+    QSignalSpy finished(&cropper, &ImageCropperState::cropFinished);
+    AvatarCrop::save(&cropper, outputSize);
+    if (finished.isEmpty() && !finished.wait(10000))
+        return QStringLiteral("no answer");
+    return finished.at(0).at(0).toString();
+}
+
 Answer decode(const QString &address)
 {
     const qsizetype comma = address.indexOf(QLatin1Char(','));
@@ -78,9 +99,9 @@ TEST(AvatarCrop, OutputSizesAndFormats)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         ImageCropperState cropper;
-        cropper.setImageData(pngOf(row.picture));
+        load(cropper, pngOf(row.picture));
         cropper.setZoomFromSlider(row.zoom);
-        const Answer answer = decode(AvatarCrop::save(&cropper));
+        const Answer answer = decode(saved(cropper));
         EXPECT_EQ(answer.mime, QByteArray(row.mime));
         ASSERT_FALSE(answer.image.isNull());
         EXPECT_EQ(answer.image.size(), row.size);
@@ -105,22 +126,52 @@ TEST(AvatarCrop, TheSquareIsTheFramedOne)
     EXPECT_FALSE(AvatarCrop::cropRect(wide.size(), beyond));
 
     ImageCropperState cropper;
-    cropper.setImageData(pngOf(wide));
-    const Answer answer = decode(AvatarCrop::save(&cropper));
+    load(cropper, pngOf(wide));
+    const Answer answer = decode(saved(cropper));
     EXPECT_EQ(answer.image.pixel(10, 10), 0xFFFF0000u);
     EXPECT_EQ(answer.image.pixel(290, 10), 0xFF0000FFu);
 }
 
 TEST(AvatarCrop, PickedFiles)
 {
-    EXPECT_TRUE(AvatarCrop::readPickedImage(QUrl::fromLocalFile(QStringLiteral("/tmp/logo.SVG")))
-                    .isEmpty());
-    EXPECT_TRUE(
-        AvatarCrop::readPickedImage(QUrl::fromLocalFile(QStringLiteral("/nonexistent/a.png")))
-            .isEmpty());
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("me.png"));
+    ASSERT_TRUE(quadrants(40, 40).save(picture, "PNG"));
+    const QString empty = folder.filePath(QStringLiteral("empty.png"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QString svg = folder.filePath(QStringLiteral("logo.SVG"));
+    QFile::copy(picture, svg);
+    EXPECT_TRUE(AvatarCrop::isPickableImage(QUrl::fromLocalFile(picture)));
+    EXPECT_FALSE(AvatarCrop::isPickableImage(QUrl::fromLocalFile(svg)));
+    EXPECT_FALSE(AvatarCrop::isPickableImage(QUrl::fromLocalFile(empty)));
+    EXPECT_FALSE(
+        AvatarCrop::isPickableImage(QUrl::fromLocalFile(QStringLiteral("/nonexistent/a.png"))));
+
     ImageCropperState undecodable;
-    undecodable.setImageData("not a picture");
-    EXPECT_TRUE(AvatarCrop::save(&undecodable).isEmpty());
+    load(undecodable, "not a picture");
+    EXPECT_TRUE(saved(undecodable).isEmpty());
+}
+
+// A large photograph file is cut from the file itself at the output size: the region the frame
+// shows, never the reduced copy the frame draws.
+TEST(AvatarCrop, ALargeFileIsCutFromTheFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(quadrants(4000, 4000).save(path, "PNG"));
+    ImageCropperState cropper;
+    QSignalSpy changed(&cropper, &ImageCropperState::imageChanged);
+    cropper.setSource(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(changed.size() >= 2 || changed.wait(10000));
+    ASSERT_TRUE(cropper.hasSourceImage());
+    EXPECT_EQ(cropper.sourceImage().width(), ImageCropperState::kPreviewSide);
+    // Zoomed 4 times about the centre: the middle 1000 pixels, across the four quadrants.
+    cropper.setZoomFromSlider(4);
+    const Answer answer = decode(saved(cropper));
+    ASSERT_EQ(answer.image.size(), QSize(512, 512));
+    EXPECT_EQ(answer.image.pixel(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(answer.image.pixel(500, 10), 0xFF0000FFu);
+    EXPECT_EQ(answer.image.pixel(10, 500), 0xFF00FF00u);
 }
 
 } // namespace

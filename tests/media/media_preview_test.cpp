@@ -1,4 +1,5 @@
 #include "fake_playback.h"
+#include "media/media_files.h"
 #include "media/media_playback.h"
 #include "media/media_preview_state.h"
 #include "media/qt_media_playback.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace vesk {
@@ -184,6 +186,38 @@ TEST(QtMediaPlaybackTest, ACorruptFileIsAnError)
     state.start();
     ASSERT_TRUE(test::waitUntil([&] { return state.hasError(); }, std::chrono::seconds(10)));
     state.close();
+}
+
+// Saving a media file copies it off the GUI thread: the call answers before the copy is done,
+// and the file arrives whole; a target that cannot be written is a failure.
+TEST(MediaFilesTest, SavingCopiesOffTheGuiThread)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("clip.mp4"));
+    QByteArray bytes(3 * 1024 * 1024 + 17, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 31);
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const QString target = folder.filePath(QStringLiteral("saved.mp4"));
+    QCoro::Task<bool> copying = MediaFiles::copyFile(source, QUrl::fromLocalFile(target));
+    EXPECT_FALSE(copying.isReady()) << "the copy ran on the GUI thread";
+    EXPECT_TRUE(test::runTask(std::move(copying)));
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), bytes);
+
+    MediaFiles files;
+    QSignalSpy finished(&files, &MediaFiles::saveFinished);
+    const QUrl nowhere = QUrl::fromLocalFile(folder.filePath(QStringLiteral("no/such/dir.mp4")));
+    files.saveCopy(source, nowhere);
+    EXPECT_TRUE(finished.isEmpty());
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.at(0).at(0).toUrl(), nowhere);
+    EXPECT_FALSE(finished.at(0).at(1).toBool());
 }
 
 } // namespace

@@ -105,7 +105,8 @@ TEST_F(MediaViewsTest, AttachmentTilesBeforeAndAfterDownload)
     EXPECT_EQ(second.control(), AttachmentViewState::NoControl);
     EXPECT_EQ(queriesFor(QStringLiteral("pic1")).count(QStringLiteral("x=1&inline=1")), 1);
     EXPECT_EQ(queriesFor(QStringLiteral("pic1")).count(QStringLiteral("thumb=1")), 1);
-    EXPECT_NE(second.pictureSource(), before);
+    // The downloaded file's bytes reach the other view once they are read, off the GUI thread.
+    ASSERT_TRUE(waitUntil([&] { return second.pictureSource() != before; }));
     EXPECT_EQ(picture(second.pictureSource()).width(), 640);
     EXPECT_EQ(opened.first().at(0).toString(), QStringLiteral("photo.png"));
     EXPECT_FALSE(QImage::fromData(opened.first().at(2).toByteArray()).isNull());

@@ -1,12 +1,16 @@
 #include "ai_cache_service.h"
 
 #include "core/storage/local_cache_service.h"
+#include "core/storage/off_thread.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimer>
 
 #include <exception>
+#include <utility>
 
 namespace vesk {
 
@@ -51,9 +55,19 @@ QString listKey(const QString &workspaceId, const QString &scope)
 } // namespace
 
 AiCacheService::AiCacheService(LocalCacheService &cache, QObject *parent)
-    : QObject(parent), cache_(cache)
+    : QObject(parent), cache_(cache), writeTimer_(new QTimer(this))
 {
     connect(&cache_, &LocalCacheService::cleared, this, &AiCacheService::clear);
+    writeTimer_->setSingleShot(true);
+    writeTimer_->setInterval(kWriteDelay);
+    connect(writeTimer_, &QTimer::timeout, this, &AiCacheService::flushConversations);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &AiCacheService::flushConversations);
+}
+
+AiCacheService::~AiCacheService()
+{
+    flushConversations();
 }
 
 QString AiCacheService::conversationFileName(const QString &id)
@@ -81,7 +95,77 @@ void AiCacheService::cacheConversation(const AiConversation &conversation)
     if (id.isEmpty())
         return;
     conversations_.insert(id, conversation);
-    cache_.writeCacheDocument(conversationFileName(id), QJsonDocument(conversation.toJson()));
+    unwritten_.insert(id);
+    // Each change puts the write off again: a streaming conversation is written once it rests.
+    writeTimer_->start();
+}
+
+void AiCacheService::writeConversation(const QString &id)
+{
+    const auto held = conversations_.constFind(id);
+    if (held == conversations_.cend())
+        return;
+    cache_.writeCacheDocument(conversationFileName(id), QJsonDocument(held->toJson()));
+}
+
+void AiCacheService::flushConversations()
+{
+    writeTimer_->stop();
+    const QSet<QString> ids = std::exchange(unwritten_, {});
+    for (const QString &id : ids)
+        writeConversation(id);
+}
+
+QCoro::Task<QHash<QString, QString>> AiCacheService::newestTexts(QStringList ids)
+{
+    QHash<QString, QString> texts;
+    // The files' paths are found here (which renews their age and drops an expired one); only
+    // the reading and parsing leave the GUI thread.
+    QHash<QString, QString> paths;
+    for (const QString &raw : ids) {
+        const QString id = raw.trimmed();
+        if (id.isEmpty() || texts.contains(id) || paths.contains(id))
+            continue;
+        if (const auto held = conversations_.constFind(id); held != conversations_.cend()) {
+            for (qsizetype i = held->messages.size() - 1; i >= 0; --i) {
+                if (!held->messages.at(i).content.trimmed().isEmpty()) {
+                    texts.insert(id, held->messages.at(i).content);
+                    break;
+                }
+            }
+            continue;
+        }
+        if (const auto path = cache_.cacheFile(conversationFileName(id));
+            path && QFile::exists(*path))
+            paths.insert(id, *path);
+    }
+    if (paths.isEmpty())
+        co_return texts;
+    // Named first: GCC 12 mishandles temporaries that live across a co_await.
+    QCoro::Task<QHash<QString, QString>> reading = runOffThread([paths] {
+        QHash<QString, QString> found;
+        for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+            QFile file(it.value());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+            const QJsonArray messages =
+                document.object().value(QLatin1String("messages")).toArray();
+            for (qsizetype i = messages.size() - 1; i >= 0; --i) {
+                const QJsonValue content =
+                    messages.at(i).toObject().value(QLatin1String("content"));
+                if (content.isString() && !content.toString().trimmed().isEmpty()) {
+                    found.insert(it.key(), content.toString());
+                    break;
+                }
+            }
+        }
+        return found;
+    });
+    const QHash<QString, QString> read = co_await std::move(reading);
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        texts.insert(it.key(), it.value());
+    co_return texts;
 }
 
 std::optional<AiConversation> AiCacheService::getCachedConversation(const QString &rawId)
@@ -117,6 +201,7 @@ void AiCacheService::removeConversation(const QString &rawId)
         cacheConversations(list.workspaceId, list.scope, list.rows);
     }
     conversations_.remove(id);
+    unwritten_.remove(id);
     // A write of it still waiting would bring the file back after the removal.
     if (const auto path = cache_.cacheFile(conversationFileName(id))) {
         cache_.writer().discardPendingUnder(*path);
@@ -165,6 +250,9 @@ std::optional<QList<AiModel>> AiCacheService::getCachedModels(const QString &key
 
 void AiCacheService::clear()
 {
+    // What was cached and not yet written belongs to the files that were just given up.
+    writeTimer_->stop();
+    unwritten_.clear();
     conversations_.clear();
     lists_.clear();
     models_.clear();

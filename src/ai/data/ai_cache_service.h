@@ -2,16 +2,25 @@
 
 #include "ai_records.h"
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
+
+#include <chrono>
 
 #include <optional>
 
 namespace vesk {
 
 class LocalCacheService;
+}
+
+class QTimer;
+
+namespace vesk {
 
 // The AI module's part of the local cache: conversations, history lists per workspace and
 // scope, and model lists per workspace ("default" without one), each in memory and in a JSON
@@ -25,13 +34,23 @@ class AiCacheService : public QObject
 
 public:
     explicit AiCacheService(LocalCacheService &cache, QObject *parent = nullptr);
+    ~AiCacheService() override;
 
     static QString conversationFileName(const QString &id);
     static QString conversationsFileName(const QString &workspaceId, const QString &scope);
     static QString modelsFileName(const QString &key);
 
-    // Nothing for an empty id.
+    // Nothing for an empty id. Memory has it at once; its file is written once the
+    // conversation has been still for kWriteDelay (a send, the streamed answer and the refetch
+    // after it are one write, of the last of them), and at the latest when this service goes
+    // or the application quits.
     void cacheConversation(const AiConversation &conversation);
+    static constexpr std::chrono::milliseconds kWriteDelay{400};
+    // Writes every conversation still waiting for its file.
+    void flushConversations();
+    // The newest non-empty message text of each conversation among `ids` that is held here or
+    // has a file: the files (with their pictures inside) are read and parsed on the file pool.
+    QCoro::Task<QHash<QString, QString>> newestTexts(QStringList ids);
     std::optional<AiConversation> getCachedConversation(const QString &id);
     // Drops the conversation from every history list held in memory (rewriting those lists'
     // files), from memory, and deletes its file.
@@ -50,8 +69,13 @@ public:
     void clear();
 
 private:
+    void writeConversation(const QString &id);
+
     LocalCacheService &cache_;
     QHash<QString, AiConversation> conversations_;
+    // Conversations whose file is behind their memory copy, and the timer that writes them.
+    QSet<QString> unwritten_;
+    QTimer *writeTimer_;
     struct HistoryList
     {
         QString workspaceId;

@@ -147,19 +147,11 @@ AiConversationSearchHit DioAiChatRepository::hitFromServerJson(const QJsonObject
         hit.projectId = scope && !scope->isEmpty() ? *scope : QStringLiteral("global");
     hit.title = textOf(json, {"title"})
                     .value_or(translations_.translate(QStringLiteral("sidebar.cta.new_chat")));
+    // The cached conversations' newest texts were read before (off the GUI thread) into the
+    // remembered previews.
     if (const auto remembered = maps_.conversationPreviews.constFind(hit.id);
         remembered != maps_.conversationPreviews.cend()) {
         hit.snippet = stripMarkdownForPreview(*remembered);
-    } else if (const auto cached = cache_.getCachedConversation(hit.id)) {
-        QString text;
-        for (qsizetype i = cached->messages.size() - 1; i >= 0; --i) {
-            if (!cached->messages.at(i).content.trimmed().isEmpty()) {
-                text = stripMarkdownForPreview(cached->messages.at(i).content);
-                maps_.conversationPreviews.insert(hit.id, text);
-                break;
-            }
-        }
-        hit.snippet = text.isEmpty() ? snippetFromListJson(json) : text;
     } else {
         hit.snippet = snippetFromListJson(json);
     }
@@ -210,6 +202,19 @@ DioAiChatRepository::fetchConversationList(QString scope, QString workspaceId, Q
         const ApiResponse response =
             co_await client_.get(conversationListPath(workspaceId, scope, text));
         const QJsonValue items = response.data.toObject().value(QStringLiteral("conversations"));
+        // A cached conversation's newest text is its row's preview. Up to fifty files, pictures
+        // inside: read on the file pool, all at once.
+        QStringList unknown;
+        for (const QJsonValue &item : items.toArray()) {
+            const QString id = textOf(item.toObject(), {"id"}).value_or(QString());
+            if (!id.isEmpty() && !maps_.conversationPreviews.contains(id))
+                unknown.append(id);
+        }
+        QCoro::Task<QHash<QString, QString>> reading = cache_.newestTexts(unknown);
+        const QHash<QString, QString> cachedTexts = co_await std::move(reading);
+        for (auto it = cachedTexts.cbegin(); it != cachedTexts.cend(); ++it)
+            if (!maps_.conversationPreviews.contains(it.key()))
+                maps_.conversationPreviews.insert(it.key(), stripMarkdownForPreview(it.value()));
         QList<AiConversationSearchHit> rows;
         for (const QJsonValue &item : items.toArray()) {
             if (!item.isObject())

@@ -5,9 +5,11 @@
 #include "desktop/single_instance_service.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QTimer>
 
 #include <exception>
 
@@ -227,18 +229,29 @@ QCoro::Task<> QuickAiPromptCoordinator::prewarmSubWindow()
         });
 }
 
-void QuickAiPromptCoordinator::endUnresponsiveWorker()
+QCoro::Task<> QuickAiPromptCoordinator::endUnresponsiveWorker()
 {
-    QProcess *process = worker_.data();
+    const QPointer<QProcess> process = worker_.data();
     if (!process || process->state() == QProcess::NotRunning)
-        return;
+        co_return;
     logger_->warning(
         QStringLiteral("QuickAiPromptCoordinator: ending worker (pid: %1) that did not answer.")
             .arg(process->processId()));
     worker_.clear();
-    // It does not answer: it is not asked to end, it is ended, which takes no time to wait for.
+    // It does not answer: it is not asked to end, it is ended. Its end (which frees the port
+    // the next worker takes) is awaited with the event loop running, never on the GUI thread.
     process->kill();
-    process->waitForFinished(int(settings_.stopWait.count()));
+    if (process->state() == QProcess::NotRunning)
+        co_return;
+    // The process deletes itself once it has finished, which would take a wait on its own
+    // signals with it: a timer of this frame is woken by its end, or rings at the bound.
+    QTimer ended;
+    ended.setSingleShot(true);
+    const auto wake = [&ended] { ended.start(0); };
+    QObject::connect(process, &QProcess::finished, &ended, wake);
+    QObject::connect(process, &QObject::destroyed, &ended, wake);
+    ended.start(settings_.stopWait);
+    co_await qCoro(&ended, &QTimer::timeout);
 }
 
 QCoro::Task<> QuickAiPromptCoordinator::showQuickPrompt()
@@ -277,7 +290,11 @@ QCoro::Task<> QuickAiPromptCoordinator::showQuickPrompt()
             } else {
                 // A worker of ours that does not answer is ended first, so that presses never
                 // leave hidden workers behind.
-                endUnresponsiveWorker();
+                co_await endUnresponsiveWorker();
+                if (!self)
+                    co_return;
+            }
+            if (P::replyStatus(reply) != QLatin1String("OK") && !disposed_) {
                 logger_->info(QStringLiteral("QuickAiPromptCoordinator: launching standalone "
                                              "process fallback: ") +
                               settings_.program + QStringLiteral(" in ") + settings_.workingFolder);

@@ -135,7 +135,7 @@ private:
     void forgetWorker(QProcess *process);
     // False, logged once, when the worker could not be talked to for want of the secret.
     bool commandsCanReachWorker();
-    void endUnresponsiveWorker();
+    QCoro::Task<> endUnresponsiveWorker();
     void setState(QuickAiPromptState state);
 
     Hooks hooks_;

@@ -199,7 +199,7 @@ QCoro::Task<std::optional<QList<Record>>> ChatCacheService::readListAsync(QStrin
     auto read = [filePath, fileName, logger = logger_] {
         return listOf<Record>(fileName, JsonFile::readBytes(filePath), logger);
     };
-    auto reading = offThread(std::move(read));
+    auto reading = runOffThread(std::move(read));
     std::optional<QList<Record>> records = co_await std::move(reading);
     co_return records;
 }

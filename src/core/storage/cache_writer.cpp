@@ -91,7 +91,7 @@ QCoro::Task<bool> CacheWriter::flush(std::chrono::milliseconds bound)
     // The wait runs on a thread of its own; the caller's event loop goes on meanwhile.
     const QDeadlineTimer deadline(bound);
     auto wait = [this, deadline] { return flushBlocking(deadline); };
-    auto waiting = offThread(std::move(wait));
+    auto waiting = runOffThread(std::move(wait));
     const bool done = co_await std::move(waiting);
     co_return done;
 }

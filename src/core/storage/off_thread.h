@@ -4,31 +4,46 @@
 #include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QPromise>
+#include <QThreadPool>
 
+#include <exception>
 #include <memory>
-#include <thread>
 #include <type_traits>
 #include <utility>
 
 namespace vesk {
 
-// Runs `work` on a thread of its own and resumes the caller on its own thread with the result,
-// so that a read or a wait on the disk never holds up the caller's event loop. `work` must only
-// use what it owns or captured by value; the caller checks that what it resumes for is still
-// there. Callers keep the work and the task in named variables: GCC destroys temporaries made
-// inside a co_await expression twice.
-template <typename Work> auto offThread(Work work) -> QCoro::Task<std::invoke_result_t<Work &>>
+// The pool that reads, copies and decodes user files and large cache files, apart from Qt's
+// global pool (which Qt Quick's image loading shares), so that a slow disk never holds a
+// picture back and never the GUI thread.
+QThreadPool &fileWorkPool();
+
+// Runs `work` on the file pool and resumes the awaiting coroutine on its own thread with the
+// answer (an exception thrown by the work is rethrown there). The work must own what it
+// touches: it may still run after the awaiting object is gone.
+template <typename Work> auto runOffThread(Work work) -> QCoro::Task<std::invoke_result_t<Work>>
 {
-    using Result = std::invoke_result_t<Work &>;
+    using Result = std::invoke_result_t<Work>;
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
-    std::thread([promise, work = std::move(work)]() mutable {
-        promise->addResult(work());
+    fileWorkPool().start([promise, work = std::move(work)]() mutable {
+        try {
+            if constexpr (std::is_void_v<Result>)
+                work();
+            else
+                promise->addResult(work());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
         promise->finish();
-    }).detach();
-    Result result = co_await future;
-    co_return result;
+    });
+    if constexpr (std::is_void_v<Result>) {
+        co_await future;
+    } else {
+        Result result = co_await future;
+        co_return result;
+    }
 }
 
 } // namespace vesk

@@ -10,6 +10,7 @@
 #include "core/network/error_mapping.h"
 #include "core/storage/local_cache_service.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QStringList>
@@ -120,19 +121,67 @@ QString HttpMailRepository::entryKey(const QString &path, const MailQueryParamet
     return path + QLatin1Char(':') + mailQueryText(query);
 }
 
-QJsonObject HttpMailRepository::loadStore(const std::optional<QString> &name)
+QString HttpMailRepository::entryName(const QString &store, const QString &key)
 {
-    return name ? cache_.loadResource(*name) : QJsonObject();
+    return store + QLatin1Char('_') +
+           QString::fromLatin1(
+               QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+}
+
+QString HttpMailRepository::detailKey(const QString &letterId)
+{
+    return entryKey(ApiPath::segment(letterId) + QLatin1Char('/'), {});
+}
+
+QStringList HttpMailRepository::storedKeys(const QString &workspaceId)
+{
+    const std::optional<QString> store = storeName(workspaceId);
+    if (!store)
+        return {};
+    return cache_.loadResource(*store).value(QLatin1String("keys")).toObject().keys();
+}
+
+std::optional<QJsonObject> HttpMailRepository::storedAnswer(const std::optional<QString> &store,
+                                                            const QString &key)
+{
+    if (!store)
+        return std::nullopt;
+    if (!cache_.loadResource(*store).value(QLatin1String("keys")).toObject().contains(key))
+        return std::nullopt;
+    const QJsonObject entry = cache_.loadResource(entryName(*store, key));
+    const QJsonValue answer = entry.value(QLatin1String("answer"));
+    if (entry.value(QLatin1String("key")).toString() != key || !answer.isObject())
+        return std::nullopt;
+    return answer.toObject();
+}
+
+void HttpMailRepository::storeAnswer(const QString &store, const QString &key,
+                                     const QJsonObject &answer)
+{
+    const QString name = entryName(store, key);
+    cache_.saveResource(
+        name, QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("answer"), answer}});
+    // The index changes only for a key it did not hold.
+    const QJsonObject index = cache_.loadResource(store);
+    QJsonObject keys = index.value(QLatin1String("keys")).toObject();
+    if (keys.contains(key))
+        return;
+    keys.insert(key, true);
+    cache_.saveResource(store, QJsonObject{{QStringLiteral("keys"), keys}});
+}
+
+void HttpMailRepository::emptyStore(const QString &store)
+{
+    if (!cache_.loadResource(store).isEmpty())
+        cache_.saveResource(store, QJsonObject());
+    unreadWalk_.reset();
 }
 
 std::optional<QJsonObject> HttpMailRepository::peekCache(const QString &workspaceId,
                                                          const QString &path,
                                                          const MailQueryParameters &query)
 {
-    const QJsonValue entry = loadStore(storeName(workspaceId)).value(entryKey(path, query));
-    if (!entry.isObject())
-        return std::nullopt;
-    return entry.toObject();
+    return storedAnswer(storeName(workspaceId), entryKey(path, query));
 }
 
 QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QString path,
@@ -144,10 +193,11 @@ QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QStrin
     const int generation = writeGeneration_;
     const std::optional<QString> name = storeName(workspaceId);
     const QString key = entryKey(path, query);
-    const QJsonValue stored = loadStore(name).value(key);
     const bool isGet = method == "GET";
-    if (isGet && !forceRefresh && preferCache_ && stored.isObject())
-        co_return stored.toObject();
+    const std::optional<QJsonObject> stored =
+        isGet ? storedAnswer(name, key) : std::optional<QJsonObject>();
+    if (isGet && !forceRefresh && preferCache_ && stored)
+        co_return *stored;
 
     const QString fullPath =
         QStringLiteral("businesses/") + segment(workspaceId) + QStringLiteral("/letters/") + path;
@@ -174,9 +224,8 @@ QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QStrin
         response = std::move(answer);
     } catch (const ApiError &error) {
         // Without any answer from the server the last stored copy is the best there is.
-        if (isGet && !error.response() && error.type() != ApiErrorType::cancelled &&
-            stored.isObject())
-            co_return stored.toObject();
+        if (isGet && !error.response() && error.type() != ApiErrorType::cancelled && stored)
+            co_return *stored;
         QString message = mapErrorToMessage(error, translations_);
         if (message.isEmpty())
             message = QStringLiteral("mail.network_error");
@@ -189,15 +238,12 @@ QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QStrin
     const QJsonObject object = response->data.toObject();
     if (isGet) {
         // A write that ended meanwhile may have made this answer stale.
-        if (name && writeGeneration_ == generation) {
-            QJsonObject store = cache_.loadResource(*name);
-            store.insert(key, object);
-            cache_.saveResource(*name, store);
-        }
+        if (name && writeGeneration_ == generation && stored != object)
+            storeAnswer(*name, key, object);
     } else {
         ++writeGeneration_;
         if (name)
-            cache_.saveResource(*name, QJsonObject());
+            emptyStore(*name);
     }
     co_return object;
 }
@@ -211,17 +257,28 @@ QCoro::Task<LetterListResponse> HttpMailRepository::fetchFolderLetters(QString w
         co_return LetterListResponse::fromJson(answer);
     }
 
-    // The server has no unread folder: the inbox is walked page by page and filtered here.
+    // The server has no unread folder: the inbox is walked page by page and filtered here. The
+    // first page walks it; the pages after it take the same walk while no write came between.
+    const QString walkQuery = mailQueryText(query.toQueryParameters(1));
+    const int generation = writeGeneration_;
     QList<LetterSummary> unread;
-    for (int inboxPage = 1; inboxPage <= kMaxUnreadPages; ++inboxPage) {
-        const QJsonObject answer = co_await request(
-            workspaceId, QString(), QByteArrayLiteral("GET"), query.toQueryParameters(inboxPage));
-        const LetterListResponse inbox = LetterListResponse::fromJson(answer);
-        for (const LetterSummary &letter : inbox.letters)
-            if (!letter.isRead)
-                unread.append(letter);
-        if (!inbox.hasMore || inbox.letters.isEmpty())
-            break;
+    if (page > 1 && unreadWalk_ && unreadWalk_->workspaceId == workspaceId &&
+        unreadWalk_->query == walkQuery && unreadWalk_->writeGeneration == generation) {
+        unread = unreadWalk_->unread;
+    } else {
+        for (int inboxPage = 1; inboxPage <= kMaxUnreadPages; ++inboxPage) {
+            const QJsonObject answer =
+                co_await request(workspaceId, QString(), QByteArrayLiteral("GET"),
+                                 query.toQueryParameters(inboxPage));
+            const LetterListResponse inbox = LetterListResponse::fromJson(answer);
+            for (const LetterSummary &letter : inbox.letters)
+                if (!letter.isRead)
+                    unread.append(letter);
+            if (!inbox.hasMore || inbox.letters.isEmpty())
+                break;
+        }
+        if (writeGeneration_ == generation)
+            unreadWalk_ = UnreadWalk{workspaceId, walkQuery, generation, unread};
     }
     LetterListResponse result;
     result.letters =
@@ -257,20 +314,39 @@ QCoro::Task<LetterDetail> HttpMailRepository::getLetter(QString workspaceId, QSt
     co_return LetterDetail::fromJson(answer);
 }
 
+const HttpMailRepository::ParsedDetail &HttpMailRepository::parsedDetail(const QString &workspaceId,
+                                                                         const QString &letterId)
+{
+    static const ParsedDetail none;
+    const std::optional<QString> store = storeName(workspaceId);
+    if (letterId.trimmed().isEmpty() || !store)
+        return none;
+    const QString key = detailKey(letterId);
+    const QString name = entryName(*store, key);
+    const std::optional<QJsonObject> stored = storedAnswer(store, key);
+    const auto known = details_.find(name);
+    if (known != details_.end() && known->answer == stored)
+        return *known;
+    ParsedDetail parsed{++changes_, stored, std::nullopt};
+    if (stored) {
+        const QJsonValue id =
+            stored->value(QLatin1String("letter")).toObject().value(QLatin1String("id"));
+        if (!id.isNull() && !id.isUndefined())
+            parsed.detail = LetterDetail::fromJson(*stored);
+    }
+    return *details_.insert(name, std::move(parsed));
+}
+
 std::optional<LetterDetail> HttpMailRepository::cachedLetterDetail(const QString &workspaceId,
                                                                    const QString &letterId)
 {
-    if (letterId.trimmed().isEmpty())
-        return std::nullopt;
-    const std::optional<QJsonObject> stored =
-        peekCache(workspaceId, ApiPath::segment(letterId) + QLatin1Char('/'));
-    if (!stored)
-        return std::nullopt;
-    const QJsonValue id =
-        stored->value(QLatin1String("letter")).toObject().value(QLatin1String("id"));
-    if (id.isNull() || id.isUndefined())
-        return std::nullopt;
-    return LetterDetail::fromJson(*stored);
+    return parsedDetail(workspaceId, letterId).detail;
+}
+
+quint64 HttpMailRepository::cachedLetterRevision(const QString &workspaceId,
+                                                 const QString &letterId)
+{
+    return parsedDetail(workspaceId, letterId).revision;
 }
 
 QCoro::Task<QString> HttpMailRepository::send(QString workspaceId, LetterSendRequest sendRequest,

@@ -5,6 +5,8 @@
 #include "core/network/api_request.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -23,6 +25,12 @@ using MailRequestData = std::variant<std::monostate, QJsonObject, QList<Multipar
 // the workspace header, keeps the GET answers of each user and workspace in a response store
 // of the local cache ("letters_<user>_<workspace>"), answers from it when asked to or when the
 // network gives no answer, and empties it after any successful write.
+//
+// The store is an index of the keys it holds, with each answer in a resource of its own
+// ("letters_<user>_<workspace>_<hash of the key>"): a GET writes its own answer (and the small
+// index when the key is new), never the whole store, so paging through a large mailbox writes
+// what it fetched and no more. Emptying the store empties the index; answers it no longer
+// names are never read.
 //
 // Without a known user id nothing is read from or written to a store: the answers of one
 // account must never be served to another.
@@ -44,6 +52,8 @@ public:
 
     // "letters_<userId>_<workspaceId>", or none without a user id.
     std::optional<QString> storeName(const QString &workspaceId) const;
+    // The keys the store of the workspace holds.
+    QStringList storedKeys(const QString &workspaceId);
     // The path, ":" and the compact JSON of the query in its order ("{}" for none).
     static QString entryKey(const QString &path, const MailQueryParameters &query);
 
@@ -63,6 +73,7 @@ public:
     QCoro::Task<LetterDetail> getLetter(QString workspaceId, QString letterId) override;
     std::optional<LetterDetail> cachedLetterDetail(const QString &workspaceId,
                                                    const QString &letterId) override;
+    quint64 cachedLetterRevision(const QString &workspaceId, const QString &letterId) override;
     QCoro::Task<QString> send(QString workspaceId, LetterSendRequest request,
                               std::shared_ptr<CancelToken> cancelToken = {},
                               MailSendProgress onProgress = {}) override;
@@ -74,7 +85,32 @@ public:
                                   QString subject, QString currentText) override;
 
 private:
-    QJsonObject loadStore(const std::optional<QString> &name);
+    static QString entryName(const QString &store, const QString &key);
+    std::optional<QJsonObject> storedAnswer(const std::optional<QString> &store,
+                                            const QString &key);
+    void storeAnswer(const QString &store, const QString &key, const QJsonObject &answer);
+    void emptyStore(const QString &store);
+    static QString detailKey(const QString &letterId);
+
+    // The inbox walked for the unread folder on its first page, for the pages after it: a
+    // reload walks once, not once a page.
+    struct UnreadWalk
+    {
+        QString workspaceId;
+        QString query;
+        int writeGeneration = -1;
+        QList<LetterSummary> unread;
+    };
+    // Letter details read from the store, parsed once until their entry changes. The stored
+    // answer is kept beside them: while the store holds that very object (the cache shares it),
+    // comparing costs nothing.
+    struct ParsedDetail
+    {
+        quint64 revision = 0;
+        std::optional<QJsonObject> answer;
+        std::optional<LetterDetail> detail;
+    };
+    const ParsedDetail &parsedDetail(const QString &workspaceId, const QString &letterId);
 
     ApiClient &client_;
     LocalCacheService &cache_;
@@ -82,6 +118,10 @@ private:
     std::function<std::optional<QString>()> userId_;
     bool preferCache_ = true;
     int writeGeneration_ = 0;
+    // Counts the stored details seen to change: a detail's revision.
+    quint64 changes_ = 0;
+    QHash<QString, ParsedDetail> details_;
+    std::optional<UnreadWalk> unreadWalk_;
 };
 
 } // namespace vesk

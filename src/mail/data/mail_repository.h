@@ -47,6 +47,9 @@ public:
     virtual QCoro::Task<LetterDetail> getLetter(QString workspaceId, QString letterId) = 0;
     virtual std::optional<LetterDetail> cachedLetterDetail(const QString &workspaceId,
                                                            const QString &letterId) = 0;
+    // Changes whenever the stored letter detail changes (written, or the store emptied), so
+    // that what a view worked out from it can be kept until then.
+    virtual quint64 cachedLetterRevision(const QString &workspaceId, const QString &letterId) = 0;
     // The id of the new letter or reply. onProgress hears the bytes of the request body sent
     // so far and its size (0 while unknown).
     virtual QCoro::Task<QString> send(QString workspaceId, LetterSendRequest request,

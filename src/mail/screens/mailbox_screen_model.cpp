@@ -154,14 +154,34 @@ void MailboxScreenModel::rebuildRows()
     QList<LetterRowsModel::Row> rows;
     rows.reserve(state.letters.size());
     const std::shared_ptr<MailRepository> &repository = services_.notifiers->services().repository;
+    const QStringList context{workspaceId_, outbox ? QStringLiteral("1") : QStringLiteral("0"),
+                              user ? user->id : QString(), user ? user->displayName : QString(),
+                              user ? user->avatar : QString()};
+    if (context != rowContext_) {
+        rowContext_ = context;
+        rowMemo_.clear();
+    }
+    QHash<QString, RowMemo> memo;
+    memo.reserve(state.letters.size());
     for (const LetterSummary &summary : state.letters) {
-        const std::optional<LetterDetail> cached =
-            repository->cachedLetterDetail(workspaceId_, summary.id);
-        LetterRowsModel::Row row{summary, letterRowData(summary, cached, user, outbox), {}};
+        const quint64 revision = repository->cachedLetterRevision(workspaceId_, summary.id);
+        const auto known = rowMemo_.constFind(summary.id);
+        LetterRowData data;
+        if (known != rowMemo_.constEnd() && known->revision == revision &&
+            known->summary == summary) {
+            data = known->data;
+        } else {
+            const std::optional<LetterDetail> cached =
+                repository->cachedLetterDetail(workspaceId_, summary.id);
+            data = letterRowData(summary, cached, user, outbox);
+        }
+        memo.insert(summary.id, RowMemo{summary, revision, data});
+        LetterRowsModel::Row row{summary, std::move(data), {}};
         if (summary.sentAt)
             row.dateText = formatAppDate(summary.sentAt->toLocalTime(), format);
         rows.append(std::move(row));
     }
+    rowMemo_ = std::move(memo);
     rows_.setOutbox(outbox);
     rows_.setRows(std::move(rows));
 }

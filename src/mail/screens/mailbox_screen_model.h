@@ -7,9 +7,11 @@
 #include "mail/data/letter_record.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -126,6 +128,18 @@ private:
     QString workspaceId_;
     MailScreenServices services_;
     LetterRowsModel rows_;
+    // What each row worked out (people, preview text) from its summary and the stored letter,
+    // kept while both stay as they were: a state change re-reads no stored letter and parses
+    // no body again.
+    struct RowMemo
+    {
+        LetterSummary summary;
+        quint64 revision = 0;
+        LetterRowData data;
+    };
+    QHash<QString, RowMemo> rowMemo_;
+    // The row inputs every row shares; a change of them forgets every memo.
+    QStringList rowContext_;
     MailRouteRequests route_;
     std::unique_ptr<LettersSocketService> socket_;
     QPointer<MailboxNotifier> following_;

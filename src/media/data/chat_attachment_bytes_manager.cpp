@@ -2,6 +2,7 @@
 
 #include "byte_fetch_flight.h"
 #include "core/network/api_client.h"
+#include "core/storage/off_thread.h"
 #include "media_address_log.h"
 #include "trusted_local_files.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QSaveFile>
 #include <QUrl>
 #include <QUrlQuery>
@@ -105,6 +107,12 @@ QString ChatAttachmentBytesManager::diskPath(const QString &key) const
         .filePath(diskFileName(key));
 }
 
+bool ChatAttachmentBytesManager::isBeingRemoved(const QString &path) const
+{
+    QMutexLocker lock(&mutex_);
+    return removing_.contains(path);
+}
+
 std::optional<QByteArray> ChatAttachmentBytesManager::fromMaps(const QString &key)
 {
     QMutexLocker lock(&mutex_);
@@ -165,7 +173,7 @@ bool ChatAttachmentBytesManager::hasCachedFullImage(const QString &key,
         }
     }
     const QString path = diskPath(k + kFullSuffix);
-    if (path.isEmpty())
+    if (path.isEmpty() || isBeingRemoved(path))
         return false;
     const QFileInfo info(path);
     if (!info.isFile() || info.size() <= 0)
@@ -201,7 +209,7 @@ std::optional<QByteArray> ChatAttachmentBytesManager::readDownloadedFile(const Q
     if (k.isEmpty())
         return std::nullopt;
     const QString path = diskPath(k);
-    if (path.isEmpty())
+    if (path.isEmpty() || isBeingRemoved(path))
         return std::nullopt;
     const QFileInfo info(path);
     if (!info.isFile() || info.isSymLink())
@@ -296,6 +304,41 @@ void ChatAttachmentBytesManager::persistToDisk(const QString &key, const QByteAr
     });
 }
 
+QCoro::Task<std::optional<QByteArray>> ChatAttachmentBytesManager::readLocalFile(QString path,
+                                                                                 qint64 limit)
+{
+    // Named first: GCC 12 mishandles temporaries that live across a co_await.
+    QCoro::Task<std::optional<QByteArray>> reading = runOffThread([path, limit] {
+        std::optional<QByteArray> read;
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.isFile() || info.isSymLink() || info.size() <= 0 ||
+            info.size() > limit)
+            return read;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return read;
+        // The file may have grown since it was measured.
+        QByteArray all = file.read(limit + 1);
+        if (!all.isEmpty() && all.size() <= limit)
+            read = std::move(all);
+        return read;
+    });
+    std::optional<QByteArray> bytes = co_await std::move(reading);
+    co_return bytes;
+}
+
+QCoro::Task<bool> ChatAttachmentBytesManager::storeFullImageFromFile(QString key, QString path,
+                                                                     QStringList aliases)
+{
+    const QPointer<ChatAttachmentBytesManager> self(this);
+    QCoro::Task<std::optional<QByteArray>> reading = readLocalFile(path);
+    const std::optional<QByteArray> bytes = co_await std::move(reading);
+    if (!self || !bytes)
+        co_return false;
+    storeFullImage(key, *bytes, aliases);
+    co_return true;
+}
+
 void ChatAttachmentBytesManager::waitForDiskWrites()
 {
     diskWriter_.waitForDone();
@@ -313,11 +356,27 @@ void ChatAttachmentBytesManager::forget(const QString &key)
             full_.remove(name);
         }
     }
-    diskWriter_.waitForDone();
+    // Queued behind the writes already started (the writer runs one task at a time), so a
+    // copy still being written is removed once it is there, and the GUI thread never waits.
+    QStringList paths;
     for (const QString &name : {k, k + kFullSuffix}) {
         const QString path = diskPath(name);
         if (!path.isEmpty())
-            QFile::remove(path);
+            paths.append(path);
+    }
+    if (!paths.isEmpty()) {
+        {
+            QMutexLocker lock(&mutex_);
+            for (const QString &path : std::as_const(paths))
+                removing_.insert(path);
+        }
+        diskWriter_.start([this, paths] {
+            for (const QString &path : paths)
+                QFile::remove(path);
+            QMutexLocker lock(&mutex_);
+            for (const QString &path : paths)
+                removing_.remove(path);
+        });
     }
     emit forgotten(k);
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
@@ -55,6 +56,9 @@ public:
     static constexpr qint64 kSmallImageBytes = 102400;
     static constexpr double kAcceptableShare = 0.7;
     static constexpr auto kFolderName = "chat_attachments";
+    // The largest local file whose bytes are ever held in memory (a sent or downloaded
+    // picture); a larger one is shown from its path and never read whole.
+    static constexpr qint64 kLargestHeldFile = 16LL * 1024 * 1024;
 
     // `cacheFolder` is the client's cache folder (none: no disk copies); `localFiles` says
     // which local paths in addresses may be read; `cleanup` runs after each disk write (the
@@ -111,6 +115,14 @@ public:
     // The Base64 behind the last "," (the whole text when there is none).
     static std::optional<QByteArray> decodeDataAddress(const QString &address);
 
+    // The bytes of a local file, read on the file pool; none for a missing file, a link, an
+    // empty file or one larger than `limit`, which is never read at all.
+    static QCoro::Task<std::optional<QByteArray>> readLocalFile(QString path,
+                                                                qint64 limit = kLargestHeldFile);
+    // A local picture's bytes as the key's full-resolution copy (storeFullImage with the
+    // aliases), read off the GUI thread; false when nothing was read.
+    QCoro::Task<bool> storeFullImageFromFile(QString key, QString path, QStringList aliases = {});
+
     // Blocks until the background disk writes started so far have finished.
     void waitForDiskWrites();
 
@@ -120,6 +132,7 @@ Q_SIGNALS:
 private:
     static bool isRemote(const QString &address);
     QString diskPath(const QString &key) const;
+    bool isBeingRemoved(const QString &path) const;
     std::optional<QByteArray> fromMaps(const QString &key);
     void putBytes(const QString &key, const QByteArray &bytes);
     void putFull(const QString &key, const QByteArray &bytes);
@@ -139,6 +152,8 @@ private:
     mutable QMutex mutex_;
     DataImageCache bytes_;
     DataImageCache full_;
+    // Disk copies whose removal is queued behind the writer: read as absent meanwhile.
+    QSet<QString> removing_;
     std::map<QString, std::map<int, Listener>> listeners_;
     int nextListener_ = 0;
     QHash<QString, std::shared_ptr<ByteFetchFlight>> pending_;

@@ -324,16 +324,13 @@ QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
 void DownloadsViewModel::storeImageBytes(const ChatAttachmentModel &attachment, const QString &path,
                                          const QString &address)
 {
-    // Only pictures are worth keeping in memory; a video would only push them out.
+    // Only pictures are worth keeping in memory; a video would only push them out. The file is
+    // read on the file pool, and not at all when it is large.
     if (!attachment.isImage())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
-    bytes_.storeFullImage(attachment.id, bytes,
-                          {path, ChatAttachmentBytesManager::fullImageUrl(address),
-                           attachment.previewUrl(localFiles_)});
+    bytes_.storeFullImageFromFile(attachment.id, path,
+                                  {path, ChatAttachmentBytesManager::fullImageUrl(address),
+                                   attachment.previewUrl(localFiles_)});
 }
 
 std::optional<QString>
@@ -372,9 +369,8 @@ DownloadsViewModel::findExistingDownload(const ChatAttachmentModel &attachment)
 
 void DownloadsViewModel::markCompleted(const QString &id, qint64 size, const QString &path)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        bytes_.storeFullImage(id, file.readAll(), {path});
+    // The sent file's bytes reach the byte cache from the send itself (read once, off the GUI
+    // thread); reading it here again would hold a second copy.
     DownloadItem done;
     done.id = id;
     done.status = DownloadStatus::completed;

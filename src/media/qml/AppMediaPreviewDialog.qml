@@ -73,8 +73,21 @@ AppDialog {
         objectName: "mediaSaveDialog"
         titleKey: "image_preview.save_dialog_title"
         fileMode: FileDialog.SaveFile
+        // The copy runs off the window's thread; its answer names the target it was for.
+        property string savingTo
         onAccepted: {
-            if (MediaFiles.copyFile(playerState.filePath, selectedFile))
+            savingTo = String(selectedFile);
+            MediaFiles.saveCopy(playerState.filePath, selectedFile);
+        }
+    }
+
+    Connections {
+        target: MediaFiles
+        function onSaveFinished(target, saved) {
+            if (String(target) !== saveDialog.savingTo)
+                return;
+            saveDialog.savingTo = "";
+            if (saved)
                 AppToasts.showTranslated("image_preview.saved_success", ColorRole.Success);
             else
                 AppToasts.showTranslated("image_preview.save_failed", ColorRole.Error);

@@ -17,11 +17,15 @@ Item {
         fileDialog.pick();
     }
 
-    // Opens the cropper for the bytes; a second call while one is open answers null at once.
-    function showImageCropperDialog(bytes, onResult) {
-        const dialog = AppDialogs.showUniqueDialog(cropper, root, "image_cropper", true, {
-                "imageData": bytes
-            }, result => onResult(result ? result : null));
+    // Opens the cropper for a picture file or its bytes; a second call while one is open
+    // answers null at once.
+    function showImageCropperDialog(picture, onResult) {
+        const properties = picture instanceof ArrayBuffer ? {
+            "imageData": picture
+        } : {
+            "source": picture
+        };
+        const dialog = AppDialogs.showUniqueDialog(cropper, root, "image_cropper", true, properties, result => onResult(result ? result : null));
         if (!dialog)
             onResult(null);
     }
@@ -51,12 +55,11 @@ Item {
         filterKey: "file_dialog.filter_images"
         onRejected: root.answer(null)
         onAccepted: {
-            const bytes = AvatarCrop.readPickedImage(selectedFile);
-            if (bytes.byteLength === 0) {
+            if (!AvatarCrop.isPickableImage(selectedFile)) {
                 root.answer(null);
                 return;
             }
-            root.showImageCropperDialog(bytes, result => root.answer(result));
+            root.showImageCropperDialog(selectedFile, result => root.answer(result));
         }
     }
 }

@@ -475,8 +475,7 @@ QCoro::Task<TaskFeedResponse> DioTaskRepository::getFeed(TaskFeedFilter filter, 
         TaskFeedResponse feed = TaskFeedResponse::fromJson(response.data.toObject());
         if (!workspace.trimmed().isEmpty()) {
             cache_.cacheTaskFeed(workspace, feed, project, tab);
-            for (const TaskItem &task : std::as_const(feed.tasks))
-                cache_.cacheTask(task, false);
+            cache_.rememberListedTasks(feed.tasks);
         }
         co_return feed;
     } catch (...) {

@@ -2,11 +2,14 @@
 
 #include "core/logging/app_logger.h"
 #include "core/storage/local_cache_service.h"
+#include "core/storage/off_thread.h"
 #include "task_fields.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 
 namespace vesk {
 
@@ -146,8 +149,16 @@ std::optional<TaskItem> TaskCacheService::readTask(const QString &taskId)
     if (held != tasks_.constEnd())
         return *held;
     const auto record = readObject(cache_, taskCacheFileName(id));
-    if (!record)
+    if (!record) {
+        if (const auto listed = listed_.constFind(id); listed != listed_.constEnd())
+            return *listed;
+        // A page of the list read in this session (a restarted client shows the list first).
+        for (const TaskFeedResponse &feed : std::as_const(feeds_))
+            for (const TaskItem &task : feed.tasks)
+                if (task.id.trimmed() == id)
+                    return task;
         return std::nullopt;
+    }
     try {
         TaskItem task = TaskItem::fromJson(*record);
         if (record->value(QStringLiteral("_full_detail")).toBool(false))
@@ -175,9 +186,23 @@ void TaskCacheService::cacheTask(const TaskItem &task, bool fullDetail)
     if (fullDetail)
         fullDetail_.insert(id);
     tasks_.insert(id, task);
+    listed_.remove(id);
     QJsonObject record = task.toJson();
     record.insert(QStringLiteral("_full_detail"), fullDetail);
     cache_.writeCacheDocument(taskCacheFileName(id), QJsonDocument(record));
+}
+
+void TaskCacheService::rememberListedTasks(const QList<TaskItem> &tasks)
+{
+    for (const TaskItem &task : tasks) {
+        const QString id = task.id.trimmed();
+        if (id.isEmpty() || fullDetail_.contains(id))
+            continue;
+        if (tasks_.contains(id))
+            tasks_.insert(id, task);
+        else
+            listed_.insert(id, task);
+    }
 }
 
 void TaskCacheService::removeTask(const QString &taskId)
@@ -186,6 +211,7 @@ void TaskCacheService::removeTask(const QString &taskId)
     if (id.isEmpty())
         return;
     tasks_.remove(id);
+    listed_.remove(id);
     fullDetail_.remove(id);
     for (auto it = feeds_.begin(); it != feeds_.end(); ++it) {
         if (!listsTask(it.value(), id))
@@ -193,30 +219,77 @@ void TaskCacheService::removeTask(const QString &taskId)
         it.value() = withoutTask(it.value(), id);
         cache_.writeCacheDocument(it.key(), QJsonDocument(it.value().toJson()));
     }
-    // Pages not read in this session still list the task on disk.
-    const auto folder = cache_.cacheDirectory();
-    if (folder) {
-        const QStringList files =
-            QDir(*folder).entryList({kFeedPrefix + QStringLiteral("*.json")}, QDir::Files);
-        for (const QString &fileName : files) {
-            if (feeds_.contains(fileName))
-                continue;
-            const auto record = readObject(cache_, fileName);
-            if (!record)
-                continue;
-            try {
-                const TaskFeedResponse feed = TaskFeedResponse::fromJson(*record);
-                if (listsTask(feed, id))
-                    cache_.writeCacheDocument(fileName,
-                                              QJsonDocument(withoutTask(feed, id).toJson()));
-            } catch (const JsonTypeError &) {
-            }
-        }
-    }
     // A write of it still waiting would bring the file back after the removal.
     if (const auto path = cache_.cacheFile(taskCacheFileName(id))) {
         cache_.writer().discardPendingUnder(*path);
         QFile::remove(*path);
+    }
+    // Pages not read in this session still list the task on disk.
+    removeFromUnreadPages(id);
+}
+
+namespace {
+
+struct RewrittenPage
+{
+    QString fileName;
+    TaskFeedResponse feed;
+};
+
+// The feed pages in the folder (but the skipped ones) that list the task, without it.
+QList<RewrittenPage> pagesWithout(const QString &folder, const QSet<QString> &skipped,
+                                  const QString &taskId)
+{
+    QList<RewrittenPage> pages;
+    const QStringList files =
+        QDir(folder).entryList({kFeedPrefix + QStringLiteral("*.json")}, QDir::Files);
+    for (const QString &fileName : files) {
+        if (skipped.contains(fileName))
+            continue;
+        QFile file(QDir(folder).filePath(fileName));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // Cheap first: a page whose text never names the id cannot list it.
+        const QByteArray bytes = file.readAll();
+        if (!bytes.contains(taskId.toUtf8()))
+            continue;
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        if (!document.isObject())
+            continue;
+        try {
+            const TaskFeedResponse feed = TaskFeedResponse::fromJson(document.object());
+            if (listsTask(feed, taskId))
+                pages.append({fileName, withoutTask(feed, taskId)});
+        } catch (const JsonTypeError &) {
+        }
+    }
+    return pages;
+}
+
+} // namespace
+
+QCoro::Task<> TaskCacheService::removeFromUnreadPages(QString taskId)
+{
+    const std::optional<QString> folder = cache_.cacheDirectory();
+    if (!folder)
+        co_return;
+    const QPointer<TaskCacheService> self(this);
+    QSet<QString> held;
+    for (auto it = feeds_.cbegin(); it != feeds_.cend(); ++it)
+        held.insert(it.key());
+    ++removalsRunning_;
+    // Named first: GCC 12 mishandles temporaries that live across a co_await.
+    QCoro::Task<QList<RewrittenPage>> searching = runOffThread(
+        [folder = *folder, held, taskId] { return pagesWithout(folder, held, taskId); });
+    const QList<RewrittenPage> pages = co_await std::move(searching);
+    if (!self)
+        co_return;
+    --removalsRunning_;
+    for (const RewrittenPage &page : pages) {
+        // A page read or written meanwhile is held here and was handled there.
+        if (feeds_.contains(page.fileName))
+            continue;
+        cache_.writeCacheDocument(page.fileName, QJsonDocument(page.feed.toJson()));
     }
 }
 
@@ -256,6 +329,7 @@ void TaskCacheService::clear()
 {
     boards_.clear();
     tasks_.clear();
+    listed_.clear();
     fullDetail_.clear();
     feeds_.clear();
 }

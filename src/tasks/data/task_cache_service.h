@@ -5,6 +5,7 @@
 #include "task_feed_response.h"
 #include "task_item.h"
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -68,9 +69,18 @@ public:
     std::optional<TaskItem> readTask(const QString &taskId);
     bool hasFullTaskDetail(const QString &taskId);
     void cacheTask(const TaskItem &task, bool fullDetail = true);
+    // The tasks of a list answer, in memory only: their page of the task list is the one file
+    // that holds them (written once with the page), so a feed of 2,000 tasks costs one write,
+    // not 2,000, and no task file is read to see whether it holds a full detail. A task read
+    // later finds them after its own file (which a full detail keeps).
+    void rememberListedTasks(const QList<TaskItem> &tasks);
     // Forgets the task and drops it from every cached page of the task list, in memory and
-    // in their files, so that a deleted task does not come back offline after a restart.
+    // in their files, so that a deleted task does not come back offline after a restart. The
+    // pages held in memory are rewritten at once; the files of pages not read in this session
+    // are searched on the file pool and rewritten when that is done.
     void removeTask(const QString &taskId);
+    // Whether a search of removeTask is still going on (for tests and the quit sequence).
+    bool isRemovingFromFiles() const { return removalsRunning_ > 0; }
 
     // Pages of the task list per workspace, project and tab.
     void cacheTaskFeed(const QString &workspaceId, const TaskFeedResponse &feed,
@@ -90,6 +100,11 @@ private:
     QHash<QString, TaskItem> tasks_;
     QSet<QString> fullDetail_;
     QHash<QString, TaskFeedResponse> feeds_;
+    // Id -> the task as a list showed it, when it has no copy of its own here.
+    QHash<QString, TaskItem> listed_;
+    int removalsRunning_ = 0;
+
+    QCoro::Task<> removeFromUnreadPages(QString taskId);
 };
 
 } // namespace vesk

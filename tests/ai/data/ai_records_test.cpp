@@ -381,6 +381,7 @@ TEST_F(AiCacheTest, ConversationsListsAndModelsComeBackFromTheirFiles)
     ai.cacheConversations(QStringLiteral("w_1"), QStringLiteral("global"),
                           {row(QStringLiteral("a"))});
     ai.saveModels(QStringLiteral("w_1"), builtInAiModels().first(2));
+    ai.flushConversations();
     // An identifier never names a file outside the folder.
     EXPECT_TRUE(QFile::exists(file(AiCacheService::conversationFileName(c.id))));
     EXPECT_FALSE(AiCacheService::conversationFileName(c.id).contains(QLatin1Char('/')));
@@ -430,6 +431,7 @@ TEST_F(AiCacheTest, RemovingAConversationRewritesEveryListHoldingIt)
                           {row(QStringLiteral("gone"))});
     ai.cacheConversations(QStringLiteral("w"), QStringLiteral("p2"), {row(QStringLiteral("kept"))});
 
+    ai.flushConversations();
     ai.removeConversation(QStringLiteral(" gone "));
 
     EXPECT_FALSE(QFile::exists(file(AiCacheService::conversationFileName(QStringLiteral("gone")))));

@@ -215,7 +215,10 @@ TEST_F(CoordinatorTest, anUnansweredShowEndsOurWorkerBeforeStartingAVisibleOne)
     ASSERT_TRUE(test::waitUntil([&] { return hung->state() == QProcess::Running; }));
     const qint64 hungPid = hung->processId();
 
-    test::runTask(coordinator->showQuickPrompt());
+    QCoro::Task<> showing = coordinator->showQuickPrompt();
+    // The hung worker's end is awaited with the event loop running.
+    EXPECT_FALSE(showing.isReady()) << "the GUI thread waited for the worker to end";
+    test::runTask(std::move(showing));
     EXPECT_TRUE(!hung || hung->state() == QProcess::NotRunning);
     QProcess *visible = coordinator->workerProcess();
     ASSERT_NE(visible, nullptr);

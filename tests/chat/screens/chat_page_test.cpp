@@ -9,6 +9,7 @@
 #include "chat/screens/page/chat_page_controller.h"
 #include "chat/screens/page/chat_page_layout.h"
 #include "chat/screens/page/chat_screen_openings.h"
+#include "chat/screens/page/chat_screens.h"
 #include "chat/screens/page/chat_upload_staging.h"
 
 #include <QDir>
@@ -619,6 +620,38 @@ TEST(ChatPageLayoutTest, WhatStandsAtTheBottomOfARoom)
         EXPECT_EQ(ChatPageLayout::bottomArea(row.room), row.area) << row.what;
         EXPECT_EQ(ChatPageLayout::canPost(row.room), row.area == Area::composer) << row.what;
     }
+}
+
+// The followed message list is told only what changed: upload ticks and typing leave it alone,
+// and the messages reach it as they are, never turned into JSON and back.
+TEST_F(ChatPageTest, TheFollowedListIsToldOnlyWhenTheMessagesChange)
+{
+    openReady(groupRoom());
+    ChatScreensServices services;
+    services.room = [this]() -> ChatRoomViewModel & { return *room; };
+    ChatScreens screens(services);
+    ChatMessageListModel list;
+    screens.followThread(&list);
+    ASSERT_FALSE(room->state().messages.isEmpty());
+    ASSERT_EQ(list.messages().size(), room->state().messages.size());
+    EXPECT_EQ(list.messages().constData(), room->state().messages.constData())
+        << "the list holds a converted copy";
+
+    const QList<ChatMessageModel> shown = list.messages();
+    for (int tick = 1; tick <= 20; ++tick)
+        room->publish({.uploadProgress = tick / 20.0, .uploadProgressKnown = true});
+    room->notifyTyping();
+    EXPECT_EQ(list.messages().constData(), shown.constData()) << "a tick rebuilt the list";
+
+    QList<ChatMessageModel> more = room->state().messages;
+    ChatMessageModel added = more.last();
+    added.id = QStringLiteral("followed-new");
+    added.seq = added.seq + 1;
+    more.append(added);
+    room->publish({.messages = more});
+    ASSERT_EQ(list.messages().size(), more.size());
+    EXPECT_EQ(list.messages().last().id, QStringLiteral("followed-new"));
+    EXPECT_GE(list.rowOfMessage(QStringLiteral("followed-new")), 0);
 }
 
 } // namespace

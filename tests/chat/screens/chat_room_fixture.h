@@ -13,10 +13,10 @@ namespace vesk::test {
 class RecordingSentFiles : public ChatSentFiles
 {
 public:
-    void keepBytes(const QString &attachmentId, const QStringList &aliases,
-                   const QByteArray &bytes) override
+    void keepFile(const QString &attachmentId, const QStringList &aliases,
+                  const QString &path) override
     {
-        kept.append({attachmentId, aliases, bytes});
+        kept.append({attachmentId, aliases, path});
     }
     void markDownloaded(const QString &attachmentId, qint64 size, const QString &path) override
     {
@@ -27,7 +27,7 @@ public:
     {
         QString id;
         QStringList aliases;
-        QByteArray bytes;
+        QString path;
     };
     struct Downloaded
     {

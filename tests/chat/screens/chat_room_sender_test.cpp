@@ -218,7 +218,7 @@ TEST_F(ChatRoomSenderTest, FilesUploadWithProgressPerFileThenReplaceTheirPlaceho
     EXPECT_EQ(sent.body, QStringLiteral("see"));
     ASSERT_EQ(sent.attachments.size(), 2);
     ASSERT_EQ(sentFiles->kept.size(), 2);
-    EXPECT_EQ(sentFiles->kept.at(1).bytes.size(), 9000);
+    EXPECT_EQ(sentFiles->kept.at(1).path, pdf);
     EXPECT_TRUE(sentFiles->kept.at(1).aliases.contains(pdf));
     ASSERT_EQ(sentFiles->downloaded.size(), 2);
     EXPECT_EQ(sentFiles->downloaded.at(0).path, image);

@@ -100,10 +100,7 @@ protected:
     {
         return QStringLiteral("letters_") + demoUser() + QLatin1Char('_') + workspace;
     }
-    QStringList storedKeys(const QString &workspace)
-    {
-        return cache.loadResource(storeName(workspace)).keys();
-    }
+    QStringList storedKeys(const QString &workspace) { return repository->storedKeys(workspace); }
     int letterListCalls() const
     {
         return server->callCount(QStringLiteral("businesses/") + own() +

@@ -8,8 +8,11 @@
 #include "mail/data/mail_plan_status.h"
 #include "support/captured_log.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -180,6 +183,73 @@ TEST_F(MailRepositoryTest, UnreadFolderIsBuiltFromInboxPages)
     EXPECT_EQ(
         server->callCount(QStringLiteral("businesses/") + member() + QStringLiteral("/letters/")),
         pagesAsked);
+}
+
+// Paging through a large mailbox writes each page's answer once, by itself: no file of the
+// store grows with the pages fetched before.
+TEST_F(MailRepositoryTest, EachAnswerIsStoredByItself)
+{
+    store().addInboxLetters(own(), 8 * MailboxQuery::kPageSize);
+    for (int page = 1; page <= 8; ++page)
+        runTask(repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::inbox), page));
+    const std::optional<QJsonObject> first = repository->peekCache(
+        own(), QString(), folderQuery(LetterFolderModel::inbox).toQueryParameters(1));
+    ASSERT_TRUE(first);
+    const qint64 pageBytes = QJsonDocument(*first).toJson(QJsonDocument::Compact).size();
+    const QDir folder(*cache.cacheDirectory());
+    const QFileInfoList files =
+        folder.entryInfoList({QStringLiteral("resources_letters_*")}, QDir::Files);
+    ASSERT_GE(files.size(), 8);
+    for (const QFileInfo &file : files)
+        EXPECT_LT(file.size(), 2 * pageBytes + 4096) << file.fileName().toStdString();
+    EXPECT_EQ(storedKeys(own()).size(), 8);
+}
+
+// The unread folder walks the inbox once for its first page; the pages after it take that walk
+// until a write changes the letters.
+TEST_F(MailRepositoryTest, TheUnreadWalkServesThePagesAfterIt)
+{
+    store().addInboxLetters(own(), 4 * MailboxQuery::kPageSize, 3);
+    repository->setPreferCache(false);
+    const MailboxQuery unread = folderQuery(LetterFolderModel::unread);
+    const LetterListResponse first = runTask(repository->fetchFolderLetters(own(), unread, 1));
+    const int walked = letterListCalls();
+    EXPECT_GE(walked, 4);
+    const LetterListResponse second = runTask(repository->fetchFolderLetters(own(), unread, 2));
+    const LetterListResponse third = runTask(repository->fetchFolderLetters(own(), unread, 3));
+    EXPECT_EQ(letterListCalls(), walked) << "a page walked the inbox again";
+    EXPECT_EQ(second.total, first.total);
+    ASSERT_FALSE(second.letters.isEmpty());
+    EXPECT_NE(second.letters.first().id, first.letters.first().id);
+    EXPECT_EQ(third.page, 3);
+
+    // A write may have changed what is unread: the next page walks again.
+    runTask(repository->setLabel(own(), QString::fromLatin1(dev::LetterStore::kReadLetterId),
+                                 QStringLiteral("x")));
+    const int before = letterListCalls();
+    runTask(repository->fetchFolderLetters(own(), unread, 2));
+    EXPECT_GE(letterListCalls() - before, 4);
+}
+
+// A stored letter detail is parsed once until its entry changes.
+TEST_F(MailRepositoryTest, AStoredDetailIsParsedOnce)
+{
+    const QString id = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    EXPECT_FALSE(repository->cachedLetterDetail(own(), id));
+    const quint64 none = repository->cachedLetterRevision(own(), id);
+    runTask(repository->getLetter(own(), id));
+    const quint64 stored = repository->cachedLetterRevision(own(), id);
+    EXPECT_NE(stored, none);
+    const std::optional<LetterDetail> once = repository->cachedLetterDetail(own(), id);
+    const std::optional<LetterDetail> twice = repository->cachedLetterDetail(own(), id);
+    ASSERT_TRUE(once && twice);
+    EXPECT_EQ(once->letter.body.constData(), twice->letter.body.constData()) << "parsed again";
+    EXPECT_EQ(repository->cachedLetterRevision(own(), id), stored);
+
+    // A write empties the store: the revision moves and nothing is found.
+    runTask(repository->setLabel(own(), id, QStringLiteral("x")));
+    EXPECT_NE(repository->cachedLetterRevision(own(), id), stored);
+    EXPECT_FALSE(repository->cachedLetterDetail(own(), id));
 }
 
 TEST_F(MailRepositoryTest, UnreadWalkStopsOnAnEmptyPage)

@@ -144,6 +144,37 @@ TEST_F(MailScreensTest, TheListShowsTheFolderAndItsCounters)
     EXPECT_EQ(screen->emptyTitleKey(), QStringLiteral("mail.empty_paraf"));
 }
 
+// A row keeps what it worked out from its stored letter (the people, the preview parsed from
+// the newest body) across state changes that leave its summary and its stored letter alone.
+TEST_F(MailScreensTest, RowsKeepTheirParsedPreview)
+{
+    MailboxScreenModel *screen = loadedScreen();
+    screen->setFolder(int(LetterFolderModel::inbox));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->isRefreshing(); }));
+    LetterRowsModel *rows = screen->rows();
+    const QString id = QString::fromLatin1(dev::LetterStore::kReadLetterId);
+    const auto preview = [&]() -> QString {
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (rows->data(rows->index(row), LetterRowsModel::LetterIdRole).toString() == id)
+                return rows->data(rows->index(row), LetterRowsModel::PreviewTextRole).toString();
+        return {};
+    };
+    const auto reload = [&] {
+        screen->retry();
+        ASSERT_TRUE(waitUntil([&] {
+            return !screen->isLoading() && !screen->isRefreshing() && !preview().isEmpty();
+        }));
+    };
+    // The letter opened once: its stored detail (the thread's newest body) gives the preview.
+    runTask(repository->getLetter(own(), id));
+    reload();
+    const QString before = preview();
+    reload();
+    const QString after = preview();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after.constData(), before.constData()) << "the stored letter was parsed again";
+}
+
 TEST_F(MailScreensTest, PagingLoadsOnceNearTheEnd)
 {
     store().addInboxLetters(own(), 40);

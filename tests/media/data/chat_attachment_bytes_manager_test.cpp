@@ -240,5 +240,75 @@ TEST_F(BytesManagerTest, ListenersHearTheirKeyAndMayLeaveWhileCalled)
     EXPECT_FALSE(bytes->cachedBytes(QStringLiteral("  ")));
 }
 
+// Local files (sent or downloaded pictures) are read on the file pool, and a file larger
+// than the held limit, a link, an empty or a missing file is never read at all.
+TEST_F(BytesManagerTest, LocalFilesAreReadOffTheGuiThreadAndLargeOnesNever)
+{
+    const QString small = root.filePath(QStringLiteral("files/small.png"));
+    writeFile(small, "picture");
+    const QString empty = root.filePath(QStringLiteral("files/empty.png"));
+    writeFile(empty, {});
+    const QString large = root.filePath(QStringLiteral("files/large.png"));
+    {
+        QDir().mkpath(QFileInfo(large).absolutePath());
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Sparse: the size is there without the disk.
+        ASSERT_TRUE(file.resize(ChatAttachmentBytesManager::kLargestHeldFile + 1));
+    }
+    const QString link = root.filePath(QStringLiteral("files/link.png"));
+    ASSERT_TRUE(QFile::link(small, link));
+
+    struct Row
+    {
+        const char *name;
+        QString path;
+        Bytes expected;
+    };
+    const QList<Row> rows = {
+        {"small", small, QByteArray("picture")},
+        {"empty", empty, std::nullopt},
+        {"large", large, std::nullopt},
+        {"link", link, std::nullopt},
+        {"missing", root.filePath(QStringLiteral("files/none.png")), std::nullopt},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(runTask(ChatAttachmentBytesManager::readLocalFile(row.path)), row.expected)
+            << row.name;
+        const QString key = QStringLiteral("local-") + QLatin1String(row.name);
+        EXPECT_EQ(runTask(bytes->storeFullImageFromFile(key, row.path, {row.path})),
+                  row.expected.has_value())
+            << row.name;
+        EXPECT_EQ(bytes->cachedBytes(key), row.expected) << row.name;
+        EXPECT_EQ(bytes->cachedBytes(row.path), row.expected) << row.name;
+    }
+}
+
+// Forgetting a key never waits for the disk writer: the removal is queued behind the writes
+// already started, and until it has run the copies read as absent.
+TEST_F(BytesManagerTest, ForgettingQueuesTheRemovalBehindTheWrites)
+{
+    const QByteArray picture(256 * 1024, 'p');
+    bytes->storeFullImage(QStringLiteral("f1"), picture);
+    bytes->persistToDisk(QStringLiteral("f1"), picture);
+    QStringList forgotten;
+    QObject::connect(bytes.get(), &ChatAttachmentBytesManager::forgotten, bytes.get(),
+                     [&](const QString &key) { forgotten.append(key); });
+    bytes->forget(QStringLiteral("f1"));
+    EXPECT_EQ(forgotten, QStringList{QStringLiteral("f1")});
+    EXPECT_FALSE(bytes->hasCachedFullImage(QStringLiteral("f1")));
+    EXPECT_FALSE(bytes->readDownloadedFile(QStringLiteral("f1")));
+    bytes->waitForDiskWrites();
+    const QDir folder(cacheFolder() + QStringLiteral("/chat_attachments"));
+    EXPECT_TRUE(folder.entryList(QDir::Files).isEmpty())
+        << folder.entryList(QDir::Files).join(' ').toStdString();
+    EXPECT_FALSE(bytes->hasCachedFullImage(QStringLiteral("f1")));
+
+    // A copy written after the removal is seen again.
+    bytes->persistToDisk(QStringLiteral("f1"), picture);
+    bytes->waitForDiskWrites();
+    EXPECT_EQ(bytes->readDownloadedFile(QStringLiteral("f1")), picture);
+}
+
 } // namespace
 } // namespace vesk::test

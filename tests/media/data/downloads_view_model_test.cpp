@@ -318,6 +318,19 @@ TEST_F(DownloadsTest, ABodyLargerThanAnnouncedIsStoppedAndReported)
         EXPECT_EQ(failed.errorText(), QLatin1String(DownloadsViewModel::kTooLargeKey));
         EXPECT_TRUE(QDir(downloadsFolder()).entryList(QDir::Files).isEmpty());
     }
+// A file the user has just sent is recorded as downloaded without being read again: the send
+// has handed its bytes to the byte cache already.
+TEST_F(DownloadsTest, ASentFileIsRecordedWithoutReadingItAgain)
+{
+    const QString sent = root.filePath(QStringLiteral("sent/photo.png"));
+    writeFile(sent, QByteArray(5000, 'x'));
+    downloads->markCompleted(QStringLiteral("s1"), 5000, sent);
+    const DownloadItem done = downloads->item(QStringLiteral("s1"));
+    EXPECT_EQ(done.status, DownloadStatus::completed);
+    EXPECT_EQ(done.filePath, sent);
+    EXPECT_EQ(done.totalBytes, 5000);
+    EXPECT_FALSE(bytes->cachedBytes(QStringLiteral("s1")));
+    EXPECT_FALSE(bytes->cachedBytes(sent));
 }
 
 } // namespace

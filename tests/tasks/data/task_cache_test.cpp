@@ -198,6 +198,10 @@ TEST_F(TaskCacheTest, ARemovedTaskLeavesEveryCachedPageInMemoryAndOnDisk)
     cache.waitForPendingWork();
 
     tasks.removeTask(QStringLiteral(" t1 "));
+    // The page held in memory is rewritten at once; the page only on disk is searched on the
+    // file pool, never on the GUI thread.
+    EXPECT_TRUE(tasks.isRemovingFromFiles());
+    ASSERT_TRUE(test::waitUntil([&] { return !tasks.isRemovingFromFiles(); }));
     const auto held = tasks.readTaskFeed(QStringLiteral("w"), std::nullopt, QStringLiteral("mine"));
     ASSERT_TRUE(held);
     EXPECT_EQ(held->tasks.size(), 1);
@@ -226,6 +230,31 @@ TEST_F(TaskCacheTest, ClearingTheCacheDropsTheCopiesHere)
     EXPECT_TRUE(tasks.readTask(QStringLiteral("t1")));
     cache.clear();
     EXPECT_FALSE(tasks.readTask(QStringLiteral("t1")));
+}
+
+// The tasks of a list answer are kept in memory, never written one file each: their page is
+// their file. They never hide a full detail on disk, and a full detail replaces them.
+TEST_F(TaskCacheTest, ListedTasksAreRememberedWithoutAFileEach)
+{
+    tasks.cacheTask(task("t1", "detail"));
+    TaskCacheService later = restarted();
+    QList<TaskItem> listed;
+    for (int i = 0; i < 50; ++i)
+        listed.append(task(QByteArray("l" + QByteArray::number(i)).constData(), "listed"));
+    listed.append(task("t1", "summary"));
+    later.rememberListedTasks(listed);
+    const QStringList files = QDir(folder()).entryList({QStringLiteral("task_*.json")});
+    EXPECT_EQ(files, QStringList{QStringLiteral("task_t1.json")});
+    EXPECT_EQ(later.readTask(QStringLiteral("l7"))->title, "listed");
+    EXPECT_FALSE(later.hasFullTaskDetail(QStringLiteral("l7")));
+    EXPECT_EQ(later.readTask(QStringLiteral("t1"))->title, "detail");
+    EXPECT_TRUE(later.hasFullTaskDetail(QStringLiteral("t1")));
+
+    later.cacheTask(task("l7", "opened"));
+    EXPECT_EQ(later.readTask(QStringLiteral("l7"))->title, "opened");
+    later.removeTask(QStringLiteral("l8"));
+    EXPECT_FALSE(later.readTask(QStringLiteral("l8")));
+    ASSERT_TRUE(test::waitUntil([&] { return !later.isRemovingFromFiles(); }));
 }
 
 } // namespace

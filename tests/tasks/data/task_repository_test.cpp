@@ -3,6 +3,7 @@
 
 #include "task_repository_fixture.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QSet>
 #include <QTemporaryDir>
@@ -367,6 +368,11 @@ TEST_F(TaskRepositoryTest, UploadsNameFilesByTheirLastSegmentAndStopOnAnUnreadab
 TEST_F(TaskRepositoryTest, TasksAreCachedAsTheyAreReadAndLeaveWhenDeleted)
 {
     runTask(repository->getFeed({}, own()));
+    // A feed answer is one file, its page: no task gets a file of its own from a list.
+    const QStringList files =
+        QDir(*cache.cacheDirectory()).entryList({QStringLiteral("task_*.json")}, QDir::Files);
+    EXPECT_EQ(files.size(), 1) << files.join(' ').toStdString();
+    EXPECT_TRUE(files.value(0).startsWith(QLatin1String("task_feed_")));
     // Listed tasks are summaries: they never replace a full detail.
     EXPECT_TRUE(taskCache.readTask(designTask()));
     EXPECT_FALSE(taskCache.hasFullTaskDetail(designTask()));

@@ -2,8 +2,10 @@
 #include "ui_kit/images/image_cropper_state.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -14,6 +16,25 @@ QMatrix4x4 scaled(double sx, double sy, QPointF shift = {})
 {
     return QMatrix4x4(float(sx), 0, 0, float(shift.x()), 0, float(sy), 0, float(shift.y()), 0, 0, 1,
                       0, 0, 0, 0, 1);
+}
+
+// Waits for the picture's decoding off the GUI thread.
+bool loaded(ImageCropperState &state)
+{
+    if (state.hasSourceImage())
+        return true;
+    QSignalSpy changed(&state, &ImageCropperState::imageChanged);
+    return changed.wait(10000) && state.hasSourceImage();
+}
+
+// The frame's region as startCrop answers it, off the GUI thread.
+QVariant cropOf(ImageCropperState &state)
+{
+    QSignalSpy finished(&state, &ImageCropperState::cropFinished);
+    state.startCrop();
+    if (finished.isEmpty() && !finished.wait(10000))
+        return QVariant(QStringLiteral("no answer"));
+    return finished.at(0).at(0);
 }
 
 } // namespace
@@ -91,9 +112,12 @@ TEST(ImageCropperState, ReleasedStateFollowsNoMoreGestures)
 TEST(ImageCropperState, BytesThatAreNoImageCropToNothing)
 {
     ImageCropperState state;
+    QSignalSpy changed(&state, &ImageCropperState::imageChanged);
     state.setImageData(QByteArray("definitely not a picture"));
+    // Once when the bytes arrive, once when their decoding has found nothing.
+    ASSERT_TRUE(changed.size() >= 2 || changed.wait(10000));
     EXPECT_FALSE(state.hasSourceImage());
-    EXPECT_FALSE(state.crop().isValid());
+    EXPECT_FALSE(cropOf(state).isValid());
     EXPECT_FALSE(state.isSaving());
 }
 
@@ -113,11 +137,13 @@ TEST(ImageCropperState, CropCutsTheFramesRegionAtThePicturesResolution)
 
     ImageCropperState state;
     state.setImageData(bytes);
-    ASSERT_TRUE(state.hasSourceImage());
+    ASSERT_TRUE(loaded(state));
     EXPECT_EQ(state.pictureRect(), QRectF(-110, 0, 440, 220));
 
-    QImage whole = state.crop().value<QImage>();
-    EXPECT_TRUE(state.isSaving());
+    QSignalSpy saving(&state, &ImageCropperState::isSavingChanged);
+    QImage whole = cropOf(state).value<QImage>();
+    EXPECT_EQ(saving.size(), 2) << "saving is shown while the crop runs";
+    EXPECT_FALSE(state.isSaving());
     ASSERT_EQ(whole.size(), QSize(440, 440));
     EXPECT_EQ(whole.pixelColor(100, 220), QColor(Qt::red));
     EXPECT_EQ(whole.pixelColor(340, 220), QColor(Qt::blue));
@@ -125,8 +151,51 @@ TEST(ImageCropperState, CropCutsTheFramesRegionAtThePicturesResolution)
     // Zoomed in 2× about the frame's centre, then panned right: the frame sees only red.
     state.setZoomFromSlider(2.0);
     state.panBy({120, 0});
-    QImage zoomed = state.crop().value<QImage>();
+    QImage zoomed = cropOf(state).value<QImage>();
     ASSERT_EQ(zoomed.size(), QSize(440, 440));
     EXPECT_EQ(zoomed.pixelColor(20, 220), QColor(Qt::red));
     EXPECT_EQ(zoomed.pixelColor(420, 220), QColor(Qt::red));
+}
+
+// A large photograph is shown from a reduced copy decoded off the GUI thread (its shorter side
+// at most the preview's), while the frame keeps the original's proportions and the crop is
+// cut from the original file at its own resolution.
+TEST(ImageCropperState, ALargePictureIsShownReducedAndCroppedFromTheFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo.jpg"));
+    QImage picture(3000, 2000, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < 2000; ++y)
+        for (int x = 1500; x < 3000; ++x)
+            picture.setPixel(x, y, 0xFF0000FF);
+    ASSERT_TRUE(picture.save(path, "JPEG", 95));
+
+    ImageCropperState state;
+    state.setSource(QUrl::fromLocalFile(path));
+    EXPECT_FALSE(state.hasSourceImage()) << "decoded on the GUI thread";
+    ASSERT_TRUE(loaded(state));
+    EXPECT_EQ(state.pictureSize(), QSize(3000, 2000));
+    EXPECT_EQ(state.sourceImage().height(), ImageCropperState::kPreviewSide);
+    EXPECT_EQ(state.sourceImage().width(), 1536);
+    EXPECT_EQ(state.pictureRect(), QRectF(-55, 0, 330, 220));
+
+    // The centred square of the original, red on the left and blue on the right.
+    const QImage whole = cropOf(state).value<QImage>();
+    ASSERT_EQ(whole.size(), QSize(2000, 2000));
+    EXPECT_LT(qAbs(whole.pixelColor(200, 1000).red() - 255), 8);
+    EXPECT_LT(qAbs(whole.pixelColor(1800, 1000).blue() - 255), 8);
+
+    // Another picture replaces it; a file that is no picture leaves none to save.
+    const QString junk = folder.filePath(QStringLiteral("junk.png"));
+    {
+        QFile file(junk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all");
+    }
+    QSignalSpy changed(&state, &ImageCropperState::imageChanged);
+    state.setSource(QUrl::fromLocalFile(junk));
+    EXPECT_FALSE(state.hasSourceImage());
+    ASSERT_TRUE(changed.size() >= 2 || changed.wait(10000));
+    EXPECT_FALSE(state.hasSourceImage());
 }

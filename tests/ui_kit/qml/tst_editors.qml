@@ -218,7 +218,8 @@ Item {
         function test_wheel_zoom_moves_the_slider_and_the_slider_zooms() {
             const opened = open(pictureBytes());
             const dialog = opened.dialog;
-            verify(dialog.cropper.hasSourceImage);
+            // Decoded off the window's thread.
+            tryVerify(() => dialog.cropper.hasSourceImage, 5000);
             const area = findChild(dialog.contentItem, "cropArea");
             const slider = findChild(dialog.contentItem, "zoomSlider");
             compare(slider.value, 1);
@@ -245,6 +246,7 @@ Item {
 
         function test_bytes_that_are_no_picture_still_open_and_save_nothing() {
             const opened = open(new ArrayBuffer(16));
+            wait(100);
             verify(!opened.dialog.cropper.hasSourceImage);
             mouseClick(findChild(opened.dialog.contentItem, "saveButton"));
             tryVerify(() => opened.result() === null);

@@ -147,7 +147,7 @@ Item {
             tryVerify(() => AppDialogs.isOpen("image_cropper"));
             const cropper = AppDialogs.dialogFor("image_cropper");
             tryCompare(cropper, "opened", true);
-            verify(cropper.cropper.hasSourceImage);
+            tryVerify(() => cropper.cropper.hasSourceImage, 5000);
             mouseClick(findChild(cropper.contentItem, "saveButton"));
             tryVerify(() => !AppDialogs.isOpen("image_cropper"));
             tryVerify(() => harness.storedLogo(harness.ownId) !== before, 10000);

@@ -253,8 +253,20 @@ void ChatMessageListState::saveTargetChosen(const QUrl &target)
     if (!saveAsked_ || pendingSaves_.isEmpty())
         return;
     const QString path = pendingSaves_.takeFirst();
+    // The next dialog waits for this copy, which runs off the GUI thread.
+    finishSave(path, target);
+}
+
+QCoro::Task<> ChatMessageListState::finishSave(QString path, QUrl target)
+{
+    const QPointer<ChatMessageListState> self(this);
+    // Named first: GCC 12 mishandles temporaries that live across a co_await.
+    QCoro::Task<bool> copying = MediaFiles::copyFile(path, target);
+    const bool saved = co_await std::move(copying);
+    if (!self)
+        co_return;
     saveAsked_ = false;
-    if (MediaFiles::copyFile(path, target))
+    if (saved)
         toast("image_preview.saved_success", ColorRole::Success);
     else
         toast("image_preview.save_failed", ColorRole::Error);

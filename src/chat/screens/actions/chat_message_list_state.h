@@ -152,6 +152,7 @@ Q_SIGNALS:
 private:
     void toast(const char *key, int colorRole);
     void askNextSaveTarget();
+    QCoro::Task<> finishSave(QString path, QUrl target);
     QString currentWorkspace() const;
 
     ChatMessageListServices services_;

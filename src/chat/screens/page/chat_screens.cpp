@@ -210,14 +210,30 @@ void ChatScreens::followThread(ChatMessageListModel *list)
     connectRoom();
     ChatRoomViewModel *room = &services_.room();
     QPointer<ChatMessageListModel> target(list);
-    const auto push = [room, target] {
+    // Most room changes leave the messages alone (typing, upload ticks, the composer's
+    // preview): the list is told only when the room or its message list changed. A state
+    // that keeps its messages shares the very list it had, so comparing the shared data is
+    // enough and costs nothing.
+    struct Shown
+    {
+        QString roomId;
+        QList<ChatMessageModel> messages;
+        bool any = false;
+    };
+    auto shown = std::make_shared<Shown>();
+    const auto push = [room, target, shown] {
         if (!target)
             return;
-        QVariantList messages;
-        for (const ChatMessageModel &message : room->state().messages)
-            messages.append(message.toJson().toVariantMap());
-        target->setThreadKey(room->state().roomId);
-        target->setMessagesJson(messages);
+        const ChatRoomState &state = room->state();
+        if (shown->any && shown->roomId == state.roomId &&
+            shown->messages.constData() == state.messages.constData() &&
+            shown->messages.size() == state.messages.size())
+            return;
+        shown->any = true;
+        shown->roomId = state.roomId;
+        shown->messages = state.messages;
+        target->setThreadKey(state.roomId);
+        target->setMessages(state.messages);
     };
     connect(room, &ChatRoomViewModel::stateChanged, list, push);
     push();

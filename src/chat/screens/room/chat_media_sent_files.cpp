@@ -3,6 +3,8 @@
 #include "media/data/chat_attachment_bytes_manager.h"
 #include "media/data/downloads_view_model.h"
 
+#include <QPointer>
+
 namespace vesk {
 
 ChatMediaSentFiles::ChatMediaSentFiles(ChatAttachmentBytesManager &bytes,
@@ -10,11 +12,29 @@ ChatMediaSentFiles::ChatMediaSentFiles(ChatAttachmentBytesManager &bytes,
     : bytes_(bytes), downloads_(downloads)
 {}
 
-void ChatMediaSentFiles::keepBytes(const QString &attachmentId, const QStringList &aliases,
-                                   const QByteArray &bytes)
+namespace {
+
+QCoro::Task<> keepSentFile(QPointer<ChatAttachmentBytesManager> bytes, QString attachmentId,
+                           QStringList aliases, QString path)
 {
-    // storeBytes keeps the id's copy on disk and tells every waiting view of each key.
-    bytes_.storeBytes(attachmentId, aliases, bytes);
+    // Named first: GCC 12 mishandles temporaries that live across a co_await.
+    QCoro::Task<std::optional<QByteArray>> reading =
+        ChatAttachmentBytesManager::readLocalFile(path);
+    const std::optional<QByteArray> read = co_await std::move(reading);
+    if (!bytes || !read)
+        co_return;
+    // storeBytes keeps the id's copy on disk and tells every waiting view of each key; the
+    // full-resolution copy is what a finished download of the file would hold.
+    bytes->storeBytes(attachmentId, aliases, *read);
+    bytes->storeFullImage(attachmentId, *read, {path});
+}
+
+} // namespace
+
+void ChatMediaSentFiles::keepFile(const QString &attachmentId, const QStringList &aliases,
+                                  const QString &path)
+{
+    keepSentFile(&bytes_, attachmentId, aliases, path);
 }
 
 void ChatMediaSentFiles::markDownloaded(const QString &attachmentId, qint64 size,

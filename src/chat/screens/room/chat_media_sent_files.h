@@ -13,8 +13,8 @@ class ChatMediaSentFiles : public ChatSentFiles
 public:
     ChatMediaSentFiles(ChatAttachmentBytesManager &bytes, DownloadsViewModel &downloads);
 
-    void keepBytes(const QString &attachmentId, const QStringList &aliases,
-                   const QByteArray &bytes) override;
+    void keepFile(const QString &attachmentId, const QStringList &aliases,
+                  const QString &path) override;
     void markDownloaded(const QString &attachmentId, qint64 size, const QString &path) override;
 
 private:

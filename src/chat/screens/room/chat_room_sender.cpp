@@ -9,7 +9,6 @@
 #include "core/network/cancel_token.h"
 #include "core/network/error_mapping.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
@@ -311,12 +310,6 @@ QCoro::Task<bool> ChatRoomSender::sendWithAttachments(QString firstFile, QString
                 ChatMessageModel final = completed(answer, temporary.replyPreview);
                 QList<ChatAttachmentModel> attachments =
                     final.attachments.isEmpty() ? uploaded : final.attachments;
-                QHash<QString, QByteArray> bytesOf;
-                for (const QString &file : files) {
-                    QFile read(file);
-                    if (read.open(QIODevice::ReadOnly))
-                        bytesOf.insert(file, read.readAll());
-                }
                 ChatSentFiles *sentFiles = room_.services().sentFiles.get();
                 for (ChatAttachmentModel &attachment : attachments) {
                     const QString path =
@@ -324,13 +317,12 @@ QCoro::Task<bool> ChatRoomSender::sendWithAttachments(QString firstFile, QString
                                           localFileOf.value(attachment.id));
                     if (path.isEmpty())
                         continue;
-                    const QByteArray bytes = bytesOf.value(path);
-                    if (sentFiles && !bytes.isEmpty())
-                        sentFiles->keepBytes(attachment.id,
-                                             {attachment.driveFileId.value_or(QString()),
-                                              attachment.fileUrl, attachment.thumbnailUrl,
-                                              attachment.previewUrlText, path},
-                                             bytes);
+                    if (sentFiles)
+                        sentFiles->keepFile(attachment.id,
+                                            {attachment.driveFileId.value_or(QString()),
+                                             attachment.fileUrl, attachment.thumbnailUrl,
+                                             attachment.previewUrlText, path},
+                                            path);
                     if (attachment.fileUrl.isEmpty())
                         attachment.fileUrl = path;
                 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,10 +13,11 @@ class ChatSentFiles
 public:
     virtual ~ChatSentFiles() = default;
 
-    // The bytes under the attachment's id (kept on disk too) and its other addresses; every
-    // view waiting for one of the keys gets them.
-    virtual void keepBytes(const QString &attachmentId, const QStringList &aliases,
-                           const QByteArray &bytes) = 0;
+    // The sent file's bytes under the attachment's id (kept on disk too) and its other
+    // addresses; every view waiting for one of the keys gets them. The file is read off the GUI
+    // thread, once, and a large one not at all (its views show it from the path).
+    virtual void keepFile(const QString &attachmentId, const QStringList &aliases,
+                          const QString &path) = 0;
     // A finished download of the attachment at the local path.
     virtual void markDownloaded(const QString &attachmentId, qint64 size, const QString &path) = 0;
 };

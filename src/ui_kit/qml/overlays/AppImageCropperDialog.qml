@@ -10,10 +10,13 @@ import Vesk.UiKit
 AppDialog {
     id: root
 
+    // The picture: bytes, or a local file (read and decoded off the window's thread).
     property var imageData: null
-    // What Save does with the frame: a function of the cropper state whose non-empty answer
-    // closes the dialog with it, while an empty one keeps the dialog open (a failed crop).
-    // Without one, Save closes with the frame's region as an image.
+    property url source
+    // What Save does with the frame: a function of the cropper state that starts the crop;
+    // the state's non-empty answer (cropFinished) closes the dialog with it, while an empty
+    // one keeps the dialog open (a failed crop). Without one, Save closes with the frame's
+    // region as an image.
     property var cropAction: null
     readonly property ImageCropperState cropper: cropperState
 
@@ -24,6 +27,15 @@ AppDialog {
     ImageCropperState {
         id: cropperState
         imageData: root.imageData
+        source: root.source
+        onCropFinished: answer => {
+            if (typeof root.cropAction !== "function")
+                root.finish(answer ? answer : null);
+            else if (answer)
+                root.finish(answer);
+            else
+                root.cropFailed();
+        }
     }
 
     onClosed: cropperState.release()
@@ -128,20 +140,18 @@ AppDialog {
                 label: qsTrId("common.save")
                 isLoading: cropperState.isSaving
                 pressAction: function () {
-                    if (typeof root.cropAction !== "function") {
-                        root.finish(cropperState.crop());
+                    if (cropperState.isSaving)
                         return;
-                    }
                     if (!cropperState.hasSourceImage) {
                         root.finish(null);
                         return;
                     }
+                    if (typeof root.cropAction !== "function") {
+                        cropperState.startCrop();
+                        return;
+                    }
                     const action = root.cropAction;
-                    const answer = action(cropperState);
-                    if (answer)
-                        root.finish(answer);
-                    else
-                        root.cropFailed();
+                    action(cropperState);
                 }
             }
         }

@@ -502,7 +502,10 @@ TEST_F(ChatMessageActionsTest, FileActionsWorkOnTheDownloadedFilesInOrder)
     ASSERT_EQ(asks.size(), 2);
     EXPECT_EQ(asks.at(1).at(1).toString(), QStringLiteral("three.txt"));
     const QString copy = folder.filePath(QStringLiteral("saved.txt"));
+    const qsizetype toastsBefore = toasts->size();
     list.saveTargetChosen(QUrl::fromLocalFile(copy));
+    // The copy runs off the GUI thread: its toast comes when it is done.
+    ASSERT_TRUE(waitUntil([&] { return toasts->size() > toastsBefore; }));
     EXPECT_EQ(asks.size(), 2);
     QFile saved(copy);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -514,7 +517,9 @@ TEST_F(ChatMessageActionsTest, FileActionsWorkOnTheDownloadedFilesInOrder)
     list.runAction(QStringLiteral("saveAs"), target.id);
     EXPECT_EQ(toastTexts().last(), QStringLiteral("image_preview.save_failed"));
     ASSERT_EQ(asks.size(), 3);
+    const qsizetype failedBefore = toasts->size();
     list.saveTargetChosen(QUrl::fromLocalFile(folder.filePath(QStringLiteral("no/such/dir.txt"))));
+    ASSERT_TRUE(waitUntil([&] { return toasts->size() > failedBefore; }));
     EXPECT_EQ(toastTexts().last(), QStringLiteral("image_preview.save_failed"));
 
     EXPECT_EQ(ChatMessageListState::suggestedFileName(QStringLiteral("C:\\Users\\me\\a b.pdf")),
