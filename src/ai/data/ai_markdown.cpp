@@ -363,6 +363,15 @@ QList<AiMarkdownPiece> layoutMarkdownAnswer(const QString &text)
     return pieces;
 }
 
+qsizetype lastClosedFenceEnd(const QString &text, qsizetype from)
+{
+    qsizetype end = from;
+    auto fences = patterns().fence.globalMatch(text, from);
+    while (fences.hasNext())
+        end = fences.next().capturedEnd();
+    return end;
+}
+
 QList<DirectionalSegment> splitByTextDirection(const QString &text)
 {
     QList<DirectionalSegment> segments;
