@@ -1,5 +1,7 @@
 #include "chat_message_list_model.h"
 
+#include "core/locale/long_text.h"
+
 #include <QCoro/QCoroTimer>
 #include <QJsonObject>
 #include <QPointer>
@@ -10,6 +12,9 @@ namespace vesk {
 namespace {
 
 using namespace ChatMessageListRules;
+
+// How much of a quoted message a reply shows.
+constexpr qsizetype kShownQuoteChars = 300;
 
 ChatPreviewTexts previewTexts()
 {
@@ -103,6 +108,7 @@ QHash<int, QByteArray> ChatMessageListModel::roleNames() const
         {KindRole, "kind"},
         {TimeTextRole, "timeText"},
         {BodyRole, "body"},
+        {BodyCutRole, "bodyCut"},
         {SenderIdRole, "senderId"},
         {SenderNameRole, "senderName"},
         {StatusRole, "status"},
@@ -193,7 +199,9 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
     case TimeTextRole:
         return row.timeText;
     case BodyRole:
-        return m.body;
+        return shownTextBeginning(m.body);
+    case BodyCutRole:
+        return isTextCut(m.body);
     case SenderIdRole:
         return m.sender ? m.sender->id : QString();
     case SenderNameRole:
@@ -283,7 +291,10 @@ QList<ChatMessageRow> ChatMessageListModel::buildRows() const
                 text = chatMessagePreviewText(*quoted, texts);
             row.hasQuote = !text.isEmpty() || quoted;
             if (row.hasQuote) {
-                row.quoteText = text.isEmpty() ? qtTrId("chat.message") : text;
+                // A quote shows a line or two; a whole long message there would be laid out
+                // in every reply to it.
+                row.quoteText = text.isEmpty() ? qtTrId("chat.message")
+                                               : shownTextBeginning(text, kShownQuoteChars);
                 if (quoted && quoted->sender)
                     row.quoteName = quoted->sender->displayName(QString());
                 if (row.quoteName.isEmpty())
@@ -420,6 +431,14 @@ void ChatMessageListModel::setMessagesJson(const QVariantList &messages)
 int ChatMessageListModel::rowOfMessage(const QString &id) const
 {
     return rowOfKey_.value(id, -1);
+}
+
+QString ChatMessageListModel::wholeBody(const QString &key) const
+{
+    const int row = rowOfKey_.value(key, -1);
+    if (row < 0 || row >= rows_.size() || rows_.at(row).source >= messages_.size())
+        return {};
+    return messages_.at(rows_.at(row).source).body;
 }
 
 void ChatMessageListModel::setThreadKey(const QString &key)

@@ -3,6 +3,7 @@
 
 #include "chat/screens/thread/chat_message_list_model.h"
 #include "chat_thread_fixture.h"
+#include "core/locale/long_text.h"
 #include "support/run_task.h"
 
 #include <QAbstractItemModelTester>
@@ -209,6 +210,37 @@ TEST_F(ChatMessageListModelTest, ReplyQuotes)
     EXPECT_EQ(std::get<1>(quote("r5")), QString::fromUtf8("\U0001F5BC chat.photo"));
     EXPECT_EQ(std::get<1>(quote("r6")), QString("chat.deleted_message"));
     EXPECT_EQ(quote("r7"), std::tuple(true, QString("y"), QString(), QString()));
+}
+
+// A megabyte message among others: the bubble gets its beginning and is told there is more, the
+// whole text stays one call away, a reply quoting it shows a line's worth, and the others are
+// untouched.
+TEST_F(ChatMessageListModelTest, ALongBodyIsDrawnFromItsBeginningAndKeptWhole)
+{
+    QList<ChatMessageModel> messages = page(QStringLiteral("m"), 50);
+    ChatMessageModel huge = threadMessage("huge", "u2", noon.addSecs(3600));
+    huge.body = QStringLiteral("line of a long message\n").repeated(50000);
+    ChatMessageModel reply = threadMessage("reply", "u1", noon.addSecs(3660));
+    reply.replyToId = QStringLiteral("huge");
+    reply.replyPreview = huge.body;
+    messages << huge << reply;
+    model.setMessages(messages);
+    ASSERT_EQ(model.rowCount(), 52);
+
+    using R = ChatMessageListModel;
+    const int row = model.rowOfMessage(QStringLiteral("huge"));
+    const QString shown = role(row, R::BodyRole).toString();
+    EXPECT_LE(shown.size(), kShownTextChars + 1);
+    EXPECT_TRUE(huge.body.startsWith(shown.chopped(1)));
+    EXPECT_TRUE(role(row, R::BodyCutRole).toBool());
+    EXPECT_EQ(model.wholeBody(QStringLiteral("huge")), huge.body);
+    EXPECT_LE(role(model.rowOfMessage(QStringLiteral("reply")), R::QuoteTextRole).toString().size(),
+              301);
+
+    const int normal = model.rowOfMessage(QStringLiteral("m3"));
+    EXPECT_EQ(role(normal, R::BodyRole).toString(), messages.at(3).body);
+    EXPECT_FALSE(role(normal, R::BodyCutRole).toBool());
+    EXPECT_TRUE(model.wholeBody(QStringLiteral("nobody")).isEmpty());
 }
 
 TEST_F(ChatMessageListModelTest, FloatingAvatarAnchorsHideTheRowAvatarTheyStandFor)
