@@ -35,8 +35,10 @@ class LetterViewModel : public QObject
     Q_PROPERTY(bool hasLetter READ hasLetter NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(QString subject READ subject NOTIFY stateChanged)
-    // The cleaned body.
+    // The cleaned body; for a body too long to lay out in place (bodyCut), the beginning of its
+    // text, and wholeBodyText() gives all of it.
     Q_PROPERTY(QString bodyHtml READ bodyHtml NOTIFY stateChanged)
+    Q_PROPERTY(bool bodyCut READ bodyCut NOTIFY stateChanged)
     Q_PROPERTY(QString senderName READ senderName NOTIFY stateChanged)
     Q_PROPERTY(QString senderAvatar READ senderAvatar NOTIFY stateChanged)
     Q_PROPERTY(QString dateText READ dateText NOTIFY stateChanged)
@@ -72,6 +74,8 @@ public:
     QString errorText() const;
     QString subject() const;
     QString bodyHtml() const;
+    bool bodyCut() const;
+    Q_INVOKABLE QString wholeBodyText() const;
     QString senderName() const;
     QString senderAvatar() const;
     QString dateText() const;

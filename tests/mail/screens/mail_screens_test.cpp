@@ -4,6 +4,7 @@
 
 #include "../mail_notifiers_fixture.h"
 
+#include "core/locale/long_text.h"
 #include "mail/data/letters_socket_service.h"
 #include "mail/screens/mail_screens.h"
 #include "ui_kit/theme/app_colors.h"
@@ -466,6 +467,23 @@ TEST_F(MailScreensTest, ADeeplyNestedLetterOpensAndIsReadBackAtTheNextStart)
     LetterViewModel *reopened = screens->newLetterView(own(), read, &owner);
     ASSERT_TRUE(waitUntil([&] { return reopened->hasLetter(); }));
     EXPECT_TRUE(reopened->bodyHtml().contains(QStringLiteral("deep text")));
+}
+
+// A body of a megabyte shows the beginning of its text in place and gives all of it on request.
+TEST_F(MailScreensTest, AHugeLetterShowsItsBeginning)
+{
+    const QString read = QString::fromLatin1(dev::LetterStore::kReadLetterId);
+    QJsonObject *stored = store().letter(read, own());
+    ASSERT_TRUE(stored);
+    const QString paragraph = QStringLiteral("<p>A long paragraph &amp; more of it.</p>");
+    stored->insert(QStringLiteral("body"), paragraph.repeated(30000));
+    LetterViewModel *view = screens->newLetterView(own(), read, &owner);
+    ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
+    EXPECT_TRUE(view->bodyCut());
+    EXPECT_LE(view->bodyHtml().size(), 2 * kShownTextChars);
+    EXPECT_TRUE(view->bodyHtml().startsWith(QStringLiteral("A long paragraph &amp; more")));
+    const QString whole = view->wholeBodyText();
+    EXPECT_EQ(whole.count(QStringLiteral("A long paragraph & more of it.")), 30000);
 }
 
 TEST_F(MailScreensTest, TheViewPrintsTheLetterWithItsCorrespondence)
