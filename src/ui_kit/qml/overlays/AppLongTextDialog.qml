@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Vesk.UiKit
 
 // The whole of a text too long to be drawn in place: its pieces in a list that lays out only
@@ -14,6 +15,8 @@ AppDialog {
     // After the copy button: whether the clipboard took the text.
     signal copied(bool ok)
 
+    // Sized by the window wherever it is declared (a code block, a bubble's list).
+    parent: T.Overlay.overlay
     width: Math.min(720, (parent ? parent.width : 720) - 48)
     height: Math.min(640, (parent ? parent.height : 640) - 48)
 
