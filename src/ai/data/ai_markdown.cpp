@@ -4,6 +4,7 @@
 #include "core/locale/persian_digits.h"
 #include "core/locale/text_direction.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace vesk {
@@ -409,8 +410,12 @@ QList<AiMarkdownPiece> layoutMarkdownAnswer(const QString &text)
     if (text.trimmed().isEmpty())
         return pieces;
     qsizetype at = 0;
+    // Text between fences past this length is not read for blocks: it is not drawn (each block
+    // draws its beginning), and a fence still open while megabytes of code stream in made every
+    // word read all of them again.
+    constexpr qsizetype kReadChunkChars = 16 * kShownAnswerBlockChars;
     const auto chunk = [&](qsizetype from, qsizetype to) {
-        const QString part = text.mid(from, to - from).trimmed();
+        const QString part = text.mid(from, std::min(to - from, kReadChunkChars)).trimmed();
         if (!part.isEmpty())
             appendChunk(pieces, parseMarkdownBlocks(part));
     };

@@ -353,6 +353,10 @@ TEST(AiMarkdown, HugeBlocksDrawTheirBeginning)
         EXPECT_TRUE(drawn.startsWith(answer.left(20).trimmed()));
         EXPECT_GE(markdownToPlainText(answer).size(), answer.size() / 2);
     }
+
+    // Text far past what is drawn is not read for blocks: a heading there draws nothing.
+    const QString far = QStringLiteral("word ").repeated(200000) + QStringLiteral("\n# Late");
+    EXPECT_EQ(layoutMarkdownAnswer(far).size(), 1);
 }
 
 } // namespace
