@@ -7,6 +7,10 @@
 // what a frame costs; prints the median, 99th-percentile and longest time between frames at
 // rest and while streaming, and the time each token's update holds the GUI thread. Run it
 // under a display (xvfb-run) with the renderer to measure; see docs/benchmarks.md.
+//
+// With "--code-megabytes N" the answer is instead a short paragraph and one fenced code block
+// of N megabytes, streamed in pieces of 4,096 characters: the longest hold of the GUI thread
+// is then what a huge block costs.
 
 #include "ai/screens/messages/ai_message_list_model.h"
 #include "core/app/app_fonts.h"
@@ -72,6 +76,28 @@ QString longAnswer()
     for (int n = 1; text.size() < kAnswerLength; ++n)
         text += section.arg(n);
     return text.left(kAnswerLength);
+}
+
+// A paragraph and a fenced code block of about `megabytes` megabytes, closed.
+QString hugeCodeAnswer(int megabytes)
+{
+    QString code;
+    const QString line =
+        QStringLiteral("    result = compute(values[index], offset + index) # step\n");
+    code.reserve(qsizetype(megabytes) * 1024 * 1024 + line.size());
+    while (code.size() < qsizetype(megabytes) * 1024 * 1024)
+        code += line;
+    return QStringLiteral("Here is the generated module:\n\n```python\n") + code +
+           QStringLiteral("```\nThat is all.");
+}
+
+// The text in pieces of `size` characters.
+QStringList piecesOf(const QString &text, qsizetype size)
+{
+    QStringList pieces;
+    for (qsizetype at = 0; at < text.size(); at += size)
+        pieces.append(text.mid(at, size));
+    return pieces;
 }
 
 // Words with the spaces and line breaks that follow them, as the stream hands them over.
@@ -177,8 +203,13 @@ int main(int argc, char **argv)
     window.resize(900, 800);
     window.show();
 
-    const QString answer = longAnswer();
-    const QStringList tokens = tokensOf(answer);
+    int codeMegabytes = 0;
+    const QStringList arguments = app.arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--code-megabytes"));
+        at >= 0 && at + 1 < arguments.size())
+        codeMegabytes = arguments.at(at + 1).toInt();
+    const QString answer = codeMegabytes > 0 ? hugeCodeAnswer(codeMegabytes) : longAnswer();
+    const QStringList tokens = codeMegabytes > 0 ? piecesOf(answer, 4096) : tokensOf(answer);
     qsizetype sent = 0;
     QString shown;
     std::vector<double> idleFrames;

@@ -1,8 +1,10 @@
 #include "ai_markdown.h"
 
+#include "core/locale/long_text.h"
 #include "core/locale/persian_digits.h"
 #include "core/locale/text_direction.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace vesk {
@@ -12,6 +14,8 @@ namespace {
 using RE = QRegularExpression;
 
 constexpr char16_t kInvisibleSeparator = 0x2063;
+// The characters of one text block that are drawn.
+constexpr qsizetype kShownAnswerBlockChars = 4 * kShownTextChars;
 constexpr char16_t kWordJoiner = 0x2060;
 constexpr char16_t kNoBreakSpace = 0x00A0;
 
@@ -44,6 +48,59 @@ struct RenderPatterns
 const RenderPatterns &patterns()
 {
     return RenderPatterns::shared();
+}
+
+// How many list or quote markers may stand in a row before a line's text; deeper nesting is
+// flattened: the markers go, the text stays.
+constexpr int kMaxNestedMarkers = 8;
+
+bool isMarkerSpace(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// The text after a run of more than kMaxNestedMarkers nested markers ("- ", "* ", "• ", "+ ",
+// "1. ", "2) ", ">"), else the text as it stands. A line of ten thousand markers is no list
+// anyone reads, and drawn as written it buried its text.
+QString flattenNesting(const QString &text)
+{
+    int markers = 0;
+    qsizetype at = 0;
+    qsizetype textStart = 0;
+    const qsizetype size = text.size();
+    while (at < size) {
+        while (at < size && isMarkerSpace(text.at(at)))
+            ++at;
+        if (at >= size)
+            break;
+        const QChar c = text.at(at);
+        qsizetype next = at;
+        if (c == u'>') {
+            next = at + 1;
+        } else if ((c == u'-' || c == u'*' || c == u'+' || c == QChar(0x2022)) && at + 1 < size &&
+                   isMarkerSpace(text.at(at + 1))) {
+            next = at + 1;
+        } else {
+            qsizetype digits = at;
+            while (digits < size && digits - at < 9 &&
+                   (text.at(digits).isDigit() && text.at(digits).digitValue() >= 0))
+                ++digits;
+            if (digits > at && digits + 1 < size &&
+                (text.at(digits) == u'.' || text.at(digits) == u')' || text.at(digits) == u'-') &&
+                isMarkerSpace(text.at(digits + 1)))
+                next = digits + 1;
+        }
+        if (next == at)
+            break;
+        ++markers;
+        at = next;
+        textStart = at;
+    }
+    if (markers <= kMaxNestedMarkers)
+        return text;
+    while (textStart < size && isMarkerSpace(text.at(textStart)))
+        ++textStart;
+    return text.mid(textStart);
 }
 
 int listLevel(qsizetype indentation)
@@ -241,7 +298,8 @@ QList<MarkdownBlock> parseMarkdownBlocks(const QString &chunk)
             flush();
             QString text = t;
             text.remove(p.quotePrefix);
-            blocks.append(MarkdownBlock{.kind = MarkdownBlock::Kind::quote, .text = text});
+            blocks.append(
+                MarkdownBlock{.kind = MarkdownBlock::Kind::quote, .text = flattenNesting(text)});
             continue;
         }
         const bool ordered = p.orderedItem.match(line).hasMatch();
@@ -254,10 +312,11 @@ QList<MarkdownBlock> parseMarkdownBlocks(const QString &chunk)
                 const auto m = item.match(lines.at(i));
                 if (!m.hasMatch())
                     break;
-                list.items.append(ordered ? MarkdownListItem{listLevel(m.capturedLength(1)),
-                                                             m.captured(2), m.captured(3)}
-                                          : MarkdownListItem{listLevel(m.capturedLength(1)),
-                                                             QString(), m.captured(2)});
+                list.items.append(
+                    ordered ? MarkdownListItem{listLevel(m.capturedLength(1)), m.captured(2),
+                                               flattenNesting(m.captured(3))}
+                            : MarkdownListItem{listLevel(m.capturedLength(1)), QString(),
+                                               flattenNesting(m.captured(2))});
             }
             --i; // the line that ended the list is read again
             blocks.append(std::move(list));
@@ -302,8 +361,11 @@ void appendChunk(QList<AiMarkdownPiece> &pieces, const QList<MarkdownBlock> &blo
                 : block.kind == MarkdownBlock::Kind::heading ? AiMarkdownPiece::Kind::heading
                                                              : AiMarkdownPiece::Kind::quote;
             piece.headingLevel = block.level;
-            piece.direction = directionOf(block.text);
-            piece.content = ended(parseInlineMarkdown(block.text), lastBlock ? 0 : 2);
+            // A block of megabytes (a fence still open while it streams) draws its beginning;
+            // the answer's copy action still copies all of it.
+            const QString text = shownTextBeginning(block.text, kShownAnswerBlockChars);
+            piece.direction = directionOf(text);
+            piece.content = ended(parseInlineMarkdown(text), lastBlock ? 0 : 2);
             pieces.append(std::move(piece));
             break;
         }
@@ -326,7 +388,9 @@ void appendChunk(QList<AiMarkdownPiece> &pieces, const QList<MarkdownBlock> &blo
                     ordered ? span(MarkdownSpan::Kind::orderedMarker,
                                    item.number + QStringLiteral(". "))
                             : span(MarkdownSpan::Kind::bulletMarker, QStringLiteral("\u2022  "));
-                piece.content = ended(withMarker(parseInlineMarkdown(item.text), marker),
+                piece.content = ended(withMarker(parseInlineMarkdown(shownTextBeginning(
+                                                     item.text, kShownAnswerBlockChars)),
+                                                 marker),
                                       !lastItem ? 1 : (lastBlock ? 0 : 2));
                 pieces.append(std::move(piece));
             }
@@ -346,8 +410,12 @@ QList<AiMarkdownPiece> layoutMarkdownAnswer(const QString &text)
     if (text.trimmed().isEmpty())
         return pieces;
     qsizetype at = 0;
+    // Text between fences past this length is not read for blocks: it is not drawn (each block
+    // draws its beginning), and a fence still open while megabytes of code stream in made every
+    // word read all of them again.
+    constexpr qsizetype kReadChunkChars = 16 * kShownAnswerBlockChars;
     const auto chunk = [&](qsizetype from, qsizetype to) {
-        const QString part = text.mid(from, to - from).trimmed();
+        const QString part = text.mid(from, std::min(to - from, kReadChunkChars)).trimmed();
         if (!part.isEmpty())
             appendChunk(pieces, parseMarkdownBlocks(part));
     };
@@ -361,6 +429,15 @@ QList<AiMarkdownPiece> layoutMarkdownAnswer(const QString &text)
     }
     chunk(at, text.size());
     return pieces;
+}
+
+qsizetype lastClosedFenceEnd(const QString &text, qsizetype from)
+{
+    qsizetype end = from;
+    auto fences = patterns().fence.globalMatch(text, from);
+    while (fences.hasNext())
+        end = fences.next().capturedEnd();
+    return end;
 }
 
 QList<DirectionalSegment> splitByTextDirection(const QString &text)

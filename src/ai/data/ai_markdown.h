@@ -162,6 +162,9 @@ struct AiMarkdownPiece
 // An answer (possibly still arriving) as the pieces to draw: fenced code blocks where a fence
 // is closed, the text around them as blocks. An unclosed fence is text until it closes.
 QList<AiMarkdownPiece> layoutMarkdownAnswer(const QString &text);
+// Where the last closed fence at or after `from` ends; `from` when none closes there. A text
+// that only grows keeps the pieces before that point.
+qsizetype lastClosedFenceEnd(const QString &text, qsizetype from = 0);
 
 // A stretch of plain text that reads in one direction.
 struct DirectionalSegment

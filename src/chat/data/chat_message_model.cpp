@@ -2,6 +2,8 @@
 
 #include "chat_fields.h"
 
+#include "core/locale/long_text.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -121,7 +123,10 @@ QString chatMessagePreviewText(const ChatMessageModel &message, const ChatPrevie
         return picture + texts.photo;
     if (any([](const ChatAttachmentModel &a) { return a.isImage(); }))
         return picture + texts.photo;
-    const QString body = message.body.trimmed();
+    // A preview is a line or two: a megabyte message shaped whole in a one-line row (elided or
+    // not) holds the GUI thread wherever the room's newest message shows.
+    static constexpr qsizetype kPreviewChars = 300;
+    const QString body = shownTextBeginning(message.body.trimmed(), kPreviewChars);
     if (!body.isEmpty())
         return body;
     if (attachments.isEmpty())

@@ -80,7 +80,8 @@ struct ChatPreviewTexts
     QString attachmentFile; // "chat.attachment_file"
 };
 
-// The one-line text of a message in the room list, reply quotes and notifications.
+// The one-line text of a message in the room list, reply quotes and notifications: at most
+// the beginning of a long body.
 QString chatMessagePreviewText(const ChatMessageModel &message, const ChatPreviewTexts &texts);
 
 // The existing and incoming messages as one list by seq; an incoming message replaces an

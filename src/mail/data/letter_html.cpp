@@ -52,35 +52,353 @@ QString tagNameOf(const GumboElement &element)
     return QString::fromUtf8(piece.data, qsizetype(piece.length)).toLower();
 }
 
-HtmlNodePtr convert(const GumboNode &node)
+// Every walk of a parsed body (clean-up, plain text, printing, the editor's import and the rich
+// text view) then stays far within any stack, and the HTML parser, whose scope checks cost as
+// much as the depth for each tag, stays linear. No letter a person writes comes close.
+constexpr qsizetype kMaxLetterDepth = kLetterHtmlMaxDepth;
+// The open elements a stray end tag is matched against inside content past the cap.
+constexpr qsizetype kDeepEndTagReach = 64;
+
+bool isAsciiLetter(QChar c)
 {
-    auto converted = std::make_shared<HtmlNode>();
-    switch (node.type) {
-    case GUMBO_NODE_ELEMENT:
-    case GUMBO_NODE_TEMPLATE: {
-        const GumboElement &element = node.v.element;
-        converted->kind = HtmlNode::Kind::element;
-        converted->name = tagNameOf(element);
-        for (unsigned i = 0; i < element.attributes.length; ++i) {
-            const auto *attribute = static_cast<const GumboAttribute *>(element.attributes.data[i]);
-            converted->attributes.append(
-                {QString::fromUtf8(attribute->name), QString::fromUtf8(attribute->value)});
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool isTagSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r') || c == QLatin1Char('\f');
+}
+
+const QSet<QString> &rawContentTags()
+{
+    static const QSet<QString> tags{QStringLiteral("script"),   QStringLiteral("style"),
+                                    QStringLiteral("xmp"),      QStringLiteral("iframe"),
+                                    QStringLiteral("noembed"),  QStringLiteral("noframes"),
+                                    QStringLiteral("textarea"), QStringLiteral("title")};
+    return tags;
+}
+
+// The parser keeps up to three copies of each formatting element with the same attributes and
+// opens them all again after a block; written without attributes (but a link's) they cannot
+// pile up into an ever deeper tree.
+const QSet<QString> &formattingTags()
+{
+    static const QSet<QString> tags{
+        QStringLiteral("b"),      QStringLiteral("big"),   QStringLiteral("code"),
+        QStringLiteral("em"),     QStringLiteral("font"),  QStringLiteral("i"),
+        QStringLiteral("s"),      QStringLiteral("small"), QStringLiteral("strike"),
+        QStringLiteral("strong"), QStringLiteral("tt"),    QStringLiteral("u"),
+        QStringLiteral("nobr")};
+    return tags;
+}
+
+// Start tags that close an open paragraph.
+const QSet<QString> &closesParagraphTags()
+{
+    static const QSet<QString> tags{
+        QStringLiteral("address"),    QStringLiteral("article"),    QStringLiteral("aside"),
+        QStringLiteral("blockquote"), QStringLiteral("center"),     QStringLiteral("details"),
+        QStringLiteral("dir"),        QStringLiteral("div"),        QStringLiteral("dl"),
+        QStringLiteral("fieldset"),   QStringLiteral("figcaption"), QStringLiteral("figure"),
+        QStringLiteral("footer"),     QStringLiteral("header"),     QStringLiteral("hgroup"),
+        QStringLiteral("main"),       QStringLiteral("menu"),       QStringLiteral("nav"),
+        QStringLiteral("ol"),         QStringLiteral("p"),          QStringLiteral("section"),
+        QStringLiteral("summary"),    QStringLiteral("ul"),         QStringLiteral("h1"),
+        QStringLiteral("h2"),         QStringLiteral("h3"),         QStringLiteral("h4"),
+        QStringLiteral("h5"),         QStringLiteral("h6"),         QStringLiteral("pre"),
+        QStringLiteral("listing"),    QStringLiteral("form"),       QStringLiteral("table"),
+        QStringLiteral("li"),         QStringLiteral("dd"),         QStringLiteral("dt"),
+        QStringLiteral("hr")};
+    return tags;
+}
+
+// Elements an end tag does not reach past.
+const QSet<QString> &scopeTags()
+{
+    static const QSet<QString> tags{
+        QStringLiteral("table"),   QStringLiteral("td"),       QStringLiteral("th"),
+        QStringLiteral("caption"), QStringLiteral("marquee"),  QStringLiteral("object"),
+        QStringLiteral("applet"),  QStringLiteral("template"), QStringLiteral("html")};
+    return tags;
+}
+
+// Where a tag starting at `from` ('<') ends, one past its '>', honouring quoted attribute
+// values; -1 when the text ends inside it.
+qsizetype tagEnd(const QString &html, qsizetype from)
+{
+    const qsizetype size = html.size();
+    qsizetype i = from + 1;
+    while (i < size && !isTagSpace(html[i]) && html[i] != QLatin1Char('/') &&
+           html[i] != QLatin1Char('>'))
+        ++i;
+    while (i < size) {
+        const QChar c = html[i];
+        if (c == QLatin1Char('>'))
+            return i + 1;
+        if (isTagSpace(c) || c == QLatin1Char('/')) {
+            ++i;
+            continue;
         }
-        for (unsigned i = 0; i < element.children.length; ++i)
-            converted->children.push_back(
-                convert(*static_cast<const GumboNode *>(element.children.data[i])));
-        break;
+        // An attribute name (its first character may be '='), then perhaps its value.
+        ++i;
+        while (i < size && !isTagSpace(html[i]) && html[i] != QLatin1Char('/') &&
+               html[i] != QLatin1Char('>') && html[i] != QLatin1Char('='))
+            ++i;
+        qsizetype j = i;
+        while (j < size && isTagSpace(html[j]))
+            ++j;
+        if (j >= size || html[j] != QLatin1Char('='))
+            continue;
+        ++j;
+        while (j < size && isTagSpace(html[j]))
+            ++j;
+        if (j < size && (html[j] == QLatin1Char('"') || html[j] == QLatin1Char('\''))) {
+            const qsizetype close = html.indexOf(html[j], j + 1);
+            if (close < 0)
+                return -1;
+            i = close + 1;
+        } else {
+            while (j < size && !isTagSpace(html[j]) && html[j] != QLatin1Char('>'))
+                ++j;
+            i = j;
+        }
     }
-    case GUMBO_NODE_COMMENT:
-        converted->kind = HtmlNode::Kind::comment;
-        converted->text = QString::fromUtf8(node.v.text.text);
-        break;
-    default:
-        converted->kind = HtmlNode::Kind::text;
-        converted->text = QString::fromUtf8(node.v.text.text);
-        break;
+    return -1;
+}
+
+// The markup with everything nested deeper than kMaxLetterDepth reduced to its text: the tags
+// past the cap are left out, their text stays where it was. The open elements are followed as
+// the HTML parser would for the common cases (void elements, paragraphs and list items closed
+// by their siblings, end tags within their scope); where it differs it counts more depth, never
+// less, so the parser's tree is never deeper than the cap allows.
+QString limitNesting(const QString &html)
+{
+    const qsizetype size = html.size();
+    QString out;
+    out.reserve(size);
+    std::vector<QString> open;
+    std::vector<QString> dropped;
+    const auto popTo = [](std::vector<QString> &stack, const QString &name, qsizetype reach,
+                          bool scoped) {
+        const qsizetype last = qsizetype(stack.size()) - 1;
+        for (qsizetype k = last; k >= 0 && last - k < reach; --k) {
+            if (stack[size_t(k)] == name) {
+                stack.resize(size_t(k));
+                return true;
+            }
+            if (scoped && scopeTags().contains(stack[size_t(k)]))
+                return false;
+        }
+        return false;
+    };
+    const auto closeSibling = [&open](const QString &name, const QSet<QString> &boundaries) {
+        for (qsizetype k = qsizetype(open.size()) - 1; k >= 0; --k) {
+            const QString &element = open[size_t(k)];
+            if (element == name) {
+                open.resize(size_t(k));
+                return;
+            }
+            if (boundaries.contains(element) || scopeTags().contains(element))
+                return;
+        }
+    };
+    static const QSet<QString> listBoundaries{QStringLiteral("ul"), QStringLiteral("ol")};
+    static const QSet<QString> termBoundaries{QStringLiteral("dl")};
+    static const QSet<QString> rowBoundaries{QStringLiteral("tbody"), QStringLiteral("thead"),
+                                             QStringLiteral("tfoot")};
+    static const QSet<QString> cellBoundaries{QStringLiteral("tr")};
+
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype lt = html.indexOf(QLatin1Char('<'), i);
+        if (lt < 0) {
+            out += QStringView(html).mid(i);
+            break;
+        }
+        out += QStringView(html).mid(i, lt - i);
+        const QChar next = lt + 1 < size ? html[lt + 1] : QChar();
+        if (next == QLatin1Char('!') || next == QLatin1Char('?')) {
+            qsizetype end = -1;
+            if (QStringView(html).mid(lt, 4) == QLatin1String("<!--")) {
+                end = html.indexOf(QLatin1String("-->"), lt + 4);
+                end = end < 0 ? -1 : end + 3;
+            } else {
+                end = html.indexOf(QLatin1Char('>'), lt + 2);
+                end = end < 0 ? -1 : end + 1;
+            }
+            if (end < 0) {
+                out += QStringView(html).mid(lt);
+                break;
+            }
+            out += QStringView(html).mid(lt, end - lt);
+            i = end;
+            continue;
+        }
+        const bool endTag = next == QLatin1Char('/');
+        const qsizetype nameStart = endTag ? lt + 2 : lt + 1;
+        if (nameStart >= size || !isAsciiLetter(html[nameStart])) {
+            out += QLatin1Char('<');
+            i = lt + 1;
+            continue;
+        }
+        qsizetype nameEnd = nameStart;
+        while (nameEnd < size && !isTagSpace(html[nameEnd]) && html[nameEnd] != QLatin1Char('/') &&
+               html[nameEnd] != QLatin1Char('>'))
+            ++nameEnd;
+        const QString name = html.mid(nameStart, nameEnd - nameStart).toLower();
+        const qsizetype end = tagEnd(html, endTag ? lt + 1 : lt);
+        if (end < 0) {
+            // The parser drops a tag the text ends in.
+            break;
+        }
+        const QStringView tag = QStringView(html).mid(lt, end - lt);
+        i = end;
+
+        if (endTag) {
+            if (voidTags().contains(name)) {
+                out += tag;
+            } else if (!dropped.empty()) {
+                // Inside the flattened part: it closes one of the left-out elements, or is stray.
+                popTo(dropped, name, kDeepEndTagReach, false);
+            } else {
+                popTo(open, name, qsizetype(open.size()), !scopeTags().contains(name));
+                out += tag;
+            }
+            continue;
+        }
+
+        if (rawContentTags().contains(name) || name == QLatin1String("plaintext")) {
+            // Their content is text to the parser; they add one level at most.
+            qsizetype close = size;
+            if (name != QLatin1String("plaintext")) {
+                const qsizetype found =
+                    html.indexOf(QLatin1String("</") + name, i, Qt::CaseInsensitive);
+                close = found < 0 ? size : found;
+            }
+            if (qsizetype(open.size()) < kMaxLetterDepth) {
+                out += tag;
+                out += QStringView(html).mid(i, close - i);
+            } else if (name != QLatin1String("script") && name != QLatin1String("style")) {
+                out += QStringView(html).mid(i, close - i).toString().toHtmlEscaped();
+            }
+            i = close;
+            if (name != QLatin1String("plaintext") && close < size) {
+                const qsizetype closeEnd = tagEnd(html, close + 1);
+                if (closeEnd < 0)
+                    break;
+                if (qsizetype(open.size()) < kMaxLetterDepth)
+                    out += QStringView(html).mid(close, closeEnd - close);
+                i = closeEnd;
+            }
+            continue;
+        }
+        if (voidTags().contains(name)) {
+            // They add no depth, so line breaks stay even in flattened content.
+            out += tag;
+            continue;
+        }
+        if (dropped.empty()) {
+            if (closesParagraphTags().contains(name))
+                closeSibling(QStringLiteral("p"), {});
+            if (name == QLatin1String("li"))
+                closeSibling(name, listBoundaries);
+            else if (name == QLatin1String("dd") || name == QLatin1String("dt")) {
+                closeSibling(QStringLiteral("dd"), termBoundaries);
+                closeSibling(QStringLiteral("dt"), termBoundaries);
+            } else if (name == QLatin1String("tr"))
+                closeSibling(name, rowBoundaries);
+            else if (name == QLatin1String("td") || name == QLatin1String("th")) {
+                closeSibling(QStringLiteral("td"), cellBoundaries);
+                closeSibling(QStringLiteral("th"), cellBoundaries);
+            } else if (name == QLatin1String("option"))
+                closeSibling(name, {});
+        }
+        if (!dropped.empty() || qsizetype(open.size()) >= kMaxLetterDepth) {
+            dropped.push_back(name);
+            continue;
+        }
+        open.push_back(name);
+        if (formattingTags().contains(name))
+            out += QLatin1Char('<') + name + QLatin1Char('>');
+        else
+            out += tag;
     }
-    return converted;
+    return out;
+}
+
+// The text of every text node below, walked with a stack of its own.
+QString gumboText(const GumboNode &root)
+{
+    QString text;
+    std::vector<const GumboNode *> pending{&root};
+    while (!pending.empty()) {
+        const GumboNode *node = pending.back();
+        pending.pop_back();
+        if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
+            const GumboVector &children = node->v.element.children;
+            for (unsigned i = children.length; i > 0; --i)
+                pending.push_back(static_cast<const GumboNode *>(children.data[i - 1]));
+        } else if (node->type != GUMBO_NODE_COMMENT) {
+            text += QString::fromUtf8(node->v.text.text);
+        }
+    }
+    return text;
+}
+
+// The parser's tree as HtmlNodes, built without recursion; an element the cap does not leave
+// room for becomes the text it holds.
+void convertChildren(const GumboNode &root, HtmlNode &target)
+{
+    struct Pending
+    {
+        const GumboNode *node;
+        HtmlNode *parent;
+        qsizetype depth;
+    };
+    std::vector<Pending> pending;
+    const GumboVector &rootChildren = root.v.element.children;
+    for (unsigned i = rootChildren.length; i > 0; --i)
+        pending.push_back({static_cast<const GumboNode *>(rootChildren.data[i - 1]), &target, 1});
+    while (!pending.empty()) {
+        const Pending item = pending.back();
+        pending.pop_back();
+        const GumboNode &node = *item.node;
+        auto converted = std::make_shared<HtmlNode>();
+        switch (node.type) {
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: {
+            if (item.depth > kMaxLetterDepth) {
+                converted->kind = HtmlNode::Kind::text;
+                converted->text = gumboText(node);
+                break;
+            }
+            const GumboElement &element = node.v.element;
+            converted->kind = HtmlNode::Kind::element;
+            converted->name = tagNameOf(element);
+            for (unsigned i = 0; i < element.attributes.length; ++i) {
+                const auto *attribute =
+                    static_cast<const GumboAttribute *>(element.attributes.data[i]);
+                converted->attributes.append(
+                    {QString::fromUtf8(attribute->name), QString::fromUtf8(attribute->value)});
+            }
+            for (unsigned i = element.children.length; i > 0; --i)
+                pending.push_back({static_cast<const GumboNode *>(element.children.data[i - 1]),
+                                   converted.get(), item.depth + 1});
+            break;
+        }
+        case GUMBO_NODE_COMMENT:
+            converted->kind = HtmlNode::Kind::comment;
+            converted->text = QString::fromUtf8(node.v.text.text);
+            break;
+        default:
+            converted->kind = HtmlNode::Kind::text;
+            converted->text = QString::fromUtf8(node.v.text.text);
+            break;
+        }
+        item.parent->children.push_back(std::move(converted));
+    }
 }
 
 QString escapeText(const QString &text, bool attribute)
@@ -222,21 +540,19 @@ HtmlNodePtr parseLetterHtml(const QString &html)
 {
     auto fragment = std::make_shared<HtmlNode>();
     fragment->kind = HtmlNode::Kind::fragment;
-    const QByteArray utf8 = html.toUtf8();
+    const QByteArray utf8 = limitNesting(html).toUtf8();
     GumboOptions options = kGumboDefaultOptions;
     options.fragment_context = GUMBO_TAG_BODY;
     options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+    // Parse errors are never read; recording them copies the open elements each time.
+    options.max_errors = 0;
     GumboOutput *output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
     if (!output)
         return fragment;
     // A fragment's nodes are the children of the root element the parser puts around them.
     const GumboNode *root = output->root;
-    if (root && root->type == GUMBO_NODE_ELEMENT) {
-        const GumboVector &children = root->v.element.children;
-        for (unsigned i = 0; i < children.length; ++i)
-            fragment->children.push_back(
-                convert(*static_cast<const GumboNode *>(children.data[i])));
-    }
+    if (root && root->type == GUMBO_NODE_ELEMENT)
+        convertChildren(*root, *fragment);
     gumbo_destroy_output(&options, output);
     return fragment;
 }

@@ -41,7 +41,11 @@ using HtmlNodePtr = std::shared_ptr<HtmlNode>;
 // before one is shown, printed or sent it is reduced to a small safe subset. These functions
 // have no state and never fail: malformed markup is repaired by the HTML parser first.
 
-// Parses the text as an HTML fragment in body context.
+// How deep a parsed body nests at most: whatever lies deeper becomes the text it holds, so
+// that no walk of a body, however it was written, runs out of stack or time.
+inline constexpr int kLetterHtmlMaxDepth = 64;
+
+// Parses the text as an HTML fragment in body context, nested at most kLetterHtmlMaxDepth deep.
 HtmlNodePtr parseLetterHtml(const QString &html);
 // The markup of the node's children (its inner HTML).
 QString serializeHtmlNode(const HtmlNode &node);

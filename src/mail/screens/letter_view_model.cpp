@@ -5,6 +5,7 @@
 #include "letter_actions.h"
 #include "mailbox_screen_model.h"
 
+#include "core/locale/long_text.h"
 #include "mail/data/letter_html.h"
 #include "mail/data/letters_socket_service.h"
 #include "mail/data/mail_labels.h"
@@ -164,7 +165,25 @@ QString LetterViewModel::shownSenderName() const
 
 QString LetterViewModel::bodyHtml() const
 {
-    return record() ? sanitizeLetterHtml(record()->body) : QString();
+    if (!record())
+        return {};
+    if (!bodyCut())
+        return sanitizeLetterHtml(record()->body);
+    return shownTextBeginning(letterHtmlToText(record()->body))
+        .toHtmlEscaped()
+        .replace(u'\n', QStringLiteral("<br>"));
+}
+
+bool LetterViewModel::bodyCut() const
+{
+    // Rich text of this size lays out at once, in the view and again for its height.
+    static constexpr qsizetype kShownLetterHtmlChars = 16 * kShownTextChars;
+    return record() && isTextCut(record()->body, kShownLetterHtmlChars);
+}
+
+QString LetterViewModel::wholeBodyText() const
+{
+    return record() ? letterHtmlToText(record()->body) : QString();
 }
 
 QString LetterViewModel::senderName() const

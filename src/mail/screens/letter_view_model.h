@@ -35,8 +35,10 @@ class LetterViewModel : public QObject
     Q_PROPERTY(bool hasLetter READ hasLetter NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(QString subject READ shownSubject NOTIFY stateChanged)
-    // The cleaned body.
+    // The cleaned body; for a body too long to lay out in place (bodyCut), the beginning of its
+    // text, and wholeBodyText() gives all of it.
     Q_PROPERTY(QString bodyHtml READ bodyHtml NOTIFY stateChanged)
+    Q_PROPERTY(bool bodyCut READ bodyCut NOTIFY stateChanged)
     Q_PROPERTY(QString senderName READ shownSenderName NOTIFY stateChanged)
     Q_PROPERTY(QString senderAvatar READ senderAvatar NOTIFY stateChanged)
     Q_PROPERTY(QString dateText READ dateText NOTIFY stateChanged)
@@ -75,6 +77,8 @@ public:
     QString shownSubject() const;
     QString shownSenderName() const;
     QString bodyHtml() const;
+    bool bodyCut() const;
+    Q_INVOKABLE QString wholeBodyText() const;
     QString senderName() const;
     QString senderAvatar() const;
     QString dateText() const;

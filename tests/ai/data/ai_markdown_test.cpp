@@ -2,6 +2,7 @@
 // selections, direction runs of plain text and the copy conversion.
 
 #include "ai/data/ai_markdown.h"
+#include "core/locale/long_text.h"
 #include "core/locale/persian_digits.h"
 
 #include <gtest/gtest.h>
@@ -297,6 +298,65 @@ TEST(AiMarkdown, BlockStarts)
         EXPECT_TRUE(isMarkdownBlockStart(q(line))) << line;
     for (const char *line : {"", "#a", "+ a", "1.a", "text"})
         EXPECT_FALSE(isMarkdownBlockStart(q(line))) << line;
+}
+
+// Ten thousand nested list or quote markers once rendered as an empty answer: nesting beyond a
+// sane depth is flattened into the text, a sane one stays as written.
+TEST(AiMarkdown, DeepNestingIsFlattenedIntoItsText)
+{
+    const int depth = 10000;
+    const struct
+    {
+        const char *name;
+        QString answer;
+        QStringList blocks;
+    } cases[] = {
+        {"bullets",
+         QStringLiteral("- ").repeated(depth) + QStringLiteral("text"),
+         {QStringLiteral("ul0::text")}},
+        {"numbers",
+         QStringLiteral("1. ").repeated(depth) + QStringLiteral("text"),
+         {QStringLiteral("ol0:1:text")}},
+        {"spaced quotes",
+         QStringLiteral("> ").repeated(depth) + QStringLiteral("text"),
+         {QStringLiteral("quote:text")}},
+        {"quotes",
+         QStringLiteral(">").repeated(depth) + QStringLiteral("text"),
+         {QStringLiteral("quote:text")}},
+        {"a sane depth",
+         QStringLiteral("- - - item\n> > quoted"),
+         {QStringLiteral("ul0::- - item"), QStringLiteral("quote:> quoted")}},
+        {"a number that is text",
+         QStringLiteral("- 2024. was a year"),
+         {QStringLiteral("ul0::2024. was a year")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe(parseMarkdownBlocks(c.answer)), c.blocks);
+        const QList<AiMarkdownPiece> pieces = layoutMarkdownAnswer(c.answer);
+        ASSERT_FALSE(pieces.isEmpty());
+        EXPECT_FALSE(pieces.last().content.plainText().trimmed().isEmpty());
+    }
+}
+
+// A block of a megabyte (here a fence still open while it streams) draws its beginning; the copy
+// conversion keeps all of it.
+TEST(AiMarkdown, HugeBlocksDrawTheirBeginning)
+{
+    const QString code = QStringLiteral("let value = compute(input);\n").repeated(40000);
+    for (const QString &answer :
+         {QStringLiteral("word ").repeated(200000), QStringLiteral("```js\n") + code}) {
+        const QList<AiMarkdownPiece> pieces = layoutMarkdownAnswer(answer);
+        ASSERT_EQ(pieces.size(), 1);
+        const QString drawn = pieces.first().content.plainText();
+        EXPECT_LE(drawn.size(), 4 * kShownTextChars + 1);
+        EXPECT_TRUE(drawn.startsWith(answer.left(20).trimmed()));
+        EXPECT_GE(markdownToPlainText(answer).size(), answer.size() / 2);
+    }
+
+    // Text far past what is drawn is not read for blocks: a heading there draws nothing.
+    const QString far = QStringLiteral("word ").repeated(200000) + QStringLiteral("\n# Late");
+    EXPECT_EQ(layoutMarkdownAnswer(far).size(), 1);
 }
 
 } // namespace

@@ -213,6 +213,27 @@ TEST_F(ChatCacheTest, ALongRoomReadsBackWholeAndDamageAnywhereInItGivesNone)
 
 // A long room is read by its own reader; each message must read as it does in a short file,
 // which the general JSON reader reads. Each row is one message amid a long room.
+// A room of fifty messages with one of a megabyte among them reads back whole after a restart.
+TEST_F(ChatCacheTest, ARoomWithAMegabyteMessageReadsBackWhole)
+{
+    QList<ChatMessageModel> messages;
+    for (int i = 1; i <= 50; ++i) {
+        ChatMessageModel m = message(QStringLiteral("m%1").arg(i), i);
+        m.body = QStringLiteral("message %1").arg(i);
+        messages.append(m);
+    }
+    messages[25].body =
+        QStringLiteral("A very long line of text, {\"with\": [\"json\"]}, from a member.\n")
+            .repeated(16000);
+    chat->saveMessages(QStringLiteral("r"), messages);
+    restart();
+    const std::optional<QList<ChatMessageModel>> read = chat->loadMessages(QStringLiteral("r"));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 50);
+    EXPECT_EQ(read->at(25).body, messages.at(25).body);
+    EXPECT_EQ(read->at(49).body, QStringLiteral("message 50"));
+}
+
 TEST_F(ChatCacheTest, AMessageInALongRoomReadsAsInAShortFile)
 {
     const QByteArray at = R"("created_at":"2024-03-02T08:00:00.000Z")";

@@ -300,6 +300,13 @@ TEST(ChatRecords, PreviewTextFollowsTheFirstRuleThatApplies)
     for (const auto &[text, preview] : rows)
         EXPECT_EQ(chatMessagePreviewText(ChatMessageModel::fromJson(json(text)), texts), preview)
             << text;
+
+    // A megabyte body previews as its first line's worth.
+    ChatMessageModel huge;
+    huge.body = QStringLiteral("word ").repeated(200000);
+    const QString preview = chatMessagePreviewText(huge, texts);
+    EXPECT_LE(preview.size(), 301);
+    EXPECT_TRUE(preview.startsWith(QStringLiteral("word word")));
 }
 
 TEST(ChatRecords, MergeReplacesByIdAndSortsBySeq)

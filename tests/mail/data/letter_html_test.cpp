@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace vesk;
 
 namespace {
@@ -78,6 +81,104 @@ TEST(LetterHtml, AllowedLinks)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.link);
         EXPECT_EQ(isAllowedLinkUrl(QString::fromLatin1(c.link)), c.allowed);
+    }
+}
+
+// How deep the parsed fragment nests, walked with a stack of its own.
+int depthOf(const HtmlNode &root)
+{
+    int deepest = 0;
+    std::vector<std::pair<const HtmlNode *, int>> pending{{&root, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const HtmlNodePtr &child : node->children)
+            pending.push_back({child.get(), depth + 1});
+    }
+    return deepest;
+}
+
+// A hostile sender nests tags tens of thousands deep; the parser then took minutes and the
+// walks ran out of stack. The deep part is flattened into its text, in every kind of nesting
+// the parser builds differently, including formatting elements it opens again after each
+// paragraph.
+TEST(LetterHtml, DeepMarkupKeepsItsTextWithinTheDepthCap)
+{
+    const int depth = 50000;
+    const struct
+    {
+        const char *name;
+        QString html;
+    } cases[] = {
+        {"divs", QStringLiteral("<div>").repeated(depth) + QStringLiteral("deep text")},
+        {"closed quotes",
+         QStringLiteral("<blockquote>").repeated(depth) + QStringLiteral("deep text") +
+             QStringLiteral("</blockquote>").repeated(depth) + QStringLiteral("after")},
+        {"lists", QStringLiteral("<ul><li>").repeated(depth) + QStringLiteral("deep text")},
+        {"bold", QStringLiteral("<b>").repeated(depth) + QStringLiteral("deep text")},
+        {"tables",
+         QStringLiteral("<table><tr><td>").repeated(depth / 10) + QStringLiteral("deep text")},
+        {"links", QStringLiteral("<a href=\"https://x.org\"><span>").repeated(depth) +
+                      QStringLiteral("deep text")},
+        {"reopened formatting",
+         [&] {
+             QString html;
+             for (int i = 0; i < depth / 10; ++i)
+                 html += QStringLiteral("<p><b class=\"c%1\">x</p>").arg(i);
+             return html + QStringLiteral("deep text");
+         }()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString clean = sanitizeLetterHtml(c.html);
+        EXPECT_LE(depthOf(*parseLetterHtml(clean)), kLetterHtmlMaxDepth + 1);
+        EXPECT_LE(depthOf(*parseLetterHtml(c.html)), kLetterHtmlMaxDepth + 1);
+        const QString text = letterHtmlToText(c.html);
+        EXPECT_TRUE(text.contains(QStringLiteral("deep text")));
+        if (QString(c.name) == QLatin1String("closed quotes")) {
+            EXPECT_TRUE(text.endsWith(QStringLiteral("after")));
+        }
+    }
+}
+
+// The cap counts what the parser would open, so ordinary letters keep their structure: up to
+// the cap nothing is flattened, and siblings that close each other never add depth.
+TEST(LetterHtml, OrdinaryMarkupKeepsItsStructure)
+{
+    const QString nested = QStringLiteral("<div>").repeated(kLetterHtmlMaxDepth) +
+                           QStringLiteral("x") +
+                           QStringLiteral("</div>").repeated(kLetterHtmlMaxDepth);
+    EXPECT_EQ(sanitizeLetterHtml(nested), nested);
+    EXPECT_EQ(sanitizeLetterHtml(QStringLiteral("<div>") + nested + QStringLiteral("</div>")),
+              QStringLiteral("<div>").repeated(kLetterHtmlMaxDepth) + QStringLiteral("x") +
+                  QStringLiteral("</div>").repeated(kLetterHtmlMaxDepth));
+
+    const struct
+    {
+        const char *name;
+        QString html;
+        QString clean;
+    } cases[] = {
+        {"open paragraphs", QStringLiteral("<p>line").repeated(300),
+         QStringLiteral("<p>line</p>").repeated(300)},
+        {"open items", QStringLiteral("<ul>") + QStringLiteral("<li>item").repeated(300),
+         QStringLiteral("<ul>") + QStringLiteral("<li>item</li>").repeated(300) +
+             QStringLiteral("</ul>")},
+        {"open rows", QStringLiteral("<table>") + QStringLiteral("<tr><td>a<td>b").repeated(100),
+         QStringLiteral("ab").repeated(100)},
+        {"breaks and comments",
+         QStringLiteral("<div>a<br>b<!-- <div><div> -->c</div>").repeated(200),
+         QStringLiteral("<div>a<br>b<!-- <div><div> -->c</div>").repeated(200)},
+        {"a quoted '>' in an attribute",
+         QStringLiteral("<span title=\"<div>>\">t</span>").repeated(200),
+         QStringLiteral("<span>t</span>").repeated(200)},
+        {"script content", QStringLiteral("<p><script><div><div></script>t</p>").repeated(100),
+         QStringLiteral("<p>t</p>").repeated(100)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sanitizeLetterHtml(c.html), c.clean);
     }
 }
 

@@ -228,5 +228,21 @@ TEST(LetterPrinter, EmptyParagraphsAndMarkupInTextPrintNothingExtra)
     EXPECT_TRUE(html.contains(QStringLiteral("Budget &lt;review&gt;")));
 }
 
+// A body nested 50,000 deep, as the letter and as earlier correspondence, prints its text.
+TEST(LetterPrinter, DeeplyNestedBodiesPrintTheirText)
+{
+    LetterPrintInput input = englishLetter();
+    input.letter.body = QStringLiteral("<div><b>").repeated(25000) + QStringLiteral("deep body");
+    LetterRecord earlier = input.letter;
+    earlier.id = QStringLiteral("78");
+    earlier.body = QStringLiteral("<blockquote>").repeated(50000) + QStringLiteral("deep reply");
+    input.correspondence = {earlier};
+    const PdfText pdf = readPdf(LetterPrinter::buildPdf(input));
+    ASSERT_GE(pdf.pages, 1);
+    const QString all = pdf.pageTexts.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("deep body")));
+    EXPECT_TRUE(all.contains(QStringLiteral("deep reply")));
+}
+
 } // namespace
 } // namespace vesk

@@ -74,6 +74,19 @@ TEST(LetterRowData, CountersComeFromTheSummaryUntilTheLetterIsStored)
     }
 }
 
+// A stored letter is read for the row as soon as the mailbox opens, before the network answers:
+// one nested 50,000 deep once crashed every start.
+TEST(LetterRowData, ADeeplyNestedStoredLetterPreviewsItsText)
+{
+    LetterSummary summary;
+    summary.id = QStringLiteral("1");
+    LetterDetail detail;
+    detail.letter = letterRecord(QStringLiteral("1"),
+                                 QStringLiteral("<div>").repeated(50000) + QStringLiteral("deep"));
+    EXPECT_EQ(letterRowData(summary, detail, std::nullopt, false).previewText,
+              QStringLiteral("deep"));
+}
+
 TEST(LetterRowData, TheOwnLetterWithoutSenderShowsTheUser)
 {
     LetterSummary summary;

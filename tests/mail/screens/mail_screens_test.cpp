@@ -4,6 +4,7 @@
 
 #include "../mail_notifiers_fixture.h"
 
+#include "core/locale/long_text.h"
 #include "mail/data/letters_socket_service.h"
 #include "mail/screens/mail_screens.h"
 #include "ui_kit/theme/app_colors.h"
@@ -24,11 +25,16 @@ protected:
     void SetUp() override
     {
         MailNotifiersTest::SetUp();
+        screens = makeScreens();
+    }
+
+    std::unique_ptr<MailScreens> makeScreens()
+    {
         MailScreenServices made;
         made.notifiers = notifiers.get();
         made.planStatus = &planStatus;
         made.cache = &cache;
-        const QString address = server->baseAddress();
+        const QString address = server ? server->baseAddress() : QString();
         made.sockets.backendAddress = [address] { return address; };
         made.sockets.accessToken = [this] { return storage.getAccessToken(); };
         made.sockets.clock = clock;
@@ -51,7 +57,7 @@ protected:
             printed.append({name, pdf});
             return true;
         };
-        screens = std::make_unique<MailScreens>(made);
+        return std::make_unique<MailScreens>(made);
     }
 
     void TearDown() override
@@ -457,6 +463,58 @@ TEST_F(MailScreensTest, AReplyToAParentOutsideTheThreadIsRefusedQuietly)
         runTask(letter.sendReply(letterReplyRequest(QStringLiteral("hi"), paraf, {huge}))));
     EXPECT_EQ(letter.state().error, QStringLiteral("mail.file_too_large"));
     EXPECT_TRUE(server->requests().isEmpty());
+}
+
+// A letter nested 50,000 deep opens with its text, and the next start, with the server gone,
+// reads it back from the store for its row and its view: such a letter once crashed every start
+// as soon as the mailbox opened.
+TEST_F(MailScreensTest, ADeeplyNestedLetterOpensAndIsReadBackAtTheNextStart)
+{
+    const QString read = QString::fromLatin1(dev::LetterStore::kReadLetterId);
+    QJsonObject *stored = store().letter(read, own());
+    ASSERT_TRUE(stored);
+    stored->insert(QStringLiteral("body"), QStringLiteral("<div><blockquote>").repeated(25000) +
+                                               QStringLiteral("deep text"));
+    MailboxScreenModel *screen = loadedScreen();
+    screen->setFolder(int(LetterFolderModel::inbox));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->isRefreshing(); }));
+    LetterViewModel *view = screens->newLetterView(own(), read, &owner);
+    ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
+    EXPECT_TRUE(view->bodyHtml().contains(QStringLiteral("deep text")));
+
+    takeServerDown();
+    screens = makeScreens();
+    MailboxScreenModel *again = screens->newMailbox(own(), &owner);
+    again->setFolder(int(LetterFolderModel::inbox));
+    ASSERT_TRUE(waitUntil([&] { return again->rows()->rowCount() > 0; }));
+    bool previewed = false;
+    for (int row = 0; row < again->rows()->rowCount(); ++row)
+        previewed =
+            previewed || again->rows()
+                             ->data(again->rows()->index(row), LetterRowsModel::PreviewTextRole)
+                             .toString()
+                             .contains(QStringLiteral("deep text"));
+    EXPECT_TRUE(previewed);
+    LetterViewModel *reopened = screens->newLetterView(own(), read, &owner);
+    ASSERT_TRUE(waitUntil([&] { return reopened->hasLetter(); }));
+    EXPECT_TRUE(reopened->bodyHtml().contains(QStringLiteral("deep text")));
+}
+
+// A body of a megabyte shows the beginning of its text in place and gives all of it on request.
+TEST_F(MailScreensTest, AHugeLetterShowsItsBeginning)
+{
+    const QString read = QString::fromLatin1(dev::LetterStore::kReadLetterId);
+    QJsonObject *stored = store().letter(read, own());
+    ASSERT_TRUE(stored);
+    const QString paragraph = QStringLiteral("<p>A long paragraph &amp; more of it.</p>");
+    stored->insert(QStringLiteral("body"), paragraph.repeated(30000));
+    LetterViewModel *view = screens->newLetterView(own(), read, &owner);
+    ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
+    EXPECT_TRUE(view->bodyCut());
+    EXPECT_LE(view->bodyHtml().size(), 2 * kShownTextChars);
+    EXPECT_TRUE(view->bodyHtml().startsWith(QStringLiteral("A long paragraph &amp; more")));
+    const QString whole = view->wholeBodyText();
+    EXPECT_EQ(whole.count(QStringLiteral("A long paragraph & more of it.")), 30000);
 }
 
 TEST_F(MailScreensTest, TheViewPrintsTheLetterWithItsCorrespondence)

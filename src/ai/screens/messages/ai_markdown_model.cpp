@@ -2,6 +2,8 @@
 
 #include "core/locale/text_direction.h"
 
+#include <utility>
+
 namespace vesk {
 
 AiMarkdownModel::AiMarkdownModel(QObject *parent) : QAbstractListModel(parent)
@@ -57,7 +59,7 @@ void AiMarkdownModel::apply()
     sinceApply_.start();
     if (applied_ == text_ && !rows_.isEmpty())
         return;
-    applied_ = text_;
+    const QString previous = std::exchange(applied_, text_);
     const QString trimmed = text_.trimmed();
     const bool rightToLeft = detectTextDirection(trimmed) == Qt::RightToLeft;
     const bool blank = trimmed.isEmpty();
@@ -68,9 +70,27 @@ void AiMarkdownModel::apply()
         hasFence_ = hasFence;
         emit shapeChanged();
     }
-    QList<Row> next = rowsOf(text_);
+    // Rows before the last closed fence of a text that grew from the previous one stay as they
+    // are; a long streamed answer is then not read again from its start for every word.
+    qsizetype from = 0;
+    qsizetype keptRows = 0;
+    if (stableEnd_ > 0 && stableRows_ <= rows_.size() && text_.size() >= stableEnd_ &&
+        QStringView(text_).left(stableEnd_) == QStringView(previous).left(stableEnd_)) {
+        from = stableEnd_;
+        keptRows = stableRows_;
+    }
+    QList<Row> next = rows_.mid(0, keptRows);
+    next.append(rowsOf(from == 0 ? text_ : text_.mid(from)));
+    stableEnd_ = lastClosedFenceEnd(text_, from);
+    stableRows_ = keptRows;
+    for (qsizetype i = next.size(); i > keptRows; --i) {
+        if (next.at(i - 1).isCode) {
+            stableRows_ = i;
+            break;
+        }
+    }
     const qsizetype kept = std::min(rows_.size(), next.size());
-    for (qsizetype i = 0; i < kept; ++i) {
+    for (qsizetype i = keptRows; i < kept; ++i) {
         if (rows_.at(i) == next.at(i))
             continue;
         rows_[i] = std::move(next[i]);

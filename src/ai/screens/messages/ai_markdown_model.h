@@ -83,6 +83,10 @@ private:
 
     QString text_;
     QString applied_;
+    // The applied text up to the end of its last closed fence, and the rows it made: a
+    // streamed answer only grows, so these are kept and only the text after them is read again.
+    qsizetype stableEnd_ = 0;
+    qsizetype stableRows_ = 0;
     QList<Row> rows_;
     bool rightToLeft_ = false;
     bool blank_ = true;

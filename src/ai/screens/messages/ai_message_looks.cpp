@@ -161,7 +161,8 @@ QVariantMap AiMessageLooks::codeBlock(const QString &language, const QString &co
             {QStringLiteral("lines"), lines},
             {QStringLiteral("text"), lines.join(u'\n')},
             {QStringLiteral("starts"), starts},
-            {QStringLiteral("gutterWidth"), layout.gutterWidth}};
+            {QStringLiteral("gutterWidth"), layout.gutterWidth},
+            {QStringLiteral("cut"), layout.cut}};
 }
 
 QString AiMessageLooks::modelLogo(const QString &modelId) const

@@ -1,5 +1,7 @@
 #include "ai_message_rules.h"
 
+#include "core/locale/long_text.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -122,8 +124,27 @@ CodeBlockLayout codeBlockLayout(const QString &language, const QString &code)
     qsizetype end = code.size();
     while (end > 0 && code.at(end - 1).isSpace())
         --end;
-    layout.lines = code.left(end).split(u'\n');
-    layout.gutterWidth = codeGutterWidth(int(layout.lines.size()));
+    const QStringView trimmed = QStringView(code).left(end);
+    layout.totalLines = int(trimmed.count(u'\n') + 1);
+    qsizetype at = 0;
+    qsizetype chars = 0;
+    while (at <= trimmed.size() && layout.lines.size() < kShownCodeLines) {
+        qsizetype lineEnd = trimmed.indexOf(u'\n', at);
+        if (lineEnd < 0)
+            lineEnd = trimmed.size();
+        const qsizetype room = kShownCodeChars - chars;
+        if (lineEnd - at > room) {
+            layout.lines.append(shownTextBeginning(trimmed.mid(at, lineEnd - at).toString(),
+                                                   std::max<qsizetype>(room, 1)));
+            layout.cut = true;
+            break;
+        }
+        layout.lines.append(trimmed.mid(at, lineEnd - at).toString());
+        chars += lineEnd - at;
+        at = lineEnd + 1;
+    }
+    layout.cut = layout.cut || layout.lines.size() < layout.totalLines;
+    layout.gutterWidth = codeGutterWidth(layout.totalLines);
     return layout;
 }
 

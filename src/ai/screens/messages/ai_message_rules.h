@@ -61,11 +61,21 @@ double computeImageAspect(const QByteArray &bytes);
 
 // One fenced code block as drawn: the label ("code" without a language), the lines (trailing
 // whitespace of the code dropped) and the width of the line-number gutter.
+// A code block draws at most this many lines and characters; a longer one shows its beginning,
+// is read whole in the long-text view and copied whole. Laying out megabytes of code, with a
+// number for every line, held the GUI thread for hundreds of milliseconds at a time.
+inline constexpr int kShownCodeLines = 200;
+inline constexpr qsizetype kShownCodeChars = 16000;
+
 struct CodeBlockLayout
 {
     QString label{};
+    // The lines drawn: all of them, or the first ones within the limits.
     QStringList lines{};
     int gutterWidth = 36;
+    // How many lines the code has, and whether some are not drawn.
+    int totalLines = 0;
+    bool cut = false;
 };
 CodeBlockLayout codeBlockLayout(const QString &language, const QString &code);
 int codeGutterWidth(int lineCount);

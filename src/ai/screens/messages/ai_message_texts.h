@@ -20,6 +20,10 @@ class AiMessageTexts : public QObject
     // The content is not empty; told apart from the content so that a view that only asks
     // whether there is a text does not follow every token.
     Q_PROPERTY(bool hasContent READ hasContent NOTIFY hasContentChanged FINAL)
+    // The beginning of the content that a view lays out to measure its width: an answer of
+    // megabytes laid out whole, unwrapped, held the GUI thread for seconds, and its beginning
+    // stops changing once it is this long.
+    Q_PROPERTY(QString measuredContent READ measuredContent NOTIFY measuredContentChanged FINAL)
 
 public:
     using QObject::QObject;
@@ -29,11 +33,13 @@ public:
     const QString &thought() const { return thought_; }
     void setThought(const QString &thought);
     bool hasContent() const { return !content_.isEmpty(); }
+    QString measuredContent() const;
 
 Q_SIGNALS:
     void contentChanged();
     void thoughtChanged();
     void hasContentChanged();
+    void measuredContentChanged();
 
 private:
     QString content_;

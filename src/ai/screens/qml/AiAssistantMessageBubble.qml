@@ -149,7 +149,7 @@ Item {
     AppText {
         id: contentMeasure
         visible: false
-        text: root.measuredFull ? "" : root.texts.content
+        text: root.measuredFull ? "" : root.texts.measuredContent
         fontSize: 14
         lineHeightPx: 23.1
         wrapMode: Text.NoWrap

@@ -54,7 +54,7 @@ Item {
         objectName: "codeBlock"
         y: 8
         width: root.width
-        height: header.height + body.height
+        height: header.height + body.height + (wholeCode.visible ? wholeCode.height : 0)
         radius: 12
         clip: true
         color: AppColors.text8
@@ -190,5 +190,40 @@ Item {
                 }
             }
         }
+
+        // A block too long to draw shows its first lines; the rest is read in the long-text
+        // view, and the copy button copies all of it.
+        AppText {
+            id: wholeCode
+            objectName: "showWholeCode"
+            visible: root.layout.cut
+            y: header.height + body.height
+            x: root.gutterWidth + 10
+            height: 32
+            text: qsTrId("common.show_whole_text")
+            fontSize: 13
+            weight: 600
+            color: AppColors.primary
+            font.underline: wholeCodeArea.containsMouse
+            MouseArea {
+                id: wholeCodeArea
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: {
+                    AiMessageClickGuard.markInteraction();
+                    wholeCodeDialog.text = root.code;
+                    wholeCodeDialog.open();
+                }
+            }
+        }
+    }
+
+    AppLongTextDialog {
+        id: wholeCodeDialog
+        objectName: "wholeCodeDialog"
+        title: root.layout.label
+        rightToLeft: false
+        onClosed: text = ""
     }
 }

@@ -22,7 +22,9 @@ Item {
     property int bottomGap: 10
     // The bubble area of the row: the bubble's largest width.
     property real maxWidth: 300
+    // The beginning of a long body; bodyCut tells that there is more to read.
     property string body: ""
+    property bool bodyCut: false
     property string timeText: ""
     property string senderId: ""
     property string senderName: ""
@@ -48,6 +50,7 @@ Item {
 
     signal quoteActivated(string messageId)
     signal taskActivated(string taskId)
+    signal wholeTextRequested
 
     readonly property color accent: accentColor !== undefined ? accentColor : AppColors.info
     // Own bubbles in the light theme are filled with the accent: their texts turn white.
@@ -542,6 +545,23 @@ Item {
                     wrapMode: Text.Wrap
                     maximumLineCount: 100000
                     elide: Text.ElideNone
+                }
+
+                AppText {
+                    objectName: "showWholeText"
+                    visible: root.bodyCut
+                    text: qsTrId("common.show_whole_text")
+                    fontSize: 13
+                    weight: 600
+                    color: root.whiteText ? "white" : root.accent
+                    font.underline: wholeTextArea.containsMouse
+                    MouseArea {
+                        id: wholeTextArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: root.wholeTextRequested()
+                    }
                 }
 
                 Item {

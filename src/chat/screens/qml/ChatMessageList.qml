@@ -49,6 +49,12 @@ Item {
     // At the pointer's global position; the press and the tap of one click both ask.
     signal messageMenuRequested(string messageId, point position)
 
+    // The whole of a message too long to be drawn in its bubble, in the long-text dialog.
+    function showWholeText(key) {
+        wholeTextDialog.text = root.listModel.wholeBody(key);
+        wholeTextDialog.open();
+    }
+
     function scrollToMessage(messageId) {
         root.listModel.scrollToMessage(messageId);
     }
@@ -415,6 +421,7 @@ Item {
                     required property int kind
                     required property string timeText
                     required property string body
+                    required property bool bodyCut
                     required property string senderId
                     required property string senderName
                     required property int status
@@ -462,6 +469,7 @@ Item {
                         topGap: rowItem.topGap
                         bottomGap: rowItem.bottomGap
                         body: rowItem.body
+                        bodyCut: rowItem.bodyCut
                         timeText: LocaleDigits.localDigits(rowItem.timeText, I18n.language)
                         senderId: rowItem.senderId
                         senderName: rowItem.senderName
@@ -484,6 +492,7 @@ Item {
                         jumpGeneration: root.listModel.jumpGeneration
                         onQuoteActivated: messageId => root.scrollToMessage(messageId)
                         onTaskActivated: taskId => root.taskActivated(taskId)
+                        onWholeTextRequested: root.showWholeText(rowItem.key)
 
                         TapHandler {
                             enabled: root.messageMenus && rowItem.kind === ChatBubbleKind.Regular
@@ -605,5 +614,12 @@ Item {
         width: parent.width - 48
         enabled: false
         label: root.isLoadingOlder ? qsTrId("loading.older_messages") : qsTrId("loading.refreshing")
+    }
+
+    AppLongTextDialog {
+        id: wholeTextDialog
+        objectName: "wholeTextDialog"
+        title: qsTrId("common.whole_text_title")
+        onClosed: text = ""
     }
 }

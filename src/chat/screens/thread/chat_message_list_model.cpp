@@ -1,6 +1,8 @@
 #include "chat_message_list_model.h"
 
 #include "core/locale/bidi_text.h"
+#include "core/locale/long_text.h"
+
 #include <QCoro/QCoroTimer>
 #include <QJsonObject>
 #include <QPointer>
@@ -11,6 +13,9 @@ namespace vesk {
 namespace {
 
 using namespace ChatMessageListRules;
+
+// How much of a quoted message a reply shows.
+constexpr qsizetype kShownQuoteChars = 300;
 
 ChatPreviewTexts previewTexts()
 {
@@ -101,6 +106,7 @@ QHash<int, QByteArray> ChatMessageListModel::roleNames() const
         {KindRole, "kind"},
         {TimeTextRole, "timeText"},
         {BodyRole, "body"},
+        {BodyCutRole, "bodyCut"},
         {SenderIdRole, "senderId"},
         {SenderNameRole, "senderName"},
         {StatusRole, "status"},
@@ -191,7 +197,9 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
     case TimeTextRole:
         return row.timeText;
     case BodyRole:
-        return isolatedText(m.body);
+        return isolatedText(shownTextBeginning(m.body));
+    case BodyCutRole:
+        return isTextCut(m.body);
     case SenderIdRole:
         return m.sender ? m.sender->id : QString();
     case SenderNameRole:
@@ -281,7 +289,10 @@ QList<ChatMessageRow> ChatMessageListModel::buildRows() const
                 text = chatMessagePreviewText(*quoted, texts);
             row.hasQuote = !text.isEmpty() || quoted;
             if (row.hasQuote) {
-                row.quoteText = text.isEmpty() ? qtTrId("chat.message") : text;
+                // A quote shows a line or two; a whole long message there would be laid out
+                // in every reply to it.
+                row.quoteText = text.isEmpty() ? qtTrId("chat.message")
+                                               : shownTextBeginning(text, kShownQuoteChars);
                 if (quoted && quoted->sender)
                     row.quoteName = quoted->sender->displayName(QString());
                 if (row.quoteName.isEmpty())
@@ -418,6 +429,14 @@ void ChatMessageListModel::setMessagesJson(const QVariantList &messages)
 int ChatMessageListModel::rowOfMessage(const QString &id) const
 {
     return rowOfKey_.value(id, -1);
+}
+
+QString ChatMessageListModel::wholeBody(const QString &key) const
+{
+    const int row = rowOfKey_.value(key, -1);
+    if (row < 0 || row >= rows_.size() || rows_.at(row).source >= messages_.size())
+        return {};
+    return messages_.at(rows_.at(row).source).body;
 }
 
 void ChatMessageListModel::setThreadKey(const QString &key)

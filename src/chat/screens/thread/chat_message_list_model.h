@@ -93,7 +93,10 @@ public:
         CardAvatarSeedRole,
         KindRole,
         TimeTextRole,
+        // The beginning of a long body (shownTextBeginning()); BodyCutRole tells that there is
+        // more, which wholeBody() gives.
         BodyRole,
+        BodyCutRole,
         SenderIdRole,
         SenderNameRole,
         StatusRole,
@@ -127,6 +130,8 @@ public:
     const QList<ChatMessageRow> &rows() const { return rows_; }
     const ChatMessageRow &row(int index) const { return rows_.at(index); }
     Q_INVOKABLE int rowOfMessage(const QString &id) const;
+    // The whole body of the drawn message with the key; empty for none.
+    Q_INVOKABLE QString wholeBody(const QString &key) const;
 
     QString threadKey() const { return threadKey_; }
     void setThreadKey(const QString &key);

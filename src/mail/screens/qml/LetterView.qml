@@ -221,6 +221,22 @@ AppDialog {
                                         cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor
                                     }
                                 }
+                                AppText {
+                                    objectName: "showWholeLetter"
+                                    visible: root.letter ? root.letter.bodyCut : false
+                                    text: qsTrId("common.show_whole_text")
+                                    fontSize: 13
+                                    weight: 600
+                                    color: AppColors.primary
+                                    MouseArea {
+                                        anchors.fill: parent
+                                        cursorShape: Qt.PointingHandCursor
+                                        onClicked: {
+                                            wholeLetterDialog.text = root.letter.wholeBodyText();
+                                            wholeLetterDialog.open();
+                                        }
+                                    }
+                                }
                                 Repeater {
                                     model: root.letter ? root.letter.attachments : []
                                     delegate: Rectangle {
@@ -403,5 +419,12 @@ AppDialog {
     MailOverlays {
         id: overlays
         labelPresets: root.screens ? root.screens.labelPresets() : []
+    }
+
+    AppLongTextDialog {
+        id: wholeLetterDialog
+        objectName: "wholeLetterDialog"
+        title: root.letter ? root.letter.subject : ""
+        onClosed: text = ""
     }
 }

@@ -67,6 +67,31 @@ TEST(AiMarkdownModel, RowsFollowAStreamingAnswer)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// A streamed answer is read again only after its last closed fence; whatever the cuts between
+// deltas, and when the text is replaced rather than grown, the rows are those of the whole text.
+TEST(AiMarkdownModel, GrowingAnswersKeepTheRowsBeforeTheirLastFence)
+{
+    const QString answer = QStringLiteral(
+        "# Plan\nFirst\n```py\nprint(1)\n```\nBetween **bold**\n\n- a\n- b\n```\nx = 2\n```\n"
+        "```sh\nls\n```\nمتن پایانی\n```js\nopen");
+    for (const int step : {1, 3, 7, 40}) {
+        SCOPED_TRACE(step);
+        AiMarkdownModel model;
+        model.setThrottleMs(0);
+        for (qsizetype end = step; end < answer.size() + step; end += step) {
+            const QString text = answer.left(end);
+            model.setText(text);
+            ASSERT_EQ(model.rows(), AiMarkdownModel::rowsOf(text)) << end;
+        }
+        // Replaced, not grown: read from the start.
+        const QString other = QStringLiteral("```py\nprint(2)\n```\nother");
+        model.setText(other);
+        EXPECT_EQ(model.rows(), AiMarkdownModel::rowsOf(other));
+        model.setText(answer);
+        EXPECT_EQ(model.rows(), AiMarkdownModel::rowsOf(answer));
+    }
+}
+
 TEST(AiMarkdownModel, ChangesFasterThanAFrameAreTakenTogether)
 {
     AiMarkdownModel model;

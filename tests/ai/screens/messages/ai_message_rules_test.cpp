@@ -190,13 +190,16 @@ TEST(AiMessageRules, CodeBlockLayout)
         const char *label;
         qsizetype lines;
         int gutter;
+        // The lines the code has when not all are drawn.
+        int total = 0;
     } cases[] = {
         {"", QStringLiteral("x"), "code", 1, 36},
         {"  ", QStringLiteral("x"), "code", 1, 36},
         {"Python", QStringLiteral("x"), "python", 1, 36},
         {"js", QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9"), "js", 9, 36},
         {"js", QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10"), "js", 10, 38},
-        {"js", QString(999, u'\n') + u'x', "js", 1000, 54},
+        // Past the line limit: the first lines, numbered for the whole.
+        {"js", QString(999, u'\n') + u'x', "js", kShownCodeLines, 54, 1000},
         // Trailing blank lines go; a leading blank line stays as line 1.
         {"js", QStringLiteral("\nx\n\n  \n"), "js", 2, 36},
     };
@@ -206,12 +209,32 @@ TEST(AiMessageRules, CodeBlockLayout)
         EXPECT_EQ(layout.label, QString::fromLatin1(c.label));
         EXPECT_EQ(layout.lines.size(), c.lines);
         EXPECT_EQ(layout.gutterWidth, c.gutter);
+        EXPECT_EQ(layout.totalLines, c.total ? c.total : c.lines);
+        EXPECT_EQ(layout.cut, c.total != 0);
     }
     EXPECT_EQ(codeBlockLayout({}, QStringLiteral("\nx")).lines.first(), QString());
     EXPECT_EQ(codeGutterWidth(100), 46);
     EXPECT_EQ(codeGutterWidth(1000000), 64);
     EXPECT_EQ(codeLineDisplay(QStringLiteral("\tif (a)\t{")), QStringLiteral("  if (a)  {"));
     EXPECT_EQ(codeLineDisplay({}), QStringLiteral(" "));
+}
+
+// Megabytes of code draw within the character limit, whether in one line or in many.
+TEST(AiMessageRules, HugeCodeDrawsItsBeginningOnly)
+{
+    const QString oneLine = QStringLiteral("x = 1; ").repeated(700000);
+    const QString manyLines = QStringLiteral("let value = compute(input, 42);\n").repeated(150000);
+    for (const QString &code : {oneLine, manyLines}) {
+        const CodeBlockLayout layout = codeBlockLayout(QStringLiteral("js"), code);
+        EXPECT_TRUE(layout.cut);
+        qsizetype drawn = 0;
+        for (const QString &line : layout.lines)
+            drawn += line.size();
+        EXPECT_LE(drawn, kShownCodeChars + 1);
+        EXPECT_LE(layout.lines.size(), kShownCodeLines);
+        EXPECT_TRUE(code.startsWith(layout.lines.first().left(20)));
+        EXPECT_EQ(layout.totalLines, code.trimmed().count(u'\n') + 1);
+    }
 }
 
 TEST(AiMessageRules, ModelMarksAndLabels)

@@ -109,6 +109,44 @@ Item {
             compare(Qt.colorEqual(failed.color, "white"), true);
         }
 
+        // A message of a megabyte among others: its bubble draws the beginning with a link to
+        // the whole text, which opens in pieces and closes again; the other bubbles are as
+        // they were.
+        function test_longMessageShowsItsBeginning() {
+            let huge = "";
+            while (huge.length < 1024 * 1024)
+                huge += "A very long line of text from another member.\n";
+            const messages = [];
+            for (let i = 0; i < 50; ++i)
+                messages.push(text("n" + i, i % 2 ? "u1" : "u2", "message " + i, i));
+            messages.push(text("long", "u2", huge, 55));
+            const list = makeList(messages);
+            compare(list.listModel.count, 51);
+            list.view.positionViewAtEnd();
+            waitForRendering(list);
+            const longRow = row(list, "long");
+            verify(longRow);
+            const body = findChild(longRow, "bodyText");
+            verify(body.text.length <= 4001);
+            verify(huge.startsWith(body.text.slice(0, -1)));
+            const link = findChild(longRow, "showWholeText");
+            verify(link.visible);
+            compare(findChild(row(list, "n49"), "showWholeText").visible, false);
+            compare(findChild(row(list, "n49"), "bodyText").text, "message 49");
+            mouseClick(link);
+            const dialog = Array.from(list.data).find(item => item.objectName === "wholeTextDialog");
+            tryVerify(() => dialog.opened);
+            const pieces = findChild(dialog.contentItem, "longTextPieces");
+            verify(pieces.count > 500);
+            // Only the pieces on screen are made.
+            verify(pieces.contentItem.children.length < 40);
+            compare(dialog.text, huge);
+            mouseClick(findChild(dialog.contentItem, "longTextClose"));
+            tryVerify(() => !dialog.visible);
+            compare(dialog.text, "");
+            compare(list.listModel.count, 51);
+        }
+
         function test_bubbleWidthAndSide() {
             const list = makeList([text("a", "me", "ok", 0), text("b", "u2", "x ".repeat(1500), 1)]);
             const model = list.listModel;

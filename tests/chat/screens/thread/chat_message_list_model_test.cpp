@@ -4,6 +4,7 @@
 #include "chat/screens/thread/chat_message_list_model.h"
 #include "chat_thread_fixture.h"
 #include "core/locale/bidi_text.h"
+#include "core/locale/long_text.h"
 #include "support/run_task.h"
 
 #include <QAbstractItemModelTester>
@@ -213,6 +214,40 @@ TEST_F(ChatMessageListModelTest, ReplyQuotes)
     EXPECT_EQ(std::get<1>(quote("r5")), isolatedText(QString::fromUtf8("\U0001F5BC chat.photo")));
     EXPECT_EQ(std::get<1>(quote("r6")), isolatedText("chat.deleted_message"));
     EXPECT_EQ(quote("r7"), std::tuple(true, isolatedText("y"), QString(), QString()));
+}
+
+// A megabyte message among others: the bubble gets its beginning and is told there is more, the
+// whole text stays one call away, a reply quoting it shows a line's worth, and the others are
+// untouched.
+TEST_F(ChatMessageListModelTest, ALongBodyIsDrawnFromItsBeginningAndKeptWhole)
+{
+    QList<ChatMessageModel> messages = page(QStringLiteral("m"), 50);
+    ChatMessageModel huge = threadMessage("huge", "u2", noon.addSecs(3600));
+    huge.body = QStringLiteral("line of a long message\n").repeated(50000);
+    ChatMessageModel reply = threadMessage("reply", "u1", noon.addSecs(3660));
+    reply.replyToId = QStringLiteral("huge");
+    reply.replyPreview = huge.body;
+    messages << huge << reply;
+    model.setMessages(messages);
+    ASSERT_EQ(model.rowCount(), 52);
+
+    using R = ChatMessageListModel;
+    const int row = model.rowOfMessage(QStringLiteral("huge"));
+    // Shown isolated, as every body is.
+    const QString shown = role(row, R::BodyRole).toString();
+    EXPECT_EQ(shown, isolatedText(shownTextBeginning(huge.body)));
+    EXPECT_LE(shownTextBeginning(huge.body).size(), kShownTextChars + 1);
+    EXPECT_TRUE(huge.body.startsWith(shownTextBeginning(huge.body).chopped(1)));
+    EXPECT_TRUE(role(row, R::BodyCutRole).toBool());
+    EXPECT_EQ(model.wholeBody(QStringLiteral("huge")), huge.body);
+    // 300 characters and the ellipsis, in their isolates.
+    EXPECT_LE(role(model.rowOfMessage(QStringLiteral("reply")), R::QuoteTextRole).toString().size(),
+              303);
+
+    const int normal = model.rowOfMessage(QStringLiteral("m3"));
+    EXPECT_EQ(role(normal, R::BodyRole).toString(), isolatedText(messages.at(3).body));
+    EXPECT_FALSE(role(normal, R::BodyCutRole).toBool());
+    EXPECT_TRUE(model.wholeBody(QStringLiteral("nobody")).isEmpty());
 }
 
 TEST_F(ChatMessageListModelTest, FloatingAvatarAnchorsHideTheRowAvatarTheyStandFor)
