@@ -54,7 +54,8 @@ Item {
         objectName: "codeBlock"
         y: 8
         width: root.width
-        height: header.height + body.height + (wholeCode.visible ? wholeCode.height : 0)
+        // By the layout, not by visibility: a block out of sight is hidden and keeps its height.
+        height: header.height + body.height + (root.layout.cut ? wholeCode.height : 0)
         radius: 12
         clip: true
         color: AppColors.text8
