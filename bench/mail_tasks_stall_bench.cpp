@@ -12,6 +12,7 @@
 #include "devserver/workspace_store.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -75,12 +76,53 @@ QString ownWorkspace()
     return QString::fromLatin1(vesk::dev::WorkspaceStore::kOwnWorkspaceId);
 }
 
+// The stand-in on a thread of its own: on the client's thread its work for each request (a
+// folder of 2,000 letters filtered and turned into summaries) would count as the client's stalls.
 class StallBench : public ClientTest
-{};
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ClientTest::SetUpTestSuite();
+        thread = new QThread;
+        thread->start();
+        context = new QObject;
+        context->moveToThread(thread);
+        quint16 port = 0;
+        QMetaObject::invokeMethod(
+            context,
+            [&port] {
+                standIn = new vesk::dev::DevServer;
+                port = standIn->listenLocal(0);
+            },
+            Qt::BlockingQueuedConnection);
+        ASSERT_NE(port, 0);
+        // The client's HTTP client keeps the address it reads at the first start.
+        qputenv("VESK_BACKEND_URL", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
+    }
+    static void TearDownTestSuite()
+    {
+        QMetaObject::invokeMethod(
+            context,
+            [] {
+                delete standIn;
+                delete context;
+            },
+            Qt::BlockingQueuedConnection);
+        thread->quit();
+        thread->wait();
+        delete thread;
+        ClientTest::TearDownTestSuite();
+    }
+
+    static inline QThread *thread = nullptr;
+    static inline QObject *context = nullptr;
+    static inline vesk::dev::DevServer *standIn = nullptr;
+};
 
 TEST_F(StallBench, MailboxPagedThrough)
 {
-    server->letterStore().addInboxLetters(ownWorkspace(), kLetters, 3);
+    standIn->letterStore().addInboxLetters(ownWorkspace(), kLetters, 3);
     RunningClient client(entry);
     client.signInAsDemo();
 
@@ -131,7 +173,7 @@ TEST_F(StallBench, MailboxPagedThrough)
 
 TEST_F(StallBench, TaskFeedLoadedAndRefreshed)
 {
-    vesk::dev::TaskStore &tasks = server->taskStore();
+    vesk::dev::TaskStore &tasks = standIn->taskStore();
     const QJsonObject model = [&] {
         for (const QJsonObject &task : std::as_const(tasks.tasks))
             if (task.value(QStringLiteral("id")).toString() ==
