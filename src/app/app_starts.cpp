@@ -915,6 +915,9 @@ public:
     {
         SessionServices &services = sessionServices();
         services.api.cancelSessionRequests();
+        // Reminders armed for the user who leaves never show to the next one.
+        if (services.taskReminderTimers)
+            services.taskReminderTimers->cancelAll();
         if (notificationsSocket)
             notificationsSocket->connectUser(std::nullopt);
         followedUser.reset();

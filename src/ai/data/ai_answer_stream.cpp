@@ -298,9 +298,16 @@ QCoro::Task<> AiAnswerStream::pump()
                 co_return;
             continue;
         }
-        const QString token = tokens_.dequeue();
-        text_ += token;
-        if (token.trimmed().isEmpty())
+        // A step shows one token, or a share of a long backlog; a step of blanks alone shows
+        // nothing new and does not wait.
+        bool shows = false;
+        for (qsizetype step = answerTokensPerStep(tokens_.size()); step > 0 && !tokens_.isEmpty();
+             --step) {
+            const QString token = tokens_.dequeue();
+            text_ += token;
+            shows = shows || !token.trimmed().isEmpty();
+        }
+        if (!shows)
             continue;
         const int wait = answerTokenPauseMs(tokens_.size());
         AiMessage partial = base();

@@ -159,4 +159,11 @@ int answerTokenPauseMs(qsizetype waiting)
     return 30;
 }
 
+qsizetype answerTokensPerStep(qsizetype waiting)
+{
+    if (waiting <= 40)
+        return 1;
+    return 1 + waiting / 20;
+}
+
 } // namespace vesk

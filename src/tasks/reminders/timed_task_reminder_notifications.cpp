@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace vesk {
 
@@ -29,6 +30,15 @@ QCoro::Task<> TimedTaskReminderNotifications::cancel(int id)
     if (!key.isEmpty() && hooks_.close)
         hooks_.close(key);
     co_return;
+}
+
+void TimedTaskReminderNotifications::cancelAll()
+{
+    pending_.clear();
+    const QHash<int, QString> shown = std::exchange(shown_, {});
+    if (hooks_.close)
+        for (const QString &key : shown)
+            hooks_.close(key);
 }
 
 QCoro::Task<> TimedTaskReminderNotifications::schedule(int id, QDateTime at, QString title,

@@ -46,6 +46,9 @@ public:
     QCoro::Task<> schedule(int id, QDateTime at, QString title, QString body,
                            QString payload) override;
 
+    // Every reminder ends, shown or waiting: the user they were armed for signed out.
+    void cancelAll();
+
     bool isPending(int id) const { return pending_.contains(id); }
     // The key of the notification last shown for the identifier, while it may be on screen.
     QString shownKey(int id) const { return shown_.value(id); }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vesk::test {
 namespace {
 
@@ -127,6 +129,25 @@ TEST(AiSseReader, TokensAndPacing)
     } pauses[] = {{0, 30}, {6, 30}, {7, 16}, {15, 16}, {16, 8}, {40, 8}, {41, 2}, {5000, 2}};
     for (const auto &row : pauses)
         EXPECT_EQ(answerTokenPauseMs(row.waiting), row.pause) << row.waiting;
+
+    // A short backlog is shown a token at a time; any backlog, however large, is replayed in a
+    // bounded time (a megabyte answer arriving at once was a word every 2 ms, about an hour).
+    const struct
+    {
+        qsizetype waiting;
+        qsizetype shown;
+    } steps[] = {{0, 1}, {40, 1}, {41, 3}, {400, 21}, {1'000'000, 50'001}};
+    for (const auto &row : steps)
+        EXPECT_EQ(answerTokensPerStep(row.waiting), row.shown) << row.waiting;
+    for (const qsizetype backlog : {qsizetype(100), qsizetype(5'000), qsizetype(1'000'000)}) {
+        qsizetype waiting = backlog;
+        qint64 pausedMs = 0;
+        while (waiting > 0) {
+            waiting -= std::min(waiting, answerTokensPerStep(waiting));
+            pausedMs += answerTokenPauseMs(waiting);
+        }
+        EXPECT_LT(pausedMs, 2'000) << backlog;
+    }
 }
 
 // The stand-in's answers as they arrive (chunked, cut inside characters and between CR and

@@ -288,6 +288,23 @@ TEST_F(TimedRemindersTest, CancelClosesTheShownNotification)
     EXPECT_EQ(closed.size(), 1);
 }
 
+// A sign-out ends every reminder of the user who leaves: those waiting never show to the next
+// user, and the one on screen goes.
+TEST_F(TimedRemindersTest, CancellingAllEndsWaitingAndShownReminders)
+{
+    runTask(timers.schedule(1, clock.addSecs(5), "Reminder", "Shown", "{}"));
+    runTask(timers.schedule(2, clock.addSecs(60), "Reminder", "Waiting", "{}"));
+    clock = clock.addSecs(5);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !shown.isEmpty(); }, 2000));
+
+    timers.cancelAll();
+    EXPECT_EQ(timers.pendingCount(), 0);
+    EXPECT_EQ(closed, QStringList{shown.first().key});
+    clock = clock.addSecs(60);
+    QTest::qWait(80);
+    EXPECT_EQ(shown.size(), 1);
+}
+
 TEST_F(TimedRemindersTest, ReminderAFewMillisecondsAheadFiresOnTheRealClock)
 {
     TimedTaskReminderNotifications real{
