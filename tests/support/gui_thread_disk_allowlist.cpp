@@ -19,10 +19,21 @@ struct AllowedAccess
     const char *reason;
 };
 
-constexpr std::array<AllowedAccess, 1> allowed{{
+constexpr std::array<AllowedAccess, 5> allowed{{
     {R"(wrote a file: .*/vesk/settings\.json$)",
      "the settings file is still updated on the GUI thread when a setting changes (a small file "
      "under its cross-process lock); not yet moved behind the event loop like the local state"},
+    {R"(wrote a file: .*/\.vesk/instance_token$)",
+     "the single-instance secret, written once at start before the window shows; not a cache "
+     "file, not yet moved"},
+    {R"(wrote a file: .*/autostart/vesk\.desktop$|wrote a file: .*\.(bat|cmd)$)",
+     "the launch-at-login entry, written when the user flips the setting; not a cache file, not "
+     "yet moved"},
+    {R"(wrote a file: .*/\.vesk/quick_prompt/)",
+     "the quick prompt's hand-over files (pasted pictures) for the main window; not a cache "
+     "file, not yet moved"},
+    {R"(wrote a file: .*/ambient_gradient_animation\.mp4$)",
+     "the ambient video's copy into the user's cache, made once; not yet moved"},
 }};
 
 } // namespace

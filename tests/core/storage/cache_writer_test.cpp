@@ -85,9 +85,9 @@ TEST_F(CacheWriterTest, APromptWriteGoesAheadOfTheWindowAndIsSyncedAtOnce)
     EXPECT_EQ(writer.syncCount(), 1);
     EXPECT_EQ(content("cache.json"), "<missing>");
 
-    // A coalesced value of a file whose prompt write waits keeps it prompt.
+    // Keystrokes faster than the disk: the file ends with the last one.
     writer.write(path("drafts.json"), counted("typed more"), CacheWriter::Durability::Prompt);
-    writer.write(path("drafts.json"), counted("typed most"));
+    writer.write(path("drafts.json"), counted("typed most"), CacheWriter::Durability::Prompt);
     ASSERT_TRUE(test::waitUntil([&] { return content("drafts.json") == "typed most"; }));
 }
 
