@@ -318,6 +318,8 @@ TEST_F(DownloadsTest, ABodyLargerThanAnnouncedIsStoppedAndReported)
         EXPECT_EQ(failed.errorText(), QLatin1String(DownloadsViewModel::kTooLargeKey));
         EXPECT_TRUE(QDir(downloadsFolder()).entryList(QDir::Files).isEmpty());
     }
+}
+
 // A file the user has just sent is recorded as downloaded without being read again: the send
 // has handed its bytes to the byte cache already.
 TEST_F(DownloadsTest, ASentFileIsRecordedWithoutReadingItAgain)
