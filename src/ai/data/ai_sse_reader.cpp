@@ -161,7 +161,8 @@ int answerTokenPauseMs(qsizetype waiting)
 
 qsizetype answerTokensPerStep(qsizetype waiting)
 {
-    if (waiting <= 40)
+    // Up to 400 waiting (under a second at 2 ms a token) every token keeps its own step.
+    if (waiting <= 400)
         return 1;
     return 1 + waiting / 20;
 }

@@ -61,8 +61,9 @@ QStringList splitAnswerTokens(const QString &delta);
 // fast and the last words arrive at a reading pace, however the network delivered them.
 int answerTokenPauseMs(qsizetype waiting);
 // How many of the waiting tokens one step of the replay shows: one at a time while the backlog
-// is short; a twentieth of a long one, so that any backlog (a megabyte answer that arrived at
-// once) is shown within a second or so instead of a word every 2 ms for an hour.
+// would take under a second; a twentieth of a longer one, so that any backlog (a megabyte
+// answer that arrived at once) is shown within a second or two instead of a word every 2 ms for
+// an hour.
 qsizetype answerTokensPerStep(qsizetype waiting);
 
 } // namespace vesk

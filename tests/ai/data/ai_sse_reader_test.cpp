@@ -136,7 +136,7 @@ TEST(AiSseReader, TokensAndPacing)
     {
         qsizetype waiting;
         qsizetype shown;
-    } steps[] = {{0, 1}, {40, 1}, {41, 3}, {400, 21}, {1'000'000, 50'001}};
+    } steps[] = {{0, 1}, {41, 1}, {400, 1}, {401, 21}, {1'000'000, 50'001}};
     for (const auto &row : steps)
         EXPECT_EQ(answerTokensPerStep(row.waiting), row.shown) << row.waiting;
     for (const qsizetype backlog : {qsizetype(100), qsizetype(5'000), qsizetype(1'000'000)}) {
