@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cache_writer.h"
+
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QHash>
@@ -12,7 +14,6 @@
 #include <QThread>
 
 #include <QCoro/QCoroTask>
-#include "cache_writer.h"
 
 #include <functional>
 #include <memory>

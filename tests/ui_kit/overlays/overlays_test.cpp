@@ -99,8 +99,8 @@ TEST_F(OverlayRegistryTest, UnregisteringEndsTheWatchOfThePopUp)
 TEST(Pickers, WithoutAnEngineTheCallerHearsACancel)
 {
     QJSEngine js;
-    const QJSValue record = js.evaluate(
-        QStringLiteral("(function (value) { heard.push(value === null); })"));
+    const QJSValue record =
+        js.evaluate(QStringLiteral("(function (value) { heard.push(value === null); })"));
     js.globalObject().setProperty(QStringLiteral("heard"), js.newArray());
     AppPickers pickers;
     pickers.showAppTimePicker(nullptr, 9, 30, record);
