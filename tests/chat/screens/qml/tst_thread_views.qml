@@ -126,13 +126,18 @@ Item {
             waitForRendering(list);
             const longRow = row(list, "long");
             verify(longRow);
+            // The beginning is another member's text, so it is shown isolated: U+2068, at
+            // most 4000 characters ended by "…", U+2069.
             const body = findChild(longRow, "bodyText");
-            verify(body.text.length <= 4001);
-            verify(huge.startsWith(body.text.slice(0, -1)));
+            verify(body.text.startsWith("\u2068"));
+            verify(body.text.endsWith("…\u2069"));
+            const beginning = body.text.slice(1, -2);
+            verify(beginning.length >= 3600 && beginning.length <= 4000);
+            verify(huge.startsWith(beginning));
             const link = findChild(longRow, "showWholeText");
             verify(link.visible);
             compare(findChild(row(list, "n49"), "showWholeText").visible, false);
-            compare(findChild(row(list, "n49"), "bodyText").text, "message 49");
+            compare(findChild(row(list, "n49"), "bodyText").text, "\u2068message 49\u2069");
             mouseClick(link);
             const dialog = Array.from(list.data).find(item => item.objectName === "wholeTextDialog");
             tryVerify(() => dialog.opened);
