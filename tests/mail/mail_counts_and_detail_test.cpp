@@ -112,14 +112,18 @@ TEST(MailGate, RouterKeepsUsersOutOfMailWhenThePlanOrPermissionSaysSo)
     EXPECT_EQ(redirect(w1, true), std::optional<QString>("/ai"));
     EXPECT_EQ(redirect(std::nullopt, false), std::nullopt);
 
-    // After a restart the flag comes from the resource; a write replaces both copies.
+    // After a restart (which the quit sequence reaches with the queued writes done) the flag
+    // comes from the resource; a write replaces both copies.
+    ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
     LocalCacheService restarted{AppLogger::create()};
     EXPECT_TRUE(restarted.mailPlanStatus(w1));
     EXPECT_FALSE(restarted.mailPlanStatus(QStringLiteral("w2")));
     restarted.setMailPlanInactive(w1, false);
     EXPECT_FALSE(restarted.mailPlanStatus(w1));
     EXPECT_TRUE(restarted.loadResource(QStringLiteral("mail_plan_status")).isEmpty());
+    ASSERT_TRUE(restarted.waitForPendingWork(QDeadlineTimer(10000)));
     cache.saveResource(QStringLiteral("mail_plan_status"), {{w1, "true"}});
+    ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
     LocalCacheService textFlag{AppLogger::create()};
     EXPECT_FALSE(textFlag.mailPlanStatus(w1));
 }

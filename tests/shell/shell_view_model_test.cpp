@@ -122,6 +122,9 @@ TEST_F(ShellTest, WithNothingCachedTheShellLoadsAndAnUnreachableBackendIsALoadFa
     container.reset();
     runTask(storage.clearCachedWorkspaces());
     runTask(storage.clearLastActiveWorkspaceId());
+    // The first start's queued writes are dropped with its folder: another machine never had
+    // them.
+    cache.discardPending();
     cache.clear();
     QDir(*cache.cacheDirectory()).removeRecursively();
     repository = std::make_unique<DioShellRepository>(*client, storage, cache, *connectivity,

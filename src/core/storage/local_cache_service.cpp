@@ -287,6 +287,9 @@ QCoro::Task<> LocalCacheService::removeUserData()
 {
     acceptsWrites_ = false;
     memoryOwner_.clear();
+    // A write queued before the sign-out would otherwise land after the removal and bring the
+    // folder back with the old user's records in it.
+    writer_->discardPending();
     clear();
     const QString folder = AppPaths::programFolder() + QStringLiteral("/cache");
     if (!QFileInfo::exists(folder) || AppPaths::isSymbolicLink(folder))

@@ -53,9 +53,11 @@ TEST_F(AiCacheWritesTest, AConversationIsWrittenOnceItRests)
         pending.id = QStringLiteral("pending");
         going.cacheConversation(pending);
     }
+    ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
     EXPECT_TRUE(
         QFile::exists(file(AiCacheService::conversationFileName(QStringLiteral("pending")))));
     ai.flushConversations();
+    ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
     EXPECT_FALSE(
         QFile::exists(file(AiCacheService::conversationFileName(QStringLiteral("removed")))));
 }
@@ -78,6 +80,8 @@ TEST_F(AiCacheWritesTest, NewestTextsAreReadOffTheGuiThread)
     empty.messages = {blank};
     ai.cacheConversation(empty);
     ai.flushConversations();
+    // The files as a later start finds them: written.
+    ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
 
     AiCacheService reader{cache};
     AiConversation held;

@@ -382,6 +382,7 @@ TEST_F(AiCacheTest, ConversationsListsAndModelsComeBackFromTheirFiles)
                           {row(QStringLiteral("a"))});
     ai.saveModels(QStringLiteral("w_1"), builtInAiModels().first(2));
     ai.flushConversations();
+    ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
     // An identifier never names a file outside the folder.
     EXPECT_TRUE(QFile::exists(file(AiCacheService::conversationFileName(c.id))));
     EXPECT_FALSE(AiCacheService::conversationFileName(c.id).contains(QLatin1Char('/')));

@@ -227,7 +227,8 @@ TEST_F(ChatCacheTest, ARoomWithAMegabyteMessageReadsBackWhole)
             .repeated(16000);
     chat->saveMessages(QStringLiteral("r"), messages);
     restart();
-    const std::optional<QList<ChatMessageModel>> read = chat->loadMessages(QStringLiteral("r"));
+    // Opening the room reads its megabyte off the GUI thread, as the room screen does.
+    const std::optional<QList<ChatMessageModel>> read = load(QStringLiteral("r"));
     ASSERT_TRUE(read);
     ASSERT_EQ(read->size(), 50);
     EXPECT_EQ(read->at(25).body, messages.at(25).body);

@@ -233,7 +233,7 @@ TEST_F(LocalCacheTest, SignOutRemovesTheUsersFilesAndRefusesLateWrites)
     makeFile("chat_attachments/room/x.bin", 1 << 20, clock);
     makeFile("chat_drafts_room.json", 3, clock);
     const QString programFolder = QFileInfo(folder()).absolutePath();
-    JsonFile::writeBytes(programFolder + "/local_state.json", R"({"vesk_device_id":"d"})", *logger);
+    writeFixture(programFolder + "/local_state.json", R"({"vesk_device_id":"d"})");
 
     runTask(cache.removeUserData());
     EXPECT_FALSE(QFileInfo::exists(programFolder + "/cache"));
@@ -253,6 +253,7 @@ TEST_F(LocalCacheTest, SignOutRemovesTheUsersFilesAndRefusesLateWrites)
     // The next user writes again, into a folder of its own.
     cache.claimForUser("bob");
     cache.saveResource("r", QJsonObject{{"bob", true}});
+    ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
     EXPECT_TRUE(exists("resources_r.json"));
     EXPECT_EQ(JsonFile::readObject(folder() + "/.cache_owner")->value("user_id").toString(), "bob");
 }

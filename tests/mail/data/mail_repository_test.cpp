@@ -196,6 +196,7 @@ TEST_F(MailRepositoryTest, EachAnswerIsStoredByItself)
         own(), QString(), folderQuery(LetterFolderModel::inbox).toQueryParameters(1));
     ASSERT_TRUE(first);
     const qint64 pageBytes = QJsonDocument(*first).toJson(QJsonDocument::Compact).size();
+    ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
     const QDir folder(*cache.cacheDirectory());
     const QFileInfoList files =
         folder.entryInfoList({QStringLiteral("resources_letters_*")}, QDir::Files);

@@ -243,6 +243,8 @@ TEST_F(TaskCacheTest, ListedTasksAreRememberedWithoutAFileEach)
         listed.append(task(QByteArray("l" + QByteArray::number(i)).constData(), "listed"));
     listed.append(task("t1", "summary"));
     later.rememberListedTasks(listed);
+    // Everything queued has reached the disk: a listed task that asked for a file would show.
+    ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
     const QStringList files = QDir(folder()).entryList({QStringLiteral("task_*.json")});
     EXPECT_EQ(files, QStringList{QStringLiteral("task_t1.json")});
     EXPECT_EQ(later.readTask(QStringLiteral("l7"))->title, "listed");

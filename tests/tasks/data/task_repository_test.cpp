@@ -368,7 +368,9 @@ TEST_F(TaskRepositoryTest, UploadsNameFilesByTheirLastSegmentAndStopOnAnUnreadab
 TEST_F(TaskRepositoryTest, TasksAreCachedAsTheyAreReadAndLeaveWhenDeleted)
 {
     runTask(repository->getFeed({}, own()));
-    // A feed answer is one file, its page: no task gets a file of its own from a list.
+    // A feed answer is one file, its page: no task gets a file of its own from a list. Looked
+    // at once the queued writes are on the disk.
+    ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
     const QStringList files =
         QDir(*cache.cacheDirectory()).entryList({QStringLiteral("task_*.json")}, QDir::Files);
     EXPECT_EQ(files.size(), 1) << files.join(' ').toStdString();

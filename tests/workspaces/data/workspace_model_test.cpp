@@ -191,6 +191,8 @@ TEST(WorkspaceListTest, CachedListReadsBackAsRecords)
     const auto logger = AppLogger::create();
     LocalCacheService cache(logger);
     saveWorkspaceModels(cache, {read(R"({"id": "w1", "is_pinned": true})")});
+    // What the quit sequence does before a restart: the queued write reaches the disk.
+    ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
     LocalCacheService restarted(logger);
     const auto list = cachedWorkspaceModels(restarted);
     ASSERT_TRUE(list.has_value());
