@@ -482,7 +482,8 @@ QCoro::Task<TaskFeedResponse> DioTaskRepository::getFeed(TaskFeedFilter filter, 
         failure = std::current_exception();
     }
     if (!workspace.trimmed().isEmpty()) {
-        if (auto cached = cache_.readTaskFeed(workspace, project, tab)) {
+        auto loading = cache_.loadTaskFeed(workspace, project, tab);
+        if (auto cached = co_await std::move(loading)) {
             logger_->debug(QStringLiteral("DioTaskRepository: getFeed answered from the cache: ") +
                            A::describe(failure));
             co_return *cached;

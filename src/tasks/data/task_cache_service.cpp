@@ -1,6 +1,8 @@
 #include "task_cache_service.h"
 
 #include "core/logging/app_logger.h"
+#include "core/storage/cache_writer.h"
+#include "core/storage/json_file.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/off_thread.h"
 #include "task_fields.h"
@@ -325,8 +327,73 @@ TaskCacheService::readTaskFeed(const QString &workspaceId, const std::optional<Q
     }
 }
 
+namespace {
+
+// A feed page from the bytes of its file; none for a missing, empty or damaged one.
+std::optional<TaskFeedResponse> feedOf(const std::optional<QByteArray> &bytes)
+{
+    if (!bytes || bytes->trimmed().isEmpty())
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
+    if (!document.isObject())
+        return std::nullopt;
+    try {
+        return TaskFeedResponse::fromJson(document.object());
+    } catch (const JsonTypeError &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QCoro::Task<std::optional<TaskFeedResponse>>
+TaskCacheService::loadTaskFeed(QString workspaceId, std::optional<QString> projectId, QString tab)
+{
+    if (workspaceId.trimmed().isEmpty())
+        co_return std::nullopt;
+    const QString fileName = taskFeedCacheFileName(workspaceId, projectId, tab.trimmed());
+    if (const auto held = feeds_.constFind(fileName); held != feeds_.constEnd())
+        co_return *held;
+    const std::optional<QString> path = cache_.cacheFile(fileName);
+    if (!path)
+        co_return std::nullopt;
+    // A value still waiting to be written is the latest; only the disk is read off the thread.
+    std::optional<TaskFeedResponse> feed;
+    if (const auto pending = cache_.writer().pendingBytes(*path)) {
+        feed = feedOf(pending);
+    } else {
+        const QPointer<TaskCacheService> self(this);
+        const quint64 clearings = clearings_;
+        // Named, not a temporary of the co_await: GCC destroys those twice in a coroutine.
+        QCoro::Task<std::optional<TaskFeedResponse>> reading =
+            runOffThread([filePath = *path] { return feedOf(JsonFile::readBytes(filePath)); });
+        feed = co_await std::move(reading);
+        if (!self || clearings != clearings_)
+            co_return std::nullopt;
+        if (const auto held = feeds_.constFind(fileName); held != feeds_.constEnd())
+            co_return *held;
+    }
+    if (feed)
+        feeds_.insert(fileName, *feed);
+    co_return feed;
+}
+
+std::optional<TaskFeedResponse>
+TaskCacheService::heldTaskFeed(const QString &workspaceId, const std::optional<QString> &projectId,
+                               const QString &tab) const
+{
+    if (workspaceId.trimmed().isEmpty())
+        return std::nullopt;
+    const auto held =
+        feeds_.constFind(taskFeedCacheFileName(workspaceId, projectId, tab.trimmed()));
+    if (held == feeds_.constEnd())
+        return std::nullopt;
+    return *held;
+}
+
 void TaskCacheService::clear()
 {
+    ++clearings_;
     boards_.clear();
     tasks_.clear();
     listed_.clear();

@@ -88,6 +88,15 @@ public:
     std::optional<TaskFeedResponse> readTaskFeed(const QString &workspaceId,
                                                  const std::optional<QString> &projectId,
                                                  const QString &tab);
+    // The same page, but a page not yet held in memory is read and decoded on the file pool:
+    // for the screens, which must not hold the GUI thread on a page of thousands of tasks. A
+    // page cached while the file was read is newer than the file and wins.
+    QCoro::Task<std::optional<TaskFeedResponse>>
+    loadTaskFeed(QString workspaceId, std::optional<QString> projectId, QString tab);
+    // The page when it is held in memory; never reads the disk.
+    std::optional<TaskFeedResponse> heldTaskFeed(const QString &workspaceId,
+                                                 const std::optional<QString> &projectId,
+                                                 const QString &tab) const;
 
     // Forgets the in-memory copies (the files stay).
     void clear();
@@ -103,6 +112,8 @@ private:
     // Id -> the task as a list showed it, when it has no copy of its own here.
     QHash<QString, TaskItem> listed_;
     int removalsRunning_ = 0;
+    // Counts the clearings, so that a page read from the disk across a sign-out is dropped.
+    quint64 clearings_ = 0;
 
     QCoro::Task<> removeFromUnreadPages(QString taskId);
 };

@@ -76,7 +76,7 @@ void TaskFeedViewModel::start()
     state_.projectId = seenProjectId_;
     std::optional<TaskFeedResponse> cached;
     if (!w.isEmpty())
-        cached = services_.cache.readTaskFeed(w, seenProjectId_, QStringLiteral("mine"));
+        cached = services_.cache.heldTaskFeed(w, seenProjectId_, QStringLiteral("mine"));
     if (cached) {
         tabFeeds_.insert(TaskFeedTab::mine, *cached);
         state_.tasks = cached->tasks;
@@ -85,8 +85,29 @@ void TaskFeedViewModel::start()
         QTimer::singleShot(0, this, [this] { ensureFeedLoaded(true); });
     } else {
         state_.isLoading = true;
+        // A page of thousands of tasks is not read on the GUI thread: it is shown when read.
+        if (!w.isEmpty())
+            showCachedFirstPage();
     }
     Q_EMIT stateChanged();
+}
+
+QCoro::Task<> TaskFeedViewModel::showCachedFirstPage()
+{
+    QPointer<TaskFeedViewModel> self(this);
+    const QString w = workspaceId();
+    const std::optional<QString> project = seenProjectId_;
+    const std::optional<TaskFeedResponse> cached =
+        co_await services_.cache.loadTaskFeed(w, project, QStringLiteral("mine"));
+    // Too late when the session, the workspace, the project or the tab changed meanwhile, or
+    // an answer of the server is already shown.
+    if (!self || !cached || workspaceId() != w || seenProjectId_ != project ||
+        state_.filter.tab != TaskFeedTab::mine || state_.isSearching() ||
+        tabFeeds_.contains(TaskFeedTab::mine))
+        co_return;
+    tabFeeds_.insert(TaskFeedTab::mine, *cached);
+    update({.isLoading = false, .tasks = cached->tasks, .counts = state_.mergeFeedCounts(*cached)});
+    ensureFeedLoaded(true);
 }
 
 void TaskFeedViewModel::endSession()
@@ -144,12 +165,22 @@ void TaskFeedViewModel::update(const TaskFeedStateChanges &changes)
     Q_EMIT stateChanged();
 }
 
-std::optional<TaskFeedResponse> TaskFeedViewModel::readCachedFeed(TaskFeedTab tab) const
+std::optional<TaskFeedResponse> TaskFeedViewModel::heldCachedFeed(TaskFeedTab tab) const
 {
     const QString w = workspaceId();
     if (w.isEmpty())
         return std::nullopt;
-    return services_.cache.readTaskFeed(w, state_.projectId, TaskWire::feedTabWord(tab));
+    return services_.cache.heldTaskFeed(w, state_.projectId, TaskWire::feedTabWord(tab));
+}
+
+QCoro::Task<std::optional<TaskFeedResponse>> TaskFeedViewModel::loadCachedFeed(TaskFeedTab tab)
+{
+    const QString w = workspaceId();
+    if (w.isEmpty())
+        co_return std::nullopt;
+    auto loading = services_.cache.loadTaskFeed(w, state_.projectId, TaskWire::feedTabWord(tab));
+    std::optional<TaskFeedResponse> cached = co_await std::move(loading);
+    co_return cached;
 }
 
 std::optional<TaskFeedResponse> TaskFeedViewModel::tabFeed(TaskFeedTab tab) const
@@ -283,7 +314,10 @@ QCoro::Task<> TaskFeedViewModel::loadFeed(bool refresh, bool silent)
         co_return;
     services_.logger->error(QStringLiteral("Failed to load task feed"),
                             TaskAnswer::describe(failure));
-    if (const std::optional<TaskFeedResponse> cached = readCachedFeed(tab)) {
+    const std::optional<TaskFeedResponse> cached = co_await loadCachedFeed(tab);
+    if (!self || isStale(generation, tab))
+        co_return;
+    if (cached) {
         update({.isLoading = false,
                 .isRefreshing = false,
                 .tasks = cached->tasks,
@@ -309,7 +343,7 @@ void TaskFeedViewModel::setTab(TaskFeedTab tab)
     if (!state_.isSearching()) {
         shown = tabFeed(tab);
         if (!shown) {
-            shown = readCachedFeed(tab);
+            shown = heldCachedFeed(tab);
             if (shown)
                 tabFeeds_.insert(tab, *shown);
         }

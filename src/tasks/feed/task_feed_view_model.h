@@ -107,7 +107,12 @@ private:
     QCoro::Task<> loadInitialFeed(bool silent, std::shared_ptr<TaskFeedFirstLoad> pending);
     bool isStale(quint64 generation, TaskFeedTab tab) const;
     QString workspaceId() const;
-    std::optional<TaskFeedResponse> readCachedFeed(TaskFeedTab tab) const;
+    // The tab's cached page when memory holds it (never the disk).
+    std::optional<TaskFeedResponse> heldCachedFeed(TaskFeedTab tab) const;
+    // The tab's cached page, read from the disk off the GUI thread when memory lacks it.
+    QCoro::Task<std::optional<TaskFeedResponse>> loadCachedFeed(TaskFeedTab tab);
+    // Shows the cached first page of "mine" once it is read, unless an answer came first.
+    QCoro::Task<> showCachedFirstPage();
     void update(const TaskFeedStateChanges &changes);
     void keepTabList(const QList<TaskItem> &tasks);
     void markBadgeStale();
