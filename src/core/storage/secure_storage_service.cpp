@@ -4,6 +4,7 @@
 #include "core/logging/app_logger.h"
 #include "json_file.h"
 #include "local_state_file.h"
+#include "off_thread.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDateTime>
@@ -210,6 +211,11 @@ bool SecureStorageService::sessionFlagOf(const QJsonObject &localState)
 
 bool SecureStorageService::hasSessionFlag() const
 {
+    // While the file is watched, the flag in memory follows it (this process's own writes and,
+    // through the watcher, every other process's), so callers that ask often (the heartbeat)
+    // do not read the whole file, cached user and workspaces included, on the GUI thread.
+    if (watcher_ && sessionFlag_)
+        return *sessionFlag_;
     return sessionFlagIn(readLocalState());
 }
 
@@ -486,7 +492,7 @@ void SecureStorageService::watchLocalState()
     debounce_ = new QTimer(this);
     debounce_->setSingleShot(true);
     debounce_->setInterval(60);
-    connect(debounce_, &QTimer::timeout, this, &SecureStorageService::recheckSessionFlag);
+    connect(debounce_, &QTimer::timeout, this, [this] { recheckSessionFlag(); });
 
     // A change of the file itself, or a change in the folder (an atomic replace renames a new
     // file over it) that left the file different: anything else in the folder (lock files,
@@ -512,16 +518,24 @@ void SecureStorageService::rewatchFile()
         watcher_->addPath(path);
 }
 
-void SecureStorageService::recheckSessionFlag()
+QCoro::Task<> SecureStorageService::recheckSessionFlag()
 {
+    // The file holds the cached user and workspaces, so it is read whole on the file pool, not
+    // on the GUI thread. Only the latest of overlapping reads is used: it saw the newest file.
+    const QPointer<SecureStorageService> self(this);
+    const quint64 recheck = ++rechecks_;
+    auto reading =
+        runOffThread([path = localStateFile()] { return JsonFile::readObjectWithPending(path); });
+    const std::optional<QJsonObject> state = co_await std::move(reading);
+    if (!self || recheck != rechecks_)
+        co_return;
     // A file that cannot be read now (mid-replace, damaged, removed) tells us nothing; only a
     // readable file that says "signed out" signs this process out.
-    const auto state = readLocalStateIfValid();
     if (!state)
-        return;
+        co_return;
     const bool flag = sessionFlagIn(*state);
     if (sessionFlag_ && *sessionFlag_ == flag)
-        return;
+        co_return;
     sessionFlag_ = flag;
     if (!flag)
         forgetSessionValues();

@@ -62,8 +62,9 @@ public:
     // A missing or empty refresh token leaves the stored one as it is.
     QCoro::Task<> saveTokens(QString accessToken, std::optional<QString> refreshToken = {});
     QCoro::Task<> clearTokens();
-    // The signed-in flag as "local_state.json" holds it now (never memory): the flag when it
-    // is a bool, else whether a cached user is present.
+    // The signed-in flag as "local_state.json" holds it now: the flag when it is a bool, else
+    // whether a cached user is present. While the file is watched, the copy in memory that the
+    // watcher keeps current answers instead of a read of the file.
     bool hasSessionFlag() const;
     // The same rule applied to a local state object already read.
     static bool sessionFlagOf(const QJsonObject &localState);
@@ -128,7 +129,7 @@ Q_SIGNALS:
 
 private:
     class PendingWrite;
-    void recheckSessionFlag();
+    QCoro::Task<> recheckSessionFlag();
     void forgetSessionValues();
     void rewatchFile();
     QCoro::Task<bool> storeWrite(const char *key, QString value);
@@ -151,6 +152,7 @@ private:
     std::optional<bool> sidebarExpanded_;
     std::optional<bool> chatSidebarCollapsed_;
     std::optional<bool> sessionFlag_;
+    quint64 rechecks_ = 0;
     int pendingStoreWrites_ = 0;
 
     QFileSystemWatcher *watcher_ = nullptr;
