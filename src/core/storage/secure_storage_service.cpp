@@ -137,7 +137,10 @@ QCoro::Task<> SecureStorageService::removeStoredTokens()
 void SecureStorageService::markTokensRemoved()
 {
     // Only while the file still says "signed out": a sign-in meanwhile has stored new tokens.
-    if (recordedSession() == false)
+    // While the file is watched the flag in memory follows it, so the sign-out does not read
+    // the whole file on the GUI thread.
+    const bool signedOut = (watcher_ && sessionFlag_) ? !*sessionFlag_ : recordedSession() == false;
+    if (signedOut)
         writeLocalState(key(SessionKeys::kTokensRemoved), true, *logger_);
 }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
@@ -25,7 +26,10 @@ AppDialog {
         text: root.opened || root.visible ? root.text : ""
     }
 
-    contentItem: Item {
+    // The dialog's content: its children go into the pop-up's content item.
+    Item {
+        anchors.fill: parent
+
         AppText {
             id: heading
             objectName: "longTextTitle"
