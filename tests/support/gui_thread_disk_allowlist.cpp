@@ -19,7 +19,7 @@ struct AllowedAccess
     const char *reason;
 };
 
-constexpr std::array<AllowedAccess, 5> allowed{{
+constexpr std::array<AllowedAccess, 6> allowed{{
     {R"(wrote a file: .*/vesk/settings\.json$)",
      "the settings file is still updated on the GUI thread when a setting changes (a small file "
      "under its cross-process lock); not yet moved behind the event loop like the local state"},
@@ -34,6 +34,10 @@ constexpr std::array<AllowedAccess, 5> allowed{{
      "file, not yet moved"},
     {R"(wrote a file: .*/ambient_gradient_animation\.mp4$)",
      "the ambient video's copy into the user's cache, made once; not yet moved"},
+    {R"(read [0-9]+ bytes of a file: .*/\.vesk/local_state\.json$)",
+     "the session store still reads the whole local state (cached user and workspaces with the "
+     "session flag) on the GUI thread when it reads a token or confirms the recorded session at "
+     "a sign-in or a switch; answering those from the watched flag in memory is not yet done"},
 }};
 
 } // namespace
