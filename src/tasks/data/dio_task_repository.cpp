@@ -483,7 +483,8 @@ QCoro::Task<TaskFeedResponse> DioTaskRepository::getFeed(TaskFeedFilter filter, 
     }
     if (!workspace.trimmed().isEmpty()) {
         auto loading = cache_.loadTaskFeed(workspace, project, tab);
-        if (auto cached = co_await std::move(loading)) {
+        const auto cached = co_await std::move(loading);
+        if (cached) {
             logger_->debug(QStringLiteral("DioTaskRepository: getFeed answered from the cache: ") +
                            A::describe(failure));
             co_return *cached;
