@@ -13,6 +13,7 @@
 // is then what a huge block costs.
 
 #include "ai/screens/messages/ai_message_list_model.h"
+#include "bench_stats.h"
 #include "core/app/app_fonts.h"
 #include "core/i18n/translation_service.h"
 #include "core/locale/shamsi_holiday_store.h"
@@ -49,14 +50,7 @@ constexpr int kAnswerLength = 20000;
 constexpr int kTokensPerTick = 5;
 constexpr int kTickMs = 10;
 
-double percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto at = std::min(values.size() - 1, size_t(share * double(values.size() - 1) + 0.5));
-    return values.at(at);
-}
+using vesk::bench::percentile;
 
 // An answer of every block kind, repeated until it is 20,000 characters long.
 QString longAnswer()

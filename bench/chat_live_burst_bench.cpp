@@ -8,6 +8,7 @@
 // `strace -f --seccomp-bpf -c -e trace=fsync,fdatasync,rename,renameat,renameat2`; see the
 // README. Run from build/bin (it loads data/app) under scripts/with-keyring.
 
+#include "bench_stats.h"
 #include "devserver/chat_store.h"
 #include "devserver/dev_server.h"
 #include "devserver/workspace_store.h"
@@ -37,14 +38,7 @@ namespace {
 constexpr int kPerSecond = 50;
 constexpr int kSeconds = 30;
 
-double percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto at = std::min(values.size() - 1, size_t(share * double(values.size() - 1) + 0.5));
-    return values.at(at);
-}
+using vesk::bench::percentile;
 
 // Runs `work` on the stand-in's thread and waits for it.
 template <typename Work> void onServer(QObject *context, Work work)

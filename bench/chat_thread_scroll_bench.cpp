@@ -4,6 +4,7 @@
 // room is loaded and after the scroll. Run it under a display (xvfb-run) with the renderer to
 // measure; see docs/benchmarks.md.
 
+#include "bench_stats.h"
 #include "chat/data/chat_message_model.h"
 #include "chat/screens/thread/chat_message_list_model.h"
 #include "core/app/app_fonts.h"
@@ -49,14 +50,7 @@ double residentMegabytes()
     return 0;
 }
 
-double percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto at = std::min(values.size() - 1, size_t(share * double(values.size() - 1) + 0.5));
-    return values.at(at);
-}
+using vesk::bench::percentile;
 
 QList<vesk::ChatMessageModel> standInRoom()
 {
