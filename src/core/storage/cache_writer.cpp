@@ -57,9 +57,14 @@ std::optional<QByteArray> CacheWriter::pendingBytes(const QString &path) const
     {
         std::lock_guard lock(mutex_);
         const auto found = pending_.constFind(path);
-        if (found == pending_.constEnd())
+        if (found != pending_.constEnd())
+            produce = found->produce;
+        else if (busy_ && writing_ == path)
+            // Taken off the queue but not yet renamed into place: the file on disk is still the
+            // old one, so a read now would step back to it.
+            produce = writingProduce_;
+        else
             return std::nullopt;
-        produce = found->produce;
     }
     return produce();
 }
@@ -137,6 +142,7 @@ void CacheWriter::run()
             pending_.erase(next);
             busy_ = true;
             writing_ = path;
+            writingProduce_ = entry.produce;
             lock.unlock();
             const QByteArray bytes = entry.produce();
             const bool prompt = entry.durability == Durability::Prompt;
@@ -148,6 +154,7 @@ void CacheWriter::run()
             lock.lock();
             busy_ = false;
             writing_.clear();
+            writingProduce_ = nullptr;
             if (written) {
                 ++writes_;
                 if (prompt)

@@ -103,6 +103,8 @@ private:
     // Written since the last sync.
     QSet<QString> dirty_;
     QString writing_;
+    // What the file being written will hold, for pendingBytes() until it is in place.
+    Produce writingProduce_;
     bool busy_ = false;
     // Callers waiting in flushBlocking.
     int flushing_ = 0;

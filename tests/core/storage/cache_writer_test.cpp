@@ -62,6 +62,32 @@ TEST_F(CacheWriterTest, AStreamOfWritesOfOneFileIsWrittenOncePerWindowWithTheLat
     EXPECT_EQ(writer.syncCount(), 1);
 }
 
+// A read of a file whose write is under way (off the queue, not yet renamed into place) sees the
+// new value, not the old file still on the disk.
+TEST_F(CacheWriterTest, AReadDuringTheWriteSeesTheNewValue)
+{
+    CacheWriter writer(logger, {.window = 0ms, .quiet = 10s});
+    writer.write(path("titles.json"), counted("old"));
+    ASSERT_TRUE(writer.flushBlocking(QDeadlineTimer(10000)));
+    std::atomic_bool writing = false;
+    std::atomic_bool release = false;
+    const std::thread::id reader = std::this_thread::get_id();
+    writer.write(path("titles.json"), [&] {
+        // Only the writer's own call waits; the read here makes the bytes at once.
+        if (std::this_thread::get_id() != reader && !writing.exchange(true))
+            while (!release)
+                std::this_thread::yield();
+        return QByteArray("new");
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return writing.load(); }));
+    EXPECT_EQ(content("titles.json"), "old");
+    EXPECT_EQ(writer.pendingBytes(path("titles.json")), QByteArray("new"));
+    release = true;
+    ASSERT_TRUE(writer.flushBlocking(QDeadlineTimer(10000)));
+    EXPECT_EQ(content("titles.json"), "new");
+    EXPECT_FALSE(writer.pendingBytes(path("titles.json")));
+}
+
 TEST_F(CacheWriterTest, WritesAreSyncedTogetherOnceQuiet)
 {
     CacheWriter writer(logger, {.window = 10ms, .quiet = 100ms});
