@@ -116,5 +116,20 @@ class MemberCoroutines(unittest.TestCase):
         self.assertEqual(code, 0, output)
 
 
+class PrivateSignals(unittest.TestCase):
+    CASES = [
+        ("a thread's end awaited directly", "co_await qCoro(worker, &QThread::finished);", True),
+        ("a timer awaited directly", "co_await qCoro(&timer, &QTimer::timeout, 1s);", True),
+        ("through a relay", "co_await qCoro(&ended, &SignalRelay::fired);", False),
+        ("a signal of our own", "co_await qCoro(flight.get(), &Flight::finished);", False),
+    ]
+
+    def test_cases(self):
+        for name, line, refused in self.CASES:
+            with self.subTest(name):
+                code, output = check("\n        " + line, class_name="ApiClient")
+                self.assertEqual(code == 1, refused, output)
+
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])

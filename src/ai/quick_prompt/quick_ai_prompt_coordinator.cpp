@@ -1,6 +1,7 @@
 #include "ai/quick_prompt/quick_ai_prompt_coordinator.h"
 
 #include "ai/quick_prompt/quick_prompt_hand_over.h"
+#include "core/app/signal_relay.h"
 #include "core/logging/app_logger.h"
 #include "desktop/single_instance_service.h"
 
@@ -250,8 +251,9 @@ QCoro::Task<> QuickAiPromptCoordinator::endUnresponsiveWorker()
     const auto wake = [&ended] { ended.start(0); };
     QObject::connect(process, &QProcess::finished, &ended, wake);
     QObject::connect(process, &QObject::destroyed, &ended, wake);
+    const SignalRelay rang(&ended, &QTimer::timeout);
     ended.start(settings_.stopWait);
-    co_await qCoro(&ended, &QTimer::timeout);
+    co_await qCoro(&rang, &SignalRelay::fired);
 }
 
 QCoro::Task<> QuickAiPromptCoordinator::showQuickPrompt()

@@ -1,6 +1,7 @@
 #include "core/storage/folder_removal.h"
 
 #include "core/app/app_paths.h"
+#include "core/app/signal_relay.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,12 +48,13 @@ QThread *prepare(const QString &folder)
 QCoro::Task<> run(QThread *worker)
 {
     QPointer<QThread> held(worker);
+    const SignalRelay ended(worker, &QThread::finished);
     // Started once this coroutine waits for the end, so that the end cannot come first.
     QTimer::singleShot(0, worker, [held] {
         if (held)
             held->start();
     });
-    co_await qCoro(worker, &QThread::finished);
+    co_await qCoro(&ended, &SignalRelay::fired);
 }
 
 QCoro::Task<> removeInBackground(QString folder)
