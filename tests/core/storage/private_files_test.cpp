@@ -4,6 +4,7 @@
 #include "core/app/app_paths.h"
 #include "core/logging/app_logger.h"
 #include "core/storage/app_settings_file.h"
+#include "core/storage/json_file.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/local_state_file.h"
 #include "core/storage/secure_storage_service.h"
@@ -133,6 +134,9 @@ TEST_F(PrivateFilesTest, PlantedLinksAreNeverWrittenOrChangedThrough)
         const Snapshot before = snapshot(target);
 
         c.write();
+        // The local state is updated behind the event loop: its write has ended (or been
+        // refused) before the target is looked at and the next case clears the folder.
+        ASSERT_TRUE(JsonFile::flushBehind(QDeadlineTimer(10000)));
 
         EXPECT_EQ(snapshot(target), before);
     }
