@@ -39,7 +39,7 @@ void AppSettingsNotifier::saveSettings()
 {
     const QJsonObject own = state_.toJson();
     updateAppSettingsFile(
-        [&own](QJsonObject &file) {
+        [own](QJsonObject &file) {
             for (auto it = own.begin(); it != own.end(); ++it)
                 file.insert(it.key(), it.value());
         },
@@ -230,16 +230,13 @@ QCoro::Task<> AppSettingsNotifier::syncNotificationPermission()
 bool AppSettingsNotifier::markNotificationPermissionAsked()
 {
     const QString key = QStringLiteral("notificationPermissionAsked");
-    bool marked = false;
-    const bool written = updateAppSettingsFile(
-        [&](QJsonObject &file) {
-            if (file.value(key) == QJsonValue(true))
-                return;
-            file.insert(key, true);
-            marked = true;
-        },
-        *logger_, JsonFile::Unreadable::Keep);
-    return written && marked;
+    // A file that cannot be read is left as it is, and asking is left for a start that can
+    // remember having asked.
+    if (appSettingsFileUnreadable(*logger_) ||
+        readAppSettingsFile(*logger_).value(key) == QJsonValue(true))
+        return false;
+    return updateAppSettingsFile([key](QJsonObject &file) { file.insert(key, true); }, *logger_,
+                                 JsonFile::Unreadable::Keep);
 }
 
 QCoro::Task<> AppSettingsNotifier::runStartupPermissionSteps()

@@ -28,7 +28,8 @@ std::optional<QString> readAppSetting(const QString &key, AppLogger &logger)
 void writeAppSetting(const QString &key, const QString &value, AppLogger &logger)
 {
     // Silent on failure: the choice still holds for this run.
-    updateAppSettingsFile([&](QJsonObject &settings) { settings.insert(key, value); }, logger);
+    updateAppSettingsFile([key, value](QJsonObject &settings) { settings.insert(key, value); },
+                          logger);
 }
 
 QString quoted(const QString &text)

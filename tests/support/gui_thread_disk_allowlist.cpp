@@ -19,10 +19,7 @@ struct AllowedAccess
     const char *reason;
 };
 
-constexpr std::array<AllowedAccess, 6> allowed{{
-    {R"(wrote a file: .*/vesk/settings\.json$)",
-     "the settings file is still updated on the GUI thread when a setting changes (a small file "
-     "under its cross-process lock); not yet moved behind the event loop like the local state"},
+constexpr std::array<AllowedAccess, 5> allowed{{
     {R"(wrote a file: .*/\.vesk/instance_token$)",
      "the single-instance secret, written once at start before the window shows; not a cache "
      "file, not yet moved"},

@@ -39,7 +39,13 @@ QJsonObject readAppSettingsFile(AppLogger &logger)
     const auto path = appSettingsFile(logger);
     if (!path)
         return {};
-    return JsonFile::readObject(*path).value_or(QJsonObject{});
+    return JsonFile::readObjectWithPending(*path).value_or(QJsonObject{});
+}
+
+bool appSettingsFileUnreadable(AppLogger &logger)
+{
+    const auto path = appSettingsFile(logger);
+    return path && QFileInfo::exists(*path) && !JsonFile::readObjectWithPending(*path);
 }
 
 void writeAppSettingsFile(const QJsonObject &settings, AppLogger &logger)
@@ -47,17 +53,17 @@ void writeAppSettingsFile(const QJsonObject &settings, AppLogger &logger)
     const auto path = appSettingsFile(logger);
     if (!path)
         return;
-    JsonFile::update(
-        *path, [&](QJsonObject &object) { object = settings; }, logger);
+    JsonFile::updateBehind(*path, [settings](QJsonObject &object) { object = settings; });
 }
 
-bool updateAppSettingsFile(const std::function<void(QJsonObject &)> &change, AppLogger &logger,
+bool updateAppSettingsFile(std::function<void(QJsonObject &)> change, AppLogger &logger,
                            JsonFile::Unreadable unreadable)
 {
     const auto path = appSettingsFile(logger);
     if (!path)
         return false;
-    return JsonFile::update(*path, change, logger, unreadable);
+    JsonFile::updateBehind(*path, std::move(change), unreadable);
+    return true;
 }
 
 } // namespace vesk

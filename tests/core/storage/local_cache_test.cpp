@@ -299,12 +299,19 @@ TEST_F(SettingsFileTest, LocationFollowsAppDataThenXdgAndTestModeHasNone)
 TEST_F(SettingsFileTest, UpdatesKeepOtherWritersKeysAndDamagedFilesReadEmpty)
 {
     const QString path = *appSettingsFile(*logger);
-    JsonFile::writeBytes(path, "{\"themeMode\": \"da", *logger);
+    {
+        GuiThreadDiskGuard::Allow fixture;
+        ASSERT_TRUE(JsonFile::writeBytes(path, "{\"themeMode\": \"da", *logger));
+    }
     EXPECT_TRUE(readAppSettingsFile(*logger).isEmpty());
 
     writeAppSettingsFile(QJsonObject{{"projects_view_mode", "grid"}}, *logger);
     updateAppSettingsFile([](QJsonObject &o) { o.insert("themeMode", "dark"); }, *logger);
+    // Read before the writes reach the disk (they are made behind the event loop), and after.
     EXPECT_EQ(readAppSettingsFile(*logger),
+              (QJsonObject{{"projects_view_mode", "grid"}, {"themeMode", "dark"}}));
+    ASSERT_TRUE(JsonFile::flushBehind(QDeadlineTimer(10000)));
+    EXPECT_EQ(JsonFile::readObject(path),
               (QJsonObject{{"projects_view_mode", "grid"}, {"themeMode", "dark"}}));
     EXPECT_FALSE(QFileInfo(path).permissions() & QFileDevice::Permissions(0x0077));
 }
