@@ -30,6 +30,54 @@ namespace vesk::app {
 
 namespace {
 
+// The main instance: the single-instance check, then the bootstrap (crash reporting, the
+// translations, the session check), and the root view with the window's scope.
+QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments);
+// An extra window of the main instance's process, signed in as the local state has it.
+QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument);
+
+} // namespace
+
+} // namespace vesk::app
+
+namespace vesk {
+
+int startProcess(QQuickView *window, const QStringList &arguments)
+{
+    if (!window)
+        return 1;
+    using namespace app;
+    // One resolver for the records and the views: both complete "/media/a.png" alike.
+    const MediaServices media = makeMediaServices(backendBaseUrl(), imageCacheFolder());
+    wireRecordReadHooks(media.resolveMediaUrl);
+    processBasics().networkImages = media.networkImages;
+    prepareEngine(window, media);
+    const ProcessStart start = selectProcessMode(arguments);
+    switch (start.mode) {
+    case ProcessMode::QuickPromptWorker:
+        QuickPromptWiring::startWorker(window, processBasics().translations,
+                                       &processBasics().colorScheme, start);
+        break;
+    case ProcessMode::SecondaryWindow:
+        startSecondaryWindow(window, start.windowArgument);
+        break;
+    case ProcessMode::QuickPromptSubWindow:
+        QuickPromptWiring::startSubWindow(window, processBasics().translations,
+                                          &processBasics().colorScheme);
+        break;
+    case ProcessMode::Primary:
+        startPrimaryInstance(window, arguments);
+        break;
+    }
+    return 0;
+}
+
+} // namespace vesk
+
+namespace vesk::app {
+
+namespace {
+
 QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
 {
     auto *instance =
@@ -186,37 +234,3 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
 } // namespace
 
 } // namespace vesk::app
-
-namespace vesk {
-
-int startProcess(QQuickView *window, const QStringList &arguments)
-{
-    if (!window)
-        return 1;
-    using namespace app;
-    // One resolver for the records and the views: both complete "/media/a.png" alike.
-    const MediaServices media = makeMediaServices(backendBaseUrl(), imageCacheFolder());
-    wireRecordReadHooks(media.resolveMediaUrl);
-    processBasics().networkImages = media.networkImages;
-    prepareEngine(window, media);
-    const ProcessStart start = selectProcessMode(arguments);
-    switch (start.mode) {
-    case ProcessMode::QuickPromptWorker:
-        QuickPromptWiring::startWorker(window, processBasics().translations,
-                                       &processBasics().colorScheme, start);
-        break;
-    case ProcessMode::SecondaryWindow:
-        startSecondaryWindow(window, start.windowArgument);
-        break;
-    case ProcessMode::QuickPromptSubWindow:
-        QuickPromptWiring::startSubWindow(window, processBasics().translations,
-                                          &processBasics().colorScheme);
-        break;
-    case ProcessMode::Primary:
-        startPrimaryInstance(window, arguments);
-        break;
-    }
-    return 0;
-}
-
-} // namespace vesk
