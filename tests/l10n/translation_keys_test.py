@@ -294,9 +294,9 @@ DYNAMIC_USES = {
         "keys of the mail data layer, LetterSendRequest::validate and LetterComposerNotifier",
     ("LetterComposerDialog.qml", "root.composer.progressCaption"):
         "the literal captions of LetterComposerModel::progressCaption",
-    ("app_starts.cpp", "key"):
+    ("mail_screens_wiring.cpp", "key"):
         "the mail screens' translate hook: the literal keys of the mail screens' sources",
-    ("app_starts.cpp", "text"):
+    ("mail_screens_wiring.cpp", "text"):
         "the mail screens' toast hook, which looks up only texts beginning \"mail.\" or "
         "\"sidebar.\": the literal keys of the mail screens' sources",
     ("letter_printer.cpp", "0, headerHeight - index * bodyHeight"):

@@ -1,0 +1,190 @@
+#include "app/window_wiring.h"
+#include "app/record_read_wiring.h"
+#include "app/session_wiring.h"
+#include "core/app/app_fonts.h"
+#include "core/app/bootstrap.h"
+#include "core/logging/app_logger.h"
+#include "core/logging/crash_reporting.h"
+#include "core/providers/engine_services.h"
+#include "desktop/desktop_window_service.h"
+#include "desktop/main_window_close_handler.h"
+#include "media/ambient_video_manager.h"
+#include "plugins/plugin_registrar.h"
+#include "plugins/screens_plugin.h"
+#include "plugins/window_manager_plugin.h"
+#include "ui_kit/window/window_controls.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+extern void qml_register_types_Vesk_Core();
+extern void qml_register_types_Vesk_UiKit();
+extern void qml_register_types_Vesk_Media();
+extern void qml_register_types_Vesk_Chat();
+extern void qml_register_types_Vesk_Desktop();
+extern void qml_register_types_Vesk_Shell();
+extern void qml_register_types_Vesk_Workspaces();
+extern void qml_register_types_Vesk_Tasks();
+extern void qml_register_types_Vesk_TaskDetail();
+extern void qml_register_types_Vesk_Profile();
+extern void qml_register_types_Vesk_Projects();
+extern void qml_register_types_Vesk_Mail();
+extern void qml_register_types_Vesk_Ai();
+extern void qml_register_types_Vesk_Ai_QuickPrompt();
+
+namespace vesk::app {
+
+namespace {
+
+const QUrl kAppRootUrl(QStringLiteral("qrc:/Vesk/Shell/AppRoot.qml"));
+
+void showView(QQuickView *window, const QUrl &url, const QVariantMap &properties)
+{
+    window->setInitialProperties(properties);
+    window->setSource(url);
+}
+
+} // namespace
+
+void prepareEngine(QQuickView *window, const MediaServices &media)
+{
+    ProcessBasics &basics = processBasics();
+    static bool registered = false;
+    if (!registered) {
+        qml_register_types_Vesk_Core();
+        qml_register_types_Vesk_UiKit();
+        qml_register_types_Vesk_Workspaces();
+        qml_register_types_Vesk_Tasks();
+        qml_register_types_Vesk_TaskDetail();
+        qml_register_types_Vesk_Profile();
+        qml_register_types_Vesk_Projects();
+        qml_register_types_Vesk_Mail();
+        qml_register_types_Vesk_Ai();
+        qml_register_types_Vesk_Ai_QuickPrompt();
+        qml_register_types_Vesk_Media();
+        qml_register_types_Vesk_Chat();
+        qml_register_types_Vesk_Desktop();
+        qml_register_types_Vesk_Shell();
+        AmbientVideoManager::instance().setLogger(AppLogger::instance());
+        AppFonts::loadBundled();
+        // Texts that name no family (and glyphs a face lacks) take the bundled faces, never
+        // whatever the system offers.
+        AppFonts::applyDefaultFont(basics.translations.language());
+        QObject::connect(&basics.translations, &TranslationService::languageChanged,
+                         [&basics] { AppFonts::applyDefaultFont(basics.translations.language()); });
+        registered = true;
+    }
+    window->engine()->addImportPath(QStringLiteral("qrc:/"));
+    wireAvatarImages(window->engine(), media);
+    window->setResizeMode(QQuickView::SizeRootObjectToView);
+    basics.translations.attachEngine(window->engine());
+    // What the window's QML singletons wrap, in place before any of its QML loads.
+    EngineServices::attach(window->engine(), AppLogger::instance())
+        .lend(basics.translations)
+        .lend(basics.holidays)
+        .lend(basics.overlays);
+    // Errors the engine reports while building or painting a view, logged once: through the
+    // crash reporting's record rather than also as the engine's own warning line.
+    window->engine()->setOutputWarningsToStandardError(false);
+    QObject::connect(window->engine(), &QQmlEngine::warnings, window,
+                     [](const QList<QQmlError> &warnings) {
+                         for (const QQmlError &warning : warnings)
+                             reportUncaughtError(warning.toString(), {}, {});
+                     });
+}
+
+DesktopWindowService *windowServiceFor(QQuickView *window)
+{
+    auto *registrar = plugins::PluginRegistrar::forEngine(window->engine());
+    return new DesktopWindowService(registrar->plugin<plugins::WindowManagerPlugin>(),
+                                    registrar->plugin<plugins::ScreensPlugin>(),
+                                    AppLogger::instance(), true, window);
+}
+
+void whenViewReady(QQuickView *window, std::function<void()> action)
+{
+    auto fire = [window, action] { QTimer::singleShot(0, window, action); };
+    if (window->status() == QQuickView::Ready) {
+        fire();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickView::statusChanged, window,
+                                   [connection, fire](QQuickView::Status status) {
+                                       if (status != QQuickView::Ready)
+                                           return;
+                                       QObject::disconnect(*connection);
+                                       fire();
+                                   });
+}
+
+void afterFirstFrame(QQuickView *window, std::function<void()> action)
+{
+    // frameSwapped comes from the render thread: several may be queued before the first
+    // one is handled here, so a flag rather than the disconnect makes the action run once.
+    auto done = std::make_shared<bool>(false);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                   [connection, done, action = std::move(action)] {
+                                       QObject::disconnect(*connection);
+                                       if (!std::exchange(*done, true))
+                                           action();
+                                   });
+}
+
+void logFirstFrame(QQuickView *window)
+{
+    auto shown = std::make_shared<QMetaObject::Connection>();
+    *shown = QObject::connect(window, &QWindow::visibleChanged, window, [shown](bool visible) {
+        if (!visible)
+            return;
+        QObject::disconnect(*shown);
+        AppLogger::instance()->debug(QStringLiteral("Main window shown"));
+    });
+    afterFirstFrame(window, [] {
+        AppLogger::instance()->debug(QStringLiteral("Main window first frame"));
+#ifdef __GLIBC__
+        QTimer::singleShot(0, [] { malloc_trim(0); });
+#endif
+    });
+}
+
+MainWindowCloseHandler *handleClosing(QQuickView *window, DesktopWindowService *service)
+{
+    MainWindowCloseHandler::Hooks hooks;
+    hooks.flushPendingWrites = []() -> QCoro::Task<> {
+        const bool finished = co_await sessionServices().pendingWrites.flushAll();
+        Q_UNUSED(finished);
+    };
+    auto *handler = new MainWindowCloseHandler(service, std::move(hooks), window);
+    handler->attach(plugins::PluginRegistrar::forEngine(window->engine())
+                        ->plugin<plugins::WindowManagerPlugin>());
+    return handler;
+}
+
+void showRootView(QQuickView *window, QVariantMap properties, MainWindowCloseHandler *closing,
+                  WindowService *service)
+{
+    properties.insert(QStringLiteral("windowControls"),
+                      QVariant::fromValue<QObject *>(new WindowControls(*service, window)));
+    showView(window, kAppRootUrl, properties);
+    if (QQuickItem *root = window->rootObject())
+        QObject::connect(root, SIGNAL(quitRequested()), closing, SLOT(requestQuit()));
+}
+
+void focusExistingWindow(QQuickView *window)
+{
+    DesktopWindowService *service = windowServiceFor(window);
+    service->show();
+    service->focus();
+    service->restore();
+    service->deleteLater();
+}
+
+} // namespace vesk::app

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+class QQuickView;
+
+namespace vesk {
+
+class DesktopWindowService;
+class MainWindowCloseHandler;
+class WindowService;
+struct MediaServices;
+
+namespace app {
+
+// A window's engine before its first view loads: the modules' QML types (once per process),
+// the bundled fonts, the avatar images, the translations and the services its singletons wrap.
+void prepareEngine(QQuickView *window, const MediaServices &media);
+
+// A window service over this window's plug-ins, living as long as the window.
+DesktopWindowService *windowServiceFor(QQuickView *window);
+
+// Calls `action` once the view's root items exist and have been laid out: a hidden window
+// draws no frame, so this is the moment its first frame is ready to be shown.
+void whenViewReady(QQuickView *window, std::function<void()> action);
+
+// Runs `action` on the window's thread once its first frame has been painted.
+void afterFirstFrame(QQuickView *window, std::function<void()> action);
+
+// The start-up benchmark and anyone reading the log see when the window first reached the
+// screen and when its first frame was painted.
+void logFirstFrame(QQuickView *window);
+
+// Closing and quitting for a full-app window: Ctrl+Q everywhere, and in the main window the
+// intercepted close, which hides into the tray once the main window's desktop has one and
+// quits (after the pending writes) where the desktop hosts no tray.
+MainWindowCloseHandler *handleClosing(QQuickView *window, DesktopWindowService *service);
+
+// The root view's quit shortcut goes to the window's quit sequence; its caption buttons reach
+// the window through the window's service.
+void showRootView(QQuickView *window, QVariantMap properties, MainWindowCloseHandler *closing,
+                  WindowService *service);
+
+// The main instance was asked to come forward by another start.
+void focusExistingWindow(QQuickView *window);
+
+} // namespace app
+} // namespace vesk
