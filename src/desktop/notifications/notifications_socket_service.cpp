@@ -3,12 +3,13 @@
 #include "core/logging/app_logger.h"
 #include "core/network/api_path.h"
 #include "core/network/socket_link.h"
+#include "core/records/json_fields.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace vesk {
@@ -25,15 +26,22 @@ bool isLoopbackHost(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
-// The count a message carries: none when missing or null; throws for a value of another kind.
+// The count a message carries, truncated: none when missing or null; throws for a value of
+// another kind and for one no count can be (beyond the range of a count), which a cast would
+// turn into undefined behaviour.
 std::optional<int> unreadCountOf(const QJsonObject &message)
 {
-    const QJsonValue value = message.value(QLatin1String("unread_count"));
+    const QString key = QStringLiteral("unread_count");
+    const QJsonValue value = message.value(key);
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
-    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+    if (!value.isDouble())
         throw std::invalid_argument("unread_count is not a number");
-    return int(std::trunc(value.toDouble()));
+    const std::optional<qint64> whole = JsonFields::wholeNumber(message, key);
+    if (!whole || *whole < std::numeric_limits<int>::min() ||
+        *whole > std::numeric_limits<int>::max())
+        throw std::invalid_argument("unread_count is out of range");
+    return int(*whole);
 }
 
 // Asks for the notification service when the user wants notifications; it does not decide

@@ -280,6 +280,10 @@ TEST(NotificationsSocketMessages, keepTheListAndCountByTheRules)
              R"({"type":"notification.snapshot","notifications":[{"id":"x"},3]})",
              R"({"type":"notification.snapshot","notifications":{"id":"x"}})",
              R"({"type":"something.else","unread_count":8})",
+             // Beyond any count: a cast would be undefined.
+             R"({"type":"notification.counts","unread_count":1e300})",
+             R"({"type":"notification.counts","unread_count":-1e300})",
+             R"({"type":"notification.counts","unread_count":3000000000})",
          })
         apply(ignored);
     EXPECT_EQ(service.state(), before);
