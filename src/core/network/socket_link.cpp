@@ -149,8 +149,6 @@ QCoro::Task<> SocketLink::open()
     connect(socket, &QWebSocket::disconnected, this, [this] { onDropped(QString()); });
     connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
             [this](QAbstractSocket::SocketError error) { onDropped(failureKind(error)); });
-    connect(socket, &QWebSocket::pong, this, [this] { awaitingPong_ = false; });
-    awaitingPong_ = false;
     if (settings_.pingInterval)
         ping_ = settings_.timers.periodic(*settings_.pingInterval, [this] { ping(); });
     const bool afterFailures = failures_ > 0;
@@ -211,17 +209,6 @@ void SocketLink::ping()
         channel_->socket()->sendTextMessage(settings_.pingText);
         return;
     }
-    // Every endpoint answers a protocol ping. Without an answer for a whole interval the
-    // peer is gone (a network that went away without closing the connection), and the
-    // connection would otherwise look open forever.
-    if (awaitingPong_) {
-        // The handle goes on the next turn: this callback runs inside it.
-        if (QObject *ticking = ping_.release())
-            ticking->deleteLater();
-        onDropped(QStringLiteral("ping timed out"));
-        return;
-    }
-    awaitingPong_ = true;
     channel_->socket()->ping();
 }
 

@@ -59,9 +59,7 @@ struct SocketLinkSettings
     // The wait before the next attempt after `failures` failed attempts or drops in a row (1
     // for the first).
     std::function<std::chrono::milliseconds(int failures)> reconnectDelay{};
-    // Kept alive while connected: a protocol ping frame, or `pingText` as a text frame. A
-    // protocol ping still unanswered when the next one is due ends the connection as a drop
-    // ("ping timed out").
+    // Kept alive while connected: a protocol ping frame, or `pingText` as a text frame.
     std::optional<std::chrono::milliseconds> pingInterval{};
     QString pingText{};
     // Close codes by which the server refuses the user: reported, never retried.
@@ -135,7 +133,6 @@ private:
     std::unique_ptr<QObject> reconnect_;
     std::unique_ptr<QObject> deadline_;
     std::unique_ptr<QObject> ping_;
-    bool awaitingPong_ = false;
     int failures_ = 0;
     // Raised by close(): an open() that began before it stops at its next step.
     quint64 generation_ = 0;
