@@ -33,14 +33,13 @@ std::optional<QString> firstId(const QJsonObject &object, std::initializer_list<
 ChatInboxSocketService::ChatInboxSocketService(ChatSocketSettings settings, QObject *parent)
     : QObject(parent), logger_(settings.logger)
 {
-    link_ =
-        std::make_unique<ChatSocketLink>(std::move(settings), QStringLiteral("/ws/zozizoro/inbox/"),
-                                         QStringLiteral("ChatInboxSocketService"));
-    connect(link_.get(), &ChatSocketLink::connectionChanged, this, [this](bool connected) {
+    link_ = makeChatSocketLink(settings, QStringLiteral("/ws/zozizoro/inbox/"),
+                               QStringLiteral("ChatInboxSocketService"));
+    connect(link_.get(), &SocketLink::connectionChanged, this, [this](bool connected) {
         if (!disposed_)
             Q_EMIT connectionChanged(connected);
     });
-    connect(link_.get(), &ChatSocketLink::textReceived, this, &ChatInboxSocketService::handleFrame);
+    connect(link_.get(), &SocketLink::textReceived, this, &ChatInboxSocketService::handleFrame);
 }
 
 ChatInboxSocketService::~ChatInboxSocketService()

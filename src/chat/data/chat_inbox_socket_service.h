@@ -12,7 +12,7 @@
 namespace vesk {
 
 class AppLogger;
-class ChatSocketLink;
+class SocketLink;
 
 // The signed-in user's chat inbox ("/ws/zozizoro/inbox/"): the server pushes a frame whenever
 // something changes in one of the user's rooms, and the service reduces each to the id of
@@ -50,7 +50,7 @@ private:
     void log(const QString &line) const;
 
     std::shared_ptr<AppLogger> logger_;
-    std::unique_ptr<ChatSocketLink> link_;
+    std::unique_ptr<SocketLink> link_;
     bool disposed_ = false;
 };
 

@@ -26,14 +26,13 @@ ChatRoomSocketService::ChatRoomSocketService(QString roomId, ChatSocketSettings 
 {
     const QString path =
         QStringLiteral("/ws/zozizoro/rooms/") + ApiPath::segment(roomId_) + QLatin1Char('/');
-    link_ = std::make_unique<ChatSocketLink>(std::move(settings), path,
-                                             QStringLiteral("ChatRoomSocketService:") + roomId_,
-                                             std::chrono::milliseconds(kPingInterval));
-    connect(link_.get(), &ChatSocketLink::connectionChanged, this, [this](bool connected) {
+    link_ = makeChatSocketLink(settings, path, QStringLiteral("ChatRoomSocketService:") + roomId_,
+                               std::chrono::milliseconds(kPingInterval));
+    connect(link_.get(), &SocketLink::connectionChanged, this, [this](bool connected) {
         if (!disposed_)
             Q_EMIT connectionChanged(connected);
     });
-    connect(link_.get(), &ChatSocketLink::textReceived, this, &ChatRoomSocketService::handleFrame);
+    connect(link_.get(), &SocketLink::textReceived, this, &ChatRoomSocketService::handleFrame);
 }
 
 ChatRoomSocketService::~ChatRoomSocketService()

@@ -17,7 +17,7 @@
 
 namespace vesk {
 
-class ChatSocketLink;
+class SocketLink;
 
 // The live channel of one open room ("/ws/zozizoro/rooms/<room>/"): kept alive with protocol
 // pings every 25 s, reconnected with back-off, each incoming frame turned into one typed
@@ -72,7 +72,7 @@ private:
 
     QString roomId_;
     std::shared_ptr<AppLogger> logger_;
-    std::unique_ptr<ChatSocketLink> link_;
+    std::unique_ptr<SocketLink> link_;
     bool disposed_ = false;
 };
 

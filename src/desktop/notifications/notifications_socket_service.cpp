@@ -2,16 +2,14 @@
 
 #include "core/logging/app_logger.h"
 #include "core/network/api_path.h"
-#include "core/network/authorized_socket.h"
+#include "core/network/socket_link.h"
+#include "core/records/json_fields.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMetaEnum>
-#include <QPointer>
-#include <QWebSocket>
 
-#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace vesk {
@@ -28,15 +26,33 @@ bool isLoopbackHost(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
-// The count a message carries: none when missing or null; throws for a value of another kind.
+// The count a message carries, truncated: none when missing or null; throws for a value of
+// another kind and for one no count can be (beyond the range of a count), which a cast would
+// turn into undefined behaviour.
 std::optional<int> unreadCountOf(const QJsonObject &message)
 {
-    const QJsonValue value = message.value(QLatin1String("unread_count"));
+    const QString key = QStringLiteral("unread_count");
+    const QJsonValue value = message.value(key);
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
-    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+    if (!value.isDouble())
         throw std::invalid_argument("unread_count is not a number");
-    return int(std::trunc(value.toDouble()));
+    const std::optional<qint64> whole = JsonFields::wholeNumber(message, key);
+    if (!whole || *whole < std::numeric_limits<int>::min() ||
+        *whole > std::numeric_limits<int>::max())
+        throw std::invalid_argument("unread_count is out of range");
+    return int(*whole);
+}
+
+// Asks for the notification service when the user wants notifications; it does not decide
+// whether the socket connects.
+QCoro::Task<> prepareNotifications(std::function<bool()> enabled,
+                                   std::function<QCoro::Task<bool>()> ensureReady)
+{
+    if (!enabled || !enabled() || !ensureReady)
+        co_return;
+    const bool ready = co_await ensureReady();
+    Q_UNUSED(ready);
 }
 
 } // namespace
@@ -47,6 +63,31 @@ NotificationsSocketService::NotificationsSocketService(NotificationsSocketSettin
 {
     if (!settings_.clock)
         settings_.clock = NotificationsClock::system();
+    SocketLinkSettings link;
+    link.address = [backend = settings_.backendAddress](const std::optional<QString> &token) {
+        return socketAddress(backend ? backend() : QString(), token);
+    };
+    link.accessToken = settings_.accessToken;
+    link.prepare = [enabled = settings_.notificationsEnabled,
+                    ensureReady = settings_.ensureNotificationsReady] {
+        return prepareNotifications(enabled, ensureReady);
+    };
+    link.timers = SocketLinkTimers::of(settings_.clock);
+    link.logger = settings_.logger;
+    link.logPrefix = QStringLiteral("[NotificationsSocket] ");
+    link.reconnectDelay = [](int) -> std::chrono::milliseconds { return kReconnectDelay; };
+    link.pingInterval = kPingInterval;
+    link.pingText = QStringLiteral("{\"type\":\"ping\"}");
+    link.refusalCodes = {kUnauthorizedCloseCode};
+    link.dropLine = [](int code, const QString &) {
+        return QStringLiteral("Closed (code %1)").arg(code);
+    };
+    link_ = std::make_unique<SocketLink>(std::move(link));
+    connect(link_.get(), &SocketLink::textReceived, this, [this](const QString &text) {
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+        if (document.isObject())
+            handleSocketMessage(document.object());
+    });
 }
 
 NotificationsSocketService::~NotificationsSocketService()
@@ -76,8 +117,12 @@ std::optional<QUrl> NotificationsSocketService::socketAddress(const QString &bac
 
 bool NotificationsSocketService::isConnected() const
 {
-    return channel_ && channel_->state() == AuthorizedSocketChannel::State::Ready &&
-           channel_->socket()->state() == QAbstractSocket::ConnectedState;
+    return link_->isConnected();
+}
+
+bool NotificationsSocketService::isReconnectScheduled() const
+{
+    return link_->isReconnectScheduled();
 }
 
 void NotificationsSocketService::setState(NotificationsSnapshot state)
@@ -90,9 +135,10 @@ void NotificationsSocketService::setState(NotificationsSnapshot state)
 
 QCoro::Task<> NotificationsSocketService::connectUser(std::optional<QString> userId)
 {
-    if (disposed_)
+    if (link_->isDisposed())
         co_return;
-    const int generation = ++generation_;
+    // The link drops whatever attempt or socket the previous call left, and with it every late
+    // frame of the old user's socket.
     disconnectSocket();
     if (userId != currentUser_) {
         currentUser_ = userId;
@@ -102,151 +148,18 @@ QCoro::Task<> NotificationsSocketService::connectUser(std::optional<QString> use
     }
     if (!userId)
         co_return;
-    QPointer<NotificationsSocketService> self(this);
-
-    if (settings_.notificationsEnabled && settings_.notificationsEnabled() &&
-        settings_.ensureNotificationsReady) {
-        try {
-            const bool ready = co_await settings_.ensureNotificationsReady();
-            Q_UNUSED(ready);
-        } catch (...) {
-        }
-        if (!self || isStale(generation))
-            co_return;
-    }
-
-    std::optional<QString> token;
-    if (settings_.accessToken) {
-        try {
-            auto stored = co_await settings_.accessToken();
-            token = stored;
-        } catch (...) {
-            // Without a readable token the server decides, as without a session.
-        }
-    }
-    if (!self || isStale(generation))
-        co_return;
-
-    const QString backend = settings_.backendAddress ? settings_.backendAddress() : QString();
-    const std::optional<QUrl> address = socketAddress(backend, token);
-    if (!address) {
-        // Retrying cannot make the address acceptable, so nothing is scheduled.
-        log(QStringLiteral("Connection refused: a plain ws address is allowed only to this "
-                           "machine"));
-        co_return;
-    }
-
-    channel_ = connectAuthorizedSocket(*address, token, kHandshakeTimeout);
-    QPointer<AuthorizedSocketChannel> channel(channel_.get());
-    // Listening from the start: the server's first frame can come with the handshake's answer.
-    QWebSocket *socket = channel_->socket();
-    connect(socket, &QWebSocket::textMessageReceived, this,
-            [this, generation](const QString &text) {
-                if (isStale(generation))
-                    return;
-                const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
-                if (document.isObject())
-                    handleSocketMessage(document.object());
-            });
-    bool timedOut = false;
-    deadline_ = settings_.clock->startOneShot(kHandshakeTimeout, [channel, &timedOut] {
-        if (!channel)
-            return;
-        timedOut = true;
-        channel->abandon(QStringLiteral("the handshake did not finish in time"));
-    });
-    bool failed = false;
-    try {
-        co_await channel->ready();
-    } catch (const std::exception &) {
-        failed = true;
-    }
-    if (!self)
-        co_return;
-    if (isStale(generation) || !channel || channel.data() != channel_.get()) {
-        // A newer attempt owns the service now; the socket this one reached is closed.
-        if (channel && channel.data() == channel_.get())
-            disconnectSocket();
-        co_return;
-    }
-    deadline_.reset();
-    if (failed) {
-        log(timedOut ? QStringLiteral("Connection error: handshake timed out")
-                     : QStringLiteral("Connection error: ") +
-                           QString::fromLatin1(
-                               QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(
-                                   channel->socket()->error())));
-        disconnectSocket();
-        scheduleReconnect(generation);
-        co_return;
-    }
-
-    connect(socket, &QWebSocket::disconnected, this, [this, generation] { onClosed(generation); });
-    ping_ = settings_.clock->startPeriodic(kPingInterval, [this] {
-        if (isConnected())
-            channel_->socket()->sendTextMessage(QStringLiteral("{\"type\":\"ping\"}"));
-    });
-    log(QStringLiteral("Connected"));
-    // A server that closes right after the upgrade can do so before the signals above were
-    // connected.
-    if (socket->state() != QAbstractSocket::ConnectedState)
-        onClosed(generation);
-}
-
-void NotificationsSocketService::onClosed(int generation)
-{
-    ping_.reset();
-    if (isStale(generation) || !channel_)
-        return;
-    const int code = int(channel_->socket()->closeCode());
-    log(QStringLiteral("Closed (code %1)").arg(code));
-    disconnectSocket();
-    if (code == kUnauthorizedCloseCode)
-        return;
-    scheduleReconnect(generation);
-}
-
-void NotificationsSocketService::scheduleReconnect(int generation)
-{
-    if (isStale(generation))
-        return;
-    reconnect_ = settings_.clock->startOneShot(kReconnectDelay, [this, generation] {
-        // The handle goes on the next turn: this callback runs inside it.
-        if (QObject *fired = reconnect_.release())
-            fired->deleteLater();
-        if (!isStale(generation))
-            connectUser(currentUser_);
-    });
+    co_await link_->open();
 }
 
 void NotificationsSocketService::disconnectSocket()
 {
-    if (reconnect_)
-        reconnect_.release()->deleteLater();
-    ping_.reset();
-    deadline_.reset();
-    if (!channel_)
-        return;
-    // The channel may be the sender of the signal that got here: it goes on the next turn.
-    AuthorizedSocketChannel *channel = channel_.release();
-    QWebSocket *socket = channel->socket();
-    disconnect(socket, nullptr, this, nullptr);
-    if (channel->state() == AuthorizedSocketChannel::State::Connecting)
-        channel->abandon(QStringLiteral("closed"));
-    else if (socket->state() == QAbstractSocket::ConnectedState)
-        socket->close();
-    else
-        socket->abort();
-    channel->deleteLater();
+    link_->close();
 }
 
 void NotificationsSocketService::dispose()
 {
-    if (disposed_)
-        return;
-    ++generation_;
-    disconnectSocket();
-    disposed_ = true;
+    // The link emits nothing afterwards: no frame reaches the state again.
+    link_->dispose();
 }
 
 void NotificationsSocketService::handleSocketMessage(const QJsonObject &message)
@@ -305,12 +218,6 @@ void NotificationsSocketService::applyMessage(const QJsonObject &message)
     }
     if (type == QLatin1String("notification.counts"))
         setState({state_.items, count});
-}
-
-void NotificationsSocketService::log(const QString &line) const
-{
-    if (settings_.logger)
-        settings_.logger->debug(QStringLiteral("[NotificationsSocket] ") + line);
 }
 
 } // namespace vesk

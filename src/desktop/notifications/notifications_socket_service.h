@@ -19,7 +19,7 @@
 namespace vesk {
 
 class AppLogger;
-class AuthorizedSocketChannel;
+class SocketLink;
 
 // What the notifications socket needs of the session and the process.
 struct NotificationsSocketSettings
@@ -45,14 +45,13 @@ struct NotificationsSocketSettings
 // A handshake that has not finished within 20 s is given up; every failure or close is
 // followed by a new attempt after 5 s, except a close with code 4401, which ends the attempts
 // until the user changes. A plain "ws" address to a host other than loopback is refused and
-// not retried. The log never carries the address (it holds the token) or a socket's own error
-// text.
+// not retried. The connection itself is a SocketLink; this service holds the messages. The
+// log never carries the address (it holds the token) or a socket's own error text.
 class NotificationsSocketService : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::seconds kHandshakeTimeout{20};
     static constexpr std::chrono::seconds kReconnectDelay{5};
     static constexpr std::chrono::seconds kPingInterval{30};
     static constexpr int kMaxItems = 50;
@@ -65,7 +64,7 @@ public:
 
     const NotificationsSnapshot &state() const { return state_; }
     bool isConnected() const;
-    bool isReconnectScheduled() const { return reconnect_ != nullptr; }
+    bool isReconnectScheduled() const;
 
     // Starts a new attempt for the user (none: signed out, no socket). Returns when the attempt
     // has connected or ended; never throws.
@@ -88,20 +87,11 @@ Q_SIGNALS:
 private:
     void setState(NotificationsSnapshot state);
     void applyMessage(const QJsonObject &message);
-    void scheduleReconnect(int generation);
-    void onClosed(int generation);
-    bool isStale(int generation) const { return disposed_ || generation != generation_; }
-    void log(const QString &line) const;
 
     NotificationsSocketSettings settings_;
     NotificationsSnapshot state_;
     std::optional<QString> currentUser_;
-    int generation_ = 0;
-    bool disposed_ = false;
-    std::unique_ptr<AuthorizedSocketChannel> channel_;
-    std::unique_ptr<QObject> ping_;
-    std::unique_ptr<QObject> reconnect_;
-    std::unique_ptr<QObject> deadline_;
+    std::unique_ptr<SocketLink> link_;
     QSet<QString> knownIds_;
     std::deque<QString> knownOrder_;
 };

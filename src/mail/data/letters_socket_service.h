@@ -13,13 +13,14 @@
 
 namespace vesk {
 
-class AuthorizedSocketChannel;
+class SocketLink;
 
 // One live letters connection: the inbox channel of the signed-in user, or the thread channel
 // of one letter. It authenticates with the access token in its "Authorization" header only
 // (never in the address), pings every 25 s, turns every relevant notice into one refresh
 // 300 ms after the last, reconnects after 1, 2, 4, 8, 16 and then 30 s, and reports a refusal
-// (close code 4401 or 4403) once instead of reconnecting.
+// (close code 4401 or 4403) once instead of reconnecting. The connection itself is a
+// SocketLink; this service holds the letters' paths, notices and refusals.
 //
 // Nothing it logs holds the address or a socket's own error text; a failure is logged by its
 // kind only. A plain "ws" address is used for loopback hosts only.
@@ -53,29 +54,21 @@ public:
     void dispose();
 
     bool isConnected() const;
-    bool isConnecting() const { return connecting_; }
-    bool isDisposed() const { return disposed_; }
-    int attempts() const { return attempts_; }
+    bool isConnecting() const;
+    bool isDisposed() const;
+    // Reconnect attempts since the last successful connect.
+    int attempts() const;
 
 private:
     void onMessage(const QString &text);
-    void onClosed(int closeCode);
-    void scheduleReconnect();
     void scheduleRefresh();
-    void forgetSocket();
-    void log(const QString &line) const;
 
-    ChatSocketSettings settings_;
+    std::shared_ptr<ChatClock> clock_;
     std::optional<QString> letterId_;
     std::function<void()> onRefresh_;
     std::function<void(int)> onAuthError_;
-    std::unique_ptr<AuthorizedSocketChannel> channel_;
-    std::unique_ptr<QObject> reconnectTimer_;
+    std::unique_ptr<SocketLink> link_;
     std::unique_ptr<QObject> refreshTimer_;
-    std::unique_ptr<QObject> pingTimer_;
-    bool disposed_ = false;
-    bool connecting_ = false;
-    int attempts_ = 0;
 };
 
 } // namespace vesk

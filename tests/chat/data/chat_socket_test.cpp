@@ -1,11 +1,7 @@
 #include "chat/data/chat_socket_address.h"
 #include "chat/data/chat_socket_fixture.h"
-#include "chat/data/chat_socket_link.h"
 
 #include <QJsonDocument>
-#include <QTimer>
-
-#include <QCoro/QCoroTimer>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -114,48 +110,6 @@ TEST_F(ChatSocketTest, ReconnectsAfter2To30SecondsAndStartsAgainAfterAConnect)
     EXPECT_FALSE(logged.contains(QStringLiteral("ws://")));
     EXPECT_FALSE(logged.contains(QStringLiteral("status code")));
     EXPECT_FALSE(logged.contains(accessToken()));
-}
-
-TEST_F(ChatSocketTest, AHandshakeThatHangsFailsAfter20SecondsAndBacksOff)
-{
-    server->setSocketUpgrades(dev::DevServer::SocketUpgrades::hold);
-    for (const bool room : {true, false}) {
-        clock->oneShotDelays.clear();
-        std::unique_ptr<QObject> service;
-        std::function<bool()> connecting;
-        if (room) {
-            auto made = std::make_unique<ChatRoomSocketService>(groupRoom(), settings());
-            made->connectSocket();
-            service = std::move(made);
-        } else {
-            auto made = std::make_unique<ChatInboxSocketService>(settings());
-            made->connectSocket();
-            service = std::move(made);
-        }
-        QSignalSpy changes(service.get(), SIGNAL(connectionChanged(bool)));
-        // Give the handshake time to be sent and stay unanswered.
-        waitUntil([] { return false; }, 200ms);
-        clock->advance(19s);
-        waitUntil([] { return false; }, 50ms);
-        EXPECT_EQ(changes.size(), 0) << (room ? "room" : "inbox");
-        clock->advance(1s);
-        ASSERT_TRUE(waitUntil([&] { return changes.size() == 1; })) << (room ? "room" : "inbox");
-        EXPECT_FALSE(changes.first().at(0).toBool());
-        EXPECT_EQ(clock->oneShotDelays.last(), 2s);
-    }
-    server->setSocketUpgrades(dev::DevServer::SocketUpgrades::serve);
-    EXPECT_FALSE(everythingLogged().contains(accessToken()));
-}
-
-TEST_F(ChatSocketTest, APlainAddressToAnotherMachineIsRefusedWithoutRetrying)
-{
-    ChatInboxSocketService service(settings(QStringLiteral("http://chat.example.com")));
-    QSignalSpy changes(&service, &ChatInboxSocketService::connectionChanged);
-    runTask(service.connectSocket());
-    ASSERT_EQ(changes.size(), 1);
-    EXPECT_FALSE(changes.first().at(0).toBool());
-    EXPECT_EQ(clock->pendingTimers(), 0);
-    EXPECT_FALSE(everythingLogged().contains(QStringLiteral("chat.example.com")));
 }
 
 // Every event the service emitted, as a line each.
@@ -268,12 +222,6 @@ TEST_F(ChatSocketTest, CommandsGoOutOnlyWhileConnected)
     EXPECT_EQ(commands.at(1), (QJsonObject{{"type", "typing"}}));
 }
 
-QCoro::Task<> connectAndMark(ChatRoomSocketService &service, bool &ended)
-{
-    co_await service.connectSocket();
-    ended = true;
-}
-
 TEST_F(ChatSocketTest, NothingIsEmittedOrScheduledAfterDispose)
 {
     // Disposed while open: no "disconnected", frames ignored, no reconnect.
@@ -300,62 +248,6 @@ TEST_F(ChatSocketTest, NothingIsEmittedOrScheduledAfterDispose)
     runTask(room.connectSocket());
     runTask(inbox.connectSocket());
     EXPECT_EQ(server->chatSockets().accepted().size(), 2);
-
-    // Disposed while its handshake hangs: the attempt ends at once, silently.
-    server->setSocketUpgrades(dev::DevServer::SocketUpgrades::hold);
-    ChatRoomSocketService waiting(groupRoom(), settings());
-    QSignalSpy waitingChanges(&waiting, &ChatRoomSocketService::connectionChanged);
-    bool ended = false;
-    auto attempt = connectAndMark(waiting, ended);
-    waitUntil([] { return false; }, 100ms);
-    waiting.dispose();
-    EXPECT_TRUE(waitUntil([&] { return ended; }));
-    EXPECT_EQ(waitingChanges.size(), 0);
-    EXPECT_EQ(clock->pendingTimers(), 0);
-    server->setSocketUpgrades(dev::DevServer::SocketUpgrades::serve);
-}
-
-// A sign-out closes the inbox's socket without disposing it: closed at once with no reconnect
-// scheduled; a connect that was reading the token when the close came never connects (that
-// token is the signed-out user's); the next session opens the socket again.
-TEST_F(ChatSocketTest, AClosedInboxStaysClosedUntilItIsOpenedAgain)
-{
-    ChatInboxSocketService inbox(settings());
-    QSignalSpy changes(&inbox, &ChatInboxSocketService::connectionChanged);
-    runTask(inbox.connectSocket());
-    ASSERT_TRUE(inbox.isConnected());
-    ASSERT_TRUE(waitUntil([&] { return server->chatSockets().openInboxSockets() == 1; }));
-    inbox.close();
-    EXPECT_FALSE(inbox.isConnected());
-    ASSERT_EQ(changes.size(), 2);
-    EXPECT_FALSE(changes.last().at(0).toBool());
-    EXPECT_EQ(clock->pendingTimers(), 0);
-    EXPECT_TRUE(waitUntil([&] { return server->chatSockets().openInboxSockets() == 0; }));
-
-    // Closed while the token is read.
-    ChatSocketSettings slow = settings();
-    slow.accessToken = [this]() -> QCoro::Task<std::optional<QString>> {
-        QTimer wait;
-        wait.setSingleShot(true);
-        wait.start(200);
-        co_await wait;
-        co_return co_await storage.getAccessToken();
-    };
-    ChatInboxSocketService reading(slow);
-    const qsizetype accepted = server->chatSockets().accepted().size();
-    auto attempt = reading.connectSocket();
-    waitUntil([] { return false; }, 50ms);
-    reading.close();
-    runTask(std::move(attempt));
-    waitUntil([] { return false; }, 300ms);
-    EXPECT_FALSE(reading.isConnected());
-    EXPECT_EQ(server->chatSockets().accepted().size(), accepted);
-    EXPECT_EQ(clock->pendingTimers(), 0);
-
-    runTask(inbox.connectSocket());
-    EXPECT_TRUE(inbox.isConnected());
-    inbox.dispose();
-    reading.dispose();
 }
 
 TEST(ChatInboxSocketRoomIdTest, TheFirstIdPresentWins)

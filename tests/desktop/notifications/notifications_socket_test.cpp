@@ -1,7 +1,8 @@
 // The notifications socket against the stand-in over real loopback sockets: the snapshot and
 // new notifications, desktop notifications once per identifier, the 4401 end, reconnects 5 s
-// after a close, a drop or a hung handshake, users switching, and an address that never
-// reaches the log. Timers run on a clock the test moves.
+// after a close or a drop, users switching, and an address that never reaches the log. Timers
+// run on a clock the test moves. What every socket link does (the handshake's deadline, an
+// address refused, disposal) is tested with the link itself.
 
 #include "desktop/notifications/notifications_socket_service.h"
 
@@ -185,29 +186,6 @@ TEST_F(NotificationsSocketTest, closeCodesDecideWhetherItComesBack)
     connectAs(service, QStringLiteral("user-2"));
 }
 
-TEST_F(NotificationsSocketTest, aHandshakeThatHangsEndsAfterTwentySecondsAndBacksOff)
-{
-    NotificationsSocketService service(settings());
-    server->setSocketUpgrades(dev::DevServer::SocketUpgrades::hold);
-    bool ended = false;
-    const auto connectAndNote = [&]() -> QCoro::Task<> {
-        co_await service.connectUser(QStringLiteral("user-1"));
-        ended = true;
-    };
-    auto attempt = connectAndNote();
-    // The deadline is on the test's clock: nothing ends by itself.
-    EXPECT_FALSE(waitUntil([&] { return ended; }, 300ms));
-    clock->advance(20s);
-    ASSERT_TRUE(waitUntil([&] { return ended; }));
-    EXPECT_FALSE(service.isConnected());
-    EXPECT_TRUE(service.isReconnectScheduled());
-    EXPECT_TRUE(logger->allText().contains(QStringLiteral("handshake timed out")));
-
-    server->setSocketUpgrades(dev::DevServer::SocketUpgrades::serve);
-    clock->advance(5s);
-    ASSERT_TRUE(waitUntil([&] { return service.isConnected(); }));
-}
-
 TEST_F(NotificationsSocketTest, refusedOrUnreachableBackendsBackOffWithoutGrowth)
 {
     server->setSocketUpgrades(dev::DevServer::SocketUpgrades::refuse);
@@ -219,15 +197,6 @@ TEST_F(NotificationsSocketTest, refusedOrUnreachableBackendsBackOffWithoutGrowth
         ASSERT_TRUE(waitUntil([&] { return service.isReconnectScheduled(); }));
     }
     EXPECT_EQ(clock->oneShotDelays.count(5s), 4);
-}
-
-TEST_F(NotificationsSocketTest, aPlainWsAddressToAnotherMachineIsRefusedAndNotRetried)
-{
-    NotificationsSocketService service(settings(QStringLiteral("http://backend.example:8000")));
-    runTask(service.connectUser(QStringLiteral("user-1")));
-    EXPECT_FALSE(service.isConnected());
-    EXPECT_FALSE(service.isReconnectScheduled());
-    EXPECT_FALSE(logger->allText().contains(QStringLiteral("backend.example")));
 }
 
 TEST_F(NotificationsSocketTest, switchingUsersClearsTheListAndIgnoresTheOldSocket)
@@ -311,6 +280,10 @@ TEST(NotificationsSocketMessages, keepTheListAndCountByTheRules)
              R"({"type":"notification.snapshot","notifications":[{"id":"x"},3]})",
              R"({"type":"notification.snapshot","notifications":{"id":"x"}})",
              R"({"type":"something.else","unread_count":8})",
+             // Beyond any count: a cast would be undefined.
+             R"({"type":"notification.counts","unread_count":1e300})",
+             R"({"type":"notification.counts","unread_count":-1e300})",
+             R"({"type":"notification.counts","unread_count":3000000000})",
          })
         apply(ignored);
     EXPECT_EQ(service.state(), before);

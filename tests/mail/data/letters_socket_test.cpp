@@ -1,11 +1,13 @@
 // The letters sockets against the stand-in with a clock the test moves: one refresh for a
 // burst of notices, channels that ignore each other's notices, refusals reported once, the
-// back-off while the backend is away, a refresh after a reconnect, disposal during the
-// handshake, the token only in the header, and notices that follow changes of the store.
+// back-off while the backend is away, a refresh after a reconnect, the token only in the
+// header, and notices that follow changes of the store. What every socket link does (the
+// handshake's deadline, disposal during it) is tested with the link itself.
 
 #include "mail_repository_fixture.h"
 
 #include "chat/data/manual_chat_clock.h"
+#include "core/network/socket_link.h"
 #include "mail/data/letters_socket_service.h"
 #include "support/recording_logger.h"
 
@@ -44,6 +46,14 @@ protected:
         return waitUntil([&] { return socket.isConnected(); });
     }
 
+    // The one-shot waits asked for but the handshakes' deadlines: reconnects and refreshes.
+    QList<std::chrono::milliseconds> waits() const
+    {
+        QList<std::chrono::milliseconds> kept = clock->oneShotDelays;
+        kept.removeAll(std::chrono::milliseconds(SocketLink::kHandshakeTimeout));
+        return kept;
+    }
+
     std::shared_ptr<ManualChatClock> clock = std::make_shared<ManualChatClock>();
     std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
     int refreshes = 0;
@@ -58,7 +68,7 @@ TEST_F(LettersSocketTest, ABurstOfNoticesGivesOneRefreshAfterTheLast)
     auto &hub = server->letterSockets();
     for (int i = 0; i < 10; ++i) {
         hub.publishToInbox(QStringLiteral(R"({"type":"inbox.update"})"));
-        ASSERT_TRUE(waitUntil([&] { return clock->oneShotDelays.size() == i + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return waits().size() == i + 1; }));
         clock->advance(100ms);
     }
     EXPECT_EQ(refreshes, 0);
@@ -123,13 +133,13 @@ TEST_F(LettersSocketTest, BacksOffWhileTheBackendIsAwayAndRefreshesAfterReconnec
     QList<std::chrono::milliseconds> expected;
     for (const auto delay : {1s, 2s, 4s, 8s, 16s, 30s, 30s}) {
         expected.append(delay);
-        ASSERT_TRUE(waitUntil([&] { return clock->oneShotDelays.size() == expected.size(); }))
+        ASSERT_TRUE(waitUntil([&] { return waits().size() == expected.size(); }))
             << expected.size();
-        EXPECT_EQ(clock->oneShotDelays, expected);
+        EXPECT_EQ(waits(), expected);
         clock->advance(delay);
     }
     server->setSocketUpgrades(dev::DevServer::SocketUpgrades::serve);
-    ASSERT_TRUE(waitUntil([&] { return clock->oneShotDelays.size() == expected.size() + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return waits().size() == expected.size() + 1; }));
     clock->advance(30s);
     ASSERT_TRUE(connected(*inbox));
     EXPECT_EQ(inbox->attempts(), 0);
@@ -139,8 +149,8 @@ TEST_F(LettersSocketTest, BacksOffWhileTheBackendIsAwayAndRefreshesAfterReconnec
 
     clock->oneShotDelays.clear();
     server->letterSockets().dropAll();
-    ASSERT_TRUE(waitUntil([&] { return !clock->oneShotDelays.isEmpty(); }));
-    EXPECT_EQ(clock->oneShotDelays.first(), 1s);
+    ASSERT_TRUE(waitUntil([&] { return !waits().isEmpty(); }));
+    EXPECT_EQ(waits().first(), 1s);
 }
 
 // A keychain that cannot answer yet: no socket without the token (it would only be refused as
@@ -165,22 +175,6 @@ TEST_F(LettersSocketTest, AnUnreadableTokenWaitsForTheNextTry)
     clock->advance(1s);
     ASSERT_TRUE(connected(inbox));
     EXPECT_TRUE(authErrors.isEmpty());
-}
-
-TEST_F(LettersSocketTest, DisposedDuringTheHandshakeClosesTheLateSocket)
-{
-    server->setSocketUpgrades(dev::DevServer::SocketUpgrades::hold);
-    auto inbox = service();
-    bool finished = false;
-    auto connecting = markDone(inbox->connect(), &finished);
-    spin(100ms);
-    inbox->dispose();
-    server->setSocketUpgrades(dev::DevServer::SocketUpgrades::serve);
-    ASSERT_TRUE(waitUntil([&] { return finished; }));
-    spin(100ms);
-    EXPECT_EQ(server->letterSockets().openInboxSockets(), 0);
-    EXPECT_EQ(clock->pendingTimers(), 0);
-    EXPECT_FALSE(inbox->isConnected());
 }
 
 TEST_F(LettersSocketTest, TheTokenTravelsOnlyInTheHeader)
