@@ -308,7 +308,8 @@ Item {
         iconColor: root.accent
     }
 
-    // The list blurs away under the header and behind the composer.
+    // The list blurs away under the header and behind the composer where the renderer runs
+    // shaders; the shades below fade it on the software renderer.
     EdgeBlur {
         id: blurredList
         objectName: "blurredList"
