@@ -552,17 +552,24 @@ QCoro::Task<> WorkspaceManagementController::remove()
 
 QCoro::Task<> WorkspaceManagementController::refreshWorkspaceAndPlan(QString workspaceId)
 {
+    // The window's shell, repository and logger are reached through services_ after each
+    // answer: the dialog, and with the window they belong to, may have gone meanwhile.
     QPointer<WorkspaceManagementController> self(this);
-    AppLogger &logger = services_.logger;
-    WorkspaceShellAccess &shell = services_.shell;
-    ShellRepository &repository = services_.repository;
     try {
-        const WorkspaceModel detail = co_await repository.getWorkspaceDetail(workspaceId, true);
-        const WorkspacePlanInfo plan = co_await repository.getWorkspaceMyPlan(workspaceId, true);
-        const QList<BillingPlan> catalogue = co_await repository.getBillingPlans(true);
+        const WorkspaceModel detail =
+            co_await services_.repository.getWorkspaceDetail(workspaceId, true);
+        if (!self)
+            co_return;
+        const WorkspacePlanInfo plan =
+            co_await services_.repository.getWorkspaceMyPlan(workspaceId, true);
+        if (!self)
+            co_return;
+        const QList<BillingPlan> catalogue = co_await services_.repository.getBillingPlans(true);
+        if (!self)
+            co_return;
         // The shell takes the new plan label whether or not the dialog is still open.
-        shell.updateWorkspace(detail);
-        if (!self || !open_)
+        services_.shell.updateWorkspace(detail);
+        if (!open_)
             co_return;
         planInfo_ = plan;
         billingPlans_ = catalogue;
@@ -571,8 +578,10 @@ QCoro::Task<> WorkspaceManagementController::refreshWorkspaceAndPlan(QString wor
         showPlans();
         Q_EMIT changed();
     } catch (const std::exception &error) {
-        logger.debug(QStringLiteral("WorkspaceManagementDialog: _refreshWorkspaceAndPlan error: ") +
-                     QString::fromUtf8(error.what()));
+        if (self)
+            services_.logger.debug(
+                QStringLiteral("WorkspaceManagementDialog: _refreshWorkspaceAndPlan error: ") +
+                QString::fromUtf8(error.what()));
     }
 }
 

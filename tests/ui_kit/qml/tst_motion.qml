@@ -531,7 +531,9 @@ Item {
             verify(!view.canScrollUp && view.canScrollDown);
             tryCompare(up, "opacity", 0);
             tryCompare(down, "opacity", 1);
-            compare(findChild(view, "edgeBlurBand") !== null, true);
+            compare(findChild(view, "fadingBlur").edges.length, 1);
+            // The software renderer copies none of the content into bands.
+            compare(findChild(view, "edgeBlurBand") !== null, GraphicsInfo.api !== GraphicsInfo.Software);
 
             // A tap on the down zone steps 60 further in 200 ms.
             mouseClick(down);
@@ -596,6 +598,7 @@ Item {
                 });
             waitForRendering(view);
             verify(!view.canScrollUp && !view.canScrollDown);
+            compare(findChild(view, "fadingBlur").edges.length, 0);
             compare(findChild(view, "edgeBlurBand"), null);
         }
 

@@ -1,11 +1,13 @@
 // The plans tab and subscribing against the stand-in: price labels by billing cycle, the tier
 // cards of a base and a paid workspace, and every way a subscription goes: not the owner, the
 // enterprise notice, the base plan at once, and the pro plan after a balance check and the
-// user's confirmation (with and without a catalogue entry, and with an unreadable balance).
+// user's confirmation (with and without a catalogue entry, and with an unreadable balance), and
+// the window closing while the plan is read again after a change.
 
 #include "../screens_fixture.h"
 
 #include "core/locale/persian_digits.h"
+#include "support/scribbled.h"
 #include "workspaces/management/workspace_management_controller.h"
 #include "workspaces/plans/plan_pricing.h"
 #include "workspaces/wallet/toman_amount.h"
@@ -286,6 +288,34 @@ TEST_F(PlansTest, AnUnreadableBalanceIsNotCalledInsufficient)
                                    translations.translate("workspace.wallet_tab.load_error",
                                                           {QStringLiteral("ledger down")})}));
     EXPECT_EQ(subscribeCalls(own()), 0);
+}
+
+// The window closes (its dialog, then its shell) while the plan is read again after a change:
+// the late answers reach neither, and nothing is shown.
+TEST_F(PlansTest, APlanReadAgainAfterTheWindowClosedLeavesItsShellAlone)
+{
+    Scribbled<FakeWorkspaceShell> windowShell;
+    windowShell->setCurrent(serverWorkspace(own()));
+    WorkspaceScreenServices s{*windowShell, *repository, translations, *logger,
+                              [this](const QString &text, int tone) {
+                                  toasts.append(QString::number(tone) + QLatin1Char(' ') + text);
+                              }};
+    s.billingTabsAvailable = true;
+    auto dialog = std::make_unique<WorkspaceManagementController>(s, Tab::Plans);
+    ASSERT_TRUE(waitFor([&] { return !dialog->plansLoading(); }));
+    toasts.clear();
+
+    server->holds().hold(QStringLiteral("businesses/*/billing/my-plan/"));
+    QCoro::Task<> running = dialog->subscribeToTier(Plans::Base, Plans::Yearly);
+    ASSERT_TRUE(waitFor([&] { return !server->holds().heldRequests().isEmpty(); }));
+    dialog.reset();
+    windowShell.reset();
+    server->holds().stopHolding();
+    server->holds().releaseAll();
+    runTask(std::move(running));
+
+    EXPECT_EQ(store().subscriptions.value(own()), "free");
+    EXPECT_TRUE(toasts.isEmpty());
 }
 
 } // namespace

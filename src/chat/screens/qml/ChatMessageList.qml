@@ -186,11 +186,20 @@ Item {
         interval: 0
         onTriggered: root.updateAnchors()
     }
+    // A pass counts only after a frame since the one before: the rows' own layouts settle in
+    // the frame's polish, and a busy machine can run the timer's passes back to back before
+    // any frame, keeping the place among rows not yet measured.
     Timer {
         id: resizeTimer
         property int passes: 0
+        property int frames: 0
+        property int framesAtPass: -1
         interval: 16
         repeat: true
+        onRunningChanged: {
+            passes = 0;
+            framesAtPass = -1;
+        }
         onTriggered: {
             // A busy machine can run the passes before the view has laid out its new size.
             list.forceLayout();
@@ -198,12 +207,24 @@ Item {
                 list.toEnd();
             else if (list.resizeDistance > 40)
                 list.contentY = Math.max(list.originY - list.topMargin, list.endY - list.resizeDistance);
+            const window = root.Window.window;
+            if (window && frames === framesAtPass) {
+                window.update();
+                return;
+            }
+            framesAtPass = frames;
             if (++passes < 3)
                 return;
             stop();
-            passes = 0;
             list.distanceFromBottom = Math.max(list.endY - list.contentY, 0);
             list.updateAway();
+        }
+    }
+    Connections {
+        target: root.Window.window
+        enabled: resizeTimer.running
+        function onFrameSwapped() {
+            resizeTimer.frames += 1;
         }
     }
     Timer {
@@ -308,7 +329,8 @@ Item {
         iconColor: root.accent
     }
 
-    // The list blurs away under the header and behind the composer.
+    // The list blurs away under the header and behind the composer where the renderer runs
+    // shaders; the shades below fade it on the software renderer.
     EdgeBlur {
         id: blurredList
         objectName: "blurredList"

@@ -57,6 +57,7 @@ Item {
 
     EdgeBlur {
         id: blur
+        objectName: "fadingBlur"
         anchors.fill: parent
         edges: EdgeBlurLayout.fadingScrollEdgesOf(root.canScrollUp, root.canScrollDown, root.topInset, root.blurSize)
     }

@@ -5,8 +5,11 @@ import Vesk.UiKit
 // Blurs strips along the edges of its content, each faded from its outer edge inwards
 // (EdgeBlurLayout.edge(...) describes one). The blur is the content drawn at 1/sigma of its
 // resolution and smoothed back up. Where the renderer runs shaders each edge is one strip,
-// faded smoothly in one pass; without them the fade is a few bands of falling opacity
-// (EdgeBlurLayout decides both). With no edges only the content is drawn.
+// faded smoothly in one pass, or a few bands of falling opacity (EdgeBlurLayout decides). With
+// no edges, or without shaders, only the content is drawn: the software renderer's copies of
+// the content (its layers) crash in Qt 6.4 now and then while the content's items come and go
+// under them (rows built and dropped as a list scrolls), so hosts fade their edges with shades
+// of their own there.
 Item {
     id: root
 
@@ -47,7 +50,7 @@ Item {
     }
 
     Repeater {
-        model: EdgeBlurLayout.bandedEdgesOf(root.edges, root.shaded)
+        model: root.shaded ? EdgeBlurLayout.bandedEdgesOf(root.edges, true) : []
         delegate: Repeater {
             id: edge
             required property var modelData

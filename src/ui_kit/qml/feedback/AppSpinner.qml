@@ -22,7 +22,10 @@ Item {
     Shape {
         id: arc
         anchors.fill: parent
-        layer.enabled: true
+        // Multisampled where the renderer runs shaders (the path is jagged there without it).
+        // The software renderer antialiases the path itself; a layer there is only one more
+        // software copy of a shape that comes and goes mid-frame, which the kit avoids.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.samples: 4
 
         ShapePath {

@@ -356,7 +356,10 @@ Item {
             compare(edges[0].size, 64);
             compare(edges[1].edge, EdgeBlurSide.Bottom);
             compare(edges[1].size, 60 + 8 + 24);
-            verify(findChild(list, "edgeBlurBand") !== null);
+            // The software renderer copies no rows into bands: its layers crash on rows that
+            // come and go while they are copied.
+            const software = GraphicsInfo.api === GraphicsInfo.Software;
+            compare(findChild(list, "edgeBlurBand") === null, software);
             list.width = 500;
             compare(findChild(list, "blurredList").edges[0].size, 84);
         }

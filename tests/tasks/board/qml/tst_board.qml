@@ -335,7 +335,8 @@ Rectangle {
                 if (band.objectName === "edgeBlurBand" && band.y === 0 && band.width === blur.width)
                     topBand = band;
             }
-            verify(topBand !== null);
+            // The software renderer copies none of the lists into bands.
+            compare(topBand !== null, GraphicsInfo.api !== GraphicsInfo.Software);
             const top = blur.edges[0];
             compare(top.size, insets.top + 12);
             // The add-list tile stands with the lists.
