@@ -303,9 +303,7 @@ TEST_F(HostileContentTest, DeeplyNestedLetterOpensAndSurvivesARestart)
 
 // The room whose last message is 1 MB: the message shows its start, the 50 others stay in the
 // room (never "no messages yet"), and the GUI thread keeps answering.
-// Disabled: the room opened on a 1 MB message shows only that message (the list is not placed at
-// the room's end), and its open has stalled the GUI thread 0.5–0.7 s; both open.
-TEST_F(HostileContentTest, DISABLED_MegabyteMessageKeepsItsRoom)
+TEST_F(HostileContentTest, MegabyteMessageKeepsItsRoom)
 {
     RunningClient client(entry);
     client.signInAsDemo();
