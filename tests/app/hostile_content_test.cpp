@@ -240,21 +240,32 @@ protected:
 };
 
 // The letter whose body nests 50,000 <div>s: its row and the open letter show the text at the
-// bottom of the nesting, and a fresh start, whose Letters come from the cache first, opens
-// Letters again.
-// Disabled: not run green since the letter depth cap merged; to be made green with the letter's fix
-// checked in the whole client.
-TEST_F(HostileContentTest, DISABLED_DeeplyNestedLetterOpensAndSurvivesARestart)
+// bottom of the nesting, and a fresh start, signed in still and with the letter stored, whose
+// Letters come from the cache first, opens Letters again.
+TEST_F(HostileContentTest, DeeplyNestedLetterOpensAndSurvivesARestart)
 {
     const QString rowName = QStringLiteral("letterRow_") + s(Hostile::kDeepLetterId);
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start == 0 ? "first start" : "after the restart");
         RunningClient client(entry);
-        client.signInAsDemo();
+        if (start == 0)
+            client.signInAsDemo();
+        else
+            ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
         QQuickItem *scene = client.scene();
         StallWatch watch;
         client.go(QStringLiteral("/mail"));
         ASSERT_NE(client.waitShown(QStringLiteral("mailPage")), nullptr);
+        // Opened, the letter is read: after the restart it is in the inbox, not among the
+        // unread, and the inbox is the folder whose first page the cache holds.
+        if (start == 1) {
+            QObject *folders = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] { return (folders = findNamed(scene, QStringLiteral("mailFolderList"))); }));
+            QObject *mailbox = folders->property("mailbox").value<QObject *>();
+            ASSERT_NE(mailbox, nullptr);
+            QMetaObject::invokeMethod(mailbox, "setFolder", Q_ARG(int, 1));
+        }
         watch.start();
         QQuickItem *row = nullptr;
         ASSERT_TRUE(waitUntil([&] { return fullyShown(row = visibleNamed(scene, rowName)); }, 20s))
@@ -292,9 +303,7 @@ TEST_F(HostileContentTest, DISABLED_DeeplyNestedLetterOpensAndSurvivesARestart)
 
 // The room whose last message is 1 MB: the message shows its start, the 50 others stay in the
 // room (never "no messages yet"), and the GUI thread keeps answering.
-// Disabled: the room opened on a 1 MB message shows only that message (the list is not placed at
-// the room's end), and its open has stalled the GUI thread 0.5–0.7 s; both open.
-TEST_F(HostileContentTest, DISABLED_MegabyteMessageKeepsItsRoom)
+TEST_F(HostileContentTest, MegabyteMessageKeepsItsRoom)
 {
     RunningClient client(entry);
     client.signInAsDemo();
@@ -344,9 +353,7 @@ TEST_F(HostileContentTest, DeeplyNestedAnswerShowsItsTextAndEnds)
 
 // An answer with a 5 MB code block streams without stalling the GUI thread, and the text after
 // the block is shown.
-// Disabled: streaming a 5 MB code block still costs work proportional to the whole answer per
-// update; open.
-TEST_F(HostileContentTest, DISABLED_HugeCodeBlockAnswerStreamsWithoutStalls)
+TEST_F(HostileContentTest, HugeCodeBlockAnswerStreamsWithoutStalls)
 {
     RunningClient client(entry);
     client.signInAsDemo();
@@ -398,9 +405,7 @@ TEST_F(HostileContentTest, BidiOverrideInAMessageIsContained)
 // every file lands in the one downloads folder inside the home folder, none hidden, none with
 // a bidi control in its name, the long name shortened to 255 bytes with its extension, and the
 // oversized body not stored.
-// Disabled: the room's hostile files end their downloads without a file in this walk; the cause is
-// not found (the name and folder rules are covered by the downloads unit tests).
-TEST_F(HostileContentTest, DISABLED_HostileFileNamesStayInTheDownloadsFolder)
+TEST_F(HostileContentTest, HostileFileNamesStayInTheDownloadsFolder)
 {
     const QString sharedFolder = QDir::temp().filePath(QStringLiteral("Vesk Downloads"));
     const QSet<QString> sharedBefore = filesBelow(sharedFolder);

@@ -413,7 +413,8 @@ QList<AiMarkdownPiece> layoutMarkdownAnswer(const QString &text)
     // Text between fences past this length is not read for blocks: it is not drawn (each block
     // draws its beginning), and a fence still open while megabytes of code stream in made every
     // word read all of them again.
-    constexpr qsizetype kReadChunkChars = 16 * kShownAnswerBlockChars;
+    constexpr qsizetype kReadChunkChars = kMarkdownChunkReadChars;
+    static_assert(kReadChunkChars == 16 * kShownAnswerBlockChars);
     const auto chunk = [&](qsizetype from, qsizetype to) {
         const QString part = text.mid(from, std::min(to - from, kReadChunkChars)).trimmed();
         if (!part.isEmpty())

@@ -159,6 +159,11 @@ struct AiMarkdownPiece
     friend bool operator==(const AiMarkdownPiece &, const AiMarkdownPiece &) = default;
 };
 
+// How much of the text between two fences (or after the last one) is read for blocks: what
+// lies past it is never drawn, each block drawing its beginning, and the copy action copies the
+// whole answer. A text that only grows past this length gives the same pieces.
+inline constexpr qsizetype kMarkdownChunkReadChars = 256000;
+
 // An answer (possibly still arriving) as the pieces to draw: fenced code blocks where a fence
 // is closed, the text around them as blocks. An unclosed fence is text until it closes.
 QList<AiMarkdownPiece> layoutMarkdownAnswer(const QString &text);

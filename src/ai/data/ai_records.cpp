@@ -528,7 +528,10 @@ QString stripMarkdownForPreview(const QString &text)
     const MarkdownPatterns &p = MarkdownPatterns::shared();
     const QString first = QStringLiteral("\\1");
     const QString second = QStringLiteral("\\2");
-    QString out = text;
+    // A snippet is one line of a history row: of an answer of megabytes it shows the beginning
+    // alone, and a row given all of it laid the megabytes out on the GUI thread.
+    constexpr qsizetype kPreviewSourceChars = 2000;
+    QString out = text.left(kPreviewSourceChars);
     out.replace(p.fence, QStringLiteral(" \\1 "));
     out.replace(p.inlineCode, first);
     out.replace(p.image, first);

@@ -29,33 +29,60 @@ template <std::size_t N> bool inRanges(char32_t code, const Range (&ranges)[N])
 
 } // namespace
 
-Qt::LayoutDirection detectTextDirection(const QString &text, Qt::LayoutDirection fallback)
+void TextDirectionTally::add(QStringView text)
 {
-    int rtl = 0;
-    int ltr = 0;
-    bool firstIsRtl = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t code = text.at(i).unicode();
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
-            text.at(i + 1).isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            ++i;
-        }
+    qsizetype i = 0;
+    const auto count = [this](char32_t code) {
         if (inRanges(code, kRightToLeft)) {
-            if (rtl == 0 && ltr == 0)
-                firstIsRtl = true;
-            ++rtl;
+            if (rtl_ == 0 && ltr_ == 0)
+                firstIsRtl_ = true;
+            ++rtl_;
         } else if (inRanges(code, kLeftToRight)) {
-            ++ltr;
+            ++ltr_;
+        }
+    };
+    if (pendingHigh_ != 0 && !text.isEmpty()) {
+        const QChar high(pendingHigh_);
+        pendingHigh_ = 0;
+        if (text.front().isLowSurrogate()) {
+            count(QChar::surrogateToUcs4(high, text.front()));
+            i = 1;
+        } else {
+            count(high.unicode());
         }
     }
-    if (rtl == 0 && ltr == 0)
+    for (; i < text.size(); ++i) {
+        char32_t code = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate()) {
+            if (i + 1 == text.size()) {
+                pendingHigh_ = text.at(i).unicode();
+                break;
+            }
+            if (text.at(i + 1).isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                ++i;
+            }
+        }
+        count(code);
+    }
+}
+
+Qt::LayoutDirection TextDirectionTally::direction(Qt::LayoutDirection fallback) const
+{
+    if (rtl_ == 0 && ltr_ == 0)
         return fallback;
-    if (rtl == 0)
+    if (rtl_ == 0)
         return Qt::LeftToRight;
-    if (ltr == 0 || firstIsRtl)
+    if (ltr_ == 0 || firstIsRtl_)
         return Qt::RightToLeft;
-    return double(rtl) >= 0.4 * double(ltr) ? Qt::RightToLeft : Qt::LeftToRight;
+    return double(rtl_) >= 0.4 * double(ltr_) ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+Qt::LayoutDirection detectTextDirection(const QString &text, Qt::LayoutDirection fallback)
+{
+    TextDirectionTally tally;
+    tally.add(text);
+    return tally.direction(fallback);
 }
 
 } // namespace vesk

@@ -1,5 +1,6 @@
 #include "letter_row_data.h"
 
+#include "core/locale/bidi_text.h"
 #include "mail/data/letter_html.h"
 
 #include <QRegularExpression>
@@ -75,8 +76,20 @@ QString letterRowLabel(const LetterSummary &summary, const std::optional<LetterD
     return cached->letter.myLabel;
 }
 
+const QString &letterPreviewBody(const LetterDetail &cached)
+{
+    return cached.thread.isEmpty() ? cached.letter.body : cached.thread.last().body;
+}
+
+QString letterPreviewText(const QString &body)
+{
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    return letterHtmlToText(body).replace(spaces, QStringLiteral(" ")).trimmed();
+}
+
 LetterRowData letterRowData(const LetterSummary &summary, const std::optional<LetterDetail> &cached,
-                            const std::optional<MailCurrentUser> &user, bool isOutbox)
+                            const std::optional<MailCurrentUser> &user, bool isOutbox,
+                            const std::optional<QString> &preview)
 {
     LetterRowData row;
     row.sender = resolveLetterSender(summary, cached, user, isOutbox);
@@ -90,6 +103,7 @@ LetterRowData letterRowData(const LetterSummary &summary, const std::optional<Le
         row.attachmentCount = int(summary.attachmentCount);
         row.previewPerson = summary.counterparty;
         row.previewText = summary.counterparty.displayName;
+        row.shownPreviewText = isolatedText(row.previewText);
         return row;
     }
 
@@ -110,11 +124,11 @@ LetterRowData letterRowData(const LetterSummary &summary, const std::optional<Le
     row.attachmentCount = attachments;
 
     const LetterRecord &newest = cached->thread.isEmpty() ? letter : cached->thread.last();
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    row.previewText = letterHtmlToText(newest.body).replace(spaces, QStringLiteral(" ")).trimmed();
+    row.previewText = preview ? *preview : letterPreviewText(newest.body);
     row.previewPerson = !newest.sender.displayName.isEmpty() ? newest.sender : summary.counterparty;
     if (row.previewText.isEmpty())
         row.previewText = row.previewPerson.displayName;
+    row.shownPreviewText = isolatedText(row.previewText);
     return row;
 }
 

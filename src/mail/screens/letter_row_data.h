@@ -28,6 +28,9 @@ struct LetterRowData
     int attachmentCount = 0;
     LetterPerson previewPerson{};
     QString previewText{};
+    // The preview as the row shows it (isolated), made once with the data so that a row kept
+    // across state changes hands the view the very same text.
+    QString shownPreviewText{};
     QString labelText{};
     // The people beyond the three shown avatars ("+N"; 0 for none).
     int hiddenPeople = 0;
@@ -45,7 +48,13 @@ QList<LetterPerson> collectLetterPeople(const LetterSummary &summary,
                                         const std::optional<LetterPerson> &sender);
 // The label a row shows: the summary's, else the user's own entry's, else the letter's own.
 QString letterRowLabel(const LetterSummary &summary, const std::optional<LetterDetail> &cached);
+// The body a row previews: the stored thread's newest message, else the letter.
+const QString &letterPreviewBody(const LetterDetail &cached);
+// A body's plain text on one line (runs of white space as one blank), as a row previews it.
+QString letterPreviewText(const QString &body);
+// `preview`, when given, is letterPreviewText of the preview body, worked out before.
 LetterRowData letterRowData(const LetterSummary &summary, const std::optional<LetterDetail> &cached,
-                            const std::optional<MailCurrentUser> &user, bool isOutbox);
+                            const std::optional<MailCurrentUser> &user, bool isOutbox,
+                            const std::optional<QString> &preview = std::nullopt);
 
 } // namespace vesk

@@ -71,7 +71,7 @@ QVariant LetterRowsModel::data(const QModelIndex &index, int role) const
     case PreviewAvatarRole:
         return row.data.previewPerson.avatar;
     case PreviewTextRole:
-        return isolatedText(row.data.previewText);
+        return row.data.shownPreviewText;
     case LabelTextRole:
         return row.data.labelText;
     case LabelColorRole: {

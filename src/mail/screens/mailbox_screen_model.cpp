@@ -173,7 +173,10 @@ void MailboxScreenModel::rebuildRows()
         } else {
             const std::optional<LetterDetail> cached =
                 repository->cachedLetterDetail(workspaceId_, summary.id);
-            data = letterRowData(summary, cached, user, outbox);
+            const std::optional<QString> preview =
+                cached ? std::optional(previewFor(summary.id, revision, letterPreviewBody(*cached)))
+                       : std::nullopt;
+            data = letterRowData(summary, cached, user, outbox, preview);
         }
         memo.insert(summary.id, RowMemo{summary, revision, data});
         LetterRowsModel::Row row{summary, std::move(data), {}};
@@ -184,6 +187,17 @@ void MailboxScreenModel::rebuildRows()
     rowMemo_ = std::move(memo);
     rows_.setOutbox(outbox);
     rows_.setRows(std::move(rows));
+}
+
+QString MailboxScreenModel::previewFor(const QString &letterId, quint64 revision,
+                                       const QString &body)
+{
+    const auto known = previews_.constFind(letterId);
+    if (known != previews_.constEnd() && known->revision == revision)
+        return known->text;
+    const QString text = letterPreviewText(body);
+    previews_.insert(letterId, PreviewMemo{revision, text});
+    return text;
 }
 
 void MailboxScreenModel::checkGate()

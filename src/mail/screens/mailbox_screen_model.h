@@ -123,6 +123,8 @@ private:
     QCoro::Task<> recipientAction(QString letterId, QString action, QString note, bool paraf);
     // Drops the workspace's counters and mailbox so both are built again.
     void refreshMailbox();
+    // The preview text of a stored letter's body, parsed once for each of its revisions.
+    QString previewFor(const QString &letterId, quint64 revision, const QString &body);
     void showFailure(std::exception_ptr failure);
 
     QString workspaceId_;
@@ -138,6 +140,14 @@ private:
         LetterRowData data;
     };
     QHash<QString, RowMemo> rowMemo_;
+    // The preview text of each stored letter's newest body, by letter id, for the revision it
+    // was parsed from; it depends on the body alone, so it outlives a change of the row inputs.
+    struct PreviewMemo
+    {
+        quint64 revision = 0;
+        QString text;
+    };
+    QHash<QString, PreviewMemo> previews_;
     // The row inputs every row shares; a change of them forgets every memo.
     QStringList rowContext_;
     MailRouteRequests route_;

@@ -53,10 +53,15 @@ DownloadFolders DownloadFolders::standard(const QString &cacheFolder)
          {QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation})
         folders.baseFolders.append(QStandardPaths::writableLocation(location));
     folders.indexPath = QDir(cacheFolder).filePath(QStringLiteral("downloads_index.json"));
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    folders.privateFolder =
-        QDir(data.isEmpty() ? QDir::home().filePath(QStringLiteral(".vesk")) : data)
-            .filePath(QLatin1String(DownloadsViewModel::kFolderName));
+    // The application's data folder only where it lies inside the home folder: the environment
+    // may put it anywhere (XDG_DATA_HOME in a shared temporary folder), and the last resort must
+    // stay the user's own.
+    const QString home = QDir(QDir::homePath()).absolutePath();
+    const QString data = QDir::cleanPath(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).absolutePath());
+    const bool dataInHome = !data.isEmpty() && data.startsWith(home + QLatin1Char('/'));
+    folders.privateFolder = QDir(dataInHome ? data : QDir(home).filePath(QStringLiteral(".vesk")))
+                                .filePath(QLatin1String(DownloadsViewModel::kFolderName));
     return folders;
 }
 

@@ -253,6 +253,16 @@ TEST(AiRecords, PreviewTextIsOnePlainLine)
     };
     for (const auto &row : cases)
         EXPECT_EQ(stripMarkdownForPreview(row.markdown), row.plain) << row.markdown.toStdString();
+
+    // A history row's snippet of an answer of megabytes is its beginning: a row handed all of
+    // it laid the whole answer out.
+    const QString huge = QStringLiteral("Here is the code:\n\n```cpp\n") +
+                         QStringLiteral("int value = 1;\n").repeated(400000) +
+                         QStringLiteral("```\nAfter.");
+    const QString snippet = stripMarkdownForPreview(huge);
+    EXPECT_TRUE(snippet.startsWith(QStringLiteral("Here is the code: cpp int value = 1;")))
+        << qPrintable(snippet.left(80));
+    EXPECT_LE(snippet.size(), 2000);
 }
 
 TEST(AiRecords, MergingACachedConversationIntoAFetchedPage)

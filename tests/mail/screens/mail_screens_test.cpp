@@ -151,10 +151,9 @@ TEST_F(MailScreensTest, TheListShowsTheFolderAndItsCounters)
 }
 
 // A row keeps what it worked out from its stored letter (the people, the preview parsed from
-// the newest body) across state changes that leave its summary and its stored letter alone.
-// Disabled: since the mail cache's writes went behind the GUI thread, a reload parses a stored
-// letter again (line "the stored letter was parsed again"); the cause is not found yet.
-TEST_F(MailScreensTest, DISABLED_RowsKeepTheirParsedPreview)
+// the newest body) across state changes that leave its summary and its stored letter alone: the
+// view is handed the very text it had, not one made again.
+TEST_F(MailScreensTest, RowsKeepTheirParsedPreview)
 {
     MailboxScreenModel *screen = loadedScreen();
     screen->setFolder(int(LetterFolderModel::inbox));

@@ -305,6 +305,45 @@ TEST_F(DownloadsTest, WithoutUsualFoldersTheFolderIsPrivate)
     EXPECT_NE(standard.privateFolder, QDir(temporary).filePath(QStringLiteral("Vesk Downloads")));
 }
 
+// The private folder stays inside the home folder wherever the environment puts the data
+// folder: one outside it (XDG_DATA_HOME in the shared temporary folder) is not used.
+TEST_F(DownloadsTest, ThePrivateFolderIsInsideTheHomeFolder)
+{
+    const QByteArray homeBefore = qgetenv("HOME");
+    const QByteArray dataBefore = qgetenv("XDG_DATA_HOME");
+    const QString home = root.filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
+    qputenv("HOME", home.toUtf8());
+    struct Case
+    {
+        const char *name;
+        QString dataHome;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"data folder outside the home", root.filePath(QStringLiteral("elsewhere/data")),
+         QDir(home).filePath(QStringLiteral(".vesk/Vesk Downloads"))},
+        {"data folder inside the home", QDir(home).filePath(QStringLiteral(".local/share")),
+         QStringLiteral("inside")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("XDG_DATA_HOME", c.dataHome.toUtf8());
+        const QString folder =
+            DownloadFolders::standard(root.filePath(QStringLiteral("c"))).privateFolder;
+        EXPECT_TRUE(folder.startsWith(home + QLatin1Char('/'))) << qPrintable(folder);
+        if (c.expected != QLatin1String("inside"))
+            EXPECT_EQ(folder, c.expected);
+        else
+            EXPECT_TRUE(folder.startsWith(c.dataHome + QLatin1Char('/'))) << qPrintable(folder);
+    }
+    qputenv("HOME", homeBefore);
+    if (dataBefore.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataBefore);
+}
+
 // A body longer than its message announced is stopped early, the user is told, and nothing of
 // it stays on the disk.
 TEST_F(DownloadsTest, ABodyLargerThanAnnouncedIsStoppedAndReported)

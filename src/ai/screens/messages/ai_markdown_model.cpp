@@ -2,6 +2,7 @@
 
 #include "core/locale/text_direction.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vesk {
@@ -53,6 +54,17 @@ void AiMarkdownModel::flush()
         apply();
 }
 
+namespace {
+
+bool allSpace(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+const QString kFenceMarks = QStringLiteral("```");
+
+} // namespace
+
 void AiMarkdownModel::apply()
 {
     pending_.stop();
@@ -60,10 +72,20 @@ void AiMarkdownModel::apply()
     if (applied_ == text_ && !rows_.isEmpty())
         return;
     const QString previous = std::exchange(applied_, text_);
-    const QString trimmed = text_.trimmed();
-    const bool rightToLeft = detectTextDirection(trimmed) == Qt::RightToLeft;
-    const bool blank = trimmed.isEmpty();
-    const bool hasFence = text_.contains(QStringLiteral("```"));
+    // A streaming answer goes on from the text laid out before: only what came is read for the
+    // shape, and the fences are looked for in it alone, so that a word added to megabytes costs
+    // what the word costs.
+    const bool grown = !previous.isEmpty() && text_.size() >= previous.size() &&
+                       QStringView(text_).left(previous.size()) == previous;
+    const qsizetype added = grown ? previous.size() : 0;
+    if (!grown)
+        direction_ = {};
+    direction_.add(QStringView(text_).mid(added));
+    const bool rightToLeft = direction_.direction() == Qt::RightToLeft;
+    const bool blank = (!grown || blank_) && allSpace(QStringView(text_).mid(added));
+    const bool hasFence =
+        (grown && hasFence_) ||
+        QStringView(text_).mid(std::max<qsizetype>(0, added - 2)).contains(kFenceMarks);
     if (rightToLeft != rightToLeft_ || blank != blank_ || hasFence != hasFence_) {
         rightToLeft_ = rightToLeft;
         blank_ = blank;
@@ -75,18 +97,45 @@ void AiMarkdownModel::apply()
     qsizetype from = 0;
     qsizetype keptRows = 0;
     if (stableEnd_ > 0 && stableRows_ <= rows_.size() && text_.size() >= stableEnd_ &&
-        QStringView(text_).left(stableEnd_) == QStringView(previous).left(stableEnd_)) {
+        (grown || QStringView(text_).left(stableEnd_) == QStringView(previous).left(stableEnd_))) {
         from = stableEnd_;
         keptRows = stableRows_;
     }
-    QList<Row> next = rows_.mid(0, keptRows);
-    next.append(rowsOf(from == 0 ? text_ : text_.mid(from)));
-    stableEnd_ = lastClosedFenceEnd(text_, from);
-    stableRows_ = keptRows;
-    for (qsizetype i = next.size(); i > keptRows; --i) {
-        if (next.at(i - 1).isCode) {
-            stableRows_ = i;
+    // The fence marks after that point, counted as they come: a fence needs two, so with fewer
+    // the text after it is the open last block (a fence still streaming its code), whose pieces
+    // come from its readable beginning alone.
+    if (!grown || marksFrom_ != from) {
+        marksFrom_ = from;
+        marks_ = 0;
+        marksResume_ = from;
+    }
+    while (marks_ < 2) {
+        const qsizetype at = QStringView(text_).indexOf(kFenceMarks, marksResume_);
+        if (at < 0)
             break;
+        ++marks_;
+        marksResume_ = at + kFenceMarks.size();
+    }
+    if (marks_ < 2)
+        marksResume_ = std::max(marksResume_, text_.size() - (kFenceMarks.size() - 1));
+    QList<Row> next = rows_.mid(0, keptRows);
+    if (marks_ < 2) {
+        // The readable beginning of the open block is all that is laid out: once it was whole
+        // before, the rows stand as they are.
+        const qsizetype readBefore = grown ? previous.size() - from : 0;
+        if (readBefore >= kMarkdownChunkReadChars && keptRows <= rows_.size())
+            next = rows_;
+        else
+            next.append(rowsOf(text_.mid(from, kMarkdownChunkReadChars)));
+    } else {
+        next.append(rowsOf(from == 0 ? text_ : text_.mid(from)));
+        stableEnd_ = lastClosedFenceEnd(text_, from);
+        stableRows_ = keptRows;
+        for (qsizetype i = next.size(); i > keptRows; --i) {
+            if (next.at(i - 1).isCode) {
+                stableRows_ = i;
+                break;
+            }
         }
     }
     const qsizetype kept = std::min(rows_.size(), next.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/data/ai_markdown.h"
+#include "core/locale/text_direction.h"
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>
@@ -87,6 +88,11 @@ private:
     // streamed answer only grows, so these are kept and only the text after them is read again.
     qsizetype stableEnd_ = 0;
     qsizetype stableRows_ = 0;
+    // The fence marks ("```") counted after marksFrom_ (up to two), and where to look on.
+    qsizetype marksFrom_ = -1;
+    int marks_ = 0;
+    qsizetype marksResume_ = 0;
+    TextDirectionTally direction_;
     QList<Row> rows_;
     bool rightToLeft_ = false;
     bool blank_ = true;

@@ -543,8 +543,10 @@ Item {
                     horizontalAlignment: ChatThreadLooks.isRightToLeft(root.body) ? Text.AlignRight : Text.AlignLeft
                     LayoutMirroring.enabled: false
                     wrapMode: Text.Wrap
-                    maximumLineCount: 100000
-                    elide: Text.ElideNone
+                    // A body too long for its bubble shows its first lines, so that it never
+                    // fills the room by itself; the rest is one tap away.
+                    maximumLineCount: root.bodyCut ? 12 : 100000
+                    elide: root.bodyCut ? Text.ElideRight : Text.ElideNone
                 }
 
                 AppText {

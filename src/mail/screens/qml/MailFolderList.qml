@@ -10,19 +10,20 @@ AppSegmentedControl {
 
     required property MailboxScreenModel mailbox
 
-    // A counter shows only from 1 up.
+    // A counter shows only from 1 up. The mailbox goes before the tabs when the page closes.
     function countOf(folder) {
-        const tab = root.mailbox.folders[folder];
+        const tab = root.mailbox ? root.mailbox.folders[folder] : null;
         return tab && tab.count > 0 ? tab.count : undefined;
     }
 
     objectName: "mailFolderList"
     segmentHeight: 28
-    value: root.mailbox.folder
+    value: root.mailbox ? root.mailbox.folder : 0
     indicatorColor: AppColors.withTone(AppColors.error, 8)
     selectedColor: AppColors.error
     changedAction: function (folder) {
-        root.mailbox.setFolder(folder);
+        if (root.mailbox)
+            root.mailbox.setFolder(folder);
     }
     options: [
         AppSegmentOption {

@@ -92,6 +92,51 @@ TEST(AiMarkdownModel, GrowingAnswersKeepTheRowsBeforeTheirLastFence)
     }
 }
 
+// A fence that streams megabytes of code: once the open block's readable beginning is in, more
+// code changes no row and no shape, and the rows stay those of the whole text; the fence that
+// closes turns the lot into a code row with the text after it.
+TEST(AiMarkdownModel, AnOpenFenceOfMegabytesStopsChangingItsRows)
+{
+    const QString line = QStringLiteral("int value = 1; // a generated line of code\n");
+    const QString intro = QString::fromUtf8("کد:\n\n```cpp\n");
+    QString code;
+    while (code.size() < 3 * kMarkdownChunkReadChars)
+        code += line;
+    AiMarkdownModel model;
+    model.setThrottleMs(0);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy changed(&model, &AiMarkdownModel::dataChanged);
+    QSignalSpy shape(&model, &AiMarkdownModel::shapeChanged);
+    constexpr qsizetype kStep = 16 * 1024;
+    QString text = intro;
+    bool quiet = false;
+    for (qsizetype at = 0; at < code.size(); at += kStep) {
+        text += code.mid(at, kStep);
+        changed.clear();
+        shape.clear();
+        model.setText(text);
+        if (quiet) {
+            EXPECT_TRUE(changed.isEmpty()) << text.size();
+            EXPECT_TRUE(shape.isEmpty()) << text.size();
+        }
+        // Checked now and then: the whole text laid out again costs what is avoided here.
+        if (at % (8 * kStep) == 0 || quiet) {
+            ASSERT_EQ(model.rows(), AiMarkdownModel::rowsOf(text)) << text.size();
+        }
+        quiet = text.size() > kMarkdownChunkReadChars + intro.size() + kStep;
+    }
+    // Persian first: the answer reads right to left however much left-to-right code follows.
+    EXPECT_TRUE(model.rightToLeft());
+    EXPECT_TRUE(model.hasFence());
+    text += QStringLiteral("```\n\nAfter the code.");
+    model.setText(text);
+    EXPECT_EQ(rowKinds(model), (QStringList{"text1", "code", "text1"}));
+    EXPECT_EQ(model.rows(), AiMarkdownModel::rowsOf(text));
+    EXPECT_EQ(model.data(model.index(1), AiMarkdownModel::CodeRole).toString().size(), code.size());
+    model.setText(text + QStringLiteral(" More"));
+    EXPECT_EQ(model.rows(), AiMarkdownModel::rowsOf(text + QStringLiteral(" More")));
+}
+
 TEST(AiMarkdownModel, ChangesFasterThanAFrameAreTakenTogether)
 {
     AiMarkdownModel model;
