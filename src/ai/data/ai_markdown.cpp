@@ -1,5 +1,6 @@
 #include "ai_markdown.h"
 
+#include "core/locale/bidi_text.h"
 #include "core/locale/long_text.h"
 #include "core/locale/persian_digits.h"
 #include "core/locale/text_direction.h"
@@ -153,6 +154,16 @@ InlineMarkdownResult withMarker(InlineMarkdownResult content, MarkdownSpan marke
 Qt::LayoutDirection directionOf(const QString &text)
 {
     return detectTextDirection(text.trimmed());
+}
+
+// A block's text as it is drawn: the beginning of a block of megabytes (a fence still open while
+// it streams; the copy action still copies all of it), with its direction controls shown as
+// codes. Every block is a paragraph of its own whose direction is set from its first letter, so
+// nothing around it can be reordered by it; an override inside would still turn the runs after
+// it around ("gpj.exe" read as "exe.jpg"), so none is applied.
+QString shownBlockText(const QString &text)
+{
+    return visibleBidiControls(shownTextBeginning(text, kShownAnswerBlockChars));
 }
 
 } // namespace
@@ -361,9 +372,7 @@ void appendChunk(QList<AiMarkdownPiece> &pieces, const QList<MarkdownBlock> &blo
                 : block.kind == MarkdownBlock::Kind::heading ? AiMarkdownPiece::Kind::heading
                                                              : AiMarkdownPiece::Kind::quote;
             piece.headingLevel = block.level;
-            // A block of megabytes (a fence still open while it streams) draws its beginning;
-            // the answer's copy action still copies all of it.
-            const QString text = shownTextBeginning(block.text, kShownAnswerBlockChars);
+            const QString text = shownBlockText(block.text);
             piece.direction = directionOf(text);
             piece.content = ended(parseInlineMarkdown(text), lastBlock ? 0 : 2);
             pieces.append(std::move(piece));
@@ -388,10 +397,9 @@ void appendChunk(QList<AiMarkdownPiece> &pieces, const QList<MarkdownBlock> &blo
                     ordered ? span(MarkdownSpan::Kind::orderedMarker,
                                    item.number + QStringLiteral(". "))
                             : span(MarkdownSpan::Kind::bulletMarker, QStringLiteral("\u2022  "));
-                piece.content = ended(withMarker(parseInlineMarkdown(shownTextBeginning(
-                                                     item.text, kShownAnswerBlockChars)),
-                                                 marker),
-                                      !lastItem ? 1 : (lastBlock ? 0 : 2));
+                piece.content =
+                    ended(withMarker(parseInlineMarkdown(shownBlockText(item.text)), marker),
+                          !lastItem ? 1 : (lastBlock ? 0 : 2));
                 pieces.append(std::move(piece));
             }
             break;
