@@ -75,7 +75,7 @@ QVariantMap aiSearchHitValue(const AiConversationSearchHit &hit)
     QVariantMap map{{QStringLiteral("id"), hit.id},
                     {QStringLiteral("projectId"), hit.projectId},
                     {QStringLiteral("title"), isolatedText(hit.title)},
-                    {QStringLiteral("snippet"), isolatedText(hit.snippet)},
+                    {QStringLiteral("snippet"), hit.snippet},
                     {QStringLiteral("formattedDate"), hit.formattedDate},
                     {QStringLiteral("createdAt"), hit.createdAt.toIsoString()}};
     put(map, "projectName", hit.projectName);

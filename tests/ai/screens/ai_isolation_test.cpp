@@ -5,6 +5,7 @@
 #include "ai/screens/ai_qml_values.h"
 #include "ai/screens/messages/ai_markdown_model.h"
 #include "ai/screens/messages/ai_markdown_text_writer.h"
+#include "ai/screens/pages/ai_page_rules.h"
 #include "support/bidi_contained.h"
 
 #include <QTextDocument>
@@ -30,6 +31,9 @@ TEST(AiIsolation, EveryBlockOfAnAnswerIsDrawnWithItsOverridesShownAsCodes)
         {"bullet item", QStringLiteral("- first\n- ") + hostile},
         {"numbered item", QStringLiteral("1. ") + hostile},
         {"text after code", QStringLiteral("```\nx\n```\n") + hostile},
+        // The code of the isolate is not a link's label.
+        {"an isolate before a parenthesis", hostile + QStringLiteral(" \u2066(draft)")},
+        {"inline code", QStringLiteral("run `") + hostile + QStringLiteral("` now")},
     };
     for (const auto &c : cases) {
         AiMarkdownModel model;
@@ -41,8 +45,21 @@ TEST(AiIsolation, EveryBlockOfAnAnswerIsDrawnWithItsOverridesShownAsCodes)
                           .value<QList<AiMarkdownPiece>>();
         ASSERT_FALSE(pieces.isEmpty()) << c.name;
         QString prepared;
-        for (const AiMarkdownPiece &piece : pieces)
+        for (const AiMarkdownPiece &piece : pieces) {
             prepared += piece.content.plainText();
+            QStringList codes;
+            for (const MarkdownSpan &run : piece.content.spans) {
+                EXPECT_NE(run.kind, MarkdownSpan::Kind::link) << c.name;
+                if (run.kind == MarkdownSpan::Kind::code)
+                    codes.append(run.text);
+            }
+            // The pills behind inline code cover the code as it is shown.
+            ASSERT_EQ(piece.content.codeRanges.size(), codes.size()) << c.name;
+            for (qsizetype i = 0; i < codes.size(); ++i) {
+                const auto [from, to] = piece.content.codeRanges.at(i);
+                EXPECT_EQ(piece.content.plainText().mid(from, to - from), codes.at(i)) << c.name;
+            }
+        }
         EXPECT_TRUE(bidiContained(prepared)) << c.name << ": " << qPrintable(prepared);
         EXPECT_TRUE(prepared.contains(QStringLiteral("[U+202E]gpj.exe"))) << c.name;
         EXPECT_TRUE(prepared.contains(QStringLiteral("[U+2066]tail"))) << c.name;
@@ -74,7 +91,11 @@ TEST(AiIsolation, TitlesAndPreviewsOfTheHistoryComeIsolated)
     } cases[] = {
         {"open conversation's title", open.value(QStringLiteral("title")).toString()},
         {"history hit's title", found.value(QStringLiteral("title")).toString()},
-        {"history hit's preview", found.value(QStringLiteral("snippet")).toString()},
+        {"history hit's preview",
+         AiPageRules().previewLine(found.value(QStringLiteral("snippet")).toString())},
+        {"history preview of a marked answer",
+         AiPageRules().previewLine(QStringLiteral("**x** ") + hostileBidiText() +
+                                   QStringLiteral(" \u2066(draft)"))},
     };
     for (const auto &c : cases) {
         EXPECT_TRUE(firstStrongIsolated(c.shown)) << c.name << ": " << qPrintable(c.shown);
