@@ -66,29 +66,87 @@ QJsonObject message(const QJsonObject &sender, const QString &body,
             {QStringLiteral("reactions"), QJsonArray()}};
 }
 
-void addLetter(LetterStore &letters)
+// A copy of the read letter, unread and sent by Reza, with its own id, subject, body and time.
+void addLetterLike(LetterStore &letters, const QString &id, const QString &subject,
+                   const QString &body, const QString &sentAt)
 {
     const QString own = s(WorkspaceStore::kOwnWorkspaceId);
     QJsonObject *model = letters.letter(s(LetterStore::kReadLetterId), own);
     if (!model)
         return;
     QJsonObject letter = *model;
-    letter.insert(QStringLiteral("id"), s(kDeepLetterId));
-    letter.insert(QStringLiteral("number"), QStringLiteral("ن-666"));
-    letter.insert(QStringLiteral("subject"), s(kDeepLetterSubject));
-    letter.insert(QStringLiteral("body"), deepLetterBody());
+    letter.insert(QStringLiteral("id"), id);
+    letter.insert(QStringLiteral("number"), QStringLiteral("ن-") + id);
+    letter.insert(QStringLiteral("subject"), subject);
+    letter.insert(QStringLiteral("body"), body);
     letter.insert(QStringLiteral("sender_id"), s(WorkspaceStore::kRezaId));
-    // Newer than every seeded letter, so that it is the first row of the inbox.
-    letter.insert(QStringLiteral("sent_at"), QStringLiteral("2026-12-01T09:30:00Z"));
+    letter.insert(QStringLiteral("sent_at"), sentAt);
     QJsonArray recipients = letter.value(QStringLiteral("recipients")).toArray();
     for (qsizetype i = 0; i < recipients.size(); ++i) {
         QJsonObject entry = recipients.at(i).toObject();
-        entry.insert(QStringLiteral("id"), QStringLiteral("9666%1").arg(i));
+        entry.insert(QStringLiteral("id"), QStringLiteral("9%1%2").arg(id).arg(i));
         entry.insert(QStringLiteral("is_read"), false);
         recipients[i] = entry;
     }
     letter.insert(QStringLiteral("recipients"), recipients);
     letters.letters.append(letter);
+}
+
+void addLetters(LetterStore &letters)
+{
+    // Newer than every seeded letter, so that it is the first row of the inbox.
+    addLetterLike(letters, s(kDeepLetterId), s(kDeepLetterSubject), deepLetterBody(),
+                  QStringLiteral("2026-12-01T09:30:00Z"));
+    addLetterLike(letters, s(kBidiLetterId), bidiTitle(),
+                  QStringLiteral("<p>") + bidiTitle().toHtmlEscaped() +
+                      QStringLiteral(" <b>bold</b></p><p>The second paragraph.</p>"),
+                  QStringLiteral("2026-12-01T09:29:00Z"));
+}
+
+// A copy of the design task with the bidi title and description, assigned to the demo user.
+void addBidiTask(TaskStore &tasks)
+{
+    const QJsonObject *design = tasks.task(s(TaskStore::kDesignTaskId));
+    if (!design)
+        return;
+    QJsonObject task = *design;
+    task.insert(QStringLiteral("id"), s(kBidiTaskId));
+    task.insert(QStringLiteral("title"), bidiTitle());
+    task.insert(QStringLiteral("description"), bidiTitle());
+    tasks.tasks.append(task);
+}
+
+// A copy of the welcome conversation, the newest of the history, titled and answered with
+// the bidi text.
+void addBidiConversation(AiStore &ai)
+{
+    const QString welcome = s(AiStore::kWelcomeConversationId);
+    const QJsonObject *model = ai.conversation(welcome);
+    const QList<QJsonObject> modelMessages = ai.messages.value(welcome);
+    if (!model || modelMessages.size() < 2)
+        return;
+    const QString id = s(kBidiConversationId);
+    const QString at = QStringLiteral("2026-12-01T09:30:00Z");
+    QJsonObject conversation = *model;
+    conversation.insert(QStringLiteral("id"), id);
+    conversation.insert(QStringLiteral("title"), bidiTitle());
+    conversation.insert(QStringLiteral("created_at"), at);
+    conversation.insert(QStringLiteral("updated_at"), at);
+    const auto messageLike = [&](const QJsonObject &model, const char *messageId,
+                                 const QString &content) {
+        QJsonObject made = model;
+        made.insert(QStringLiteral("id"), s(messageId));
+        made.insert(QStringLiteral("content"), content);
+        made.insert(QStringLiteral("created_at"), at);
+        return made;
+    };
+    ai.conversations.append(conversation);
+    ai.messages.insert(
+        id, {messageLike(modelMessages.at(0), "3901", QStringLiteral("What is in the file?")),
+             messageLike(modelMessages.at(1), "3902",
+                         QStringLiteral("## ") + bidiTitle() + QStringLiteral("\n\n") +
+                             bidiTitle() + QStringLiteral("\n\n- ") + bidiTitle() +
+                             QStringLiteral("\n- The second item."))});
 }
 
 void addRooms(ChatStore &chat)
@@ -143,6 +201,12 @@ QString bidiMessageBody()
     return QStringLiteral("Holiday photo: ") + QChar(0x202E) + QStringLiteral("gpj.exe");
 }
 
+QString bidiTitle()
+{
+    return QStringLiteral("Quarterly report ") + QChar(0x202E) + QStringLiteral("gpj.exe ") +
+           QChar(0x2066) + QStringLiteral("(draft)");
+}
+
 QString longFileName()
 {
     const QString extension = QStringLiteral(".pdf");
@@ -180,8 +244,10 @@ void add(DevServer &server)
 {
     if (server.chatStore().rooms.contains(s(kLongRoomId)))
         return;
-    addLetter(server.letterStore());
+    addLetters(server.letterStore());
     addRooms(server.chatStore());
+    addBidiTask(server.taskStore());
+    addBidiConversation(server.aiStore());
     server.aiStore().fixedAnswers.insert(s(kNestedPrompt), nestedAnswer());
     server.aiStore().fixedAnswers.insert(s(kHugeCodePrompt), hugeCodeAnswer());
 }

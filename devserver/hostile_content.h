@@ -9,8 +9,8 @@ class DevServer;
 // Content an attacker (or just an unlucky sender) could put in front of every user, added to
 // the demo account's data on request, so that the client can be tried against it: a letter
 // nesting 50,000 <div>s, a room of 50 messages and one of 1 MB, AI answers nesting 10,000 list
-// markers and quotes and one of a 5 MB code block, a message with bidi overrides, and files with
-// hostile names, one of them far larger than announced.
+// markers and quotes and one of a 5 MB code block, a message, a task, an AI conversation and a
+// letter with bidi overrides, and files with hostile names, one of them far larger than announced.
 //
 // vesk-devserver --hostile, or VESK_DEVSERVER_HOSTILE=1 in the environment of the program or
 // of a test that starts a DevServer.
@@ -48,6 +48,15 @@ inline constexpr qsizetype kOversizedServed = 3 * 1024 * 1024;
 // Every file of the room serves this many bytes, except the oversized one.
 inline constexpr qsizetype kFileBytes = 64;
 
+// A task, an AI conversation and a letter whose texts carry the right-to-left override before
+// "gpj.exe" and an isolate that is never closed (bidiTitle()): the task (assigned to the demo
+// user) titled and described so; the conversation (the newest of the history) titled so, with
+// an answer that has it in a paragraph, a heading and a list item; the letter (the newest but
+// the deep one of the inbox) with it in the subject and in the body's first paragraph.
+inline constexpr auto kBidiTaskId = "7a5c0000-0000-4000-8000-0000000000b1";
+inline constexpr auto kBidiConversationId = "39";
+inline constexpr auto kBidiLetterId = "667";
+
 // Prompts whose answers are hostile: 10,000 nested list markers and a 10,000-deep quote around
 // the kNested… texts, and a 5 MB fenced code block followed by kHugeCodeAfter.
 inline constexpr auto kNestedPrompt = "stand-in:hostile-nesting";
@@ -64,6 +73,7 @@ inline constexpr auto kHugeCodeAfter = "After the code block.";
 QString deepLetterBody();
 QString longMessageBody();
 QString bidiMessageBody();
+QString bidiTitle();
 QString longFileName();
 QString nestedAnswer();
 QString hugeCodeAnswer();

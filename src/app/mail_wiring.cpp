@@ -1,6 +1,7 @@
 #include "app/mail_wiring.h"
 
 #include "core/providers/core_providers.h"
+#include "core/records/json_fields.h"
 #include "core/storage/secure_storage_service.h"
 #include "mail/mail_notifiers.h"
 #include "shell/shell_view_model.h"
@@ -19,8 +20,10 @@ std::optional<QString> cachedUserId(SecureStorageService &storage)
     const QJsonValue id = user->value(QLatin1String("id"));
     if (id.isString() && !id.toString().isEmpty())
         return id.toString();
-    if (id.isDouble())
-        return QString::number(qint64(id.toDouble()));
+    // A number is an id only as a whole one that fits; a cast would turn 1e300 into garbage.
+    if (const std::optional<qint64> whole =
+            id.isDouble() ? JsonFields::exactInteger(id.toDouble()) : std::nullopt)
+        return QString::number(*whole);
     return std::nullopt;
 }
 

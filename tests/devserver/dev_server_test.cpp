@@ -268,6 +268,18 @@ TEST_F(DevServerTest, HostileSetOnlyWithItsSwitch)
     ASSERT_NE(letter, nullptr);
     EXPECT_EQ((*letter)["body"].toString().count(QStringLiteral("<div>")),
               Hostile::kDeepLetterDepth);
+    // The bidi title in a letter, a task and a conversation.
+    const QJsonObject *bidiLetter =
+        hostile.letterStore().letter(Hostile::kBidiLetterId, dev::WorkspaceStore::kOwnWorkspaceId);
+    ASSERT_NE(bidiLetter, nullptr);
+    EXPECT_EQ((*bidiLetter)["subject"].toString(), Hostile::bidiTitle());
+    const QJsonObject *task = hostile.taskStore().task(Hostile::kBidiTaskId);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ((*task)["title"].toString(), Hostile::bidiTitle());
+    const QJsonObject *conversation = hostile.aiStore().conversation(Hostile::kBidiConversationId);
+    ASSERT_NE(conversation, nullptr);
+    EXPECT_EQ((*conversation)["title"].toString(), Hostile::bidiTitle());
+    EXPECT_EQ(hostile.aiStore().messages.value(Hostile::kBidiConversationId).size(), 2);
 
     const QString base = hostile.baseAddress();
     QNetworkRequest request(QUrl(base + "/api/v1/chat/"));

@@ -1,5 +1,6 @@
 #include "ai_markdown.h"
 
+#include "core/locale/bidi_text.h"
 #include "core/locale/long_text.h"
 #include "core/locale/persian_digits.h"
 #include "core/locale/text_direction.h"
@@ -153,6 +154,31 @@ InlineMarkdownResult withMarker(InlineMarkdownResult content, MarkdownSpan marke
 Qt::LayoutDirection directionOf(const QString &text)
 {
     return detectTextDirection(text.trimmed());
+}
+
+// A block of megabytes (a fence still open while it streams) draws its beginning; the answer's
+// copy action still copies all of it.
+QString shownBlockText(const QString &text)
+{
+    return shownTextBeginning(text, kShownAnswerBlockChars);
+}
+
+// A block's runs with their direction controls shown as codes. Every block is a paragraph of its
+// own whose direction is set from its first letter, so nothing around it can be reordered by
+// it; an override inside would still turn the runs after it around ("gpj.exe" read as
+// "exe.jpg"), so none is applied. Done after the inline grammar, so that a code's brackets
+// ("[U+2066](draft)") never read as a link; the code ranges follow the longer runs.
+InlineMarkdownResult withVisibleControls(InlineMarkdownResult content)
+{
+    content.codeRanges.clear();
+    int spelled = 0;
+    for (MarkdownSpan &run : content.spans) {
+        run.text = visibleBidiControls(run.text);
+        if (run.kind == MarkdownSpan::Kind::code)
+            content.codeRanges.append({spelled, spelled + int(run.text.size())});
+        spelled += int(run.text.size());
+    }
+    return content;
 }
 
 } // namespace
@@ -361,11 +387,10 @@ void appendChunk(QList<AiMarkdownPiece> &pieces, const QList<MarkdownBlock> &blo
                 : block.kind == MarkdownBlock::Kind::heading ? AiMarkdownPiece::Kind::heading
                                                              : AiMarkdownPiece::Kind::quote;
             piece.headingLevel = block.level;
-            // A block of megabytes (a fence still open while it streams) draws its beginning;
-            // the answer's copy action still copies all of it.
-            const QString text = shownTextBeginning(block.text, kShownAnswerBlockChars);
+            const QString text = shownBlockText(block.text);
             piece.direction = directionOf(text);
-            piece.content = ended(parseInlineMarkdown(text), lastBlock ? 0 : 2);
+            piece.content =
+                ended(withVisibleControls(parseInlineMarkdown(text)), lastBlock ? 0 : 2);
             pieces.append(std::move(piece));
             break;
         }
@@ -388,10 +413,10 @@ void appendChunk(QList<AiMarkdownPiece> &pieces, const QList<MarkdownBlock> &blo
                     ordered ? span(MarkdownSpan::Kind::orderedMarker,
                                    item.number + QStringLiteral(". "))
                             : span(MarkdownSpan::Kind::bulletMarker, QStringLiteral("\u2022  "));
-                piece.content = ended(withMarker(parseInlineMarkdown(shownTextBeginning(
-                                                     item.text, kShownAnswerBlockChars)),
-                                                 marker),
-                                      !lastItem ? 1 : (lastBlock ? 0 : 2));
+                piece.content = ended(
+                    withMarker(withVisibleControls(parseInlineMarkdown(shownBlockText(item.text))),
+                               marker),
+                    !lastItem ? 1 : (lastBlock ? 0 : 2));
                 pieces.append(std::move(piece));
             }
             break;

@@ -1,6 +1,7 @@
 #include "ai_qml_values.h"
 
 #include "ai_chat_view_model.h"
+#include "core/locale/bidi_text.h"
 
 namespace vesk {
 
@@ -28,7 +29,7 @@ QVariantMap aiConversationValue(const std::optional<AiConversation> &conversatio
     QVariantMap map{{QStringLiteral("id"), c.id},
                     {QStringLiteral("isDraft"), AiChatViewModel::isDraftConversationId(c.id)},
                     {QStringLiteral("projectId"), c.projectId},
-                    {QStringLiteral("title"), c.title},
+                    {QStringLiteral("title"), isolatedText(c.title)},
                     {QStringLiteral("selectedModelId"), c.selectedModelId},
                     {QStringLiteral("isPinned"), c.isPinned},
                     {QStringLiteral("createdAt"), c.createdAt.toIsoString()},
@@ -73,7 +74,7 @@ QVariantMap aiSearchHitValue(const AiConversationSearchHit &hit)
 {
     QVariantMap map{{QStringLiteral("id"), hit.id},
                     {QStringLiteral("projectId"), hit.projectId},
-                    {QStringLiteral("title"), hit.title},
+                    {QStringLiteral("title"), isolatedText(hit.title)},
                     {QStringLiteral("snippet"), hit.snippet},
                     {QStringLiteral("formattedDate"), hit.formattedDate},
                     {QStringLiteral("createdAt"), hit.createdAt.toIsoString()}};

@@ -11,7 +11,9 @@
 namespace vesk {
 
 // The AI records as the views read them: plain maps with the records' own field names (a
-// colour as "#rrggbb", a time as its ISO text), absent values as undefined.
+// colour as "#rrggbb", a time as its ISO text), absent values as undefined. The titles that
+// others wrote come isolated (isolatedText), as they are only shown; a hit's preview is
+// isolated by AiPageRules.previewLine once its marks are gone.
 
 // The conversation's fields with "isDraft"; its messages are the view model's list model,
 // so that a streamed token does not hand every message over again.

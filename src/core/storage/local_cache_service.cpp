@@ -2,6 +2,7 @@
 
 #include "core/app/app_paths.h"
 #include "core/logging/app_logger.h"
+#include "core/records/json_fields.h"
 #include "folder_removal.h"
 #include "json_file.h"
 #include "secure_storage_service.h"
@@ -17,6 +18,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 
 namespace vesk {
 
@@ -408,9 +410,15 @@ QMap<QString, int> LocalCacheService::getModuleBadges(const QString &workspaceId
         return {};
     QMap<QString, int> badges;
     const QJsonObject object = doc->object();
-    for (auto entry = object.begin(); entry != object.end(); ++entry)
-        if (entry.value().isDouble())
-            badges.insert(entry.key(), int(entry.value().toDouble()));
+    // A badge is a count: a file that holds a fraction, a negative or a number past int is not
+    // turned into one by a cast.
+    for (auto entry = object.begin(); entry != object.end(); ++entry) {
+        const std::optional<qint64> count = entry.value().isDouble()
+                                                ? JsonFields::exactInteger(entry.value().toDouble())
+                                                : std::nullopt;
+        if (count && *count >= 0 && *count <= std::numeric_limits<int>::max())
+            badges.insert(entry.key(), int(*count));
+    }
     moduleBadges_.insert(workspaceId, badges);
     return badges;
 }

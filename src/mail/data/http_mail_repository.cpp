@@ -8,6 +8,7 @@
 #include "core/network/api_error.h"
 #include "core/network/api_path.h"
 #include "core/network/error_mapping.h"
+#include "core/records/json_fields.h"
 #include "core/storage/local_cache_service.h"
 
 #include <QCryptographicHash>
@@ -39,8 +40,13 @@ QString queryValueText(const QJsonValue &value)
         return value.toString();
     if (value.isBool())
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (value.isDouble())
-        return QString::number(qint64(value.toDouble()));
+    if (value.isDouble()) {
+        // A whole number as its digits; a fraction or a number past 64 bits as it is, never
+        // the garbage of a cast.
+        const double number = value.toDouble();
+        const std::optional<qint64> whole = JsonFields::exactInteger(number);
+        return whole ? QString::number(*whole) : QString::number(number);
+    }
     return {};
 }
 
@@ -369,8 +375,10 @@ QCoro::Task<QString> HttpMailRepository::send(QString workspaceId, LetterSendReq
     const QJsonValue id = answer.value(QLatin1String(key)).toObject().value(QLatin1String("id"));
     if (id.isString())
         co_return id.toString();
-    if (id.isDouble())
-        co_return QString::number(qint64(id.toDouble()));
+    // An identifier that is a number must be a whole one that fits, else the answer is broken.
+    if (const std::optional<qint64> whole =
+            id.isDouble() ? JsonFields::exactInteger(id.toDouble()) : std::nullopt)
+        co_return QString::number(*whole);
     throw MailException(invalidResponse());
 }
 

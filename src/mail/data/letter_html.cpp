@@ -1,9 +1,13 @@
 #include "letter_html.h"
 
+#include "core/locale/bidi_text.h"
+
 #include <QSet>
 #include <QUrl>
 
 #include <gumbo.h>
+
+#include <algorithm>
 
 namespace vesk {
 
@@ -514,6 +518,80 @@ void markLineBreaks(HtmlNode &node)
     }
 }
 
+// The elements a letter's text is laid out in as paragraphs of their own.
+bool isBlock(const HtmlNode &node)
+{
+    static const QSet<QString> blocks{QStringLiteral("p"),  QStringLiteral("div"),
+                                      QStringLiteral("li"), QStringLiteral("blockquote"),
+                                      QStringLiteral("ul"), QStringLiteral("ol")};
+    return node.kind == HtmlNode::Kind::element && blocks.contains(node.name);
+}
+
+bool holdsBlock(const HtmlNode &node)
+{
+    return std::any_of(node.children.cbegin(), node.children.cend(), [](const HtmlNodePtr &child) {
+        return isBlock(*child) || holdsBlock(*child);
+    });
+}
+
+// Every text below shows its direction controls as codes; whether any of it is more than blanks.
+bool showControls(HtmlNode &node)
+{
+    if (node.kind == HtmlNode::Kind::text) {
+        node.text = visibleBidiControls(node.text);
+        return !node.text.trimmed().isEmpty();
+    }
+    bool text = false;
+    for (const HtmlNodePtr &child : node.children)
+        text = showControls(*child) || text;
+    return text;
+}
+
+HtmlNodePtr textNode(char16_t c)
+{
+    auto node = std::make_shared<HtmlNode>();
+    node->kind = HtmlNode::Kind::text;
+    node->text = QString(QChar(c));
+    return node;
+}
+
+// Each run of inline content between two blocks (a paragraph's text, with its marks and line
+// breaks) goes into a first-strong isolate of its own: it reads in the direction of its first
+// letter and cannot turn around the runs beside it.
+void isolateRuns(HtmlNode &parent)
+{
+    std::vector<HtmlNodePtr> out;
+    out.reserve(parent.children.size() + 2);
+    std::optional<size_t> runStart;
+    bool runHasText = false;
+    const auto closeRun = [&] {
+        if (runStart && runHasText) {
+            out.insert(out.begin() + qsizetype(*runStart), textNode(0x2068));
+            out.push_back(textNode(0x2069));
+        }
+        runStart.reset();
+        runHasText = false;
+    };
+    for (const HtmlNodePtr &child : parent.children) {
+        if (child->kind == HtmlNode::Kind::comment) {
+            out.push_back(child);
+            continue;
+        }
+        if (isBlock(*child) || holdsBlock(*child)) {
+            closeRun();
+            isolateRuns(*child);
+            out.push_back(child);
+            continue;
+        }
+        if (!runStart)
+            runStart = out.size();
+        runHasText = showControls(*child) || runHasText;
+        out.push_back(child);
+    }
+    closeRun();
+    parent.children = std::move(out);
+}
+
 } // namespace
 
 std::optional<QString> HtmlNode::attribute(const QString &attributeName) const
@@ -568,6 +646,14 @@ QString sanitizeLetterHtml(const QString &html)
 {
     const HtmlNodePtr fragment = parseLetterHtml(html);
     clean(*fragment);
+    return serializeHtmlNode(*fragment);
+}
+
+QString isolatedLetterHtml(const QString &html)
+{
+    const HtmlNodePtr fragment = parseLetterHtml(html);
+    clean(*fragment);
+    isolateRuns(*fragment);
     return serializeHtmlNode(*fragment);
 }
 

@@ -53,6 +53,10 @@ QString serializeHtmlNode(const HtmlNode &node);
 // attribute but an allowed "href" on "a"; removes script and style with their content; any
 // other element is replaced by its (cleaned) children.
 QString sanitizeLetterHtml(const QString &html);
+// The body as it is shown: sanitised as above, each paragraph's run of text in a first-strong
+// isolate and every direction control of the letter shown as a code (visibleBidiControls), so
+// that no text of the letter reorders another. Only for showing: what is sent stays as written.
+QString isolatedLetterHtml(const QString &html);
 // The plain text of a body, with a line break for each "br" and after each paragraph, block,
 // list item and quote; trimmed.
 QString letterHtmlToText(const QString &html);

@@ -168,10 +168,13 @@ QString LetterViewModel::bodyHtml() const
     if (!record())
         return {};
     if (!bodyCut())
-        return sanitizeLetterHtml(record()->body);
-    return shownTextBeginning(letterHtmlToText(record()->body))
-        .toHtmlEscaped()
-        .replace(u'\n', QStringLiteral("<br>"));
+        return isolatedLetterHtml(record()->body);
+    // The beginning of a body too long to lay out as rich text, each line isolated as a
+    // paragraph of the whole body would be.
+    QStringList lines = shownTextBeginning(letterHtmlToText(record()->body)).split(u'\n');
+    for (QString &line : lines)
+        line = isolatedText(line).toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
 }
 
 bool LetterViewModel::bodyCut() const
@@ -254,10 +257,11 @@ QVariantList LetterViewModel::recipients() const
     if (!record())
         return list;
     for (const LetterRecipient &recipient : record()->recipients)
-        list.append(QVariantMap{{QStringLiteral("name"), recipient.person.displayName},
-                                {QStringLiteral("initial"), recipient.person.initial},
-                                {QStringLiteral("avatar"), recipient.person.avatar},
-                                {QStringLiteral("role"), recipient.person.role}});
+        list.append(
+            QVariantMap{{QStringLiteral("name"), isolatedText(recipient.person.displayName)},
+                        {QStringLiteral("initial"), recipient.person.initial},
+                        {QStringLiteral("avatar"), recipient.person.avatar},
+                        {QStringLiteral("role"), recipient.person.role}});
     return list;
 }
 
@@ -409,12 +413,14 @@ void LetterViewModel::setDraftText(const QString &text)
 
 QString LetterViewModel::replyTargetName() const
 {
-    return replyTarget_ && replyTarget_->sender ? replyTarget_->sender->displayNameText : QString();
+    return replyTarget_ && replyTarget_->sender
+               ? isolatedText(replyTarget_->sender->displayNameText)
+               : QString();
 }
 
 QString LetterViewModel::replyTargetText() const
 {
-    return replyTarget_ ? replyTarget_->body : QString();
+    return replyTarget_ ? isolatedText(replyTarget_->body) : QString();
 }
 
 QStringList LetterViewModel::stagedNames() const

@@ -70,6 +70,8 @@ Item {
         id: fileRow
         visible: !attachmentState.presentation.showsTile
         y: 1
+        // Never wider than the place the view is given (a bubble's width).
+        width: root.width > 0 ? Math.min(implicitWidth, root.width) : implicitWidth
         viewState: attachmentState
         isOwnMessage: root.isOwnMessage
         foregroundColor: root.foregroundColor

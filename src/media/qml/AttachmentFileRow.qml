@@ -4,7 +4,9 @@ import Vesk.Media
 import Vesk.UiKit
 
 // The compact row of an attachment: a circle with the download control (or the file's icon
-// once downloaded), the file name and its size or download progress.
+// once downloaded), the file name and its size or download progress. Given less than its
+// implicit width (a bubble narrower than a long name asks for), the texts take what is left
+// beside the circle and elide, so the circle stays inside.
 Item {
     id: root
 
@@ -22,6 +24,7 @@ Item {
 
     Rectangle {
         id: circle
+        objectName: "fileRowControl"
         anchors.left: parent.left
         anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter
@@ -51,7 +54,7 @@ Item {
         anchors.left: circle.right
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        width: root.textWidth
+        width: Math.max(0, Math.min(root.textWidth, root.width - 4 - 40 - 8 - 4))
         spacing: 2
         AppText {
             id: title

@@ -3,6 +3,7 @@
 #include "chat/screens/page/chat_upload_staging.h"
 #include "chat/screens/thread/chat_message_list_model.h"
 #include "core/i18n/translation_service.h"
+#include "core/locale/bidi_text.h"
 #include "task_activity_timeline.h"
 #include "task_detail_notifier.h"
 #include "task_detail_shell_access.h"
@@ -342,7 +343,7 @@ QVariantList TaskDetailLeftPanelState::buildFileGroups() const
             {QStringLiteral("hasSender"), group.sender.has_value()},
             {QStringLiteral("senderId"), group.sender ? group.sender->id : QString()},
             {QStringLiteral("senderName"),
-             group.sender ? group.sender->displayLabel(fallback) : QString()},
+             group.sender ? isolatedText(group.sender->displayLabel(fallback)) : QString()},
             {QStringLiteral("senderAvatar"),
              group.sender ? group.sender->avatarSource().value_or(QString()) : QString()},
             {QStringLiteral("own"), group.sender && user && group.sender->id == user->id},
@@ -391,7 +392,7 @@ QVariantList TaskDetailLeftPanelState::buildActivities() const
             {QStringLiteral("hasActor"), activity.user.has_value()},
             {QStringLiteral("actorId"), activity.user ? activity.user->id : activity.id},
             {QStringLiteral("actorName"),
-             activity.user ? activity.user->displayLabel(fallback) : QString()},
+             activity.user ? isolatedText(activity.user->displayLabel(fallback)) : QString()},
             {QStringLiteral("actorAvatar"),
              activity.user ? activity.user->avatarSource().value_or(QString()) : QString()},
             {QStringLiteral("own"), activity.user && user && activity.user->id == user->id},

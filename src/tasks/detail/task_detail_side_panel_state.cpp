@@ -1,6 +1,7 @@
 #include "task_detail_side_panel_state.h"
 
 #include "core/i18n/translation_service.h"
+#include "core/locale/bidi_text.h"
 #include "task_detail_notifier.h"
 #include "task_detail_shell_access.h"
 #include "task_detail_texts.h"
@@ -39,7 +40,7 @@ template <typename T> bool sameIds(const QList<T> &a, const QList<T> &b)
 QVariantMap personValue(const TaskUser &person, const QString &fallback)
 {
     return {{QStringLiteral("id"), person.id},
-            {QStringLiteral("displayName"), person.displayLabel(fallback)},
+            {QStringLiteral("displayName"), isolatedText(person.displayLabel(fallback))},
             {QStringLiteral("username"), person.username.value_or(QString())},
             {QStringLiteral("avatar"), person.avatarSource().value_or(QString())}};
 }
@@ -706,8 +707,9 @@ QVariantMap TaskDetailSidePanelState::shown() const
         attachments.append(
             TaskDetailTexts::toChatAttachment(task->id, file).toJson().toVariantMap());
     return {{QStringLiteral("id"), task->id},
-            {QStringLiteral("title"), task->title},
-            {QStringLiteral("description"), task->description.value_or(QString()).trimmed()},
+            {QStringLiteral("title"), isolatedText(task->title)},
+            {QStringLiteral("description"),
+             isolatedText(task->description.value_or(QString()).trimmed())},
             {QStringLiteral("done"), task->status == TaskStatus::done},
             {QStringLiteral("hasCreatedAt"), task->createdAt.has_value()},
             {QStringLiteral("createdText"),

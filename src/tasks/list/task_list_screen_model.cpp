@@ -1,6 +1,7 @@
 #include "task_list_screen_model.h"
 
 #include "core/i18n/translation_service.h"
+#include "core/locale/bidi_text.h"
 #include "tasks/board/task_board_rules.h"
 #include "tasks/feed/task_badge_count.h"
 #include "tasks/feed/task_feed_shell_access.h"
@@ -19,7 +20,7 @@ namespace {
 QVariantMap personOf(const TaskUser &user)
 {
     return {{QStringLiteral("id"), user.id},
-            {QStringLiteral("name"), user.displayLabel(QString())},
+            {QStringLiteral("name"), isolatedText(user.displayLabel(QString()))},
             {QStringLiteral("avatar"), user.avatarSource().value_or(QString())},
             {QStringLiteral("person"), user.toJson().toVariantMap()}};
 }
@@ -149,9 +150,10 @@ QVariantMap TaskListScreenModel::rowOf(const TaskItem &task, const QDateTime &no
     if (const std::optional<TaskListRules::TaskActivityLine> line = TaskListRules::activityLine(
             task,
             services_.translations.translate(QStringLiteral("tasks.task_created_activity")))) {
-        QVariantMap shown{{QStringLiteral("text"), line->text}};
+        QVariantMap shown{{QStringLiteral("text"), isolatedText(line->text)}};
         if (line->person) {
-            shown.insert(QStringLiteral("name"), line->person->displayLabel(QString()));
+            shown.insert(QStringLiteral("name"),
+                         isolatedText(line->person->displayLabel(QString())));
             shown.insert(QStringLiteral("avatar"),
                          line->person->avatarSource().value_or(QString()));
         }
@@ -159,11 +161,11 @@ QVariantMap TaskListScreenModel::rowOf(const TaskItem &task, const QDateTime &no
     }
     QVariantList labels;
     for (const TaskLabel &label : task.labels.mid(0, 3))
-        labels.append(QVariantMap{{QStringLiteral("title"), label.title},
+        labels.append(QVariantMap{{QStringLiteral("title"), isolatedText(label.title)},
                                   {QStringLiteral("color"), label.color}});
 
     return {{QStringLiteral("taskId"), task.id},
-            {QStringLiteral("title"), task.title},
+            {QStringLiteral("title"), isolatedText(task.title)},
             {QStringLiteral("done"), done},
             {QStringLiteral("priorityRole"), TaskBoardRules::cardPriorityRole(task.priority, done)},
             {QStringLiteral("hasDue"), hasDue},

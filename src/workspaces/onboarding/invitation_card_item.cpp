@@ -1,5 +1,6 @@
 #include "invitation_card_item.h"
 
+#include "core/locale/bidi_text.h"
 #include "core/locale/date_formatting.h"
 #include "workspaces/workspace_captions.h"
 
@@ -26,10 +27,11 @@ InvitationCardItem InvitationCardItem::of(const WorkspaceInvitation &invitation,
 {
     InvitationCardItem item;
     item.id = invitation.id;
-    item.name = invitation.businessName;
+    item.name = isolatedText(invitation.businessName);
     item.avatarUrl = invitation.avatarUrl.value_or(QString());
-    item.inviterName = invitation.invitedByName;
-    const QString trimmed = invitation.invitedByName.trimmed();
+    item.inviterName = isolatedText(invitation.invitedByName);
+    // The initial is a letter of the name, never a direction control in front of it.
+    const QString trimmed = withoutBidiControls(invitation.invitedByName).trimmed();
     if (!trimmed.isEmpty()) {
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
         const qsizetype end = graphemes.toNextBoundary();

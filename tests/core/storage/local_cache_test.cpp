@@ -186,6 +186,13 @@ TEST_F(LocalCacheTest, ProjectsAndBadgesRoundTripAndSkipNeedlessWork)
     // Non-numeric entries of a hand-edited file are skipped.
     writeFixture(folder() + "/module_badges_w2.json", R"({"chat": 2.0, "mail": "x"})");
     EXPECT_EQ(cache.getModuleBadges("w2"), (QMap<QString, int>{{"chat", 2}}));
+
+    // A badge is a count: a fraction, a negative or a number past int is skipped, never cast.
+    writeFixture(folder() + "/module_badges_w3.json",
+                 R"({"whole": 3, "none": 0, "fraction": 2.5, "negative": -1, "huge": 1e300,
+                     "past_int": 3000000000, "int_max": 2147483647})");
+    EXPECT_EQ(cache.getModuleBadges("w3"),
+              (QMap<QString, int>{{"whole", 3}, {"none", 0}, {"int_max", 2147483647}}));
 }
 
 TEST_F(LocalCacheTest, WorkspacesFallBackOnTheSessionStore)

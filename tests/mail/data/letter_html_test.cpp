@@ -1,8 +1,12 @@
 // The letter body clean-up, its plain text and the link check, on the markup that matters:
 // script and handlers, disallowed links, foreign elements, blocks and line breaks, and markup
-// that is not well formed.
+// that is not well formed; the shown form with each paragraph isolated.
 
 #include "mail/data/letter_html.h"
+#include "support/bidi_contained.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +191,51 @@ TEST(LetterHtml, BodyStyleOnlyForTheBody)
     ASSERT_TRUE(letterBodyStyle(QStringLiteral("body")));
     EXPECT_EQ(letterBodyStyle(QStringLiteral("body"))->value(QStringLiteral("margin")), "0");
     EXPECT_FALSE(letterBodyStyle(QStringLiteral("p")));
+}
+
+// "{" and "}" stand for the first-strong isolate and its end.
+QString isolates(const char *text)
+{
+    return QString::fromUtf8(text).replace(u'{', QChar(0x2068)).replace(u'}', QChar(0x2069));
+}
+
+TEST(LetterHtml, ShownBodyIsolatesEachParagraphAndShowsItsControls)
+{
+    const struct
+    {
+        const char *html;
+        const char *shown;
+    } cases[] = {
+        {"<p>a <b>b</b> c</p><p>d</p>", "<p>{a <b>b</b> c}</p><p>{d}</p>"},
+        {"loose <i>text</i><div>block</div>tail", "{loose <i>text</i>}<div>{block}</div>{tail}"},
+        {"x<br>y", "{x<br>y}"},
+        {"<ul>\n<li>one</li>\n<li>two</li>\n</ul>", "<ul>\n<li>{one}</li>\n<li>{two}</li>\n</ul>"},
+        {"<span><div>inner</div></span>", "<span><div>{inner}</div></span>"},
+        {"<p> </p><p></p>", "<p> </p><p></p>"},
+        {"<p>\u202Egpj.exe</p>", "<p>{[U+202E]gpj.exe}</p>"},
+        {"<p>\u2066open</p><p>\u2067paired\u2069</p>",
+         "<p>{[U+2066]open}</p><p>{\u2067paired\u2069}</p>"},
+        {"<p>&#x202E;gpj.exe</p>", "<p>{[U+202E]gpj.exe}</p>"},
+        {"<a href=\"https://x.org/\">\u202Elink</a>",
+         "{<a href=\"https://x.org/\">[U+202E]link</a>}"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(isolatedLetterHtml(QString::fromUtf8(c.html)), isolates(c.shown));
+    }
+    // What is sent is not touched.
+    EXPECT_EQ(sanitizeLetterHtml(QStringLiteral("<p>\u202Ex</p>")),
+              QStringLiteral("<p>\u202Ex</p>"));
+}
+
+TEST(LetterHtml, IsolatedParagraphsKeepTheDirectionOfTheirText)
+{
+    QTextDocument document;
+    document.setHtml(isolatedLetterHtml(QString::fromUtf8("<p>سلام دنیا</p><p>Hello</p>")));
+    ASSERT_EQ(document.blockCount(), 2);
+    EXPECT_EQ(document.firstBlock().textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(document.lastBlock().textDirection(), Qt::LeftToRight);
+    EXPECT_TRUE(test::bidiContained(document.toPlainText()));
 }
 
 } // namespace

@@ -295,6 +295,29 @@ TEST_F(MailRepositoryTest, EveryCallCarriesTheWorkspaceAndEncodesIdentifiers)
     EXPECT_EQ(server->requests().size(), 3);
 }
 
+// Numbers in a query are written as whole numbers only when they are exactly one; a fraction or
+// a number past 64 bits keeps its own form instead of becoming the garbage of a cast.
+TEST_F(MailRepositoryTest, QueryNumbersAreWrittenAsTheyAre)
+{
+    const struct
+    {
+        double value;
+        const char *written;
+    } cases[] = {
+        {3, "n=3"},
+        {-2, "n=-2"},
+        {2.5, "n=2.5"},
+        {1e300, "n=1e%2B300"},
+        {9223372036854775808.0, "n=9.22337e%2B18"},
+    };
+    for (const auto &c : cases) {
+        runTask(repository->request(own(), QStringLiteral("counts/"), "GET",
+                                    {{QStringLiteral("n"), QJsonValue(c.value)}}, {}, true));
+        ASSERT_FALSE(server->requests().isEmpty());
+        EXPECT_EQ(server->requests().last().rawQuery, c.written) << c.value;
+    }
+}
+
 TEST_F(MailRepositoryTest, TheStandInChecksTheWorkspaceHeader)
 {
     const QString path = QStringLiteral("businesses/") + own() + QStringLiteral("/letters/counts/");
@@ -347,8 +370,30 @@ TEST_F(MailRepositoryTest, SendChecksFirstAndReadsTheNewId)
     EXPECT_TRUE(server->requests().isEmpty());
 
     reply.body = QStringLiteral("<p>ok</p>");
-    this->reply(QStringLiteral("101/reply/"), 201, R"({"reply": {"id": 42}})");
-    EXPECT_EQ(runTask(repository->send(own(), reply)), "42");
+    // A number is the new id only as a whole one that fits in 64 bits.
+    const struct
+    {
+        const char *answer;
+        const char *id;
+    } ids[] = {
+        {R"({"reply": {"id": 42}})", "42"},
+        {R"({"reply": {"id": "a-1"}})", "a-1"},
+        {R"({"reply": {"id": -7}})", "-7"},
+        {R"({"reply": {"id": 42.5}})", nullptr},
+        {R"({"reply": {"id": 1e300}})", nullptr},
+        {R"({"reply": {"id": 9223372036854775808}})", nullptr},
+        {R"({"reply": {"id": true}})", nullptr},
+    };
+    for (const auto &c : ids) {
+        this->reply(QStringLiteral("101/reply/"), 201, c.answer);
+        if (c.id) {
+            EXPECT_EQ(runTask(repository->send(own(), reply)), c.id) << c.answer;
+        } else {
+            EXPECT_EQ(mailOutcomeOf(repository->send(own(), reply)).message,
+                      "mail.invalid_response")
+                << c.answer;
+        }
+    }
 
     LetterSendRequest create;
     create.subject = QStringLiteral("Hello");

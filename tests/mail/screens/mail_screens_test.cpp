@@ -1,12 +1,13 @@
 // The mailbox screen and the letter view over the real mail view models against the stand-in
 // backend: the gate, route requests, live refresh, the rows' menu actions, the toolbar while an
-// action runs, replies, links and printing.
+// action runs, replies, links, printing, and the letter's texts shown isolated.
 
 #include "../mail_notifiers_fixture.h"
 
 #include "core/locale/long_text.h"
 #include "mail/data/letters_socket_service.h"
 #include "mail/screens/mail_screens.h"
+#include "support/bidi_contained.h"
 #include "ui_kit/theme/app_colors.h"
 
 #include <QFile>
@@ -513,9 +514,42 @@ TEST_F(MailScreensTest, AHugeLetterShowsItsBeginning)
     ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
     EXPECT_TRUE(view->bodyCut());
     EXPECT_LE(view->bodyHtml().size(), 2 * kShownTextChars);
-    EXPECT_TRUE(view->bodyHtml().startsWith(QStringLiteral("A long paragraph &amp; more")));
+    // Each line of the beginning in an isolate of its own, as a paragraph of the whole is.
+    EXPECT_TRUE(
+        view->bodyHtml().startsWith(QChar(0x2068) + QStringLiteral("A long paragraph &amp; more")));
+    EXPECT_TRUE(test::bidiContained(view->bodyHtml()));
     const QString whole = view->wholeBodyText();
     EXPECT_EQ(whole.count(QStringLiteral("A long paragraph & more of it.")), 30000);
+}
+
+// The subject, the body's paragraphs and the people's names a sender wrote reach the letter
+// view isolated, their direction controls shown as codes.
+TEST_F(MailScreensTest, TheLettersTextsFromOutsideAreIsolated)
+{
+    const QString read = QString::fromLatin1(dev::LetterStore::kReadLetterId);
+    QJsonObject *stored = store().letter(read, own());
+    ASSERT_TRUE(stored);
+    stored->insert(QStringLiteral("subject"), test::hostileBidiText());
+    stored->insert(QStringLiteral("body"), QStringLiteral("<p>") + test::hostileBidiText() +
+                                               QStringLiteral("</p><p>second</p>"));
+    for (QJsonObject &person : store().people[own()])
+        person.insert(QStringLiteral("display_name"), test::hostileBidiText());
+    LetterViewModel *view = screens->newLetterView(own(), read, &owner);
+    ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
+
+    QList<std::pair<QString, QString>> texts{{"subject", view->shownSubject()},
+                                             {"sender", view->shownSenderName()}};
+    for (const QVariant &recipient : view->recipients())
+        texts.append({"recipient", recipient.toMap().value(QStringLiteral("name")).toString()});
+    ASSERT_GE(texts.size(), 3);
+    for (const auto &[name, text] : texts)
+        EXPECT_TRUE(test::firstStrongIsolated(text))
+            << qPrintable(name) << ": " << qPrintable(text);
+    const QString body = view->bodyHtml();
+    EXPECT_TRUE(
+        body.startsWith(QStringLiteral("<p>\u2068invoice [U+202E]gpj.exe [U+2066]tail\u2069</p>")))
+        << qPrintable(body);
+    EXPECT_TRUE(test::bidiContained(body));
 }
 
 TEST_F(MailScreensTest, TheViewPrintsTheLetterWithItsCorrespondence)

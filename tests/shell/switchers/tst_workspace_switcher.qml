@@ -47,7 +47,8 @@ Item {
             const invitation = switcherModel.invitations[0];
             const row = findChild(menu.contentItem, "invitation_" + invitation.id);
             verify(row, "the invitation's row");
-            compare(row.invitation.name, "Atlas Logistics");
+            // Another member's words, shown isolated.
+            compare(row.invitation.name, "\u2068Atlas Logistics\u2069");
             mouseMove(row, 40, row.height / 2);
             const details = findChild(row, "invitationSidePanel");
             tryCompare(details, "opacity", 1);

@@ -1,10 +1,12 @@
 // The detail dialog's panels against the stand-in: what counts as an unsaved change, the save
 // sequences (task update, list move, checklist requests, reload) with their failures, the
-// comment send with staged files, and the dialog's choice of card.
+// comment send with staged files, the dialog's choice of card, and the texts members wrote
+// shown isolated.
 
 #include "task_detail_fixture.h"
 
 #include "chat/screens/thread/chat_message_list_model.h"
+#include "support/bidi_contained.h"
 #include "support/scribbled.h"
 
 #include <QDir>
@@ -441,4 +443,64 @@ TEST_F(TaskDetailPanelsTest, ARefusedListMoveIsReportedOnce)
     runTask(side().saveNow());
     EXPECT_EQ(toasts, QStringList{translations.translate(QStringLiteral("tasks.changes_not_saved"),
                                                          {list})});
+}
+
+// The title, description, people's names and comments a member wrote reach the panels
+// isolated, whatever direction controls they carry.
+TEST_F(TaskDetailPanelsTest, TextsFromOutsideReachThePanelsIsolated)
+{
+    const auto hostilePerson = [](QJsonValue value) {
+        QJsonObject person = value.toObject();
+        person.insert(QStringLiteral("name"), hostileBidiText());
+        person.insert(QStringLiteral("display_name"), hostileBidiText());
+        return person;
+    };
+    QJsonObject &task = *store().task(designTask());
+    task.insert(QStringLiteral("title"), hostileBidiText());
+    task.insert(QStringLiteral("description"), hostileBidiText());
+    QJsonArray assignees = task.value(QStringLiteral("assignees")).toArray();
+    for (QJsonValueRef person : assignees)
+        person = hostilePerson(person);
+    task.insert(QStringLiteral("assignees"), assignees);
+    QJsonArray comments = task.value(QStringLiteral("comments")).toArray();
+    for (QJsonValueRef value : comments) {
+        QJsonObject comment = value.toObject();
+        comment.insert(QStringLiteral("body"), hostileBidiText());
+        comment.insert(QStringLiteral("author"), hostilePerson(comment.value("author")));
+        value = comment;
+    }
+    task.insert(QStringLiteral("comments"), comments);
+    QJsonArray activities = task.value(QStringLiteral("activities")).toArray();
+    for (QJsonValueRef value : activities) {
+        QJsonObject activity = value.toObject();
+        activity.insert(QStringLiteral("user"), hostilePerson(activity.value("user")));
+        value = activity;
+    }
+    task.insert(QStringLiteral("activities"), activities);
+    open();
+
+    const QVariantMap shown = side().shown();
+    QList<std::pair<QString, QString>> texts{
+        {"title", shown.value(QStringLiteral("title")).toString()},
+        {"description", shown.value(QStringLiteral("description")).toString()}};
+    for (const QVariant &person : shown.value(QStringLiteral("assignees")).toList())
+        texts.append({"assignee", person.toMap().value(QStringLiteral("displayName")).toString()});
+    for (const QVariant &activity : left().activityValues())
+        texts.append(
+            {"activity's actor", activity.toMap().value(QStringLiteral("actorName")).toString()});
+    for (const QVariant &group : left().fileGroupValues())
+        texts.append(
+            {"file's sender", group.toMap().value(QStringLiteral("senderName")).toString()});
+    const ChatMessageListModel &thread = left().threadModel();
+    for (int row = 0; row < thread.rowCount(); ++row) {
+        const QModelIndex at = thread.index(row);
+        texts.append({"comment", thread.data(at, ChatMessageListModel::BodyRole).toString()});
+        if (!thread.data(at, ChatMessageListModel::OwnRole).toBool())
+            texts.append({"comment's author",
+                          thread.data(at, ChatMessageListModel::SenderNameRole).toString()});
+    }
+    // Two assignees, two actors, a file's sender and two comments at least.
+    ASSERT_GE(texts.size(), 9);
+    for (const auto &[name, text] : texts)
+        EXPECT_TRUE(firstStrongIsolated(text)) << qPrintable(name) << ": " << qPrintable(text);
 }

@@ -1,9 +1,10 @@
 // The task list page's model against the stand-in: a confirmed deletion runs only in the
 // workspace its menu was opened in and then refreshes, or shows the refusal; the shell follows
-// the page's project; the shared link; the module title's count.
+// the page's project; the shared link; the module title's count; the texts of a row isolated.
 
 #include "../feed/task_feed_fixture.h"
 
+#include "support/bidi_contained.h"
 #include "tasks/list/task_list_screen_model.h"
 
 #include <QAbstractItemModelTester>
@@ -155,6 +156,56 @@ TEST(TaskListGroupsModelTest, SameGroupsAndTasksChangeInPlaceAnythingElseResets)
     EXPECT_EQ(groupResets.size(), 1);
     EXPECT_EQ(groups.keys(), QStringList{"completed"});
     EXPECT_TRUE(groups.row("a").isEmpty());
+}
+
+// Every text of a row that members wrote reaches the view isolated: the title, the assignees'
+// names, the last comment with its author and the labels.
+TEST_F(TaskListScreenTest, ARowsTextsFromOutsideAreIsolated)
+{
+    TaskUser person;
+    person.id = QStringLiteral("u1");
+    person.displayName = hostileBidiText();
+    TaskComment comment;
+    comment.id = QStringLiteral("k1");
+    comment.body = hostileBidiText();
+    comment.author = person;
+    TaskLabel label;
+    label.id = QStringLiteral("l1");
+    label.title = hostileBidiText();
+    TaskItem task;
+    task.id = QStringLiteral("t1");
+    task.title = hostileBidiText();
+    task.assignees = {person};
+    task.comments = QList<TaskComment>{comment};
+    task.labels = {label};
+
+    const QVariantMap row = screen->rowOf(task, QDateTime::currentDateTime());
+    const QVariantMap activity = row.value(QStringLiteral("activity")).toMap();
+    const struct
+    {
+        const char *name;
+        QString shown;
+    } cases[] = {
+        {"title", row.value(QStringLiteral("title")).toString()},
+        {"assignee",
+         row.value(QStringLiteral("assignees")).toList().value(0).toMap().value("name").toString()},
+        {"comment", activity.value(QStringLiteral("text")).toString()},
+        {"comment's author", activity.value(QStringLiteral("name")).toString()},
+        {"label",
+         row.value(QStringLiteral("labels")).toList().value(0).toMap().value("title").toString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(firstStrongIsolated(c.shown)) << c.name << ": " << qPrintable(c.shown);
+
+    // A description stands in for a task without comments.
+    task.comments.reset();
+    task.description = hostileBidiText();
+    const QString description = screen->rowOf(task, QDateTime::currentDateTime())
+                                    .value(QStringLiteral("activity"))
+                                    .toMap()
+                                    .value(QStringLiteral("text"))
+                                    .toString();
+    EXPECT_TRUE(firstStrongIsolated(description)) << qPrintable(description);
 }
 
 } // namespace

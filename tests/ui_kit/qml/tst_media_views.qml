@@ -180,6 +180,47 @@ Item {
             verify(failures.length === 0, failures.join("\n"));
         }
 
+        function test_long_file_name_row_data() {
+            return [{
+                    "tag": "ltr",
+                    "rtl": false
+                }, {
+                    "tag": "rtl",
+                    "rtl": true
+                }];
+        }
+
+        // A name of 300 characters in a bubble narrower than the row would be: the name elides
+        // and the download control stays inside the width the row is given.
+        function test_long_file_name_row(data) {
+            I18n.setLocale(data.rtl ? "fa" : "en");
+            const host = createTemporaryQmlObject(`
+                import QtQuick
+                import Vesk.Media
+                Item {
+                    property alias view: view
+                    width: 240; height: 80
+                    LayoutMirroring.enabled: ${data.rtl}
+                    LayoutMirroring.childrenInherit: true
+                    AppChatAttachmentView {
+                        id: view
+                        width: 240
+                        attachment: {"id": "long_${data.tag}", "file_name": "${"n".repeat(296)}.pdf", "file_size": 48213,
+                                     "download_url": "${mediaServerAddress}/media/attachments/long_${data.tag}.pdf?size=48213"}
+                    }
+                }`, window);
+            const title = findChild(host.view, "fileRowTitle");
+            const control = findChild(host.view, "fileRowControl");
+            verify(title !== null && control !== null);
+            tryVerify(() => title.width > 0);
+            verify(title.truncated);
+            for (const item of [title, control]) {
+                const corner = item.mapToItem(host.view, 0, 0);
+                verify(corner.x >= 0, item.objectName + " starts at " + corner.x);
+                verify(corner.x + item.width <= host.view.width, item.objectName + " ends at " + (corner.x + item.width));
+            }
+        }
+
         function test_image_preview_data() {
             return variants();
         }

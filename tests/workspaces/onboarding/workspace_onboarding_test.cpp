@@ -1,9 +1,10 @@
 // The onboarding screen: which step shows, the answers to invitations with their notices, and
-// the dates the invitation cards show.
+// the dates the invitation cards show, and their names isolated.
 
 #include "../screens_fixture.h"
 
 #include "core/locale/date_formatting.h"
+#include "support/bidi_contained.h"
 #include "workspaces/onboarding/invitation_card_item.h"
 #include "workspaces/onboarding/workspace_onboarding_controller.h"
 
@@ -132,6 +133,21 @@ TEST_F(OnboardingTest, InvitationCardsShowTheDateInTheChosenCalendarAndThePlanTo
     EXPECT_EQ(InvitationCardItem::of(invitation("a"), AppCalendarSystem::shamsi, "fa", today)
                   .planLabelKey,
               "workspace.plan_base");
+}
+
+// The workspace's and the inviter's names are another member's words: shown isolated, and the
+// inviter's initial is a letter of the name, not the override in front of it.
+TEST_F(OnboardingTest, InvitationCardsShowTheNamesIsolated)
+{
+    WorkspaceInvitation i = invitation("a");
+    i.businessName = hostileBidiText();
+    i.invitedByName = QStringLiteral("\u202E\u2066Omid");
+    const InvitationCardItem item =
+        InvitationCardItem::of(i, AppCalendarSystem::shamsi, "fa", QDate(2026, 3, 10));
+    for (const QString &shown : {item.name, item.inviterName})
+        EXPECT_TRUE(firstStrongIsolated(shown)) << qPrintable(shown);
+    EXPECT_TRUE(item.name.contains(QStringLiteral("[U+202E]gpj.exe")));
+    EXPECT_EQ(item.inviterInitial, QStringLiteral("O"));
 }
 
 } // namespace

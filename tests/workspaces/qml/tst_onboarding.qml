@@ -41,7 +41,8 @@ Item {
             tryCompare(invitations, "opacity", 1);
             const card = findChild(screen, "invitation_" + harness.invitingId);
             verify(card, "the invitation's card");
-            compare(card.invitation.name, "Atlas Logistics");
+            // Another member's words, shown isolated.
+            compare(card.invitation.name, "\u2068Atlas Logistics\u2069");
 
             // To the form and back: what was typed stays.
             mouseClick(findChild(invitations, "createStepButton"));

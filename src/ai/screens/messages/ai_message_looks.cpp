@@ -9,6 +9,7 @@
 #include "core/providers/engine_services.h"
 #include "ui_kit/input/clipboard_copy.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QQuickTextDocument>
 #include <QTextBlock>
@@ -121,6 +122,11 @@ QFont AiMessageLooks::codeBlockFont() const
     // A pixel size is whole, so the 12.5 logical pixels are given as points (96 / 72 px each).
     font.setPointSizeF(12.5 * 72.0 / 96.0);
     return font;
+}
+
+QString AiMessageLooks::codeBlockFamily() const
+{
+    return QFontInfo(codeBlockFont()).family();
 }
 
 void AiMessageLooks::applyLineHeight(QQuickTextDocument *document, double lineHeight) const

@@ -45,6 +45,9 @@ public:
     // The face of a code block's lines and line numbers: 12.5 px in the first of the code
     // families the system has.
     Q_INVOKABLE QFont codeBlockFont() const;
+    // The family that face resolves to here, for views that take a family alone (the whole
+    // code's long-text view).
+    Q_INVOKABLE QString codeBlockFamily() const;
     // Spaces every block of a TextEdit's document at `lineHeight` times its font's line height.
     // A new text replaces the blocks, so the edit asks again after each.
     Q_INVOKABLE void applyLineHeight(QQuickTextDocument *document, double lineHeight) const;

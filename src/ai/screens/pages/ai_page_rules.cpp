@@ -1,6 +1,7 @@
 #include "ai/screens/pages/ai_page_rules.h"
 
 #include "ai/data/ai_records.h"
+#include "core/locale/bidi_text.h"
 #include "core/locale/date_formatting.h"
 #include "core/locale/persian_digits.h"
 
@@ -365,7 +366,7 @@ QString AiPageRules::projectTintRole(const QString &color) const
 
 QString AiPageRules::previewLine(const QString &text) const
 {
-    return stripMarkdownForPreview(text);
+    return isolatedText(stripMarkdownForPreview(text));
 }
 
 QVariantMap AiPageRules::navigatorRows(int messageCount) const

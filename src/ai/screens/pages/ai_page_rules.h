@@ -127,7 +127,8 @@ public:
         return color.isEmpty() ? QStringLiteral("#3D4351") : color;
     }
     Q_INVOKABLE QString snippet(const QString &text) const { return previewSnippet(text); }
-    // An answer as one plain line, for a history row.
+    // An answer as one plain line, for a history row: isolated, its direction controls shown
+    // as codes once its marks are gone (a code's brackets would read as a link's).
     Q_INVOKABLE QString previewLine(const QString &text) const;
     // {count, more, firstShown, shown, endRow} of the navigator.
     Q_INVOKABLE QVariantMap navigatorRows(int messageCount) const;

@@ -225,6 +225,7 @@ Item {
         objectName: "wholeCodeDialog"
         title: root.layout.label
         rightToLeft: false
+        fontFamily: AiMessageLooks.codeBlockFamily()
         onClosed: text = ""
     }
 }

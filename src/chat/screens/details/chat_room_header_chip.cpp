@@ -3,6 +3,7 @@
 #include "chat/screens/chat_room_texts.h"
 #include "chat/screens/room/chat_room_state.h"
 #include "core/i18n/translation_service.h"
+#include "core/locale/bidi_text.h"
 
 namespace vesk {
 
@@ -70,6 +71,9 @@ ChatRoomHeaderChip ChatRoomHeaderChip::of(const ChatRoomModel &room, const ChatR
         chip.tap = Tap::roomDetails;
         chip.tooltipKey = QStringLiteral("chat.room_info");
     }
+    // Shown inside the header's own words: the peer above keeps the plain name.
+    chip.title = isolatedText(chip.title);
+    chip.topic = isolatedText(chip.topic);
     return chip;
 }
 

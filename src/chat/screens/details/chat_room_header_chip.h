@@ -25,6 +25,8 @@ struct ChatRoomHeaderChip
     };
 
     QString roomId;
+    // The title and topic come isolated (isolatedText): they are the room's, shown in the
+    // header's own words.
     QString title;
     QString avatarUrl;
     bool isSelf = false;

@@ -12,6 +12,19 @@ namespace vesk {
 
 namespace {
 
+// The metadata a bubble reads, its texts from outside (a task's title, a card's status and
+// badge, an AI conversation's title) isolated as the body is.
+QVariantMap shownMetadata(const QJsonObject &metadata)
+{
+    QVariantMap shown = metadata.toVariantMap();
+    for (const char *key : {"task_title", "status_text", "badge_text", "ai_title"}) {
+        const QJsonValue value = metadata.value(QLatin1String(key));
+        if (value.isString())
+            shown.insert(QString::fromLatin1(key), isolatedText(value.toString()));
+    }
+    return shown;
+}
+
 using namespace ChatMessageListRules;
 
 // How much of a quoted message a reply shows.
@@ -238,7 +251,7 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
         return int(std::count_if(m.attachments.cbegin(), m.attachments.cend(),
                                  [](const ChatAttachmentModel &a) { return !a.isImage(); }));
     case MetadataRole:
-        return m.metadata.toVariantMap();
+        return shownMetadata(m.metadata);
     default:
         return {};
     }

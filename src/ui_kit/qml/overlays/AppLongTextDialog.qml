@@ -13,6 +13,8 @@ AppDialog {
     property string text: ""
     // By the script of its beginning unless told.
     property bool rightToLeft: TextEditing.textDirection(root.text.slice(0, 1000)) === Qt.RightToLeft
+    // A face of the caller's (a code block's monospace); empty: the language's face.
+    property string fontFamily: ""
     // After the copy button: whether the clipboard took the text.
     signal copied(bool ok)
 
@@ -55,6 +57,7 @@ AppDialog {
                 required property string piece
                 width: ListView.view.width
                 text: piece
+                font.family: root.fontFamily !== "" ? root.fontFamily : resolvedStyle.family
                 fontSize: 14
                 lineHeightPx: 23.1
                 wrapMode: Text.Wrap

@@ -227,6 +227,27 @@ Item {
             tryCompare(block, "copied", false, 1500);
         }
 
+        // A block too long to draw in place opens whole in the long-text view, in the face of
+        // the code block's own lines, not the language's.
+        function test_whole_code_reads_in_the_code_face() {
+            const lines = [];
+            for (let i = 1; i <= 250; ++i)
+                lines.push("value_" + i + " = " + i);
+            const view = createTemporaryObject(markdownComponent, window, {
+                    "text": "```py\n" + lines.join("\n") + "\n```"
+                });
+            tryCompare(view.rowModel, "count", 1);
+            const more = findNamed(view, "showWholeCode");
+            verify(more !== null);
+            mouseClick(more);
+            let pieces = null;
+            tryVerify(() => (pieces = findNamed(window.parent, "longTextPieces")) !== null);
+            tryVerify(() => pieces.count > 0 && pieces.itemAtIndex(0) !== null);
+            const piece = pieces.itemAtIndex(0);
+            compare(piece.font.family, AiMessageLooks.codeBlockFamily());
+            verify(piece.font.family !== piece.resolvedStyle.family);
+        }
+
         function test_assistant_states_data() {
             return [{
                     "tag": "empty and done: no space",

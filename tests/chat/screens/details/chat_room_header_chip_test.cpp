@@ -1,5 +1,7 @@
 #include "chat/screens/details/chat_room_header_chip.h"
 #include "chat/screens/room/chat_room_state.h"
+#include "core/locale/bidi_text.h"
+#include "support/bidi_contained.h"
 #include "support/translate.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +61,7 @@ TEST(ChatRoomHeaderChipTest, TitlePictureAndTapFollowTheRoomKind)
     for (const auto &testCase : cases) {
         const ChatRoomHeaderChip chip = ChatRoomHeaderChip::of(
             testCase.room, noState, QStringLiteral("me"), test::translations());
-        EXPECT_EQ(chip.title, testCase.title) << testCase.name;
+        EXPECT_EQ(chip.title, isolatedText(testCase.title)) << testCase.name;
         EXPECT_EQ(chip.avatarUrl, testCase.avatar) << testCase.name;
         EXPECT_EQ(chip.tap, testCase.tap) << testCase.name;
         EXPECT_EQ(chip.tappable, testCase.tap != Tap::none) << testCase.name;
@@ -82,7 +84,7 @@ TEST(ChatRoomHeaderChipTest, AConvoNamesItsTopicAndFindsThePeerAmongTheMembers)
 
     const ChatRoomHeaderChip chip =
         ChatRoomHeaderChip::of(convo, state, QStringLiteral("me"), test::translations());
-    EXPECT_EQ(chip.topic, QStringLiteral("Budget"));
+    EXPECT_EQ(chip.topic, isolatedText(QStringLiteral("Budget")));
     ASSERT_TRUE(chip.peer);
     EXPECT_EQ(chip.peer->id, QStringLiteral("u2"));
     EXPECT_TRUE(chip.online);
@@ -95,6 +97,26 @@ TEST(ChatRoomHeaderChipTest, AConvoNamesItsTopicAndFindsThePeerAmongTheMembers)
         ChatRoomHeaderChip::of(convo, state, QStringLiteral("me"), test::translations());
     EXPECT_TRUE(elsewhere.typingText.isEmpty());
     EXPECT_FALSE(elsewhere.online);
+}
+
+// The room's title and a convo's topic are its members' words: in the header they are shown
+// isolated, while the peer made from the title keeps the plain name.
+TEST(ChatRoomHeaderChipTest, TheTitleAndTopicAreShownIsolated)
+{
+    for (const ChatRoomTypeModel type :
+         {ChatRoomTypeModel::group, ChatRoomTypeModel::convo, ChatRoomTypeModel::direct}) {
+        ChatRoomModel made = room(type);
+        made.title = test::hostileBidiText();
+        const ChatRoomHeaderChip chip = ChatRoomHeaderChip::of(
+            made, ChatRoomState(), QStringLiteral("me"), test::translations());
+        EXPECT_TRUE(test::firstStrongIsolated(chip.title)) << qPrintable(chip.title);
+        if (type == ChatRoomTypeModel::convo) {
+            EXPECT_TRUE(test::firstStrongIsolated(chip.topic)) << qPrintable(chip.topic);
+        }
+        if (chip.peer) {
+            EXPECT_EQ(chip.peer->displayNameText, test::hostileBidiText());
+        }
+    }
 }
 
 } // namespace

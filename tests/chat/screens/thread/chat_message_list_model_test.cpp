@@ -1,10 +1,11 @@
 // The list model: rows and their roles, the changes it reports when pages arrive, floating
-// avatar anchors, reply quotes, and jumps with their highlight.
+// avatar anchors, reply quotes, jumps with their highlight, and the texts of others isolated.
 
 #include "chat/screens/thread/chat_message_list_model.h"
 #include "chat_thread_fixture.h"
 #include "core/locale/bidi_text.h"
 #include "core/locale/long_text.h"
+#include "support/bidi_contained.h"
 #include "support/run_task.h"
 
 #include <QAbstractItemModelTester>
@@ -248,6 +249,24 @@ TEST_F(ChatMessageListModelTest, ALongBodyIsDrawnFromItsBeginningAndKeptWhole)
     EXPECT_EQ(role(normal, R::BodyRole).toString(), isolatedText(messages.at(3).body));
     EXPECT_FALSE(role(normal, R::BodyCutRole).toBool());
     EXPECT_TRUE(model.wholeBody(QStringLiteral("nobody")).isEmpty());
+}
+
+// A card's texts in the metadata (a task's title, its status and badge, an AI conversation's
+// title) are another member's words, shown isolated as the body is; the rest stays as sent.
+TEST_F(ChatMessageListModelTest, TheMetadataTextsABubbleShowsAreIsolated)
+{
+    ChatMessageModel card = threadMessage("card", "u2", noon);
+    for (const char *key : {"task_title", "status_text", "badge_text", "ai_title"})
+        card.metadata.insert(QLatin1String(key), hostileBidiText());
+    card.metadata.insert(QStringLiteral("task_id"), QStringLiteral("t\u202E1"));
+    model.setMessages({card});
+    const QVariantMap metadata = role(0, ChatMessageListModel::MetadataRole).toMap();
+    for (const char *key : {"task_title", "status_text", "badge_text", "ai_title"}) {
+        const QString shown = metadata.value(QLatin1String(key)).toString();
+        EXPECT_TRUE(firstStrongIsolated(shown)) << key << ": " << qPrintable(shown);
+    }
+    // An identifier is not shown, and must stay the one the server gave.
+    EXPECT_EQ(metadata.value(QStringLiteral("task_id")).toString(), QStringLiteral("t\u202E1"));
 }
 
 TEST_F(ChatMessageListModelTest, FloatingAvatarAnchorsHideTheRowAvatarTheyStandFor)

@@ -107,7 +107,7 @@ Rectangle {
             compare(saved.assignees.length, 3);
             compare(saved.checklist.length, 3);
             verify(saved.checklist[1].is_done);
-            compare(child("taskDetailTitle").text, "Landing page v2");
+            compare(child("taskDetailTitle").text, "\u2068Landing page v2\u2069");
 
             // Delete closes the dialog once the server took it.
             child("taskDetailDelete").pressAction();

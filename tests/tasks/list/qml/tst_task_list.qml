@@ -110,7 +110,9 @@ Rectangle {
             mouseClick(findChild(page, "taskRow_tomorrow"), 300, 12);
             tryVerify(() => AppDialogs.isOpen("task_detail_tomorrow"));
             const dialog = harness.dialogFor("task_detail_tomorrow");
-            compare(dialog.initialTask.title, rowOf("tomorrow").title);
+            // The row's task as it came, not its shown (isolated) title.
+            compare(dialog.initialTask.title, rowOf("tomorrow").task.title);
+            compare(rowOf("tomorrow").title, "\u2068" + dialog.initialTask.title + "\u2069");
             dialog.finish(null);
             tryVerify(() => !AppDialogs.isOpen("task_detail_tomorrow"));
         }
