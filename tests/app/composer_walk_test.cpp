@@ -3,10 +3,11 @@
 // in Persian and in English, two lines are typed with Shift+Enter between them, a text is
 // pasted with Control+V, the box grows into its multi-line layout inside the window, and
 // Enter sends what was typed with its line break, after which the box is empty again.
-// Screenshots go to <build>/screenshots/composer_walk.
+// Wide and narrow; screenshots go to <build>/screenshots/composer_walk.
 
 #include "app/file_dialog_driver.h"
 #include "app/running_client.h"
+#include "devserver/ai_store.h"
 #include "devserver/chat_store.h"
 #include "devserver/dev_server.h"
 #include "devserver/letter_store.h"
@@ -88,8 +89,11 @@ protected:
     {
         ASSERT_NE(box, nullptr);
         ASSERT_NE(field, nullptr);
+        // The page may still be settling (a room's messages coming in): the field is clicked
+        // once it has stayed where it is.
+        vesk::test::spin(500ms);
         client.click(field);
-        ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+        ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }, 3s));
         client.typeIntoFocus(texts.first);
         client.press(Qt::Key_Return, Qt::ShiftModifier);
         client.typeIntoFocus(texts.second);
@@ -108,10 +112,14 @@ protected:
     }
 };
 
-TEST_F(ComposerWalkTest, TypePasteAndSendInTheAiPageAChatRoomAndALetterReply)
+class ComposerWalk : public ComposerWalkTest, public ::testing::WithParamInterface<QSize>
+{};
+
+TEST_P(ComposerWalk, TypePasteAndSendInTheAiPageAChatRoomAndALetterReply)
 {
     QtMessages messages;
-    const QSize size(1366, 768);
+    const QSize size = GetParam();
+    const QString shot = QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
     RunningClient client(entry, {}, size);
     ASSERT_NO_FATAL_FAILURE(signIn(client, size));
     QQuickItem *scene = client.scene();
@@ -127,17 +135,34 @@ TEST_F(ComposerWalkTest, TypePasteAndSendInTheAiPageAChatRoomAndALetterReply)
             const Texts texts = textsFor(language, QStringLiteral("AI"));
             ASSERT_NO_FATAL_FAILURE(typeTwoLinesAndPaste(
                 client, visibleNamed(scene, QStringLiteral("promptBox")), field, texts));
-            client.screenshot(language + QStringLiteral("_ai_prompt"));
+            client.screenshot(language + QStringLiteral("_ai_prompt") + shot);
             client.press(Qt::Key_Return);
+            const QString prompt = texts.first + u'\n' + texts.second + texts.pasted;
+            vesk::dev::AiStore &store = server->aiStore();
+            const auto asked = [&] {
+                for (const QList<QJsonObject> &conversation : std::as_const(store.messages))
+                    for (const QJsonObject &message : conversation)
+                        if (message.value("role").toString() == QLatin1String("user") &&
+                            message.value("content").toString() == prompt)
+                            return true;
+                return false;
+            };
+            EXPECT_TRUE(waitUntil(asked, 15s));
+            // The conversation opens with an empty prompt of its own.
             ASSERT_TRUE(waitUntil(
+                [&] { return client.location().startsWith(QLatin1String("/ai/conversation/")); },
+                15s))
+                << client.location().toStdString();
+            EXPECT_TRUE(waitUntil(
                 [&] {
-                    QQuickItem *now = visibleNamed(scene, QStringLiteral("promptField"));
-                    return now && now->property("text").toString().isEmpty() &&
-                           showsText(scene, texts.second);
+                    for (QQuickItem *now : vesk::test::allVisible(scene, "promptField"))
+                        if (vesk::test::fullyShown(now))
+                            return now->property("text").toString().isEmpty();
+                    return false;
                 },
                 15s));
             vesk::test::spin(500ms);
-            client.screenshot(language + QStringLiteral("_ai_sent"));
+            client.screenshot(language + QStringLiteral("_ai_sent") + shot);
         }
 
         // A chat room's composer: the message reaches the room with its line break.
@@ -154,7 +179,7 @@ TEST_F(ComposerWalkTest, TypePasteAndSendInTheAiPageAChatRoomAndALetterReply)
             ASSERT_NO_FATAL_FAILURE(typeTwoLinesAndPaste(
                 client, qobject_cast<QQuickItem *>(findNamed(composer, "composerBox")), field,
                 texts));
-            client.screenshot(language + QStringLiteral("_chat_composer"));
+            client.screenshot(language + QStringLiteral("_chat_composer") + shot);
             client.press(Qt::Key_Return);
             const QString body = texts.first + u'\n' + texts.second + texts.pasted;
             vesk::dev::ChatStore &store = server->chatStore();
@@ -166,7 +191,7 @@ TEST_F(ComposerWalkTest, TypePasteAndSendInTheAiPageAChatRoomAndALetterReply)
                 10s));
             EXPECT_TRUE(waitUntil([&] { return field->property("text").toString().isEmpty(); }));
             vesk::test::spin(500ms);
-            client.screenshot(language + QStringLiteral("_chat_sent"));
+            client.screenshot(language + QStringLiteral("_chat_sent") + shot);
         }
 
         // A letter's reply: the chat's composer in the thread panel; the reply goes out
@@ -184,7 +209,7 @@ TEST_F(ComposerWalkTest, TypePasteAndSendInTheAiPageAChatRoomAndALetterReply)
             const Texts texts = textsFor(language, QStringLiteral("letter"));
             ASSERT_NO_FATAL_FAILURE(typeTwoLinesAndPaste(
                 client, qobject_cast<QQuickItem *>(findNamed(reply, "composerBox")), field, texts));
-            client.screenshot(language + QStringLiteral("_letter_reply"));
+            client.screenshot(language + QStringLiteral("_letter_reply") + shot);
             client.press(Qt::Key_Return);
             const QString body = QStringLiteral("<p>") + texts.first + QStringLiteral("<br>") +
                                  texts.second + texts.pasted + QStringLiteral("</p>");
@@ -200,12 +225,15 @@ TEST_F(ComposerWalkTest, TypePasteAndSendInTheAiPageAChatRoomAndALetterReply)
                 10s));
             EXPECT_TRUE(waitUntil([&] { return field->property("text").toString().isEmpty(); }));
             vesk::test::spin(500ms);
-            client.screenshot(language + QStringLiteral("_letter_sent"));
+            client.screenshot(language + QStringLiteral("_letter_sent") + shot);
             client.press(Qt::Key_Escape);
             vesk::test::spin(300ms);
         }
     }
     EXPECT_EQ(qmlFaults(messages.warnings()), QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(WideAndNarrow, ComposerWalk,
+                         ::testing::Values(QSize(1366, 768), QSize(560, 800)));
 
 } // namespace

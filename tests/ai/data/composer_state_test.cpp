@@ -3,6 +3,7 @@
 // box by width and the steps that wait for the next frame once the view is gone.
 
 #include "ai/data/composer_state.h"
+#include "scripted_clipboard.h"
 #include "support/run_task.h"
 
 #include <QFile>
@@ -13,18 +14,6 @@
 
 namespace vesk::test {
 namespace {
-
-class ScriptedClipboard : public AiClipboardSource
-{
-public:
-    QStringList filePaths() override { return paths; }
-    QByteArray pngImage() override { return png; }
-    QString plainText() override { return text; }
-
-    QStringList paths;
-    QByteArray png;
-    QString text;
-};
 
 // The shared state with the least a box adds: its text change is reported, its line takes
 // 120 beside the text.

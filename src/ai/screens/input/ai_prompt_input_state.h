@@ -34,7 +34,9 @@ struct AiMentionMatch
 // mentions and sending. The page keeps the prompt's data: it passes in
 // the text, the staged attachments, the tagged project, the projects the mention menu offers
 // and whether an answer is generating, and hears of every change through the signals.
-class AiPromptInputState : public ComposerState, public QQmlParserStatus
+// The base is named with its namespace: QML's type registration finds it by that name among
+// the meta-types of ai/data.
+class AiPromptInputState : public vesk::ComposerState, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

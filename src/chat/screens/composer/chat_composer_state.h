@@ -23,7 +23,9 @@ class AppLogger;
 // attachments: it passes them in (`ownerText`, `attachments`), learns of every change through
 // the signals and decides what a send does. The composer never talks to the network. The
 // letter thread's reply uses the same composer with clear-after-send off.
-class ChatComposerState : public ComposerState, public QQmlParserStatus
+// The base is named with its namespace: QML's type registration finds it by that name among
+// the meta-types of ai/data.
+class ChatComposerState : public vesk::ComposerState, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

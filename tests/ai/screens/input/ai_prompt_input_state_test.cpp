@@ -3,6 +3,7 @@
 // Backspace), the mention grammar, and sending offline and while an answer is generating.
 // What every prompt box shares (paste, right-to-left arrows) is tested on the shared state.
 
+#include "../../data/scripted_clipboard.h"
 #include "ai/screens/input/ai_prompt_input_state.h"
 #include "support/run_task.h"
 
@@ -14,17 +15,6 @@
 
 namespace vesk::test {
 namespace {
-
-class ScriptedClipboard : public AiClipboardSource
-{
-public:
-    QStringList filePaths() override { return paths; }
-    QByteArray pngImage() override { return {}; }
-    QString plainText() override { return text; }
-
-    QStringList paths;
-    QString text;
-};
 
 AiPromptAttachment attachment(const QString &id)
 {

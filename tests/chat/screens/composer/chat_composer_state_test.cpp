@@ -2,6 +2,7 @@
 // breaks and the reported heights, its keys, the owner's text and attachments, chips and
 // picking. What every prompt box shares (paste, arrows) is tested on the shared state.
 
+#include "../../../ai/data/scripted_clipboard.h"
 #include "chat/screens/composer/chat_composer_state.h"
 #include "support/run_task.h"
 
@@ -14,18 +15,6 @@
 
 namespace vesk::test {
 namespace {
-
-class ScriptedClipboard : public AiClipboardSource
-{
-public:
-    QStringList filePaths() override { return paths; }
-    QByteArray pngImage() override { return png; }
-    QString plainText() override { return text; }
-
-    QStringList paths;
-    QByteArray png;
-    QString text;
-};
 
 AiPromptAttachment attachment(const QString &id, const QString &name = QStringLiteral("a.txt"),
                               const QString &type = QStringLiteral("file"))
