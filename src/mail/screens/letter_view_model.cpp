@@ -14,8 +14,6 @@
 #include "mail/mail_notifiers.h"
 #include "ui_kit/theme/app_colors.h"
 
-#include <QFileInfo>
-
 namespace vesk {
 
 namespace {
@@ -454,17 +452,6 @@ void LetterViewModel::clearReplyTarget()
     Q_EMIT replyChanged();
 }
 
-void LetterViewModel::stageFile(const QString &path)
-{
-    const QString local = path.startsWith(QLatin1String("file:")) ? QUrl(path).toLocalFile() : path;
-    AiPromptAttachment file;
-    file.id = QStringLiteral("file_staged_%1").arg(++stagedCount_);
-    file.name = QFileInfo(local).fileName();
-    file.url = local;
-    staged_.append(file);
-    Q_EMIT replyChanged();
-}
-
 void LetterViewModel::stageAttachment(const QVariant &attachment)
 {
     const QList<AiPromptAttachment> read = promptAttachmentsFromValues({attachment});
@@ -482,14 +469,6 @@ void LetterViewModel::unstageAttachment(const QVariant &attachment)
     const QString id = read.first().id;
     if (staged_.removeIf([&id](const AiPromptAttachment &file) { return file.id == id; }) == 0)
         return;
-    Q_EMIT replyChanged();
-}
-
-void LetterViewModel::unstageFile(int index)
-{
-    if (index < 0 || index >= staged_.size())
-        return;
-    staged_.removeAt(index);
     Q_EMIT replyChanged();
 }
 

@@ -128,8 +128,6 @@ public:
     // The same for the message list's row (a secondary click on a message answers it).
     Q_INVOKABLE void setReplyTargetRow(int row);
     Q_INVOKABLE void clearReplyTarget();
-    Q_INVOKABLE void stageFile(const QString &path);
-    Q_INVOKABLE void unstageFile(int index);
     // What the reply's composer stages and removes (records, or their JSON as maps).
     Q_INVOKABLE void stageAttachment(const QVariant &attachment);
     Q_INVOKABLE void unstageAttachment(const QVariant &attachment);
@@ -169,7 +167,6 @@ private:
     QString draftText_;
     std::optional<ChatMessageModel> replyTarget_;
     QList<AiPromptAttachment> staged_;
-    int stagedCount_ = 0;
     bool isSending_ = false;
     bool closing_ = false;
 };

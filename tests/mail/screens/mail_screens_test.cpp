@@ -435,7 +435,11 @@ TEST_F(MailScreensTest, ARepliesTextIsSentEscapedAndShowsInTheThread)
 
     // A file that cannot be read stops the reply before anything is sent; the draft stays.
     view->setDraftText(QStringLiteral("with a file"));
-    view->stageFile(QStringLiteral("/nowhere/missing.pdf"));
+    AiPromptAttachment missing;
+    missing.id = QStringLiteral("file_1");
+    missing.name = QStringLiteral("missing.pdf");
+    missing.url = QStringLiteral("/nowhere/missing.pdf");
+    view->stageAttachment(QVariant::fromValue(missing));
     server->resetCounters();
     runTask(view->sendReplyTask());
     EXPECT_TRUE(server->requests().isEmpty());
