@@ -143,6 +143,11 @@ QString replyBodyHtml(const QString &typed)
     return QStringLiteral("<p>") + escaped + QStringLiteral("</p>");
 }
 
+StagedReplyFile stagedReplyFile(const AiPromptAttachment &attachment)
+{
+    return {attachment.name, attachment.bytes, attachment.url.value_or(QString())};
+}
+
 std::optional<QList<LetterDraftAttachment>>
 replyDraftAttachments(const QList<StagedReplyFile> &files)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/data/ai_prompt_attachment.h"
 #include "chat/data/chat_attachment_model.h"
 #include "chat/data/chat_message_model.h"
 #include "mail/data/letter_detail.h"
@@ -30,6 +31,9 @@ struct StagedReplyFile
     std::optional<QByteArray> bytes{};
     QString url{};
 };
+
+// An attachment staged in the reply's composer (picked, dropped or pasted) as a staged file.
+StagedReplyFile stagedReplyFile(const AiPromptAttachment &attachment);
 
 // The staged files as the send request carries them; none when one of them cannot be read
 // (the caller shows "mail.file_unavailable" and sends nothing).

@@ -5,6 +5,7 @@
 #include "letter_actions.h"
 #include "mailbox_screen_model.h"
 
+#include "ai/data/prompt_field_editor.h"
 #include "core/locale/long_text.h"
 #include "mail/data/letter_html.h"
 #include "mail/data/letters_socket_service.h"
@@ -12,8 +13,6 @@
 #include "mail/letter_detail_notifier.h"
 #include "mail/mail_notifiers.h"
 #include "ui_kit/theme/app_colors.h"
-
-#include <QFileInfo>
 
 namespace vesk {
 
@@ -426,9 +425,14 @@ QString LetterViewModel::replyTargetText() const
 QStringList LetterViewModel::stagedNames() const
 {
     QStringList names;
-    for (const StagedReplyFile &file : staged_)
+    for (const AiPromptAttachment &file : staged_)
         names << file.name;
     return names;
+}
+
+QVariantList LetterViewModel::stagedAttachments() const
+{
+    return promptAttachmentValues(staged_);
 }
 
 void LetterViewModel::setReplyTarget(const QString &messageId)
@@ -454,23 +458,23 @@ void LetterViewModel::clearReplyTarget()
     Q_EMIT replyChanged();
 }
 
-void LetterViewModel::stageFile(const QString &path)
+void LetterViewModel::stageAttachment(const QVariant &attachment)
 {
-    const QString local = path.startsWith(QLatin1String("file:")) ? QUrl(path).toLocalFile() : path;
-    stageReplyFile({QFileInfo(local).fileName(), std::nullopt, local});
-}
-
-void LetterViewModel::stageReplyFile(StagedReplyFile file)
-{
-    staged_.append(std::move(file));
+    const QList<AiPromptAttachment> read = promptAttachmentsFromValues({attachment});
+    if (read.isEmpty())
+        return;
+    staged_.append(read.first());
     Q_EMIT replyChanged();
 }
 
-void LetterViewModel::unstageFile(int index)
+void LetterViewModel::unstageAttachment(const QVariant &attachment)
 {
-    if (index < 0 || index >= staged_.size())
+    const QList<AiPromptAttachment> read = promptAttachmentsFromValues({attachment});
+    if (read.isEmpty())
         return;
-    staged_.removeAt(index);
+    const QString id = read.first().id;
+    if (staged_.removeIf([&id](const AiPromptAttachment &file) { return file.id == id; }) == 0)
+        return;
     Q_EMIT replyChanged();
 }
 
@@ -487,12 +491,15 @@ QCoro::Task<> LetterViewModel::sendReplyTask()
         co_return;
     const QString typed = draftText_;
     const QString parentId = replyTarget_ ? replyTarget_->id : record()->id;
-    const QList<StagedReplyFile> files = staged_;
+    const QList<AiPromptAttachment> files = staged_;
     isSending_ = true;
     Q_EMIT replyChanged();
 
     QPointer<LetterViewModel> self(this);
-    const std::optional<QList<LetterDraftAttachment>> attachments = replyDraftAttachments(files);
+    QList<StagedReplyFile> readable;
+    for (const AiPromptAttachment &file : files)
+        readable.append(stagedReplyFile(file));
+    const std::optional<QList<LetterDraftAttachment>> attachments = replyDraftAttachments(readable);
     if (!attachments) {
         toast(QStringLiteral("mail.file_unavailable"), ColorRole::Error);
     } else {
@@ -505,15 +512,10 @@ QCoro::Task<> LetterViewModel::sendReplyTask()
                 draftText_.clear();
             if (replyTarget_ && replyTarget_->id == parentId)
                 replyTarget_.reset();
-            QList<StagedReplyFile> left;
-            for (const StagedReplyFile &file : staged_) {
-                bool wasSent = false;
-                for (const StagedReplyFile &sentFile : files)
-                    wasSent = wasSent || (sentFile.name == file.name && sentFile.url == file.url &&
-                                          sentFile.bytes == file.bytes);
-                if (!wasSent)
+            QList<AiPromptAttachment> left;
+            for (const AiPromptAttachment &file : std::as_const(staged_))
+                if (!files.contains(file))
                     left.append(file);
-            }
             staged_ = left;
             Q_EMIT replySent();
         } else if (notifier_ && notifier_->state().error) {

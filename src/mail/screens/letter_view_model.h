@@ -57,6 +57,8 @@ class LetterViewModel : public QObject
     Q_PROPERTY(QString replyTargetName READ replyTargetName NOTIFY replyChanged)
     Q_PROPERTY(QString replyTargetText READ replyTargetText NOTIFY replyChanged)
     Q_PROPERTY(QStringList stagedNames READ stagedNames NOTIFY replyChanged)
+    // The staged attachments as the reply's composer takes them.
+    Q_PROPERTY(QVariantList stagedAttachments READ stagedAttachments NOTIFY replyChanged)
     Q_PROPERTY(bool isSending READ isSending NOTIFY replyChanged)
     Q_PROPERTY(bool composerBusy READ composerBusy NOTIFY replyChanged)
 
@@ -95,6 +97,7 @@ public:
     QString replyTargetName() const;
     QString replyTargetText() const;
     QStringList stagedNames() const;
+    QVariantList stagedAttachments() const;
     bool isSending() const { return isSending_; }
     bool composerBusy() const { return isSending_ || isUpdating(); }
     LettersSocketService *socket() const { return socket_.get(); }
@@ -125,8 +128,9 @@ public:
     // The same for the message list's row (a secondary click on a message answers it).
     Q_INVOKABLE void setReplyTargetRow(int row);
     Q_INVOKABLE void clearReplyTarget();
-    Q_INVOKABLE void stageFile(const QString &path);
-    Q_INVOKABLE void unstageFile(int index);
+    // What the reply's composer stages and removes (records, or their JSON as maps).
+    Q_INVOKABLE void stageAttachment(const QVariant &attachment);
+    Q_INVOKABLE void unstageAttachment(const QVariant &attachment);
     Q_INVOKABLE void sendReply();
 
     QCoro::Task<bool> recordParafTask(QString note);
@@ -134,7 +138,6 @@ public:
     QCoro::Task<bool> markUnreadTask();
     QCoro::Task<bool> toggleArchiveTask();
     QCoro::Task<> sendReplyTask();
-    void stageReplyFile(StagedReplyFile file);
     // The workspace of the window changed: a letter of another workspace closes.
     void workspaceChanged(const QString &workspaceId);
 
@@ -163,7 +166,7 @@ private:
     bool isPrinting_ = false;
     QString draftText_;
     std::optional<ChatMessageModel> replyTarget_;
-    QList<StagedReplyFile> staged_;
+    QList<AiPromptAttachment> staged_;
     bool isSending_ = false;
     bool closing_ = false;
 };

@@ -11,6 +11,7 @@
 #include "ui_kit/theme/app_colors.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -434,13 +435,53 @@ TEST_F(MailScreensTest, ARepliesTextIsSentEscapedAndShowsInTheThread)
 
     // A file that cannot be read stops the reply before anything is sent; the draft stays.
     view->setDraftText(QStringLiteral("with a file"));
-    view->stageFile(QStringLiteral("/nowhere/missing.pdf"));
+    AiPromptAttachment missing;
+    missing.id = QStringLiteral("file_1");
+    missing.name = QStringLiteral("missing.pdf");
+    missing.url = QStringLiteral("/nowhere/missing.pdf");
+    view->stageAttachment(QVariant::fromValue(missing));
     server->resetCounters();
     runTask(view->sendReplyTask());
     EXPECT_TRUE(server->requests().isEmpty());
     EXPECT_EQ(toastTexts().last(), QStringLiteral("mail.file_unavailable"));
     EXPECT_EQ(view->draftText(), QStringLiteral("with a file"));
     EXPECT_EQ(view->stagedNames(), QStringList{QStringLiteral("missing.pdf")});
+}
+
+TEST_F(MailScreensTest, WhatTheReplysComposerStagesGoesOutAndLeavesTheStage)
+{
+    const QString paraf = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    LetterViewModel *view = screens->newLetterView(own(), paraf, &owner);
+    ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
+
+    // The composer hands over records (a pasted picture by its bytes, a long pasted text)
+    // and removes them by their id.
+    AiPromptAttachment picture;
+    picture.id = QStringLiteral("img_1");
+    picture.name = QStringLiteral("clipboard_image_1.png");
+    picture.type = QStringLiteral("image");
+    picture.bytes = QByteArray("PNG");
+    AiPromptAttachment pasted;
+    pasted.id = QStringLiteral("pasted-text-1");
+    pasted.name = QStringLiteral("pasted-text.txt");
+    pasted.bytes = QByteArray(4097, 'x');
+    view->stageAttachment(QVariant::fromValue(picture));
+    view->stageAttachment(QVariant::fromValue(pasted));
+    view->stageAttachment(QVariant(42));
+    ASSERT_EQ(view->stagedAttachments().size(), 2);
+    AiPromptAttachment renamed = pasted;
+    renamed.name = QStringLiteral("other.txt");
+    view->unstageAttachment(QVariant::fromValue(renamed));
+    EXPECT_EQ(view->stagedNames(), QStringList{QStringLiteral("clipboard_image_1.png")});
+
+    view->setDraftText(QStringLiteral("see the picture"));
+    QSignalSpy sent(view, &LetterViewModel::replySent);
+    runTask(view->sendReplyTask());
+    ASSERT_EQ(sent.count(), 1) << toastTexts().join(',').toStdString();
+    EXPECT_TRUE(view->stagedAttachments().isEmpty());
+    const QJsonObject stored = store().replies(paraf, own()).last();
+    EXPECT_TRUE(QJsonDocument(stored).toJson().contains("clipboard_image_1.png"))
+        << QJsonDocument(stored).toJson().toStdString();
 }
 
 TEST_F(MailScreensTest, AReplyToAParentOutsideTheThreadIsRefusedQuietly)

@@ -2,10 +2,6 @@
 
 #include "ai/data/ai_attachment_service.h"
 
-#include <QGuiApplication>
-#include <QPointer>
-#include <QTimer>
-
 #include <array>
 
 namespace vesk {
@@ -13,7 +9,6 @@ namespace vesk {
 namespace {
 
 constexpr int kEndScrollAfterEdit = 80;
-constexpr int kEndScrollAfterLineBreak = 100;
 
 // The mention tags that hold the project list open, beside the translated one.
 const std::array<QString, 4> &fixedMentionTags()
@@ -37,19 +32,12 @@ QString projectTitle(const QVariantMap &project)
 
 } // namespace
 
-AiPromptInputState::AiPromptInputState(QObject *parent) : QObject(parent)
+AiPromptInputState::AiPromptInputState(QObject *parent)
+    : ComposerState(&InvisibleSeparatorInputFormatter::formatEditUpdate, parent)
 {
-    // The inputs that decide the send button and the hint.
-    connect(this, &AiPromptInputState::fieldChanged, this, &AiPromptInputState::sendableChanged);
-    connect(this, &AiPromptInputState::attachmentsChanged, this,
-            &AiPromptInputState::sendableChanged);
+    // The send button, the hint, the chips and the box's minimum follow the tagged project.
     connect(this, &AiPromptInputState::taggedProjectChanged, this,
             &AiPromptInputState::sendableChanged);
-    connect(this, &AiPromptInputState::inputsChanged, this, &AiPromptInputState::sendableChanged);
-    connect(this, &AiPromptInputState::layoutChanged, this, &AiPromptInputState::sendableChanged);
-    // The chips and the box's minimum follow the staged attachments and the tagged project.
-    connect(this, &AiPromptInputState::attachmentsChanged, this,
-            &AiPromptInputState::layoutChanged);
     connect(this, &AiPromptInputState::taggedProjectChanged, this,
             &AiPromptInputState::layoutChanged);
 }
@@ -58,77 +46,39 @@ AiPromptInputState::~AiPromptInputState() = default;
 
 void AiPromptInputState::componentComplete()
 {
-    started_ = true;
-    editor_.reset(ownerText_);
-    isMultiline_ = wantsMultiline(ownerText_);
-    Q_EMIT fieldChanged();
+    startField(outgrowsLine(ownerText_));
     Q_EMIT fieldReplaced();
-    Q_EMIT layoutChanged();
 }
 
-bool AiPromptInputState::wantsMultiline(const QString &text) const
+void AiPromptInputState::ownerTextPutBack(const QString &text)
 {
-    return !attachments_.isEmpty() || text.contains(u'\n') || text.size() > kLongTextSwitch;
+    if (!text.isEmpty() && !fieldFocused())
+        afterFrame([this] {
+            if (!fieldFocused())
+                Q_EMIT focusRequested();
+        });
 }
 
-// ---- From the page ----
-
-void AiPromptInputState::setOwnerText(const QString &text)
+void AiPromptInputState::ownerChanged(bool hadAttachments)
 {
-    if (text == ownerText_)
-        return;
-    ownerText_ = text;
-    Q_EMIT ownerTextChanged();
-    if (!started_)
-        return;
-    if (text != editor_.text()) {
-        // Put back from outside (an edited prompt, a cleared draft): the caret at the end.
-        replaceField(TextEditingValue::withCaret(text, int(text.size())));
-        if (!text.isEmpty() && !fieldFocused_)
-            afterFrame([this] {
-                if (!fieldFocused_)
-                    Q_EMIT focusRequested();
-            });
-    }
-    applyOwnerLayout(false);
-}
-
-void AiPromptInputState::setAttachments(const QList<AiPromptAttachment> &attachments)
-{
-    if (attachments == attachments_)
-        return;
-    const bool hadAttachments = !attachments_.isEmpty();
-    attachments_ = attachments;
-    Q_EMIT attachmentsChanged();
-    if (started_)
-        applyOwnerLayout(hadAttachments);
-}
-
-void AiPromptInputState::applyOwnerLayout(bool hadAttachments)
-{
-    if (wantsMultiline(ownerText_)) {
-        if (!isMultiline_)
-            setMultiline(true, fieldFocused_);
+    if (outgrowsLine(ownerText_)) {
+        if (!isMultiline())
+            setMultiline(true, fieldFocused());
         return;
     }
-    if (!isMultiline_)
+    if (!isMultiline())
         return;
     // Attachments just removed: back to the line when the field's text is short; otherwise
     // only the page's emptied text returns to it.
     const QString &field = editor_.text();
     if (hadAttachments ? (!field.contains(u'\n') && field.size() <= kLongTextSwitch)
                        : ownerText_.isEmpty())
-        setMultiline(false, fieldFocused_);
+        setMultiline(false, fieldFocused());
 }
 
-QVariantList AiPromptInputState::attachmentValues() const
+double AiPromptInputState::singleLineChrome() const
 {
-    return promptAttachmentValues(attachments_);
-}
-
-void AiPromptInputState::setAttachmentValues(const QVariantList &values)
-{
-    setAttachments(promptAttachmentsFromValues(values));
+    return hasTaggedProject() ? kSingleLineChromeWithProject : kSingleLineChrome;
 }
 
 void AiPromptInputState::setTaggedProject(const QVariantMap &project)
@@ -192,14 +142,6 @@ void AiPromptInputState::setIsGenerating(bool generating)
     Q_EMIT inputsChanged();
 }
 
-void AiPromptInputState::setOffline(bool offline)
-{
-    if (offline == offline_)
-        return;
-    offline_ = offline;
-    Q_EMIT inputsChanged();
-}
-
 void AiPromptInputState::setEscapeHandled(bool handled)
 {
     if (handled == escapeHandled_)
@@ -208,55 +150,11 @@ void AiPromptInputState::setEscapeHandled(bool handled)
     Q_EMIT inputsChanged();
 }
 
-void AiPromptInputState::setLayoutRightToLeft(bool rightToLeft)
-{
-    if (rightToLeft == layoutRightToLeft_)
-        return;
-    layoutRightToLeft_ = rightToLeft;
-    Q_EMIT inputsChanged();
-}
-
-void AiPromptInputState::setShown(bool shown)
-{
-    if (shown == shown_)
-        return;
-    shown_ = shown;
-    Q_EMIT inputsChanged();
-}
-
-void AiPromptInputState::setFieldFocused(bool focused)
-{
-    if (focused == fieldFocused_)
-        return;
-    fieldFocused_ = focused;
-    Q_EMIT inputsChanged();
-}
-
 // ---- What the view shows ----
-
-double AiPromptInputState::nominalHeight() const
-{
-    if (!isMultiline_)
-        return kSingleLineHeight;
-    return hasChips() ? kMultilineWithChipsHeight : kMultilineHeight;
-}
-
-bool AiPromptInputState::canSend() const
-{
-    return !editor_.text().trimmed().isEmpty() || hasTaggedProject() || !attachments_.isEmpty();
-}
-
-bool AiPromptInputState::hintVisible() const
-{
-    if (!editor_.text().trimmed().isEmpty())
-        return false;
-    // On the single line the chips take the hint's place.
-    return isMultiline_ || !hasChips();
-}
 
 QString AiPromptInputState::hintKey() const
 {
-    if (offline_)
+    if (offline())
         return QStringLiteral("ai.offline_input_hint");
     if (!hintText_.isEmpty())
         return QString();
@@ -265,39 +163,11 @@ QString AiPromptInputState::hintKey() const
     return QStringLiteral("ai.prompt_hint");
 }
 
-QVariantList AiPromptInputState::chips() const
-{
-    return promptAttachmentChips(attachments_);
-}
-
 // ---- The field ----
-
-void AiPromptInputState::replaceField(const TextEditingValue &value)
-{
-    editor_.setValue(value);
-    Q_EMIT fieldChanged();
-    Q_EMIT fieldReplaced();
-}
 
 void AiPromptInputState::putText(const QString &text)
 {
     replaceField(TextEditingValue::withCaret(text, int(text.size())));
-}
-
-void AiPromptInputState::fieldEdited(const QString &text, int selectionBase, int selectionExtent)
-{
-    const PromptFieldEditor::Edit edit = editor_.userEdit(text, selectionBase, selectionExtent);
-    Q_EMIT fieldChanged();
-    if (edit.normalised)
-        Q_EMIT fieldReplaced();
-    if (edit.textChanged)
-        handleTextChanged(editor_.text());
-}
-
-void AiPromptInputState::selectionMoved(int selectionBase, int selectionExtent)
-{
-    editor_.moveSelection(selectionBase, selectionExtent);
-    Q_EMIT fieldChanged();
 }
 
 void AiPromptInputState::setArmed(bool armed)
@@ -358,16 +228,16 @@ void AiPromptInputState::hideMentionMenu()
 void AiPromptInputState::handleTextChanged(const QString &text)
 {
     setArmed(false);
-    if (!isMultiline_ && wantsMultiline(text))
+    if (!isMultiline() && outgrowsLine(text))
         setMultiline(true, true);
-    else if (isMultiline_ && attachments_.isEmpty() && text.isEmpty())
+    else if (isMultiline() && attachments_.isEmpty() && text.isEmpty())
         setMultiline(false, true);
     Q_EMIT changed(text);
-    if (isMultiline_)
+    if (isMultiline())
         afterFrame([this] {
             const TextEditingValue &field = editor_.value();
             const int length = int(field.text.size());
-            if (isMultiline_ && field.isCollapsed() && field.selectionExtent >= length - 1)
+            if (isMultiline() && field.isCollapsed() && field.selectionExtent >= length - 1)
                 Q_EMIT scrollToEndRequested(kEndScrollAfterEdit);
         });
     // Mentions only where the page offers them; elsewhere the menu keeps its state.
@@ -378,51 +248,6 @@ void AiPromptInputState::handleTextChanged(const QString &text)
         showMention(match.mode, match.query);
     else
         hideMentionMenu();
-}
-
-void AiPromptInputState::setMultiline(bool multiline, bool keepFocus)
-{
-    if (multiline == isMultiline_)
-        return;
-    const bool refocus = keepFocus || fieldFocused_;
-    isMultiline_ = multiline;
-    Q_EMIT layoutChanged();
-    const double height = nominalHeight();
-    afterFrame([this, height, refocus] {
-        Q_EMIT heightReported(height);
-        // The switch rebuilt the field: it takes the focus back.
-        if (refocus && !fieldFocused_)
-            Q_EMIT focusRequested();
-    });
-}
-
-void AiPromptInputState::checkWidth(double maxWidth, double oneLineWidth)
-{
-    if (isMultiline_ || editor_.text().isEmpty())
-        return;
-    double room =
-        maxWidth - (hasTaggedProject() ? kSingleLineChromeWithProject : kSingleLineChrome);
-    if (!attachments_.isEmpty())
-        room -= kChipsRowWidth;
-    if (room <= 0 || oneLineWidth <= room)
-        return;
-    afterFrame([this] {
-        if (!isMultiline_)
-            setMultiline(true, fieldFocused_);
-    });
-}
-
-void AiPromptInputState::afterFrame(std::function<void()> step)
-{
-    QPointer<AiPromptInputState> self(this);
-    auto guarded = [self, step = std::move(step)] {
-        if (self && self->shown_)
-            step();
-    };
-    if (scheduler_)
-        scheduler_(std::move(guarded));
-    else
-        QTimer::singleShot(0, this, std::move(guarded));
 }
 
 // ---- Keys ----
@@ -486,15 +311,8 @@ bool AiPromptInputState::handleKey(int key, int modifiers, bool autoRepeat)
         if (key != Qt::Key_Backspace)
             setArmed(false);
     }
-    if ((key == Qt::Key_Left || key == Qt::Key_Right) &&
-        !PromptFieldEditor::hasWordModifier(modifiers)) {
-        if (editor_.moveInVisualOrder(key, held.testFlag(Qt::ShiftModifier), layoutRightToLeft_)) {
-            Q_EMIT fieldChanged();
-            Q_EMIT fieldReplaced();
-            return true;
-        }
-        return false;
-    }
+    if (isArrow(key))
+        return moveArrow(key, modifiers);
     // The main Enter key only: numpad Enter outside the mention menu reaches the field.
     if (key == Qt::Key_Return) {
         if (held.testFlag(Qt::ShiftModifier))
@@ -506,27 +324,13 @@ bool AiPromptInputState::handleKey(int key, int modifiers, bool autoRepeat)
     return false;
 }
 
-void AiPromptInputState::insertLineBreak()
-{
-    editor_.replaceSelection(QStringLiteral("\n"));
-    Q_EMIT fieldChanged();
-    Q_EMIT fieldReplaced();
-    handleTextChanged(editor_.text());
-    if (!isMultiline_)
-        setMultiline(true, true);
-    afterFrame([this] {
-        if (isMultiline_)
-            Q_EMIT scrollToEndRequested(kEndScrollAfterLineBreak);
-    });
-}
-
 // ---- Sending ----
 
 void AiPromptInputState::send()
 {
     if (isGenerating_)
         return;
-    if (offline_) {
+    if (offline()) {
         Q_EMIT warningNoticeRequested(QStringLiteral("ai.offline_guard"));
         return;
     }
@@ -534,61 +338,11 @@ void AiPromptInputState::send()
         return;
     hideMentionMenu();
     setArmed(false);
-    if (isMultiline_) {
-        isMultiline_ = false;
-        Q_EMIT layoutChanged();
-    }
+    leaveBoxForSend();
     Q_EMIT heightReported(kSingleLineHeight);
     Q_EMIT submitRequested();
     // The page clears its own text; the field is emptied without a change report.
     putText(QString());
-}
-
-// ---- Paste ----
-
-AiClipboardSource &AiPromptInputState::clipboard()
-{
-    if (clipboard_)
-        return *clipboard_;
-    if (!systemClipboard_)
-        systemClipboard_ = std::make_unique<SystemClipboardSource>(QGuiApplication::clipboard());
-    return *systemClipboard_;
-}
-
-QCoro::Task<> AiPromptInputState::handlePaste()
-{
-    const PromptFieldEditor::Paste pasted = PromptFieldEditor::readPaste(*this, clipboard());
-    if (!shown_)
-        co_return;
-    switch (pasted.kind) {
-    case PromptFieldEditor::Paste::Kind::nothing:
-        break;
-    case PromptFieldEditor::Paste::Kind::attachments:
-        for (const AiPromptAttachment &attachment : pasted.attachments)
-            Q_EMIT attachmentAdded(QVariant::fromValue(attachment));
-        if (!pasted.attachments.isEmpty() && !isMultiline_)
-            setMultiline(true, true);
-        break;
-    case PromptFieldEditor::Paste::Kind::longText:
-        Q_EMIT attachmentAdded(
-            QVariant::fromValue(AiAttachmentService::createPastedTextAttachment(pasted.text)));
-        setMultiline(true, true);
-        break;
-    case PromptFieldEditor::Paste::Kind::text:
-        editor_.replaceSelection(pasted.text);
-        Q_EMIT fieldChanged();
-        Q_EMIT fieldReplaced();
-        handleTextChanged(editor_.text());
-        if (!isMultiline_ && wantsMultiline(editor_.text()))
-            setMultiline(true, true);
-        break;
-    }
-    co_return;
-}
-
-void AiPromptInputState::paste()
-{
-    QCoro::connect(handlePaste(), this, [] {});
 }
 
 // ---- Menus and chips ----
@@ -637,16 +391,6 @@ void AiPromptInputState::removeProjectChip()
 {
     setArmed(false);
     Q_EMIT projectTagCleared();
-}
-
-void AiPromptInputState::removeChip(const QString &attachmentId)
-{
-    for (const AiPromptAttachment &attachment : std::as_const(attachments_)) {
-        if (attachment.id == attachmentId) {
-            Q_EMIT attachmentRemoved(QVariant::fromValue(attachment));
-            return;
-        }
-    }
 }
 
 } // namespace vesk

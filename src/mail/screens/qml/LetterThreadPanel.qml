@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Dialogs
 import Vesk.Chat
 import Vesk.UiKit
 import Vesk.Mail
@@ -109,7 +108,8 @@ Rectangle {
         }
     }
 
-    // The reply: the quoted message, the staged files, the text and the send button.
+    // The reply: the quoted message, then the composer with the staged files, the text and the
+    // send button.
     Column {
         id: composer
         objectName: "letterReplyComposer"
@@ -160,109 +160,29 @@ Rectangle {
             }
         }
 
-        Flow {
+        // The chat's composer: the same line breaks, paste and send button as a message. It
+        // keeps its input when it hands the reply over; the draft is cleared by the view model
+        // once the reply went out.
+        ChatComposer {
+            id: field
+            objectName: "replyField"
             width: parent.width
-            spacing: 6
-            visible: root.letter.stagedNames.length > 0
-            Repeater {
-                model: root.letter.stagedNames
-                delegate: Rectangle {
-                    id: staged
-                    required property string modelData
-                    required property int index
-                    width: stagedRow.implicitWidth + 12
-                    height: 24
-                    radius: 12
-                    color: AppColors.card
-                    border.width: 1
-                    border.color: AppColors.border
-                    Row {
-                        id: stagedRow
-                        anchors.centerIn: parent
-                        spacing: 4
-                        AppText {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: staged.modelData
-                            fontSize: 10
-                        }
-                        AppIconButton {
-                            anchors.verticalCenter: parent.verticalCenter
-                            size: 18
-                            iconSize: 9
-                            pressAction: function () {
-                                root.letter.unstageFile(staged.index);
-                            }
-                        }
-                    }
-                }
-            }
-        }
-
-        Rectangle {
-            width: parent.width
-            height: Math.max(44, field.implicitHeight + 12)
-            radius: 22
-            color: AppColors.card
-            border.width: 1
-            border.color: AppColors.border
-            Row {
-                anchors.fill: parent
-                anchors.margins: 6
-                spacing: 6
-                AppIconButton {
-                    objectName: "replyAttach"
-                    anchors.verticalCenter: parent.verticalCenter
-                    size: 32
-                    icon: "assets/icons/common/link_outline.svg"
-                    tooltip: qsTrId("mail.attach")
-                    pressAction: function () {
-                        picker.pick();
-                    }
-                }
-                AppTextField {
-                    id: field
-                    objectName: "replyField"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - 76
-                    hint: qsTrId("mail.reply_hint")
-                    readOnly: root.letter.composerBusy
-                    maxLines: 4
-                    initialValue: root.letter.draftText
-                    onEdited: value => root.letter.draftText = value
-                    onSubmitted: root.letter.sendReply()
-                }
-                AppButton {
-                    objectName: "replySend"
-                    anchors.verticalCenter: parent.verticalCenter
-                    fixedWidth: 32
-                    fixedHeight: 32
-                    leading: "assets/icons/common/send_outline.svg"
-                    variant: AppButtonLook.Error
-                    size: AppButtonLook.Sm
-                    tooltip: qsTrId("mail.send_reply")
-                    isLoading: root.letter.composerBusy
-                    pressAction: function () {
-                        root.letter.sendReply();
-                    }
-                }
-            }
-        }
-    }
-
-    AppFileDialog {
-        id: picker
-        objectName: "replyFileDialog"
-        fileMode: FileDialog.OpenFiles
-        onAccepted: {
-            for (let i = 0; i < selectedFiles.length; ++i)
-                root.letter.stageFile(selectedFiles[i].toString());
+            text: root.letter.draftText
+            attachments: root.letter.stagedAttachments
+            isSending: root.letter.composerBusy
+            clearAfterSend: false
+            accentColor: AppColors.error
+            onEdited: text => root.letter.draftText = text
+            onAttachmentAdded: attachment => root.letter.stageAttachment(attachment)
+            onAttachmentRemoved: attachment => root.letter.unstageAttachment(attachment)
+            onSendRequested: root.letter.sendReply()
         }
     }
 
     Connections {
         target: root.letter
         function onReplySent() {
-            field.forceActiveFocus();
+            field.focusField();
         }
     }
 }

@@ -1,8 +1,9 @@
 // The AI prompt input's rules without a window: the single-line to box switch with the
 // reported heights, the key map (Enter, Shift+Enter, numpad Enter, the project chip's
-// Backspace, right-to-left arrows), the mention grammar, paste of long texts and files, and
-// sending offline and while an answer is generating.
+// Backspace), the mention grammar, and sending offline and while an answer is generating.
+// What every prompt box shares (paste, right-to-left arrows) is tested on the shared state.
 
+#include "../../data/scripted_clipboard.h"
 #include "ai/screens/input/ai_prompt_input_state.h"
 #include "support/run_task.h"
 
@@ -14,17 +15,6 @@
 
 namespace vesk::test {
 namespace {
-
-class ScriptedClipboard : public AiClipboardSource
-{
-public:
-    QStringList filePaths() override { return paths; }
-    QByteArray pngImage() override { return {}; }
-    QString plainText() override { return text; }
-
-    QStringList paths;
-    QString text;
-};
 
 AiPromptAttachment attachment(const QString &id)
 {
@@ -354,44 +344,6 @@ TEST_F(AiPromptInputStateTest, BackspaceArmsThenClearsTheTaggedProject)
     EXPECT_FALSE(input.projectChipArmed());
 }
 
-TEST_F(AiPromptInputStateTest, ArrowsMoveInVisualOrderInRightToLeftText)
-{
-    const QString persian = QStringLiteral("سلام دنیا");
-    struct Case
-    {
-        const char *name;
-        QString text;
-        int base;
-        int extent;
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        bool handled;
-        int newBase;
-        int newExtent;
-    };
-    const int end = int(persian.size());
-    const Case cases[] = {
-        {"left goes forward", persian, 2, 2, Qt::Key_Left, Qt::NoModifier, true, 3, 3},
-        {"right goes back", persian, 2, 2, Qt::Key_Right, Qt::NoModifier, true, 1, 1},
-        {"left at the end stays", persian, end, end, Qt::Key_Left, Qt::NoModifier, true, end, end},
-        {"selection collapses forward", persian, 1, 4, Qt::Key_Left, Qt::NoModifier, true, 4, 4},
-        {"selection collapses back", persian, 4, 1, Qt::Key_Right, Qt::NoModifier, true, 1, 1},
-        {"shift moves the extent", persian, 2, 2, Qt::Key_Left, Qt::ShiftModifier, true, 2, 3},
-        {"control keeps the field's", persian, 2, 2, Qt::Key_Left, Qt::ControlModifier, false, 2,
-         2},
-        {"latin text keeps the field's", QStringLiteral("hello"), 2, 2, Qt::Key_Left,
-         Qt::NoModifier, false, 2, 2},
-    };
-    for (const Case &row : cases) {
-        AiPromptInputState state;
-        state.componentComplete();
-        state.fieldEdited(row.text, row.base, row.extent);
-        EXPECT_EQ(state.handleKey(row.key, int(row.modifiers)), row.handled) << row.name;
-        EXPECT_EQ(state.selectionBase(), row.newBase) << row.name;
-        EXPECT_EQ(state.selectionExtent(), row.newExtent) << row.name;
-    }
-}
-
 TEST_F(AiPromptInputStateTest, MentionGrammar)
 {
     using M = AiMentionMenuState;
@@ -436,63 +388,6 @@ TEST_F(AiPromptInputStateTest, MentionsOpenNothingWhereThePageTurnsThemOff)
         }
         EXPECT_FALSE(state.showProjectItem());
     }
-}
-
-TEST_F(AiPromptInputStateTest, PastedTextUpTo4096IsInsertedAndLongerBecomesAnAttachment)
-{
-    start(QStringLiteral("ab"));
-    input.selectionMoved(1, 1);
-    clipboard.text = QString(4096, u'x');
-    runTask(input.handlePaste());
-    EXPECT_EQ(input.text().size(), 4098);
-    EXPECT_EQ(input.selectionExtent(), 4097);
-    EXPECT_TRUE(input.isMultiline());
-    EXPECT_TRUE(added.isEmpty());
-
-    AiPromptInputState other;
-    QList<AiPromptAttachment> otherAdded;
-    other.setFrameScheduler([](std::function<void()>) {});
-    other.setClipboardSource(&clipboard);
-    QObject::connect(
-        &other, &AiPromptInputState::attachmentAdded, &other,
-        [&](const QVariant &value) { otherAdded.append(value.value<AiPromptAttachment>()); });
-    other.setOwnerText(QStringLiteral("keep"));
-    other.componentComplete();
-    clipboard.text = QString(4097, u'x');
-    runTask(other.handlePaste());
-    ASSERT_EQ(otherAdded.size(), 1);
-    EXPECT_EQ(otherAdded.first().name, QStringLiteral("pasted-text.txt"));
-    EXPECT_EQ(other.text(), QStringLiteral("keep"));
-    EXPECT_TRUE(other.isMultiline());
-}
-
-TEST_F(AiPromptInputStateTest, PastedFilesBecomeChipsAndAJsonFileAloneIsRefused)
-{
-    QTemporaryDir folder;
-    const auto write = [&](const QString &name) {
-        QFile file(folder.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("data");
-        return file.fileName();
-    };
-    start(QStringLiteral("hi"));
-    QSignalSpy errors(&input, &AiPromptInputState::errorNoticeRequested);
-    clipboard.text = QStringLiteral("not pasted");
-    clipboard.paths = {write(QStringLiteral("a.pdf")), write(QStringLiteral("b.mp3"))};
-    runTask(input.handlePaste());
-    ASSERT_EQ(added.size(), 2);
-    EXPECT_EQ(added.at(0).name, QStringLiteral("a.pdf"));
-    EXPECT_EQ(added.at(1).type, QStringLiteral("audio"));
-    EXPECT_TRUE(input.isMultiline());
-    EXPECT_EQ(input.text(), QStringLiteral("hi"));
-
-    added.clear();
-    clipboard.paths = {write(QStringLiteral("c.json"))};
-    runTask(input.handlePaste());
-    EXPECT_TRUE(added.isEmpty());
-    EXPECT_EQ(input.text(), QStringLiteral("hi"));
-    ASSERT_EQ(errors.count(), 1);
-    EXPECT_EQ(errors.first().first().toString(), QStringLiteral("ai.attachments.json_not_allowed"));
 }
 
 TEST_F(AiPromptInputStateTest, TextPutBackByThePageTakesTheCaretToTheEndAndTheFocus)

@@ -1,7 +1,8 @@
-// The composer's editing rules without a window: what decides the send button and Enter, line
-// breaks and the reported heights, paste of files, pictures and text with its limits, the
-// arrows in right-to-left text, the owner's text and attachments, chips and picking.
+// The composer's own rules without a window: what decides the send button and Enter, line
+// breaks and the reported heights, its keys, the owner's text and attachments, chips and
+// picking. What every prompt box shares (paste, arrows) is tested on the shared state.
 
+#include "../../../ai/data/scripted_clipboard.h"
 #include "chat/screens/composer/chat_composer_state.h"
 #include "support/run_task.h"
 
@@ -14,18 +15,6 @@
 
 namespace vesk::test {
 namespace {
-
-class ScriptedClipboard : public AiClipboardSource
-{
-public:
-    QStringList filePaths() override { return paths; }
-    QByteArray pngImage() override { return png; }
-    QString plainText() override { return text; }
-
-    QStringList paths;
-    QByteArray png;
-    QString text;
-};
 
 AiPromptAttachment attachment(const QString &id, const QString &name = QStringLiteral("a.txt"),
                               const QString &type = QStringLiteral("file"))
@@ -48,7 +37,7 @@ protected:
         QObject::connect(&composer, &ChatComposerState::heightReported, &composer,
                          [this](double height) { heights.append(height); });
         QObject::connect(
-            &composer, &ChatComposerState::addAttachmentRequested, &composer,
+            &composer, &ChatComposerState::attachmentAdded, &composer,
             [this](const QVariant &value) { added.append(value.value<AiPromptAttachment>()); });
     }
     void start(const QString &text = {}, const QList<AiPromptAttachment> &attachments = {})
@@ -255,56 +244,6 @@ TEST_F(ChatComposerStateTest, EditsAreNormalisedKeepingTheCaretFromTheEnd)
     EXPECT_TRUE(composer.isMultiline());
 }
 
-TEST_F(ChatComposerStateTest, ArrowsMoveInVisualOrderInRightToLeftText)
-{
-    const QString persian = QStringLiteral("سلام دنیا");
-    struct Case
-    {
-        const char *name;
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        int base;
-        int extent;
-        bool handled;
-        int newBase;
-        int newExtent;
-    };
-    const Case cases[] = {
-        {"left reads forward", Qt::Key_Left, Qt::NoModifier, 3, 3, true, 4, 4},
-        {"right reads backward", Qt::Key_Right, Qt::NoModifier, 3, 3, true, 2, 2},
-        {"held at the start", Qt::Key_Right, Qt::NoModifier, 0, 0, true, 0, 0},
-        {"held at the end", Qt::Key_Left, Qt::NoModifier, 9, 9, true, 9, 9},
-        {"left collapses to the end", Qt::Key_Left, Qt::NoModifier, 5, 2, true, 5, 5},
-        {"right collapses to the start", Qt::Key_Right, Qt::NoModifier, 5, 2, true, 2, 2},
-        {"shift moves the extent only", Qt::Key_Left, Qt::ShiftModifier, 5, 2, true, 5, 3},
-        {"shift right", Qt::Key_Right, Qt::ShiftModifier, 2, 2, true, 2, 1},
-        {"alt passes on", Qt::Key_Left, Qt::AltModifier, 3, 3, false, 3, 3},
-        {"control passes on", Qt::Key_Right, Qt::ControlModifier, 3, 3, false, 3, 3},
-    };
-    for (const Case &row : cases) {
-        ChatComposerState state;
-        state.componentComplete();
-        state.fieldEdited(persian, row.base, row.extent);
-        EXPECT_EQ(state.handleKey(row.key, int(row.modifiers)), row.handled) << row.name;
-        EXPECT_EQ(state.selectionBase(), row.newBase) << row.name;
-        EXPECT_EQ(state.selectionExtent(), row.newExtent) << row.name;
-    }
-
-    // Left-to-right text, and text without letters in a left-to-right layout, keep the field's
-    // own arrows; the same digits in a right-to-left layout move visually.
-    ChatComposerState latin;
-    latin.componentComplete();
-    latin.fieldEdited(QStringLiteral("hello"), 2, 2);
-    EXPECT_FALSE(latin.handleKey(Qt::Key_Left, 0));
-    latin.fieldEdited(QStringLiteral("123"), 1, 1);
-    EXPECT_FALSE(latin.handleKey(Qt::Key_Left, 0));
-    latin.setLayoutRightToLeft(true);
-    EXPECT_TRUE(latin.handleKey(Qt::Key_Left, 0));
-    EXPECT_EQ(latin.selectionExtent(), 2);
-    latin.fieldEdited(QString(), 0, 0);
-    EXPECT_FALSE(latin.handleKey(Qt::Key_Left, 0)) << "empty text";
-}
-
 TEST_F(ChatComposerStateTest, EscapeClosesTheMenuElsePassesOn)
 {
     start();
@@ -314,114 +253,12 @@ TEST_F(ChatComposerStateTest, EscapeClosesTheMenuElsePassesOn)
     EXPECT_FALSE(composer.menuShown());
     EXPECT_FALSE(press(Qt::Key_A));
     EXPECT_FALSE(composer.handleKey(Qt::Key_Return, 0, true)) << "repeats pass on";
-}
 
-TEST_F(ChatComposerStateTest, PastedFilesAndPicturesBecomeAttachmentsAndNoText)
-{
-    QTemporaryDir folder;
-    const QString report = folder.filePath(QStringLiteral("report.pdf"));
-    QFile file(report);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("PDF");
-    file.close();
-    start();
-    type(QStringLiteral("hi"));
-    clipboard.paths = {report};
-    clipboard.text = QStringLiteral("text beside the files");
-    QSignalSpy focus(&composer, &ChatComposerState::focusRequested);
-    // Control+V and Shift+Insert both run the composer's paste.
+    // Control+V and Shift+Insert run the composer's paste, not the field's.
+    clipboard.text = QStringLiteral("a");
     EXPECT_TRUE(press(Qt::Key_V, Qt::ControlModifier));
-    ASSERT_EQ(added.size(), 1);
-    EXPECT_EQ(added.first().name, QStringLiteral("report.pdf"));
-    EXPECT_EQ(composer.text(), QStringLiteral("hi"));
-    EXPECT_TRUE(composer.isMultiline());
-    frame();
-    EXPECT_EQ(focus.count(), 1);
-
-    clipboard.paths.clear();
-    clipboard.png = "PNG";
     EXPECT_TRUE(press(Qt::Key_Insert, Qt::ShiftModifier));
-    ASSERT_EQ(added.size(), 2);
-    EXPECT_EQ(added.last().type, QStringLiteral("image"));
-    EXPECT_TRUE(added.last().name.startsWith(QLatin1String("clipboard_image_")));
-
-    // Only a refused file: a notice, nothing staged, no text pasted.
-    const QString json = folder.filePath(QStringLiteral("data.json"));
-    QFile jsonFile(json);
-    ASSERT_TRUE(jsonFile.open(QIODevice::WriteOnly));
-    jsonFile.close();
-    clipboard.paths = {json};
-    QSignalSpy notices(&composer, &ChatComposerState::errorNoticeRequested);
-    composer.paste();
-    EXPECT_EQ(notices.count(), 1);
-    EXPECT_EQ(added.size(), 2);
-    EXPECT_EQ(composer.text(), QStringLiteral("hi"));
-}
-
-TEST_F(ChatComposerStateTest, PastedTextWithItsLimits)
-{
-    struct Case
-    {
-        const char *name;
-        QString field;
-        int base;
-        int extent;
-        QString pasted;
-        QString expected;
-        int caret;
-        bool multiline;
-    };
-    const Case cases[] = {
-        {"appended at the caret", QStringLiteral("ab"), 2, 2, QStringLiteral("cd"),
-         QStringLiteral("abcd"), 4, false},
-        {"replaces the selection", QStringLiteral("abcdef"), 4, 1, QStringLiteral("X"),
-         QStringLiteral("aXef"), 2, false},
-        {"a line break", QStringLiteral("a"), 1, 1, QStringLiteral("b\nc"), QStringLiteral("ab\nc"),
-         4, true},
-        {"more than 50 in all", QString(40, u'a'), 40, 40, QString(11, u'b'),
-         QString(40, u'a') + QString(11, u'b'), 51, true},
-        {"exactly 50", QString(40, u'a'), 40, 40, QString(10, u'b'),
-         QString(40, u'a') + QString(10, u'b'), 50, false},
-        {"4096 characters are text",
-         {},
-         0,
-         0,
-         QString(4096, u'x'),
-         QString(4096, u'x'),
-         4096,
-         true},
-    };
-    for (const Case &row : cases) {
-        ChatComposerState state;
-        ScriptedClipboard text;
-        text.text = row.pasted;
-        state.setClipboardSource(&text);
-        state.componentComplete();
-        state.fieldEdited(row.field, row.base, row.extent);
-        QSignalSpy changes(&state, &ChatComposerState::changed);
-        runTask(state.handlePaste());
-        EXPECT_EQ(state.text(), row.expected) << row.name;
-        EXPECT_EQ(state.selectionExtent(), row.caret) << row.name;
-        EXPECT_EQ(state.isMultiline(), row.multiline) << row.name;
-        ASSERT_EQ(changes.count(), 1) << row.name;
-        EXPECT_EQ(changes.first().first().toString(), row.expected) << row.name;
-    }
-
-    // 4097 characters become one "pasted-text.txt" attachment; the field is left as it was.
-    start();
-    type(QStringLiteral("keep"));
-    clipboard.text = QString(4097, u'x');
-    runTask(composer.handlePaste());
-    ASSERT_EQ(added.size(), 1);
-    EXPECT_EQ(added.first().name, QStringLiteral("pasted-text.txt"));
-    EXPECT_EQ(added.first().bytes->size(), 4097);
-    EXPECT_EQ(composer.text(), QStringLiteral("keep"));
-    EXPECT_TRUE(composer.isMultiline());
-
-    // Empty text pastes nothing; a pasted separator is normalised.
-    clipboard.text.clear();
-    runTask(composer.handlePaste());
-    EXPECT_EQ(composer.text(), QStringLiteral("keep"));
+    EXPECT_EQ(composer.text(), QStringLiteral("aa"));
 }
 
 TEST_F(ChatComposerStateTest, OwnerTextAndAttachmentsComeIntoTheComposer)
@@ -479,7 +316,7 @@ TEST_F(ChatComposerStateTest, ChipsShowNamesIconsAndRemoveThroughTheOwner)
     EXPECT_TRUE(chip(2, "icon").endsWith(QLatin1String("microphone_outline.svg")));
     EXPECT_TRUE(chip(3, "icon").endsWith(QLatin1String("attach_outline.svg")));
 
-    QSignalSpy removed(&composer, &ChatComposerState::removeAttachmentRequested);
+    QSignalSpy removed(&composer, &ChatComposerState::attachmentRemoved);
     composer.removeChip(QStringLiteral("audio_1"));
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.first().first().value<AiPromptAttachment>().id, QStringLiteral("audio_1"));
