@@ -2,49 +2,23 @@
 
 #include "ai_cache_service.h"
 #include "ai_repository_maps.h"
-#include "dio_ai_conversation_repository.h"
 
 #include "core/i18n/translation_service.h"
 #include "core/locale/date_formatting.h"
 #include "core/logging/app_logger.h"
 #include "core/network/api_client.h"
 #include "core/network/api_error.h"
-#include "core/network/api_path.h"
 #include "core/records/json_fields.h"
-#include "core/storage/secure_storage_service.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 
 #include <exception>
-#include <initializer_list>
 #include <vector>
 
 namespace vesk {
 
-namespace F = JsonFields;
-
 namespace {
-
-std::optional<QString> textOf(const QJsonObject &json, std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys) {
-        if (auto value = F::anyAsText(json, QLatin1String(key)))
-            return value;
-    }
-    return std::nullopt;
-}
-
-QString errorText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 bool isClientFailure(std::exception_ptr failure)
 {
@@ -73,7 +47,7 @@ std::optional<QString> newestText(const QJsonArray &messages)
         if (!messages.at(i).isObject())
             continue;
         const std::optional<QString> text =
-            textOf(messages.at(i).toObject(), {"content", "text", "message"});
+            aiTextOf(messages.at(i).toObject(), {"content", "text", "message"});
         if (text && !text->trimmed().isEmpty())
             return text->trimmed();
     }
@@ -86,22 +60,9 @@ DioAiChatRepository::DioAiChatRepository(ApiClient &client, SecureStorageService
                                          AiCacheService &cache, AiRepositoryMaps &maps,
                                          const TranslationService &translations,
                                          std::shared_ptr<AppLogger> logger)
-    : client_(client), storage_(storage), cache_(cache), maps_(maps), translations_(translations),
-      logger_(std::move(logger))
+    : client_(client), cache_(cache), maps_(maps), translations_(translations),
+      requests_(client, storage, cache, std::move(logger), QStringLiteral("DioAiChatRepository"))
 {}
-
-void DioAiChatRepository::note(const QString &line) const
-{
-    logger_->debug(QStringLiteral("DioAiChatRepository: ") + line);
-}
-
-QCoro::Task<QString> DioAiChatRepository::workspace(std::optional<QString> given)
-{
-    if (given)
-        co_return *given;
-    const std::optional<QString> last = co_await storage_.getLastActiveWorkspaceId();
-    co_return last.value_or(QString());
-}
 
 QString DioAiChatRepository::conversationListPath(const QString &workspaceId, const QString &scope,
                                                   const QString &search)
@@ -123,17 +84,17 @@ QString DioAiChatRepository::snippetFromListJson(const QJsonObject &json)
     if (last.isString() && !last.toString().trimmed().isEmpty()) {
         snippet = last.toString().trimmed();
     } else if (last.isObject()) {
-        const auto text = textOf(last.toObject(), {"content", "text", "message"});
+        const auto text = aiTextOf(last.toObject(), {"content", "text", "message"});
         if (text && !text->trimmed().isEmpty())
             snippet = text->trimmed();
     }
     if (!snippet) {
-        const auto text = textOf(json, {"last_message_content", "snippet", "message", "content"});
+        const auto text = aiTextOf(json, {"last_message_content", "snippet", "message", "content"});
         if (text && !text->trimmed().isEmpty())
             snippet = text->trimmed();
     }
     if (!snippet || snippet->isEmpty())
-        snippet = textOf(json, {"preview"}).value_or(QString()).trimmed();
+        snippet = aiTextOf(json, {"preview"}).value_or(QString()).trimmed();
     return stripMarkdownForPreview(*snippet);
 }
 
@@ -141,11 +102,11 @@ AiConversationSearchHit DioAiChatRepository::hitFromServerJson(const QJsonObject
                                                                const std::optional<QString> &scope)
 {
     AiConversationSearchHit hit;
-    hit.id = textOf(json, {"id"}).value_or(QString());
-    hit.projectId = textOf(json, {"sub_project_id"}).value_or(QString()).trimmed();
+    hit.id = aiTextOf(json, {"id"}).value_or(QString());
+    hit.projectId = aiTextOf(json, {"sub_project_id"}).value_or(QString()).trimmed();
     if (hit.projectId.isEmpty())
         hit.projectId = scope && !scope->isEmpty() ? *scope : QStringLiteral("global");
-    hit.title = textOf(json, {"title"})
+    hit.title = aiTextOf(json, {"title"})
                     .value_or(translations_.translate(QStringLiteral("sidebar.cta.new_chat")));
     // The cached conversations' newest texts were read before (off the GUI thread) into the
     // remembered previews.
@@ -155,7 +116,7 @@ AiConversationSearchHit DioAiChatRepository::hitFromServerJson(const QJsonObject
     } else {
         hit.snippet = snippetFromListJson(json);
     }
-    const auto created = Timestamp::parse(textOf(json, {"created_at"}).value_or(QString()));
+    const auto created = Timestamp::parse(aiTextOf(json, {"created_at"}).value_or(QString()));
     hit.createdAt = created.value_or(Timestamp::fromDateTime(QDateTime::currentDateTimeUtc()));
     hit.formattedDate = formatAppDate(hit.createdAt.toDateTime());
     return hit;
@@ -173,16 +134,10 @@ DioAiChatRepository::completeConversationSnippet(AiConversationSearchHit row, QS
         const ApiResponse response =
             co_await client_.get(AiApiPaths::conversationPath(row.id, 1, {}, workspaceId));
         const QJsonObject body = response.data.toObject();
-        QJsonArray messages;
-        if (body.value(QStringLiteral("messages")).isArray()) {
-            messages = body.value(QStringLiteral("messages")).toArray();
-        } else {
-            const QJsonValue inner = body.value(QStringLiteral("conversation"));
-            const QJsonObject conversation = inner.isObject() ? inner.toObject()
-                                             : body.contains(QStringLiteral("id")) ? body
-                                                                                   : QJsonObject();
-            messages = conversation.value(QStringLiteral("messages")).toArray();
-        }
+        const QJsonValue listed = body.value(QStringLiteral("messages"));
+        const QJsonArray messages =
+            listed.isArray() ? listed.toArray()
+                             : aiConversationOf(body).value(QStringLiteral("messages")).toArray();
         if (const auto text = newestText(messages)) {
             const QString snippet = stripMarkdownForPreview(*text);
             maps_.conversationPreviews.insert(row.id, snippet);
@@ -206,7 +161,7 @@ DioAiChatRepository::fetchConversationList(QString scope, QString workspaceId, Q
         // inside: read on the file pool, all at once.
         QStringList unknown;
         for (const QJsonValue &item : items.toArray()) {
-            const QString id = textOf(item.toObject(), {"id"}).value_or(QString());
+            const QString id = aiTextOf(item.toObject(), {"id"}).value_or(QString());
             if (!id.isEmpty() && !maps_.conversationPreviews.contains(id))
                 unknown.append(id);
         }
@@ -240,9 +195,10 @@ DioAiChatRepository::fetchConversationList(QString scope, QString workspaceId, Q
         if (!text.isEmpty())
             throw;
         const std::exception_ptr failure = std::current_exception();
-        note((isClientFailure(failure) ? QStringLiteral("getConversations error: ")
-                                       : QStringLiteral("getConversations unexpected error: ")) +
-             errorText(failure));
+        requests_.note((isClientFailure(failure)
+                            ? QStringLiteral("getConversations error: ")
+                            : QStringLiteral("getConversations unexpected error: ")) +
+                       AiRequests::errorText(failure));
     }
     if (!workspaceId.isEmpty()) {
         if (const auto cached = cache_.getCachedConversations(workspaceId, listScope))
@@ -255,7 +211,7 @@ QCoro::Task<QList<AiConversationSearchHit>>
 DioAiChatRepository::getConversations(std::optional<QString> scope,
                                       std::optional<QString> workspaceId)
 {
-    const QString workspace = co_await this->workspace(workspaceId);
+    const QString workspace = co_await requests_.workspace(workspaceId);
     const QString key = workspace + QLatin1Char(':') + scope.value_or(QStringLiteral("global"));
     if (const auto running = maps_.listFlights.value(key))
         co_return co_await joinFlight(running);
@@ -280,67 +236,22 @@ QCoro::Task<QList<AiConversationSearchHit>>
 DioAiChatRepository::searchConversations(std::optional<QString> workspaceId,
                                          std::optional<QString> scope, QString search)
 {
-    const QString workspace = co_await this->workspace(workspaceId);
+    const QString workspace = co_await requests_.workspace(workspaceId);
     co_return co_await fetchConversationList(scope.value_or(QString()), workspace,
                                              search.trimmed());
-}
-
-QCoro::Task<QList<AiModel>> DioAiChatRepository::fetchModels(QString workspaceId, QString key)
-{
-    try {
-        const ApiResponse response = co_await client_.get(AiApiPaths::modelsPath(workspaceId));
-        const QList<AiModel> models = aiModelsFromReply(response.data);
-        if (models.isEmpty()) {
-            const auto cached = cache_.getCachedModels(key);
-            co_return cached && !cached->isEmpty() ? *cached : builtInAiModels();
-        }
-        maps_.listModels.insert(key, models);
-        cache_.saveModels(key, models);
-        co_return models;
-    } catch (...) {
-        note(QStringLiteral("getAvailableModels error: ") + errorText(std::current_exception()));
-    }
-    const auto cached = cache_.getCachedModels(key);
-    co_return cached && !cached->isEmpty() ? *cached : builtInAiModels();
 }
 
 QCoro::Task<QList<AiModel>>
 DioAiChatRepository::getAvailableModels(std::optional<QString> workspaceId, bool forceRefresh)
 {
-    const QString workspace = co_await this->workspace(workspaceId);
-    const QString key = workspace.isEmpty() ? QStringLiteral("default") : workspace;
-    if (workspace.isEmpty())
-        co_return cache_.getCachedModels(key).value_or(QList<AiModel>());
-    if (!forceRefresh) {
-        if (const QList<AiModel> held = maps_.listModels.value(key); !held.isEmpty())
-            co_return held;
-        if (const auto cached = cache_.getCachedModels(key); cached && !cached->isEmpty()) {
-            maps_.listModels.insert(key, *cached);
-            co_return *cached;
-        }
-        if (const auto running = maps_.modelFlights.value(key))
-            co_return co_await joinFlight(running);
-    }
-    auto flight = std::make_shared<RequestFlight<QList<AiModel>>>();
-    maps_.modelFlights.insert(key, flight);
-    const QList<AiModel> models = co_await fetchModels(workspace, key);
-    if (maps_.modelFlights.value(key) == flight)
-        maps_.modelFlights.remove(key);
-    flight->land(models, nullptr);
-    co_return models;
+    co_return co_await requests_.availableModels(workspaceId, forceRefresh, maps_.listModels,
+                                                 &maps_.modelFlights);
 }
 
 QCoro::Task<bool> DioAiChatRepository::deleteConversation(QString conversationId)
 {
-    try {
-        co_await client_.del(QStringLiteral("conversations/") + ApiPath::segment(conversationId) +
-                             QLatin1Char('/'));
-    } catch (...) {
-        note(QStringLiteral("deleteConversation error: ") + errorText(std::current_exception()));
-        co_return false;
-    }
-    cache_.removeConversation(conversationId);
-    co_return true;
+    co_return co_await requests_.deleteConversation(conversationId,
+                                                    QStringLiteral("deleteConversation error: "));
 }
 
 } // namespace vesk

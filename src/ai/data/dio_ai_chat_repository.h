@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai_chat_repository.h"
+#include "ai_requests.h"
 
 #include <QJsonObject>
 
@@ -44,20 +45,16 @@ public:
     static QString snippetFromListJson(const QJsonObject &json);
 
 private:
-    QCoro::Task<QString> workspace(std::optional<QString> given);
     QCoro::Task<QList<AiConversationSearchHit>>
     fetchConversationList(QString scope, QString workspaceId, QString search);
     QCoro::Task<AiConversationSearchHit> completeConversationSnippet(AiConversationSearchHit row,
                                                                      QString workspaceId);
-    QCoro::Task<QList<AiModel>> fetchModels(QString workspaceId, QString key);
-    void note(const QString &line) const;
 
     ApiClient &client_;
-    SecureStorageService &storage_;
     AiCacheService &cache_;
     AiRepositoryMaps &maps_;
     const TranslationService &translations_;
-    std::shared_ptr<AppLogger> logger_;
+    AiRequests requests_;
 };
 
 } // namespace vesk

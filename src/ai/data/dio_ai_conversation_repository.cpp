@@ -10,29 +10,16 @@
 #include "core/network/api_path.h"
 #include "core/records/json_fields.h"
 #include "core/records/record_read_hooks.h"
-#include "core/storage/secure_storage_service.h"
 #include "ui_kit/looks/loading_format.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 
 #include <exception>
-#include <initializer_list>
 
 namespace vesk {
 
-namespace F = JsonFields;
-
 namespace {
-
-std::optional<QString> textOf(const QJsonObject &json, std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys) {
-        if (auto value = F::anyAsText(json, QLatin1String(key)))
-            return value;
-    }
-    return std::nullopt;
-}
 
 std::optional<QJsonObject> objectOf(const QJsonObject &json, const char *key)
 {
@@ -42,7 +29,7 @@ std::optional<QJsonObject> objectOf(const QJsonObject &json, const char *key)
 
 Timestamp timeOf(const QJsonObject &json, const char *key)
 {
-    if (const auto text = textOf(json, {key})) {
+    if (const auto text = aiTextOf(json, {key})) {
         if (const auto parsed = Timestamp::parse(*text))
             return *parsed;
     }
@@ -70,16 +57,16 @@ Creator creatorOf(const QJsonObject &conversation)
 {
     const std::optional<QJsonObject> by = objectOf(conversation, "created_by");
     Creator creator;
-    creator.id = (by ? textOf(*by, {"id"}) : std::nullopt)
-                     .value_or(textOf(conversation, {"created_by_id"}).value_or(QString()))
+    creator.id = (by ? aiTextOf(*by, {"id"}) : std::nullopt)
+                     .value_or(aiTextOf(conversation, {"created_by_id"}).value_or(QString()))
                      .trimmed();
-    std::optional<QString> name = textOf(conversation, {"created_by_name"});
+    std::optional<QString> name = aiTextOf(conversation, {"created_by_name"});
     if (!name && by)
-        name = textOf(*by, {"display_name", "full_name", "name"});
+        name = aiTextOf(*by, {"display_name", "full_name", "name"});
     creator.name = name.value_or(QString()).trimmed();
-    std::optional<QString> avatar = by ? textOf(*by, {"avatar", "avatar_url"}) : std::nullopt;
+    std::optional<QString> avatar = by ? aiTextOf(*by, {"avatar", "avatar_url"}) : std::nullopt;
     if (!avatar)
-        avatar = textOf(conversation, {"created_by_avatar"});
+        avatar = aiTextOf(conversation, {"created_by_avatar"});
     creator.avatar = avatar.value_or(QString()).trimmed();
     return creator;
 }
@@ -101,17 +88,19 @@ QList<AiPromptAttachment> attachmentsOf(const QJsonObject &json)
             continue;
         const QJsonObject a = item.toObject();
         AiPromptAttachment attachment;
-        attachment.id = textOf(a, {"checksum"}).value_or(QStringLiteral("att_%1").arg(out.size()));
-        attachment.name = textOf(a, {"file_name"}).value_or(QStringLiteral("attachment"));
+        attachment.id =
+            aiTextOf(a, {"checksum"}).value_or(QStringLiteral("att_%1").arg(out.size()));
+        attachment.name = aiTextOf(a, {"file_name"}).value_or(QStringLiteral("attachment"));
         QString type;
-        if (const auto kind = textOf(a, {"kind"}))
+        if (const auto kind = aiTextOf(a, {"kind"}))
             type = *kind;
         else
-            type = textOf(a, {"mime_type"}).value_or(QString()).startsWith(QLatin1String("image/"))
-                       ? QStringLiteral("image")
-                       : QStringLiteral("file");
+            type =
+                aiTextOf(a, {"mime_type"}).value_or(QString()).startsWith(QLatin1String("image/"))
+                    ? QStringLiteral("image")
+                    : QStringLiteral("file");
         attachment.type = type == QLatin1String("image") ? type : QStringLiteral("file");
-        const QString url = textOf(a, {"file_url"}).value_or(QString());
+        const QString url = aiTextOf(a, {"file_url"}).value_or(QString());
         if (!url.isEmpty())
             attachment.url = recordReadHooks().mediaUrl(url);
         const QJsonValue size = a.value(QStringLiteral("file_size"));
@@ -120,7 +109,7 @@ QList<AiPromptAttachment> attachmentsOf(const QJsonObject &json)
             attachment.sizeText = formatByteSize(*bytes);
         out.append(attachment);
     }
-    const QString single = textOf(json, {"attachment_url"}).value_or(QString()).trimmed();
+    const QString single = aiTextOf(json, {"attachment_url"}).value_or(QString()).trimmed();
     if (out.isEmpty() && !single.isEmpty()) {
         static const QStringList pictures{QStringLiteral("png"), QStringLiteral("jpg"),
                                           QStringLiteral("jpeg"), QStringLiteral("webp")};
@@ -134,59 +123,15 @@ QList<AiPromptAttachment> attachmentsOf(const QJsonObject &json)
     return out;
 }
 
-QString errorText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 } // namespace
-
-QList<AiModel> aiModelsFromReply(const QJsonValue &reply)
-{
-    QJsonArray array;
-    if (reply.isArray()) {
-        array = reply.toArray();
-    } else if (reply.isObject()) {
-        const QJsonObject object = reply.toObject();
-        for (const char *key : {"models", "data", "results"}) {
-            const QJsonValue value = object.value(QLatin1String(key));
-            if (!value.isUndefined() && !value.isNull()) {
-                array = value.toArray();
-                break;
-            }
-        }
-    }
-    QList<AiModel> models;
-    for (const QJsonValue &item : array)
-        models.append(AiModel::fromServerJson(item.toObject()));
-    return models;
-}
 
 DioAiConversationRepository::DioAiConversationRepository(
     ApiClient &client, SecureStorageService &storage, AiCacheService &cache, AiRepositoryMaps &maps,
     const TranslationService &translations, std::shared_ptr<AppLogger> logger)
-    : client_(client), storage_(storage), cache_(cache), maps_(maps), translations_(translations),
-      logger_(std::move(logger))
+    : client_(client), cache_(cache), maps_(maps), translations_(translations),
+      requests_(client, storage, cache, std::move(logger),
+                QStringLiteral("DioAiConversationRepository"))
 {}
-
-void DioAiConversationRepository::note(const QString &line) const
-{
-    logger_->debug(QStringLiteral("DioAiConversationRepository: ") + line);
-}
-
-QCoro::Task<QString> DioAiConversationRepository::workspace(std::optional<QString> given)
-{
-    if (given)
-        co_return *given;
-    const std::optional<QString> last = co_await storage_.getLastActiveWorkspaceId();
-    co_return last.value_or(QString());
-}
 
 AiMessage DioAiConversationRepository::messageFromServerJson(const QJsonObject &json,
                                                              const QString &creatorId,
@@ -194,12 +139,12 @@ AiMessage DioAiConversationRepository::messageFromServerJson(const QJsonObject &
                                                              const QString &creatorAvatar)
 {
     AiMessage m;
-    m.id = textOf(json, {"id"}).value_or(QString());
-    const QString role = textOf(json, {"role"}).value_or(QStringLiteral("user")).toLower();
+    m.id = aiTextOf(json, {"id"}).value_or(QString());
+    const QString role = aiTextOf(json, {"role"}).value_or(QStringLiteral("user")).toLower();
     m.role = role == QLatin1String("assistant") ? AiMessageRoleModel::assistant
              : role == QLatin1String("system")  ? AiMessageRoleModel::system
                                                 : AiMessageRoleModel::user;
-    m.content = textOf(json, {"content"}).value_or(QString());
+    m.content = aiTextOf(json, {"content"}).value_or(QString());
     m.createdAt = timeOf(json, "created_at");
     m.formattedTime = formatMessageTime(m.createdAt);
     if (const auto reactions = objectOf(json, "reactions")) {
@@ -219,22 +164,22 @@ AiMessage DioAiConversationRepository::messageFromServerJson(const QJsonObject &
         if ((sender = objectOf(json, key)))
             break;
     }
-    std::optional<QString> id = textOf(json, {"sender_id", "user_id", "created_by_id"});
+    std::optional<QString> id = aiTextOf(json, {"sender_id", "user_id", "created_by_id"});
     if (!id && sender)
-        id = textOf(*sender, {"id"});
+        id = aiTextOf(*sender, {"id"});
     if (!id && isUser)
         id = creatorId;
     if (id)
         m.senderId = id->trimmed();
-    std::optional<QString> name = textOf(json, {"sender_name"});
+    std::optional<QString> name = aiTextOf(json, {"sender_name"});
     if (!name && sender)
-        name = textOf(*sender, {"display_name", "full_name", "name"});
+        name = aiTextOf(*sender, {"display_name", "full_name", "name"});
     if (!name && isUser)
         name = creatorName;
     m.senderName = nonEmpty(name.value_or(QString()).trimmed());
-    std::optional<QString> avatar = textOf(json, {"sender_avatar"});
+    std::optional<QString> avatar = aiTextOf(json, {"sender_avatar"});
     if (!avatar && sender)
-        avatar = textOf(*sender, {"avatar", "avatar_url"});
+        avatar = aiTextOf(*sender, {"avatar", "avatar_url"});
     if (!avatar && isUser)
         avatar = creatorAvatar;
     m.senderAvatar = resolvedAvatar(avatar.value_or(QString()).trimmed());
@@ -244,28 +189,24 @@ AiMessage DioAiConversationRepository::messageFromServerJson(const QJsonObject &
 QCoro::Task<AiConversation> DioAiConversationRepository::getConversationPage(
     std::optional<QString> workspaceId, QString conversationId, std::optional<QString> beforeId)
 {
-    const QString workspace = co_await this->workspace(workspaceId);
+    const QString workspace = co_await requests_.workspace(workspaceId);
     const ApiResponse response = co_await client_.get(
         AiApiPaths::conversationPath(conversationId, 50, beforeId.value_or(QString()), workspace));
     const QJsonObject body = response.data.toObject();
-    QJsonObject json;
-    if (const auto inner = objectOf(body, "conversation"))
-        json = *inner;
-    else if (body.contains(QStringLiteral("id")))
-        json = body;
+    const QJsonObject json = aiConversationOf(body);
     const Creator creator = creatorOf(json);
     AiConversation c;
-    c.id = textOf(json, {"id"}).value_or(conversationId);
-    c.projectId = textOf(json, {"sub_project_id"}).value_or(QString()).trimmed();
+    c.id = aiTextOf(json, {"id"}).value_or(conversationId);
+    c.projectId = aiTextOf(json, {"sub_project_id"}).value_or(QString()).trimmed();
     if (c.projectId.isEmpty())
         c.projectId = QStringLiteral("global");
-    c.title = textOf(json, {"title"})
+    c.title = aiTextOf(json, {"title"})
                   .value_or(translations_.translate(QStringLiteral("sidebar.cta.new_chat")));
-    c.selectedModelId = textOf(json, {"model"}).value_or(QStringLiteral("gpt-4o"));
-    c.systemPrompt = textOf(json, {"system_prompt"});
+    c.selectedModelId = aiTextOf(json, {"model"}).value_or(QStringLiteral("gpt-4o"));
+    c.systemPrompt = aiTextOf(json, {"system_prompt"});
     c.isPinned = json.value(QStringLiteral("is_pinned")).toBool(false);
     c.createdAt = timeOf(json, "created_at");
-    const auto updated = Timestamp::parse(textOf(json, {"updated_at"}).value_or(QString()));
+    const auto updated = Timestamp::parse(aiTextOf(json, {"updated_at"}).value_or(QString()));
     c.updatedAt = updated.value_or(c.createdAt);
     c.formattedDate = formatAppDate(c.createdAt.toDateTime());
     for (const QJsonValue &item : body.value(QStringLiteral("messages")).toArray()) {
@@ -277,8 +218,8 @@ QCoro::Task<AiConversation> DioAiConversationRepository::getConversationPage(
     const QJsonValue more = body.value(QStringLiteral("has_more_before"));
     if (more.isBool())
         c.hasMoreBefore = more.toBool();
-    c.oldestMessageId = textOf(body, {"oldest_message_id"});
-    c.newestMessageId = textOf(body, {"newest_message_id"});
+    c.oldestMessageId = aiTextOf(body, {"oldest_message_id"});
+    c.newestMessageId = aiTextOf(body, {"newest_message_id"});
     c.historyWorkspaceId = workspace;
     c.createdById = creator.id;
     c.createdByName = nonEmpty(creator.name);
@@ -290,7 +231,7 @@ QCoro::Task<std::optional<AiConversation>>
 DioAiConversationRepository::getConversation(QString conversationId,
                                              std::optional<QString> workspaceId)
 {
-    const QString workspace = co_await this->workspace(workspaceId);
+    const QString workspace = co_await requests_.workspace(workspaceId);
     try {
         const AiConversation fetched = co_await getConversationPage(workspace, conversationId);
         const AiConversation merged =
@@ -310,7 +251,7 @@ DioAiConversationRepository::createConversation(QList<AiPromptAttachment> attach
                                                 std::optional<QString> workspaceId, QString prompt,
                                                 QString modelId, QString scope)
 {
-    const QString workspace = co_await this->workspace(workspaceId);
+    const QString workspace = co_await requests_.workspace(workspaceId);
     const QString trimmed = prompt.trimmed();
     QString title = translations_.translate(QStringLiteral("sidebar.cta.new_chat"));
     if (!trimmed.isEmpty())
@@ -325,12 +266,12 @@ DioAiConversationRepository::createConversation(QList<AiPromptAttachment> attach
     const QJsonObject json = objectOf(reply, "conversation").value_or(reply);
     const Creator creator = creatorOf(json);
     AiConversation c;
-    c.id = textOf(json, {"id"}).value_or(QString());
-    c.projectId = textOf(json, {"sub_project_id"}).value_or(QString()).trimmed();
+    c.id = aiTextOf(json, {"id"}).value_or(QString());
+    c.projectId = aiTextOf(json, {"sub_project_id"}).value_or(QString()).trimmed();
     if (c.projectId.isEmpty())
         c.projectId = scope.isEmpty() ? QStringLiteral("global") : scope;
-    c.title = textOf(json, {"title"}).value_or(title);
-    c.selectedModelId = textOf(json, {"model"}).value_or(modelId);
+    c.title = aiTextOf(json, {"title"}).value_or(title);
+    c.selectedModelId = aiTextOf(json, {"model"}).value_or(modelId);
     c.createdAt = timeOf(json, "created_at");
     c.updatedAt = c.createdAt;
     c.formattedDate = formatAppDate(c.createdAt.toDateTime());
@@ -355,15 +296,8 @@ DioAiConversationRepository::createConversation(QList<AiPromptAttachment> attach
 
 QCoro::Task<bool> DioAiConversationRepository::deleteConversation(QString conversationId)
 {
-    try {
-        co_await client_.del(QStringLiteral("conversations/") + ApiPath::segment(conversationId) +
-                             QLatin1Char('/'));
-    } catch (...) {
-        note(QStringLiteral("deleteConversation notice: ") + errorText(std::current_exception()));
-        co_return false;
-    }
-    cache_.removeConversation(conversationId);
-    co_return true;
+    co_return co_await requests_.deleteConversation(conversationId,
+                                                    QStringLiteral("deleteConversation notice: "));
 }
 
 QCoro::Task<> DioAiConversationRepository::setReaction(QString messageId, bool liked, bool disliked)
@@ -378,7 +312,8 @@ QCoro::Task<> DioAiConversationRepository::setReaction(QString messageId, bool l
     try {
         co_await client_.post(path, body);
     } catch (...) {
-        note(QStringLiteral("reaction notice: ") + errorText(std::current_exception()));
+        requests_.note(QStringLiteral("reaction notice: ") +
+                       AiRequests::errorText(std::current_exception()));
     }
 }
 
@@ -387,7 +322,7 @@ DioAiConversationRepository::streamAnswer(QString answerId, QString conversation
                                           QString message, QList<AiPromptAttachment> attachments,
                                           std::optional<QString> workspaceId)
 {
-    const QString workspace = co_await this->workspace(workspaceId);
+    const QString workspace = co_await requests_.workspace(workspaceId);
     co_return std::make_unique<AiAnswerStream>(client_, translations_,
                                                AiAnswerStream::Request{answerId, conversationId,
                                                                        modelId, message,
@@ -407,35 +342,8 @@ QCoro::Task<QList<AiModel>>
 DioAiConversationRepository::getAvailableModels(std::optional<QString> workspaceId,
                                                 bool forceRefresh)
 {
-    const QString workspace = co_await this->workspace(workspaceId);
-    const QString key = workspace.isEmpty() ? QStringLiteral("default") : workspace;
-    if (workspace.isEmpty())
-        co_return cache_.getCachedModels(key).value_or(QList<AiModel>());
-    if (!forceRefresh) {
-        if (const QList<AiModel> held = maps_.conversationModels.value(key); !held.isEmpty())
-            co_return held;
-        if (const auto cached = cache_.getCachedModels(key); cached && !cached->isEmpty()) {
-            maps_.conversationModels.insert(key, *cached);
-            co_return *cached;
-        }
-    }
-    try {
-        const ApiResponse response = co_await client_.get(AiApiPaths::modelsPath(workspace));
-        const QList<AiModel> models = aiModelsFromReply(response.data);
-        if (models.isEmpty()) {
-            const auto cached = cache_.getCachedModels(key);
-            co_return cached && !cached->isEmpty() ? *cached : builtInAiModels();
-        }
-        maps_.conversationModels.insert(key, models);
-        cache_.saveModels(key, models);
-        co_return models;
-    } catch (...) {
-    }
-    QString fallback = workspaceId.value_or(storage_.lastActiveWorkspaceId().value_or(QString()));
-    if (fallback.isEmpty())
-        fallback = QStringLiteral("default");
-    const auto cached = cache_.getCachedModels(fallback);
-    co_return cached && !cached->isEmpty() ? *cached : builtInAiModels();
+    co_return co_await requests_.availableModels(workspaceId, forceRefresh,
+                                                 maps_.conversationModels, nullptr);
 }
 
 } // namespace vesk

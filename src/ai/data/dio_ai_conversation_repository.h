@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai_conversation_repository.h"
+#include "ai_requests.h"
 
 #include <QJsonObject>
 
@@ -52,18 +53,11 @@ public:
                                            const QString &creatorAvatar);
 
 private:
-    QCoro::Task<QString> workspace(std::optional<QString> given);
-    void note(const QString &line) const;
-
     ApiClient &client_;
-    SecureStorageService &storage_;
     AiCacheService &cache_;
     AiRepositoryMaps &maps_;
     const TranslationService &translations_;
-    std::shared_ptr<AppLogger> logger_;
+    AiRequests requests_;
 };
-
-// Models of a models reply: an array, or an object's "models", "data" or "results" array.
-QList<AiModel> aiModelsFromReply(const QJsonValue &reply);
 
 } // namespace vesk
