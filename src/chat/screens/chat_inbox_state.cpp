@@ -2,33 +2,22 @@
 
 #include "sidebar/chat_sidebar_list.h"
 
+#include "core/records/state_changes.h"
+
 namespace vesk {
 
 ChatInboxState ChatInboxState::copyWith(const Changes &changes) const
 {
     ChatInboxState next = *this;
-    if (changes.isLoading)
-        next.isLoading = *changes.isLoading;
-    if (changes.rooms)
-        next.rooms = *changes.rooms;
-    if (changes.folders)
-        next.folders = *changes.folders;
-    if (changes.selectedRoomId)
-        next.selectedRoomId = changes.selectedRoomId;
-    if (changes.filter)
-        next.filter = *changes.filter;
-    if (changes.searchQuery)
-        next.searchQuery = *changes.searchQuery;
-    if (changes.isSocketConnected)
-        next.isSocketConnected = *changes.isSocketConnected;
-    if (changes.workspaceId)
-        next.workspaceId = changes.workspaceId;
-    if (changes.error)
-        next.error = changes.error;
-    if (changes.clearSelectedRoom)
-        next.selectedRoomId.reset();
-    if (changes.clearError)
-        next.error.reset();
+    applyChange(next.isLoading, changes.isLoading);
+    applyChange(next.rooms, changes.rooms);
+    applyChange(next.folders, changes.folders);
+    applyChange(next.selectedRoomId, changes.selectedRoomId, changes.clearSelectedRoom);
+    applyChange(next.filter, changes.filter);
+    applyChange(next.searchQuery, changes.searchQuery);
+    applyChange(next.isSocketConnected, changes.isSocketConnected);
+    applyChange(next.workspaceId, changes.workspaceId);
+    applyChange(next.error, changes.error, changes.clearError);
     return next;
 }
 

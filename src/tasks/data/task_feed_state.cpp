@@ -1,32 +1,21 @@
 #include "task_feed_state.h"
 
+#include "core/records/state_changes.h"
+
 namespace vesk {
 
 TaskFeedState TaskFeedState::copyWith(const TaskFeedStateChanges &c) const
 {
     TaskFeedState s = *this;
-    if (c.isLoading)
-        s.isLoading = *c.isLoading;
-    if (c.isRefreshing)
-        s.isRefreshing = *c.isRefreshing;
-    if (c.error)
-        s.error = c.error;
-    if (c.tasks)
-        s.tasks = *c.tasks;
-    if (c.counts)
-        s.counts = *c.counts;
-    if (c.filter)
-        s.filter = *c.filter;
-    if (c.labels)
-        s.labels = *c.labels;
-    if (c.members)
-        s.members = *c.members;
-    if (c.projectId)
-        s.projectId = c.projectId;
-    if (c.clearError)
-        s.error.reset();
-    if (c.clearProject)
-        s.projectId.reset();
+    applyChange(s.isLoading, c.isLoading);
+    applyChange(s.isRefreshing, c.isRefreshing);
+    applyChange(s.error, c.error, c.clearError);
+    applyChange(s.tasks, c.tasks);
+    applyChange(s.counts, c.counts);
+    applyChange(s.filter, c.filter);
+    applyChange(s.labels, c.labels);
+    applyChange(s.members, c.members);
+    applyChange(s.projectId, c.projectId, c.clearProject);
     return s;
 }
 

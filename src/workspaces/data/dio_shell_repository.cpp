@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <initializer_list>
 #include <stdexcept>
 
 namespace vesk {
@@ -68,6 +69,22 @@ QList<QJsonObject> objectsOf(const QJsonValue &list)
         objects.append(entry.toObject());
     }
     return objects;
+}
+
+// The entries of a list answer: the answer itself when it is a list, else the list under the
+// first of the keys the answer has. A value of another kind there, or an entry that is not an
+// object, fails the read.
+QList<QJsonObject> entriesOf(const QJsonValue &answer, std::initializer_list<const char *> keys)
+{
+    if (answer.isArray())
+        return objectsOf(answer);
+    const QJsonObject object = answer.toObject();
+    for (const char *key : keys) {
+        const QString name = QString::fromLatin1(key);
+        if (F::present(object, name))
+            return objectsOf(*F::array(object, name));
+    }
+    return {};
 }
 
 // The failure as a log line shows it: kind, status and message, with addresses masked.
@@ -155,6 +172,14 @@ DioShellRepository::~DioShellRepository() = default;
 void DioShellRepository::note(const QString &line) const
 {
     logger_->debug(QStringLiteral("DioShellRepository: ") + line);
+}
+
+void DioShellRepository::noteFailure(const char *operation, const std::exception &error) const
+{
+    const bool answered = dynamic_cast<const ApiError *>(&error) != nullptr;
+    note(QString::fromLatin1(operation) +
+         (answered ? QStringLiteral(" error: ") : QStringLiteral(" unexpected error: ")) +
+         describe(error));
 }
 
 QString DioShellRepository::translated(const char *key) const
@@ -322,12 +347,9 @@ QCoro::Task<WorkspaceModel> DioShellRepository::getWorkspaceDetail(QString works
         const ApiResponse response = co_await client_.get(Paths::business(workspaceId));
         alive.ensure();
         fetched = WorkspaceModel::fromJson(unwrapped(objectOf(response), "workspace"));
-    } catch (const ApiError &error) {
-        alive.ensure();
-        note(QStringLiteral("getWorkspaceDetail error: ") + describe(error));
     } catch (const std::exception &error) {
         alive.ensure();
-        note(QStringLiteral("getWorkspaceDetail unexpected error: ") + describe(error));
+        noteFailure("getWorkspaceDetail", error);
     }
     if (fetched) {
         co_await replaceSessionWorkspace(*fetched, true);
@@ -1073,13 +1095,9 @@ DioShellRepository::getProjectSelectableMembers(QString workspaceId, QString que
         for (const QJsonObject &entry :
              objectsOf(objectOf(response).value(QStringLiteral("members"))))
             people.append(UserLookupResult::fromJson(entry));
-    } catch (const ApiError &error) {
-        alive.ensure();
-        note(QStringLiteral("getProjectSelectableMembers error: ") + describe(error));
-        people.clear();
     } catch (const std::exception &error) {
         alive.ensure();
-        note(QStringLiteral("getProjectSelectableMembers unexpected error: ") + describe(error));
+        noteFailure("getProjectSelectableMembers", error);
         people.clear();
     }
     co_return people;
@@ -1105,13 +1123,9 @@ DioShellRepository::getProjectFiles(QString projectId, std::optional<QString> wo
             files.append(ProjectFile::fromJson(entry));
         projectFileLists_.insert(projectId, files);
         co_return files;
-    } catch (const ApiError &error) {
-        alive.ensure();
-        note(QStringLiteral("getProjectFiles error: ") + describe(error));
-        failure = std::current_exception();
     } catch (const std::exception &error) {
         alive.ensure();
-        note(QStringLiteral("getProjectFiles unexpected error: ") + describe(error));
+        noteFailure("getProjectFiles", error);
         failure = std::current_exception();
     }
     if (!projectFileLists_.contains(projectId))
@@ -1605,32 +1619,44 @@ QCoro::Task<UserProfile> DioShellRepository::fetchCurrentUser()
 
 // ---- Wallet and plans ----
 
+template <typename Record>
+QCoro::Task<Record>
+DioShellRepository::readHeldRecord(QHash<QString, Record> &held, QString workspaceId,
+                                   bool forceRefresh, QString path, const char *operation,
+                                   std::function<Record(const QJsonObject &)> read)
+{
+    const Liveness::Guard alive = liveness_.guard();
+    if (!forceRefresh && held.contains(workspaceId)) {
+        const Record kept = held.value(workspaceId);
+        co_return kept;
+    }
+    QString failure;
+    try {
+        const ApiResponse response = co_await client_.get(path);
+        alive.ensure();
+        const Record record = read(objectOf(response));
+        held.insert(workspaceId, record);
+        co_return record;
+    } catch (const std::exception &error) {
+        alive.ensure();
+        noteFailure(operation, error);
+        failure = mapErrorToMessage(error, translations_);
+    }
+    if (!held.contains(workspaceId))
+        throw ApiException(failure);
+    const Record kept = held.value(workspaceId);
+    co_return kept;
+}
+
 QCoro::Task<WalletBalance> DioShellRepository::getWalletBalance(QString workspaceId,
                                                                 bool forceRefresh)
 {
-    const Liveness::Guard alive = liveness_.guard();
-    if (!forceRefresh && walletBalances_.contains(workspaceId))
-        co_return walletBalances_.value(workspaceId);
-    QString failure;
-    try {
-        const ApiResponse response = co_await client_.get(Paths::walletBalance(workspaceId));
-        alive.ensure();
-        const WalletBalance balance = WalletBalance::fromJson(objectOf(response));
-        walletBalances_.insert(workspaceId, balance);
-        co_return balance;
-    } catch (const ApiError &error) {
-        alive.ensure();
-        note(QStringLiteral("getWalletBalance error: ") + describe(error));
-        failure = mapErrorToMessage(error, translations_);
-    } catch (const std::exception &error) {
-        alive.ensure();
-        note(QStringLiteral("getWalletBalance unexpected error: ") + describe(error));
-        failure = mapErrorToMessage(error, translations_);
-    }
     // Without a balance we have seen, the balance is unknown; 0 would be a claim.
-    if (!walletBalances_.contains(workspaceId))
-        throw ApiException(failure);
-    co_return walletBalances_.value(workspaceId);
+    const QString path = Paths::walletBalance(workspaceId);
+    const std::function<WalletBalance(const QJsonObject &)> read = &WalletBalance::fromJson;
+    const WalletBalance balance = co_await readHeldRecord<WalletBalance>(
+        walletBalances_, workspaceId, forceRefresh, path, "getWalletBalance", read);
+    co_return balance;
 }
 
 QCoro::Task<QList<WalletTransaction>> DioShellRepository::getWalletHistory(QString workspaceId,
@@ -1644,29 +1670,15 @@ QCoro::Task<QList<WalletTransaction>> DioShellRepository::getWalletHistory(QStri
     try {
         const ApiResponse response = co_await client_.get(Paths::walletHistory(workspaceId));
         alive.ensure();
-        QJsonValue rows;
-        if (response.data.isObject()) {
-            const QJsonObject answer = response.data.toObject();
-            for (const char *key : {"history", "charges", "results", "transactions"}) {
-                if (F::present(answer, QString::fromLatin1(key))) {
-                    rows = *F::array(answer, QString::fromLatin1(key));
-                    break;
-                }
-            }
-        } else if (response.data.isArray()) {
-            rows = response.data;
-        }
         QList<WalletTransaction> history;
-        for (const QJsonObject &entry : objectsOf(rows))
+        for (const QJsonObject &entry :
+             entriesOf(response.data, {"history", "charges", "results", "transactions"}))
             history.append(WalletTransaction::fromJson(entry));
         walletHistories_.insert(workspaceId, history);
         co_return history;
-    } catch (const ApiError &error) {
-        alive.ensure();
-        note(QStringLiteral("getWalletHistory error: ") + describe(error));
     } catch (const std::exception &error) {
         alive.ensure();
-        note(QStringLiteral("getWalletHistory unexpected error: ") + describe(error));
+        noteFailure("getWalletHistory", error);
     }
     QList<WalletTransaction> held = walletHistories_.value(workspaceId);
     co_return held;
@@ -1684,13 +1696,9 @@ DioShellRepository::getLedgoraConnection(QString workspaceId, bool forceRefresh)
         alive.ensure();
         if (response.data.isObject())
             connection = LedgoraConnection::fromJson(response.data.toObject());
-    } catch (const ApiError &error) {
-        alive.ensure();
-        note(QStringLiteral("getLedgoraConnection error: ") + describe(error));
-        connection.reset();
     } catch (const std::exception &error) {
         alive.ensure();
-        note(QStringLiteral("getLedgoraConnection unexpected error: ") + describe(error));
+        noteFailure("getLedgoraConnection", error);
         connection.reset();
     }
     ledgoraConnections_.insert(workspaceId, connection);
@@ -1759,28 +1767,15 @@ QCoro::Task<QList<BillingPlan>> DioShellRepository::getBillingPlans(bool forceRe
     try {
         const ApiResponse response = co_await client_.get(QLatin1String(Paths::kBillingPlans));
         alive.ensure();
-        QJsonValue entries;
-        if (response.data.isObject()) {
-            const QJsonValue plans = response.data.toObject().value(QStringLiteral("plans"));
-            if (plans.isArray())
-                entries = plans;
-        } else if (response.data.isArray()) {
-            entries = response.data;
-        }
         QList<BillingPlan> plans;
-        for (const QJsonObject &entry : objectsOf(entries))
+        for (const QJsonObject &entry : entriesOf(response.data, {"plans"}))
             plans.append(BillingPlan::fromJson(entry));
         // An empty catalogue is a hiccup of the server, not the end of every plan.
         if (!plans.isEmpty())
             billingPlans_ = plans;
-        QList<BillingPlan> result = billingPlans_.value_or(QList<BillingPlan>());
-        co_return result;
-    } catch (const ApiError &error) {
-        alive.ensure();
-        note(QStringLiteral("getBillingPlans error: ") + describe(error));
     } catch (const std::exception &error) {
         alive.ensure();
-        note(QStringLiteral("getBillingPlans unexpected error: ") + describe(error));
+        noteFailure("getBillingPlans", error);
     }
     QList<BillingPlan> held = billingPlans_.value_or(QList<BillingPlan>());
     co_return held;
@@ -1789,30 +1784,14 @@ QCoro::Task<QList<BillingPlan>> DioShellRepository::getBillingPlans(bool forceRe
 QCoro::Task<WorkspacePlanInfo> DioShellRepository::getWorkspaceMyPlan(QString workspaceId,
                                                                       bool forceRefresh)
 {
-    const Liveness::Guard alive = liveness_.guard();
-    if (!forceRefresh && workspacePlans_.contains(workspaceId))
-        co_return workspacePlans_.value(workspaceId);
-    QString failure;
-    try {
-        const ApiResponse response = co_await client_.get(Paths::myPlan(workspaceId));
-        alive.ensure();
-        const WorkspacePlanInfo plan = WorkspacePlanInfo::fromJson(
-            objectOf(response), translated("workspace.plans_tab.base_tier_title"));
-        workspacePlans_.insert(workspaceId, plan);
-        co_return plan;
-    } catch (const ApiError &error) {
-        alive.ensure();
-        note(QStringLiteral("getWorkspaceMyPlan error: ") + describe(error));
-        failure = mapErrorToMessage(error, translations_);
-    } catch (const std::exception &error) {
-        alive.ensure();
-        note(QStringLiteral("getWorkspaceMyPlan unexpected error: ") + describe(error));
-        failure = mapErrorToMessage(error, translations_);
-    }
     // An unknown plan is not the base plan: limits shown from it would be made up.
-    if (!workspacePlans_.contains(workspaceId))
-        throw ApiException(failure);
-    co_return workspacePlans_.value(workspaceId);
+    const QString path = Paths::myPlan(workspaceId);
+    const QString baseTier = translated("workspace.plans_tab.base_tier_title");
+    const std::function<WorkspacePlanInfo(const QJsonObject &)> read =
+        [baseTier](const QJsonObject &json) { return WorkspacePlanInfo::fromJson(json, baseTier); };
+    const WorkspacePlanInfo plan = co_await readHeldRecord<WorkspacePlanInfo>(
+        workspacePlans_, workspaceId, forceRefresh, path, "getWorkspaceMyPlan", read);
+    co_return plan;
 }
 
 QCoro::Task<> DioShellRepository::subscribeToPlan(QString workspaceId, QString planCode)

@@ -148,6 +148,17 @@ private:
     void updateCachedProjects(const QString &workspaceId,
                               const std::function<void(QList<ProjectModel> &)> &change);
 
+    // A record of a workspace kept in `held`: the kept one unless forced, else the server's
+    // answer at `path` as `read` reads it, kept from then on. A failure is noted under the
+    // operation's name and answered with the kept record; with none it throws the failure's
+    // message, as a record never seen is unknown, not a default one.
+    template <typename Record>
+    QCoro::Task<Record> readHeldRecord(QHash<QString, Record> &held, QString workspaceId,
+                                       bool forceRefresh, QString path, const char *operation,
+                                       std::function<Record(const QJsonObject &)> read);
+    // "<operation> error: " and the failure for an HTTP failure, "<operation> unexpected
+    // error: " for anything else (an answer of another shape).
+    void noteFailure(const char *operation, const std::exception &error) const;
     void note(const QString &line) const;
     QString translated(const char *key) const;
     MemberReadTexts memberTexts() const;

@@ -281,6 +281,100 @@ TEST_F(ShellRepositoryTest, AnswersOfTheWrongShapeAreTheOtherKindOfFailure)
     EXPECT_EQ(linesOf("inviteProjectMember error: ").size(), 1);
 }
 
+// The wallet history and the plan catalogue are read from a bare list or from the list under
+// the first key the answer has; a value of another kind there, or an entry that is not an
+// object, is an unreadable answer: noted, and what is held answers. A balance or plan answer
+// that is not an object answers the held record, and without one fails.
+TEST_F(ShellRepositoryTest, WalletAndPlanAnswersOfEveryShape)
+{
+    const QString w = own();
+    const QString history = QStringLiteral("businesses/") + w + "/ledgora/wallet/history/";
+    const QString plans = QStringLiteral("billing/plans/");
+    struct Row
+    {
+        const char *name;
+        QByteArray body;
+        // Rows read; -1 for an unreadable answer, which leaves the held list.
+        int rows;
+    };
+    const QList<Row> historyRows{
+        {"bare list", R"([{"id": "t1"}, {"id": "t2"}])", 2},
+        {"history", R"({"history": [{"id": "t1"}]})", 1},
+        {"charges", R"({"charges": [{"id": "t1"}, {"id": "t2"}, {"id": "t3"}]})", 3},
+        {"results", R"({"results": []})", 0},
+        {"transactions", R"({"transactions": [{"id": "t1"}]})", 1},
+        {"first key wins", R"({"history": [], "transactions": [{"id": "t1"}]})", 0},
+        {"null key is absent", R"({"history": null, "charges": [{"id": "t1"}]})", 1},
+        {"no list at all", R"({"count": 2})", 0},
+        {"a text", R"("history")", 0},
+        {"list of another kind", R"({"history": {"id": "t1"}})", -1},
+        {"entry of another kind", R"({"charges": [{"id": "t1"}, "t2"]})", -1},
+    };
+    for (const Row &row : historyRows) {
+        SCOPED_TRACE(row.name);
+        // A held history of one, so that a fallback shows.
+        server->script(history, {200, R"([{"id": "held"}])"});
+        ASSERT_EQ(runTask(repository->getWalletHistory(w, true)).size(), 1);
+        logger->records.clear();
+        server->script(history, {200, row.body});
+        const QList<WalletTransaction> read = runTask(repository->getWalletHistory(w, true));
+        if (row.rows < 0) {
+            ASSERT_EQ(read.size(), 1);
+            EXPECT_EQ(read.first().id, "held");
+            EXPECT_EQ(linesOf("getWalletHistory unexpected error: ").size(), 1);
+        } else {
+            EXPECT_EQ(read.size(), row.rows);
+            EXPECT_TRUE(logger->records.isEmpty());
+        }
+    }
+
+    // The catalogue keeps the plans it had when an answer brings none or cannot be read.
+    qsizetype heldPlans = runTask(repository->getBillingPlans(true)).size();
+    ASSERT_GT(heldPlans, 0);
+    const QList<Row> planRows{
+        {"bare list", R"([{"code": "pro"}])", 1},
+        {"plans", R"({"plans": [{"code": "pro"}, {"code": "team"}]})", 2},
+        {"empty", R"({"plans": []})", -1},
+        {"no list at all", R"({"count": 2})", -1},
+        {"plans of another kind", R"({"plans": "pro"})", -1},
+        {"entry of another kind", R"({"plans": [7]})", -1},
+    };
+    for (const Row &row : planRows) {
+        SCOPED_TRACE(row.name);
+        server->script(plans, {200, row.body});
+        const qsizetype read = runTask(repository->getBillingPlans(true)).size();
+        if (row.rows >= 0)
+            heldPlans = row.rows;
+        EXPECT_EQ(read, heldPlans);
+    }
+    logger->records.clear();
+    server->script(plans, {200, R"({"plans": "pro"})"});
+    runTask(repository->getBillingPlans(true));
+    EXPECT_EQ(linesOf("getBillingPlans unexpected error: ").size(), 1);
+
+    // A record answer that is not an object.
+    const QString balance = QStringLiteral("businesses/") + w + "/ledgora/wallet/balance/";
+    const QString plan = QStringLiteral("businesses/") + w + "/billing/my-plan/";
+    for (const QString &path : {balance, plan}) {
+        SCOPED_TRACE(path.toStdString());
+        DioShellRepository fresh(*client, storage, cache, *connectivity, translations, logger);
+        server->script(path, {200, "[]"});
+        const Outcome unknown = path == balance ? outcomeOf(fresh.getWalletBalance(w))
+                                                : outcomeOf(fresh.getWorkspaceMyPlan(w));
+        EXPECT_TRUE(unknown.threw);
+        EXPECT_EQ(unknown.message, QStringLiteral("the answer is not a JSON object"));
+    }
+    const WalletBalance seen = runTask(repository->getWalletBalance(w, true));
+    const WorkspacePlanInfo seenPlan = runTask(repository->getWorkspaceMyPlan(w, true));
+    server->script(balance, {200, "[]"});
+    server->script(plan, {200, R"("base")"});
+    logger->records.clear();
+    EXPECT_EQ(runTask(repository->getWalletBalance(w, true)).balance, seen.balance);
+    EXPECT_EQ(runTask(repository->getWorkspaceMyPlan(w, true)).planCode, seenPlan.planCode);
+    EXPECT_EQ(linesOf("getWalletBalance unexpected error: ").size(), 1);
+    EXPECT_EQ(linesOf("getWorkspaceMyPlan unexpected error: ").size(), 1);
+}
+
 // A window closed while its repository's request is out: the answer, good or refused, reaches
 // nothing of the gone repository, writes no copy of its own, and the caller hears it went.
 TEST_F(ShellRepositoryTest, AnswersAfterTheWindowClosedReachNothingOfIt)
