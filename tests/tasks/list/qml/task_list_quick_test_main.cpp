@@ -1,8 +1,11 @@
-// Qt Quick Test main of the task list page: the kit's and the tasks' QML modules compiled in,
-// the bundled fonts and translations, the stand-in backend on a loopback port with the demo
-// account signed in, and the feed view model over it with a shell of the test's own
-// ("harness": the page's model, tasks added to the stand-in for every group, the detail dialog
-// the openers show, the shell's project). Screenshots land in <build>/screenshots/tasks.
+// Qt Quick Test main of the task list page: the kit's, the tasks' and the task detail's QML
+// modules compiled in, the bundled fonts and translations, the stand-in backend on a loopback
+// port with the demo account signed in, and the feed view model over it with a shell of the
+// test's own ("harness": the page's model, tasks added to the stand-in for every group, the
+// window's task dialogs with the real detail dialog, the shell's project). Screenshots land in
+// <build>/screenshots/tasks.
+
+#include "tasks/detail/qml/task_detail_environment.h"
 
 #include "core/app/app_fonts.h"
 #include "core/i18n/translation_service.h"
@@ -105,23 +108,22 @@ public:
     }
     QString selectedProject() const { return shell_->project.value_or(QString()); }
 
-    void attach(vesk::TaskListScreenModel *screens, Shell *shell, vesk::dev::DevServer *server)
+    void attach(vesk::TaskListScreenModel *screens, Shell *shell, vesk::dev::DevServer *server,
+                vesk::test::TaskDetailEnvironment *detail)
     {
         screens_ = screens;
+        detail_ = detail;
         shell_ = shell;
         server_ = server;
         connect(shell, &Shell::changed, this, &Harness::changed);
     }
 
-    // The detail dialog the list opens (a stand-in until the task detail exists).
-    // The openers go through the engine's own AppDialogs, which the dialogs report back to.
-    Q_INVOKABLE void useDetailDialog(QQmlComponent *component)
+    // The window's task dialogs the list opens, as the app has them: the real detail dialog
+    // and `assignees` for a row's assignees. They go through the engine's own AppDialogs,
+    // which the dialogs report back to.
+    Q_INVOKABLE void useTaskDialogs(QQmlComponent *assignees)
     {
-        QQmlEngine *engine = qmlEngine(component);
-        dialogs_ = engine->singletonInstance<vesk::AppDialogs *>(
-            qmlTypeId("Vesk.UiKit", 1, 0, "AppDialogs"));
-        openers_ = std::make_unique<vesk::TaskDialogOpeners>(*dialogs_, component, component);
-        screens_->setDialogOpeners(openers_.get());
+        screens_->setDialogOpeners(&detail_->openers(qmlEngine(assignees), assignees));
     }
 
     // Tasks of the demo user for every group: open ones due today (one at 00:01, one at 23:59),
@@ -179,7 +181,10 @@ public:
         task->remove(QStringLiteral("can_delete"));
     }
     // The dialog the list's openers show under that identifier, or null.
-    Q_INVOKABLE QObject *dialogFor(const QString &id) const { return dialogs_->dialogFor(id); }
+    Q_INVOKABLE QObject *dialogFor(const QString &id) const
+    {
+        return detail_->dialogs().dialogFor(id);
+    }
     Q_INVOKABLE QString designTaskId() const { return latin(vesk::dev::TaskStore::kDesignTaskId); }
 
 Q_SIGNALS:
@@ -189,8 +194,7 @@ private:
     vesk::TaskListScreenModel *screens_ = nullptr;
     Shell *shell_ = nullptr;
     vesk::dev::DevServer *server_ = nullptr;
-    vesk::AppDialogs *dialogs_ = nullptr;
-    std::unique_ptr<vesk::TaskDialogOpeners> openers_;
+    vesk::test::TaskDetailEnvironment *detail_ = nullptr;
 };
 
 class Setup : public QObject
@@ -207,6 +211,7 @@ public slots:
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
         qml_register_types_Vesk_Tasks();
+        vesk::test::TaskDetailEnvironment::registerTypes();
         vesk::AppFonts::loadBundled();
         translations_.initialize(QStringLiteral("fa"));
         server_ = std::make_unique<vesk::dev::DevServer>();
@@ -219,12 +224,15 @@ public slots:
         vesk::test::installQuickTestQmlWarningGate();
         vesk::test::prepareViewTestEngine(engine, QStringLiteral(VESK_SCREENSHOT_DIR), &harness_,
                                           translations_, logger_, holidays_, overlays_);
-        harness_.attach(screen_.get(), &shell_, server_.get());
+        detail_->install(engine);
+        harness_.attach(screen_.get(), &shell_, server_.get(), detail_.get());
     }
 
     void cleanupTestCase()
     {
+        // The list's model lets go of the openers before they go.
         screen_.reset();
+        detail_.reset();
         viewModel_.reset();
         badge_.reset();
     }
@@ -244,6 +252,10 @@ private:
         viewModel_ = std::make_unique<TaskFeedViewModel>(TaskFeedServices{
             *repository_, taskCache_, cache_, translations_, shell_, logger_, badge_.get()});
         viewModel_->start();
+        detail_ =
+            std::make_unique<test::TaskDetailEnvironment>(test::TaskDetailEnvironment::Services{
+                *client_, *repository_, taskCache_, cache_, translations_, logger_,
+                server_->baseAddress(), home_.path()});
         screen_ = std::make_unique<TaskListScreenModel>(
             TaskListScreenModel::Services{*viewModel_, shell_, translations_, badge_.get(),
                                           QUrl(QStringLiteral("https://app.vesk.example"))});
@@ -265,6 +277,7 @@ private:
     Shell shell_;
     std::unique_ptr<vesk::TaskBadgeCount> badge_;
     std::unique_ptr<vesk::TaskFeedViewModel> viewModel_;
+    std::unique_ptr<vesk::test::TaskDetailEnvironment> detail_;
     std::unique_ptr<vesk::TaskListScreenModel> screen_;
     Harness harness_;
 };

@@ -8,7 +8,8 @@ import Vesk.Tasks
 
 // The task list page over the stand-in: every group in its order with the rows' due chips, a
 // closed group staying closed across tabs, the tabs hidden on a wide global page, the linked
-// task's detail opening once per id, ticking a row, and the row menu's delete rule.
+// task's detail dialog (the app's own) opening once per id, a row's tap opening it on the row's
+// task, ticking a row, and the row menu's delete rule.
 Rectangle {
     id: window
     width: 1000
@@ -17,8 +18,8 @@ Rectangle {
     color: AppColors.surface
 
     Component {
-        id: detailDialog
-        TaskDetailPlaceholderDialog {
+        id: assigneesDialog
+        TaskAssigneesDialog {
         }
     }
 
@@ -34,7 +35,7 @@ Rectangle {
         when: windowShown
 
         function initTestCase() {
-            harness.useDetailDialog(detailDialog);
+            harness.useTaskDialogs(assigneesDialog);
             harness.addGroupedTasks();
             harness.makeForeign(harness.designTaskId());
             // The page has followed its (empty) project before the list is loaded again.
@@ -110,9 +111,19 @@ Rectangle {
             mouseClick(findChild(page, "taskRow_tomorrow"), 300, 12);
             tryVerify(() => AppDialogs.isOpen("task_detail_tomorrow"));
             const dialog = harness.dialogFor("task_detail_tomorrow");
+            compare(dialog.objectName, "taskDetailDialog");
             // The row's task as it came, not its shown (isolated) title.
             compare(dialog.initialTask.title, rowOf("tomorrow").task.title);
             compare(rowOf("tomorrow").title, "\u2068" + dialog.initialTask.title + "\u2069");
+            // The dialog shows the row's task, the server's copy once it is in.
+            tryCompare(dialog.model, "view", "task", 10000);
+            tryVerify(() => !dialog.model.isLoading, 10000);
+            const title = findChild(dialog.contentItem, "taskDetailTitle");
+            verify(title !== null && title.visible);
+            compare(title.text, rowOf("tomorrow").title);
+            tryVerify(() => dialog.opened, 5000);
+            waitForRendering(page);
+            grabImage(window).save(screenshotDir + "/task_list_detail_open.png");
             dialog.finish(null);
             tryVerify(() => !AppDialogs.isOpen("task_detail_tomorrow"));
         }
