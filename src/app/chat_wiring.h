@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chat/data/chat_cache_service.h"
-#include "chat/data/chat_clock.h"
+#include "core/app/app_clock.h"
 #include "chat/data/dio_chat_messages_repository.h"
 #include "chat/data/dio_chat_rooms_repository.h"
 #include "core/providers/provider_container.h"
@@ -55,7 +55,7 @@ public:
         QWindow *window = nullptr;
         AppLifecycle *lifecycle = nullptr;
         std::function<QString()> backendAddress{};
-        std::shared_ptr<ChatClock> clock = ChatClock::system();
+        std::shared_ptr<AppClock> clock = AppClock::system();
     };
 
     static std::vector<ProviderOverride> overrides(std::function<ChatSessionServices &()> session,

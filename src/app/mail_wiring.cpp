@@ -37,11 +37,11 @@ MailSessionServices::MailSessionServices(ApiClient &client, SecureStorageService
 {
     counts = std::make_shared<MailCountsProvider>(MailCountsProvider::Services{
         *repository, cache, planStatus, [&storage] { return cachedUserId(storage); },
-        ChatClock::system()});
+        AppClock::system()});
 }
 
 std::vector<ProviderOverride> MailWiring::overrides(std::function<MailSessionServices &()> session,
-                                                    std::shared_ptr<ChatClock> clock)
+                                                    std::shared_ptr<AppClock> clock)
 {
     std::vector<ProviderOverride> list;
     list.push_back(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chat/data/chat_clock.h"
+#include "core/app/app_clock.h"
 #include "core/providers/provider_container.h"
 #include "mail/data/http_mail_repository.h"
 #include "mail/mail_counts_provider.h"
@@ -41,7 +41,7 @@ class MailWiring
 {
 public:
     static std::vector<ProviderOverride> overrides(std::function<MailSessionServices &()> session,
-                                                   std::shared_ptr<ChatClock> clock);
+                                                   std::shared_ptr<AppClock> clock);
     // Follows the shell's signed-in user.
     static void followShell(ShellViewModel &shell, MailNotifiers &notifiers);
     // The mail step of the full application refresh for the shell's current workspace.

@@ -260,7 +260,7 @@ std::vector<ProviderOverride> WindowScope::withWindow(WindowScope *scope, QQuick
     // The chat's sockets and inbox: the session's token, this window's shell and lifecycle.
     for (ProviderOverride &chat : ChatWiring::overrides(
              []() -> ChatSessionServices & { return chatSessionServices(); },
-             {window, &scope->lifecycle, [] { return backendBaseUrl(); }, ChatClock::system()}))
+             {window, &scope->lifecycle, [] { return backendBaseUrl(); }, AppClock::system()}))
         overrides.push_back(std::move(chat));
     // The AI view models: the session's repositories, this window's shell, the device's
     // connectivity and the process's start-up release check.
@@ -270,7 +270,7 @@ std::vector<ProviderOverride> WindowScope::withWindow(WindowScope *scope, QQuick
         overrides.push_back(std::move(ai));
     // Mail's view models over the session's repository, counters and plan flags.
     for (ProviderOverride &mail : MailWiring::overrides(
-             []() -> MailSessionServices & { return mailSessionServices(); }, ChatClock::system()))
+             []() -> MailSessionServices & { return mailSessionServices(); }, AppClock::system()))
         overrides.push_back(std::move(mail));
     // The task repository, the current workspace and the board's way to the shell.
     for (ProviderOverride &tasks :

@@ -2,7 +2,7 @@
 
 #include "mail_plan_status_notifier.h"
 
-#include "chat/data/chat_clock.h"
+#include "core/app/app_clock.h"
 #include "core/storage/local_cache_service.h"
 #include "mail/data/mail_exception.h"
 #include "mail/data/mail_plan_status.h"
@@ -18,7 +18,7 @@ MailCountsProvider::MailCountsProvider(Services services, QObject *parent)
     : QObject(parent), services_(std::move(services))
 {
     if (!services_.clock)
-        services_.clock = ChatClock::system();
+        services_.clock = AppClock::system();
 }
 
 MailCountsProvider::~MailCountsProvider() = default;

@@ -17,7 +17,7 @@
 
 namespace vesk {
 
-class ChatClock;
+class AppClock;
 class LocalCacheService;
 class MailPlanStatusNotifier;
 class MailRepository;
@@ -54,7 +54,7 @@ public:
         MailPlanStatusNotifier &planStatus;
         // The signed-in user's id; none when unknown (no badge is written then).
         std::function<std::optional<QString>()> userId;
-        std::shared_ptr<ChatClock> clock;
+        std::shared_ptr<AppClock> clock;
     };
 
     static constexpr int kMaxRetries = 10;

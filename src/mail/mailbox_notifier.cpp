@@ -3,7 +3,7 @@
 #include "mail_counts_provider.h"
 #include "mail_failure_text.h"
 
-#include "chat/data/chat_clock.h"
+#include "core/app/app_clock.h"
 #include "core/logging/app_logger.h"
 #include "mail/data/mail_repository.h"
 
@@ -17,7 +17,7 @@ MailboxNotifier::MailboxNotifier(QString workspaceId, MailServices services, QOb
     : QObject(parent), workspaceId_(std::move(workspaceId)), services_(std::move(services))
 {
     if (!services_.clock)
-        services_.clock = ChatClock::system();
+        services_.clock = AppClock::system();
     if (const std::optional<MailboxState> cached = cachedStateFor(state_.query)) {
         state_ = *cached;
         return;

@@ -12,7 +12,7 @@
 namespace vesk {
 
 class AppLogger;
-class ChatClock;
+class AppClock;
 class MailCountsProvider;
 class MailRepository;
 
@@ -23,7 +23,7 @@ struct MailServices
     std::shared_ptr<MailRepository> repository;
     std::shared_ptr<MailCountsProvider> counts;
     std::shared_ptr<AppLogger> logger;
-    std::shared_ptr<ChatClock> clock;
+    std::shared_ptr<AppClock> clock;
 };
 
 // The mailbox of one workspace: its query, the letters loaded so far with their paging, the

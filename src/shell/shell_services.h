@@ -3,7 +3,7 @@
 #include "app_lifecycle.h"
 #include "core/providers/provider_container.h"
 #include "core/records/user_profile.h"
-#include "heartbeat_clock.h"
+#include "core/app/app_clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -37,7 +37,7 @@ struct ShellServices
     std::function<void(const UserProfile &)> promptProfileCompletion{};
     // Drops a picture address from the image cache; none: nothing to drop.
     std::function<void(const QString &)> evictImage{};
-    std::shared_ptr<HeartbeatClock> clock = HeartbeatClock::system();
+    std::shared_ptr<AppClock> clock = AppClock::system();
     QPointer<AppLifecycle> lifecycle{};
     // The modules' forced reloads that a full refresh runs side by side after the shell's own
     // load.

@@ -2,7 +2,7 @@
 
 #include "app_lifecycle.h"
 #include "core/providers/provider_container.h"
-#include "heartbeat_clock.h"
+#include "core/app/app_clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaObject>
@@ -41,7 +41,7 @@ public:
         ReleaseGate &gate;
         // Whether someone is signed in now.
         std::function<bool()> isSignedIn;
-        std::shared_ptr<HeartbeatClock> clock = HeartbeatClock::system();
+        std::shared_ptr<AppClock> clock = AppClock::system();
         // The foreground state to follow; none: the timer runs until stop.
         QPointer<AppLifecycle> lifecycle = nullptr;
     };

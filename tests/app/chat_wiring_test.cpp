@@ -6,7 +6,7 @@
 
 #include "app/chat_wiring.h"
 #include "chat/data/chat_local_files.h"
-#include "chat/data/manual_chat_clock.h"
+#include "support/manual_clock.h"
 #include "chat/screens/chat_inbox_view_model.h"
 #include "devserver/chat_store.h"
 
@@ -60,7 +60,7 @@ protected:
     }
 
     QWindow window;
-    std::shared_ptr<ManualChatClock> chatClock = std::make_shared<ManualChatClock>();
+    std::shared_ptr<ManualClock> chatClock = std::make_shared<ManualClock>();
     std::unique_ptr<ChatSessionServices> chat;
 };
 

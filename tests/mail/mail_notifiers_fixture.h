@@ -2,7 +2,7 @@
 
 #include "mail/data/mail_repository_fixture.h"
 
-#include "chat/data/manual_chat_clock.h"
+#include "support/manual_clock.h"
 #include "mail/mail_counts_provider.h"
 #include "mail/mail_notifiers.h"
 #include "mail/mail_plan_status_notifier.h"
@@ -60,7 +60,7 @@ protected:
         return calls;
     }
 
-    std::shared_ptr<ManualChatClock> clock = std::make_shared<ManualChatClock>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
     MailPlanStatusNotifier planStatus;
     std::shared_ptr<MailRepository> shared;

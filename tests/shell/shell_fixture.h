@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fake_heartbeat_clock.h"
+#include "support/manual_clock.h"
 #include "workspaces/data/shell_repository_fixture.h"
 
 #include "core/navigation/app_router.h"
@@ -94,7 +94,7 @@ protected:
         return QJsonDocument(QJsonObject{{QStringLiteral("workspaces"), list}}).toJson();
     }
 
-    std::shared_ptr<FakeHeartbeatClock> clock = std::make_shared<FakeHeartbeatClock>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     AppLifecycle lifecycle;
     bool signedInNow = true;
     QStringList evicted;

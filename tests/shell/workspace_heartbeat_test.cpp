@@ -1,7 +1,7 @@
 // The workspace heartbeat against the stand-in backend, on a clock the test moves: spacing per
 // workspace, the 45-second rhythm, the foreground rules, and its silence on failure.
 
-#include "fake_heartbeat_clock.h"
+#include "support/manual_clock.h"
 #include "workspaces/data/shell_repository_fixture.h"
 
 #include "shell/app_lifecycle.h"
@@ -44,7 +44,7 @@ protected:
         return reached && sentFor(workspaceId) == count;
     }
 
-    std::shared_ptr<FakeHeartbeatClock> clock = std::make_shared<FakeHeartbeatClock>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     AppLifecycle lifecycle;
     bool signedIn = true;
     std::unique_ptr<WorkspaceHeartbeatService> heartbeat;
@@ -54,7 +54,7 @@ TEST_F(HeartbeatTest, BeatsAtStartThenEvery45SecondsNeverTwiceIn30PerWorkspace)
 {
     runTask(heartbeat->start(own()));
     EXPECT_TRUE(settlesAt(own(), 1));
-    EXPECT_EQ(clock->runningTimers(), 1);
+    EXPECT_EQ(clock->pendingTimers(), 1);
 
     // Again within 30 s: no request, but the rhythm starts over.
     clock->advance(20s);
@@ -76,7 +76,7 @@ TEST_F(HeartbeatTest, BeatsAtStartThenEvery45SecondsNeverTwiceIn30PerWorkspace)
 
     // Stopped: no ticks; the last time stays, so a quick restart sends nothing at once.
     heartbeat->stop();
-    EXPECT_EQ(clock->runningTimers(), 0);
+    EXPECT_EQ(clock->pendingTimers(), 0);
     EXPECT_FALSE(heartbeat->isListening());
     clock->advance(10s);
     runTask(heartbeat->start(own()));
@@ -86,12 +86,12 @@ TEST_F(HeartbeatTest, BeatsAtStartThenEvery45SecondsNeverTwiceIn30PerWorkspace)
 TEST_F(HeartbeatTest, NothingLeavesForABlankWorkspaceAnUnapprovedBuildOrWhenSignedOut)
 {
     runTask(heartbeat->start(QStringLiteral("  ")));
-    EXPECT_EQ(clock->runningTimers(), 0);
+    EXPECT_EQ(clock->pendingTimers(), 0);
 
     ReleaseGate pending;
     WorkspaceHeartbeatService held({*client, pending, [] { return true; }, clock, &lifecycle});
     runTask(held.start(own()));
-    EXPECT_EQ(clock->runningTimers(), 0);
+    EXPECT_EQ(clock->pendingTimers(), 0);
     EXPECT_FALSE(held.isListening());
 
     gate.block();
@@ -100,7 +100,7 @@ TEST_F(HeartbeatTest, NothingLeavesForABlankWorkspaceAnUnapprovedBuildOrWhenSign
     signedIn = false;
     runTask(heartbeat->start(own()));
     // Signed out: silent, yet the timer keeps its rhythm until the service is stopped.
-    EXPECT_EQ(clock->runningTimers(), 1);
+    EXPECT_EQ(clock->pendingTimers(), 1);
     clock->advance(100s);
     spin(30ms);
     EXPECT_TRUE(server->requests().isEmpty());
@@ -112,12 +112,12 @@ TEST_F(HeartbeatTest, HiddenAppStopsTheRhythmAndResumingBeatsAtOnce)
     ASSERT_TRUE(settlesAt(own(), 1));
 
     lifecycle.setState(AppLifecycleState::hidden);
-    EXPECT_EQ(clock->runningTimers(), 0);
+    EXPECT_EQ(clock->pendingTimers(), 0);
     clock->advance(200s);
     EXPECT_TRUE(settlesAt(own(), 1));
     // Inactive (a focus change) changes nothing.
     lifecycle.setState(AppLifecycleState::inactive);
-    EXPECT_EQ(clock->runningTimers(), 0);
+    EXPECT_EQ(clock->pendingTimers(), 0);
 
     lifecycle.setState(AppLifecycleState::resumed);
     EXPECT_TRUE(settlesAt(own(), 2));
@@ -132,7 +132,7 @@ TEST_F(HeartbeatTest, HiddenAppStopsTheRhythmAndResumingBeatsAtOnce)
     clock->advance(10s);
     lifecycle.setState(AppLifecycleState::resumed);
     EXPECT_TRUE(settlesAt(own(), 3));
-    EXPECT_EQ(clock->runningTimers(), 1);
+    EXPECT_EQ(clock->pendingTimers(), 1);
 }
 
 TEST_F(HeartbeatTest, AFailedHeartbeatIsSilentAndNeverMarksTheAppOffline)

@@ -16,7 +16,7 @@ SocketLinkSettings chatSocketLinkSettings(const ChatSocketSettings &settings, co
                                         tokenInQuery ? token : std::nullopt);
     };
     made.accessToken = settings.accessToken;
-    made.timers = SocketLinkTimers::of(settings.clock ? settings.clock : ChatClock::system());
+    made.timers = SocketLinkTimers::of(settings.clock ? settings.clock : AppClock::system());
     made.logger = settings.logger;
     return made;
 }

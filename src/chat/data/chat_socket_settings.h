@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chat_clock.h"
+#include "core/app/app_clock.h"
 #include "core/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
@@ -21,7 +21,7 @@ struct ChatSocketSettings
 {
     std::function<QString()> backendAddress{};
     std::function<QCoro::Task<std::optional<QString>>()> accessToken{};
-    std::shared_ptr<ChatClock> clock = ChatClock::system();
+    std::shared_ptr<AppClock> clock = AppClock::system();
     std::shared_ptr<AppLogger> logger{};
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chat/data/chat_clock.h"
+#include "core/app/app_clock.h"
 #include "core/providers/provider_container.h"
 
 #include <QString>
@@ -30,7 +30,7 @@ struct ChatInboxServices
     const TranslationService &translations;
     ChatShellLink &shell;
     std::shared_ptr<AppLogger> logger{};
-    std::shared_ptr<ChatClock> clock = ChatClock::system();
+    std::shared_ptr<AppClock> clock = AppClock::system();
     // The open room's view: shows a room, or goes back to no room. None: nothing to tell.
     std::function<void(const QString &roomId)> openRoom{};
     std::function<void()> resetRoom{};

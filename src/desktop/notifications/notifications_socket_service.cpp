@@ -62,7 +62,7 @@ NotificationsSocketService::NotificationsSocketService(NotificationsSocketSettin
     : QObject(parent), settings_(std::move(settings))
 {
     if (!settings_.clock)
-        settings_.clock = NotificationsClock::system();
+        settings_.clock = AppClock::system();
     SocketLinkSettings link;
     link.address = [backend = settings_.backendAddress](const std::optional<QString> &token) {
         return socketAddress(backend ? backend() : QString(), token);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "notification_records.h"
-#include "notifications_clock.h"
+#include "core/app/app_clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -34,7 +34,7 @@ struct NotificationsSocketSettings
     std::function<void(const QString &id, const QString &title, const QString &body,
                        const QString &payload)>
         showNotification{};
-    std::shared_ptr<NotificationsClock> clock = NotificationsClock::system();
+    std::shared_ptr<AppClock> clock = AppClock::system();
     std::shared_ptr<AppLogger> logger{};
 };
 

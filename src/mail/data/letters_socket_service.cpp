@@ -15,7 +15,7 @@ LettersSocketService::LettersSocketService(ChatSocketSettings settings,
                                            std::optional<QString> letterId,
                                            std::function<void()> onRefresh,
                                            std::function<void(int)> onAuthError, QObject *parent)
-    : QObject(parent), clock_(settings.clock ? settings.clock : ChatClock::system()),
+    : QObject(parent), clock_(settings.clock ? settings.clock : AppClock::system()),
       letterId_(std::move(letterId)), onRefresh_(std::move(onRefresh)),
       onAuthError_(std::move(onAuthError))
 {

@@ -63,7 +63,7 @@ private:
     void onMessage(const QString &text);
     void scheduleRefresh();
 
-    std::shared_ptr<ChatClock> clock_;
+    std::shared_ptr<AppClock> clock_;
     std::optional<QString> letterId_;
     std::function<void()> onRefresh_;
     std::function<void(int)> onAuthError_;

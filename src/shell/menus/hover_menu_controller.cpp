@@ -5,10 +5,10 @@
 namespace vesk {
 
 HoverMenuController::HoverMenuController(QObject *parent)
-    : HoverMenuController(HeartbeatClock::system(), parent)
+    : HoverMenuController(AppClock::system(), parent)
 {}
 
-HoverMenuController::HoverMenuController(std::shared_ptr<HeartbeatClock> clock, QObject *parent)
+HoverMenuController::HoverMenuController(std::shared_ptr<AppClock> clock, QObject *parent)
     : QObject(parent), clock_(std::move(clock))
 {}
 

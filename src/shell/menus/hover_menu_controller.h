@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/heartbeat_clock.h"
+#include "core/app/app_clock.h"
 
 #include <QObject>
 #include <QPointF>
@@ -32,7 +32,7 @@ public:
 
     // Views use the system clock; tests pass a clock they move by hand.
     explicit HoverMenuController(QObject *parent = nullptr);
-    HoverMenuController(std::shared_ptr<HeartbeatClock> clock, QObject *parent = nullptr);
+    HoverMenuController(std::shared_ptr<AppClock> clock, QObject *parent = nullptr);
 
     bool showing() const { return showing_; }
     bool opening() const { return opening_; }
@@ -71,7 +71,7 @@ private:
     void cancelClose();
     void set(bool showing, bool opening);
 
-    std::shared_ptr<HeartbeatClock> clock_;
+    std::shared_ptr<AppClock> clock_;
     std::unique_ptr<QObject> closeTimer_;
     quint64 closeToken_ = 0;
     bool onRow_ = false;

@@ -4,7 +4,7 @@
 #include "chat/data/chat_repository_fixture.h"
 #include "chat/data/chat_room_socket_service.h"
 #include "chat/data/chat_socket_settings.h"
-#include "chat/data/manual_chat_clock.h"
+#include "support/manual_clock.h"
 
 #include <QSignalSpy>
 
@@ -48,7 +48,7 @@ protected:
         return clock->oneShotDelays.last();
     }
 
-    std::shared_ptr<ManualChatClock> clock = std::make_shared<ManualChatClock>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
 };
 
 } // namespace vesk::test

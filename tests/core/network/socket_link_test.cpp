@@ -6,7 +6,7 @@
 
 #include "core/network/socket_link.h"
 
-#include "chat/data/manual_chat_clock.h"
+#include "support/manual_clock.h"
 #include "devserver/dev_server.h"
 #include "devserver/notification_socket_hub.h"
 #include "support/recording_logger.h"
@@ -75,7 +75,7 @@ protected:
     dev::NotificationSocketHub &hub() { return server.notificationSockets(); }
 
     dev::DevServer server;
-    std::shared_ptr<ManualChatClock> clock = std::make_shared<ManualChatClock>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
     std::optional<QString> token = kToken;
     bool tokenUnreadable = false;

@@ -8,7 +8,7 @@
 
 #include "desktop/notifications/fake_notification_daemon.h"
 #include "desktop/notifications/freedesktop_toast_facility.h"
-#include "desktop/notifications/manual_notifications_clock.h"
+#include "support/manual_clock.h"
 #include "desktop/notifications/notification_opener.h"
 #include "desktop/notifications/notification_service.h"
 #include "devserver/dev_server.h"
@@ -23,7 +23,7 @@
 
 using namespace vesk;
 using namespace std::chrono_literals;
-using vesk::test::ManualNotificationsClock;
+using vesk::test::ManualClock;
 using vesk::test::RecordingLogger;
 using vesk::test::runTask;
 using vesk::test::waitUntil;
@@ -110,7 +110,7 @@ protected:
     }
 
     std::unique_ptr<dev::DevServer> server;
-    std::shared_ptr<ManualNotificationsClock> clock = std::make_shared<ManualNotificationsClock>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
     std::optional<QString> token = kToken;
     QList<Shown> shown;

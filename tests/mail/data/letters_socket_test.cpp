@@ -6,7 +6,7 @@
 
 #include "mail_repository_fixture.h"
 
-#include "chat/data/manual_chat_clock.h"
+#include "support/manual_clock.h"
 #include "core/network/socket_link.h"
 #include "mail/data/letters_socket_service.h"
 #include "support/recording_logger.h"
@@ -54,7 +54,7 @@ protected:
         return kept;
     }
 
-    std::shared_ptr<ManualChatClock> clock = std::make_shared<ManualChatClock>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
     int refreshes = 0;
     QList<int> authErrors;

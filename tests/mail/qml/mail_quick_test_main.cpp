@@ -4,7 +4,7 @@
 // the toasts shown, the locations the page went to, the printed documents, the requests sent).
 // Screenshots land in <build>/screenshots/mail.
 
-#include "chat/data/chat_clock.h"
+#include "core/app/app_clock.h"
 #include "core/app/app_fonts.h"
 #include "core/i18n/translation_service.h"
 #include "core/locale/shamsi_holiday_store.h"
@@ -228,9 +228,9 @@ private:
         repository_ = std::make_shared<HttpMailRepository>(*client_, cache_, translations_,
                                                            [user] { return user; });
         counts_ = std::make_shared<MailCountsProvider>(MailCountsProvider::Services{
-            *repository_, cache_, planStatus_, [user] { return user; }, ChatClock::system()});
+            *repository_, cache_, planStatus_, [user] { return user; }, AppClock::system()});
         notifiers_ = std::make_unique<MailNotifiers>(
-            MailServices{repository_, counts_, logger_, ChatClock::system()});
+            MailServices{repository_, counts_, logger_, AppClock::system()});
         MailScreenServices mail;
         mail.notifiers = notifiers_.get();
         mail.planStatus = &planStatus_;

@@ -5,7 +5,7 @@
 #include "shell/menus/app_menu_entry.h"
 #include "shell/menus/hover_menu_controller.h"
 
-#include "../fake_heartbeat_clock.h"
+#include "support/manual_clock.h"
 #include "core/i18n/translation_service.h"
 #include "core/logging/app_logger.h"
 #include "core/storage/app_settings_file.h"
@@ -250,7 +250,7 @@ TEST_F(AppMenuActionsTest, TheWebSiteOpensOnlyFromAWebAddress)
 class HoverMenuTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<test::FakeHeartbeatClock> clock = std::make_shared<test::FakeHeartbeatClock>();
+    std::shared_ptr<test::ManualClock> clock = std::make_shared<test::ManualClock>();
     HoverMenuController menu{clock};
 };
 
@@ -277,7 +277,7 @@ TEST_F(HoverMenuTest, LeavingClosesAfter150MsUnlessThePointerComesBack)
     menu.closingFinished();
     EXPECT_FALSE(menu.showing());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(clock->runningTimers(), 0);
+    EXPECT_EQ(clock->pendingTimers(), 0);
 }
 
 // A move straight from the row onto its panel is told to the panel first and to the row after:

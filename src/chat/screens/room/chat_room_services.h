@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chat/data/chat_clock.h"
+#include "core/app/app_clock.h"
 #include "chat/data/chat_room_socket_service.h"
 #include "core/providers/provider_container.h"
 
@@ -34,7 +34,7 @@ struct ChatRoomServices
     ChatInboxViewModel &inbox;
     ChatRoomSocketFactory socketFactory;
     std::shared_ptr<AppLogger> logger{};
-    std::shared_ptr<ChatClock> clock = ChatClock::system();
+    std::shared_ptr<AppClock> clock = AppClock::system();
     std::shared_ptr<ChatSentFiles> sentFiles{};
     // A random version-4 UUID as text; tests may fix it.
     std::function<QString()> newUuid{};

@@ -8,14 +8,14 @@
 
 namespace vesk {
 
-// The time and the timers of the chat's live channel: socket back-off, handshake deadlines,
-// pings, and the inbox's refresh spacing. The running app uses the monotonic clock and
-// QTimer; tests pass a clock they move by hand, so that back-off sequences and deadlines are
-// checked without waiting.
-class ChatClock
+// The time and the timers of everything that waits: socket back-off, handshake deadlines and
+// pings, refresh spacing, the workspace heartbeat, menu delays. The running app uses the
+// monotonic clock and QTimer; tests pass a clock they move by hand (tests/support/
+// manual_clock.h), so that sequences and deadlines are checked without waiting.
+class AppClock
 {
 public:
-    virtual ~ChatClock() = default;
+    virtual ~AppClock() = default;
 
     // Monotonic microseconds.
     virtual qint64 nowMicros() const = 0;
@@ -27,7 +27,7 @@ public:
     virtual std::unique_ptr<QObject> startPeriodic(std::chrono::milliseconds period,
                                                    std::function<void()> tick) = 0;
 
-    static std::shared_ptr<ChatClock> system();
+    static std::shared_ptr<AppClock> system();
 };
 
 } // namespace vesk

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chat/data/chat_clock.h"
+#include "core/app/app_clock.h"
 
 #include <QList>
 #include <QObject>
@@ -9,10 +9,10 @@
 
 namespace vesk::test {
 
-// A chat clock the test moves: time stands still until advance(), which fires every timer
+// A clock the test moves: time stands still until advance(), which fires every timer
 // whose turn falls within the step, in order. It remembers the delay of every one-shot timer
 // it was asked for, so that back-off sequences can be read back.
-class ManualChatClock : public ChatClock
+class ManualClock : public AppClock
 {
 public:
     qint64 nowMicros() const override { return now_; }

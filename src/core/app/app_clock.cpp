@@ -1,4 +1,4 @@
-#include "notifications_clock.h"
+#include "app_clock.h"
 
 #include <QTimer>
 
@@ -6,9 +6,16 @@ namespace vesk {
 
 namespace {
 
-class SystemNotificationsClock : public NotificationsClock
+class SystemClock : public AppClock
 {
 public:
+    qint64 nowMicros() const override
+    {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
     std::unique_ptr<QObject> startOneShot(std::chrono::milliseconds delay,
                                           std::function<void()> fire) override
     {
@@ -36,9 +43,9 @@ private:
 
 } // namespace
 
-std::shared_ptr<NotificationsClock> NotificationsClock::system()
+std::shared_ptr<AppClock> AppClock::system()
 {
-    return std::make_shared<SystemNotificationsClock>();
+    return std::make_shared<SystemClock>();
 }
 
 } // namespace vesk
