@@ -29,9 +29,8 @@ SessionServices::SessionServices(std::shared_ptr<AppLogger> processLogger,
       releases(logger, releaseBaseUrl()),
       release({releases, gate, translations, logger, &connectivity}), updates(api, {})
 {
-    // Settings are written whole as they change; what can still be under way at exit is a
-    // keychain write, the local state's and the cache's writes held back and the cache's
-    // clean-up walk.
+    // What can still be under way at exit: a keychain write, the small files' updates held
+    // back (the local state and the settings), the cache's writes and its clean-up walk.
     pendingWrites.add(QStringLiteral("protected storage"), [this]() -> QCoro::Task<> {
         co_await storage.settleWrites(PendingWritesFlush::kExitBound);
     });

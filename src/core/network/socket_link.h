@@ -77,9 +77,8 @@ struct SocketLinkSettings
 // One live connection to the backend as the room, inbox, letters and notifications sockets
 // share it: opened with the access token through the authorised connect, given up when its
 // handshake has not finished within 20 s, reconnected after the owner's back-off (the count
-// starts again after a successful connect), pinged while connected (a peer that stops
-// answering protocol pings counts as gone), closed at sign-out and opened again by the next
-// session. The owner keeps its own messages and paths.
+// starts again after a successful connect), pinged while connected to keep it alive, closed at
+// sign-out and opened again by the next session. The owner keeps its own messages and paths.
 //
 // Nothing it logs holds the address (it can carry the token) or a socket's own error text
 // (Qt's can echo the address); a failure is logged by its kind only.

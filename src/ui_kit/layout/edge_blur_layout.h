@@ -54,7 +54,8 @@ public:
     // The strips of the edges (a list of edgeBlurEdge values) that draw as one.
     Q_INVOKABLE static QVariantList stripsOf(const QVariantList &edges, double width,
                                              double height);
-    // The edges that draw in bands: all of them without shaders, else those with longer fades.
+    // The edges that draw in bands: those with longer fades (all of them when `shaded` is false,
+    // a form the software renderer no longer asks for: it draws no bands).
     Q_INVOKABLE static QVariantList bandedEdgesOf(const QVariantList &edges, bool shaded);
     // The opacity of the fade at `offset` (0 at the outer edge).
     static double fadeAt(const QList<EdgeBlurStop> &stops, double offset);
