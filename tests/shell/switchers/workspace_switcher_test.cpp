@@ -124,7 +124,11 @@ TEST_F(SwitcherTest, TheSearchFindsWorkspacesByNameAndInvitationsByWorkspaceOrIn
     for (const Case &c : cases) {
         switcher.setSearchText(c.search);
         EXPECT_EQ(rows(switcher), c.workspaces) << c.search.toStdString();
-        EXPECT_EQ(invitationNames(switcher), c.invitations) << c.search.toStdString();
+        // Shown isolated: the names come from other people.
+        QStringList shown;
+        for (const QString &name : c.invitations)
+            shown << isolatedText(name);
+        EXPECT_EQ(invitationNames(switcher), shown) << c.search.toStdString();
     }
 }
 
@@ -169,7 +173,7 @@ TEST_F(SwitcherTest, AcceptingFromTheMenuReachesTheServerAndTakesTheInvitationOf
     ASSERT_EQ(invitations.size(), 1);
     const auto invitation = invitations[0].value<InvitationCardItem>();
     EXPECT_EQ(invitation.id, inviting());
-    EXPECT_EQ(invitation.inviterName, "Omid Tehrani");
+    EXPECT_EQ(invitation.inviterName, isolatedText("Omid Tehrani"));
     EXPECT_EQ(invitation.inviterInitial, "O");
     switcher.acceptInvitation(inviting());
     EXPECT_TRUE(QTest::qWaitFor([&] { return switcher.invitations().isEmpty(); }, 10000));
