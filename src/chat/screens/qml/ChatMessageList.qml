@@ -77,8 +77,10 @@ Item {
             list.toEnd();
     }
     function keepEndThroughLayout() {
-        if (!root.awayFromBottom && !jump.running)
-            list.noteResize();
+        if (root.awayFromBottom || jump.running)
+            return;
+        list.resizePinned = true;
+        resizeTimer.restart();
     }
     function settleAtBottom() {
         settle.frames = 0;
