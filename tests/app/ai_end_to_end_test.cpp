@@ -124,9 +124,8 @@ TEST_F(AiEndToEndTest, AiPagesWalk)
         ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
 
         // The start page: the hero, the prompt and the workspace's history.
-        QQuickItem *start = nullptr;
-        ASSERT_TRUE(vesk::test::waitUntil(
-            [&] { return fullyShown(start = visibleNamed(scene, "projectAiChatPage")); }));
+        const RunningClient::AiStartPage start = client.aiStartPage();
+        ASSERT_NE(start.field, nullptr);
         ASSERT_TRUE(vesk::test::waitUntil([&] { return historyIds(scene).size() >= 3; }, 10s));
         const QStringList ownHistory = historyIds(scene);
         EXPECT_TRUE(
@@ -135,10 +134,8 @@ TEST_F(AiEndToEndTest, AiPagesWalk)
         client.dismissToast();
 
         // A Persian prompt and a file dropped on the page.
-        QObject *history = start->property("history").value<QObject *>();
-        auto *input = start->property("promptInput").value<QQuickItem *>();
-        auto *field = input ? input->property("field").value<QQuickItem *>() : nullptr;
-        ASSERT_NE(field, nullptr);
+        QObject *history = start.history;
+        QQuickItem *field = start.field;
         const QString prompt = QString::fromUtf8(
             "سلام، برنامه‌ی جلسه‌ی فردا را بنویس");
         field->forceActiveFocus();
@@ -154,7 +151,7 @@ TEST_F(AiEndToEndTest, AiPagesWalk)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("1. budget\n2. hiring\n");
         }
-        client.dropFiles(start, {notes});
+        client.dropFiles(start.page, {notes});
         ASSERT_TRUE(vesk::test::waitUntil(
             [&] { return history->property("stagedAttachments").toList().size() == 1; }));
         vesk::test::spin(300ms);
@@ -277,7 +274,7 @@ TEST_F(AiEndToEndTest, AiPagesWalk)
         // Search: the server's matches only, then everything again.
         client.go(QStringLiteral("/ai"));
         ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
-        QQuickItem *historyList = start->property("historyList").value<QQuickItem *>();
+        QQuickItem *historyList = start.page->property("historyList").value<QQuickItem *>();
         ASSERT_NE(historyList, nullptr);
         QMetaObject::invokeMethod(historyList, "changeSearch", Q_ARG(QVariant, "Release"));
         ASSERT_TRUE(vesk::test::waitUntil(

@@ -190,17 +190,12 @@ protected:
     static QQuickItem *askFromStartPage(RunningClient &client, const QString &prompt)
     {
         QQuickItem *scene = client.scene();
-        QQuickItem *start = nullptr;
-        EXPECT_TRUE(waitUntil(
-            [&] { return fullyShown(start = visibleNamed(scene, "projectAiChatPage")); }));
-        if (!start)
+        const RunningClient::AiStartPage start = client.aiStartPage();
+        EXPECT_NE(start.field, nullptr);
+        if (!start.field)
             return nullptr;
-        QObject *history = start->property("history").value<QObject *>();
-        auto *input = start->property("promptInput").value<QQuickItem *>();
-        auto *field = input ? input->property("field").value<QQuickItem *>() : nullptr;
-        EXPECT_NE(field, nullptr);
-        if (!field || !history)
-            return nullptr;
+        QQuickItem *field = start.field;
+        QObject *history = start.history;
         commitText(field, prompt);
         EXPECT_TRUE(
             waitUntil([&] { return history->property("promptText").toString() == prompt; }));
@@ -384,13 +379,10 @@ TEST_P(AiFirstConversationWalk, FirstPromptRightAfterSigningInShowsBothBubbles)
     ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
     const QString prompt = QStringLiteral("Draft a short agenda for tomorrow's meeting");
     QQuickItem *scene = client.scene();
-    QQuickItem *start = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return fullyShown(start = visibleNamed(scene, "projectAiChatPage")); }));
-    QObject *history = start->property("history").value<QObject *>();
-    auto *input = start->property("promptInput").value<QQuickItem *>();
-    auto *field = input ? input->property("field").value<QQuickItem *>() : nullptr;
-    ASSERT_NE(field, nullptr);
+    const RunningClient::AiStartPage start = client.aiStartPage();
+    ASSERT_NE(start.field, nullptr);
+    QQuickItem *field = start.field;
+    QObject *history = start.history;
     commitText(field, prompt);
     ASSERT_TRUE(waitUntil([&] { return history->property("promptText").toString() == prompt; }));
     client.press(Qt::Key_Return);

@@ -1472,29 +1472,18 @@ TEST_F(AppEndToEndTest, MessageActionsWalk)
     } restore{members, savedMembers};
 
     RunningClient client(entry);
-    client.signInAsDemo();
-    QObject *shell = client.root()->property("shell").value<QObject *>();
-    ASSERT_TRUE(vesk::test::waitUntil([&] {
-        return !shell->property("isLoading").toBool() &&
-               visibleNamed(client.root(), "sidebarItem_chat") != nullptr;
-    }));
+    ASSERT_NO_FATAL_FAILURE(client.signInToShell());
     client.window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
-    client.dismissToast();
     QQuickItem *scene = client.window->contentItem();
     Chat &store = server->chatStore();
 
-    QMetaObject::invokeMethod(client.router(), "go", Q_ARG(QString, QStringLiteral("/chat")));
-    QQuickItem *page = nullptr;
-    ASSERT_TRUE(vesk::test::waitUntil([&] { return (page = visibleNamed(scene, "chatPage")); }));
-    QObject *screens = page->property("screens").value<QObject *>();
-    QAbstractItemModel *rows =
-        qobject_cast<QAbstractItemModel *>(page->property("sidebarModel").value<QObject *>());
-    ASSERT_TRUE(vesk::test::waitUntil([&] { return rows->rowCount() >= 6; }));
+    const RunningClient::ChatPage chat = client.openChat(6);
+    ASSERT_NE(chat.page, nullptr);
+    QQuickItem *page = chat.page;
+    QObject *screens = chat.screens;
     const QString group = QString::fromLatin1(Chat::kGroupRoomId);
-    QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, group));
-    ASSERT_TRUE(
-        vesk::test::waitUntil([&] { return screens->property("openRoomId").toString() == group; }));
+    ASSERT_TRUE(RunningClient::openRoom(chat, group));
 
     // The user's newest text message in the group, on screen at the bottom.
     const auto newestOwnText = [&](const QString &roomId) {
@@ -1567,15 +1556,10 @@ TEST_F(AppEndToEndTest, MessageActionsWalk)
     client.screenshot(QStringLiteral("en_chat_message_menu"));
     client.setLanguage(QStringLiteral("fa"));
 
-    // The language switch lays the thread out again away from its end: back to the newest.
-    const auto toNewest = [&] {
-        QObject *list = findNamed(scene, QStringLiteral("messageList"));
-        ASSERT_NE(list, nullptr);
-        QMetaObject::invokeMethod(list, "toEnd");
-        vesk::test::spin(400ms);
-    };
+    // The thread, laid out again in each language, still ends at the user's message.
     client.press(Qt::Key_Escape);
-    toNewest();
+    EXPECT_TRUE(vesk::test::waitUntil(
+        [&] { return fullyShown(visibleNamed(scene, QStringLiteral("row_") + messageId)); }));
     ASSERT_TRUE(openMenu());
     // Reply: the preview over the composer names the message.
     choose("reply");
@@ -1647,9 +1631,7 @@ TEST_F(AppEndToEndTest, MessageActionsWalk)
 
     // Back in the group: explain the message with AI in a new conversation, whose answer
     // streams in on the AI page.
-    QMetaObject::invokeMethod(rows, "tapRow", Q_ARG(QString, group));
-    ASSERT_TRUE(
-        vesk::test::waitUntil([&] { return screens->property("openRoomId").toString() == group; }));
+    ASSERT_TRUE(RunningClient::openRoom(chat, group));
     ASSERT_TRUE(vesk::test::waitUntil(
         [&] { return fullyShown(visibleNamed(scene, QStringLiteral("row_") + messageId)); }));
     vesk::test::spin(600ms);

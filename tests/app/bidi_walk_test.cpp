@@ -92,13 +92,7 @@ TEST_F(BidiWalkTest, DirectionControlsFromOthersAreShownNotApplied)
 
     const QSize size(1366, 768);
     RunningClient client(entry, {}, size);
-    client.signInAsDemo();
-    ASSERT_TRUE(waitUntil([&] {
-        return !client.shell()->property("isLoading").toBool() &&
-               visibleNamed(client.root(), "sidebarItem_chat") != nullptr;
-    }));
-    client.dismissToast();
-    ASSERT_NO_FATAL_FAILURE(client.resizeTo(size));
+    ASSERT_NO_FATAL_FAILURE(client.signInToShell(size));
     QQuickItem *scene = client.scene();
     const RunningClient::ChatPage chat = client.openChat();
     ASSERT_NE(chat.page, nullptr);

@@ -38,13 +38,7 @@ TEST_F(ChatDialogStatesWalkTest, EachDialogHasOneStateThatGoesWithIt)
 {
     QtMessages messages;
     RunningClient client(entry, {}, QSize(1366, 768));
-    client.signInAsDemo();
-    QObject *shell = client.shell();
-    ASSERT_TRUE(waitUntil([&] {
-        return !shell->property("isLoading").toBool() &&
-               visibleNamed(client.root(), "sidebarItem_chat") != nullptr;
-    }));
-    client.dismissToast();
+    ASSERT_NO_FATAL_FAILURE(client.signInToShell());
     client.go(QStringLiteral("/chat"));
     QQuickItem *scene = client.scene();
     QQuickItem *page = nullptr;

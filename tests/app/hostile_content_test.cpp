@@ -186,17 +186,12 @@ protected:
         StallWatch watch;
         QQuickItem *scene = client.scene();
         client.go(QStringLiteral("/ai"));
-        QQuickItem *start = nullptr;
-        EXPECT_TRUE(waitUntil(
-            [&] { return fullyShown(start = visibleNamed(scene, "projectAiChatPage")); }));
-        if (!start)
+        const RunningClient::AiStartPage start = client.aiStartPage();
+        EXPECT_NE(start.field, nullptr);
+        if (!start.field)
             return nullptr;
-        QObject *history = start->property("history").value<QObject *>();
-        auto *input = start->property("promptInput").value<QQuickItem *>();
-        auto *field = input ? input->property("field").value<QQuickItem *>() : nullptr;
-        EXPECT_TRUE(field && history);
-        if (!field || !history)
-            return nullptr;
+        QQuickItem *field = start.field;
+        QObject *history = start.history;
         client.type(field, prompt);
         EXPECT_TRUE(
             waitUntil([&] { return history->property("promptText").toString() == prompt; }));

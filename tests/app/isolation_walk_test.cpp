@@ -73,24 +73,13 @@ protected:
         ClientTest::SetUpTestSuite();
         qunsetenv("VESK_DEVSERVER_HOSTILE");
     }
-
-    static void signIn(RunningClient &client, QSize size)
-    {
-        client.signInAsDemo();
-        ASSERT_TRUE(waitUntil([&] {
-            return !client.shell()->property("isLoading").toBool() &&
-                   visibleNamed(client.root(), "sidebarItem_chat") != nullptr;
-        }));
-        client.dismissToast();
-        ASSERT_NO_FATAL_FAILURE(client.resizeTo(size));
-    }
 };
 
 TEST_F(IsolationWalkTest, BidiTitlesInTasksAiAndLettersAreShownIsolated)
 {
     const QSize size(1366, 768);
     RunningClient client(entry, {}, size);
-    ASSERT_NO_FATAL_FAILURE(signIn(client, size));
+    ASSERT_NO_FATAL_FAILURE(client.signInToShell(size));
     QQuickItem *scene = client.scene();
     const QString task = s(Hostile::kBidiTaskId);
     const QString conversation = s(Hostile::kBidiConversationId);
@@ -164,7 +153,7 @@ TEST_F(IsolationWalkTest, ALongFileNameKeepsItsDownloadControlInsideTheBubble)
 {
     const QSize size(560, 800);
     RunningClient client(entry, {}, size);
-    ASSERT_NO_FATAL_FAILURE(signIn(client, size));
+    ASSERT_NO_FATAL_FAILURE(client.signInToShell(size));
     const RunningClient::ChatPage chat = client.openChat();
     ASSERT_NE(chat.page, nullptr);
     const QString longName = Hostile::longFileName();

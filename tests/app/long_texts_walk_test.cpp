@@ -129,13 +129,7 @@ TEST_F(LongTextsWalkTest, AMegabyteMessageShowsItsBeginningAndKeepsTheRoom)
     const qsizetype messages = store.messages.value(group).size();
 
     RunningClient client(entry, {}, QSize(1366, 768));
-    client.signInAsDemo();
-    QObject *shell = client.shell();
-    ASSERT_TRUE(waitUntil([&] {
-        return !shell->property("isLoading").toBool() &&
-               visibleNamed(client.root(), "sidebarItem_chat") != nullptr;
-    }));
-    client.dismissToast();
+    ASSERT_NO_FATAL_FAILURE(client.signInToShell());
     QQuickItem *scene = client.scene();
     client.go(QStringLiteral("/chat"));
     QQuickItem *page = nullptr;

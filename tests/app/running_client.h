@@ -272,6 +272,45 @@ public:
         ASSERT_TRUE(waitForLocation(QStringLiteral("/ai")));
     }
 
+    // Signs in with the demo account, waits until the shell has loaded and shows its chat
+    // entry, and takes the welcome toast away. With a size the window is then set to it: the
+    // client places its window itself as it starts and signs in.
+    void signInToShell(QSize size = QSize())
+    {
+        signInAsDemo();
+        ASSERT_TRUE(waitUntil([&] {
+            return shell() && !shell()->property("isLoading").toBool() &&
+                   visibleNamed(root(), "sidebarItem_chat") != nullptr;
+        }));
+        dismissToast();
+        if (size.isValid()) {
+            ASSERT_NO_FATAL_FAILURE(resizeTo(size));
+        }
+    }
+
+    // The AI start page once it is on screen, with its conversation list and the prompt's
+    // text field; all null when it did not come.
+    struct AiStartPage
+    {
+        QQuickItem *page = nullptr;
+        QObject *history = nullptr;
+        QQuickItem *field = nullptr;
+    };
+    AiStartPage aiStartPage()
+    {
+        AiStartPage start;
+        if (!waitUntil([&] {
+                return fullyShown(start.page = visibleNamed(scene(), "projectAiChatPage"));
+            }))
+            return {};
+        start.history = start.page->property("history").value<QObject *>();
+        auto *input = start.page->property("promptInput").value<QQuickItem *>();
+        start.field = input ? input->property("field").value<QQuickItem *>() : nullptr;
+        if (!start.history || !start.field)
+            return {};
+        return start;
+    }
+
     // A number the backend has not seen, through code to the profile step.
     void reachProfileStep(const QString &phone)
     {

@@ -3,6 +3,7 @@
 // cancelling, and joining a channel.
 
 #include "chat/screens/chat_room_fixture.h"
+#include "chat/screens/room/chat_room_rules.h"
 
 #include <QFile>
 
@@ -130,6 +131,40 @@ TEST_F(ChatRoomSenderTest, ServerCopyThroughTheSocketFirstIsShownOnce)
     EXPECT_EQ(countOf(serverId), 1);
     EXPECT_FALSE(find(QStringLiteral("temp-u1")));
     EXPECT_EQ(vm.state().messages.size(), 51);
+}
+
+// Sent as soon as the room opens, before its messages have come: the message is numbered from
+// an empty list, yet it is the newest and stays at the end when the room's messages arrive
+// before the server has answered the send.
+TEST_F(ChatRoomSenderTest, MessageSentBeforeTheRoomLoadedStaysTheNewest)
+{
+    ChatRoomViewModel &vm = makeRoom();
+    // The room's messages come soon, the send's answer well after them.
+    holdNext(messagesPath(groupRoom()), 300);
+    holdNext(messagesPath(groupRoom()), 1500);
+    bool misplaced = false;
+    QObject watching;
+    QObject::connect(&vm, &ChatRoomViewModel::stateChanged, &watching, [&] {
+        const QList<ChatMessageModel> &messages = vm.state().messages;
+        // The server's copy may stand beside the one still sending for a moment.
+        for (qsizetype i = 0; i + 1 < messages.size(); ++i)
+            misplaced = misplaced || (messages.at(i).body == QLatin1String("hello") &&
+                                      messages.at(i + 1).body != QLatin1String("hello"));
+    });
+    QCoro::Task<> opening = vm.openRoom(groupRoom());
+    ASSERT_TRUE(waitUntil([&] { return server->callCount(messagesPath(groupRoom())) == 1; }));
+    ASSERT_TRUE(vm.state().messages.isEmpty());
+    QCoro::Task<std::optional<QString>> sending = vm.sendText(QStringLiteral("hello"));
+    runTask(std::move(opening));
+    ASSERT_GT(vm.state().messages.size(), 1);
+    EXPECT_EQ(vm.state().messages.constLast().status, ChatMessageStatusModel::sending);
+    EXPECT_EQ(runTask(std::move(sending)), std::nullopt);
+    ASSERT_FALSE(vm.state().messages.isEmpty());
+    const ChatMessageModel &last = vm.state().messages.constLast();
+    EXPECT_EQ(last.body, QStringLiteral("hello"));
+    EXPECT_FALSE(last.isTemporary());
+    EXPECT_EQ(last.seq, ChatRoomRules::highestSeq(vm.state().messages));
+    EXPECT_FALSE(misplaced);
 }
 
 TEST_F(ChatRoomSenderTest, SendOvertakenByARoomSwitchSettlesItsMessageInThatRoom)

@@ -76,6 +76,12 @@ Item {
         if (list && !root.awayFromBottom && !jump.running)
             list.toEnd();
     }
+    function keepEndThroughLayout() {
+        if (root.awayFromBottom || jump.running)
+            return;
+        list.resizePinned = true;
+        resizeTimer.restart();
+    }
     function settleAtBottom() {
         settle.frames = 0;
         settle.restart();
@@ -149,11 +155,15 @@ Item {
             }
         }
         // Rows that come or go change the groups, and with them the floating avatars' places.
+        // The view may move its offset as it lays them out (rows put above the only one keep
+        // it at the top): a reader at the newest message stays there.
         function onRowsInserted() {
             anchorsLater.restart();
+            root.keepEndThroughLayout();
         }
         function onRowsRemoved() {
             anchorsLater.restart();
+            root.keepEndThroughLayout();
         }
         function onAppendedAtEnd(own) {
             if (!root.awayFromBottom || own) {
@@ -170,6 +180,13 @@ Item {
             jump.messageId = messageId;
             jump.to = to;
             jump.restart();
+        }
+    }
+    // Every row is laid out again in the new language's texts and direction.
+    Connections {
+        target: I18n
+        function onLanguageChanged() {
+            list.noteResize();
         }
     }
     Connections {
@@ -353,6 +370,11 @@ Item {
                 id: list
                 objectName: "messageList"
                 anchors.fill: parent
+                // A list view whose direction changes builds its rows afresh from the top, losing
+                // the reading place at every language switch; its rows span its width, so only
+                // they follow the language.
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: false
                 model: root.listModel
                 // A short thread sits just above the composer.
                 function fitTopMargin() {
@@ -464,6 +486,8 @@ Item {
 
                     objectName: "row_" + key
                     width: list.width
+                    LayoutMirroring.enabled: I18n.rightToLeft
+                    LayoutMirroring.childrenInherit: true
                     height: bubble.y + bubble.height
                     // A row parked for reuse is only culled; hidden, nothing in it (a sending
                     // spinner) keeps the edge blur redrawing.

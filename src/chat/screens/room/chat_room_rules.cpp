@@ -105,6 +105,24 @@ void insertInSeqOrder(QList<ChatMessageModel> &messages, const ChatMessageModel 
     messages.insert(at, message);
 }
 
+QList<ChatMessageModel> sendingLast(const QList<ChatMessageModel> &messages)
+{
+    QList<ChatMessageModel> ordered;
+    QList<ChatMessageModel> sending;
+    ordered.reserve(messages.size());
+    for (const ChatMessageModel &message : messages)
+        (message.isTemporary() && message.status == ChatMessageStatusModel::sending ? sending
+                                                                                    : ordered)
+            .append(message);
+    qint64 seq = highestSeq(ordered);
+    for (ChatMessageModel &message : sending) {
+        seq = qMax(seq + 1, message.seq);
+        message.seq = seq;
+        ordered.append(std::move(message));
+    }
+    return ordered;
+}
+
 QString lastPathSegment(const QString &path)
 {
     const qsizetype cut =

@@ -32,6 +32,10 @@ QList<ChatMessageModel> removeDeletedMessage(const QList<ChatMessageModel> &mess
                                              const QString &messageId, const QString &nameFallback);
 // Puts a server message into a list in seq order (a late message goes before newer ones).
 void insertInSeqOrder(QList<ChatMessageModel> &messages, const ChatMessageModel &message);
+// The messages still being sent stand after every other message, numbered on from the
+// highest seq among those: they are the newest, though one sent before its room had loaded was
+// numbered from an empty list.
+QList<ChatMessageModel> sendingLast(const QList<ChatMessageModel> &messages);
 // The list with each id kept once, at its first place.
 QList<ChatMessageModel> withoutDuplicates(const QList<ChatMessageModel> &messages);
 // The last piece of a path or name, split at "/" and "\".

@@ -320,7 +320,8 @@ QCoro::Task<> ChatRoomViewModel::fetchRoomData(QString roomId, quint64 generatio
         const QString userId = currentUserId();
         if (room.peerLastReadSeq && !userId.isEmpty())
             shown = ChatRoomRules::markSeenUpTo(shown, userId, *room.peerLastReadSeq);
-        const QList<ChatMessageModel> merged = mergeChatMessages(state_.messages, shown);
+        const QList<ChatMessageModel> merged =
+            ChatRoomRules::sendingLast(mergeChatMessages(state_.messages, shown));
 
         ChatRoomState::Changes changes{.isLoading = false,
                                        .room = room,

@@ -284,6 +284,47 @@ Item {
             verify(!list.awayFromBottom);
         }
 
+        // The user's message, sent before the room's messages came, is the only row; then the
+        // room's page arrives above it: the view stays at the user's message at the bottom.
+        function test_pageArrivingAboveTheOnlyRowKeepsTheEnd() {
+            const mine = text("mine", "me", "just sent", 59);
+            const list = makeList([mine]);
+            const messages = [];
+            for (let i = 0; i < 50; ++i)
+                messages.push(text("n" + i, i % 3 ? "u2" : "u3", "message " + i, i % 59));
+            messages.push(mine);
+            list.listModel.setMessagesJson(messages);
+            waitForRendering(list);
+            tryVerify(() => Math.abs(list.view.endY - list.view.contentY) < 1, 1000);
+            wait(200);
+            fuzzyCompare(list.view.contentY, list.view.endY, 1);
+            verify(!list.awayFromBottom);
+            const shown = row(list, "mine");
+            verify(shown);
+            const bottom = shown.mapToItem(list, 0, shown.height).y;
+            verify(bottom > list.height - 60 && bottom <= list.height, "the user's message is at the bottom");
+        }
+
+        // Every row is laid out again in another language and direction: a room read at its
+        // newest message, a long one taller than the view, stays there.
+        function test_languageSwitchKeepsTheEnd() {
+            const messages = [];
+            for (let i = 0; i < 60; ++i)
+                messages.push(text("n" + i, i % 2 ? "u2" : "me", "message " + i, i % 60));
+            messages.push(text("long", "u2", "A long line of text from another member. ".repeat(90), 59));
+            const list = makeList(messages);
+            verify(Math.abs(list.view.endY - list.view.contentY) < 1);
+            verify(row(list, "long").height > list.height);
+            for (const language of ["fa", "en"]) {
+                I18n.setLocale(language);
+                waitForRendering(list);
+                tryVerify(() => !list.resizing && !list.settling, 1000);
+                wait(100);
+                fuzzyCompare(list.view.contentY, list.view.endY, 1);
+                verify(!list.awayFromBottom, language);
+            }
+        }
+
         function test_resizeKeepsThePlace() {
             const messages = [];
             for (let i = 0; i < 80; ++i)
