@@ -14,6 +14,8 @@
 
 #include <QSignalSpy>
 
+#include <limits>
+
 using namespace vesk;
 using namespace vesk::test;
 
@@ -89,6 +91,10 @@ TEST_F(PlansTest, PricesFollowTheCycleAndAFreeEntryReadsAsFree)
         // The month drops its fraction; the year is the unrounded month × 12 × 0.8, rounded.
         {R"({"code": "pro", "monthly_price": "299000.6"})", "workspace.plans_tab.price_per_month",
          299000, "workspace.plans_tab.price_per_year", 2870406},
+        // A price past the 64-bit range shows as the largest amount, not a cast's negative.
+        {R"({"code": "pro", "monthly_price": 1e300})", "workspace.plans_tab.price_per_month",
+         std::numeric_limits<qint64>::max(), "workspace.plans_tab.price_per_year",
+         std::numeric_limits<qint64>::max()},
         // A free code is free whatever its price says.
         {R"({"code": "free", "monthly_price": 250000})", "workspace.plans_tab.base_tier_price", -1,
          "workspace.plans_tab.base_tier_price", -1},
