@@ -6,6 +6,7 @@
 
 #include "../screens_fixture.h"
 
+#include "core/locale/bidi_text.h"
 #include "core/locale/persian_digits.h"
 #include "support/scribbled.h"
 #include "workspaces/management/workspace_management_controller.h"
@@ -161,7 +162,7 @@ TEST_F(PlansTest, TheCurrentPlanCardReadsTheLoadedPlan)
     EXPECT_EQ(dialog->currentTab(), Tab::Plans);
     Plans &plans = *dialog->plans();
     ASSERT_TRUE(dialog->planInfo());
-    EXPECT_EQ(plans.planTitle(), "حرفه‌ای");
+    EXPECT_EQ(plans.planTitle(), isolatedText(QStringLiteral("حرفه‌ای")));
     EXPECT_TRUE(plans.showsPeriodStrip());
     plans.setNow(QDateTime(QDate(2029, 12, 28), QTime(12, 0), Qt::UTC));
     EXPECT_EQ(plans.daysLeftTone(), ColorRole::Warning);
@@ -240,7 +241,7 @@ TEST_F(PlansTest, ProChecksTheBalanceAndPaysOnlyAfterConfirmation)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first().at(0).toString(),
               translations.translate("workspace.management.subscription_confirm_title",
-                                     {QStringLiteral("حرفه‌ای")}));
+                                     {isolatedText(QStringLiteral("حرفه‌ای"))}));
     EXPECT_EQ(asked.first().at(1).toString(),
               translations.translate("workspace.management.subscription_confirm_message",
                                      {shown(2870400), shown(2870400)}));
@@ -253,10 +254,11 @@ TEST_F(PlansTest, ProChecksTheBalanceAndPaysOnlyAfterConfirmation)
     runTask(dialog->confirmSubscription(true));
     EXPECT_EQ(subscribeCalls(own()), 1);
     EXPECT_EQ(lastBodyOf("POST").value("plan_code").toString(), "pro");
-    EXPECT_EQ(toasts,
-              QStringList({QString::number(ColorRole::Success) + QLatin1Char(' ') +
-                           translations.translate("workspace.management.plan_updated_success",
-                                                  {QStringLiteral("حرفه‌ای")})}));
+    EXPECT_EQ(
+        toasts,
+        QStringList({QString::number(ColorRole::Success) + QLatin1Char(' ') +
+                     translations.translate("workspace.management.plan_updated_success",
+                                            {isolatedText(QStringLiteral("حرفه‌ای"))})}));
     // A second answer has nothing left to confirm.
     runTask(dialog->confirmSubscription(true));
     EXPECT_EQ(subscribeCalls(own()), 1);
@@ -271,10 +273,10 @@ TEST_F(PlansTest, ProWithoutACatalogueEntryUsesTheFallbackPriceAndTitle)
     QSignalSpy asked(dialog.get(), &WorkspaceManagementController::subscriptionConfirmRequested);
     runTask(dialog->subscribeToTier(Plans::Pro, Plans::Yearly));
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(
-        asked.first().at(0).toString(),
-        translations.translate("workspace.management.subscription_confirm_title",
-                               {translations.translate("workspace.management.pro_yearly_title")}));
+    EXPECT_EQ(asked.first().at(0).toString(),
+              translations.translate(
+                  "workspace.management.subscription_confirm_title",
+                  {isolatedText(translations.translate("workspace.management.pro_yearly_title"))}));
     runTask(dialog->confirmSubscription(true));
     EXPECT_EQ(lastBodyOf("POST").value("plan_code").toString(), "pro");
 }
