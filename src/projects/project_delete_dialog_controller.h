@@ -3,6 +3,8 @@
 #include "project_model.h"
 #include "project_page_services.h"
 
+#include "core/locale/bidi_text.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
@@ -26,7 +28,8 @@ public:
 
     const ProjectModel &project() const { return project_; }
     bool isBusy() const { return busy_; }
-    QString projectName() const { return project_.name; }
+    // Quoted inside the confirmation's sentence.
+    QString projectName() const { return isolatedText(project_.name); }
     Q_INVOKABLE void confirmDelete() { confirm(); }
     Q_INVOKABLE void dismiss() { open_ = false; }
 

@@ -1,5 +1,6 @@
 #include "project_settings_dialog_controller.h"
 
+#include "core/locale/bidi_text.h"
 #include "core/network/api_exception.h"
 #include "core/network/cancel_token.h"
 #include "core/network/connectivity_service.h"
@@ -424,7 +425,7 @@ QVariantList ProjectSettingsDialogController::fileRows() const
                  file.embeddingStatus == ProjectFileEmbeddingStatus::failed)
             status = 1;
         rows.append(QVariantMap{{QStringLiteral("id"), file.id},
-                                {QStringLiteral("name"), file.fileName},
+                                {QStringLiteral("name"), isolatedText(file.fileName)},
                                 {QStringLiteral("sizeText"), formatByteSize(file.fileSize)},
                                 {QStringLiteral("status"), status}});
     }
@@ -552,10 +553,11 @@ QVariantList ProjectSettingsDialogController::sectionRows() const
 {
     QVariantList rows;
     for (const ProjectSection &s : sections_) {
-        rows.append(QVariantMap{{QStringLiteral("id"), s.id},
-                                {QStringLiteral("name"), s.name},
-                                {QStringLiteral("description"), s.description.value_or(QString())},
-                                {QStringLiteral("workflowCount"), int(s.workflows.size())}});
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), s.id},
+            {QStringLiteral("name"), isolatedText(s.name)},
+            {QStringLiteral("description"), isolatedText(s.description.value_or(QString()))},
+            {QStringLiteral("workflowCount"), int(s.workflows.size())}});
     }
     return rows;
 }
@@ -565,12 +567,12 @@ QVariantList ProjectSettingsDialogController::workflowRows() const
     QVariantList rows;
     for (const ProjectSection &s : sections_) {
         for (const ProjectWorkflow &w : s.workflows) {
-            rows.append(
-                QVariantMap{{QStringLiteral("id"), w.id},
-                            {QStringLiteral("sectionId"), s.id},
-                            {QStringLiteral("sectionName"), s.name},
-                            {QStringLiteral("name"), w.name},
-                            {QStringLiteral("description"), w.description.value_or(QString())}});
+            rows.append(QVariantMap{
+                {QStringLiteral("id"), w.id},
+                {QStringLiteral("sectionId"), s.id},
+                {QStringLiteral("sectionName"), isolatedText(s.name)},
+                {QStringLiteral("name"), isolatedText(w.name)},
+                {QStringLiteral("description"), isolatedText(w.description.value_or(QString()))}});
         }
     }
     return rows;

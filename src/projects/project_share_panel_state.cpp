@@ -1,6 +1,7 @@
 #include "project_share_panel_state.h"
 
 #include "core/i18n/translation_service.h"
+#include "core/locale/bidi_text.h"
 #include "core/logging/app_logger.h"
 #include "ui_kit/input/clipboard_copy.h"
 #include "ui_kit/theme/app_colors.h"
@@ -284,14 +285,15 @@ QVariantList ProjectSharePanelState::rows() const
     for (const AppProjectMember &member : visibleMembers())
         list.append(
             QVariantMap{{QStringLiteral("id"), member.id},
-                        {QStringLiteral("name"), member.fullName},
-                        {QStringLiteral("email"), member.email.value_or(QString())},
+                        {QStringLiteral("name"), isolatedText(member.fullName)},
+                        {QStringLiteral("email"), isolatedText(member.email.value_or(QString()))},
                         {QStringLiteral("avatar"), member.avatar.value_or(QString())},
                         {QStringLiteral("online"), member.online},
                         {QStringLiteral("isCurrentUser"), member.isCurrentUser},
                         {QStringLiteral("isOwner"), isOwnerMember(member)},
                         {QStringLiteral("role"), int(member.role)},
-                        {QStringLiteral("jobTitle"), member.jobTitle.value_or(QString()).trimmed()},
+                        {QStringLiteral("jobTitle"),
+                         isolatedText(member.jobTitle.value_or(QString()).trimmed())},
                         {QStringLiteral("editable"), isEditable(member)}});
     return list;
 }

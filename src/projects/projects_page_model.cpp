@@ -63,12 +63,12 @@ QVariantList ProjectsPageModel::projects() const
         const QList<AppProjectMember> members = membersOf(project);
         for (const AppProjectMember &member : members)
             people.append(
-                QVariantMap{{QStringLiteral("name"), member.fullName},
+                QVariantMap{{QStringLiteral("name"), isolatedText(member.fullName)},
                             {QStringLiteral("imageUrl"), member.avatar.value_or(QString())}});
         entries.append(QVariantMap{
             {QStringLiteral("id"), project.id},
             {QStringLiteral("name"), isolatedText(project.name)},
-            {QStringLiteral("description"), project.description.value_or(QString())},
+            {QStringLiteral("description"), isolatedText(project.description.value_or(QString()))},
             {QStringLiteral("iconName"), project.icon.value_or(QStringLiteral("folder"))},
             {QStringLiteral("color"),
              isDefaultColor(project.color) ? QString() : project.color->name()},

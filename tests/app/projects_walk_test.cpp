@@ -7,6 +7,7 @@
 // in Persian and English; the screenshots go to <build>/screenshots/projects_walk.
 
 #include "app/running_client.h"
+#include "core/locale/bidi_text.h"
 #include "devserver/dev_server.h"
 #include "devserver/workspace_store.h"
 #include "support/qt_messages.h"
@@ -333,14 +334,16 @@ void ProjectsWalkTest::inviteByPhone(QSize size)
     // A number the directory knows: invited, told, listed with the invited badge.
     invite(QStringLiteral("09124444444"));
     waitToast(client, text(client, "workspace.members_tab.invite_success")
-                          .replace(QLatin1String("{}"), QString::fromUtf8("رضوان نوری")));
+                          .replace(QLatin1String("{}"),
+                                   vesk::isolatedText(QString::fromUtf8("رضوان نوری"))));
     EXPECT_TRUE(memberOf(vesk::dev::WorkspaceStore::kRezvanId));
     client.dismissToast();
 
     // A number the directory holds in its international form.
     invite(QStringLiteral("09125555555"));
     waitToast(client, text(client, "workspace.members_tab.invite_success")
-                          .replace(QLatin1String("{}"), QString::fromUtf8("نیما فرهادی")));
+                          .replace(QLatin1String("{}"),
+                                   vesk::isolatedText(QString::fromUtf8("نیما فرهادی"))));
     EXPECT_TRUE(memberOf(vesk::dev::WorkspaceStore::kNimaId));
     client.dismissToast();
     expectMembersLaidOut(client);

@@ -3,6 +3,7 @@
 #include "profile/sessions/session_display.h"
 
 #include "core/i18n/translation_service.h"
+#include "core/locale/bidi_text.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,8 @@ TEST_F(SessionDisplayTest, SubtitleAndDetailLine)
     EXPECT_EQ(sessionDetailLine(session, translations), "");
     session.ipAddress = QStringLiteral("10.0.0.2");
     session.browserName = QStringLiteral("Chrome");
-    EXPECT_EQ(sessionDetailLine(session, translations), "Chrome • 10.0.0.2");
+    EXPECT_EQ(sessionDetailLine(session, translations),
+              isolatedText("Chrome") + " • " + isolatedText("10.0.0.2"));
     session.appVersion = QStringLiteral("0.1.2");
     EXPECT_EQ(sessionSubtitle(session, translations),
               tr("user_profile.sessions_tab.version", {QStringLiteral("0.1.2")}));
@@ -149,7 +151,7 @@ TEST_F(SessionDisplayTest, CurrentAndOtherSessions)
     EXPECT_EQ(empty.current.id, "current");
     EXPECT_EQ(sessionTitle(empty.current, translations),
               tr("user_profile.sessions_tab.current_device"));
-    EXPECT_EQ(sessionDetailLine(empty.current, translations), "127.0.0.1");
+    EXPECT_EQ(sessionDetailLine(empty.current, translations), isolatedText("127.0.0.1"));
     EXPECT_TRUE(empty.others.isEmpty());
 
     DeviceSession a = device("a"), b = device("b"), c = device("c");

@@ -3,8 +3,12 @@
 
 #include "profile/profile_network_fixture.h"
 
+#include "core/locale/bidi_text.h"
 #include "profile/sessions/sessions_view_model.h"
+#include "support/bidi_contained.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 using namespace vesk;
@@ -123,6 +127,32 @@ TEST_F(SessionsViewModelTest, TheTabsOperationsReportThroughSignals)
     viewModel->terminate(QStringLiteral("no-such-session"));
     ASSERT_TRUE(waitUntil([&] { return failed.count() == 1; }));
     EXPECT_FALSE(failed.first().first().toString().isEmpty());
+}
+
+// A device's name, browser and address are the server's: each comes isolated on the row, also
+// inside the detail line that joins them, so that an override in one cannot reorder the rest.
+TEST_F(SessionsViewModelTest, DeviceTextsOnTheRowsAreIsolated)
+{
+    const QString hostile = hostileBidiText();
+    const QJsonObject device{{"id", "dev-x"},           {"device_name", hostile},
+                             {"browser_name", hostile}, {"ip_address", hostile},
+                             {"platform", "web"},       {"is_current", false}};
+    const QJsonObject current{{"id", "dev-me"}, {"device_name", "This one"}, {"is_current", true}};
+    server.script(QStringLiteral("auth/devices/"),
+                  {.status = 200,
+                   .body = QJsonDocument(QJsonObject{{"devices", QJsonArray{current, device}}})
+                               .toJson(QJsonDocument::Compact)});
+    runTask(viewModel->loadSessions(true));
+    ASSERT_EQ(viewModel->others().size(), 1);
+    const QVariantMap row = viewModel->others().first().toMap();
+    for (const char *key : {"title", "subtitle", "ipAddress"}) {
+        const QString shown = row.value(QString::fromLatin1(key)).toString();
+        EXPECT_TRUE(firstStrongIsolated(shown)) << key;
+        EXPECT_TRUE(shown.contains(QStringLiteral("[U+202E]gpj.exe"))) << key;
+    }
+    for (const char *key : {"detail", "lastActive"})
+        EXPECT_TRUE(bidiContained(row.value(QString::fromLatin1(key)).toString())) << key;
+    EXPECT_TRUE(row.value("detail").toString().startsWith(isolatedText(hostile)));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "projects_page_fixture.h"
 
+#include "core/locale/bidi_text.h"
 #include "projects/data/project_section_edits.h"
 #include "projects/project_section_dialog_controller.h"
 #include "projects/project_settings_dialog_controller.h"
@@ -266,7 +267,8 @@ TEST_F(ProjectSectionDialogsTest, SettingsDialogAppliesResultsAndSavesTheList)
     move->submit();
     EXPECT_TRUE(dialog->sections()[0].workflows.isEmpty());
     ASSERT_EQ(dialog->sections()[1].workflows.size(), 1);
-    EXPECT_EQ(dialog->workflowRows().value(0).toMap().value("sectionName"), "Build");
+    EXPECT_EQ(dialog->workflowRows().value(0).toMap().value("sectionName"),
+              isolatedText(QStringLiteral("Build")));
 
     auto *rename = dialog->newSectionDialog(build, &owner);
     ASSERT_NE(rename, nullptr);

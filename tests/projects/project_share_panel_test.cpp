@@ -4,6 +4,7 @@
 #include "projects_page_fixture.h"
 
 #include "projects/project_share_panel_state.h"
+#include "support/bidi_contained.h"
 
 using namespace vesk;
 using namespace vesk::test;
@@ -116,6 +117,31 @@ TEST_F(SharePanelTest, WhoMayManageAndWhichRowsCanBeEdited)
     AppProjectMember captioned = member("x", AppProjectMemberRole::member);
     captioned.roleLabel = QStringLiteral("مالک");
     EXPECT_TRUE(panel->isOwnerMember(captioned));
+}
+
+// A member's name, address and job title are theirs: each comes isolated, so that an override
+// in one cannot reorder the row around it, while the member's own record stays as it came.
+TEST_F(SharePanelTest, MembersOwnTextsOnTheRowsAreIsolated)
+{
+    AppProjectMember hostile = member("h", AppProjectMemberRole::member);
+    hostile.fullName = hostileBidiText();
+    hostile.email = hostileBidiText();
+    hostile.jobTitle = hostileBidiText();
+    panel->setMembers({member("own", AppProjectMemberRole::manager, true), hostile});
+    QVariantMap row;
+    for (const QVariant &entry : panel->rows())
+        if (entry.toMap().value("id") == "h")
+            row = entry.toMap();
+    ASSERT_FALSE(row.isEmpty());
+    for (const char *key : {"name", "email", "jobTitle"}) {
+        const QString shown = row.value(QString::fromLatin1(key)).toString();
+        EXPECT_TRUE(firstStrongIsolated(shown)) << key;
+        EXPECT_TRUE(shown.contains(QStringLiteral("[U+202E]gpj.exe"))) << key;
+    }
+    for (const AppProjectMember &m : panel->visibleMembers())
+        if (m.id == "h") {
+            EXPECT_EQ(m.jobTitle, hostileBidiText());
+        }
 }
 
 TEST_F(SharePanelTest, SaveHandsOnRemovalsFirstThenEditsAndToastsWhenAllWentThrough)

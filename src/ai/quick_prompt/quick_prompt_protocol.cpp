@@ -1,5 +1,7 @@
 #include "ai/quick_prompt/quick_prompt_protocol.h"
 
+#include "core/records/json_fields.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -82,8 +84,10 @@ std::optional<QString> replyStatus(const std::optional<QString> &line)
 QString projectId(const QJsonObject &project)
 {
     const QJsonValue id = project.value(QLatin1String("id"));
+    // A fraction or a number past 64 bits keeps its own text rather than turning into "0",
+    // which would name another project.
     return id.isString()   ? id.toString()
-           : id.isDouble() ? QString::number(id.toInteger())
+           : id.isDouble() ? JsonFields::numberText(id.toDouble())
                            : QString();
 }
 

@@ -2,8 +2,6 @@
 
 #include <QJsonDocument>
 
-#include <cmath>
-
 namespace vesk::ChatFields {
 
 namespace F = JsonFields;
@@ -123,14 +121,9 @@ qint64 integerValue(const QJsonValue &value, const char *key)
 {
     if (!value.isDouble())
         throw JsonTypeError(QString::fromLatin1(key));
-    const double number = std::trunc(value.toDouble());
     // Casting a double outside the 64-bit range is undefined; such a number is held at the
     // range's ends instead.
-    if (!(number > -9223372036854775808.0))
-        return std::numeric_limits<qint64>::min();
-    if (!(number < 9223372036854775808.0))
-        return std::numeric_limits<qint64>::max();
-    return qint64(number);
+    return JsonFields::saturatedInteger(value.toDouble());
 }
 
 std::optional<qint64> integer(const QJsonObject &object, const char *key)

@@ -2,11 +2,14 @@
 
 #include "core/i18n/translation_service.h"
 #include "core/locale/calendars.h"
+#include "core/records/json_fields.h"
 #include "core/records/record_read_hooks.h"
 
 #include <QJsonValue>
 #include <QRegularExpression>
 #include <QSysInfo>
+
+#include <limits>
 
 namespace vesk {
 
@@ -54,10 +57,14 @@ std::optional<int> optInt(const QJsonObject &json, const char *key)
     if (!present(json, key))
         return std::nullopt;
     const QJsonValue value = json.value(QLatin1String(key));
-    if (!value.isDouble() ||
-        value.toDouble() != static_cast<double>(static_cast<qint64>(value.toDouble())))
+    // Only a whole number that an int holds: a fraction, or a count past the range, is a
+    // malformed answer rather than something a cast may bend into a number.
+    const std::optional<qint64> whole =
+        value.isDouble() ? JsonFields::exactInteger(value.toDouble()) : std::nullopt;
+    if (!whole || *whole < std::numeric_limits<int>::min() ||
+        *whole > std::numeric_limits<int>::max())
         wrongKind(key);
-    return static_cast<int>(value.toDouble());
+    return int(*whole);
 }
 
 std::optional<QString> trimmedOpt(const std::optional<QString> &value)

@@ -2,6 +2,7 @@
 
 #include "core/i18n/translation_service.h"
 #include "core/network/api_exception.h"
+#include "core/records/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,12 +30,8 @@ QString textForm(const QJsonValue &value)
         return value.toString();
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        if (number == static_cast<double>(static_cast<qint64>(number)))
-            return QString::number(static_cast<qint64>(number));
-        return QString::number(number);
-    }
+    case QJsonValue::Double:
+        return JsonFields::numberText(value.toDouble());
     case QJsonValue::Object:
         return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
     case QJsonValue::Array:

@@ -9,6 +9,7 @@
 #include <QtNumeric>
 
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -64,13 +65,36 @@ inline std::optional<double> number(const QJsonObject &object, const QString &ke
     return value.toDouble();
 }
 
-// A number cut to a whole number.
+// The whole part of a number (a fraction is cut towards zero) when that fits 64 bits; none for
+// a value beyond the range or not finite, which a cast would turn into undefined behaviour.
+inline std::optional<qint64> truncatedInteger(double d)
+{
+    // 2^63 is exactly representable; anything at or beyond it would overflow. NaN fails both.
+    if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0))
+        return std::nullopt;
+    return qint64(d);
+}
+
+// The whole part of a number held at the 64-bit range's ends (NaN is 0): for amounts a
+// reader must show as something rather than drop.
+inline qint64 saturatedInteger(double d)
+{
+    if (const auto whole = truncatedInteger(d))
+        return *whole;
+    if (d > 0)
+        return std::numeric_limits<qint64>::max();
+    if (d < 0)
+        return std::numeric_limits<qint64>::min();
+    return 0;
+}
+
+// A number cut to a whole number; a number past the 64-bit range reads as absent.
 inline std::optional<qint64> integer(const QJsonObject &object, const QString &key)
 {
     const auto value = number(object, key);
     if (!value)
         return std::nullopt;
-    return qint64(*value);
+    return truncatedInteger(*value);
 }
 
 inline std::optional<QJsonObject> object(const QJsonObject &object, const QString &key)
@@ -97,13 +121,19 @@ inline std::optional<QJsonArray> array(const QJsonObject &object, const QString 
 // value outside the range, which a cast would turn into undefined behaviour.
 inline std::optional<qint64> exactInteger(double d)
 {
-    // 2^63 is exactly representable; anything at or beyond it would overflow.
-    if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0))
-        return std::nullopt;
-    const auto whole = qint64(d);
-    if (double(whole) != d)
+    const auto whole = truncatedInteger(d);
+    if (!whole || double(*whole) != d)
         return std::nullopt;
     return whole;
+}
+
+// A number as text: a whole one as its digits, any other (a fraction, one past 64 bits) as
+// it is, never the garbage of a cast.
+inline QString numberText(double d)
+{
+    if (const auto whole = exactInteger(d))
+        return QString::number(*whole);
+    return QString::number(d);
 }
 
 // Any kind, as its text form (identifiers arrive as numbers from some endpoints).
@@ -114,12 +144,8 @@ inline std::optional<QString> anyAsText(const QJsonObject &object, const QString
     const QJsonValue value = object.value(key);
     if (value.isString())
         return value.toString();
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (const auto whole = exactInteger(d))
-            return QString::number(*whole);
-        return QString::number(d);
-    }
+    if (value.isDouble())
+        return numberText(value.toDouble());
     if (value.isBool())
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     return QString::fromUtf8(value.isArray()
@@ -133,13 +159,8 @@ inline std::optional<QString> anyAsText(const QJsonObject &object, const QString
 inline std::optional<qint64> wholeNumber(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        // 2^63 is exactly representable; anything at or beyond it would overflow.
-        if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0))
-            return std::nullopt;
-        return qint64(d);
-    }
+    if (value.isDouble())
+        return truncatedInteger(value.toDouble());
     if (value.isString()) {
         bool ok = false;
         const qint64 parsed = value.toString().trimmed().toLongLong(&ok, 10);
@@ -153,8 +174,10 @@ inline std::optional<qint64> wholeNumber(const QJsonObject &object, const QStrin
 inline std::optional<double> realNumber(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
-    if (value.isDouble())
-        return value.toDouble();
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        return qIsFinite(d) ? std::optional<double>(d) : std::nullopt;
+    }
     if (value.isString()) {
         bool ok = false;
         const double parsed = value.toString().trimmed().toDouble(&ok);

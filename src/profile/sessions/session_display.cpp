@@ -1,6 +1,7 @@
 #include "profile/sessions/session_display.h"
 
 #include "core/i18n/translation_service.h"
+#include "core/locale/bidi_text.h"
 #include "core/locale/date_formatting.h"
 
 #include <QStringList>
@@ -141,10 +142,12 @@ QString sessionSubtitle(const DeviceSession &session, const TranslationService &
 
 QString sessionDetailLine(const DeviceSession &session, const TranslationService &translations)
 {
+    // The parts are the server's (a browser, an address): each isolated, so that one cannot
+    // reorder the line around it.
     QStringList parts;
     for (const QString &part : {sessionSubtitle(session, translations), session.ipAddress})
         if (!part.isEmpty())
-            parts << part;
+            parts << isolatedText(part);
     return parts.join(QStringLiteral(" • "));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/auth/auth_repository.h"
 #include "core/i18n/translation_service.h"
+#include "core/locale/bidi_text.h"
 #include "core/network/error_mapping.h"
 #include "profile/sessions/session_display.h"
 
@@ -55,7 +56,7 @@ QString SessionsViewModel::failureText(std::exception_ptr error) const
 QVariantMap SessionsViewModel::current() const
 {
     const DeviceSession session = splitSessions(state_.sessions, translations_).current;
-    return {{QStringLiteral("title"), sessionTitle(session, translations_)},
+    return {{QStringLiteral("title"), isolatedText(sessionTitle(session, translations_))},
             {QStringLiteral("detail"), sessionDetailLine(session, translations_)},
             {QStringLiteral("icon"), sessionDeviceIcon(session)}};
 }
@@ -69,16 +70,16 @@ QVariantList SessionsViewModel::others() const
         const QString lastSeen = lastActiveText(session, now, translations_);
         const QString key = QStringLiteral("user_profile.sessions_tab.last_active");
         const QString active = translations_.translate(key, {lastSeen});
-        rows.append(
-            QVariantMap{{QStringLiteral("id"), session.id},
-                        {QStringLiteral("title"), sessionTitle(session, translations_)},
-                        {QStringLiteral("subtitle"), sessionSubtitle(session, translations_)},
-                        {QStringLiteral("ipAddress"), session.ipAddress},
-                        {QStringLiteral("detail"), detail},
-                        {QStringLiteral("lastActive"),
-                         detail.isEmpty() ? active : detail + QStringLiteral(" • ") + active},
-                        {QStringLiteral("icon"), sessionDeviceIcon(session)},
-                        {QStringLiteral("busy"), endingOthers_ || removing_.contains(session.id)}});
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), session.id},
+            {QStringLiteral("title"), isolatedText(sessionTitle(session, translations_))},
+            {QStringLiteral("subtitle"), isolatedText(sessionSubtitle(session, translations_))},
+            {QStringLiteral("ipAddress"), isolatedText(session.ipAddress)},
+            {QStringLiteral("detail"), detail},
+            {QStringLiteral("lastActive"),
+             detail.isEmpty() ? active : detail + QStringLiteral(" • ") + active},
+            {QStringLiteral("icon"), sessionDeviceIcon(session)},
+            {QStringLiteral("busy"), endingOthers_ || removing_.contains(session.id)}});
     }
     return rows;
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vesk {
 
@@ -158,7 +159,17 @@ int ModuleHeaderModel::projectPercent() const
 {
     // The real share, also above 100.
     const std::optional<ProjectModel> shown = project();
-    return shown ? int(std::lround(shown->progress * 100)) : 0;
+    return shown ? percentOf(shown->progress) : 0;
+}
+
+int ModuleHeaderModel::percentOf(double share)
+{
+    const double percent = std::round(share * 100);
+    if (std::isnan(percent))
+        return 0;
+    // A cast of a double past an int's range is undefined.
+    return int(std::clamp(percent, double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 QString ModuleHeaderModel::currentTool() const

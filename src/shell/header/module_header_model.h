@@ -91,6 +91,9 @@ public:
     QColor projectColor() const;
     double projectProgress() const;
     int projectPercent() const;
+    // A project's share (0..1, as the server sends it) as a whole percent; beyond an int's
+    // range it is held at the range's ends.
+    static int percentOf(double share);
     QString currentTool() const;
     bool showToolsSwitch() const { return hasProject() && !compact_; }
     // The task feed's tabs in the middle of the wide header on "/tasks"; the narrow window's

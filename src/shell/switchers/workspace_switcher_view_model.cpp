@@ -147,7 +147,7 @@ QVariantList WorkspaceSwitcherViewModel::workspaces() const
         item.planLabelKey = WorkspaceCaptions::planLabelKey(w.plan);
         item.planTone = WorkspaceCaptions::planBadgeTone(w.plan);
         item.isPinned = w.isPinned;
-        item.planText = w.plan.trimmed();
+        item.planText = isolatedText(w.plan.trimmed());
         item.membersCount = w.membersCount ? int(*w.membersCount) : 1;
         const WorkspaceCaption role = WorkspaceCaptions::roleLabel(w);
         item.roleLabelKey = role.key;

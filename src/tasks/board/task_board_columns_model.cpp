@@ -1,5 +1,6 @@
 #include "task_board_columns_model.h"
 
+#include "core/locale/bidi_text.h"
 #include "core/locale/persian_digits.h"
 #include "task_board_rules.h"
 
@@ -47,7 +48,7 @@ QVariant TaskBoardColumnsModel::data(const QModelIndex &index, int role) const
     case ColumnIdRole:
         return column.id;
     case TitleRole:
-        return column.title;
+        return isolatedText(column.title);
     case ColorRole:
         return TaskBoardRules::parseColumnColor(column.color);
     case IconAssetRole:

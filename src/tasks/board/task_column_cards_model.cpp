@@ -49,7 +49,7 @@ QVariant TaskColumnCardsModel::data(const QModelIndex &index, int role) const
     case TitleRole:
         return isolatedText(task.title);
     case DescriptionRole:
-        return task.description.value_or(QString()).trimmed();
+        return isolatedText(task.description.value_or(QString()).trimmed());
     case IsCompletedRole:
         return completed;
     case PriorityRoleRole:
@@ -69,7 +69,7 @@ QVariant TaskColumnCardsModel::data(const QModelIndex &index, int role) const
     case LabelsRole: {
         QVariantList labels;
         for (const TaskLabel &label : task.labels)
-            labels.append(QVariantMap{{QStringLiteral("title"), label.title},
+            labels.append(QVariantMap{{QStringLiteral("title"), isolatedText(label.title)},
                                       {QStringLiteral("color"), label.color}});
         return labels;
     }
@@ -78,7 +78,7 @@ QVariant TaskColumnCardsModel::data(const QModelIndex &index, int role) const
         for (const TaskUser &user : task.assignees)
             people.append(
                 QVariantMap{{QStringLiteral("id"), user.id},
-                            {QStringLiteral("name"), user.displayLabel(QString())},
+                            {QStringLiteral("name"), isolatedText(user.displayLabel(QString()))},
                             {QStringLiteral("avatar"), user.avatarSource().value_or(QString())},
                             {QStringLiteral("person"), user.toJson().toVariantMap()}});
         return people;

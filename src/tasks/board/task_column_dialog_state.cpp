@@ -1,5 +1,6 @@
 #include "task_column_dialog_state.h"
 
+#include "core/locale/bidi_text.h"
 #include "core/records/color_hex.h"
 #include "task_board_rules.h"
 #include "task_board_screen_model.h"
@@ -165,6 +166,11 @@ QCoro::Task<> TaskColumnDialogState::save(bool canEdit)
 }
 
 TaskColumnDeleteState::TaskColumnDeleteState(QObject *parent) : QObject(parent) {}
+
+QString TaskColumnDeleteState::shownTitle() const
+{
+    return isolatedText(title_);
+}
 
 void TaskColumnDeleteState::confirmDelete()
 {

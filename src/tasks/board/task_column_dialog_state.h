@@ -109,12 +109,16 @@ class TaskColumnDeleteState : public QObject
     QML_ELEMENT
     Q_PROPERTY(vesk::TaskBoardScreenModel *screen MEMBER screen_ NOTIFY changed)
     Q_PROPERTY(QString columnId MEMBER columnId_ NOTIFY changed)
+    // The list's title as it came, and as the dialog quotes it inside its sentence.
+    Q_PROPERTY(QString title MEMBER title_ NOTIFY changed)
+    Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY changed)
     Q_PROPERTY(bool isDeleting READ isDeleting NOTIFY changed)
 
 public:
     explicit TaskColumnDeleteState(QObject *parent = nullptr);
 
     bool isDeleting() const { return isDeleting_; }
+    QString shownTitle() const;
     Q_INVOKABLE void confirmDelete();
     QCoro::Task<> confirm();
 
@@ -127,6 +131,7 @@ Q_SIGNALS:
 private:
     QPointer<TaskBoardScreenModel> screen_;
     QString columnId_;
+    QString title_;
     bool isDeleting_ = false;
 };
 

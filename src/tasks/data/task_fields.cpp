@@ -3,8 +3,6 @@
 #include <QJsonDocument>
 #include <QLocale>
 
-#include <limits>
-
 namespace vesk::TaskFields {
 
 namespace {
@@ -54,13 +52,7 @@ qint64 integerValue(const QJsonValue &value, const char *key)
 {
     if (!value.isDouble())
         throw JsonTypeError(QString::fromLatin1(key));
-    const double d = value.toDouble();
-    // 2^63 is exactly representable; a cast at or beyond it would be undefined.
-    if (d >= 9223372036854775808.0)
-        return std::numeric_limits<qint64>::max();
-    if (d <= -9223372036854775808.0)
-        return std::numeric_limits<qint64>::min();
-    return qint64(d);
+    return JsonFields::saturatedInteger(value.toDouble());
 }
 
 std::optional<qint64> integer(const QJsonObject &object, const char *key)

@@ -1,5 +1,7 @@
 #include "task_activity_timeline.h"
 
+#include "core/locale/bidi_text.h"
+
 #include <QJsonValue>
 #include <QRegularExpression>
 
@@ -269,7 +271,7 @@ TaskActivityPart TaskActivityTimeline::listChip(const QString &value) const
             label = list.title;
             break;
         }
-    return TaskActivityPart{.kind = TaskActivityPart::ListChip, .text = label};
+    return TaskActivityPart{.kind = TaskActivityPart::ListChip, .text = isolatedText(label)};
 }
 
 TaskActivityPart TaskActivityTimeline::projectChip(const QString &rawValue,
@@ -285,13 +287,13 @@ TaskActivityPart TaskActivityTimeline::projectChip(const QString &rawValue,
             }
     TaskActivityPart part{.kind = TaskActivityPart::ProjectChip};
     if (project) {
-        part.text = project->name;
+        part.text = isolatedText(project->name);
         part.projectFound = true;
         part.projectIcon = project->icon.value_or(QString());
         part.projectColor = project->color ? project->color->name() : QString();
         part.linkTarget = project->id;
     } else {
-        part.text = value;
+        part.text = isolatedText(value);
         part.linkTarget = looksLikeUuid(value) ? value : QString();
     }
     return part;
@@ -318,27 +320,28 @@ TaskActivityPhrase TaskActivityTimeline::phrase(const TaskActivity &activity) co
     } else if (k.attachment && (!r.fileName.isEmpty() || r.attachment)) {
         p.row = 2;
         parts.append(text("tasks.activity_file_prefix", false));
-        parts.append(TaskActivityPart{.kind = TaskActivityPart::FileChip,
-                                      .text = r.attachment ? r.attachment->fileName : r.fileName,
-                                      .attachmentId = r.attachment ? r.attachment->id : QString()});
+        parts.append(TaskActivityPart{
+            .kind = TaskActivityPart::FileChip,
+            .text = isolatedText(r.attachment ? r.attachment->fileName : r.fileName),
+            .attachmentId = r.attachment ? r.attachment->id : QString()});
         parts.append(text("tasks.activity_file_suffix", true));
     } else if (k.checklistAdd && !r.checklistTitle.isEmpty()) {
         p.row = 3;
         parts.append(text("tasks.activity_checklist_item_prefix", false));
-        parts.append(
-            TaskActivityPart{.kind = TaskActivityPart::ChecklistChip, .text = r.checklistTitle});
+        parts.append(TaskActivityPart{.kind = TaskActivityPart::ChecklistChip,
+                                      .text = isolatedText(r.checklistTitle)});
         parts.append(text("tasks.activity_checklist_add_suffix", true));
     } else if (k.checklistDelete && !r.checklistTitle.isEmpty()) {
         p.row = 4;
         parts.append(text("tasks.activity_checklist_item_prefix", false));
-        parts.append(
-            TaskActivityPart{.kind = TaskActivityPart::ChecklistChip, .text = r.checklistTitle});
+        parts.append(TaskActivityPart{.kind = TaskActivityPart::ChecklistChip,
+                                      .text = isolatedText(r.checklistTitle)});
         parts.append(text("tasks.activity_checklist_delete_suffix", true));
     } else if (k.checklistToggle) {
         p.row = 5;
         parts.append(text("tasks.activity_checklist_item_prefix", false));
         parts.append(TaskActivityPart{.kind = TaskActivityPart::ChecklistChip,
-                                      .text = r.checklistTitle,
+                                      .text = isolatedText(r.checklistTitle),
                                       .toggled = true,
                                       .done = r.done});
         parts.append(
@@ -374,9 +377,12 @@ TaskActivityPhrase TaskActivityTimeline::phrase(const TaskActivity &activity) co
     } else {
         p.row = 11;
         const QString &m = activity.message;
-        parts.append(TaskActivityPart{
-            .kind = TaskActivityPart::Text,
-            .text = m.trimmed().endsWith(QLatin1Char('.')) ? m : m + QLatin1Char('.')});
+        // The server's own sentence: isolated, so that a name inside it cannot reorder the
+        // rest, with the full stop outside the isolate.
+        parts.append(TaskActivityPart{.kind = TaskActivityPart::Text,
+                                      .text = m.trimmed().endsWith(QLatin1Char('.'))
+                                                  ? isolatedText(m)
+                                                  : isolatedText(m) + QLatin1Char('.')});
         const bool anyKind = k.projectChange || k.attachment || k.comment || k.checklistToggle ||
                              k.checklistDelete || k.checklistAdd || k.listChange ||
                              k.createdInProject || k.created;

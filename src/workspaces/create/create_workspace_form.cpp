@@ -1,5 +1,6 @@
 #include "create_workspace_form.h"
 
+#include "core/locale/bidi_text.h"
 #include "ui_kit/theme/app_colors.h"
 #include "workspaces/workspace_shell_access.h"
 
@@ -201,7 +202,8 @@ QCoro::Task<std::optional<WorkspaceModel>> CreateWorkspaceForm::submitNow()
             co_return workspace;
         submitting_ = false;
         Q_EMIT changed();
-        services_.toast(services_.text("workspace.create_dialog.created_success", {workspace.name}),
+        services_.toast(services_.text("workspace.create_dialog.created_success",
+                                       {isolatedText(workspace.name)}),
                         ColorRole::Success);
         Q_EMIT created(workspace.id, workspace.name);
         co_return workspace;

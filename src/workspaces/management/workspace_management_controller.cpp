@@ -1,6 +1,7 @@
 #include "workspace_management_controller.h"
 
 #include "core/i18n/translation_service.h"
+#include "core/locale/bidi_text.h"
 #include "core/logging/app_logger.h"
 #include "workspace_members_form.h"
 #include "workspace_settings_form.h"
@@ -421,8 +422,9 @@ QCoro::Task<bool> WorkspaceManagementController::inviteMember(QString identifier
                 shown = invited.identifier;
             if (shown.isEmpty())
                 shown = identifier;
-            services_.toast(services_.text("workspace.members_tab.invite_success", {shown}),
-                            ColorRole::Success);
+            services_.toast(
+                services_.text("workspace.members_tab.invite_success", {isolatedText(shown)}),
+                ColorRole::Success);
         }
         co_return true;
     } catch (...) {
@@ -655,7 +657,7 @@ WorkspaceManagementController::subscribeToTier(WorkspacePlansController::Tier ti
     const QString language = services_.translations.language();
     pendingSubscription_ = PendingSubscription{id, code, title};
     Q_EMIT subscriptionConfirmRequested(
-        services_.text("workspace.management.subscription_confirm_title", {title}),
+        services_.text("workspace.management.subscription_confirm_title", {isolatedText(title)}),
         services_.text(
             "workspace.management.subscription_confirm_message",
             {TomanAmount::shown(price, language), TomanAmount::shown(balance->balance, language)}),
@@ -680,9 +682,9 @@ QCoro::Task<> WorkspaceManagementController::confirmSubscription(bool confirmed)
             co_return;
         co_await refreshWorkspaceAndPlan(pending->workspaceId);
         if (self && open_)
-            services_.toast(
-                services_.text("workspace.management.plan_updated_success", {pending->planTitle}),
-                ColorRole::Success);
+            services_.toast(services_.text("workspace.management.plan_updated_success",
+                                           {isolatedText(pending->planTitle)}),
+                            ColorRole::Success);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (self && open_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/locale/bidi_text.h"
 #include "workspaces/data/billing_plan.h"
 #include "workspaces/data/workspace_member.h"
 #include "workspaces/data/workspace_model.h"
@@ -95,7 +96,8 @@ public:
     QString workspaceId() const { return shownWorkspace().id; }
     const std::optional<WorkspacePlanInfo> &planInfo() const { return planInfo_; }
     const QList<BillingPlan> &billingPlans() const { return billingPlans_; }
-    QString workspaceName() const { return shownWorkspace().name; }
+    // Shown as the dialog's heading; the server's text, so isolated.
+    QString workspaceName() const { return isolatedText(shownWorkspace().name); }
     QString avatarUrl() const { return shownWorkspace().avatarUrl.value_or(QString()); }
     bool isManager() const;
     QString roleLabelKey() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/locale/bidi_text.h"
 #include "ui_kit/input/app_text_controller.h"
 #include "workspaces/data/workspace_model.h"
 
@@ -46,7 +47,8 @@ public:
     bool saving() const { return saving_; }
     bool showsDangerZone() const;
     bool ownerDeletes() const { return workspace_.isOwner(); }
-    QString workspaceName() const { return workspace_.name; }
+    // For the leave and delete confirmations, which quote it inside their sentence.
+    QString workspaceName() const { return isolatedText(workspace_.name); }
 
     static QString slugOf(const QString &name);
 

@@ -1,6 +1,7 @@
 #include "plan_pricing.h"
 
 #include "core/i18n/translation_service.h"
+#include "core/records/json_fields.h"
 #include "workspaces/wallet/toman_amount.h"
 #include "workspaces/workspace_screen_services.h"
 
@@ -21,14 +22,16 @@ std::optional<BillingPlan> firstOf(const QList<BillingPlan> &plans, Predicate ma
 
 } // namespace
 
+// The price comes from the server: one past the 64-bit range is held at its end rather than
+// cast, which would be undefined.
 qint64 PlanPricing::monthlyPrice(const BillingPlan &plan)
 {
-    return qint64(std::trunc(plan.monthlyPrice));
+    return JsonFields::saturatedInteger(plan.monthlyPrice);
 }
 
 qint64 PlanPricing::yearlyPrice(const BillingPlan &plan)
 {
-    return qint64(std::llround(plan.monthlyPrice * 12 * 0.8));
+    return JsonFields::saturatedInteger(std::round(plan.monthlyPrice * 12 * 0.8));
 }
 
 qint64 PlanPricing::proPrice(const std::optional<BillingPlan> &entry, bool yearly)

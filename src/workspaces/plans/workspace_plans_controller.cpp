@@ -1,6 +1,7 @@
 #include "workspace_plans_controller.h"
 
 #include "core/i18n/translation_service.h"
+#include "core/locale/bidi_text.h"
 #include "core/locale/date_formatting.h"
 #include "core/locale/persian_digits.h"
 #include "plan_pricing.h"
@@ -61,8 +62,9 @@ QString WorkspacePlansController::planTitle() const
             return services_.text("workspace.plans_tab.pro_tier_title");
         if (code == QLatin1String("enterprise"))
             return services_.text("workspace.plans_tab.enterprise_tier_title");
+        // The server's own name for the plan, which also stands inside a sentence.
         if (!plan_->planName.isEmpty())
-            return plan_->planName;
+            return isolatedText(plan_->planName);
     }
     return services_.text(paid() ? "workspace.plans_tab.pro_tier_title"
                                  : "workspace.plans_tab.base_tier_title");

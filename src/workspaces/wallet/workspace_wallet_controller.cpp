@@ -1,6 +1,7 @@
 #include "workspace_wallet_controller.h"
 
 #include "core/i18n/translation_service.h"
+#include "core/locale/bidi_text.h"
 #include "core/locale/date_formatting.h"
 #include "core/locale/persian_digits.h"
 #include "core/logging/app_logger.h"
@@ -79,7 +80,7 @@ WalletTransactionRow WorkspaceWalletController::rowFor(const WalletTransaction &
         row.tone = ColorRole::Neutral;
     }
     row.isCredit = transaction.isCredit();
-    row.title = transaction.description;
+    row.title = isolatedText(transaction.description);
     if (row.title.isEmpty())
         row.title = services.text(row.isCredit ? "workspace.wallet_tab.tx_credit_default"
                                                : "workspace.wallet_tab.tx_debit_default");
@@ -93,8 +94,8 @@ WalletTransactionRow WorkspaceWalletController::rowFor(const WalletTransaction &
         row.dateText = services.text("workspace.wallet_tab.unknown_date");
     }
     if (!transaction.factorId.isEmpty())
-        row.invoiceText =
-            services.text("workspace.wallet_tab.ledgora_invoice_prefix", {transaction.factorId});
+        row.invoiceText = services.text("workspace.wallet_tab.ledgora_invoice_prefix",
+                                        {isolatedText(transaction.factorId)});
     row.amountText = (row.isCredit ? QStringLiteral("+ ") : QStringLiteral("- ")) +
                      services.text("workspace.wallet_tab.toman_amount",
                                    {TomanAmount::shown(transaction.amount, language)});

@@ -356,6 +356,22 @@ TEST(QuickPromptMetadata, manyRichProjectsFitTheWorkersLine)
                   {"id", "0"}, {"title", "Project 0"}, {"color", "#FF8800"}, {"icon", "folder"}}));
 }
 
+// A project's id from the metadata line: a number that is not a plain whole one keeps its own
+// text rather than becoming "0", which would tag the prompt with another project.
+TEST(QuickPromptMetadata, projectIdsKeepTheirNumbersText)
+{
+    const struct
+    {
+        QJsonValue id;
+        const char *text;
+    } cases[] = {
+        {"p-7", "p-7"},    {42, "42"},         {1.5, "1.5"}, {1e300, "1e+300"},
+        {-1e19, "-1e+19"}, {QJsonValue(), ""}, {true, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(P::projectId(QJsonObject{{"id", c.id}}), QString::fromLatin1(c.text)) << c.text;
+}
+
 TEST(QuickPromptSubmission, readsNullsAsAbsentAndRefusesWrongKinds)
 {
     const P::Submission read = P::Submission::fromCommand(

@@ -32,6 +32,35 @@ TEST(AuthRecords, ChallengeDefaults)
     EXPECT_THROW(OtpChallenge::fromJson(json(R"({"expires_in":"120"})")), AuthRecordError);
 }
 
+// A lifetime is a whole number an int holds; anything else is a malformed answer, never a
+// number bent by a cast.
+TEST(AuthRecords, LifetimesOutsideAnIntAreRefused)
+{
+    struct Case
+    {
+        const char *json;
+        std::optional<int> expiresIn; // none: the answer is refused
+    } cases[] = {
+        {R"({"expires_in": 300})", 300},
+        {R"({"expires_in": -5})", -5},
+        {R"({"expires_in": 2147483647})", 2147483647},
+        {R"({"expires_in": 2147483648})", std::nullopt},
+        {R"({"expires_in": -2147483649})", std::nullopt},
+        {R"({"expires_in": 1e300})", std::nullopt},
+        {R"({"expires_in": -1e300})", std::nullopt},
+        {R"({"expires_in": 90.5})", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        if (c.expiresIn) {
+            EXPECT_EQ(OtpChallenge::fromJson(json(c.json)).expiresIn, *c.expiresIn) << c.json;
+        } else {
+            EXPECT_THROW(OtpChallenge::fromJson(json(c.json)), AuthRecordError) << c.json;
+        }
+    }
+    EXPECT_THROW(AuthSession::fromJson(json(R"({"access_token":"a","refresh_expires_in":1e300})")),
+                 AuthRecordError);
+}
+
 TEST(AuthRecords, PhoneNormalisation)
 {
     for (const char *typed : {"9123456789", "0912 345 6789", "0912-345-6789", " 912 345-6789 "})

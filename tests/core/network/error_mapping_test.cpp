@@ -157,6 +157,10 @@ TEST(CleanErrorText, StripsExceptionPrefixAndReadsJsonObjects)
         cleanErrorText(QStringLiteral(R"({"error": {"message": "From JSON"}})"), translations()),
         "From JSON");
     EXPECT_EQ(cleanErrorText(QStringLiteral("{not json}"), translations()), "{not json}");
+    // Numbers in a detail list read as themselves, also those no 64-bit integer holds.
+    EXPECT_EQ(
+        cleanErrorText(QStringLiteral(R"({"detail": [12, 1.5, 1e300, -1e19]})"), translations()),
+        "12, 1.5, 1e+300, -1e+19");
     EXPECT_EQ(cleanErrorText(QStringLiteral("   "), translations()), "");
 }
 

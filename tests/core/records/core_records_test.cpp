@@ -4,7 +4,11 @@
 #include "core/records/workspace_permissions.h"
 #include "support/json_text.h"
 
+#include <QtNumeric>
+
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace vesk;
 using vesk::test::json;
@@ -81,6 +85,68 @@ TEST(CoreRecordsTest, PermissionsRoundTripAndRejectNonBooleans)
     EXPECT_THROW(read(R"({"is_manager": 1})"), JsonTypeError);
     // null counts as absent.
     EXPECT_EQ(read(R"({"role": "owner", "can_manage": null})"), WorkspacePermissions::all());
+}
+
+// Numbers from the server or a cache file reach a whole number only through checks: a value a
+// cast would turn into undefined behaviour (past 64 bits, an infinity, NaN) is no number, a
+// fraction is cut towards zero where a count is read and refused where an exact one is.
+TEST(CoreRecordsTest, NumbersBecomeWholeNumbersOnlyWithinRange)
+{
+    using Whole = std::optional<qint64>;
+    const Whole none;
+    struct Case
+    {
+        const char *name;
+        QJsonValue value;
+        Whole integer; // JsonFields::integer, the count readers
+        Whole whole;   // JsonFields::wholeNumber, numbers or digits
+        Whole exact;   // JsonFields::exactInteger, identifiers
+        std::optional<double> real;
+    } cases[] = {
+        {"whole", 42, 42, 42, 42, 42.0},
+        {"fraction", 2.9, 2, 2, none, 2.9},
+        {"negative fraction", -2.9, -2, -2, none, -2.9},
+        {"largest in range", 9.2e18, Whole(9200000000000000000LL), Whole(9200000000000000000LL),
+         Whole(9200000000000000000LL), 9.2e18},
+        {"2^63", 9223372036854775808.0, none, none, none, 9223372036854775808.0},
+        {"huge", 1e300, none, none, none, 1e300},
+        {"negative huge", -1e300, none, none, none, -1e300},
+        {"infinity", qInf(), none, none, none, std::nullopt},
+        {"negative infinity", -qInf(), none, none, none, std::nullopt},
+        {"NaN", qQNaN(), none, none, none, std::nullopt},
+        {"null", QJsonValue(QJsonValue::Null), none, none, none, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const QJsonObject object{{"n", c.value}};
+        EXPECT_EQ(JsonFields::integer(object, "n"), c.integer) << c.name;
+        EXPECT_EQ(JsonFields::wholeNumber(object, "n"), c.whole) << c.name;
+        if (c.value.isDouble()) {
+            EXPECT_EQ(JsonFields::exactInteger(c.value.toDouble()), c.exact) << c.name;
+        }
+        EXPECT_EQ(JsonFields::realNumber(object, "n"), c.real) << c.name;
+    }
+
+    // A number past the range in JSON text, as the parser hands it over.
+    const QJsonObject parsed = json(R"({"n": 1e300, "m": -123456789012345678901234567890})");
+    EXPECT_EQ(JsonFields::integer(parsed, "n"), none);
+    EXPECT_EQ(JsonFields::integer(parsed, "m"), none);
+
+    // Text is another kind for a count, and digits for a whole number.
+    const QJsonObject text = json(R"({"n": "12", "huge": "99999999999999999999"})");
+    EXPECT_THROW(JsonFields::integer(text, "n"), JsonTypeError);
+    EXPECT_EQ(JsonFields::wholeNumber(text, "n"), 12);
+    EXPECT_EQ(JsonFields::wholeNumber(text, "huge"), none);
+
+    // Amounts that must show as something are held at the range's ends.
+    EXPECT_EQ(JsonFields::saturatedInteger(1e300), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(JsonFields::saturatedInteger(-1e300), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(JsonFields::saturatedInteger(qQNaN()), 0);
+    EXPECT_EQ(JsonFields::saturatedInteger(-7.5), -7);
+
+    // Identifiers as text: digits for a whole number, the number itself otherwise.
+    EXPECT_EQ(JsonFields::numberText(42), "42");
+    EXPECT_EQ(JsonFields::numberText(2.5), "2.5");
+    EXPECT_EQ(JsonFields::numberText(1e300), "1e+300");
 }
 
 } // namespace

@@ -211,7 +211,7 @@ Item {
             workflow.form.submit();
             tryVerify(() => !AppDialogs.isOpen("project_workflow_dialog"));
             compare(form.workflowRows.length, 1);
-            compare(form.workflowRows[0].sectionName, "Build");
+            compare(form.workflowRows[0].sectionName, "\u2068Build\u2069");
 
             // Editing without a change cannot confirm; deleting the section takes its workflow.
             settings.openWorkflow(form.workflowRows[0].id);

@@ -5,7 +5,11 @@
 #include "shell/header/module_header_model.h"
 #include "shell/layout/layout_fixture.h"
 
+#include <QtNumeric>
+
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -105,6 +109,27 @@ TEST_F(ModuleHeaderTest, ProjectShownFromTheLocation)
     header(QStringLiteral("/projects/%1/tasks").arg(app())).selectProject(website());
     EXPECT_EQ(location(), QStringLiteral("/projects/%1/tasks").arg(website()));
     EXPECT_EQ(selectedProjectId(), website());
+}
+
+// The header's percent is the server's share as it is, also past 100, but never a cast's
+// garbage for a share no int holds.
+TEST(ModuleHeaderPercentTest, ShareBecomesAWholePercentWithinAnInt)
+{
+    const struct
+    {
+        double share;
+        int percent;
+    } cases[] = {
+        {0.456, 46},
+        {2.5, 250},
+        {-0.2, -20},
+        {1e300, std::numeric_limits<int>::max()},
+        {-1e300, std::numeric_limits<int>::min()},
+        {qInf(), std::numeric_limits<int>::max()},
+        {qQNaN(), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ModuleHeaderModel::percentOf(c.share), c.percent) << c.share;
 }
 
 TEST(ProjectSwitcherTest, RowsOfTheSwitcher)

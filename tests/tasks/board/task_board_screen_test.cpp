@@ -4,7 +4,9 @@
 
 #include "task_board_fixture.h"
 
+#include "core/locale/bidi_text.h"
 #include "core/locale/persian_digits.h"
+#include "support/bidi_contained.h"
 #include "support/recording_logger.h"
 #include "tasks/board/task_board_rules.h"
 #include "tasks/board/task_board_screen_model.h"
@@ -13,6 +15,7 @@
 #include "ui_kit/images/app_icons.h"
 #include "ui_kit/overlays/app_dialogs.h"
 
+#include <QJsonArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -208,6 +211,49 @@ TEST_F(TaskBoardScreenTest, CardsShowTheirTaskAsTheListSeesIt)
     TaskColumnCardsModel *doing = cards(Dev::kDoingColumnId);
     EXPECT_TRUE(role(doing, 0, "hasDueDate").toBool());
     EXPECT_EQ(role(doing, 0, "assignees").toList().size(), 1);
+}
+
+// What members wrote (a list's title, a card's description, its labels and people) comes
+// isolated, so that an override in one cannot reorder the card or header around it; the
+// delete dialog quotes the list's title isolated inside its sentence.
+TEST_F(TaskBoardScreenTest, MembersTextsOnListsAndCardsAreIsolated)
+{
+    const QString hostile = hostileBidiText();
+    store().column(QString::fromLatin1(Dev::kTodoColumnId))->insert("title", hostile);
+    QJsonObject *task = store().task(designTask());
+    task->insert("description", hostile);
+    task->insert("labels", QJsonArray{QJsonObject{{"id", "l1"}, {"title", hostile}}});
+    task->insert("assignees", QJsonArray{QJsonObject{{"id", "u9"}, {"name", hostile}}});
+    runTask(viewModel->loadBoards(website()));
+
+    TaskBoardColumnsModel *lists = screen->columns();
+    int todoRow = -1;
+    for (int row = 0; row < lists->rowCount(); ++row)
+        if (role(lists, row, "columnId").toString() == column(Dev::kTodoColumnId))
+            todoRow = row;
+    ASSERT_GE(todoRow, 0);
+    TaskColumnCardsModel *todo = cards(Dev::kTodoColumnId);
+    ASSERT_GE(todo->count(), 1);
+    const struct
+    {
+        const char *where;
+        QString shown;
+    } cases[] = {
+        {"list title", role(lists, todoRow, "title").toString()},
+        {"card description", role(todo, 0, "description").toString()},
+        {"label", role(todo, 0, "labels").toList().value(0).toMap().value("title").toString()},
+        {"assignee", role(todo, 0, "assignees").toList().value(0).toMap().value("name").toString()},
+    };
+    for (const auto &c : cases) {
+        EXPECT_TRUE(firstStrongIsolated(c.shown)) << c.where;
+        EXPECT_TRUE(c.shown.contains(QStringLiteral("[U+202E]gpj.exe"))) << c.where;
+    }
+    // The list's record keeps its title as it came, for the edit dialog.
+    EXPECT_EQ(role(lists, todoRow, "column").toMap().value("title").toString(), hostile);
+
+    TaskColumnDeleteState remove;
+    remove.setProperty("title", hostile);
+    EXPECT_EQ(remove.shownTitle(), isolatedText(hostile));
 }
 
 TEST_F(TaskBoardScreenTest, StatusChangeUpdatesTheRowAndAMoveResetsTheLists)

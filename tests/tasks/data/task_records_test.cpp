@@ -12,10 +12,12 @@
 #include "support/json_text.h"
 
 #include <QJsonArray>
+#include <QtNumeric>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace vesk;
 using test::json;
@@ -250,6 +252,16 @@ TEST(TaskRecords, FeedRepliesReadCountsTabAndTotal)
     for (const char *text : {R"({"tasks": {}})", R"({"counts": []})",
                              R"({"pagination": {"total_count": "12"}})", R"({"tasks": [3]})"})
         EXPECT_THROW(TaskFeedResponse::fromJson(json(text)), JsonTypeError) << text;
+
+    // A count past the 64-bit range is held at its ends and one that is no number at all is
+    // none of any size, never what a cast makes of it.
+    const auto mine = [](double count) {
+        return TaskFeedResponse::fromJson(QJsonObject{{"counts", QJsonObject{{"mine", count}}}})
+            .counts.value("mine");
+    };
+    EXPECT_EQ(mine(1e300), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(mine(-1e300), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(mine(qQNaN()), 0);
 }
 
 TEST(TaskRecords, BoardsAndColumnsKeepTheirDefaultsAndKeys)

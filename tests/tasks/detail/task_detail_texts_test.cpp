@@ -4,6 +4,8 @@
 #include "tasks/detail/task_activity_timeline.h"
 #include "tasks/detail/task_detail_texts.h"
 
+#include "support/bidi_contained.h"
+
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -199,14 +201,33 @@ TaskActivity activity(const char *type, const char *message, const char *oldValu
     return entry;
 }
 
+// Text from outside (a chip's name, the server's sentence) comes as one isolate, a full stop
+// after it at most; the short form shows it without the isolate's marks.
+QString unwrapped(const QString &text)
+{
+    if (text.trimmed().isEmpty() || text == QLatin1String("."))
+        return text;
+    const qsizetype end = text.lastIndexOf(QChar(0x2069));
+    EXPECT_TRUE(end > 0 && test::firstStrongIsolated(text.left(end + 1)) &&
+                text.mid(end + 1).size() <= 1)
+        << text.toStdString();
+    QString plain = text;
+    plain.remove(QChar(0x2068));
+    plain.remove(QChar(0x2069));
+    return plain;
+}
+
 // A sentence in a short form: keys in <>, chips in [], the message as it is.
 QString summary(const QList<TaskActivityPart> &parts)
 {
     QStringList out;
-    for (const TaskActivityPart &part : parts) {
+    for (TaskActivityPart part : parts) {
+        // The program's own words (a key's text) stay as they are.
+        if (part.kind != TaskActivityPart::Text || part.key.isEmpty())
+            part.text = unwrapped(part.text);
         switch (part.kind) {
         case TaskActivityPart::Text:
-            out.append(part.key.isEmpty() ? part.text : part.text);
+            out.append(part.text);
             break;
         case TaskActivityPart::ListChip:
             out.append(QStringLiteral("[list:%1]").arg(part.text));
@@ -342,6 +363,57 @@ TEST(TaskActivityTimeline, PhrasesFollowTheCascade)
         EXPECT_EQ(phrase.row, c.row) << c.name;
         EXPECT_EQ(summary(phrase.parts), c.phrase) << c.name;
         EXPECT_EQ(summary(phrase.values), c.values) << c.name;
+    }
+}
+
+// A name or title from outside with a right-to-left override ("gpj.exe" that would read
+// "exe.jpg") stays inside its own isolate wherever the sentence places it, its override shown.
+TEST(TaskActivityTimeline, OutsideNamesCannotReorderTheSentence)
+{
+    const QString hostile = test::hostileBidiText();
+    ProjectModel project;
+    project.id = QStringLiteral("p-1");
+    project.name = hostile;
+    TaskItem task;
+    task.id = QStringLiteral("t1");
+    task.projectId = project.id;
+    task.checklist = QList<TaskChecklistItem>{{.id = QStringLiteral("ck-1"), .title = hostile}};
+    TaskAttachment attachment = file("att-1", "", "/m/a");
+    attachment.fileName = hostile;
+    const QList<TaskBoardColumn> lists{{.id = QStringLiteral("c1"), .title = hostile}};
+    const TaskActivityTimeline timeline({task, {attachment}, lists, {project}, {}});
+    const QByteArray name = hostile.toUtf8();
+    // Another value than the file's name, which would make the entry a file's.
+    const QByteArray value = (hostile + QStringLiteral(" 2")).toUtf8();
+
+    const struct
+    {
+        const char *where;
+        TaskActivity entry;
+    } cases[] = {
+        {"project chip", activity("project_changed", "", "", "p-1")},
+        {"project chip of an unknown name", activity("project_changed", "", name.constData(), "")},
+        {"list chip", activity("column_changed", "", "c1", "")},
+        {"list chip of an unknown list", activity("moved", "", "", name.constData())},
+        {"file chip", activity("x", "", "", "", R"({"attachment_id": "att-1"})")},
+        {"checklist chip", activity("checklist_toggled", "", "", "", R"({"item_id": "ck-1"})")},
+        {"created in the project", activity("created", "x")},
+        {"the server's sentence and its values",
+         activity("priority", name.constData(), "medium", value.constData())},
+    };
+    for (const auto &c : cases) {
+        const TaskActivityPhrase phrase = timeline.phrase(c.entry);
+        int outside = 0;
+        for (const QList<TaskActivityPart> *parts : {&phrase.parts, &phrase.values})
+            for (const TaskActivityPart &part : *parts) {
+                EXPECT_TRUE(test::bidiContained(part.text)) << c.where;
+                if (part.text.contains(QStringLiteral("gpj.exe"))) {
+                    ++outside;
+                    EXPECT_TRUE(part.text.startsWith(QChar(0x2068))) << c.where;
+                    EXPECT_TRUE(part.text.contains(QStringLiteral("[U+202E]gpj.exe"))) << c.where;
+                }
+            }
+        EXPECT_GT(outside, 0) << c.where;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "../screens_fixture.h"
 
+#include "core/locale/bidi_text.h"
 #include "workspaces/create/create_workspace_form.h"
 
 using namespace vesk;
@@ -117,7 +118,7 @@ TEST_F(CreateFormTest, ASubmissionSendsTheTrimmedFormWithTheInviteesInOrder)
     EXPECT_EQ(toasts, QStringList{QString::number(ColorRole::Success) + QLatin1Char(' ') +
                                   translations.translate(
                                       QStringLiteral("workspace.create_dialog.created_success"),
-                                      {QStringLiteral("Atlas")})});
+                                      {isolatedText(QStringLiteral("Atlas"))})});
 
     // No description goes as none.
     CreateWorkspaceForm bare(services());

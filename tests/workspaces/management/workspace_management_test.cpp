@@ -116,7 +116,7 @@ TEST_F(ManagementTest, TheDescriptionStartsWithTheStoredInstructionsSoANameOnlyS
     EXPECT_FALSE(body.contains("slug"));
     EXPECT_EQ(store().workspace(own())->value("instructions").toString(), stored);
     // The shell got the server's record, so the header and the switcher follow at once.
-    EXPECT_EQ(dialog->workspaceName(), "Vesk Design");
+    EXPECT_EQ(dialog->workspaceName(), isolatedText(QStringLiteral("Vesk Design")));
     EXPECT_FALSE(dialog->footerShown());
     EXPECT_EQ(toasts.last(), toast(ColorRole::Success, "workspace.settings_tab.saved_success"));
 

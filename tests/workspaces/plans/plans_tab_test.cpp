@@ -6,6 +6,7 @@
 
 #include "../screens_fixture.h"
 
+#include "core/locale/bidi_text.h"
 #include "core/locale/persian_digits.h"
 #include "support/scribbled.h"
 #include "workspaces/management/workspace_management_controller.h"
@@ -13,6 +14,8 @@
 #include "workspaces/wallet/toman_amount.h"
 
 #include <QSignalSpy>
+
+#include <limits>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -89,6 +92,10 @@ TEST_F(PlansTest, PricesFollowTheCycleAndAFreeEntryReadsAsFree)
         // The month drops its fraction; the year is the unrounded month × 12 × 0.8, rounded.
         {R"({"code": "pro", "monthly_price": "299000.6"})", "workspace.plans_tab.price_per_month",
          299000, "workspace.plans_tab.price_per_year", 2870406},
+        // A price past the 64-bit range shows as the largest amount, not a cast's negative.
+        {R"({"code": "pro", "monthly_price": 1e300})", "workspace.plans_tab.price_per_month",
+         std::numeric_limits<qint64>::max(), "workspace.plans_tab.price_per_year",
+         std::numeric_limits<qint64>::max()},
         // A free code is free whatever its price says.
         {R"({"code": "free", "monthly_price": 250000})", "workspace.plans_tab.base_tier_price", -1,
          "workspace.plans_tab.base_tier_price", -1},
@@ -155,7 +162,7 @@ TEST_F(PlansTest, TheCurrentPlanCardReadsTheLoadedPlan)
     EXPECT_EQ(dialog->currentTab(), Tab::Plans);
     Plans &plans = *dialog->plans();
     ASSERT_TRUE(dialog->planInfo());
-    EXPECT_EQ(plans.planTitle(), "حرفه‌ای");
+    EXPECT_EQ(plans.planTitle(), isolatedText(QStringLiteral("حرفه‌ای")));
     EXPECT_TRUE(plans.showsPeriodStrip());
     plans.setNow(QDateTime(QDate(2029, 12, 28), QTime(12, 0), Qt::UTC));
     EXPECT_EQ(plans.daysLeftTone(), ColorRole::Warning);
@@ -234,7 +241,7 @@ TEST_F(PlansTest, ProChecksTheBalanceAndPaysOnlyAfterConfirmation)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first().at(0).toString(),
               translations.translate("workspace.management.subscription_confirm_title",
-                                     {QStringLiteral("حرفه‌ای")}));
+                                     {isolatedText(QStringLiteral("حرفه‌ای"))}));
     EXPECT_EQ(asked.first().at(1).toString(),
               translations.translate("workspace.management.subscription_confirm_message",
                                      {shown(2870400), shown(2870400)}));
@@ -247,10 +254,11 @@ TEST_F(PlansTest, ProChecksTheBalanceAndPaysOnlyAfterConfirmation)
     runTask(dialog->confirmSubscription(true));
     EXPECT_EQ(subscribeCalls(own()), 1);
     EXPECT_EQ(lastBodyOf("POST").value("plan_code").toString(), "pro");
-    EXPECT_EQ(toasts,
-              QStringList({QString::number(ColorRole::Success) + QLatin1Char(' ') +
-                           translations.translate("workspace.management.plan_updated_success",
-                                                  {QStringLiteral("حرفه‌ای")})}));
+    EXPECT_EQ(
+        toasts,
+        QStringList({QString::number(ColorRole::Success) + QLatin1Char(' ') +
+                     translations.translate("workspace.management.plan_updated_success",
+                                            {isolatedText(QStringLiteral("حرفه‌ای"))})}));
     // A second answer has nothing left to confirm.
     runTask(dialog->confirmSubscription(true));
     EXPECT_EQ(subscribeCalls(own()), 1);
@@ -265,10 +273,10 @@ TEST_F(PlansTest, ProWithoutACatalogueEntryUsesTheFallbackPriceAndTitle)
     QSignalSpy asked(dialog.get(), &WorkspaceManagementController::subscriptionConfirmRequested);
     runTask(dialog->subscribeToTier(Plans::Pro, Plans::Yearly));
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(
-        asked.first().at(0).toString(),
-        translations.translate("workspace.management.subscription_confirm_title",
-                               {translations.translate("workspace.management.pro_yearly_title")}));
+    EXPECT_EQ(asked.first().at(0).toString(),
+              translations.translate(
+                  "workspace.management.subscription_confirm_title",
+                  {isolatedText(translations.translate("workspace.management.pro_yearly_title"))}));
     runTask(dialog->confirmSubscription(true));
     EXPECT_EQ(lastBodyOf("POST").value("plan_code").toString(), "pro");
 }

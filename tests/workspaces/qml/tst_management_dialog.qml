@@ -88,7 +88,7 @@ Item {
             tryCompare(harness, "currentWorkspaceName", dialog.controller.settings.name.text.trim(), 10000);
             compare(harness.storedName(harness.ownId), harness.currentWorkspaceName);
             tryCompare(footer, "visible", false);
-            compare(findChild(content, "workspaceName").text, harness.currentWorkspaceName);
+            compare(findChild(content, "workspaceName").text, "\u2068" + harness.currentWorkspaceName + "\u2069");
             // The stored instructions went back unchanged.
             const body = harness.lastBody("PATCH", "businesses/" + harness.ownId + "/");
             verify(body.instructions.length > 0);

@@ -5,8 +5,11 @@
 
 #include "../screens_fixture.h"
 
+#include "core/locale/bidi_text.h"
+#include "support/bidi_contained.h"
 #include "workspaces/management/workspace_management_controller.h"
 #include "workspaces/wallet/toman_amount.h"
+#include "workspaces/workspace_card_item.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -123,7 +126,8 @@ TEST_F(WalletTest, HistoryRowsShowKindSignAmountsDateAndInvoice)
     EXPECT_EQ(debit.balanceAfterText,
               translations.translate("workspace.wallet_tab.balance_after_prefix", {toman(250000)}));
     EXPECT_EQ(debit.invoiceText,
-              translations.translate("workspace.wallet_tab.ledgora_invoice_prefix", {"F-9"}));
+              translations.translate("workspace.wallet_tab.ledgora_invoice_prefix",
+                                     {isolatedText(QStringLiteral("F-9"))}));
     EXPECT_EQ(debit.dateText, translations.translate("workspace.wallet_tab.unknown_date"));
 
     const WalletTransactionRow credit =
@@ -319,6 +323,44 @@ TEST_F(WalletTest, AnswersAfterTheDialogClosedChangeNothing)
     EXPECT_TRUE(toasts.isEmpty());
     dialog.reset();
     QTest::qWait(50);
+}
+
+// The server's words on a history row and a workspace card (a description, an invoice number,
+// a workspace's name and plan) come isolated, so that an override in one cannot reorder the
+// row's or the card's own words around it.
+TEST_F(WalletTest, ServerTextsOnRowsAndCardsAreIsolated)
+{
+    const QString hostile = hostileBidiText();
+    WalletTransaction transaction;
+    transaction.description = hostile;
+    transaction.factorId = hostile;
+    const WalletTransactionRow row =
+        WorkspaceWalletController::rowFor(transaction, billing(), QDateTime::currentDateTime());
+    WorkspaceModel workspace = serverWorkspace(own());
+    workspace.name = hostile;
+    workspace.plan = hostile;
+    const WorkspaceCardItem card = WorkspaceCardItem::of(workspace);
+
+    const struct
+    {
+        const char *where;
+        QString shown;
+        bool whole; // the text is the isolate itself, not a sentence around it
+    } cases[] = {
+        {"history row title", row.title, true},
+        {"invoice line", row.invoiceText, false},
+        {"card name", card.name, true},
+        {"card plan", card.planText, true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_TRUE(bidiContained(c.shown)) << c.where;
+        EXPECT_TRUE(c.shown.contains(QStringLiteral("[U+202E]gpj.exe"))) << c.where;
+        if (c.whole) {
+            EXPECT_TRUE(firstStrongIsolated(c.shown)) << c.where;
+        }
+    }
+    EXPECT_EQ(row.invoiceText, translations.translate("workspace.wallet_tab.ledgora_invoice_prefix",
+                                                      {isolatedText(hostile)}));
 }
 
 } // namespace

@@ -24,6 +24,7 @@ AppDialog {
         id: remove
         screen: root.screen
         columnId: root.columnData.id || ""
+        title: root.columnData.title || ""
         onToastRequested: (kind, text, isKey) => {
             const variant = kind === "success" ? ColorRole.Success : ColorRole.Error;
             if (isKey)
@@ -65,7 +66,7 @@ AppDialog {
                         color: AppColors.error
                     }
                     AppText {
-                        text: root.columnData.title || ""
+                        text: remove.shownTitle
                         fontSize: 11
                         weight: 500
                         color: AppColors.text60
@@ -81,7 +82,7 @@ AppDialog {
         AppText {
             objectName: "deleteColumnMessage"
             width: parent.width
-            text: I18n.fill(qsTrId("tasks.delete_list_confirm"), [root.columnData.title || ""])
+            text: I18n.fill(qsTrId("tasks.delete_list_confirm"), [remove.shownTitle])
             fontSize: 12
             weight: 500
             lineHeightPx: 16
