@@ -1023,7 +1023,7 @@ TEST_F(AppEndToEndTest, ChatWalk)
     ASSERT_TRUE(vesk::test::waitUntil(
         [&] { return fullyShown(chip = visibleNamed(scene, "chatRoomHeaderChip")); }));
     EXPECT_EQ(chip->property("chip").toMap().value("title").toString(),
-              store.rooms.value(group).value("title").toString());
+              vesk::isolatedText(store.rooms.value(group).value("title").toString()));
     client.click(chip);
     EXPECT_TRUE(
         vesk::test::waitUntil([&] { return fullyShown(visibleNamed(scene, "roomInfoTabs")); }));

@@ -187,12 +187,7 @@ TEST_P(ComposerWalk, TheAiPagesPrompt)
     }
 }
 
-// Disabled, with the letter's walk below: now and then (about one run in five) the client
-// crashes in the software renderer, QPainter::drawPixmap under QSGSoftwareRenderableNode,
-// while a message list (the room's, the letter's thread) is drawn after a message came in or
-// as the letter opens; the same walks crash the same way with the code image built from main,
-// so the fault is not in the composer. Run them with --gtest_also_run_disabled_tests.
-TEST_P(ComposerWalk, DISABLED_AChatRoomsComposer)
+TEST_P(ComposerWalk, AChatRoomsComposer)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     RunningClient &client = *running;
@@ -234,8 +229,7 @@ TEST_P(ComposerWalk, DISABLED_AChatRoomsComposer)
     }
 }
 
-// Disabled: see the chat room's walk above.
-TEST_P(ComposerWalk, DISABLED_ALettersReply)
+TEST_P(ComposerWalk, ALettersReply)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     RunningClient &client = *running;

@@ -5,6 +5,7 @@
 // lower part of a board list. It writes the screenshots to <build>/screenshots/tasks_walk.
 
 #include "app/running_client.h"
+#include "core/locale/bidi_text.h"
 #include "devserver/dev_server.h"
 #include "devserver/task_store.h"
 #include "devserver/workspace_store.h"
@@ -173,7 +174,8 @@ TEST_P(TasksWalkTest, TaskScreensWalk)
         }
     EXPECT_TRUE(patched);
     QQuickItem *shownTitle = shown(QStringLiteral("taskDetailTitle"));
-    EXPECT_TRUE(waitUntil([&] { return textOf(shownTitle) == newTitle; }));
+    // Shown isolated, as every title from outside is.
+    EXPECT_TRUE(waitUntil([&] { return textOf(shownTitle) == vesk::isolatedText(newTitle); }));
     client.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return visibleNamed(scene, "taskDetailTitle") == nullptr; }));
 
