@@ -82,8 +82,9 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
 {
     auto *instance =
         new SingleInstanceService(AppLogger::instance(), SingleInstanceService::kMainPort, window);
-    const bool primary =
-        co_await instance->ensureSingleInstance([window] { focusExistingWindow(window); });
+    // Named first: GCC 12 mishandles temporaries that live across a co_await.
+    auto ensuring = instance->ensureSingleInstance([window] { focusExistingWindow(window); });
+    const bool primary = co_await std::move(ensuring);
     if (!primary) {
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         co_return;
@@ -119,7 +120,8 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
     auto decidedByFlag = std::make_shared<bool>(false);
     services.hasAuthenticatedSession = [decidedByFlag]() -> QCoro::Task<bool> {
         SecureStorageService &storage = sessionServices().storage;
-        if (const std::optional<bool> recorded = storage.recordedSession()) {
+        const std::optional<bool> recorded = co_await storage.recordedSession();
+        if (recorded) {
             *decidedByFlag = true;
             co_return *recorded;
         }

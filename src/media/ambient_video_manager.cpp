@@ -2,6 +2,7 @@
 
 #include "core/app/app_environment.h"
 #include "core/logging/app_logger.h"
+#include "core/storage/off_thread.h"
 #include "media/ambient_video_source.h"
 
 #include <QCoreApplication>
@@ -85,7 +86,7 @@ void AmbientVideoManager::acquire(QObject *videoOutput)
     Q_EMIT usersChanged();
     if (!player_)
         checkBackend();
-    if (player_ && !resting_) {
+    if (player_ && !resting_ && mediaOpen_) {
         player_->play();
         restTimer_->start();
     }
@@ -139,7 +140,8 @@ void AmbientVideoManager::wake()
     if (!resting_ || users_ == 0)
         return;
     resting_ = false;
-    player_->play();
+    if (mediaOpen_)
+        player_->play();
 }
 
 bool AmbientVideoManager::eventFilter(QObject *watched, QEvent *event)
@@ -207,9 +209,21 @@ bool AmbientVideoManager::makePlayer()
     return true;
 }
 
-void AmbientVideoManager::openMedia()
+QCoro::Task<> AmbientVideoManager::openMedia()
 {
-    const QString path = AmbientVideoSource::resolve(logger());
+    // Made at the first input, which plays it once the source is set (the still stands in
+    // until its first frame).
+    resting_ = true;
+    const QPointer<AmbientVideoManager> self(this);
+    // The first start copies the clip into the user's cache, megabytes written on the file
+    // pool rather than on the GUI thread.
+    std::shared_ptr<AppLogger> sharedLogger = logger_ ? logger_ : AppLogger::instance();
+    // Named first: GCC 12 mishandles temporaries that live across a co_await.
+    auto resolving =
+        runOffThread([sharedLogger] { return AmbientVideoSource::resolve(*sharedLogger); });
+    const QString path = co_await std::move(resolving);
+    if (!self || !player_)
+        co_return;
     if (!path.isEmpty()) {
         player_->setSource(QUrl::fromLocalFile(path));
     } else {
@@ -217,12 +231,14 @@ void AmbientVideoManager::openMedia()
         if (!bundled->open(QIODevice::ReadOnly)) {
             logger().warning(QStringLiteral("Failed to open ambient background media: ") +
                              bundled->errorString());
-            return;
+            co_return;
         }
         player_->setSourceDevice(bundled, QUrl(QStringLiteral("ambient_gradient_animation.mp4")));
     }
-    // Made at the first input, which plays it (the still stands in until its first frame).
-    resting_ = true;
+    mediaOpen_ = true;
+    // Input while the source was on its way woke the clip already.
+    if (!resting_ && users_ > 0)
+        player_->play();
 }
 
 void AmbientVideoManager::deliver(const QVideoFrame &frame)

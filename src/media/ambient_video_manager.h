@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -80,7 +81,8 @@ private:
     explicit AmbientVideoManager(QObject *parent = nullptr);
     void checkBackend();
     bool makePlayer();
-    void openMedia();
+    // Sets the player's source once the cache copy (if one is needed) is written.
+    QCoro::Task<> openMedia();
     void deliver(const QVideoFrame &frame);
     void rest();
     void wake();
@@ -96,6 +98,8 @@ private:
     // the player can be made when the clip first has to move.
     bool playable_ = false;
     bool resting_ = true;
+    // The player's source is set: play() before it would find nothing to play.
+    bool mediaOpen_ = false;
     QTimer *restTimer_ = nullptr;
     std::shared_ptr<AppLogger> logger_;
 };

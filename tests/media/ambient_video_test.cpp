@@ -1,4 +1,5 @@
 #include "core/logging/app_logger.h"
+#include "core/storage/off_thread.h"
 #include "media/ambient_video_manager.h"
 #include "media/ambient_video_source.h"
 #include "support/captured_log.h"
@@ -18,6 +19,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// As the manager makes it: on the file pool, which the guard lets write.
+QString copyToCache(const QString &copy, const std::shared_ptr<AppLogger> &logger)
+{
+    return test::runTask(runOffThread([copy, logger] {
+        return AmbientVideoSource::copyToCache(AmbientVideoSource::kBundledVideo, copy, *logger);
+    }));
+}
+
 QByteArray bundled()
 {
     QFile file(QString::fromLatin1(AmbientVideoSource::kBundledVideo));
@@ -35,21 +44,19 @@ TEST(AmbientVideo, TheCopyLivesInTheUsersCacheAndIsReusedWhenWhole)
     const QString copy = AmbientVideoSource::cacheCopyPath();
     EXPECT_EQ(copy, home.filePath(".cache/vesk/ambient_gradient_animation.mp4"));
     EXPECT_NE(QFileInfo(copy).absolutePath(), QDir::tempPath());
-    ASSERT_EQ(AmbientVideoSource::copyToCache(AmbientVideoSource::kBundledVideo, copy, *logger),
-              copy);
+    ASSERT_EQ(copyToCache(copy, logger), copy);
     EXPECT_EQ(QFileInfo(QFileInfo(copy).absolutePath()).permissions() & 0x0077, 0)
         << "the folder is the user's alone";
 
     // A copy of the right length is used as it is; one of another length is written again.
     const QDateTime written = QFileInfo(copy).lastModified();
-    EXPECT_EQ(AmbientVideoSource::copyToCache(AmbientVideoSource::kBundledVideo, copy, *logger),
-              copy);
+    EXPECT_EQ(copyToCache(copy, logger), copy);
     EXPECT_EQ(QFileInfo(copy).lastModified(), written);
     QFile damaged(copy);
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
     damaged.write("short");
     damaged.close();
-    AmbientVideoSource::copyToCache(AmbientVideoSource::kBundledVideo, copy, *logger);
+    copyToCache(copy, logger);
     QFile fixed(copy);
     ASSERT_TRUE(fixed.open(QIODevice::ReadOnly));
     EXPECT_EQ(fixed.readAll(), clip);
@@ -59,8 +66,7 @@ TEST(AmbientVideo, TheCopyLivesInTheUsersCacheAndIsReusedWhenWhole)
     QFile::remove(copy);
     const QString elsewhere = home.filePath("elsewhere.mp4");
     ASSERT_TRUE(QFile::link(elsewhere, copy));
-    EXPECT_EQ(AmbientVideoSource::copyToCache(AmbientVideoSource::kBundledVideo, copy, *logger),
-              QString());
+    EXPECT_EQ(copyToCache(copy, logger), QString());
     EXPECT_FALSE(QFile::exists(elsewhere));
 }
 
@@ -132,7 +138,8 @@ TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QCoreApplication::sendEvent(&target, &press);
     ASSERT_TRUE(manager.hasPlayer());
-    EXPECT_TRUE(manager.isPlaying());
+    // The source is set once the cache copy is written off the GUI thread; it plays then.
+    EXPECT_TRUE(test::waitUntil([&] { return manager.isPlaying(); }, 10s));
     EXPECT_TRUE(test::waitUntil([&] { return manager.firstFrameShown(); }, 10s))
         << "the clip's first frame replaces the still";
     EXPECT_FALSE(manager.showsFirstFrameStill());

@@ -19,22 +19,10 @@ struct AllowedAccess
     const char *reason;
 };
 
-constexpr std::array<AllowedAccess, 5> allowed{{
+constexpr std::array<AllowedAccess, 1> allowed{{
     {R"(wrote a file: .*/\.vesk/instance_token$)",
      "the single-instance secret, written once at start before the window shows; not a cache "
      "file, not yet moved"},
-    {R"(wrote a file: .*/autostart/vesk\.desktop$|wrote a file: .*\.(bat|cmd)$)",
-     "the launch-at-login entry, written when the user flips the setting; not a cache file, not "
-     "yet moved"},
-    {R"(wrote a file: .*/\.vesk/quick_prompt/)",
-     "the quick prompt's hand-over files (pasted pictures) for the main window; not a cache "
-     "file, not yet moved"},
-    {R"(wrote a file: .*/ambient_gradient_animation\.mp4$)",
-     "the ambient video's copy into the user's cache, made once; not yet moved"},
-    {R"(read [0-9]+ bytes of a file: .*/\.vesk/local_state\.json$)",
-     "the session store still reads the whole local state (cached user and workspaces with the "
-     "session flag) on the GUI thread when it reads a token or confirms the recorded session at "
-     "a sign-in or a switch; answering those from the watched flag in memory is not yet done"},
 }};
 
 } // namespace

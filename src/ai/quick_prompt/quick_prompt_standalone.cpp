@@ -5,6 +5,7 @@
 #include "ai/quick_prompt/quick_prompt_worker_server.h"
 #include "ai/screens/ai_qml_values.h"
 #include "core/logging/app_logger.h"
+#include "core/storage/off_thread.h"
 
 #include <QCoro/QCoroSignal>
 #include <QJsonArray>
@@ -265,26 +266,39 @@ QCoro::Task<bool> QuickPromptStandalone::handleSubmit()
     if (taggedProject_)
         submission.projectId = P::projectId(*taggedProject_);
     submission.modelId = selectedModel_.id;
-    const std::optional<QList<AiPromptAttachment>> handedOver =
-        QuickPromptHandOver::send(attachments_, options_.handOverFolder, *logger_);
+    // The window may be typed in while the hand-over files are written, and shown again and
+    // typed in before the main instance answers.
+    const QString sentText = promptText_;
+    const std::optional<QJsonObject> sentProject = taggedProject_;
+    const QList<AiPromptAttachment> sentAttachments = attachments_;
+    submitting_ = true;
+    const QString folder = options_.handOverFolder;
+    QPointer<QuickPromptStandalone> self(this);
+    // Pasted pictures can be megabytes: written on the file pool, and the prompt goes to the
+    // main instance only once they are all on the disk.
+    // Named first: GCC 12 mishandles temporaries that live across a co_await.
+    auto writing = runOffThread([sentAttachments, folder, logger = logger_] {
+        return QuickPromptHandOver::send(sentAttachments, folder, *logger);
+    });
+    const std::optional<QList<AiPromptAttachment>> handedOver = co_await std::move(writing);
+    if (!self) {
+        if (handedOver)
+            QuickPromptHandOver::discard(*handedOver, folder);
+        co_return false;
+    }
     if (!handedOver) {
         // Nothing is sent without every attachment; all of it stays, and the user is told.
+        submitting_ = false;
         noticeKey_ = kAttachmentFailed;
         emit inputChanged();
         co_return false;
     }
     submission.attachments = *handedOver;
-    // The window may be shown again and typed in before the main instance answers.
-    const QString sentText = promptText_;
-    const std::optional<QJsonObject> sentProject = taggedProject_;
-    const QList<AiPromptAttachment> sentAttachments = attachments_;
-    submitting_ = true;
     noticeKey_.clear();
     setShownAt(std::nullopt);
     emit inputChanged();
     window_.hide();
 
-    QPointer<QuickPromptStandalone> self(this);
     std::optional<QString> reply;
     try {
         if (hooks_.sendToMain)

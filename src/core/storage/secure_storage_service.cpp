@@ -128,20 +128,82 @@ QCoro::Task<bool> SecureStorageService::storeRemove(const char *name)
 
 QCoro::Task<> SecureStorageService::removeStoredTokens()
 {
+    const QPointer<SecureStorageService> self(this);
     const bool access = co_await storeRemove(SessionKeys::kAccessToken);
+    if (!self)
+        co_return;
     const bool refresh = co_await storeRemove(SessionKeys::kRefreshToken);
-    if (access && refresh)
-        markTokensRemoved();
+    if (self && access && refresh)
+        co_await markTokensRemoved();
 }
 
-void SecureStorageService::markTokensRemoved()
+QCoro::Task<> SecureStorageService::markTokensRemoved()
 {
     // Only while the file still says "signed out": a sign-in meanwhile has stored new tokens.
-    // While the file is watched the flag in memory follows it, so the sign-out does not read
-    // the whole file on the GUI thread.
-    const bool signedOut = (watcher_ && sessionFlag_) ? !*sessionFlag_ : recordedSession() == false;
-    if (signedOut)
-        writeLocalState(key(SessionKeys::kTokensRemoved), true, *logger_);
+    const QPointer<SecureStorageService> self(this);
+    const std::optional<bool> recorded = co_await recordedSession();
+    if (self && recorded == false)
+        changeLocalState(QJsonObject{{key(SessionKeys::kTokensRemoved), true}}, {});
+}
+
+QCoro::Task<QJsonObject> SecureStorageService::currentLocalState()
+{
+    // While the file is watched the copy in memory follows it; otherwise another process may
+    // have changed it since, and it is read again. Either way never on the GUI thread: it holds
+    // the cached user and workspaces and may be large.
+    if (watcher_ && localState_)
+        co_return QJsonObject(*localState_);
+    const QPointer<SecureStorageService> self(this);
+    const quint64 writesBefore = localWrites_;
+    // Named first: GCC 12 mishandles temporaries that live across a co_await.
+    auto reading = runOffThread([] { return readLocalState(); });
+    const QJsonObject state = co_await std::move(reading);
+    // A read that a change of this process overtook is used for this answer only: kept, it
+    // would bring back what the change removed (a signed-out user).
+    if (self && localWrites_ == writesBefore)
+        adoptLocalState(state);
+    co_return state;
+}
+
+void SecureStorageService::adoptLocalState(const QJsonObject &state)
+{
+    // What the synchronous accessors would read from the file on their first call, taken from
+    // this read instead, so that the start that follows a session check does not read the file
+    // again on the GUI thread. Values already in memory stay: they are this process's own.
+    const QJsonValue user = state.value(key(SessionKeys::kCachedUser));
+    if (!cachedUser_ && user.isObject())
+        cachedUser_ = user.toObject();
+    const QJsonValue workspaces = state.value(key(SessionKeys::kCachedWorkspaces));
+    if (!cachedWorkspaces_ && workspaces.isArray())
+        cachedWorkspaces_ = objectList(workspaces.toArray());
+    if (!lastActiveWorkspaceId_)
+        lastActiveWorkspaceId_ =
+            nonEmptyText(state.value(key(SessionKeys::kLastActiveWorkspaceId)));
+    if (!deviceId_)
+        deviceId_ = nonEmptyText(state.value(key(SessionKeys::kDeviceId)));
+    const QJsonValue expanded = state.value(key(SessionKeys::kSidebarExpanded));
+    if (!sidebarExpanded_ && expanded.isBool())
+        sidebarExpanded_ = expanded.toBool();
+    const QJsonValue collapsed = state.value(key(SessionKeys::kChatSidebarCollapsed));
+    if (!chatSidebarCollapsed_ && collapsed.isBool())
+        chatSidebarCollapsed_ = collapsed.toBool();
+    // The newest read of the whole file: once the file is watched it is the copy in memory
+    // until the watcher's first read replaces it.
+    if (!sessionFlag_)
+        sessionFlag_ = sessionFlagIn(state);
+    localState_ = state;
+}
+
+void SecureStorageService::changeLocalState(const QJsonObject &set, const QStringList &remove)
+{
+    if (localState_) {
+        for (auto it = set.begin(); it != set.end(); ++it)
+            localState_->insert(it.key(), it.value());
+        for (const QString &name : remove)
+            localState_->remove(name);
+    }
+    ++localWrites_;
+    updateLocalState(set, remove, *logger_);
 }
 
 QCoro::Task<std::optional<QString>> SecureStorageService::readToken(const char *name,
@@ -150,11 +212,18 @@ QCoro::Task<std::optional<QString>> SecureStorageService::readToken(const char *
     // QCoro 0.8 moves a non-const lvalue out of co_return: hand it copies of what we keep.
     if (memory)
         co_return std::optional<QString>(memory);
+    const QPointer<SecureStorageService> self(this);
     // Signed out on record: a token still in protected storage is one a cut-off sign-out left
     // behind, never one to send (and a signed-out start then never opens protected storage).
-    if (recordedSession() == false)
+    const std::optional<bool> recorded = co_await recordedSession();
+    if (!self || recorded == false)
         co_return std::nullopt;
+    // Another read of this process may have found it meanwhile.
+    if (memory)
+        co_return std::optional<QString>(memory);
     const ProtectedRead read = co_await store_->read(key(name));
+    if (!self)
+        co_return std::nullopt;
     if (read.status == ProtectedRead::Status::Failed)
         logger_->warning(QStringLiteral("Protected storage could not read %1").arg(key(name)),
                          read.error);
@@ -184,8 +253,8 @@ QCoro::Task<> SecureStorageService::saveTokens(QString accessToken,
     if (hasRefresh)
         refreshToken_ = refreshToken;
     sessionFlag_ = true;
-    updateLocalState(QJsonObject{{key(SessionKeys::kHasAuthenticatedSession), true}},
-                     {key(SessionKeys::kTokensRemoved)}, *logger_);
+    changeLocalState(QJsonObject{{key(SessionKeys::kHasAuthenticatedSession), true}},
+                     {key(SessionKeys::kTokensRemoved)});
     // When the storage refuses the access token it will refuse the refresh token too; one
     // warning is enough.
     const bool stored = co_await storeWrite(SessionKeys::kAccessToken, accessToken);
@@ -199,10 +268,9 @@ QCoro::Task<> SecureStorageService::clearTokens()
     accessToken_.reset();
     refreshToken_.reset();
     sessionFlag_ = false;
-    updateLocalState(QJsonObject{{key(SessionKeys::kHasAuthenticatedSession), false}},
+    changeLocalState(QJsonObject{{key(SessionKeys::kHasAuthenticatedSession), false}},
                      {key(SessionKeys::kAccessToken), key(SessionKeys::kRefreshToken),
-                      key(SessionKeys::kTokensRemoved)},
-                     *logger_);
+                      key(SessionKeys::kTokensRemoved)});
     co_await removeStoredTokens();
     Q_EMIT authStateChanged(false);
 }
@@ -219,21 +287,38 @@ bool SecureStorageService::hasSessionFlag() const
     // do not read the whole file, cached user and workspaces included, on the GUI thread.
     if (watcher_ && sessionFlag_)
         return *sessionFlag_;
-    return sessionFlagIn(readLocalState());
+    return sessionFlagIn(knownLocalState());
 }
 
-std::optional<bool> SecureStorageService::recordedSession() const
+QJsonObject SecureStorageService::knownLocalState() const
 {
-    const QJsonObject localState = readLocalState();
+    if (watcher_ && localState_)
+        return *localState_;
+    return readLocalState();
+}
+
+std::optional<bool> SecureStorageService::recordedSessionOf(const QJsonObject &localState)
+{
     if (localState.value(key(SessionKeys::kHasAuthenticatedSession)).isBool() ||
         sessionFlagIn(localState))
         return sessionFlagIn(localState);
     return std::nullopt;
 }
 
+QCoro::Task<std::optional<bool>> SecureStorageService::recordedSession()
+{
+    // While the file is watched the copy in memory follows it, so a sign-in, a switch or a
+    // sign-out need not read the file at all.
+    const QJsonObject localState = co_await currentLocalState();
+    co_return recordedSessionOf(localState);
+}
+
 QCoro::Task<bool> SecureStorageService::confirmRecordedSession()
 {
-    const QJsonObject localState = readLocalState();
+    const QPointer<SecureStorageService> self(this);
+    const QJsonObject localState = co_await currentLocalState();
+    if (!self)
+        co_return false;
     if (sessionFlagIn(localState)) {
         // The flag alone is not enough: a window that starts signed in without a token would
         // only meet 401s. The flag is left alone; the sign-in screen will set it again.
@@ -249,7 +334,11 @@ QCoro::Task<bool> SecureStorageService::confirmRecordedSession()
     if (localState.value(key(SessionKeys::kHasAuthenticatedSession)).isBool() &&
         localState.value(key(SessionKeys::kTokensRemoved)) != QJsonValue(true)) {
         const ProtectedRead access = co_await store_->read(key(SessionKeys::kAccessToken));
+        if (!self)
+            co_return false;
         const ProtectedRead refresh = co_await store_->read(key(SessionKeys::kRefreshToken));
+        if (!self)
+            co_return false;
         accessToken_.reset();
         refreshToken_.reset();
         if (access.found() || refresh.found()) {
@@ -257,7 +346,7 @@ QCoro::Task<bool> SecureStorageService::confirmRecordedSession()
             co_await removeStoredTokens();
         } else if (access.status == ProtectedRead::Status::NotFound &&
                    refresh.status == ProtectedRead::Status::NotFound) {
-            markTokensRemoved();
+            co_await markTokensRemoved();
         }
     }
     co_return false;
@@ -265,26 +354,32 @@ QCoro::Task<bool> SecureStorageService::confirmRecordedSession()
 
 QCoro::Task<bool> SecureStorageService::hasAuthenticatedSession()
 {
-    if (recordedSession()) {
+    const QPointer<SecureStorageService> self(this);
+    const std::optional<bool> recorded = co_await recordedSession();
+    if (!self)
+        co_return false;
+    if (recorded) {
         const bool confirmed = co_await confirmRecordedSession();
         co_return confirmed;
     }
     // No flag at all (a file from before the flag, or a lost file): protected storage decides.
     const ProtectedRead read = co_await store_->read(key(SessionKeys::kAccessToken));
+    if (!self)
+        co_return false;
     if (read.found() && !read.value.isEmpty()) {
         accessToken_ = read.value;
         sessionFlag_ = true;
-        writeLocalState(key(SessionKeys::kHasAuthenticatedSession), true, *logger_);
+        changeLocalState(QJsonObject{{key(SessionKeys::kHasAuthenticatedSession), true}}, {});
         co_return true;
     }
     // Storage that answered (not one that failed) holds no session: recorded, so that the
     // next start decides from the file. A sign-in writes the flag again. Without a refresh
     // token either, the next starts need not open protected storage at all.
     if (read.status == ProtectedRead::Status::NotFound) {
-        writeLocalState(key(SessionKeys::kHasAuthenticatedSession), false, *logger_);
+        changeLocalState(QJsonObject{{key(SessionKeys::kHasAuthenticatedSession), false}}, {});
         const ProtectedRead refresh = co_await store_->read(key(SessionKeys::kRefreshToken));
-        if (refresh.status == ProtectedRead::Status::NotFound)
-            markTokensRemoved();
+        if (self && refresh.status == ProtectedRead::Status::NotFound)
+            co_await markTokensRemoved();
     }
     co_return false;
 }
@@ -296,14 +391,14 @@ QCoro::Task<> SecureStorageService::clearAll()
     co_await clearCachedWorkspaces();
     co_await clearLastActiveWorkspaceId();
     lastActiveWorkspaceId_.reset();
-    removeLocalStateKey(key(SessionKeys::kLastActiveWorkspaceId), *logger_);
+    changeLocalState({}, {key(SessionKeys::kLastActiveWorkspaceId)});
 }
 
 std::optional<QJsonObject> SecureStorageService::cachedUser()
 {
     if (cachedUser_)
         return cachedUser_;
-    const QJsonValue value = readLocalState().value(key(SessionKeys::kCachedUser));
+    const QJsonValue value = knownLocalState().value(key(SessionKeys::kCachedUser));
     if (value.isObject())
         cachedUser_ = value.toObject();
     return cachedUser_;
@@ -320,14 +415,14 @@ QCoro::Task<std::optional<QJsonObject>> SecureStorageService::loadCachedUser()
     if (!doc.isObject())
         co_return std::nullopt;
     cachedUser_ = doc.object();
-    writeLocalState(key(SessionKeys::kCachedUser), *cachedUser_, *logger_);
+    changeLocalState(QJsonObject{{key(SessionKeys::kCachedUser), *cachedUser_}}, {});
     co_return std::optional<QJsonObject>(cachedUser_);
 }
 
 QCoro::Task<> SecureStorageService::saveCachedUser(QJsonObject user)
 {
     cachedUser_ = user;
-    writeLocalState(key(SessionKeys::kCachedUser), user, *logger_);
+    changeLocalState(QJsonObject{{key(SessionKeys::kCachedUser), user}}, {});
     const QString text = QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact));
     co_await storeWrite(SessionKeys::kCachedUser, text);
 }
@@ -335,7 +430,7 @@ QCoro::Task<> SecureStorageService::saveCachedUser(QJsonObject user)
 QCoro::Task<> SecureStorageService::clearCachedUser()
 {
     cachedUser_.reset();
-    removeLocalStateKey(key(SessionKeys::kCachedUser), *logger_);
+    changeLocalState({}, {key(SessionKeys::kCachedUser)});
     co_await storeRemove(SessionKeys::kCachedUser);
 }
 
@@ -343,7 +438,7 @@ std::optional<QString> SecureStorageService::lastActiveWorkspaceId()
 {
     if (lastActiveWorkspaceId_ && !lastActiveWorkspaceId_->isEmpty())
         return lastActiveWorkspaceId_;
-    if (auto id = nonEmptyText(readLocalState().value(key(SessionKeys::kLastActiveWorkspaceId)))) {
+    if (auto id = nonEmptyText(knownLocalState().value(key(SessionKeys::kLastActiveWorkspaceId)))) {
         lastActiveWorkspaceId_ = id;
         return id;
     }
@@ -358,21 +453,21 @@ QCoro::Task<std::optional<QString>> SecureStorageService::getLastActiveWorkspace
     if (!read.found() || read.value.isEmpty())
         co_return std::nullopt;
     lastActiveWorkspaceId_ = read.value;
-    writeLocalState(key(SessionKeys::kLastActiveWorkspaceId), read.value, *logger_);
+    changeLocalState(QJsonObject{{key(SessionKeys::kLastActiveWorkspaceId), read.value}}, {});
     co_return std::optional<QString>(lastActiveWorkspaceId_);
 }
 
 QCoro::Task<> SecureStorageService::setLastActiveWorkspaceId(QString workspaceId)
 {
     lastActiveWorkspaceId_ = workspaceId;
-    writeLocalState(key(SessionKeys::kLastActiveWorkspaceId), workspaceId, *logger_);
+    changeLocalState(QJsonObject{{key(SessionKeys::kLastActiveWorkspaceId), workspaceId}}, {});
     co_await storeWrite(SessionKeys::kLastActiveWorkspaceId, workspaceId);
 }
 
 QCoro::Task<> SecureStorageService::clearLastActiveWorkspaceId()
 {
     lastActiveWorkspaceId_.reset();
-    removeLocalStateKey(key(SessionKeys::kLastActiveWorkspaceId), *logger_);
+    changeLocalState({}, {key(SessionKeys::kLastActiveWorkspaceId)});
     co_await storeRemove(SessionKeys::kLastActiveWorkspaceId);
 }
 
@@ -380,7 +475,7 @@ std::optional<QList<QJsonObject>> SecureStorageService::peekCachedWorkspaces()
 {
     if (cachedWorkspaces_)
         return cachedWorkspaces_;
-    const QJsonValue value = readLocalState().value(key(SessionKeys::kCachedWorkspaces));
+    const QJsonValue value = knownLocalState().value(key(SessionKeys::kCachedWorkspaces));
     if (!value.isArray())
         return std::nullopt;
     cachedWorkspaces_ = objectList(value.toArray());
@@ -401,7 +496,7 @@ QCoro::Task<std::optional<QList<QJsonObject>>> SecureStorageService::loadCachedW
     if (!list)
         co_return std::nullopt;
     cachedWorkspaces_ = list;
-    writeLocalState(key(SessionKeys::kCachedWorkspaces), doc.array(), *logger_);
+    changeLocalState(QJsonObject{{key(SessionKeys::kCachedWorkspaces), doc.array()}}, {});
     co_return list;
 }
 
@@ -409,7 +504,7 @@ QCoro::Task<> SecureStorageService::saveCachedWorkspaces(QList<QJsonObject> work
 {
     cachedWorkspaces_ = workspaces;
     const QJsonArray array = toArray(workspaces);
-    writeLocalState(key(SessionKeys::kCachedWorkspaces), array, *logger_);
+    changeLocalState(QJsonObject{{key(SessionKeys::kCachedWorkspaces), array}}, {});
     const QString text = QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
     co_await storeWrite(SessionKeys::kCachedWorkspaces, text);
 }
@@ -417,7 +512,7 @@ QCoro::Task<> SecureStorageService::saveCachedWorkspaces(QList<QJsonObject> work
 QCoro::Task<> SecureStorageService::clearCachedWorkspaces()
 {
     cachedWorkspaces_.reset();
-    removeLocalStateKey(key(SessionKeys::kCachedWorkspaces), *logger_);
+    changeLocalState({}, {key(SessionKeys::kCachedWorkspaces)});
     co_await storeRemove(SessionKeys::kCachedWorkspaces);
 }
 
@@ -425,7 +520,7 @@ bool SecureStorageService::isSidebarExpanded()
 {
     if (sidebarExpanded_)
         return *sidebarExpanded_;
-    const QJsonValue value = readLocalState().value(key(SessionKeys::kSidebarExpanded));
+    const QJsonValue value = knownLocalState().value(key(SessionKeys::kSidebarExpanded));
     if (!value.isBool())
         return true;
     sidebarExpanded_ = value.toBool();
@@ -435,14 +530,14 @@ bool SecureStorageService::isSidebarExpanded()
 void SecureStorageService::setSidebarExpanded(bool expanded)
 {
     sidebarExpanded_ = expanded;
-    writeLocalState(key(SessionKeys::kSidebarExpanded), expanded, *logger_);
+    changeLocalState(QJsonObject{{key(SessionKeys::kSidebarExpanded), expanded}}, {});
 }
 
 bool SecureStorageService::isChatSidebarCollapsed()
 {
     if (chatSidebarCollapsed_)
         return *chatSidebarCollapsed_;
-    const QJsonValue value = readLocalState().value(key(SessionKeys::kChatSidebarCollapsed));
+    const QJsonValue value = knownLocalState().value(key(SessionKeys::kChatSidebarCollapsed));
     if (!value.isBool())
         return false;
     chatSidebarCollapsed_ = value.toBool();
@@ -452,14 +547,14 @@ bool SecureStorageService::isChatSidebarCollapsed()
 void SecureStorageService::setChatSidebarCollapsed(bool collapsed)
 {
     chatSidebarCollapsed_ = collapsed;
-    writeLocalState(key(SessionKeys::kChatSidebarCollapsed), collapsed, *logger_);
+    changeLocalState(QJsonObject{{key(SessionKeys::kChatSidebarCollapsed), collapsed}}, {});
 }
 
 QCoro::Task<QString> SecureStorageService::getDeviceId()
 {
     if (deviceId_ && !deviceId_->isEmpty())
         co_return QString(*deviceId_);
-    std::optional<QString> id = nonEmptyText(readLocalState().value(key(SessionKeys::kDeviceId)));
+    std::optional<QString> id = nonEmptyText(knownLocalState().value(key(SessionKeys::kDeviceId)));
     if (!id) {
         const ProtectedRead read = co_await store_->read(key(SessionKeys::kDeviceId));
         if (read.found() && !read.value.isEmpty())
@@ -471,7 +566,7 @@ QCoro::Task<QString> SecureStorageService::getDeviceId()
     if (!id)
         id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     deviceId_ = id;
-    writeLocalState(key(SessionKeys::kDeviceId), *id, *logger_);
+    changeLocalState(QJsonObject{{key(SessionKeys::kDeviceId), *id}}, {});
     co_return *id;
 }
 
@@ -483,7 +578,6 @@ void SecureStorageService::watchLocalState()
     if (!AppPaths::ensurePrivateFolder(folder, *logger_))
         return;
     const QString path = localStateFile();
-    sessionFlag_ = hasSessionFlag();
     auto *watcher = new QFileSystemWatcher(this);
     if (!watcher->addPath(folder)) {
         delete watcher;
@@ -496,6 +590,9 @@ void SecureStorageService::watchLocalState()
     debounce_->setSingleShot(true);
     debounce_->setInterval(60);
     connect(debounce_, &QTimer::timeout, this, [this] { recheckSessionFlag(); });
+    // The first copy is read on the file pool too; until it is in, the flag this process set
+    // itself answers, or a read of the file as before the watch.
+    recheckSessionFlag();
 
     // A change of the file itself, or a change in the folder (an atomic replace renames a new
     // file over it) that left the file different: anything else in the folder (lock files,
@@ -527,6 +624,7 @@ QCoro::Task<> SecureStorageService::recheckSessionFlag()
     // on the GUI thread. Only the latest of overlapping reads is used: it saw the newest file.
     const QPointer<SecureStorageService> self(this);
     const quint64 recheck = ++rechecks_;
+    const quint64 writesBefore = localWrites_;
     auto reading =
         runOffThread([path = localStateFile()] { return JsonFile::readObjectWithPending(path); });
     const std::optional<QJsonObject> state = co_await std::move(reading);
@@ -536,10 +634,21 @@ QCoro::Task<> SecureStorageService::recheckSessionFlag()
     // readable file that says "signed out" signs this process out.
     if (!state)
         co_return;
+    // This process changed the file while it was read: the copy would miss that change, so it
+    // is read again, and the flag this process set stands meanwhile.
+    if (localWrites_ != writesBefore) {
+        debounce_->start();
+        co_return;
+    }
+    localState_ = *state;
     const bool flag = sessionFlagIn(*state);
+    const bool first = !sessionFlag_;
     if (sessionFlag_ && *sessionFlag_ == flag)
         co_return;
     sessionFlag_ = flag;
+    // The first read after the watch began reports no change: it is where the process starts.
+    if (first)
+        co_return;
     if (!flag)
         forgetSessionValues();
     Q_EMIT authStateChanged(flag);

@@ -42,9 +42,9 @@ inline constexpr auto kChatSidebarCollapsed = "vesk_is_chat_sidebar_collapsed";
 // other processes of the same user at once whether a session exists. Tokens never go into the
 // file.
 //
-// Reads of memory and of the file are synchronous; anything touching protected storage is a
-// task. Nothing here throws: a storage failure reads as "nothing", and a failed write is
-// logged as a warning.
+// Reads of memory are synchronous; the session checks, which read the file when no watched
+// copy of it is in memory, and anything touching protected storage are tasks. Nothing here throws:
+// a storage failure reads as "nothing", and a failed write is logged as a warning.
 class SecureStorageService : public QObject
 {
     Q_OBJECT
@@ -77,7 +77,9 @@ public:
     // The same decision from the local state alone, so that a start need not wait for protected
     // storage: the flag when the file records one (or a cached user), else nothing (protected
     // storage must decide). A start decided so runs `confirmRecordedSession` later.
-    std::optional<bool> recordedSession() const;
+    QCoro::Task<std::optional<bool>> recordedSession();
+    // The same rule applied to a local state object already read.
+    static std::optional<bool> recordedSessionOf(const QJsonObject &localState);
     // The protected-storage half of the check for a recorded session: true when the flag says
     // signed in and an access token can be read; false otherwise, and a flag that says "signed
     // out" has tokens still stored beside it deleted.
@@ -138,7 +140,16 @@ private:
     QCoro::Task<std::optional<QString>> readToken(const char *key, std::optional<QString> &memory);
     // Removes both tokens from protected storage and, when it could, records that in the file.
     QCoro::Task<> removeStoredTokens();
-    void markTokensRemoved();
+    QCoro::Task<> markTokensRemoved();
+    // The local state: the copy in memory while the file is watched, else the file read on the
+    // file pool.
+    QCoro::Task<QJsonObject> currentLocalState();
+    // The same for the synchronous accessors, which read the file themselves when unwatched.
+    QJsonObject knownLocalState() const;
+    // Keeps the values of a local state read off the GUI thread that memory does not hold yet.
+    void adoptLocalState(const QJsonObject &state);
+    // Writes keys of the local state, keeping the copy in memory in step.
+    void changeLocalState(const QJsonObject &set, const QStringList &remove);
 
     std::shared_ptr<ProtectedStore> store_;
     std::shared_ptr<AppLogger> logger_;
@@ -152,6 +163,9 @@ private:
     std::optional<bool> sidebarExpanded_;
     std::optional<bool> chatSidebarCollapsed_;
     std::optional<bool> sessionFlag_;
+    // The whole local state as last read while watched, with this process's changes since.
+    std::optional<QJsonObject> localState_;
+    quint64 localWrites_ = 0;
     quint64 rechecks_ = 0;
     int pendingStoreWrites_ = 0;
 

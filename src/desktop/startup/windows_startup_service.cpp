@@ -2,6 +2,7 @@
 
 #include "core/logging/app_logger.h"
 #include "core/storage/json_file.h"
+#include "core/storage/off_thread.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,15 +56,20 @@ bool WindowsStartupService::remove()
 
 QCoro::Task<> WindowsStartupService::enable(bool inBackground)
 {
-    // A failure shows afterwards: the entry's presence is what the settings keep.
-    write(inBackground);
-    co_return;
+    // A failure shows afterwards: the entry's presence is what the settings keep. Written on
+    // the file pool from its own copy of the program path, which outlives this service.
+    // Named first: GCC 12 mishandles temporaries that live across a co_await.
+    auto writing = runOffThread([programPath = programPath_, inBackground] {
+        WindowsStartupService(programPath).write(inBackground);
+    });
+    co_await std::move(writing);
 }
 
 QCoro::Task<> WindowsStartupService::disable()
 {
-    remove();
-    co_return;
+    auto removing =
+        runOffThread([programPath = programPath_] { WindowsStartupService(programPath).remove(); });
+    co_await std::move(removing);
 }
 
 QCoro::Task<bool> WindowsStartupService::isEnabled()

@@ -3,6 +3,7 @@
 #include "core/app/app_paths.h"
 #include "core/logging/app_logger.h"
 #include "core/storage/json_file.h"
+#include "core/storage/off_thread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,15 +81,20 @@ bool XdgAutostartService::remove()
 
 QCoro::Task<> XdgAutostartService::enable(bool inBackground)
 {
-    // A failure shows afterwards: the entry's presence is what the settings keep.
-    write(inBackground);
-    co_return;
+    // A failure shows afterwards: the entry's presence is what the settings keep. Written on
+    // the file pool from its own copy of the program path, which outlives this service.
+    // Named first: GCC 12 mishandles temporaries that live across a co_await.
+    auto writing = runOffThread([programPath = programPath_, inBackground] {
+        XdgAutostartService(programPath).write(inBackground);
+    });
+    co_await std::move(writing);
 }
 
 QCoro::Task<> XdgAutostartService::disable()
 {
-    remove();
-    co_return;
+    auto removing =
+        runOffThread([programPath = programPath_] { XdgAutostartService(programPath).remove(); });
+    co_await std::move(removing);
 }
 
 QCoro::Task<bool> XdgAutostartService::isEnabled()

@@ -7,6 +7,7 @@
 #include "ai/quick_prompt/quick_prompt_protocol.h"
 #include "ai/quick_prompt/quick_prompt_worker_server.h"
 #include "core/logging/app_logger.h"
+#include "core/storage/off_thread.h"
 #include "desktop/line_reader.h"
 #include "desktop/single_instance_service.h"
 
@@ -393,6 +394,16 @@ TEST(QuickPromptSubmission, readsNullsAsAbsentAndRefusesWrongKinds)
     EXPECT_EQ(projectOnly.toCommand().value("prompt"), QJsonValue(""));
 }
 
+// As the worker sends: the files are written on the file pool.
+std::optional<QList<AiPromptAttachment>> sendOffThread(QList<AiPromptAttachment> attachments,
+                                                       QString folder,
+                                                       std::shared_ptr<AppLogger> logger)
+{
+    return test::runTask(runOffThread([attachments, folder, logger] {
+        return QuickPromptHandOver::send(attachments, folder, *logger);
+    }));
+}
+
 // Contents held in memory travel through private files and come back whole; picked files
 // travel by path and count as staged on the main instance's side.
 TEST(QuickPromptHandOver, contentsTravelThroughPrivateFilesThatAreRemovedOnReceipt)
@@ -426,10 +437,10 @@ TEST(QuickPromptHandOver, contentsTravelThroughPrivateFilesThatAreRemovedOnRecei
     QFile blocker(blocked);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_FALSE(QuickPromptHandOver::send({picture, pasted}, blocked + "/quick_prompt", *logger));
+    EXPECT_FALSE(sendOffThread({picture, pasted}, blocked + "/quick_prompt", logger));
 
     const std::optional<QList<AiPromptAttachment>> handedOver =
-        QuickPromptHandOver::send({picture, pasted, byPath}, folder, *logger);
+        sendOffThread({picture, pasted, byPath}, folder, logger);
     ASSERT_TRUE(handedOver);
     const QList<AiPromptAttachment> sent = *handedOver;
     ASSERT_EQ(sent.size(), 3);

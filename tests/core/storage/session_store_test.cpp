@@ -149,12 +149,12 @@ TEST_F(SessionStoreTest, StartUpCheckNeedsAReadableAccessToken)
     writeRawState("{}");
     store->setFailing(true);
     EXPECT_FALSE(runTask(otherProcess()->hasAuthenticatedSession()));
-    EXPECT_EQ(otherProcess()->recordedSession(), std::nullopt);
+    EXPECT_EQ(runTask(otherProcess()->recordedSession()), std::nullopt);
 
     // Storage answering that it holds no token: recorded, the next start reads the file only.
     store->setFailing(false);
     EXPECT_FALSE(runTask(otherProcess()->hasAuthenticatedSession()));
-    EXPECT_EQ(otherProcess()->recordedSession(), false);
+    EXPECT_EQ(runTask(otherProcess()->recordedSession()), false);
 }
 
 // The start decides from the file alone; protected storage confirms afterwards.
@@ -183,7 +183,7 @@ TEST_F(SessionStoreTest, ARecordedSessionIsDecidedFromTheFileAndConfirmedFromSto
         if (c.token)
             runTask(store->write("vesk_access_token", c.token));
         auto started = otherProcess();
-        EXPECT_EQ(started->recordedSession(), c.recorded);
+        EXPECT_EQ(runTask(started->recordedSession()), c.recorded);
         if (c.recorded) {
             EXPECT_EQ(runTask(started->confirmRecordedSession()), c.confirmed);
         }
@@ -194,7 +194,7 @@ TEST_F(SessionStoreTest, ARecordedSessionIsDecidedFromTheFileAndConfirmedFromSto
     runTask(store->write("vesk_access_token", "left"));
     runTask(store->write("vesk_refresh_token", "left"));
     auto started = otherProcess();
-    EXPECT_EQ(started->recordedSession(), false);
+    EXPECT_EQ(runTask(started->recordedSession()), false);
     EXPECT_FALSE(runTask(started->confirmRecordedSession()));
     EXPECT_FALSE(runTask(store->read("vesk_access_token")).found());
     EXPECT_FALSE(runTask(store->read("vesk_refresh_token")).found());
@@ -207,7 +207,7 @@ TEST_F(SessionStoreTest, ASignedOutStartOpensProtectedStorageOnlyUntilTheTokensA
     const auto laterStartCalls = [&] {
         auto counting = std::make_shared<CountingStore>(store);
         SecureStorageService started(counting, logger);
-        EXPECT_EQ(started.recordedSession(), false);
+        EXPECT_EQ(runTask(started.recordedSession()), false);
         EXPECT_FALSE(runTask(started.confirmRecordedSession()));
         EXPECT_EQ(runTask(started.getAccessToken()), std::nullopt);
         EXPECT_EQ(runTask(started.getRefreshToken()), std::nullopt);
@@ -353,6 +353,50 @@ TEST_F(SessionStoreTest, FailedStorageWritesAreWarnedAboutWithoutTheValue)
         warnings += record.level == LogLevel::Warning;
     }
     EXPECT_EQ(warnings, 1);
+}
+
+// A signed-in user of many workspaces: a local state far larger than the GUI thread may read.
+// The guard fails the test on any such read on the GUI thread.
+TEST_F(SessionStoreTest, SignInSwitchAndSignOutNeverReadALargeLocalStateOnTheGuiThread)
+{
+    QJsonArray workspaces;
+    for (int i = 0; i < 200; ++i)
+        workspaces.append(QJsonObject{{"id", QString("workspace-%1").arg(i)},
+                                      {"name", QString("A workspace of a long name %1").arg(i)}});
+    const QJsonObject state{{"vesk_has_authenticated_session", true},
+                            {"vesk_cached_user", QJsonObject{{"id", "u"}}},
+                            {"vesk_cached_workspaces", workspaces},
+                            {"vesk_last_active_workspace_id", "workspace-7"}};
+    writeRawState(QJsonDocument(state).toJson());
+    ASSERT_GT(QFileInfo(localStateFile()).size(), GuiThreadDiskGuard::kReadLimit);
+    runTask(store->write("vesk_access_token", "tok"));
+
+    // A start: the recorded session, its confirmation and what the first page shows.
+    auto started = otherProcess();
+    EXPECT_EQ(runTask(started->recordedSession()), true);
+    EXPECT_TRUE(runTask(started->confirmRecordedSession()));
+    EXPECT_EQ(started->cachedUser(), (QJsonObject{{"id", "u"}}));
+    EXPECT_EQ(started->peekCachedWorkspaces()->size(), 200);
+    EXPECT_EQ(started->lastActiveWorkspaceId(), std::optional<QString>("workspace-7"));
+
+    // Watched from then on: the session checks of a sign-out and a sign-in answer from memory.
+    started->watchLocalState();
+    EXPECT_TRUE(started->hasSessionFlag());
+    runTask(started->clearTokens());
+    EXPECT_EQ(runTask(started->recordedSession()), false);
+    EXPECT_EQ(runTask(started->getAccessToken()), std::nullopt);
+    EXPECT_FALSE(runTask(started->confirmRecordedSession()));
+    runTask(started->saveTokens("tok-2", QString("ref-2")));
+    EXPECT_EQ(runTask(started->recordedSession()), true);
+    EXPECT_TRUE(runTask(started->confirmRecordedSession()));
+
+    // A second process reading it unwatched meanwhile reads it off the GUI thread too.
+    auto second = otherProcess();
+    EXPECT_EQ(runTask(second->getAccessToken()), std::optional<QString>("tok-2"));
+    EXPECT_TRUE(runTask(second->hasAuthenticatedSession()));
+    ASSERT_TRUE(JsonFile::flushBehind(QDeadlineTimer(5000)));
+    GuiThreadDiskGuard::Allow check;
+    EXPECT_EQ(readLocalState().value("vesk_cached_workspaces").toArray().size(), 200);
 }
 
 class SessionWatchTest : public SessionStoreTest

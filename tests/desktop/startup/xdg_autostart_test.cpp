@@ -27,8 +27,8 @@ TEST(XdgAutostart, TheEntryIsWrittenRewrittenAndRemoved)
     EXPECT_TRUE(service.remove());
 
     // The missing autostart folder is made.
-    ASSERT_TRUE(service.write(true));
-    EXPECT_TRUE(runTask(service.isEnabled()));
+    runTask(service.enable(true));
+    ASSERT_TRUE(runTask(service.isEnabled()));
     EXPECT_TRUE(entryText().contains("\nExec=\"/opt/Vesk App/vesk\" --background\n"));
     EXPECT_TRUE(entryText().startsWith("[Desktop Entry]\nType=Application\n"));
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 using namespace vesk;
@@ -236,6 +237,47 @@ TEST(LetterHtml, IsolatedParagraphsKeepTheDirectionOfTheirText)
     EXPECT_EQ(document.firstBlock().textDirection(), Qt::RightToLeft);
     EXPECT_EQ(document.lastBlock().textDirection(), Qt::LeftToRight);
     EXPECT_TRUE(test::bidiContained(document.toPlainText()));
+}
+
+// The letter view parses a body on the GUI thread while a worker parses the same one: the
+// clean-up and the parser keep no state between calls, so four threads at once get what one
+// gets alone, and nothing corrupts the heap.
+TEST(LetterHtml, TheSameHostileBodiesParseAlikeOnFourThreadsAtOnce)
+{
+    const QString bodies[] = {
+        QStringLiteral("<div>").repeated(5000) + QStringLiteral("deep"),
+        QStringLiteral("<b><i><u>").repeated(2000) + QStringLiteral("x</p>").repeated(100),
+        QStringLiteral("<a href=\"https://x.org\"><b><div></a>x</b></div>").repeated(500),
+        QStringLiteral("<table><tr><td><table><template><tr><td>").repeated(200),
+        QStringLiteral("<math><mi><svg><foreignObject><p><select><option>").repeated(300),
+        QStringLiteral("<p><b class=\"c\">x</p>").repeated(3000),
+        QStringLiteral("<frameset><form><form><isindex><image src=x><ruby><rt>a"),
+        QStringLiteral("<plaintext><script>alert(1)</script>"),
+        QStringLiteral("<scr<script>ipt><style>a{}</style x=\"><textarea>").repeated(200),
+        QStringLiteral("<div title='\"").repeated(300) + QChar(0) + QChar(0xD800) +
+            QStringLiteral("<!-- x --><!x><?x><"),
+    };
+    const auto render = [&bodies] {
+        QStringList out;
+        for (const QString &body : bodies) {
+            out.append(serializeHtmlNode(*parseLetterHtml(body)));
+            out.append(sanitizeLetterHtml(body));
+            out.append(letterHtmlToText(body));
+        }
+        return out;
+    };
+    const QStringList alone = render();
+    std::vector<QStringList> results(4);
+    std::vector<std::thread> threads;
+    for (QStringList &result : results)
+        threads.emplace_back([&result, &render] {
+            for (int round = 0; round < 3; ++round)
+                result = render();
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const QStringList &result : results)
+        EXPECT_EQ(result, alone);
 }
 
 } // namespace
