@@ -936,30 +936,10 @@ QCoro::Task<ProjectModel> DioShellRepository::togglePinProject(QString projectId
     const Liveness::Guard alive = liveness_.guard();
     const QString found = co_await requireProjectWorkspace(projectId, workspaceId);
     alive.ensure();
-    const std::optional<QString> workspace = found;
-    ProjectModel project;
-    try {
-        const QJsonObject body{{QStringLiteral("is_pinned"), pinned}};
-        const ApiResponse response =
-            co_await client_.patch(Paths::project(*workspace, projectId), body);
-        alive.ensure();
-        project = ProjectModel::fromJson(unwrapped(objectOf(response), "project"), translations_,
-                                         *workspace);
-    } catch (const ApiError &error) {
-        alive.ensure();
-        const QString message = mapErrorToMessage(error, translations_);
-        note(QStringLiteral("togglePinProject error: ") + message);
-        throw ApiException(message);
-    } catch (const std::exception &error) {
-        alive.ensure();
-        note(QStringLiteral("togglePinProject unexpected error: ") + describe(error));
-        throw;
-    }
-    updateCachedProjects(*workspace, [&](QList<ProjectModel> &list) {
-        for (ProjectModel &entry : list)
-            if (entry.id == project.id)
-                entry = project;
-    });
+    const QJsonObject body{{QStringLiteral("is_pinned"), pinned}};
+    const ProjectModel project = co_await patchProject(found, projectId, body, "togglePinProject");
+    alive.ensure();
+    replaceCachedProject(found, project);
     co_return project;
 }
 
@@ -968,7 +948,6 @@ QCoro::Task<ProjectModel> DioShellRepository::updateProject(ProjectModel project
     const Liveness::Guard alive = liveness_.guard();
     const QString found = co_await requireProjectWorkspace(project.id, project.workspaceId);
     alive.ensure();
-    const std::optional<QString> workspace = found;
     QJsonObject body;
     if (statusOnly) {
         body.insert(QStringLiteral("status"), project.status);
@@ -984,23 +963,9 @@ QCoro::Task<ProjectModel> DioShellRepository::updateProject(ProjectModel project
         body.insert(QStringLiteral("color"), colorToHex(project.color).value_or(QString()));
         body.insert(QStringLiteral("is_pinned"), project.isPinned);
     }
-    ProjectModel saved;
-    try {
-        const ApiResponse response =
-            co_await client_.patch(Paths::project(*workspace, project.id), body);
-        alive.ensure();
-        saved = ProjectModel::fromJson(unwrapped(objectOf(response), "project"), translations_,
-                                       *workspace);
-    } catch (const ApiError &error) {
-        alive.ensure();
-        const QString message = mapErrorToMessage(error, translations_);
-        note(QStringLiteral("updateProject error: ") + message);
-        throw ApiException(message);
-    } catch (const std::exception &error) {
-        alive.ensure();
-        note(QStringLiteral("updateProject unexpected error: ") + describe(error));
-        throw;
-    }
+    const QString projectId = project.id;
+    ProjectModel saved = co_await patchProject(found, projectId, body, "updateProject");
+    alive.ensure();
     // What only the client keeps, and what the user just chose, wins over the answer.
     saved.color = project.color;
     saved.icon = project.icon;
@@ -1011,13 +976,43 @@ QCoro::Task<ProjectModel> DioShellRepository::updateProject(ProjectModel project
     // The server keeps no sections: the client's copy is what the next read gives back.
     if (!statusOnly)
         ProjectLocalStore(cache_).saveSections(
-            *workspace, project.id, project.sections ? *project.sections : QList<ProjectSection>());
-    updateCachedProjects(*workspace, [&](QList<ProjectModel> &list) {
-        for (ProjectModel &entry : list)
-            if (entry.id == saved.id)
-                entry = saved;
-    });
+            found, project.id, project.sections ? *project.sections : QList<ProjectSection>());
+    replaceCachedProject(found, saved);
     co_return saved;
+}
+
+QCoro::Task<ProjectModel> DioShellRepository::patchProject(QString workspaceId, QString projectId,
+                                                           QJsonObject body, const char *operation)
+{
+    const Liveness::Guard alive = liveness_.guard();
+    const QString path = Paths::project(workspaceId, projectId);
+    try {
+        const ApiResponse response = co_await client_.patch(path, body);
+        alive.ensure();
+        ProjectModel project = ProjectModel::fromJson(unwrapped(objectOf(response), "project"),
+                                                      translations_, workspaceId);
+        co_return project;
+    } catch (const ApiError &error) {
+        alive.ensure();
+        const QString message = mapErrorToMessage(error, translations_);
+        note(QString::fromLatin1(operation) + QStringLiteral(" error: ") + message);
+        throw ApiException(message);
+    } catch (const std::exception &error) {
+        alive.ensure();
+        note(QString::fromLatin1(operation) + QStringLiteral(" unexpected error: ") +
+             describe(error));
+        throw;
+    }
+}
+
+void DioShellRepository::replaceCachedProject(const QString &workspaceId,
+                                              const ProjectModel &project)
+{
+    updateCachedProjects(workspaceId, [&project](QList<ProjectModel> &list) {
+        for (ProjectModel &entry : list)
+            if (entry.id == project.id)
+                entry = project;
+    });
 }
 
 QCoro::Task<> DioShellRepository::deleteProject(QString projectId,

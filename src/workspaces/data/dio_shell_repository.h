@@ -145,6 +145,12 @@ private:
     QCoro::Task<QList<QJsonObject>> sessionWorkspaces();
     QCoro::Task<> replaceSessionWorkspace(WorkspaceModel workspace, bool appendWhenAbsent);
     QCoro::Task<> forgetWorkspace(QString workspaceId);
+    // A project's PATCH: the answer read as the project; a refusal is logged under `operation`
+    // and thrown as its message.
+    QCoro::Task<ProjectModel> patchProject(QString workspaceId, QString projectId, QJsonObject body,
+                                           const char *operation);
+    // The cached list of the workspace's projects with the project in place of its old copy.
+    void replaceCachedProject(const QString &workspaceId, const ProjectModel &project);
     void updateCachedProjects(const QString &workspaceId,
                               const std::function<void(QList<ProjectModel> &)> &change);
 
