@@ -1,6 +1,7 @@
 // The Windows Startup folder's batch file is plain file work; it is checked here with APPDATA
 // pointing into a temporary home.
 
+#include "core/storage/gui_thread_disk_guard.h"
 #include "desktop/startup/windows_startup_service.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
@@ -18,6 +19,9 @@ namespace {
 TEST(WindowsStartup, TheBatchFileHoldsOneLineAndFollowsTheBackgroundChoice)
 {
     test::TempHome home;
+    // The file's own rules, written here directly; the client writes it through enable() and
+    // disable(), on the file pool.
+    GuiThreadDiskGuard::Allow direct;
     WindowsStartupService withoutAppData(QStringLiteral("C:/Program Files/Vesk/vesk.exe"));
     EXPECT_FALSE(withoutAppData.write(true)) << "no APPDATA, no entry";
     EXPECT_FALSE(runTask(withoutAppData.isEnabled()));
