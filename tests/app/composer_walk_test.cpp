@@ -280,6 +280,10 @@ TEST_P(ComposerWalk, ALettersReply)
 }
 
 INSTANTIATE_TEST_SUITE_P(WideAndNarrow, ComposerWalk,
-                         ::testing::Values(QSize(1366, 768), QSize(560, 800)));
+                         ::testing::Values(QSize(1366, 768), QSize(560, 800)),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return info.param.width() > 1000 ? std::string("Wide")
+                                                              : std::string("Narrow");
+                         });
 
 } // namespace
