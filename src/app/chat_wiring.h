@@ -1,9 +1,9 @@
 #pragma once
 
 #include "chat/data/chat_cache_service.h"
-#include "core/app/app_clock.h"
 #include "chat/data/dio_chat_messages_repository.h"
 #include "chat/data/dio_chat_rooms_repository.h"
+#include "core/app/app_clock.h"
 #include "core/providers/provider_container.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app_lifecycle.h"
+#include "core/app/app_clock.h"
 #include "core/providers/provider_container.h"
 #include "core/records/user_profile.h"
-#include "core/app/app_clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app_lifecycle.h"
-#include "core/providers/provider_container.h"
 #include "core/app/app_clock.h"
+#include "core/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
 #include <QMetaObject>

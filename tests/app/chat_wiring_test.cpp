@@ -6,9 +6,9 @@
 
 #include "app/chat_wiring.h"
 #include "chat/data/chat_local_files.h"
-#include "support/manual_clock.h"
 #include "chat/screens/chat_inbox_view_model.h"
 #include "devserver/chat_store.h"
+#include "support/manual_clock.h"
 
 #include <QWindow>
 

@@ -2,10 +2,10 @@
 
 #include "mail/data/mail_repository_fixture.h"
 
-#include "support/manual_clock.h"
 #include "mail/mail_counts_provider.h"
 #include "mail/mail_notifiers.h"
 #include "mail/mail_plan_status_notifier.h"
+#include "support/manual_clock.h"
 #include "support/recording_logger.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "notification_records.h"
 #include "core/app/app_clock.h"
+#include "notification_records.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>

@@ -6,9 +6,9 @@
 
 #include "core/network/socket_link.h"
 
-#include "support/manual_clock.h"
 #include "devserver/dev_server.h"
 #include "devserver/notification_socket_hub.h"
+#include "support/manual_clock.h"
 #include "support/recording_logger.h"
 #include "support/run_task.h"
 

@@ -8,10 +8,10 @@
 
 #include "desktop/notifications/fake_notification_daemon.h"
 #include "desktop/notifications/freedesktop_toast_facility.h"
-#include "support/manual_clock.h"
 #include "desktop/notifications/notification_opener.h"
 #include "desktop/notifications/notification_service.h"
 #include "devserver/dev_server.h"
+#include "support/manual_clock.h"
 #include "support/recording_logger.h"
 #include "support/run_task.h"
 

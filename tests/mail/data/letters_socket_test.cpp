@@ -6,9 +6,9 @@
 
 #include "mail_repository_fixture.h"
 
-#include "support/manual_clock.h"
 #include "core/network/socket_link.h"
 #include "mail/data/letters_socket_service.h"
+#include "support/manual_clock.h"
 #include "support/recording_logger.h"
 
 using namespace vesk;

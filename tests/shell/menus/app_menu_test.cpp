@@ -5,12 +5,12 @@
 #include "shell/menus/app_menu_entry.h"
 #include "shell/menus/hover_menu_controller.h"
 
-#include "support/manual_clock.h"
 #include "core/i18n/translation_service.h"
 #include "core/logging/app_logger.h"
 #include "core/storage/app_settings_file.h"
 #include "profile/app_settings_notifier.h"
 #include "profile/launch_at_startup_service.h"
+#include "support/manual_clock.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/app_clock.h"
 #include "chat/data/chat_room_socket_service.h"
+#include "core/app/app_clock.h"
 #include "core/providers/provider_container.h"
 
 #include <QString>
