@@ -265,6 +265,9 @@ void SocketLink::releaseChannel()
         socket->close();
     else
         socket->abort();
+    // Ours until the next turn deletes it; a link that goes first (a screen closed as the event
+    // loop stops, which never gets that turn) takes it along.
+    channel->setParent(this);
     channel->deleteLater();
 }
 

@@ -139,9 +139,10 @@ TEST_F(ChatRoomSenderTest, ServerCopyThroughTheSocketFirstIsShownOnce)
 TEST_F(ChatRoomSenderTest, MessageSentBeforeTheRoomLoadedStaysTheNewest)
 {
     ChatRoomViewModel &vm = makeRoom();
-    // The room's messages come soon, the send's answer well after them.
+    // The room's messages come soon, the send's answer well after them (seconds after, so that
+    // a loaded machine, the sanitizers' included, cannot bring it first).
     holdNext(messagesPath(groupRoom()), 300);
-    holdNext(messagesPath(groupRoom()), 1500);
+    holdNext(messagesPath(groupRoom()), 6000);
     bool misplaced = false;
     QObject watching;
     QObject::connect(&vm, &ChatRoomViewModel::stateChanged, &watching, [&] {
