@@ -2,13 +2,13 @@
 
 #include "core/logging/log_redaction.h"
 
-#include <QCoro/QCoroSignal>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 #include <QWebSocket>
 
 #include <stdexcept>
+#include <utility>
 
 namespace vesk {
 
@@ -28,7 +28,7 @@ AuthorizedSocketChannel::AuthorizedSocketChannel(const QUrl &address,
         if (state_ != State::Connecting)
             return;
         state_ = State::Ready;
-        Q_EMIT settled();
+        settle();
     });
     connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
             [this](QAbstractSocket::SocketError) {
@@ -45,7 +45,34 @@ AuthorizedSocketChannel::AuthorizedSocketChannel(const QUrl &address,
     socket_->open(request);
 }
 
-AuthorizedSocketChannel::~AuthorizedSocketChannel() = default;
+AuthorizedSocketChannel::~AuthorizedSocketChannel()
+{
+    wake(true);
+}
+
+void AuthorizedSocketChannel::Waiter::await_suspend(std::coroutine_handle<> awaiting)
+{
+    handle = awaiting;
+    channel->waiting_.push_back(this);
+}
+
+void AuthorizedSocketChannel::settle()
+{
+    // The waiter resumes on the next turn, never inside the socket's signal that settled it.
+    QMetaObject::invokeMethod(
+        this, [this] { wake(false); }, Qt::QueuedConnection);
+}
+
+void AuthorizedSocketChannel::wake(bool destroyed)
+{
+    std::vector<Waiter *> waiting = std::exchange(waiting_, {});
+    QPointer<AuthorizedSocketChannel> self(this);
+    for (Waiter *waiter : waiting) {
+        // A waiter resumed before may have destroyed the channel; the rest learn it so.
+        waiter->destroyed = destroyed || !self;
+        waiter->handle.resume();
+    }
+}
 
 void AuthorizedSocketChannel::fail(const QString &text)
 {
@@ -54,7 +81,7 @@ void AuthorizedSocketChannel::fail(const QString &text)
         return;
     state_ = State::Failed;
     failure_ = text;
-    Q_EMIT settled();
+    settle();
 }
 
 void AuthorizedSocketChannel::abandon(const QString &text)
@@ -67,11 +94,12 @@ void AuthorizedSocketChannel::abandon(const QString &text)
 
 QCoro::Task<> AuthorizedSocketChannel::ready()
 {
-    QPointer<AuthorizedSocketChannel> self(this);
-    if (state_ == State::Connecting)
-        co_await qCoro(this, &AuthorizedSocketChannel::settled);
-    if (!self)
-        throw std::runtime_error("socket channel was destroyed");
+    if (state_ == State::Connecting) {
+        Waiter outcome{this, {}};
+        const bool alive = co_await outcome;
+        if (!alive)
+            throw std::runtime_error("socket channel was destroyed");
+    }
     if (state_ != State::Ready)
         throw std::runtime_error(failure_.toStdString());
 }

@@ -6,8 +6,10 @@
 #include <QUrl>
 
 #include <chrono>
+#include <coroutine>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QWebSocket;
 class QTimer;
@@ -47,16 +49,30 @@ public:
     // clock passed): it fails with the text and the socket is aborted.
     void abandon(const QString &text);
 
-Q_SIGNALS:
-    void settled();
-
 private:
+    // A ready() waiting for the outcome. It is resumed on the turn after the channel settles,
+    // or at once when the channel is destroyed first (its frame would otherwise wait forever
+    // and hold everything it refers to).
+    struct Waiter
+    {
+        AuthorizedSocketChannel *channel;
+        std::coroutine_handle<> handle;
+        bool destroyed = false;
+
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> awaiting);
+        bool await_resume() const noexcept { return !destroyed; }
+    };
+
+    void settle();
     void fail(const QString &text);
+    void wake(bool destroyed);
 
     QWebSocket *socket_;
     QTimer *timer_;
     State state_ = State::Connecting;
     QString failure_;
+    std::vector<Waiter *> waiting_;
 };
 
 std::unique_ptr<AuthorizedSocketChannel> connectAuthorizedSocket(

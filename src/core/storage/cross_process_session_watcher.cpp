@@ -3,6 +3,7 @@
 #include "core/app/app_environment.h"
 #include "core/logging/app_logger.h"
 #include "local_state_file.h"
+#include "off_thread.h"
 #include "secure_storage_service.h"
 
 #include <QWindow>
@@ -34,13 +35,15 @@ void CrossProcessSessionWatcher::start(QWindow *window)
     }
 }
 
-void CrossProcessSessionWatcher::onWindowFocus()
+QCoro::Task<> CrossProcessSessionWatcher::onWindowFocus()
 {
+    QPointer<CrossProcessSessionWatcher> self(this);
     // Only a readable file that says "signed out" counts: a file caught mid-replace or damaged
-    // must not end a session.
-    const auto state = readLocalStateIfValid();
-    if (!state)
-        return;
+    // must not end a session. It is read off the GUI thread: focus comes often.
+    auto reading = runOffThread([] { return readLocalStateIfValid(); });
+    const auto state = co_await std::move(reading);
+    if (!self || !state)
+        co_return;
     if (!SecureStorageService::sessionFlagOf(*state))
         handleExternalLogout(QStringLiteral("window_focus"));
 }

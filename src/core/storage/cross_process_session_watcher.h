@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 
@@ -37,7 +38,7 @@ public:
     // re-checks the stored flag whenever `window` becomes active.
     void start(QWindow *window = nullptr);
 
-    void onWindowFocus();
+    QCoro::Task<> onWindowFocus();
     // source names the detector in the log: "file_watcher" or "window_focus".
     void handleExternalLogout(const QString &source);
 

@@ -81,4 +81,25 @@ TEST_F(NetworkTest, AuthorisedSocketToAClosedPortFails)
     EXPECT_EQ(channel->state(), AuthorizedSocketChannel::State::Failed);
 }
 
+// A channel that goes while its readiness is awaited ends the wait at once, whether it had
+// settled (its answer still on its way to the waiter) or not: a wait left suspended would hold
+// its caller's frame for ever.
+TEST_F(NetworkTest, AuthorisedSocketDestroyedWhileAwaitedEndsTheWait)
+{
+    for (const bool abandonedFirst : {false, true}) {
+        SCOPED_TRACE(abandonedFirst ? "abandoned, then destroyed" : "destroyed while connecting");
+        SilentListener silent;
+        auto channel = connectAuthorizedSocket(
+            QUrl(QStringLiteral("ws://127.0.0.1:%1/ws/notifications/").arg(silent.port())),
+            QStringLiteral("t"));
+        QCoro::Task<> waiting = channel->ready();
+        ASSERT_FALSE(waiting.isReady());
+        if (abandonedFirst)
+            channel->abandon(QStringLiteral("closed"));
+        channel.reset();
+        EXPECT_TRUE(waiting.isReady());
+        EXPECT_THROW(runTask(std::move(waiting), 1s), std::runtime_error);
+    }
+}
+
 } // namespace

@@ -513,7 +513,7 @@ TEST_F(SessionWatcherTest, SignOutElsewhereSignsThisProcessOutOnce)
     runTask(otherProcess()->clearTokens());
     ASSERT_TRUE(test::waitUntil([&] { return signOuts == 1; }));
     EXPECT_TRUE(logged("file_watcher"));
-    watcher.onWindowFocus(); // already signed out: nothing more
+    runTask(watcher.onWindowFocus()); // already signed out: nothing more
     test::spin(std::chrono::milliseconds(150));
     EXPECT_EQ(signOuts, 1);
 }
@@ -531,13 +531,13 @@ TEST_F(SessionWatcherTest, FocusCatchesAMissedSignOutButNotAnUnreadableFile)
 {
     // The watcher is not following the store here: only focus can notice.
     writeRawState("{\"vesk_has_authenticated_session\": tr");
-    watcher.onWindowFocus();
+    runTask(watcher.onWindowFocus());
     QFile::remove(localStateFile());
-    watcher.onWindowFocus();
+    runTask(watcher.onWindowFocus());
     EXPECT_EQ(signOuts, 0);
 
     writeRawState(R"({"vesk_has_authenticated_session": false})");
-    watcher.onWindowFocus();
+    runTask(watcher.onWindowFocus());
     EXPECT_EQ(signOuts, 1);
     EXPECT_TRUE(logged("window_focus"));
 }
