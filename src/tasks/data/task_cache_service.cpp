@@ -302,7 +302,9 @@ void TaskCacheService::cacheTaskFeed(const QString &workspaceId, const TaskFeedR
         return;
     const QString fileName = taskFeedCacheFileName(workspaceId, projectId, tab.trimmed());
     feeds_.insert(fileName, feed);
-    cache_.writeCacheDocument(fileName, QJsonDocument(feed.toJson()));
+    // A feed of thousands of tasks is turned into JSON on the writer's thread, not this one.
+    cache_.writeCacheBytes(
+        fileName, [feed] { return QJsonDocument(feed.toJson()).toJson(QJsonDocument::Compact); });
 }
 
 std::optional<TaskFeedResponse>

@@ -51,6 +51,7 @@ TaskListScreenModel::TaskListScreenModel(Services services, QObject *parent)
                 &TaskListScreenModel::titleCountChanged);
     // The shell's projects name the rows' project badges.
     connect(&services_.shell, &TaskFeedShellAccess::changed, this, [this] {
+        forgetDrawnRows();
         rebuild();
         Q_EMIT stateChanged();
     });
@@ -60,6 +61,7 @@ TaskListScreenModel::TaskListScreenModel(Services services, QObject *parent)
 void TaskListScreenModel::setNow(std::function<QDateTime()> now)
 {
     now_ = std::move(now);
+    forgetDrawnRows();
     rebuild();
     Q_EMIT stateChanged();
 }
@@ -180,8 +182,14 @@ QVariantMap TaskListScreenModel::rowOf(const TaskItem &task, const QDateTime &no
             {QStringLiteral("activity"), activity},
             {QStringLiteral("labels"), labels},
             {QStringLiteral("canDelete"),
-             TaskListRules::canDeleteTask(task, services_.shell.currentUserId())},
-            {QStringLiteral("task"), task.toJson().toVariantMap()}};
+             TaskListRules::canDeleteTask(task, services_.shell.currentUserId())}};
+}
+
+void TaskListScreenModel::forgetDrawnRows()
+{
+    drawnRows_.clear();
+    drawnFor_.clear();
+    drawnTasks_.clear();
 }
 
 void TaskListScreenModel::rebuild()
@@ -189,13 +197,33 @@ void TaskListScreenModel::rebuild()
     QList<TaskListGroupsModel::Group> groups;
     if (viewModel_) {
         const QDateTime now = now_();
-        for (const TaskListGroup &group :
-             TaskListRules::buildGroups(viewModel_->state().tasks, now.date())) {
+        const QList<TaskItem> &tasks = viewModel_->state().tasks;
+        const QString drawnFor =
+            QString::number(now.toSecsSinceEpoch() / 60) + QLatin1Char('|') +
+            services_.shell.currentUserId().value_or(QString()) + QLatin1Char('|') +
+            services_.translations.translate(QStringLiteral("tasks.task_created_activity"));
+        if (drawnFor == drawnFor_ && tasks == drawnTasks_)
+            return;
+        if (drawnFor != drawnFor_)
+            drawnRows_.clear();
+        QHash<QString, DrawnRow> drawn;
+        drawn.reserve(tasks.size());
+        for (const TaskListGroup &group : TaskListRules::buildGroups(tasks, now.date())) {
             QList<QVariantMap> rows;
-            for (const TaskItem &task : group.tasks)
-                rows.append(rowOf(task, now));
+            rows.reserve(group.tasks.size());
+            for (const TaskItem &task : group.tasks) {
+                const auto before = drawnRows_.constFind(task.id);
+                QVariantMap row = before != drawnRows_.constEnd() && before->task == task
+                                      ? before->row
+                                      : rowOf(task, now);
+                rows.append(row);
+                drawn.insert(task.id, {task, std::move(row)});
+            }
             groups.append({group.key, group.titleKey, rows});
         }
+        drawnRows_ = std::move(drawn);
+        drawnFor_ = drawnFor;
+        drawnTasks_ = tasks;
     }
     groups_.setGroups(groups);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "task_list_rows_model.h"
+#include "task_list_groups_model.h"
+
 #include "tasks/feed/task_feed_view_model.h"
+#include <QHash>
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -118,6 +120,7 @@ private:
     QCoro::Task<> deleteAndRefresh(QString taskId, QString workspaceId);
     std::optional<TaskItem> taskById(const QString &taskId) const;
     void rebuild();
+    void forgetDrawnRows();
 
     Services services_;
     QPointer<TaskFeedViewModel> viewModel_;
@@ -125,6 +128,18 @@ private:
     CreateTaskOpener createTask_{};
     std::function<QDateTime()> now_;
     TaskListGroupsModel groups_;
+    // The rows last drawn, by task, with the task they were drawn from: a row is drawn again
+    // only when its task changed or what every row depends on did (the minute, the user, the
+    // language, the shell's projects), which a feed of thousands of tasks would otherwise pay
+    // at every change of its state.
+    struct DrawnRow
+    {
+        TaskItem task;
+        QVariantMap row;
+    };
+    QHash<QString, DrawnRow> drawnRows_;
+    QString drawnFor_;
+    QList<TaskItem> drawnTasks_;
 };
 
 } // namespace vesk

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -118,44 +119,91 @@ QVariantMap rowOf(const char *id, const char *title)
             {QStringLiteral("title"), QString::fromLatin1(title)}};
 }
 
-TEST(TaskListGroupsModelTest, SameGroupsAndTasksChangeInPlaceAnythingElseResets)
+// The list as the view sees it: "g:<key>" for a header, "t:<task>" for a row.
+QStringList entriesOf(const TaskListGroupsModel &model)
+{
+    QStringList entries;
+    for (int i = 0; i < model.rowCount(); ++i) {
+        const QModelIndex at = model.index(i);
+        entries.append(at.data(TaskListGroupsModel::KindRole).toString() == "group"
+                           ? "g:" + at.data(TaskListGroupsModel::KeyRole).toString()
+                           : "t:" + at.data(TaskListGroupsModel::TaskIdRole).toString());
+    }
+    return entries;
+}
+
+// Every change reaches the view as the few rows it touches, never as a reset: a reload keeps
+// the rows' views, and a view of thousands of tasks keeps its place.
+TEST(TaskListGroupsModelTest, ChangesReachTheViewAsTheRowsTheyTouch)
 {
     TaskListGroupsModel groups;
-    QAbstractItemModelTester groupsTester(&groups,
-                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(&groups, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&groups, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&groups, &QAbstractItemModel::dataChanged);
+    QSignalSpy moves(&groups, &QAbstractItemModel::rowsMoved);
+    QSignalSpy inserts(&groups, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(&groups, &QAbstractItemModel::rowsRemoved);
+    const auto clearSpies = [&] {
+        for (QSignalSpy *spy : {&changes, &moves, &inserts, &removals})
+            spy->clear();
+    };
     groups.setGroups({{"today", "tasks.today_tasks", {rowOf("a", "A"), rowOf("b", "B")}},
                       {"completed", "tasks.completed_tasks", {rowOf("c", "C")}}});
-    ASSERT_EQ(groups.keys(), (QStringList{"today", "completed"}));
-    auto *today = groups.data(groups.index(0), TaskListGroupsModel::RowsRole).value<QObject *>();
-    auto *rows = qobject_cast<TaskListRowsModel *>(today);
-    ASSERT_TRUE(rows);
-    QAbstractItemModelTester rowsTester(rows,
-                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QSignalSpy groupResets(&groups, &QAbstractItemModel::modelReset);
-    QSignalSpy rowResets(rows, &QAbstractItemModel::modelReset);
-    QSignalSpy rowChanges(rows, &QAbstractItemModel::dataChanged);
+    ASSERT_EQ(entriesOf(groups), (QStringList{"g:today", "t:a", "t:b", "g:completed", "t:c"}));
+    EXPECT_EQ(groups.keys(), (QStringList{"today", "completed"}));
+    EXPECT_EQ(groups.index(3).data(TaskListGroupsModel::CountRole).toInt(), 1);
+    EXPECT_TRUE(groups.index(1).data(TaskListGroupsModel::FirstRole).toBool());
+    EXPECT_FALSE(groups.index(2).data(TaskListGroupsModel::FirstRole).toBool());
+    clearSpies();
 
     // The same tasks, one renamed: only that row changes.
     groups.setGroups({{"today", "tasks.today_tasks", {rowOf("a", "A"), rowOf("b", "B2")}},
                       {"completed", "tasks.completed_tasks", {rowOf("c", "C")}}});
-    EXPECT_EQ(groupResets.size(), 0);
-    EXPECT_EQ(rowResets.size(), 0);
-    ASSERT_EQ(rowChanges.size(), 1);
-    EXPECT_EQ(rowChanges.first().first().toModelIndex().row(), 1);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.first().first().toModelIndex().row(), 2);
+    EXPECT_EQ(moves.size() + inserts.size() + removals.size(), 0);
     EXPECT_EQ(groups.row("b").value("title").toString(), QStringLiteral("B2"));
+    clearSpies();
 
-    // Another task in the group: the group's rows reset, the groups stay.
+    // A tick moves one row into another group: one move, and the two counts change.
     groups.setGroups({{"today", "tasks.today_tasks", {rowOf("a", "A")}},
                       {"completed", "tasks.completed_tasks", {rowOf("c", "C"), rowOf("b", "B2")}}});
-    EXPECT_EQ(groupResets.size(), 0);
-    EXPECT_EQ(rowResets.size(), 1);
-    EXPECT_EQ(groups.data(groups.index(1), TaskListGroupsModel::CountRole).toInt(), 2);
+    EXPECT_EQ(entriesOf(groups), (QStringList{"g:today", "t:a", "g:completed", "t:c", "t:b"}));
+    EXPECT_EQ(moves.size(), 1);
+    EXPECT_EQ(inserts.size() + removals.size(), 0);
+    EXPECT_EQ(groups.index(2).data(TaskListGroupsModel::CountRole).toInt(), 2);
+    clearSpies();
 
-    // A group gone: the groups reset.
+    // A collapsed group hides its rows from the view, not from the list's questions.
+    groups.setCollapsedKeys({"completed"});
+    EXPECT_EQ(entriesOf(groups), (QStringList{"g:today", "t:a", "g:completed"}));
+    EXPECT_TRUE(groups.index(2).data(TaskListGroupsModel::CollapsedRole).toBool());
+    EXPECT_EQ(groups.taskIds("completed"), (QStringList{"c", "b"}));
+    groups.setCollapsedKeys({});
+    EXPECT_EQ(entriesOf(groups), (QStringList{"g:today", "t:a", "g:completed", "t:c", "t:b"}));
+
+    // A group gone takes its header and rows; the first header left is the first.
     groups.setGroups({{"completed", "tasks.completed_tasks", {rowOf("c", "C")}}});
-    EXPECT_EQ(groupResets.size(), 1);
-    EXPECT_EQ(groups.keys(), QStringList{"completed"});
+    EXPECT_EQ(entriesOf(groups), (QStringList{"g:completed", "t:c"}));
+    EXPECT_TRUE(groups.index(0).data(TaskListGroupsModel::FirstRole).toBool());
     EXPECT_TRUE(groups.row("a").isEmpty());
+
+    // Any new order is reached (the tester checks every step), a reversed one too.
+    QList<QVariantMap> many;
+    for (int i = 0; i < 40; ++i)
+        many.append(rowOf(QByteArray::number(i).constData(), "T"));
+    groups.setGroups({{"today", "tasks.today_tasks", many}});
+    std::reverse(many.begin(), many.end());
+    groups.setGroups({{"future", "tasks.future_tasks", many.mid(0, 10)},
+                      {"today", "tasks.today_tasks", many.mid(10)}});
+    QStringList expected{"g:future"};
+    for (int i = 39; i >= 30; --i)
+        expected.append("t:" + QString::number(i));
+    expected.append("g:today");
+    for (int i = 29; i >= 0; --i)
+        expected.append("t:" + QString::number(i));
+    EXPECT_EQ(entriesOf(groups), expected);
+    EXPECT_EQ(resets.size(), 0);
 }
 
 // Every text of a row that members wrote reaches the view isolated: the title, the assignees'

@@ -1,4 +1,4 @@
-pragma ComponentBehavior: Bound
+pragma ComponentBehavior
 import QtQuick
 import Vesk.UiKit
 import Vesk.Tasks
@@ -33,6 +33,7 @@ Rectangle {
             next[key] = true;
         root.collapsedGroups = next;
     }
+    onCollapsedGroupsChanged: root.screens.groups.setCollapsedKeys(Object.keys(root.collapsedGroups))
     function showMenu(row, point) {
         root.menuWorkspace = root.screens.currentWorkspaceId();
         rowMenu.open(root, point, row);
@@ -56,6 +57,7 @@ Rectangle {
     onTaskIdChanged: taskTimer.restart()
     onProjectIdChanged: projectTimer.restart()
     Component.onCompleted: {
+        root.screens.groups.setCollapsedKeys(Object.keys(root.collapsedGroups));
         taskTimer.stop();
         projectTimer.stop();
         startTimer.restart();
@@ -113,95 +115,17 @@ Rectangle {
         createAction: () => root.screens.openCreateTask()
     }
 
-    AppRefreshableScroll {
-        id: scroll
-        objectName: "taskListScroll"
+    TaskListView {
         anchors.top: filterBar.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        contentWidth: width
-        contentHeight: Math.max(list.implicitHeight + 16 + (root.narrow ? 96 + root.bottomPadding : 48), height + 1)
-        refreshing: root.screens.isRefreshing
-        refreshAction: () => root.screens.refresh()
-
-        Column {
-            id: list
-            x: 16
-            y: 16
-            width: scroll.width - 32
-            spacing: 16
-
-            Row {
-                objectName: "refreshingLine"
-                visible: (root.screens.isLoading || root.screens.isRefreshing) && root.screens.hasTasks
-                spacing: 8
-                AppSpinner {
-                    anchors.verticalCenter: parent.verticalCenter
-                    size: 14
-                }
-                AppText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTrId("loading.refreshing")
-                    fontSize: 12
-                    color: AppColors.text60
-                }
-            }
-
-            AppLoadingSkeleton {
-                objectName: "taskListSkeleton"
-                visible: root.screens.isLoading && !root.screens.hasTasks
-                width: parent.width
-                layout: AppLoadingSkeleton.Cards
-                itemCount: 4
-            }
-
-            AppEmptyState {
-                objectName: "taskListEmpty"
-                visible: !root.screens.hasTasks && !root.screens.isLoading && root.screens.error === ""
-                width: parent.width
-                maxContentWidth: 460
-                title: qsTrId("tasks.no_tasks_found")
-                description: qsTrId("tasks.no_tasks_desc")
-                icon: "assets/icons/modules/clipboard_check_outline.svg"
-                actionLabel: qsTrId("tasks.create_task")
-                actionIcon: "assets/icons/common/plus_outline.svg"
-                actionVariant: AppButtonLook.Success
-                actionHandler: () => root.screens.openCreateTask()
-            }
-
-            AppEmptyState {
-                objectName: "taskListOffline"
-                visible: !root.screens.hasTasks && !root.screens.isLoading && root.screens.error !== ""
-                width: parent.width
-                maxContentWidth: 460
-                offline: true
-                title: root.screens.error
-                description: qsTrId("common.offline_desc")
-                actionLabel: qsTrId("common.retry")
-                actionVariant: AppButtonLook.Outline
-                actionHandler: () => root.screens.refresh()
-            }
-
-            Column {
-                objectName: "taskGroups"
-                visible: root.screens.hasTasks
-                width: parent.width
-                spacing: 32
-                Repeater {
-                    model: root.screens.groups
-                    TaskListGroup {
-                        width: parent.width
-                        collapsed: root.collapsedGroups[key] === true
-                        showProject: !root.hasProject
-                        toggleAction: key => root.toggleGroup(key)
-                        tapAction: taskId => root.screens.openTaskDetail(root, taskId)
-                        checkAction: taskId => root.screens.toggleCompletion(taskId)
-                        menuAction: (row, point) => root.showMenu(row, point)
-                        assigneesAction: taskId => root.screens.openAssignees(root, taskId)
-                    }
-                }
-            }
-        }
+        screens: root.screens
+        showProject: !root.hasProject
+        footerHeight: root.narrow ? 96 + root.bottomPadding : 48
+        toggleAction: key => root.toggleGroup(key)
+        tapAction: taskId => root.screens.openTaskDetail(root, taskId)
+        menuAction: (row, point) => root.showMenu(row, point)
+        assigneesAction: taskId => root.screens.openAssignees(root, taskId)
     }
 }

@@ -1,9 +1,8 @@
 import QtQuick
 import Vesk.UiKit
 
-// A vertical scroll view with pull to refresh: content pulled past its top by the threshold and
-// let go runs refreshAction. The indicator follows the pull and stays, turning, while the
-// caller's `refreshing` is set (the caller's operation has not finished).
+// A vertical scroll view with pull to refresh (AppRefreshIndicator): content pulled past its
+// top by the threshold and let go runs refreshAction.
 Flickable {
     id: root
 
@@ -13,48 +12,27 @@ Flickable {
     property color indicatorBackground: AppColors.card
     // The indicator's distance from the top edge once the refresh runs.
     property real edgeOffset: 0
-    readonly property real threshold: 64
+    readonly property real threshold: indicator.threshold
     // How far the content is pulled down past its top.
-    readonly property real pull: Math.max(0, originY - contentY)
-    readonly property bool armed: pull >= threshold
+    readonly property real pull: indicator.pull
+    readonly property bool armed: indicator.armed
 
     function startRefresh() {
-        const action = root.refreshAction;
-        if (root.refreshing || typeof action !== "function")
-            return;
-        action();
+        indicator.startRefresh();
     }
 
     flickableDirection: Flickable.VerticalFlick
     boundsBehavior: Flickable.DragOverBounds
     clip: true
-    onDragEnded: {
-        if (root.armed)
-            root.startRefresh();
-    }
 
-    Rectangle {
+    AppRefreshIndicator {
         id: indicator
-        objectName: "refreshIndicator"
         parent: root
-        z: 1
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: 36
-        height: 36
-        radius: 18
+        flickable: root
+        refreshAction: root.refreshAction
+        refreshing: root.refreshing
+        indicatorColor: root.indicatorColor
         color: root.indicatorBackground
-        border.width: 1
-        border.color: AppColors.border
-        y: root.refreshing ? root.edgeOffset + 12 : Math.min(root.pull, root.threshold) - height
-        opacity: root.refreshing ? 1 : Math.min(1, root.pull / root.threshold)
-        visible: opacity > 0
-
-        AppSpinner {
-            anchors.centerIn: parent
-            size: 18
-            color: root.indicatorColor
-            motionEnabled: root.refreshing
-            rotation: root.refreshing ? 0 : 360 * Math.min(1, root.pull / root.threshold)
-        }
+        edgeOffset: root.edgeOffset
     }
 }

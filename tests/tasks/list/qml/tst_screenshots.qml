@@ -73,7 +73,7 @@ Rectangle {
         function test_list(data) {
             AppColors.setDark(data.dark, false);
             I18n.setLocale(data.language);
-            compare(harness.screens.groups.count, 5);
+            compare(harness.screens.groups.keys().length, 5);
             window.width = 1000;
             shoot("task_list_wide", data.tag);
             window.width = 560;

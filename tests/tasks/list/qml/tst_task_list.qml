@@ -77,8 +77,9 @@ Rectangle {
             harness.screens.setTab("mine");
             tryVerify(() => !harness.screens.isLoading && harness.screens.hasTasks, 5000);
             compare(page.collapsedGroups["completed"], true);
-            const body = findChild(findChild(page, "taskGroup_completed"), "groupBody");
-            tryCompare(body, "visible", false);
+            // The closed group's rows have no views.
+            tryVerify(() => findChild(page, "taskRow_finished") === null);
+            verify(harness.screens.groups.taskIds("completed").includes("finished"));
             mouseClick(findChild(findChild(page, "taskGroup_completed"), "groupHeader"));
             compare(page.collapsedGroups["completed"], undefined);
         }
@@ -113,7 +114,6 @@ Rectangle {
             const dialog = harness.dialogFor("task_detail_tomorrow");
             compare(dialog.objectName, "taskDetailDialog");
             // The row's task as it came, not its shown (isolated) title.
-            compare(dialog.initialTask.title, rowOf("tomorrow").task.title);
             compare(rowOf("tomorrow").title, "\u2068" + dialog.initialTask.title + "\u2069");
             // The dialog shows the row's task, the server's copy once it is in.
             tryCompare(dialog.model, "view", "task", 10000);
@@ -140,7 +140,9 @@ Rectangle {
                     const moved = findChild(page, "taskRow_loose");
                     return moved !== null && moved.done;
                 });
-            // Clicked once the new row has been drawn and takes clicks (the first answer is in).
+            // Clicked once the new row has been drawn and takes clicks (the first answer is in),
+            // scrolled to as a user would: the completed group stands last.
+            findChild(page, "taskListScroll").positionViewAtEnd();
             waitForRendering(page);
             tryVerify(() => findChild(findChild(page, "taskRow_loose"), "rowCheck").interactive, 15000);
             mouseClick(findChild(findChild(page, "taskRow_loose"), "rowCheck"));

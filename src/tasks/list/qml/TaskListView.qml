@@ -1,0 +1,164 @@
+import QtQuick
+import Vesk.Core
+import Vesk.UiKit
+import Vesk.Tasks
+
+// The scrolling part of the task list: one list of group headers and rows (the groups model),
+// so that only the rows on screen have views, always pulled to refresh; the loading skeleton,
+// the empty or offline state and the refreshing line ride in its header.
+// The file does without bound components: Qt 6.4 refuses to make a list's header or a
+// delegate's loaded component from a bound one.
+ListView {
+    id: view
+
+    required property TaskListScreenModel screens
+    property bool showProject: true
+    property real footerHeight: 48
+    // (key) for a header; (taskId) for the rows' taps; (row, globalPoint) for the menu.
+    property var toggleAction: null
+    property var tapAction: null
+    property var menuAction: null
+    property var assigneesAction: null
+
+    objectName: "taskListScroll"
+    clip: true
+    flickableDirection: Flickable.VerticalFlick
+    boundsBehavior: Flickable.DragOverBounds
+    model: view.screens.hasTasks ? view.screens.groups : null
+
+    AppRefreshIndicator {
+        parent: view
+        flickable: view
+        refreshing: view.screens.isRefreshing
+        refreshAction: () => view.screens.refresh()
+    }
+
+    header: Column {
+        x: 16
+        width: view.width - 32
+        topPadding: 16
+        spacing: 16
+        // Without tasks the states fill the page, so that it can still be pulled.
+        height: view.screens.hasTasks ? implicitHeight : Math.max(implicitHeight, view.height + 1 - view.footerHeight)
+
+        Row {
+            objectName: "refreshingLine"
+            visible: (view.screens.isLoading || view.screens.isRefreshing) && view.screens.hasTasks
+            spacing: 8
+            AppSpinner {
+                anchors.verticalCenter: parent.verticalCenter
+                size: 14
+            }
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTrId("loading.refreshing")
+                fontSize: 12
+                color: AppColors.text60
+            }
+        }
+
+        AppLoadingSkeleton {
+            objectName: "taskListSkeleton"
+            visible: view.screens.isLoading && !view.screens.hasTasks
+            width: parent.width
+            layout: AppLoadingSkeleton.Cards
+            itemCount: 4
+        }
+
+        AppEmptyState {
+            objectName: "taskListEmpty"
+            visible: !view.screens.hasTasks && !view.screens.isLoading && view.screens.error === ""
+            width: parent.width
+            maxContentWidth: 460
+            title: qsTrId("tasks.no_tasks_found")
+            description: qsTrId("tasks.no_tasks_desc")
+            icon: "assets/icons/modules/clipboard_check_outline.svg"
+            actionLabel: qsTrId("tasks.create_task")
+            actionIcon: "assets/icons/common/plus_outline.svg"
+            actionVariant: AppButtonLook.Success
+            actionHandler: () => view.screens.openCreateTask()
+        }
+
+        AppEmptyState {
+            objectName: "taskListOffline"
+            visible: !view.screens.hasTasks && !view.screens.isLoading && view.screens.error !== ""
+            width: parent.width
+            maxContentWidth: 460
+            offline: true
+            title: view.screens.error
+            description: qsTrId("common.offline_desc")
+            actionLabel: qsTrId("common.retry")
+            actionVariant: AppButtonLook.Outline
+            actionHandler: () => view.screens.refresh()
+        }
+
+        // Keeps the spacing after a shown state.
+        Item {
+            width: 1
+            height: 0
+        }
+    }
+
+    footer: Item {
+        width: 1
+        height: view.footerHeight
+    }
+
+    // A group's header (32 below the group before it), or one of its rows (the first 8 below
+    // the header, the others under a divider).
+    delegate: Item {
+        id: entry
+
+        required property string kind
+        required property string key
+        required property string titleKey
+        required property int count
+        required property bool collapsed
+        required property bool first
+        required property var row
+
+        readonly property real gap: kind === "group" ? (first ? 0 : 32) : (first ? 8 : 0)
+
+        width: view.width
+        height: gap + (shown.item ? shown.item.height : 0)
+
+        Loader {
+            id: shown
+            x: 16
+            y: entry.gap
+            width: entry.width - 32
+            sourceComponent: entry.kind === "group" ? groupHeader : taskRow
+        }
+
+        Component {
+            id: groupHeader
+            TaskListGroupHeader {
+                key: entry.key
+                titleKey: entry.titleKey
+                count: entry.count
+                collapsed: entry.collapsed
+                height: 28
+                toggleAction: view.toggleAction
+            }
+        }
+
+        Component {
+            id: taskRow
+            Column {
+                AppDivider {
+                    visible: !entry.first
+                    width: parent.width
+                }
+                TaskListRow {
+                    width: parent.width
+                    row: entry.row
+                    showProject: view.showProject
+                    tapAction: view.tapAction
+                    toggleAction: taskId => view.screens.toggleCompletion(taskId)
+                    menuAction: point => view.menuAction(entry.row, point)
+                    assigneesAction: view.assigneesAction
+                }
+            }
+        }
+    }
+}
