@@ -257,7 +257,13 @@ TEST_F(MemberSearchTest, TheRequestUnderWayIsStoppedWhenItsAnswerNoLongerCounts)
         }
         QList<std::shared_ptr<CancelToken>> tokens;
     };
-    enum class Then { newerSearch, shortText, pick, end };
+    enum class Then
+    {
+        newerSearch,
+        shortText,
+        pick,
+        end
+    };
     for (const Then then : {Then::newerSearch, Then::shortText, Then::pick, Then::end}) {
         SCOPED_TRACE(int(then));
         RecordingDirectory recording{*repository};
@@ -287,12 +293,14 @@ TEST_F(MemberSearchTest, TheRequestUnderWayIsStoppedWhenItsAnswerNoLongerCounts)
             picker->pick(0);
         else
             picker.reset();
-        if (then == Then::newerSearch)
+        if (then == Then::newerSearch) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return recording.tokens.size() == 3; }, 3000));
+        }
         EXPECT_TRUE(held->isCancelled());
         server->clearScripts();
-        if (picker)
+        if (picker) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->loading(); }, 3000));
+        }
     }
 }
 

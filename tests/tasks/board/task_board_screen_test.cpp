@@ -368,6 +368,24 @@ TEST_F(TaskBoardScreenTest, ClosedDetailDialogReloadsSilentlyOnlyWhileTheScreenL
     EXPECT_EQ(server->callCount("tasks/boards/"), loads + 1);
 }
 
+// A board whose lists are all gone shows its empty view; a refused new list there is the
+// dialog's to report, not a board that could not be reached.
+TEST_F(TaskBoardScreenTest, RefusedListOnABoardWithoutListsKeepsTheEmptyView)
+{
+    runTask(viewModel->loadBoards(QString::fromLatin1(dev::WorkspaceStore::kAppProjectId)));
+    const QString doing = viewModel->state().columns.at(1).id;
+    runTask(viewModel->deleteColumn(doing));
+    runTask(viewModel->deleteColumn(column(Dev::kBacklogColumnId)));
+    ASSERT_FALSE(screen->hasColumns());
+
+    EXPECT_FALSE(
+        runTask(viewModel->createColumn(QStringLiteral(" "), QStringLiteral("#3D4351"), "widget"))
+            .ok);
+    EXPECT_TRUE(viewModel->state().error);
+    EXPECT_TRUE(screen->error().isEmpty());
+    EXPECT_FALSE(screen->isLoading());
+}
+
 TEST_F(TaskBoardScreenTest, ListFromTheNoBoardViewIsReportedAsNotCreated)
 {
     reply(QStringLiteral("tasks/boards/"), 200, "[]");

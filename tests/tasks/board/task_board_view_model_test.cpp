@@ -155,17 +155,15 @@ TEST_F(TaskBoardTest, BoardsOfflineShowTheSavedBoardOfThatProjectWithoutError)
 
 TEST_F(TaskBoardTest, BoardsOfflineWithoutASavedBoardShowTheFailure)
 {
-    // A load without a project saves under the chosen board's project, so the same load
-    // offline finds nothing under "all".
-    runTask(viewModel->loadBoards(std::nullopt));
-    EXPECT_TRUE(taskCache.readTaskBoard(own(), website()));
-    EXPECT_FALSE(taskCache.readTaskBoard(own(), std::nullopt));
+    // Nothing was ever loaded for this target.
+    ASSERT_FALSE(taskCache.readTaskBoard(own(), std::nullopt));
     reply(QStringLiteral("tasks/boards/"), 400, R"({"error": "Boards are closed"})");
 
     runTask(viewModel->loadBoards(std::nullopt));
 
     EXPECT_FALSE(state().isLoading);
     EXPECT_EQ(state().error, QStringLiteral("Boards are closed"));
+    EXPECT_TRUE(state().loadFailed);
 }
 
 TEST_F(TaskBoardTest, ContentsFailureShowsItsMessage)
@@ -537,6 +535,8 @@ TEST_F(TaskBoardTest, BoardLoadedWithoutAProjectStandsInWhenTheServerFails)
     runTask(viewModel->loadBoards(std::nullopt));
     ASSERT_FALSE(state().columns.isEmpty());
     const TaskBoardState loaded = state();
+    // Saved under the load's own target, where the same load reads it.
+    EXPECT_TRUE(taskCache.readTaskBoard(own(), std::nullopt));
 
     // A new view model (a new window) with the server failing.
     makeViewModel();

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
+import Vesk.Ai
 import Vesk.Tasks
 
 // "/tasks" and a project's tasks: the filter bar, then the list that can always be pulled to
@@ -21,6 +22,8 @@ Rectangle {
     property real bottomPadding: 0
     // Group keys that are closed.
     property var collapsedGroups: ({})
+    // Opens a location of the app (the project chips and their "more").
+    property var navigate: null
 
     readonly property bool narrow: windowWidth < 600
     readonly property bool hasProject: projectId !== ""
@@ -131,6 +134,23 @@ Rectangle {
             y: 16
             width: scroll.width - 32
             spacing: 16
+
+            // The global list leads to a project's own tasks.
+            ProjectQuickPickRow {
+                objectName: "taskProjectQuickPicks"
+                width: parent.width
+                visible: !root.hasProject && projects.length > 0
+                projects: root.screens.quickPicks
+                maxCount: 7
+                projectAction: project => {
+                    if (root.navigate)
+                        root.navigate(root.screens.projectTasksLocation(project.id));
+                }
+                viewAllAction: () => {
+                    if (root.navigate)
+                        root.navigate("/projects");
+                }
+            }
 
             Row {
                 objectName: "refreshingLine"
