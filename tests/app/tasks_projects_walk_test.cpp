@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -130,6 +131,18 @@ void TasksProjectsWalkTest::walkProjectHeader(QSize size)
     const QString suffix = size.width() < 600 ? QStringLiteral("_narrow") : QString();
     const QString website = QString::fromLatin1(vesk::dev::WorkspaceStore::kWebsiteProjectId);
     server->workspaceStore() = vesk::dev::WorkspaceStore::demo();
+    // Enough projects that the last card stands near the window's bottom.
+    const QString own = QString::fromLatin1(vesk::dev::WorkspaceStore::kOwnWorkspaceId);
+    QList<QJsonObject> &projects = server->workspaceStore().projects[own];
+    const QJsonObject model = projects.value(0);
+    for (int i = 1; i <= 8; ++i) {
+        QJsonObject copy = model;
+        copy.insert(QStringLiteral("id"),
+                    QStringLiteral("c0ffee00-2222-4222-8222-00000000000%1").arg(i));
+        copy.insert(QStringLiteral("name"), QStringLiteral("Project %1").arg(i));
+        copy.insert(QStringLiteral("is_pinned"), false);
+        projects.append(copy);
+    }
     RunningClient client(entry, {}, size);
     start(client, size);
     client.go(QStringLiteral("/projects/") + website + QStringLiteral("/tasks"));
@@ -164,6 +177,10 @@ void TasksProjectsWalkTest::walkProjectHeader(QSize size)
     page->property("page").value<QObject *>()->setProperty("viewMode", 1);
     vesk::test::spin(500ms);
     QList<QQuickItem *> buttons = allVisible(client.scene(), QStringLiteral("projectMenuButton"));
+    // The lowest card the page shows whole (the list goes on below the window), clear of the
+    // narrow window's navigation bar.
+    buttons.removeIf(
+        [&](QQuickItem *b) { return !within(sceneRect(b), window.adjusted(0, 0, 0, -96)); });
     ASSERT_FALSE(buttons.isEmpty());
     std::sort(buttons.begin(), buttons.end(),
               [](QQuickItem *a, QQuickItem *b) { return sceneRect(a).top() < sceneRect(b).top(); });
@@ -176,11 +193,9 @@ void TasksProjectsWalkTest::walkProjectHeader(QSize size)
     vesk::test::spin(300ms);
     const QRectF shown = sceneRect(menu);
     EXPECT_TRUE(within(shown, window)) << "the menu passes the window's edge";
-    if (button.bottom() + 250 > window.height() && button.top() > 250) {
-        EXPECT_LE(shown.bottom(), button.top());
-    } else {
-        EXPECT_GE(shown.top(), button.bottom());
-    }
+    // So many cards put the lowest near the bottom: its menu stands above it.
+    ASSERT_TRUE(button.bottom() + 250 > window.height() && button.top() > 250);
+    EXPECT_LE(shown.bottom(), button.top());
     // End edges meet: the right ones in Persian's mirror image are the left ones.
     EXPECT_NEAR(shown.left(), button.left(), 1.0);
     EXPECT_EQ(allVisible(menu, QStringLiteral("menuDivider")).size(), 2);

@@ -22,7 +22,7 @@ AppMenuPanel {
     }
 
     objectName: "projectEntryMenu"
-    width: 190
+    implicitWidth: 190
 
     component Entry: AppDropdownItem {
         id: entry
