@@ -61,6 +61,14 @@ void ModuleHeaderModel::setCanGoBack(bool canGoBack)
     Q_EMIT changed();
 }
 
+void ModuleHeaderModel::setConversationProjectId(const QString &projectId)
+{
+    if (projectId == conversationProjectId_)
+        return;
+    conversationProjectId_ = projectId;
+    Q_EMIT changed();
+}
+
 void ModuleHeaderModel::setOffline(bool offline)
 {
     if (offline == offline_)
@@ -94,7 +102,13 @@ std::optional<ProjectModel> ModuleHeaderModel::project() const
     const ShellState &state = shell_.state();
     if (state.selectedProject)
         return state.selectedProject;
-    const std::optional<QString> id = MainLayoutRules::projectIdOf(location_);
+    std::optional<QString> id;
+    const QString conversation = conversationProjectId_.trimmed();
+    if (location_.contains(QLatin1String("/conversation")) && !conversation.isEmpty() &&
+        conversation != QLatin1String("global"))
+        id = conversation;
+    else
+        id = MainLayoutRules::projectIdOf(location_);
     if (!id)
         return std::nullopt;
     for (const ProjectModel &project : state.projects)

@@ -31,6 +31,9 @@ class ModuleHeaderModel : public QObject
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY changed)
     Q_PROPERTY(bool canGoBack READ canGoBack WRITE setCanGoBack NOTIFY changed)
     Q_PROPERTY(bool offline READ offline WRITE setOffline NOTIFY changed)
+    // The project of the AI conversation on screen ("" or "global": none).
+    Q_PROPERTY(QString conversationProjectId READ conversationProjectId WRITE
+                   setConversationProjectId NOTIFY changed)
     Q_PROPERTY(bool showBack READ showBack NOTIFY changed)
     Q_PROPERTY(bool hasProject READ hasProject NOTIFY changed)
     Q_PROPERTY(QString projectId READ projectId NOTIFY changed)
@@ -80,11 +83,14 @@ public:
     void setCanGoBack(bool canGoBack);
     bool offline() const { return offline_; }
     void setOffline(bool offline);
+    QString conversationProjectId() const { return conversationProjectId_; }
+    void setConversationProjectId(const QString &projectId);
 
     // The pages that are a module's own start: no back button there.
     static bool isTopLevel(const QString &location);
-    // The project a location shows: the selected one (never on the task feed), else the one
-    // the location names; one the list does not hold stands in with the projects' title.
+    // The project a location shows: the selected one (never on the task feed), else that of the
+    // AI conversation on screen, else the one the location names; one the list does not hold
+    // stands in with the projects' title.
     std::optional<ProjectModel> project() const;
     // The name a stand-in project shows, as a key.
     static constexpr auto kStandInName = "projects.title";
@@ -164,6 +170,7 @@ private:
     bool compact_ = false;
     bool canGoBack_ = false;
     bool offline_ = false;
+    QString conversationProjectId_;
     QString switcherQuery_;
 };
 

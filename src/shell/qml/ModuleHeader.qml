@@ -27,6 +27,8 @@ Item {
     property ChatScreens chatScreens: null
     // The task list's model, whose tabs the wide header shows on "/tasks".
     property TaskListScreenModel taskList: null
+    // The project of the AI conversation on screen, if any.
+    property string conversationProjectId: ""
     // The window's width: the header's form follows the window, not the card it sits in.
     property real windowWidth: width
     // Called with the open project's id.
@@ -77,6 +79,12 @@ Item {
         target: root.header
         property: "canGoBack"
         value: root.canGoBack
+        when: root.hasHeader
+    }
+    Binding {
+        target: root.header
+        property: "conversationProjectId"
+        value: root.conversationProjectId
         when: root.hasHeader
     }
     Binding {

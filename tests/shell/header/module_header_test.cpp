@@ -113,6 +113,32 @@ TEST_F(ModuleHeaderTest, ChipCaptionAndMembersStrip)
     EXPECT_EQ(standIn.chipCaption(), QStringLiteral("workspace.manager"));
 }
 
+// An open AI conversation of a project shows that project, or a stand-in for one the shell
+// does not hold; a global conversation shows none.
+TEST_F(ModuleHeaderTest, TheAiConversationsProjectWithoutASelectedOne)
+{
+    layout();
+    shell().clearSelectedProject();
+    ModuleHeaderModel &model = header(QStringLiteral("/ai/conversation/c1"));
+    model.setConversationProjectId(website());
+    EXPECT_TRUE(model.hasProject());
+    EXPECT_EQ(model.projectId(), website());
+    EXPECT_NE(model.projectName(), QString::fromLatin1(ModuleHeaderModel::kStandInName));
+    EXPECT_TRUE(model.chipCaption().isEmpty());
+
+    model.setConversationProjectId(QStringLiteral("not-held"));
+    EXPECT_EQ(model.projectId(), QStringLiteral("not-held"));
+    EXPECT_EQ(model.projectName(), QString::fromLatin1(ModuleHeaderModel::kStandInName));
+    EXPECT_EQ(model.chipCaption(), QStringLiteral("workspace.manager"));
+
+    model.setConversationProjectId(QStringLiteral("global"));
+    EXPECT_FALSE(model.hasProject());
+    // Away from the conversation its project no longer counts.
+    model.setConversationProjectId(website());
+    EXPECT_FALSE(header(QStringLiteral("/ai")).hasProject());
+    model.setConversationProjectId(QString());
+}
+
 TEST_F(ModuleHeaderTest, BackButtonAndToolsSwitch)
 {
     layout();

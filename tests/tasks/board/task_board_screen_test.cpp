@@ -372,10 +372,7 @@ TEST_F(TaskBoardScreenTest, ClosedDetailDialogReloadsSilentlyOnlyWhileTheScreenL
 // dialog's to report, not a board that could not be reached.
 TEST_F(TaskBoardScreenTest, RefusedListOnABoardWithoutListsKeepsTheEmptyView)
 {
-    runTask(viewModel->loadBoards(QString::fromLatin1(dev::WorkspaceStore::kAppProjectId)));
-    const QString doing = viewModel->state().columns.at(1).id;
-    runTask(viewModel->deleteColumn(doing));
-    runTask(viewModel->deleteColumn(column(Dev::kBacklogColumnId)));
+    loadAppBoardWithoutLists();
     ASSERT_FALSE(screen->hasColumns());
 
     EXPECT_FALSE(

@@ -447,10 +447,7 @@ TEST_F(TaskBoardTest, DeletedListHandsItsCardsToTheFirstRemainingList)
 
 TEST_F(TaskBoardTest, DeletingTheLastListDropsItsCards)
 {
-    runTask(viewModel->loadBoards(QString::fromLatin1(dev::WorkspaceStore::kAppProjectId)));
-    const QString doing = state().columns.at(1).id;
-    runTask(viewModel->deleteColumn(doing));
-    runTask(viewModel->deleteColumn(column(Dev::kBacklogColumnId)));
+    loadAppBoardWithoutLists();
 
     EXPECT_TRUE(state().columns.isEmpty());
     EXPECT_TRUE(state().tasksByColumn.isEmpty());
@@ -506,8 +503,7 @@ TEST_F(TaskBoardTest, RefusedListChangesOnABoardWithoutListsAreNoLoadFailure)
 {
     runTask(viewModel->loadBoards(QString::fromLatin1(dev::WorkspaceStore::kAppProjectId)));
     const QString doing = state().columns.at(1).id;
-    runTask(viewModel->deleteColumn(doing));
-    runTask(viewModel->deleteColumn(column(Dev::kBacklogColumnId)));
+    loadAppBoardWithoutLists();
     ASSERT_TRUE(state().columns.isEmpty());
 
     // The stand-in refuses a blank name.
