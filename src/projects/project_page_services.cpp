@@ -35,15 +35,30 @@ void ProjectPageServices::errorToast(std::exception_ptr error) const
         showToast(errorText(error), ColorRole::Error);
 }
 
+std::optional<AppProjectMember>
+ProjectPageServices::ownRow(const QList<AppProjectMember> &members) const
+{
+    const QString userId = viewModel.shellAccess().currentUserId();
+    for (const AppProjectMember &member : members)
+        if (member.isCurrentUser ||
+            (!userId.isEmpty() && (member.id == userId || member.userId == userId)))
+            return member;
+    return std::nullopt;
+}
+
+bool ProjectPageServices::mayManageMembers(const QList<AppProjectMember> &members) const
+{
+    if (const std::optional<AppProjectMember> own = ownRow(members))
+        return isProjectManagerOrOwner(*own, translations);
+    return viewModel.shellAccess().managesCurrentWorkspace();
+}
+
 bool ProjectPageServices::mayManageProject(const ProjectModel &project,
                                            const QList<AppProjectMember> &members) const
 {
     const ProjectShellAccess &shell = viewModel.shellAccess();
-    const QString userId = shell.currentUserId();
-    for (const AppProjectMember &member : members)
-        if (member.isCurrentUser ||
-            (!userId.isEmpty() && (member.id == userId || member.userId == userId)))
-            return isProjectManagerOrOwner(member, translations);
+    if (const std::optional<AppProjectMember> own = ownRow(members))
+        return isProjectManagerOrOwner(*own, translations);
     const QString role = project.currentUserRole.value_or(QString());
     if (!role.isEmpty()) {
         const QString lower = role.toLower();

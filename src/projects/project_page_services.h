@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace vesk {
 
@@ -40,6 +41,11 @@ struct ProjectPageServices
     // in the current workspace.
     bool mayManageProject(const ProjectModel &project,
                           const QList<AppProjectMember> &members) const;
+    // Whether the user may manage the members: the user's own row among `members` decides,
+    // else the user's standing in the current workspace.
+    bool mayManageMembers(const QList<AppProjectMember> &members) const;
+    // The user's own row among `members`, when there is one.
+    std::optional<AppProjectMember> ownRow(const QList<AppProjectMember> &members) const;
     // True while the application is offline, after the warning toast "projects.offline_guard":
     // the action then sends nothing and changes nothing.
     bool refusedOffline() const;

@@ -6,6 +6,39 @@
 
 namespace vesk {
 
+namespace {
+
+// Coroutines of their own, so that what they need lives in their frame and not in the
+// callers' closures; a shell that has gone did nothing.
+QCoro::Task<bool> inviteInShell(QPointer<ProjectShellAccess> shell, QString identifier,
+                                std::optional<QString> jobTitle, AppProjectMemberRole role)
+{
+    if (!shell)
+        co_return false;
+    const bool done = co_await shell->inviteSelectedProjectMember(identifier, jobTitle, role);
+    co_return done;
+}
+
+QCoro::Task<bool> removeInShell(QPointer<ProjectShellAccess> shell, AppProjectMember member)
+{
+    if (!shell)
+        co_return false;
+    const bool done = co_await shell->removeSelectedProjectMember(member.id);
+    co_return done;
+}
+
+QCoro::Task<bool> updateInShell(QPointer<ProjectShellAccess> shell, QString memberId,
+                                std::optional<AppProjectMemberRole> role,
+                                std::optional<QString> jobTitle)
+{
+    if (!shell)
+        co_return false;
+    const bool done = co_await shell->updateSelectedProjectMember(memberId, role, jobTitle);
+    co_return done;
+}
+
+} // namespace
+
 ProjectScreens::ProjectScreens(ProjectPageServices services, ProjectScreenHooks hooks,
                                PeopleDirectory *directory, QString webHost, QObject *parent)
     : QObject(parent), services_(std::move(services)), hooks_(std::move(hooks)),
@@ -117,6 +150,51 @@ ProjectSharePanelState *ProjectScreens::newSharePanel(ProjectShareDialogControll
     follow();
     connect(dialog, &ProjectShareDialogController::membersChanged, panel, follow);
     return panel;
+}
+
+ProjectSharePanelState *ProjectScreens::newHeaderSharePanel(QObject *owner)
+{
+    ProjectShellAccess &shell = services_.viewModel.shellAccess();
+    const std::optional<QString> selected = shell.selectedProjectId();
+    if (!selected)
+        return nullptr;
+    ProjectModel project = projectById(*selected).value_or(ProjectModel{});
+    project.id = *selected;
+    QPointer<ProjectShellAccess> access(&shell);
+    ProjectShareOperations ops;
+    ops.invite = [access](QString identifier, std::optional<QString> jobTitle,
+                          AppProjectMemberRole role) {
+        return inviteInShell(access, std::move(identifier), std::move(jobTitle), role);
+    };
+    ops.remove = [access](AppProjectMember member) {
+        return removeInShell(access, std::move(member));
+    };
+    ops.update = [access](QString memberId, std::optional<AppProjectMemberRole> role,
+                          std::optional<QString> jobTitle) {
+        return updateInShell(access, std::move(memberId), role, std::move(jobTitle));
+    };
+    auto *panel = new ProjectSharePanelState(std::move(ops), services_.translations,
+                                             services_.showToast, owner);
+    panel->setProject(project);
+    panel->setWebHost(webHost_);
+    panel->setLogger(services_.logger);
+    // The shell's list of this project; another project selected meanwhile leaves it alone.
+    const QString projectId = project.id;
+    const auto follow = [self = QPointer<ProjectScreens>(this), panel, access, projectId] {
+        if (!self || !access || access->selectedProjectId() != projectId)
+            return;
+        const QList<AppProjectMember> members = access->selectedProjectMembers();
+        panel->setMembers(members);
+        panel->setMayManage(self->services_.mayManageMembers(members));
+    };
+    follow();
+    connect(&shell, &ProjectShellAccess::changed, panel, follow);
+    return panel;
+}
+
+void ProjectScreens::refreshHeaderMembers()
+{
+    services_.viewModel.shellAccess().refreshSelectedProjectMembers();
 }
 
 bool ProjectScreens::mayEditProject(const ProjectModel &project) const

@@ -84,6 +84,13 @@ public:
                                                                    QObject *owner);
     Q_INVOKABLE vesk::ProjectSharePanelState *
     newSharePanel(vesk::ProjectShareDialogController *dialog, QObject *owner);
+    // The share panel of the window header's popover: the shell's selected project with the
+    // members the shell holds for it, every change handed to the shell's own member operations
+    // (which read the list back); null without a selected project. The user may manage the
+    // members when their own row says so, else when they own or manage the workspace.
+    Q_INVOKABLE vesk::ProjectSharePanelState *newHeaderSharePanel(QObject *owner);
+    // The header popover's opening and closing: the shell reads the members again.
+    Q_INVOKABLE void refreshHeaderMembers();
     Q_INVOKABLE bool ensureCanManageProjects() const;
     // The same check without the refusal's notice.
     Q_INVOKABLE bool mayManageProjects() const;

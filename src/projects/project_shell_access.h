@@ -46,6 +46,18 @@ public:
     virtual QCoro::Task<> deleteProject(QString projectId) = 0;
     virtual QCoro::Task<> selectProject(ProjectModel project) = 0;
 
+    // The shell's own operations on the members of its selected project: each reads the list
+    // back into selectedProjectMembers and answers whether the change went through; none
+    // fails, and without a selected project none does anything.
+    virtual QCoro::Task<bool> inviteSelectedProjectMember(QString identifier,
+                                                          std::optional<QString> jobTitle,
+                                                          AppProjectMemberRole role) = 0;
+    virtual QCoro::Task<bool> removeSelectedProjectMember(QString memberId) = 0;
+    virtual QCoro::Task<bool> updateSelectedProjectMember(QString memberId,
+                                                          std::optional<AppProjectMemberRole> role,
+                                                          std::optional<QString> jobTitle) = 0;
+    virtual QCoro::Task<bool> refreshSelectedProjectMembers() = 0;
+
 Q_SIGNALS:
     // Anything the getters read changed.
     void changed();

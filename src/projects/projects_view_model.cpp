@@ -1,6 +1,7 @@
 #include "projects_view_model.h"
 
 #include "core/logging/app_logger.h"
+#include "core/network/failure_log.h"
 #include "core/providers/core_providers.h"
 #include "core/storage/app_settings_file.h"
 #include "project_shell_access.h"
@@ -174,7 +175,8 @@ QCoro::Task<ProjectModel> ProjectsViewModel::createProject(QString name,
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (self) {
-            logger_->error(QStringLiteral("Failed to create project in ProjectsViewModel"));
+            logger_->error(QStringLiteral("Failed to create project in ProjectsViewModel"),
+                           describeFailureForLog(error));
             update({.isBusy = false});
         }
         std::rethrow_exception(error);
@@ -192,7 +194,8 @@ QCoro::Task<> ProjectsViewModel::deleteProject(QString projectId)
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (self) {
-            logger_->error(QStringLiteral("Failed to delete project in ProjectsViewModel"));
+            logger_->error(QStringLiteral("Failed to delete project in ProjectsViewModel"),
+                           describeFailureForLog(error));
             update({.isBusy = false});
         }
         std::rethrow_exception(error);

@@ -95,4 +95,40 @@ QCoro::Task<> ShellProjectAccess::selectProject(ProjectModel project)
     co_await shell().selectProject(std::move(project));
 }
 
+// A window whose shell has gone has no members to change: the change did not go through.
+QCoro::Task<bool> ShellProjectAccess::inviteSelectedProjectMember(QString identifier,
+                                                                  std::optional<QString> jobTitle,
+                                                                  AppProjectMemberRole role)
+{
+    if (!shell_)
+        co_return false;
+    const bool done = co_await shell_->inviteProjectMember(identifier, jobTitle, role);
+    co_return done;
+}
+
+QCoro::Task<bool> ShellProjectAccess::removeSelectedProjectMember(QString memberId)
+{
+    if (!shell_)
+        co_return false;
+    const bool done = co_await shell_->removeProjectMember(memberId);
+    co_return done;
+}
+
+QCoro::Task<bool> ShellProjectAccess::updateSelectedProjectMember(
+    QString memberId, std::optional<AppProjectMemberRole> role, std::optional<QString> jobTitle)
+{
+    if (!shell_)
+        co_return false;
+    const bool done = co_await shell_->updateProjectMember(memberId, role, jobTitle);
+    co_return done;
+}
+
+QCoro::Task<bool> ShellProjectAccess::refreshSelectedProjectMembers()
+{
+    if (!shell_)
+        co_return false;
+    const bool done = co_await shell_->refreshProjectMembers();
+    co_return done;
+}
+
 } // namespace vesk

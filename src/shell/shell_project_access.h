@@ -33,6 +33,14 @@ public:
                                             QString iconName, std::optional<QColor> color) override;
     QCoro::Task<> deleteProject(QString projectId) override;
     QCoro::Task<> selectProject(ProjectModel project) override;
+    QCoro::Task<bool> inviteSelectedProjectMember(QString identifier,
+                                                  std::optional<QString> jobTitle,
+                                                  AppProjectMemberRole role) override;
+    QCoro::Task<bool> removeSelectedProjectMember(QString memberId) override;
+    QCoro::Task<bool> updateSelectedProjectMember(QString memberId,
+                                                  std::optional<AppProjectMemberRole> role,
+                                                  std::optional<QString> jobTitle) override;
+    QCoro::Task<bool> refreshSelectedProjectMembers() override;
 
 private:
     // The shell, or a failure when the window's shell has gone.

@@ -32,15 +32,35 @@ std::optional<QString> ShellTaskFeedAccess::currentUserId() const
     return shell_->state().currentUser->id;
 }
 
+namespace {
+
+TaskProjectBadge lookOf(const ProjectModel &project)
+{
+    return {project.name, project.icon.value_or(QString()),
+            project.color ? project.color->name() : QString()};
+}
+
+} // namespace
+
 std::optional<TaskProjectBadge> ShellTaskFeedAccess::projectBadge(const QString &projectId) const
 {
     if (!shell_)
         return std::nullopt;
     for (const ProjectModel &project : shell_->state().projects)
         if (project.id == projectId)
-            return TaskProjectBadge{project.name, project.icon.value_or(QString()),
-                                    project.color ? project.color->name() : QString()};
+            return lookOf(project);
     return std::nullopt;
+}
+
+QList<TaskProjectPick> ShellTaskFeedAccess::activeProjects() const
+{
+    QList<TaskProjectPick> picks;
+    if (!shell_)
+        return picks;
+    for (const ProjectModel &project : shell_->state().projects)
+        if (!project.isArchived())
+            picks.append({project.id, lookOf(project)});
+    return picks;
 }
 
 void ShellTaskFeedAccess::selectProject(const QString &projectId)

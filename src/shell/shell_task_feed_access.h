@@ -21,6 +21,7 @@ public:
     std::optional<QString> selectedProjectId() const override;
     std::optional<QString> currentUserId() const override;
     std::optional<TaskProjectBadge> projectBadge(const QString &projectId) const override;
+    QList<TaskProjectPick> activeProjects() const override;
     void selectProject(const QString &projectId) override;
     void clearSelectedProject() override;
 

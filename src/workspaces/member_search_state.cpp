@@ -1,5 +1,6 @@
 #include "workspaces/member_search_state.h"
 
+#include "core/network/cancel_token.h"
 #include "workspaces/member_exclusion.h"
 
 #include <QCoro/QCoroTask>
@@ -11,6 +12,20 @@ MemberSearchState::MemberSearchState(QObject *parent) : QObject(parent)
     debounce_.setSingleShot(true);
     debounce_.setInterval(kDebounceMs);
     connect(&debounce_, &QTimer::timeout, this, [this] { search(pendingQuery_); });
+}
+
+MemberSearchState::~MemberSearchState()
+{
+    ++generation_;
+    debounce_.stop();
+    cancelRequest();
+}
+
+void MemberSearchState::cancelRequest()
+{
+    if (request_)
+        request_->cancel();
+    request_.reset();
 }
 
 void MemberSearchState::setDirectory(PeopleDirectory *directory)
@@ -136,6 +151,7 @@ void MemberSearchState::pick(int index)
     picking_ = true;
     debounce_.stop();
     ++generation_;
+    cancelRequest();
     const UserLookupResult person = results_.at(index);
     const QString text = pickedText(controller_ ? controller_->text() : QString(), person);
     selectedText_ = text;
@@ -170,6 +186,7 @@ void MemberSearchState::followText()
     }
     ++generation_;
     debounce_.stop();
+    cancelRequest();
     pendingQuery_.clear();
     clearResults();
     setListShown(false);
@@ -178,15 +195,16 @@ void MemberSearchState::followText()
 void MemberSearchState::search(const QString &query)
 {
     const quint64 generation = ++generation_;
+    cancelRequest();
+    request_ = std::make_shared<CancelToken>();
+    // A list already open shows placeholders meanwhile; a closed one waits for the answer.
     setLoading(true);
     setSearched(true);
-    if (focused_)
-        setListShown(true);
     if (!directory_) {
         land(generation, std::nullopt);
         return;
     }
-    QCoro::connect(directory_->find(workspaceId_, query), this,
+    QCoro::connect(directory_->find(workspaceId_, query, request_), this,
                    [this, generation](const std::optional<QList<UserLookupResult>> &found) {
                        land(generation, found);
                    });
@@ -197,6 +215,7 @@ void MemberSearchState::land(quint64 generation,
 {
     if (generation != generation_)
         return;
+    request_.reset();
     if (!found) {
         setLoading(false);
         setListShown(false);
@@ -205,8 +224,9 @@ void MemberSearchState::land(quint64 generation,
     const QList<UserLookupResult> kept = MemberExclusion::without(*found, excluded_);
     setResults(kept, kept.isEmpty() ? -1 : 0);
     setLoading(false);
-    // An empty answer still shows, as "no people found".
-    setListShown(focused_);
+    // Nobody to offer: the list closes ("no people found" is for a list that loses its rows
+    // to new exclusions).
+    setListShown(focused_ && !kept.isEmpty());
 }
 
 void MemberSearchState::clearResults()

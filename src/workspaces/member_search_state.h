@@ -12,14 +12,19 @@
 #include <QTimer>
 #include <QVariantList>
 
+#include <memory>
+
 namespace vesk {
 
 // The member search field's decisions: it follows the caller's text controller, searches
 // 300 ms after the last edit of two or more characters, leaves out the people the caller
 // already has, keeps the arrow-key highlight, decides when the floating list shows and what it
 // shows, and writes a picked person into the field. Only the answer to the latest query is
-// used: every new query, a shorter text and a pick make the answers still under way stale
-// (the client cannot abort a request, so their answers are dropped when they come).
+// used: every new query, a shorter text, a pick and the state's end stop the request still
+// under way, and an answer that comes anyway is dropped.
+//
+// The list opens only with an answer that names somebody; a search that starts while it shows
+// turns its rows into placeholders until the answer comes.
 //
 // Nothing of what is typed is logged: it can be a phone number.
 class MemberSearchState : public QObject
@@ -57,6 +62,7 @@ public:
     static constexpr int kMinimumQuery = 2;
 
     explicit MemberSearchState(QObject *parent = nullptr);
+    ~MemberSearchState() override;
 
     PeopleDirectory *directory() const { return directory_; }
     void setDirectory(PeopleDirectory *directory);
@@ -107,6 +113,8 @@ Q_SIGNALS:
 private:
     void followText();
     void search(const QString &query);
+    // Stops the request under way, if any.
+    void cancelRequest();
     void land(quint64 generation, const std::optional<QList<UserLookupResult>> &found);
     void clearResults();
     void setResults(const QList<UserLookupResult> &results, int highlighted);
@@ -132,6 +140,7 @@ private:
 
     QTimer debounce_;
     QString pendingQuery_;
+    std::shared_ptr<CancelToken> request_;
     // Moves with every query and every reset; an answer counts only under its own value.
     quint64 generation_ = 0;
     // The text the last pick wrote, so that the edit the pick itself causes starts nothing.

@@ -8,10 +8,12 @@
 #include <QQmlEngine>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace vesk {
 
+class CancelToken;
 class ShellRepository;
 
 // Where the member search finds people: the whole directory, or the members a workspace may
@@ -25,9 +27,12 @@ class PeopleDirectory : public QObject
 
 public:
     explicit PeopleDirectory(ShellRepository &repository, QObject *parent = nullptr);
+    ~PeopleDirectory() override = default;
 
-    // The people the query finds; nullopt when the search failed.
-    QCoro::Task<std::optional<QList<UserLookupResult>>> find(QString workspaceId, QString query);
+    // The people the query finds; nullopt when the search failed. The token stops the request
+    // on the wire (its answer is then empty).
+    virtual QCoro::Task<std::optional<QList<UserLookupResult>>>
+    find(QString workspaceId, QString query, std::shared_ptr<CancelToken> cancelToken = {});
 
 private:
     ShellRepository &repository_;

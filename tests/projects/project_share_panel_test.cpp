@@ -3,6 +3,7 @@
 
 #include "projects_page_fixture.h"
 
+#include "projects/project_screens.h"
 #include "projects/project_share_panel_state.h"
 #include "support/bidi_contained.h"
 
@@ -274,6 +275,48 @@ TEST_F(ProjectsPageTest, ShareSaveThroughTheDialogWaitsForTheServer)
     runTask(panel.saveChanges());
     EXPECT_EQ(shown, QStringList({"project_share.changes_saved_success"}));
     EXPECT_EQ(dialog.members()[1].role, AppProjectMemberRole::guest);
+}
+
+// The header's share panel works on the shell's own list: every change goes through the
+// shell's member operations, which read the list back into the shell's state.
+TEST_F(ProjectsPageTest, HeaderSharePanelChangesGoThroughTheShellsMemberOperations)
+{
+    ProjectScreens screens(services(), {}, nullptr, {});
+    QObject owner;
+    shell().clearSelectedProject();
+    EXPECT_EQ(screens.newHeaderSharePanel(&owner), nullptr);
+
+    runTask(shell().selectProject(held(site())));
+    ASSERT_TRUE(waitUntil([&] { return shell().state().selectedProjectMembers.size() > 1; }));
+    ProjectSharePanelState *panel = screens.newHeaderSharePanel(&owner);
+    ASSERT_NE(panel, nullptr);
+    // The demo user owns the project.
+    EXPECT_TRUE(panel->canManage());
+    EXPECT_EQ(panel->members(), shell().state().selectedProjectMembers);
+
+    const AppProjectMember reza = shell().state().selectedProjectMembers[1];
+    ASSERT_NE(reza.role, AppProjectMemberRole::guest);
+    panel->applyEdit(reza.id, AppProjectMemberRole::guest, reza.jobTitle);
+    runTask(panel->saveChanges());
+    EXPECT_EQ(shown, QStringList({"project_share.changes_saved_success"}));
+    EXPECT_TRUE(logger->allText().contains("Updating member"));
+    EXPECT_EQ(shell().state().selectedProjectMembers[1].role, AppProjectMemberRole::guest);
+    // The panel follows the list the shell read back.
+    EXPECT_EQ(panel->members(), shell().state().selectedProjectMembers);
+
+    panel->markForRemoval(reza.id);
+    runTask(panel->saveChanges());
+    EXPECT_TRUE(logger->allText().contains("Removing member"));
+    for (const AppProjectMember &member : shell().state().selectedProjectMembers)
+        EXPECT_NE(member.id, reza.id);
+
+    // A refusal is the shell's to log; the panel keeps the change for another try.
+    const AppProjectMember next = shell().state().selectedProjectMembers.last();
+    failNext(projectPath(site(), "members/") + next.id + "/role/", 500, "{}");
+    panel->applyEdit(next.id, AppProjectMemberRole::guest, next.jobTitle);
+    runTask(panel->saveChanges());
+    EXPECT_TRUE(panel->hasPendingChanges());
+    EXPECT_TRUE(logger->allText().contains("Failed to update project member"));
 }
 
 } // namespace

@@ -26,4 +26,26 @@ TEST(ProjectsPageLayout, ColumnsAndFormsChangeAtTheirWidths)
     EXPECT_TRUE(ProjectsPageLayout::newProjectButtonShowsLabel(1000));
 }
 
+// A card's menu opens upward only when it would pass the window's bottom and fits above.
+TEST(ProjectsPageLayout, ActionMenuOpensUpwardNearTheBottomWithRoomAbove)
+{
+    const struct
+    {
+        double top;
+        double windowHeight;
+        bool upward;
+    } cases[] = {
+        {100, 768, false},
+        // 28 high: the room ends at 478 + 28 + 250 = 756, inside a 768 window.
+        {478, 768, false},
+        {491, 768, true},
+        // Near the bottom of a short window, with too little room above.
+        {240, 400, false},
+        {251, 400, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ProjectsPageLayout::actionMenuOpensUpward(c.top, 28, c.windowHeight), c.upward)
+            << c.top << " in " << c.windowHeight;
+}
+
 } // namespace

@@ -11,6 +11,15 @@ using namespace vesk::test;
 
 namespace {
 
+// The view model's failure line carries the failure itself in its error field.
+bool loggedWithError(const RecordingLogger &logger, const char *message, const char *error)
+{
+    for (const LogRecord &record : logger.records)
+        if (record.message == QLatin1String(message) && record.error.contains(QLatin1String(error)))
+            return true;
+    return false;
+}
+
 TEST_F(ProjectsPageTest, SortAndLayoutAreRememberedByTheirExactNames)
 {
     EXPECT_EQ(viewModel->state().sort, ProjectsSort::recent);
@@ -106,6 +115,8 @@ TEST_F(ProjectsPageTest, CreateDialogValidatesSendsAndReportsInPlace)
     dialog.description = QStringLiteral("  ");
     runTask(dialog.submit());
     EXPECT_EQ(dialog.errorText(), "Plan limit reached");
+    EXPECT_TRUE(loggedWithError(*logger, "Failed to create project in ProjectsViewModel",
+                                "Plan limit reached"));
     EXPECT_FALSE(dialog.isSubmitting());
     EXPECT_FALSE(viewModel->isBusy());
     EXPECT_FALSE(lastBody().contains("description"));
@@ -137,6 +148,8 @@ TEST_F(ProjectsPageTest, DeleteDialogClosesOnlyOnSuccess)
     EXPECT_FALSE(failing.isBusy());
     EXPECT_EQ(failedClose.count(), 0);
     EXPECT_EQ(shown, QStringList({"Not yours."}));
+    EXPECT_TRUE(
+        loggedWithError(*logger, "Failed to delete project in ProjectsViewModel", "Not yours."));
 
     shown.clear();
     ProjectDeleteDialogController dialog(services(), created);

@@ -1,3 +1,4 @@
+#include "core/network/cancel_token.h"
 #include "workspaces/member_exclusion.h"
 #include "workspaces/member_search_state.h"
 #include "workspaces/people_directory.h"
@@ -216,25 +217,91 @@ TEST_F(MemberSearchTest, FindsByNameHandleAndPhoneLeavingOutWhomTheCallerHas)
         type(QString::fromUtf8(c.typed));
         ASSERT_TRUE(settle());
         EXPECT_EQ(names(), c.found);
-        // People found but all left out: the list says so.
-        EXPECT_EQ(state.content(),
-                  c.found.isEmpty() ? MemberSearchState::NoPeople : MemberSearchState::Rows);
-        EXPECT_TRUE(state.listShown());
+        // Nobody to offer, found or left out: the list closes.
+        EXPECT_EQ(state.listShown(), !c.found.isEmpty());
     }
 }
 
-TEST_F(MemberSearchTest, AStaleAnswerIsDropped)
+TEST_F(MemberSearchTest, AStaleAnswerIsDroppedAndItsRequestStopped)
 {
     server->script(QStringLiteral("users/"),
                    {200, R"({"users": [{"id": "x", "display_name": "Late"}]})", 400});
     type("la");
     ASSERT_TRUE(QTest::qWaitFor([this] { return state.loading(); }, 2000));
+    // A closed list stays closed until an answer names somebody.
+    EXPECT_FALSE(state.listShown());
     EXPECT_EQ(state.content(), MemberSearchState::Placeholders);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return searches() == 1; }, 2000));
     type("l");
     EXPECT_FALSE(state.loading());
     QTest::qWait(600);
     EXPECT_EQ(state.resultCount(), 0);
     EXPECT_FALSE(state.listShown());
+}
+
+// A request still under way is stopped by a newer search, a too short text, a pick and the
+// picker's end alike.
+TEST_F(MemberSearchTest, TheRequestUnderWayIsStoppedWhenItsAnswerNoLongerCounts)
+{
+    // The directory as it is, keeping the token of every search.
+    class RecordingDirectory : public PeopleDirectory
+    {
+    public:
+        using PeopleDirectory::PeopleDirectory;
+        QCoro::Task<std::optional<QList<UserLookupResult>>>
+        find(QString workspaceId, QString query, std::shared_ptr<CancelToken> token) override
+        {
+            tokens.append(token);
+            return PeopleDirectory::find(std::move(workspaceId), std::move(query),
+                                         std::move(token));
+        }
+        QList<std::shared_ptr<CancelToken>> tokens;
+    };
+    enum class Then
+    {
+        newerSearch,
+        shortText,
+        pick,
+        end
+    };
+    for (const Then then : {Then::newerSearch, Then::shortText, Then::pick, Then::end}) {
+        SCOPED_TRACE(int(then));
+        RecordingDirectory recording{*repository};
+        auto picker = std::make_unique<MemberSearchState>();
+        AppTextController field;
+        picker->setDirectory(&recording);
+        picker->setController(&field);
+        picker->setFocused(true);
+        field.setText(QStringLiteral("rez"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->loading() && picker->searched(); }));
+        ASSERT_EQ(picker->resultCount(), 2);
+        ASSERT_EQ(recording.tokens.size(), 1);
+        // A finished search has nothing left to stop.
+        EXPECT_FALSE(recording.tokens.first()->isCancelled());
+
+        server->script(QStringLiteral("users/"),
+                       {200, R"({"users": [{"id": "x", "display_name": "Late"}]})", 1500});
+        field.setText(QStringLiteral("reza"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recording.tokens.size() == 2; }, 3000));
+        const std::shared_ptr<CancelToken> held = recording.tokens.last();
+        EXPECT_FALSE(held->isCancelled());
+        if (then == Then::newerSearch)
+            field.setText(QStringLiteral("rezv"));
+        else if (then == Then::shortText)
+            field.setText(QStringLiteral("r"));
+        else if (then == Then::pick)
+            picker->pick(0);
+        else
+            picker.reset();
+        if (then == Then::newerSearch) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return recording.tokens.size() == 3; }, 3000));
+        }
+        EXPECT_TRUE(held->isCancelled());
+        server->clearScripts();
+        if (picker) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->loading(); }, 3000));
+        }
+    }
 }
 
 TEST_F(MemberSearchTest, ArrowsWrapAndEnterPicksWithoutSearchingAgain)

@@ -1,11 +1,10 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
 
-// The menu of a project entry: pin or unpin, archive or bring back, share, edit and delete.
-// Choosing an item closes the menu first, then runs the action, so that a dialog the action
-// opens lies above the page.
-Rectangle {
+// The menu of a project entry in three groups: pin or unpin and archive or bring back; share
+// and edit; delete. Choosing an item closes the menu first, then runs the action, so that a
+// dialog the action opens lies above the page. The items come in one after the other.
+AppMenuPanel {
     id: root
 
     property bool isPinned: false
@@ -22,87 +21,98 @@ Rectangle {
             action(key);
     }
 
-    implicitWidth: 210
-    implicitHeight: column.implicitHeight + 12
-    radius: 12
-    color: AppColors.card
-    border.width: 1
-    border.color: AppColors.border
+    objectName: "projectEntryMenu"
+    implicitWidth: 190
 
-    component MenuItem: Rectangle {
-        id: item
+    component Entry: AppDropdownItem {
+        id: entry
+        // The entry's place in the menu, for its delay.
+        property int order: 0
         property string key
-        property string label
         property string icon
-        property color tint: AppColors.text
-        width: parent ? parent.width : 198
-        height: 32
-        radius: 8
-        color: mouse.containsMouse ? AppColors.text8 : "transparent"
-        Behavior on color  {
-            ColorAnimation {
-                duration: AppMotion.hover
-            }
+        property color iconColor: AppColors.text
+        property real shift: 0
+        objectName: "menuItem_" + key
+        width: root.rowWidth
+        opacity: 0
+        transform: Translate {
+            x: entry.shift
         }
-        Row {
-            anchors.left: parent.left
-            anchors.leftMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
+        leading: Component {
             AppIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                asset: item.icon
-                size: 15
-                color: item.tint
-            }
-            AppText {
-                anchors.verticalCenter: parent.verticalCenter
-                text: item.label
-                fontSize: 12
-                weight: 600
-                color: item.tint
+                asset: entry.icon
+                size: 14
+                color: entry.iconColor
             }
         }
-        MouseArea {
-            id: mouse
-            objectName: "menuItem_" + item.key
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: root.choose(item.key)
+        tapAction: () => root.choose(entry.key)
+        SequentialAnimation {
+            running: true
+            PauseAnimation {
+                duration: entry.order * 20
+            }
+            ParallelAnimation {
+                NumberAnimation {
+                    target: entry
+                    property: "opacity"
+                    from: 0
+                    to: 1
+                    duration: 100
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: AppMotion.easeOutCubic
+                }
+                NumberAnimation {
+                    target: entry
+                    property: "shift"
+                    from: entry.width * 0.04
+                    to: 0
+                    duration: 100
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: AppMotion.easeOutCubic
+                }
+            }
         }
     }
 
-    Column {
-        id: column
-        anchors.fill: parent
-        anchors.margins: 6
-
-        MenuItem {
-            key: "pin"
-            label: root.isPinned ? qsTrId("projects.unpin_project") : qsTrId("projects.pin_project")
-            icon: root.isPinned ? "assets/icons/common/pin-bold.svg" : "assets/icons/common/pin-outline.svg"
-        }
-        MenuItem {
-            key: "archive"
-            label: root.isArchived ? qsTrId("projects.unarchive_project") : qsTrId("projects.archive_project")
-            icon: "assets/icons/common/document_zip_outline.svg"
-        }
-        MenuItem {
-            key: "share"
-            label: qsTrId("projects.share_project")
-            icon: "assets/icons/common/share_outline.svg"
-        }
-        MenuItem {
-            key: "edit"
-            label: qsTrId("projects.edit_project")
-            icon: "assets/icons/common/edit_square_outline.svg"
-        }
-        MenuItem {
-            key: "delete"
-            label: qsTrId("projects.delete_project")
-            icon: "assets/icons/common/delete_outline.svg"
-            tint: AppColors.error
-        }
+    Entry {
+        order: 0
+        key: "pin"
+        label: root.isPinned ? qsTrId("projects.unpin_project") : qsTrId("projects.pin_project")
+        icon: "assets/icons/common/pin-outline.svg"
+        iconColor: root.isPinned ? AppColors.warning : AppColors.text
+    }
+    Entry {
+        order: 1
+        key: "archive"
+        label: root.isArchived ? qsTrId("projects.unarchive_project") : qsTrId("projects.archive_project")
+        icon: root.isArchived ? "assets/icons/common/unarchive_outline.svg" : "assets/icons/common/archive_outline.svg"
+    }
+    AppDivider {
+        objectName: "menuDivider"
+        width: root.rowWidth
+    }
+    Entry {
+        order: 2
+        key: "share"
+        label: qsTrId("projects.share_project")
+        icon: "assets/icons/common/share_outline.svg"
+    }
+    Entry {
+        order: 3
+        key: "edit"
+        label: qsTrId("projects.edit_project")
+        icon: "assets/icons/common/setting_outline.svg"
+    }
+    AppDivider {
+        objectName: "menuDivider"
+        width: root.rowWidth
+    }
+    Entry {
+        order: 4
+        key: "delete"
+        label: qsTrId("projects.delete_project")
+        icon: "assets/icons/common/delete_outline.svg"
+        iconColor: AppColors.error
+        variant: AppDropdownItemLook.Error
     }
 }

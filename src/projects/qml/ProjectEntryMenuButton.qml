@@ -12,9 +12,20 @@ AppPopover {
     property bool isArchived: false
     property var chosenAction: null
 
+    property bool hovered: false
+
     objectName: "projectMenuButton"
-    // The dots end the entry: the menu opens inwards, over the entry.
+    // The dots end the entry: the menu's end edge meets the button's, 4 away, and it opens
+    // above the button when there is no room for it below.
     alignEnd: true
+    offset: Qt.point(0, 4)
+    onAboutToOpen: {
+        const window = root.Window.window;
+        if (!window)
+            return;
+        const top = root.mapToItem(null, 0, 0).y;
+        root.opensUpward = ProjectsPageRules.actionMenuOpensUpward(top, root.height, window.height);
+    }
     // The unbound menu reaches the button by its id, which qmllint cannot follow.
     // qmllint disable unqualified
     panel: Component {
@@ -31,19 +42,25 @@ AppPopover {
         width: 28
         height: 28
         radius: 8
-        color: root.showing ? AppColors.textTone(20) : "transparent"
-        Row {
+        color: root.showing || root.hovered ? AppColors.text8 : AppColors.withTone(AppColors.text8, 0)
+        Behavior on color  {
+            ColorAnimation {
+                duration: 140
+            }
+        }
+        AppIcon {
             anchors.centerIn: parent
-            spacing: 2.5
-            Repeater {
-                model: 3
-                delegate: Rectangle {
-                    width: 3.5
-                    height: 3.5
-                    radius: 1.75
-                    color: AppColors.text60
+            asset: "assets/icons/common/more_horizontal_outline.svg"
+            size: 18
+            color: root.showing || root.hovered ? AppColors.text : AppColors.text60
+            Behavior on color  {
+                ColorAnimation {
+                    duration: 140
                 }
             }
+        }
+        HoverHandler {
+            onHoveredChanged: root.hovered = hovered
         }
     }
 }

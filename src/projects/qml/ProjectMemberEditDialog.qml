@@ -137,6 +137,15 @@ AppDialog {
             objectName: "jobTitleField"
             width: parent.width
             label: qsTrId("project_share.job_title")
+            labelTrailing: Component {
+                AppBadge {
+                    objectName: "jobTitleOptional"
+                    label: qsTrId("project_share.optional")
+                    variant: ColorRole.Neutral
+                    badgeStyle: AppBadgeLook.Soft
+                    size: AppBadgeLook.Xs
+                }
+            }
             hint: qsTrId("project_share.job_title_hint")
             initialValue: form.jobTitle
             onEdited: text => form.jobTitle = text

@@ -27,15 +27,50 @@ AppSelectDropdown {
     value: role
     label: roleLabels[String(role)]
     borderColor: AppColors.border
+    // Each role's 14 px icon, in the text colour on the current role and its 60 % elsewhere.
+    component RoleIcon: AppIcon {
+        property int forRole: 1
+        size: 14
+        color: root.role === forRole ? AppColors.text : AppColors.text60
+    }
+
     options: [{
             "value": 2,
-            "label": qsTrId("project_share.role_manager")
+            "label": qsTrId("project_share.role_manager"),
+            "icon": managerIcon
         }, {
             "value": 1,
-            "label": qsTrId("project_share.role_member")
+            "label": qsTrId("project_share.role_member"),
+            "icon": memberIcon
         }, {
             "value": 0,
-            "label": qsTrId("project_share.role_guest")
+            "label": qsTrId("project_share.role_guest"),
+            "icon": guestIcon
         }]
     changedAction: value => root.run(root.roleChangedAction, value)
+
+    Component {
+        id: managerIcon
+        RoleIcon {
+            objectName: "roleIcon_manager"
+            forRole: 2
+            asset: "assets/icons/common/ticket_star_outline.svg"
+        }
+    }
+    Component {
+        id: memberIcon
+        RoleIcon {
+            objectName: "roleIcon_member"
+            forRole: 1
+            asset: "assets/icons/common/users_outline.svg"
+        }
+    }
+    Component {
+        id: guestIcon
+        RoleIcon {
+            objectName: "roleIcon_guest"
+            forRole: 0
+            asset: "assets/icons/common/user_circle_outline.svg"
+        }
+    }
 }

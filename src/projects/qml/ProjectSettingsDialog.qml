@@ -173,13 +173,16 @@ AppDialog {
                     value: "ai"
                     label: qsTrId("project_settings.tab_ai")
                 },
+                // Announced, not open yet: their labels read dimmed.
                 AppSegmentOption {
                     value: "sections"
                     label: qsTrId("project_settings.tab_sections")
+                    color: AppColors.text40
                 },
                 AppSegmentOption {
                     value: "workflows"
                     label: qsTrId("project_settings.tab_workflows")
+                    color: AppColors.text40
                 }
             ]
         }

@@ -61,6 +61,14 @@ void ModuleHeaderModel::setCanGoBack(bool canGoBack)
     Q_EMIT changed();
 }
 
+void ModuleHeaderModel::setConversationProjectId(const QString &projectId)
+{
+    if (projectId == conversationProjectId_)
+        return;
+    conversationProjectId_ = projectId;
+    Q_EMIT changed();
+}
+
 void ModuleHeaderModel::setOffline(bool offline)
 {
     if (offline == offline_)
@@ -94,7 +102,13 @@ std::optional<ProjectModel> ModuleHeaderModel::project() const
     const ShellState &state = shell_.state();
     if (state.selectedProject)
         return state.selectedProject;
-    const std::optional<QString> id = MainLayoutRules::projectIdOf(location_);
+    std::optional<QString> id;
+    const QString conversation = conversationProjectId_.trimmed();
+    if (location_.contains(QLatin1String("/conversation")) && !conversation.isEmpty() &&
+        conversation != QLatin1String("global"))
+        id = conversation;
+    else
+        id = MainLayoutRules::projectIdOf(location_);
     if (!id)
         return std::nullopt;
     for (const ProjectModel &project : state.projects)
@@ -104,13 +118,28 @@ std::optional<ProjectModel> ModuleHeaderModel::project() const
     ProjectModel placeholder;
     placeholder.id = *id;
     placeholder.workspaceId = state.currentWorkspace ? state.currentWorkspace->id : QString();
-    placeholder.name = QStringLiteral("projects.title");
+    placeholder.name = QString::fromLatin1(kStandInName);
     return placeholder;
+}
+
+bool ModuleHeaderModel::isStandIn(const ProjectModel &project) const
+{
+    if (project.name != QLatin1String(kStandInName))
+        return false;
+    for (const ProjectModel &held : shell_.state().projects)
+        if (held.id == project.id)
+            return false;
+    return !shell_.state().selectedProject || shell_.state().selectedProject->id != project.id;
 }
 
 bool ModuleHeaderModel::showTaskTabs() const
 {
     return !compact_ && AppFrameLayout::headerPath(location_) == QLatin1String("/tasks");
+}
+
+bool ModuleHeaderModel::showTaskTitle() const
+{
+    return AppFrameLayout::headerPath(location_) == QLatin1String("/tasks");
 }
 
 bool ModuleHeaderModel::showBack() const
@@ -219,6 +248,45 @@ QString ModuleHeaderModel::roleLabel() const
         return {};
     const QString role = shown->currentUserRole.value_or(QString()).trimmed();
     return role.isEmpty() ? shown->ownerName.value_or(QString()).trimmed() : role;
+}
+
+QString ModuleHeaderModel::chipCaption() const
+{
+    const std::optional<ProjectModel> shown = project();
+    if (!shown)
+        return {};
+    const ShellState &state = shell_.state();
+    if (state.selectedProject && state.selectedProject->id == shown->id)
+        for (const AppProjectMember &member : state.selectedProjectMembers) {
+            if (!member.isCurrentUser)
+                continue;
+            const QString jobTitle = member.jobTitle.value_or(QString()).trimmed();
+            if (!jobTitle.isEmpty())
+                return isolatedText(jobTitle);
+            const QString role = member.roleLabel.value_or(QString()).trimmed();
+            if (!role.isEmpty())
+                return isolatedText(role);
+            break;
+        }
+    return isStandIn(*shown) ? QStringLiteral("workspace.manager") : QString();
+}
+
+bool ModuleHeaderModel::showMembersBar() const
+{
+    const std::optional<ProjectModel> shown = project();
+    const ShellState &state = shell_.state();
+    return shown && state.selectedProject && state.selectedProject->id == shown->id;
+}
+
+QVariantList ModuleHeaderModel::memberAvatars() const
+{
+    QVariantList people;
+    if (!showMembersBar())
+        return people;
+    for (const AppProjectMember &member : shell_.state().selectedProjectMembers)
+        people.append(QVariantMap{{QStringLiteral("name"), isolatedText(member.fullName)},
+                                  {QStringLiteral("imageUrl"), member.avatar.value_or(QString())}});
+    return people;
 }
 
 int ModuleHeaderModel::memberCount() const

@@ -31,6 +31,9 @@ class ModuleHeaderModel : public QObject
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY changed)
     Q_PROPERTY(bool canGoBack READ canGoBack WRITE setCanGoBack NOTIFY changed)
     Q_PROPERTY(bool offline READ offline WRITE setOffline NOTIFY changed)
+    // The project of the AI conversation on screen ("" or "global": none).
+    Q_PROPERTY(QString conversationProjectId READ conversationProjectId WRITE
+                   setConversationProjectId NOTIFY changed)
     Q_PROPERTY(bool showBack READ showBack NOTIFY changed)
     Q_PROPERTY(bool hasProject READ hasProject NOTIFY changed)
     Q_PROPERTY(QString projectId READ projectId NOTIFY changed)
@@ -43,6 +46,7 @@ class ModuleHeaderModel : public QObject
     Q_PROPERTY(QString currentTool READ currentTool NOTIFY changed)
     Q_PROPERTY(bool showToolsSwitch READ showToolsSwitch NOTIFY changed)
     Q_PROPERTY(bool showTaskTabs READ showTaskTabs NOTIFY changed)
+    Q_PROPERTY(bool showTaskTitle READ showTaskTitle NOTIFY changed)
     Q_PROPERTY(bool showChatPill READ showChatPill NOTIFY changed)
     Q_PROPERTY(QString titleKey READ titleKey NOTIFY changed)
     Q_PROPERTY(bool showUpgrade READ showUpgrade NOTIFY changed)
@@ -52,6 +56,9 @@ class ModuleHeaderModel : public QObject
     Q_PROPERTY(double titleLimit READ titleLimit NOTIFY changed)
     Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY changed)
     Q_PROPERTY(int memberCount READ memberCount NOTIFY changed)
+    Q_PROPERTY(QString chipCaption READ chipCaption NOTIFY changed)
+    Q_PROPERTY(bool showMembersBar READ showMembersBar NOTIFY changed)
+    Q_PROPERTY(QVariantList memberAvatars READ memberAvatars NOTIFY changed)
     Q_PROPERTY(QString userName READ userName NOTIFY changed)
     Q_PROPERTY(QString userAvatar READ userAvatar NOTIFY changed)
     Q_PROPERTY(QString switcherQuery READ switcherQuery WRITE setSwitcherQuery NOTIFY changed)
@@ -76,12 +83,17 @@ public:
     void setCanGoBack(bool canGoBack);
     bool offline() const { return offline_; }
     void setOffline(bool offline);
+    QString conversationProjectId() const { return conversationProjectId_; }
+    void setConversationProjectId(const QString &projectId);
 
     // The pages that are a module's own start: no back button there.
     static bool isTopLevel(const QString &location);
-    // The project a location shows: the selected one (never on the task feed), else the one
-    // the location names; one the list does not hold stands in with the projects' title.
+    // The project a location shows: the selected one (never on the task feed), else that of the
+    // AI conversation on screen, else the one the location names; one the list does not hold
+    // stands in with the projects' title.
     std::optional<ProjectModel> project() const;
+    // The name a stand-in project shows, as a key.
+    static constexpr auto kStandInName = "projects.title";
 
     bool showBack() const;
     bool hasProject() const { return project().has_value(); }
@@ -99,6 +111,8 @@ public:
     // The task feed's tabs in the middle of the wide header on "/tasks"; the narrow window's
     // task page shows them itself.
     bool showTaskTabs() const;
+    // The tasks module's title with its count, in place of the plain title on "/tasks".
+    bool showTaskTitle() const;
     bool showChatPill() const;
     QString titleKey() const;
     bool showUpgrade() const;
@@ -108,6 +122,15 @@ public:
     double titleLimit() const { return compact_ ? 80 : 192; }
     QString roleLabel() const;
     int memberCount() const;
+    // The chip's caption: the user's own row among the selected project's members gives its
+    // job title, else its role caption; else the project's own caption (a stand-in project's
+    // "workspace.manager", as a key).
+    QString chipCaption() const;
+    // The members strip beside the chip: only for the shell's selected project, whose members
+    // the shell holds.
+    bool showMembersBar() const;
+    // The selected project's members for the strip: [{name, imageUrl}] (names isolated).
+    QVariantList memberAvatars() const;
     QString userName() const;
     QString userAvatar() const;
 
@@ -137,6 +160,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // A project made up for a location whose project the shell does not hold.
+    bool isStandIn(const ProjectModel &project) const;
+
     ShellViewModel &shell_;
     ShellGuards &guards_;
     Hooks hooks_;
@@ -144,6 +170,7 @@ private:
     bool compact_ = false;
     bool canGoBack_ = false;
     bool offline_ = false;
+    QString conversationProjectId_;
     QString switcherQuery_;
 };
 

@@ -27,6 +27,8 @@ Item {
     property ChatScreens chatScreens: null
     // The task list's model, whose tabs the wide header shows on "/tasks".
     property TaskListScreenModel taskList: null
+    // The project of the AI conversation on screen, if any.
+    property string conversationProjectId: ""
     // The window's width: the header's form follows the window, not the card it sits in.
     property real windowWidth: width
     // Called with the open project's id.
@@ -55,6 +57,7 @@ Item {
     readonly property bool showsMailTabs: onMailPage && !compact && !showsTools
     readonly property bool showsSecondRow: onProjectsPage && compact
     readonly property bool showsTaskTabs: hasHeader && header.showTaskTabs && taskList !== null
+    readonly property bool showsTaskTitle: hasHeader && header.showTaskTitle && taskList !== null
     readonly property var placement: LayoutGeometry.layoutAppHeader(Qt.size(row.width, 32), I18n.rightToLeft, Qt.size(start.width, 32), center.visible ? Qt.size(center.width, 32) : Qt.size(-1, -1), Qt.size(end.width, 32))
 
     objectName: "moduleHeader"
@@ -76,6 +79,12 @@ Item {
         target: root.header
         property: "canGoBack"
         value: root.canGoBack
+        when: root.hasHeader
+    }
+    Binding {
+        target: root.header
+        property: "conversationProjectId"
+        value: root.conversationProjectId
         when: root.hasHeader
     }
     Binding {
@@ -127,6 +136,12 @@ Item {
                 visible: root.hasHeader && root.header.hasProject
                 header: root.header
             }
+            HeaderProjectMembersBar {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.hasHeader && root.header.showMembersBar && root.projectScreens !== null
+                header: root.header
+                projectScreens: root.projectScreens
+            }
             ProjectHeaderActions {
                 visible: root.hasHeader && root.header.hasProject
                 comingSoonAction: root.comingSoonAction
@@ -158,10 +173,21 @@ Item {
                 visible: root.onMailPage
                 unreadCount: root.mailbox ? root.mailbox.unreadCount : 0
             }
+            // Made only on "/tasks", once the window has the task list's model.
+            // qmllint disable unqualified
+            Loader {
+                anchors.verticalCenter: parent.verticalCenter
+                active: root.showsTaskTitle
+                visible: active
+                sourceComponent: TaskModuleTitle {
+                    screens: root.taskList
+                }
+            }
+            // qmllint enable unqualified
             AppText {
                 objectName: "moduleTitle"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: !root.onProjectsPage && !root.onMailPage && (!root.hasHeader || (!root.header.hasProject && !root.header.showChatPill))
+                visible: !root.onProjectsPage && !root.onMailPage && !root.showsTaskTitle && (!root.hasHeader || (!root.header.hasProject && !root.header.showChatPill))
                 text: qsTrId(AppFrameLayout.moduleTitleKey(root.location))
                 fontSize: 16
                 weight: 700

@@ -81,8 +81,11 @@ void TaskBoardScreenModel::openTaskDetail(QQuickItem *context, const QVariantMap
     }
     const TaskItem item = TaskItem::fromJson(QJsonObject::fromVariantMap(task));
     QPointer<TaskBoardScreenModel> self(this);
-    openers_->showTaskDetailDialog(context, item.id, item, [self](std::optional<TaskItem>) {
-        if (self && self->viewModel_)
+    // The model lives with the window; the screen goes when the user leaves the board, and
+    // then a closing dialog has no board to refresh.
+    QPointer<QQuickItem> screen(context);
+    openers_->showTaskDetailDialog(context, item.id, item, [self, screen](std::optional<TaskItem>) {
+        if (self && self->viewModel_ && screen && screen->window())
             self->viewModel_->refreshBoards();
     });
 }

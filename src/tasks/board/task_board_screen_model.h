@@ -44,7 +44,13 @@ public:
 
     bool isLoading() const { return viewModel_->state().isLoading; }
     bool isMoving() const { return viewModel_->state().isMovingCard; }
-    QString error() const { return viewModel_->state().error.value_or(QString()); }
+    // The failure of the last load only: a refused list change on a board without lists
+    // leaves the board's own empty view in place.
+    QString error() const
+    {
+        const TaskBoardState &state = viewModel_->state();
+        return state.loadFailed ? state.error.value_or(QString()) : QString();
+    }
     bool hasColumns() const { return !viewModel_->state().columns.isEmpty(); }
     QString selectedBoardId() const;
     QString draggingTaskId() const
@@ -69,8 +75,8 @@ public:
     Q_INVOKABLE void toggleTaskDone(const QString &taskId, bool checked);
     // An empty id clears the dragged card.
     Q_INVOKABLE void setDraggingTask(const QString &taskId);
-    // Opens the task's detail dialog; once it closed, and while this model lives, the board
-    // reloads silently. Without the window's dialog openers it says so (dialogUnavailable).
+    // Opens the task's detail dialog; once it closed, and while this model lives and the
+    // screen that opened it (context) is still on a window, the board reloads silently. Without the window's dialog openers it says so (dialogUnavailable).
     Q_INVOKABLE void openTaskDetail(QQuickItem *context, const QVariantMap &task);
     // A card's "+N" bubble: the read-only list of the task's assignees (their JSON objects).
     Q_INVOKABLE void openAssignees(QQuickItem *context, const QVariantList &people);

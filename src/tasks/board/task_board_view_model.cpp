@@ -153,7 +153,7 @@ QCoro::Task<> TaskBoardViewModel::loadBoards(std::optional<QString> projectId, b
     lastProjectId_ = projectId;
     if (!(silent && sameTarget)) {
         if (sameTarget) {
-            update({.isLoading = true, .clearError = true});
+            update({.isLoading = true, .loadFailed = false, .clearError = true});
         } else {
             state_ = TaskBoardState{};
             Q_EMIT stateChanged();
@@ -167,6 +167,7 @@ QCoro::Task<> TaskBoardViewModel::loadBoards(std::optional<QString> projectId, b
             co_return;
         if (boards.isEmpty()) {
             update({.isLoading = false,
+                    .loadFailed = false,
                     .boards = QList<TaskBoard>{},
                     .columns = QList<TaskBoardColumn>{},
                     .tasksByColumn = QMap<QString, QList<TaskItem>>{},
@@ -186,7 +187,7 @@ QCoro::Task<> TaskBoardViewModel::loadBoards(std::optional<QString> projectId, b
                             TaskAnswer::describe(failure));
     if (showSavedBoard(w, projectId))
         co_return;
-    update({.isLoading = false, .error = failureText(failure)});
+    update({.isLoading = false, .error = failureText(failure), .loadFailed = true});
 }
 
 bool TaskBoardViewModel::showSavedBoard(const QString &workspaceId,
@@ -199,6 +200,7 @@ bool TaskBoardViewModel::showSavedBoard(const QString &workspaceId,
     if (!saved || (saved->boards.isEmpty() && saved->columns.isEmpty()))
         return false;
     TaskBoardStateChanges changes{.isLoading = false,
+                                  .loadFailed = false,
                                   .boards = saved->boards,
                                   .columns = saved->columns,
                                   .tasksByColumn = saved->tasksByColumn,
@@ -219,7 +221,7 @@ QCoro::Task<> TaskBoardViewModel::loadColumnsAndTasks(TaskBoard board, QList<Tas
     const QString w = workspaceId();
     const bool sameBoard = state_.selectedBoard && state_.selectedBoard->id == board.id;
     if (!silent) {
-        TaskBoardStateChanges changes{.isLoading = true, .clearError = true};
+        TaskBoardStateChanges changes{.isLoading = true, .loadFailed = false, .clearError = true};
         if (!sameBoard) {
             changes.columns = QList<TaskBoardColumn>{};
             changes.tasksByColumn = QMap<QString, QList<TaskItem>>{};
@@ -261,12 +263,13 @@ QCoro::Task<> TaskBoardViewModel::loadColumnsAndTasks(TaskBoard board, QList<Tas
             TaskBoardLayout::groupByColumn(columns, tasks);
         const TaskBoard selected = board.copyWithColumns(columns);
         update({.isLoading = false,
+                .loadFailed = false,
                 .selectedBoard = selected,
                 .boards = boards,
                 .columns = columns,
                 .tasksByColumn = grouped});
         if (!w.isEmpty())
-            services_.cache.saveTaskBoard(w, projectId ? projectId : board.projectId,
+            services_.cache.saveTaskBoard(w, projectId,
                                           {boards, columns, grouped});
         co_return;
     } catch (...) {
@@ -276,7 +279,7 @@ QCoro::Task<> TaskBoardViewModel::loadColumnsAndTasks(TaskBoard board, QList<Tas
         co_return;
     services_.logger->error(QStringLiteral("Failed to load board columns and tasks"),
                             TaskAnswer::describe(failure));
-    update({.isLoading = false, .error = failureText(failure)});
+    update({.isLoading = false, .error = failureText(failure), .loadFailed = true});
 }
 
 QCoro::Task<> TaskBoardViewModel::fillMissingDescriptions(QList<TaskItem> &tasks,
@@ -445,8 +448,13 @@ QCoro::Task<TaskColumnOutcome> TaskBoardViewModel::createColumn(QString title, Q
                                                                 QString icon)
 {
     QPointer<TaskBoardViewModel> self(this);
-    if (!state_.selectedBoard)
-        co_return TaskColumnOutcome{};
+    // A project without a board has nowhere to put a list, and no call here makes a board:
+    // the dialog has to hear that nothing was created.
+    if (!state_.selectedBoard) {
+        services_.logger->warning(QStringLiteral("Failed to create column"),
+                                  QStringLiteral("no board is selected"));
+        co_return TaskColumnOutcome{false, std::nullopt};
+    }
     const QString w = workspaceId();
     std::exception_ptr failure;
     try {

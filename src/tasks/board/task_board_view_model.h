@@ -76,6 +76,8 @@ public:
     // (or the move to the done list) puts the card back as it was and reports
     // "tasks.error_status_update".
     QCoro::Task<> toggleCompletion(QString taskId, bool completed);
+    // Without a selected board (a project that has none) nothing is sent and the outcome is a
+    // failure without a server text.
     QCoro::Task<TaskColumnOutcome> createColumn(QString title, QString color, QString icon);
     QCoro::Task<TaskColumnOutcome> updateColumn(QString columnId, QString title, QString color,
                                                 QString icon, bool isDoneColumn,

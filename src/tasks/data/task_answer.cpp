@@ -1,10 +1,10 @@
 #include "task_answer.h"
 
 #include "core/i18n/translation_service.h"
-#include "core/logging/log_redaction.h"
 #include "core/network/api_error.h"
 #include "core/network/api_exception.h"
 #include "core/network/error_mapping.h"
+#include "core/network/failure_log.h"
 #include "core/records/json_fields.h"
 #include "task_api_paths.h"
 
@@ -47,18 +47,7 @@ QJsonArray list(const ApiResponse &response, std::initializer_list<const char *>
 
 QString describe(std::exception_ptr failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiError &error) {
-        QString text = apiErrorTypeName(error.type());
-        if (error.status() != 0)
-            text += QLatin1Char(' ') + QString::number(error.status());
-        return LogRedaction::maskText(text + QStringLiteral(": ") + error.message());
-    } catch (const std::exception &error) {
-        return LogRedaction::maskText(QString::fromUtf8(error.what()));
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
+    return describeFailureForLog(failure);
 }
 
 void rethrowForCaller(std::exception_ptr failure, const TranslationService &translations)

@@ -10,6 +10,7 @@ TaskBoardState TaskBoardState::copyWith(const TaskBoardStateChanges &c) const
     applyChange(s.isLoading, c.isLoading);
     applyChange(s.isMovingCard, c.isMovingCard);
     applyChange(s.error, c.error, c.clearError);
+    applyChange(s.loadFailed, c.loadFailed);
     applyChange(s.selectedBoard, c.selectedBoard, c.clearSelectedBoard);
     applyChange(s.boards, c.boards);
     applyChange(s.columns, c.columns);

@@ -21,6 +21,9 @@ struct TaskBoardState
     // A card move is being saved to the server.
     bool isMovingCard = false;
     std::optional<QString> error{};
+    // The error came from loading the board, not from a change of a list or card: only then
+    // does a board without lists stand for a board that could not be reached.
+    bool loadFailed = false;
     std::optional<TaskBoard> selectedBoard{};
     QList<TaskBoard> boards{};
     QList<TaskBoardColumn> columns{};
@@ -40,6 +43,7 @@ struct TaskBoardStateChanges
     std::optional<bool> isLoading{};
     std::optional<bool> isMovingCard{};
     std::optional<QString> error{};
+    std::optional<bool> loadFailed{};
     std::optional<TaskBoard> selectedBoard{};
     std::optional<QList<TaskBoard>> boards{};
     std::optional<QList<TaskBoardColumn>> columns{};

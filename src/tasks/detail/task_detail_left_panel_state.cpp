@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace vesk {
 
 namespace {
@@ -304,6 +306,14 @@ void TaskDetailLeftPanelState::focusShown(int generation)
 {
     if (generation == focusGeneration_)
         highlightTimer_.start();
+}
+
+double TaskDetailLeftPanelState::revealOffset(double itemTop, double itemHeight,
+                                              double viewportHeight, double minOffset,
+                                              double maxOffset)
+{
+    const double target = itemTop - kRevealAlignment * (viewportHeight - itemHeight);
+    return std::clamp(target, minOffset, std::max(minOffset, maxOffset));
 }
 
 void TaskDetailLeftPanelState::openProject(const QString &projectId)

@@ -87,6 +87,12 @@ public:
     // (focusRequested) into view and then calls focusShown, which starts the highlight's 2 s.
     Q_INVOKABLE void focusAttachment(const QString &attachmentId);
     Q_INVOKABLE void focusShown(int generation);
+    // Where the files list scrolls to bring a group into view: the group stands at
+    // kRevealAlignment of the free height (0 its top at the viewport's top, 1 its bottom at the
+    // viewport's bottom), within the list's offsets.
+    Q_INVOKABLE static double revealOffset(double itemTop, double itemHeight, double viewportHeight,
+                                           double minOffset, double maxOffset);
+    static constexpr double kRevealAlignment = 0.4;
     // The project chip's tap: the route of the project's tasks.
     Q_INVOKABLE void openProject(const QString &projectId);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -13,6 +14,13 @@ struct TaskProjectBadge
     QString name;
     QString icon;
     QString color;
+};
+
+// A project the list offers as a quick pick.
+struct TaskProjectPick
+{
+    QString id;
+    TaskProjectBadge look;
 };
 
 // What the task list reads of the window's shell and asks of it: the current workspace, the
@@ -34,6 +42,8 @@ public:
     virtual std::optional<QString> currentUserId() const = 0;
     // The project of that id among the shell's projects; none when it holds no such project.
     virtual std::optional<TaskProjectBadge> projectBadge(const QString &projectId) const = 0;
+    // The shell's projects that are not archived, in its order.
+    virtual QList<TaskProjectPick> activeProjects() const = 0;
     // Makes the project of that id the selected one (looked up when the shell's list lacks it).
     virtual void selectProject(const QString &projectId) = 0;
     virtual void clearSelectedProject() = 0;

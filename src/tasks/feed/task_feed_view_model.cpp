@@ -43,6 +43,22 @@ std::optional<QString> nonBlank(const QString &text)
     return text;
 }
 
+// A list narrowed to another project (or to none) starts empty and loading.
+TaskFeedStateChanges narrowedTo(TaskFeedFilter filter, const std::optional<QString> &project)
+{
+    filter.projectId = project.value_or(QString());
+    TaskFeedStateChanges changes{.isLoading = true,
+                                 .tasks = QList<TaskItem>{},
+                                 .counts = QMap<QString, qint64>{},
+                                 .filter = filter,
+                                 .clearError = true};
+    if (project)
+        changes.projectId = *project;
+    else
+        changes.clearProject = true;
+    return changes;
+}
+
 } // namespace
 
 TaskFeedViewModel::TaskFeedViewModel(TaskFeedServices services, QObject *parent)
@@ -132,16 +148,24 @@ void TaskFeedViewModel::onShellChanged()
     // (a sign-out and sign-in in this window) is a change.
     seenWorkspaceId_ = workspace;
     seenProjectId_ = project;
-    if (workspaceChanged) {
-        tabFeeds_.clear();
-        TaskFeedFilter filter = state_.filter;
-        filter.businessId = *workspace;
+    if (!workspaceChanged) {
+        if (projectChanged)
+            setProject(project);
+        return;
+    }
+    tabFeeds_.clear();
+    TaskFeedFilter filter = state_.filter;
+    filter.businessId = *workspace;
+    if (!projectChanged) {
         // The list on screen stays until the new workspace's answer replaces it.
         state_ = state_.copyWith({.filter = filter});
         ensureFeedLoaded(true);
+        return;
     }
-    if (projectChanged)
-        setProject(project);
+    // Both changed: the first load of the new workspace asks for the new project at once, so
+    // no load of the project alone overtakes it and drops its labels and members.
+    update(narrowedTo(filter, project ? nonBlank(*project) : std::nullopt));
+    ensureFeedLoaded(true);
 }
 
 QString TaskFeedViewModel::workspaceId() const
@@ -221,6 +245,7 @@ QCoro::Task<> TaskFeedViewModel::loadInitialFeed(bool silent,
     const quint64 generation = ++generation_;
     const TaskFeedTab tab = state_.filter.tab;
     const QString w = workspaceId();
+    const std::optional<QString> project = state_.projectId;
     if (!silent && state_.tasks.isEmpty())
         update({.isLoading = true, .clearError = true});
 
@@ -256,7 +281,15 @@ QCoro::Task<> TaskFeedViewModel::loadInitialFeed(bool silent,
         pending->done = true;
         Q_EMIT pending->finished();
     };
-    if (!self || isStale(generation, tab)) {
+    if (!self) {
+        finish();
+        co_return;
+    }
+    if (isStale(generation, tab)) {
+        // A newer load of the list (a tab, search or project change) owns the tasks, but the
+        // workspace's labels and people are still the ones asked for.
+        if (!failure && workspaceId() == w && state_.projectId == project)
+            update({.labels = labels, .members = members.workspaceMembers});
         finish();
         co_return;
     }
@@ -390,26 +423,25 @@ void TaskFeedViewModel::setProject(const std::optional<QString> &projectId)
         !state_.isLoading)
         return;
     tabFeeds_.clear();
-    TaskFeedFilter filter = state_.filter;
-    filter.projectId = project.value_or(QString());
-    TaskFeedStateChanges changes{.isLoading = true,
-                                 .tasks = QList<TaskItem>{},
-                                 .counts = QMap<QString, qint64>{},
-                                 .filter = filter,
-                                 .clearError = true};
-    if (project)
-        changes.projectId = *project;
-    else
-        changes.clearProject = true;
-    update(changes);
+    update(narrowedTo(state_.filter, project));
     loadFeed();
 }
 
-void TaskFeedViewModel::keepTabList(const QList<TaskItem> &tasks)
+void TaskFeedViewModel::keepTabList(TaskFeedTab tab, const QList<TaskItem> &tasks)
 {
-    const auto it = tabFeeds_.find(state_.filter.tab);
+    const auto it = tabFeeds_.find(tab);
     if (it != tabFeeds_.end())
         it->tasks = tasks;
+}
+
+TaskFeedViewModel::ListScope TaskFeedViewModel::currentScope() const
+{
+    return {workspaceId(), state_.projectId, state_.filter.tab};
+}
+
+bool TaskFeedViewModel::holdsScope(const ListScope &scope) const
+{
+    return workspaceId() == scope.workspaceId && state_.projectId == scope.projectId;
 }
 
 QCoro::Task<> TaskFeedViewModel::toggleCompletion(QString taskId)
@@ -431,13 +463,14 @@ QCoro::Task<> TaskFeedViewModel::toggleCompletion(QString taskId)
         changes.completedAt = Timestamp::fromDateTime(QDateTime::currentDateTime());
     QList<TaskItem> tasks = state_.tasks;
     tasks[index] = before.copyWith(changes);
-    keepTabList(tasks);
+    const ListScope scope = currentScope();
+    keepTabList(scope.tab, tasks);
     update({.tasks = tasks});
 
     std::exception_ptr failure;
     try {
         co_await services_.repository.updateTask(taskId, TaskUpdateRequest{.status = status},
-                                                 workspaceId());
+                                                 scope.workspaceId);
         co_return;
     } catch (...) {
         failure = std::current_exception();
@@ -446,13 +479,23 @@ QCoro::Task<> TaskFeedViewModel::toggleCompletion(QString taskId)
         co_return;
     services_.logger->error(QStringLiteral("Failed to toggle task completion"),
                             TaskAnswer::describe(failure));
+    // Another workspace or project shows lists the task never stood in; a reload of that
+    // list brings the server's word anyway.
+    if (!holdsScope(scope))
+        co_return;
+    // The tab's kept copy gets the task back wherever it stands in it now.
+    if (const auto kept = tabFeeds_.find(scope.tab); kept != tabFeeds_.end())
+        for (TaskItem &task : kept->tasks)
+            if (task.id == taskId)
+                task = before;
+    if (state_.filter.tab != scope.tab)
+        co_return;
     // The task as it was goes back to where it stood, whatever the list holds now.
     QList<TaskItem> restored = state_.tasks;
     if (index < restored.size())
         restored[index] = before;
     else
         restored.append(before);
-    keepTabList(restored);
     update({.error = translated("tasks.error_status_update"), .tasks = restored});
 }
 
@@ -462,12 +505,14 @@ QCoro::Task<> TaskFeedViewModel::deleteTask(QString taskId)
     const QList<TaskItem> kept = state_.tasks;
     QList<TaskItem> tasks = kept;
     tasks.removeIf([&](const TaskItem &task) { return task.id == taskId; });
-    keepTabList(tasks);
+    const ListScope scope = currentScope();
+    const std::optional<TaskFeedResponse> keptTab = tabFeed(scope.tab);
+    keepTabList(scope.tab, tasks);
     update({.tasks = tasks, .clearError = true});
 
     std::exception_ptr failure;
     try {
-        co_await services_.repository.deleteTask(taskId, workspaceId());
+        co_await services_.repository.deleteTask(taskId, scope.workspaceId);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -480,7 +525,14 @@ QCoro::Task<> TaskFeedViewModel::deleteTask(QString taskId)
         co_return;
     }
     services_.logger->error(QStringLiteral("Failed to delete task"), TaskAnswer::describe(failure));
-    keepTabList(kept);
+    // The list comes back only where it was taken from: not into another workspace's or
+    // project's list, nor into another tab's.
+    if (!holdsScope(scope))
+        co_return;
+    if (keptTab)
+        keepTabList(scope.tab, keptTab->tasks);
+    if (state_.filter.tab != scope.tab)
+        co_return;
     update({.error = translated("tasks.error_delete_task"), .tasks = kept});
 }
 

@@ -114,7 +114,17 @@ private:
     // Shows the cached first page of "mine" once it is read, unless an answer came first.
     QCoro::Task<> showCachedFirstPage();
     void update(const TaskFeedStateChanges &changes);
-    void keepTabList(const QList<TaskItem> &tasks);
+    // The list a change was made in: a failure is put back only where the change was made.
+    struct ListScope
+    {
+        QString workspaceId;
+        std::optional<QString> projectId;
+        TaskFeedTab tab = TaskFeedTab::mine;
+    };
+    ListScope currentScope() const;
+    // The workspace and project are still those of the scope.
+    bool holdsScope(const ListScope &scope) const;
+    void keepTabList(TaskFeedTab tab, const QList<TaskItem> &tasks);
     void markBadgeStale();
     QString translated(const char *key) const;
     void onShellChanged();

@@ -58,6 +58,26 @@ TaskListScreenModel::TaskListScreenModel(Services services, QObject *parent)
     rebuild();
 }
 
+QVariantList TaskListScreenModel::quickPicks() const
+{
+    QVariantList picks;
+    for (const TaskProjectPick &project : services_.shell.activeProjects()) {
+        if (picks.size() == kQuickPicks)
+            break;
+        picks.append(QVariantMap{{QStringLiteral("id"), project.id},
+                                 {QStringLiteral("title"), isolatedText(project.look.name)},
+                                 {QStringLiteral("icon"), project.look.icon},
+                                 {QStringLiteral("color"), project.look.color}});
+    }
+    return picks;
+}
+
+QString TaskListScreenModel::projectTasksLocation(const QString &projectId)
+{
+    return QStringLiteral("/projects/") + QString::fromLatin1(QUrl::toPercentEncoding(projectId)) +
+           QStringLiteral("/tasks");
+}
+
 void TaskListScreenModel::setNow(std::function<QDateTime()> now)
 {
     now_ = std::move(now);

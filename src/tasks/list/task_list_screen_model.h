@@ -43,6 +43,7 @@ class TaskListScreenModel : public QObject
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY stateChanged)
     Q_PROPERTY(vesk::TaskListGroupsModel *groups READ groups CONSTANT)
     Q_PROPERTY(int titleCount READ titleCount NOTIFY titleCountChanged)
+    Q_PROPERTY(QVariantList quickPicks READ quickPicks NOTIFY stateChanged)
 
 public:
     // Opens the create-task dialog for a project (empty: none); empty: not available.
@@ -73,6 +74,10 @@ public:
     TaskListGroupsModel *groups() { return &groups_; }
     // The badge's count, else the feed's count of "mine", else 0.
     int titleCount() const;
+    // The global list's project chips: the first kQuickPicks projects that are not archived,
+    // each {id, title, icon, color} (the title isolated).
+    QVariantList quickPicks() const;
+    static constexpr int kQuickPicks = 7;
 
     void setDialogOpeners(TaskDialogOpeners *openers) { openers_ = openers; }
     void setCreateTaskOpener(CreateTaskOpener opener) { createTask_ = std::move(opener); }
@@ -104,6 +109,8 @@ public:
     // Puts the task's link on the clipboard.
     Q_INVOKABLE QString copyLink(const QString &taskId) const;
     Q_INVOKABLE QString currentWorkspaceId() const;
+    // Where a project chip leads: "/projects/<id>/tasks".
+    Q_INVOKABLE static QString projectTasksLocation(const QString &projectId);
     // The confirmed deletion of a row: only while the workspace is still `workspaceId`; after
     // it, a refresh, or the failure's text as a notice.
     Q_INVOKABLE void deleteTask(const QString &taskId, const QString &workspaceId);

@@ -100,6 +100,8 @@ const QHash<QString, QString> &iconFiles()
         {"assets/icons/modules/stars_2_outline.svg", "sparkle"},
         {"assets/icons/modules/circle_messages_3_outline.svg", "chats-circle"},
         {"assets/icons/modules/clipboard_check_outline.svg", "clipboard-text"},
+        // The set has the pulse in its filled weight only; the history's clock stands in.
+        {"assets/icons/common/activity_outline.svg", "clock-counter-clockwise"},
         {"assets/icons/modules/message_outline.svg", "chat-text"},
         {"assets/icons/modules/cloud_outline.svg", "cloud"},
         {"assets/icons/common/sun_outline.svg", "sun"},

@@ -1080,16 +1080,23 @@ QCoro::Task<> DioShellRepository::deleteProject(QString projectId,
 }
 
 QCoro::Task<QList<UserLookupResult>>
-DioShellRepository::getProjectSelectableMembers(QString workspaceId, QString query)
+DioShellRepository::getProjectSelectableMembers(QString workspaceId, QString query,
+                                                std::shared_ptr<CancelToken> cancelToken)
 {
     const Liveness::Guard alive = liveness_.guard();
     QList<UserLookupResult> people;
+    ApiRequest request = ApiRequest::get(Paths::projectSelectableMembers(workspaceId, query));
+    request.cancelToken = std::move(cancelToken);
     try {
-        const ApiResponse response =
-            co_await client_.get(Paths::projectSelectableMembers(workspaceId, query));
+        const ApiResponse response = co_await client_.send(std::move(request));
         for (const QJsonObject &entry :
              objectsOf(objectOf(response).value(QStringLiteral("members"))))
             people.append(UserLookupResult::fromJson(entry));
+    } catch (const ApiError &error) {
+        alive.ensure();
+        if (error.type() != ApiErrorType::cancelled)
+            noteFailure("getProjectSelectableMembers", error);
+        people.clear();
     } catch (const std::exception &error) {
         alive.ensure();
         noteFailure("getProjectSelectableMembers", error);
@@ -1486,15 +1493,18 @@ QCoro::Task<DioShellRepository::ResolvedUser> DioShellRepository::resolveUser(QS
     co_return ResolvedUser{typed, std::nullopt, false};
 }
 
-QCoro::Task<QList<UserLookupResult>> DioShellRepository::searchUsers(QString query)
+QCoro::Task<QList<UserLookupResult>>
+DioShellRepository::searchUsers(QString query, std::shared_ptr<CancelToken> cancelToken)
 {
     const Liveness::Guard alive = liveness_.guard();
     const QString trimmed = query.trimmed();
     QList<UserLookupResult> people;
     if (trimmed.size() < 2)
         co_return people;
+    ApiRequest request = ApiRequest::get(Paths::searchUsers(trimmed));
+    request.cancelToken = std::move(cancelToken);
     try {
-        const ApiResponse response = co_await client_.get(Paths::searchUsers(trimmed));
+        const ApiResponse response = co_await client_.send(std::move(request));
         for (const QJsonObject &entry :
              objectsOf(objectOf(response).value(QStringLiteral("users"))))
             people.append(UserLookupResult::fromJson(entry));

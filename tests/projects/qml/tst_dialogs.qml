@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.Controls
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Projects
@@ -113,6 +114,18 @@ Item {
             dialog.open();
             tryCompare(dialog, "opened", true);
             verify(!findChild(dialog, "saveButton").visible);
+            // The job title says it may stay empty; the role menu gives each role its icon.
+            tryVerify(() => findChild(dialog, "jobTitleOptional") !== null && findChild(dialog, "jobTitleOptional").visible);
+            mouseClick(findChild(dialog, "projectRoleDropdown"));
+            const overlay = dialog.Overlay.overlay;
+            tryVerify(() => findChild(overlay, "roleIcon_guest") !== null);
+            for (const role of ["manager", "member", "guest"])
+                verify(findChild(overlay, "roleIcon_" + role).visible, role);
+            // The current role's icon in the text colour, the others fainter.
+            verify(findChild(overlay, "roleIcon_member").color !== findChild(overlay, "roleIcon_guest").color);
+            mouseClick(findChild(dialog, "projectRoleDropdown"));
+            tryVerify(() => !findChild(dialog, "projectRoleDropdown").menuShowing);
+            verify(dialog.opened);
             findChild(dialog, "jobTitleField").edited(" Engineer ");
             verify(!findChild(dialog, "saveButton").visible);
             findChild(dialog, "jobTitleField").edited("");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using namespace vesk;
@@ -61,6 +62,10 @@ TEST_F(ModuleHeaderTest, ControlsOfALocationInEachWidth)
     EXPECT_TRUE(header(QStringLiteral("/tasks?task=t1")).showTaskTabs());
     EXPECT_FALSE(header(QStringLiteral("/tasks"), true).showTaskTabs());
     EXPECT_FALSE(header(tasks).showTaskTabs());
+    // The module's title with its count stands at the start of the feed's header, wide or not.
+    EXPECT_TRUE(header(QStringLiteral("/tasks"), true).showTaskTitle());
+    EXPECT_TRUE(header(QStringLiteral("/tasks?task=t1")).showTaskTitle());
+    EXPECT_FALSE(header(tasks).showTaskTitle());
     shell().clearSelectedProject();
     EXPECT_TRUE(header(QStringLiteral("/chat")).showChatPill());
 
@@ -68,6 +73,70 @@ TEST_F(ModuleHeaderTest, ControlsOfALocationInEachWidth)
     ModuleHeaderModel &offline = header(QStringLiteral("/ai"), true, true);
     EXPECT_TRUE(offline.showOfflineRefresh());
     EXPECT_FALSE(offline.showUpgrade());
+}
+
+// The chip's caption is the user's own row in the selected project (job title, else role);
+// the members strip stands only beside the project whose members the shell holds; a stand-in
+// project's caption is the workspace manager's.
+TEST_F(ModuleHeaderTest, ChipCaptionAndMembersStrip)
+{
+    layout();
+    // The layout follows the route's project.
+    router().go(QStringLiteral("/projects/%1/ai").arg(website()));
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return selectedProjectId() == website(); }));
+    ASSERT_TRUE(runTask(shell().refreshProjectMembers()));
+    ASSERT_FALSE(shell().state().selectedProjectMembers.isEmpty());
+    const QList<AppProjectMember> members = shell().state().selectedProjectMembers;
+    const auto own = std::find_if(members.cbegin(), members.cend(),
+                                  [](const AppProjectMember &m) { return m.isCurrentUser; });
+    ASSERT_NE(own, members.cend());
+    ASSERT_TRUE(own->roleLabel && !own->roleLabel->trimmed().isEmpty());
+
+    ModuleHeaderModel &open = header(QStringLiteral("/projects/%1/ai").arg(website()));
+    EXPECT_TRUE(open.showMembersBar());
+    EXPECT_EQ(open.memberAvatars().size(), members.size());
+    if (!own->jobTitle || own->jobTitle->trimmed().isEmpty()) {
+        EXPECT_EQ(open.chipCaption(), QChar(0x2068) + own->roleLabel->trimmed() + QChar(0x2069));
+    }
+    ASSERT_TRUE(
+        runTask(shell().updateProjectMember(own->id, std::nullopt, QStringLiteral("Designer"))));
+    EXPECT_EQ(open.chipCaption(), QChar(0x2068) + QStringLiteral("Designer") + QChar(0x2069));
+
+    router().go(QStringLiteral("/projects/not-held/ai"));
+    settle();
+    shell().clearSelectedProject();
+    ModuleHeaderModel &standIn = header(QStringLiteral("/projects/not-held/ai"));
+    EXPECT_TRUE(standIn.hasProject());
+    EXPECT_FALSE(standIn.showMembersBar());
+    EXPECT_TRUE(standIn.memberAvatars().isEmpty());
+    EXPECT_EQ(standIn.chipCaption(), QStringLiteral("workspace.manager"));
+}
+
+// An open AI conversation of a project shows that project, or a stand-in for one the shell
+// does not hold; a global conversation shows none.
+TEST_F(ModuleHeaderTest, TheAiConversationsProjectWithoutASelectedOne)
+{
+    layout();
+    shell().clearSelectedProject();
+    ModuleHeaderModel &model = header(QStringLiteral("/ai/conversation/c1"));
+    model.setConversationProjectId(website());
+    EXPECT_TRUE(model.hasProject());
+    EXPECT_EQ(model.projectId(), website());
+    EXPECT_NE(model.projectName(), QString::fromLatin1(ModuleHeaderModel::kStandInName));
+    EXPECT_TRUE(model.chipCaption().isEmpty());
+
+    model.setConversationProjectId(QStringLiteral("not-held"));
+    EXPECT_EQ(model.projectId(), QStringLiteral("not-held"));
+    EXPECT_EQ(model.projectName(), QString::fromLatin1(ModuleHeaderModel::kStandInName));
+    EXPECT_EQ(model.chipCaption(), QStringLiteral("workspace.manager"));
+
+    model.setConversationProjectId(QStringLiteral("global"));
+    EXPECT_FALSE(model.hasProject());
+    // Away from the conversation its project no longer counts.
+    model.setConversationProjectId(website());
+    EXPECT_FALSE(header(QStringLiteral("/ai")).hasProject());
+    model.setConversationProjectId(QString());
 }
 
 TEST_F(ModuleHeaderTest, BackButtonAndToolsSwitch)

@@ -91,6 +91,15 @@ protected:
 
     const TaskBoardState &state() const { return viewModel->state(); }
 
+    // The app project's board with both its lists deleted.
+    void loadAppBoardWithoutLists()
+    {
+        runTask(viewModel->loadBoards(QString::fromLatin1(dev::WorkspaceStore::kAppProjectId)));
+        const QString doing = state().columns.at(1).id;
+        runTask(viewModel->deleteColumn(doing));
+        runTask(viewModel->deleteColumn(column(Dev::kBacklogColumnId)));
+    }
+
     // The ids of a list's cards in their order.
     QStringList idsOf(const char *columnId) const
     {

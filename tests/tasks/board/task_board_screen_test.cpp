@@ -351,12 +351,56 @@ TEST_F(TaskBoardScreenTest, ClosedDetailDialogReloadsSilentlyOnlyWhileTheScreenL
     for (const TaskBoardState &shown : states)
         EXPECT_FALSE(shown.isLoading);
 
-    // The screen left before the dialog closed: nothing reloads.
+    // The board screen left before the dialog closed while the window's model stays: the
+    // screen's item is taken off the window (as its loader does), then deleted.
     screen->openTaskDetail(caller, design);
+    caller->setParentItem(nullptr);
+    close();
+    caller->setParentItem(window.contentItem());
+    screen->openTaskDetail(caller, design);
+    delete caller;
+    close();
+    // The model itself gone.
+    screen->openTaskDetail(window.contentItem(), design);
     screen.reset();
     close();
     QTest::qWait(100);
     EXPECT_EQ(server->callCount("tasks/boards/"), loads + 1);
+}
+
+// A board whose lists are all gone shows its empty view; a refused new list there is the
+// dialog's to report, not a board that could not be reached.
+TEST_F(TaskBoardScreenTest, RefusedListOnABoardWithoutListsKeepsTheEmptyView)
+{
+    loadAppBoardWithoutLists();
+    ASSERT_FALSE(screen->hasColumns());
+
+    EXPECT_FALSE(
+        runTask(viewModel->createColumn(QStringLiteral(" "), QStringLiteral("#3D4351"), "widget"))
+            .ok);
+    EXPECT_TRUE(viewModel->state().error);
+    EXPECT_TRUE(screen->error().isEmpty());
+    EXPECT_FALSE(screen->isLoading());
+}
+
+TEST_F(TaskBoardScreenTest, ListFromTheNoBoardViewIsReportedAsNotCreated)
+{
+    reply(QStringLiteral("tasks/boards/"), 200, "[]");
+    runTask(viewModel->loadBoards(website()));
+    ASSERT_FALSE(viewModel->state().selectedBoard);
+    TaskColumnDialogState dialog;
+    dialog.setScreen(screen.get());
+    QSignalSpy toasts{&dialog, &TaskColumnDialogState::toastRequested};
+    QSignalSpy closes{&dialog, &TaskColumnDialogState::closeRequested};
+    dialog.setName(QStringLiteral("Review"));
+    runTask(dialog.save(true));
+
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts.first(), (QVariantList{"error", "tasks.list_save_error", true}));
+    EXPECT_TRUE(closes.isEmpty());
+    EXPECT_FALSE(dialog.isSaving());
+    EXPECT_EQ(countOf("POST", "/columns/"), 0);
+    EXPECT_TRUE(screen->error().isEmpty());
 }
 
 class TaskColumnDialogTest : public TaskBoardScreenTest

@@ -155,17 +155,15 @@ TEST_F(TaskBoardTest, BoardsOfflineShowTheSavedBoardOfThatProjectWithoutError)
 
 TEST_F(TaskBoardTest, BoardsOfflineWithoutASavedBoardShowTheFailure)
 {
-    // A load without a project saves under the chosen board's project, so the same load
-    // offline finds nothing under "all".
-    runTask(viewModel->loadBoards(std::nullopt));
-    EXPECT_TRUE(taskCache.readTaskBoard(own(), website()));
-    EXPECT_FALSE(taskCache.readTaskBoard(own(), std::nullopt));
+    // Nothing was ever loaded for this target.
+    ASSERT_FALSE(taskCache.readTaskBoard(own(), std::nullopt));
     reply(QStringLiteral("tasks/boards/"), 400, R"({"error": "Boards are closed"})");
 
     runTask(viewModel->loadBoards(std::nullopt));
 
     EXPECT_FALSE(state().isLoading);
     EXPECT_EQ(state().error, QStringLiteral("Boards are closed"));
+    EXPECT_TRUE(state().loadFailed);
 }
 
 TEST_F(TaskBoardTest, ContentsFailureShowsItsMessage)
@@ -449,10 +447,7 @@ TEST_F(TaskBoardTest, DeletedListHandsItsCardsToTheFirstRemainingList)
 
 TEST_F(TaskBoardTest, DeletingTheLastListDropsItsCards)
 {
-    runTask(viewModel->loadBoards(QString::fromLatin1(dev::WorkspaceStore::kAppProjectId)));
-    const QString doing = state().columns.at(1).id;
-    runTask(viewModel->deleteColumn(doing));
-    runTask(viewModel->deleteColumn(column(Dev::kBacklogColumnId)));
+    loadAppBoardWithoutLists();
 
     EXPECT_TRUE(state().columns.isEmpty());
     EXPECT_TRUE(state().tasksByColumn.isEmpty());
@@ -493,12 +488,61 @@ TEST_F(TaskBoardTest, ListChangesAddReplaceAndReportRefusals)
     EXPECT_TRUE(logger->allText().contains("Failed to delete column"));
 }
 
-TEST_F(TaskBoardTest, CreatingWithoutASelectedBoardSendsNothing)
+TEST_F(TaskBoardTest, CreatingWithoutASelectedBoardSendsNothingAndSaysSo)
 {
     const TaskColumnOutcome outcome = runTask(
         viewModel->createColumn(QStringLiteral("Review"), QStringLiteral("#B84279"), "flag"));
-    EXPECT_TRUE(outcome.ok);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.serverError);
     EXPECT_EQ(countOf("POST", "/columns/"), 0);
+    // Nothing was loaded that failed: the screen keeps its empty view.
+    EXPECT_FALSE(state().loadFailed);
+}
+
+TEST_F(TaskBoardTest, RefusedListChangesOnABoardWithoutListsAreNoLoadFailure)
+{
+    runTask(viewModel->loadBoards(QString::fromLatin1(dev::WorkspaceStore::kAppProjectId)));
+    const QString doing = state().columns.at(1).id;
+    loadAppBoardWithoutLists();
+    ASSERT_TRUE(state().columns.isEmpty());
+
+    // The stand-in refuses a blank name.
+    EXPECT_FALSE(
+        runTask(viewModel->createColumn(QStringLiteral(" "), QStringLiteral("#3D4351"), "widget"))
+            .ok);
+    EXPECT_EQ(state().error, translated("tasks.error_create_column"));
+    EXPECT_FALSE(state().loadFailed);
+    reply(QStringLiteral("tasks/columns/") + doing + QLatin1Char('/'), 500, "{}");
+    EXPECT_FALSE(runTask(viewModel->updateColumn(doing, QStringLiteral("Doing"),
+                                                 QStringLiteral("#3D4351"), "widget", false, false))
+                     .ok);
+    EXPECT_FALSE(state().loadFailed);
+
+    // A load that fails is one.
+    reply(QStringLiteral("tasks/boards/"), 500, "{}");
+    runTask(viewModel->loadBoards(QStringLiteral("no-such-project")));
+    EXPECT_TRUE(state().loadFailed);
+    EXPECT_TRUE(state().error);
+}
+
+TEST_F(TaskBoardTest, BoardLoadedWithoutAProjectStandsInWhenTheServerFails)
+{
+    shell.project.reset();
+    runTask(viewModel->loadBoards(std::nullopt));
+    ASSERT_FALSE(state().columns.isEmpty());
+    const TaskBoardState loaded = state();
+    // Saved under the load's own target, where the same load reads it.
+    EXPECT_TRUE(taskCache.readTaskBoard(own(), std::nullopt));
+
+    // A new view model (a new window) with the server failing.
+    makeViewModel();
+    reply(QStringLiteral("tasks/boards/"), 500, "{}");
+    runTask(viewModel->loadBoards(std::nullopt));
+
+    EXPECT_FALSE(state().error);
+    EXPECT_FALSE(state().loadFailed);
+    EXPECT_EQ(state().columns, loaded.columns);
+    EXPECT_EQ(state().tasksByColumn, loaded.tasksByColumn);
 }
 
 TEST_F(TaskBoardTest, FollowsTheShellsWorkspaceAndProject)

@@ -68,6 +68,7 @@ public:
     {
         return std::nullopt;
     }
+    QList<TaskProjectPick> activeProjects() const override { return {}; }
     void selectProject(const QString &) override {}
     void clearSelectedProject() override {}
 };

@@ -356,6 +356,29 @@ TEST_F(TaskDetailPanelsTest, DialogCardsAndTabs)
     EXPECT_EQ(kept.leftPanel().selectedTab(), 2);
 }
 
+// A focused file's group stands at 0.4 of the free height, within the list's offsets.
+TEST(TaskDetailLeftPanelRules, RevealOffsetPutsTheGroupAtItsAlignment)
+{
+    const struct
+    {
+        double top;
+        double height;
+        double expected;
+    } cases[] = {
+        // 600 high viewport, a 100 high group: 0.4 of the 500 free above it.
+        {1000, 100, 800},
+        // Near the start it stops at the first offset, near the end at the last.
+        {50, 100, -64},
+        {2900, 100, 2400},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(TaskDetailLeftPanelState::revealOffset(c.top, c.height, 600, -64, 2400),
+                         c.expected)
+            << c.top;
+    // A list shorter than its viewport stays at its first offset.
+    EXPECT_DOUBLE_EQ(TaskDetailLeftPanelState::revealOffset(300, 100, 600, -64, -100), -64);
+}
+
 TEST_F(TaskDetailPanelsTest, FocusingAFileShowsItsGroupAndAnotherTaskClearsTheComposer)
 {
     open();

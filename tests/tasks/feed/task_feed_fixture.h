@@ -21,10 +21,14 @@ public:
     std::optional<QString> currentWorkspaceId() const override { return workspace; }
     std::optional<QString> selectedProjectId() const override { return project; }
     std::optional<QString> currentUserId() const override { return user; }
-    std::optional<TaskProjectBadge> projectBadge(const QString &) const override
+    std::optional<TaskProjectBadge> projectBadge(const QString &id) const override
     {
+        for (const TaskProjectPick &pick : projects)
+            if (pick.id == id)
+                return pick.look;
         return std::nullopt;
     }
+    QList<TaskProjectPick> activeProjects() const override { return projects; }
     void selectProject(const QString &projectId) override
     {
         selected.append(projectId);
@@ -40,6 +44,7 @@ public:
 
     std::optional<QString> workspace = own();
     std::optional<QString> project{};
+    QList<TaskProjectPick> projects{};
     std::optional<QString> user = QString::fromLatin1(dev::WorkspaceStore::kDemoUserId);
     QStringList selected{};
 };

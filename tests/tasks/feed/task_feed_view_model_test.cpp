@@ -285,6 +285,75 @@ TEST_F(TaskFeedTest, WorkspaceChangeKeepsTheListUntilTheNewAnswer)
     EXPECT_TRUE(waitUntil([&] { return feedRequests() == 2; }));
 }
 
+TEST_F(TaskFeedTest, WorkspaceAndProjectChangedTogetherKeepTheNewWorkspacesLabelsAndPeople)
+{
+    shell.workspace = QString::fromLatin1(dev::WorkspaceStore::kMemberWorkspaceId);
+    makeViewModel();
+    ASSERT_TRUE(state().labels.isEmpty());
+
+    shell.workspace = own();
+    shell.project = QString::fromLatin1(dev::WorkspaceStore::kWebsiteProjectId);
+    Q_EMIT shell.changed();
+    ASSERT_TRUE(waitUntil([&] { return !state().isLoading; }));
+
+    EXPECT_EQ(state().projectId, shell.project);
+    EXPECT_TRUE(lastFeedQuery().contains(*shell.project));
+    EXPECT_FALSE(state().labels.isEmpty());
+    EXPECT_FALSE(state().members.isEmpty());
+    EXPECT_FALSE(state().error);
+}
+
+// A refused tick or deletion that comes back after the user moved to another workspace, or to
+// another tab, leaves the list now shown, and that list's kept copy, alone.
+TEST_F(TaskFeedTest, RefusalAfterAMoveElsewhereLeavesTheListsShownThere)
+{
+    enum class Move { workspace, tab };
+    const struct
+    {
+        const char *name;
+        bool remove;
+        Move move;
+    } cases[] = {
+        {"tick, then another workspace", false, Move::workspace},
+        {"delete, then another workspace", true, Move::workspace},
+        {"tick, then another tab", false, Move::tab},
+        {"delete, then another tab", true, Move::tab},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.workspace = own();
+        makeLoadedViewModel();
+        const QList<TaskItem> before = state().tasks;
+        const QString first = before.first().id;
+        const QString path = QStringLiteral("tasks/items/") + first + QLatin1Char('/');
+        server->script(path, {.status = 403, .body = R"({"error": "Not yours"})", .delayMs = 300});
+
+        auto refused = c.remove ? viewModel->deleteTask(first) : viewModel->toggleCompletion(first);
+        if (c.move == Move::workspace) {
+            shell.workspace = QString::fromLatin1(dev::WorkspaceStore::kMemberWorkspaceId);
+            Q_EMIT shell.changed();
+            runTask(viewModel->ensureFeedLoaded(true));
+        } else {
+            viewModel->setTab(TaskFeedTab::following);
+            ASSERT_TRUE(waitUntil([&] { return !state().isLoading; }));
+        }
+        const QList<TaskItem> shown = state().tasks;
+        const std::optional<TaskFeedResponse> keptShown =
+            viewModel->tabFeed(state().filter.tab);
+        runTask(std::move(refused));
+
+        EXPECT_EQ(state().tasks, shown);
+        EXPECT_FALSE(state().error);
+        EXPECT_EQ(viewModel->tabFeed(state().filter.tab), keptShown);
+        if (c.move == Move::tab) {
+            // The tab the change was made in has its copy back as it was.
+            ASSERT_TRUE(viewModel->tabFeed(TaskFeedTab::mine));
+            EXPECT_EQ(viewModel->tabFeed(TaskFeedTab::mine)->tasks, before);
+        }
+        server->clearScripts();
+    }
+}
+
 TEST_F(TaskFeedTest, CompletionChangesAtOnceAndARefusalPutsTheTaskBack)
 {
     makeLoadedViewModel();

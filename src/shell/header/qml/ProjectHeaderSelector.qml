@@ -50,6 +50,19 @@ Rectangle {
             elide: Text.ElideRight
             maximumLineCount: 1
         }
+        // Who the user is in the project: their job title or role.
+        AppText {
+            objectName: "projectChipCaption"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.hasHeader && root.header.chipCaption !== "" && !root.header.compact
+            width: Math.min(implicitWidth, 96)
+            text: !root.hasHeader ? "" : root.header.chipCaption === "workspace.manager" ? qsTrId("workspace.manager") : root.header.chipCaption
+            fontSize: 11
+            weight: 500
+            color: AppColors.text60
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
         AppIcon {
             anchors.verticalCenter: parent.verticalCenter
             asset: "assets/icons/common/arrow_down_2_outline.svg"

@@ -19,31 +19,70 @@ AppSegmentedControl {
     changedAction: function (tool) {
         root.header.selectTool(tool);
     }
+    // Each tool's icon at 12, filled while selected and outlined otherwise.
+    component ToolIcon: AppIcon {
+        property color contentColor
+        property bool selected
+        property string bold
+        asset: selected ? bold : bold.replace("_bold.svg", "_outline.svg")
+        size: 12
+        color: contentColor
+    }
+
+    // Each tool highlights in its own tone; the calendar, which is not there yet, reads fainter
+    // than the other tools while it is not chosen.
     options: [
         AppSegmentOption {
             value: "ai"
             label: qsTrId("project_header.tools.ai")
-            color: AppColors.primary
+            selectedColor: AppColors.text
+            icon: Component {
+                ToolIcon {
+                    bold: "assets/icons/modules/stars_2_bold.svg"
+                }
+            }
         },
         AppSegmentOption {
             value: "chat"
             label: qsTrId("project_header.tools.chat")
-            color: AppColors.info
+            selectedColor: AppColors.info
+            icon: Component {
+                ToolIcon {
+                    bold: "assets/icons/modules/circle_messages_3_bold.svg"
+                }
+            }
         },
         AppSegmentOption {
             value: "tasks"
             label: qsTrId("project_header.tools.tasks")
-            color: AppColors.success
+            selectedColor: AppColors.success
+            icon: Component {
+                ToolIcon {
+                    bold: "assets/icons/modules/clipboard_check_bold.svg"
+                }
+            }
         },
         AppSegmentOption {
             value: "board"
             label: qsTrId("project_header.tools.board")
-            color: AppColors.warning
+            selectedColor: AppColors.warning
+            icon: Component {
+                ToolIcon {
+                    bold: "assets/icons/common/widget_4_bold.svg"
+                }
+            }
         },
         AppSegmentOption {
             value: "calendar"
             label: qsTrId("project_header.tools.calendar")
-            color: AppColors.accent
+            selectedColor: AppColors.accent
+            color: AppColors.text40
+            icon: Component {
+                ToolIcon {
+                    objectName: "calendarToolIcon"
+                    bold: "assets/icons/common/calendar_bold.svg"
+                }
+            }
         }
     ]
 }

@@ -308,6 +308,7 @@ Rectangle {
             mailbox: root.mailbox
             chatScreens: root.chatScreens
             taskList: root.taskList
+            conversationProjectId: root.aiScreens !== null && slide.shownLocation.indexOf("/conversation") >= 0 ? (root.aiScreens.chat().conversation.projectId || "") : ""
             windowWidth: root.width
             projectShareAction: root.projectScreens ? projectId => {
                 if (root.projectScreens.mayShare())

@@ -24,6 +24,43 @@ Rectangle {
         return item ? item.objectName.substring(4) : "";
     }
 
+    // A page's entries fade out under the tab bar (its top 64) and at its bottom 48, from the
+    // card colour to nothing; the bands let touches through to the list.
+    component EdgeFades: Item {
+        anchors.fill: parent
+        Rectangle {
+            objectName: "topFade"
+            width: parent.width
+            height: 64
+            gradient: Gradient {
+                GradientStop {
+                    position: 0
+                    color: AppColors.card
+                }
+                GradientStop {
+                    position: 1
+                    color: AppColors.withTone(AppColors.card, 0)
+                }
+            }
+        }
+        Rectangle {
+            objectName: "bottomFade"
+            y: parent.height - height
+            width: parent.width
+            height: 48
+            gradient: Gradient {
+                GradientStop {
+                    position: 0
+                    color: AppColors.withTone(AppColors.card, 0)
+                }
+                GradientStop {
+                    position: 1
+                    color: AppColors.card
+                }
+            }
+        }
+    }
+
     objectName: "taskDetailLeftPanel"
     width: 480
     radius: 24
@@ -46,10 +83,32 @@ Rectangle {
             composer.focusField();
         }
         function onFocusRequested(groupIndex, generation) {
-            if (groupIndex >= 0)
-                files.positionViewAtIndex(groupIndex, ListView.Center);
-            root.panel.focusShown(generation);
+            // A file no group holds is not highlighted for long.
+            if (groupIndex < 0)
+                return;
+            // The list builds the group (it may lie far below what is built), then glides from
+            // where it stood to the group; the highlight's time starts when the glide ends.
+            const from = files.contentY;
+            files.positionViewAtIndex(groupIndex, ListView.Beginning);
+            const item = files.itemAtIndex(groupIndex);
+            const minimum = files.originY - files.topMargin;
+            const maximum = files.originY + files.contentHeight + files.bottomMargin - files.height;
+            const to = item ? root.panel.revealOffset(item.y, item.height, files.height, minimum, maximum) : files.contentY;
+            files.contentY = from;
+            reveal.generation = generation;
+            reveal.to = to;
+            reveal.restart();
         }
+    }
+
+    NumberAnimation {
+        id: reveal
+        property int generation: 0
+        target: files
+        property: "contentY"
+        duration: 280
+        easing.type: Easing.InOutCubic
+        onFinished: root.panel.focusShown(reveal.generation)
     }
 
     // Gives the composer the focus a frame after a reply target was chosen.
@@ -161,6 +220,10 @@ Rectangle {
                 onProjectTapped: id => root.openProjectRequested(id)
             }
         }
+        EdgeFades {
+            objectName: "activitiesFades"
+            visible: activities.count > 0
+        }
         AppEmptyState {
             visible: activities.count === 0
             anchors.horizontalCenter: parent.horizontalCenter
@@ -203,6 +266,10 @@ Rectangle {
                 highlightedId: root.panel.highlightedAttachmentId
             }
         }
+        EdgeFades {
+            objectName: "filesFades"
+            visible: files.count > 0
+        }
         AppEmptyState {
             visible: files.count === 0
             anchors.centerIn: parent
@@ -212,6 +279,10 @@ Rectangle {
             description: qsTrId("tasks.files_empty_subtitle")
             icon: "assets/icons/common/folder_file_bold.svg"
         }
+    }
+
+    TaskDetailTabIcons {
+        id: tabIcons
     }
 
     AppSegmentedControl {
@@ -225,14 +296,18 @@ Rectangle {
                 value: 0
                 label: qsTrId("tasks.reports")
                 count: root.panel.reportCount > 0 ? root.panel.reportCount : undefined
+                badgeVariant: ColorRole.Success
+                icon: tabIcons.reports
             },
             AppSegmentOption {
                 value: 1
                 label: qsTrId("tasks.activities")
+                icon: tabIcons.activities
             },
             AppSegmentOption {
                 value: 2
                 label: qsTrId("tasks.files")
+                icon: tabIcons.files
             }
         ]
         changedAction: value => root.panel.selectedTab = value

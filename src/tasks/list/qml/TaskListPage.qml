@@ -1,6 +1,7 @@
-pragma ComponentBehavior
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
+import Vesk.Ai
 import Vesk.Tasks
 
 // "/tasks" and a project's tasks: the filter bar, then the list that can always be pulled to
@@ -21,6 +22,8 @@ Rectangle {
     property real bottomPadding: 0
     // Group keys that are closed.
     property var collapsedGroups: ({})
+    // Opens a location of the app (the project chips and their "more").
+    property var navigate: null
 
     readonly property bool narrow: windowWidth < 600
     readonly property bool hasProject: projectId !== ""
@@ -127,5 +130,14 @@ Rectangle {
         tapAction: taskId => root.screens.openTaskDetail(root, taskId)
         menuAction: (row, point) => root.showMenu(row, point)
         assigneesAction: taskId => root.screens.openAssignees(root, taskId)
+        showQuickPicks: !root.hasProject
+        projectAction: project => {
+            if (root.navigate)
+                root.navigate(root.screens.projectTasksLocation(project.id));
+        }
+        viewAllAction: () => {
+            if (root.navigate)
+                root.navigate("/projects");
+        }
     }
 }

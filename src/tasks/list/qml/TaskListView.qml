@@ -1,6 +1,7 @@
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Ai
 import Vesk.Tasks
 
 // The scrolling part of the task list: one list of group headers and rows (the groups model),
@@ -19,6 +20,11 @@ ListView {
     property var tapAction: null
     property var menuAction: null
     property var assigneesAction: null
+    // The global list's project chips lead to a project's own tasks (project), or to all
+    // projects.
+    property bool showQuickPicks: false
+    property var projectAction: null
+    property var viewAllAction: null
 
     objectName: "taskListScroll"
     clip: true
@@ -40,6 +46,22 @@ ListView {
         spacing: 16
         // Without tasks the states fill the page, so that it can still be pulled.
         height: view.screens.hasTasks ? implicitHeight : Math.max(implicitHeight, view.height + 1 - view.footerHeight)
+
+        ProjectQuickPickRow {
+            objectName: "taskProjectQuickPicks"
+            width: parent.width
+            visible: view.showQuickPicks && projects.length > 0
+            projects: view.screens.quickPicks
+            maxCount: 7
+            projectAction: project => {
+                if (typeof view.projectAction === "function")
+                    view.projectAction(project);
+            }
+            viewAllAction: () => {
+                if (typeof view.viewAllAction === "function")
+                    view.viewAllAction();
+            }
+        }
 
         Row {
             objectName: "refreshingLine"

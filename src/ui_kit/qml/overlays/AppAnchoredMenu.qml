@@ -18,15 +18,18 @@ Popup {
     property int duration: 140
     // Lines the panel's end edge up with the trigger's end edge instead of the start edges.
     property bool alignEnd: false
+    // Stands above the trigger, its bottom corner `offset.y` over the trigger's top, and grows
+    // out of that corner: for a trigger near the window's bottom.
+    property bool opensUpward: false
 
     readonly property bool hangsFromRight: rightToLeft !== alignEnd
 
     x: (hangsFromRight && parent ? parent.width - width : 0) + offset.x
-    y: (parent ? parent.height : 0) + offset.y
+    y: opensUpward ? -height - offset.y : (parent ? parent.height : 0) + offset.y
     padding: 0
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-    transformOrigin: hangsFromRight ? Popup.TopRight : Popup.TopLeft
+    transformOrigin: opensUpward ? (hangsFromRight ? Popup.BottomRight : Popup.BottomLeft) : (hangsFromRight ? Popup.TopRight : Popup.TopLeft)
     background: null
 
     onContentItemChanged: mirrorContent()

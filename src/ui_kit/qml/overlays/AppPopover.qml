@@ -13,12 +13,19 @@ Item {
     // The panel lines its end edge up with the trigger's, for a trigger at the end of a row:
     // hung from the start edge, it would reach past the window's edge.
     property bool alignEnd: false
+    // The panel stands above the trigger (see AppAnchoredMenu); set it in aboutToOpen to decide
+    // it anew at every opening.
+    property bool opensUpward: false
 
     readonly property bool showing: popup.visible
+
+    // Just before the panel is made and placed.
+    signal aboutToOpen
 
     function open() {
         if (!enabled || popup.visible)
             return;
+        root.aboutToOpen();
         popup.rightToLeft = root.LayoutMirroring.enabled;
         popup.open();
     }
@@ -61,6 +68,7 @@ Item {
         objectName: "popover"
         offset: root.offset
         alignEnd: root.alignEnd
+        opensUpward: root.opensUpward
 
         property bool returnFocus: false
 

@@ -132,6 +132,8 @@ Rectangle {
             verify(activities.count > 0 && files.count > 0);
             left.selectedTab = 2;
             left.focusAttachment(files.model[0].ids[0]);
+            // The files list glides to the group (280 ms) before it is scrolled by hand.
+            wait(400);
             activities.contentY = activities.originY - activities.topMargin + 7;
             files.contentY = files.originY - files.topMargin + 9;
             const activitiesY = activities.contentY;

@@ -48,6 +48,7 @@
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Tasks();
+extern void qml_register_types_Vesk_Ai();
 
 namespace {
 
@@ -75,6 +76,11 @@ public:
             return std::nullopt;
         return vesk::TaskProjectBadge{QStringLiteral("وب‌سایت"), QStringLiteral("web"),
                                       QStringLiteral("#3D7BF7")};
+    }
+    QList<vesk::TaskProjectPick> activeProjects() const override
+    {
+        const QString website = latin(vesk::dev::WorkspaceStore::kWebsiteProjectId);
+        return {{website, *projectBadge(website)}};
     }
     void selectProject(const QString &projectId) override
     {
@@ -211,6 +217,7 @@ public slots:
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
         qml_register_types_Vesk_Tasks();
+        qml_register_types_Vesk_Ai();
         vesk::test::TaskDetailEnvironment::registerTypes();
         vesk::AppFonts::loadBundled();
         translations_.initialize(QStringLiteral("fa"));

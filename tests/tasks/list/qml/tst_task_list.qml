@@ -28,6 +28,8 @@ Rectangle {
         anchors.fill: parent
         screens: harness.screens
         windowWidth: window.width
+        navigate: location => page.visited.push(location)
+        property var visited: []
     }
 
     TestCase {
@@ -82,6 +84,24 @@ Rectangle {
             verify(harness.screens.groups.taskIds("completed").includes("finished"));
             mouseClick(findChild(findChild(page, "taskGroup_completed"), "groupHeader"));
             compare(page.collapsedGroups["completed"], undefined);
+        }
+
+        // The global list leads to a project's own tasks and to all projects; a project's
+        // list does not offer them.
+        function test_projectQuickPicksOnTheGlobalListOnly() {
+            const picks = findChild(page, "taskProjectQuickPicks");
+            verify(picks.visible);
+            const chip = findChild(picks, "projectChip");
+            verify(chip !== null && chip.visible);
+            page.visited = [];
+            mouseClick(chip);
+            mouseClick(findChild(picks, "viewAllProjectsChip"));
+            compare(page.visited, ["/projects/" + harness.websiteProjectId + "/tasks", "/projects"]);
+            page.projectId = harness.websiteProjectId;
+            verify(!picks.visible);
+            page.projectId = "";
+            tryVerify(() => harness.selectedProject === "");
+            tryVerify(() => !harness.screens.isLoading && harness.screens.hasTasks, 5000);
         }
 
         function test_tabsHiddenOnAWideGlobalPage() {

@@ -11,4 +11,5 @@ TaskListPage {
     screens: page.host.taskList
     projectId: page.host.routeParams.projectId || ""
     taskId: page.host.routeQuery.task || ""
+    navigate: location => page.host.router.go(location)
 }
