@@ -235,6 +235,61 @@ TEST_F(ChatPageTest, ComposerTextBecomesTheDraftAndARoomSwitchBringsItsOwn)
     EXPECT_TRUE(composer.attachments().isEmpty());
 }
 
+// The page is built again while its room stays open (leaving the chat and coming back): the
+// composer shows the room's draft, and typing goes on from it instead of replacing it.
+TEST_F(ChatPageTest, APageBuiltAgainForTheOpenRoomStartsFromItsDraft)
+{
+    openReady(groupRoom());
+    {
+        ChatPageController &first = page();
+        ChatRoomComposer composer(*room, first);
+        composer.setText(QStringLiteral("half a thought"));
+    }
+    controller.reset();
+    ChatRoomComposer again(*room, page());
+    EXPECT_EQ(again.text(), QStringLiteral("half a thought"));
+    again.setText(again.text() + QStringLiteral("!"));
+    EXPECT_EQ(room->draftFor(groupRoom()), QStringLiteral("half a thought!"));
+}
+
+// Spaces and line breaks alone tell the others nothing; the first real letter does.
+TEST_F(ChatPageTest, BlankTextSendsNoTypingSignal)
+{
+    openReady(groupRoom());
+    ChatRoomComposer composer(*room, page());
+    server->chatSockets().resetLog();
+    const auto typingSent = [&] {
+        return std::ranges::count_if(server->chatSockets().commands(), [](const QJsonObject &c) {
+            return c.value(QStringLiteral("type")).toString() == QStringLiteral("typing");
+        });
+    };
+    composer.setText(QStringLiteral("  \n "));
+    settle();
+    EXPECT_EQ(typingSent(), 0);
+    composer.setText(QStringLiteral("  \n a"));
+    EXPECT_TRUE(waitUntil([&] { return typingSent() == 1; }));
+}
+
+// One picture among the files is enough for a picture message.
+TEST_F(ChatPageTest, AFileWithAPictureGoesAsAPictureMessage)
+{
+    openReady(groupRoom());
+    ChatPageController &actions = page();
+    AiPromptAttachment notes = staged(QStringLiteral("notes.txt"), "text");
+    notes.id = QStringLiteral("doc_notes");
+    notes.type = QStringLiteral("file");
+    actions.stagedAttachments = {notes, staged(QStringLiteral("shot.png"), "PNG")};
+    QList<ChatMessageTypeModel> temporaryTypes;
+    QObject::connect(room.get(), &ChatRoomViewModel::stateChanged, room.get(), [&] {
+        for (const ChatMessageModel &message : room->state().messages)
+            if (message.id.startsWith(QLatin1String("temp-file-")))
+                temporaryTypes.append(message.messageType);
+    });
+    runTask(actions.sendComposerContent());
+    ASSERT_FALSE(temporaryTypes.isEmpty());
+    EXPECT_EQ(temporaryTypes.first(), ChatMessageTypeModel::photo);
+}
+
 TEST_F(ChatPageTest, ProjectChatSelectsTheProjectAndOpensItsRoom)
 {
     makeRoom();
@@ -652,6 +707,22 @@ TEST_F(ChatPageTest, TheFollowedListIsToldOnlyWhenTheMessagesChange)
     ASSERT_EQ(list.messages().size(), more.size());
     EXPECT_EQ(list.messages().last().id, QStringLiteral("followed-new"));
     EXPECT_GE(list.rowOfMessage(QStringLiteral("followed-new")), 0);
+}
+
+// In a one-to-one room both people's letter avatars take the room's colour; in a group each
+// sender keeps their own.
+TEST_F(ChatPageTest, AFollowedOneToOneRoomColoursItsAvatarsByTheRoom)
+{
+    openReady(directRoom());
+    ChatScreensServices services;
+    services.room = [this]() -> ChatRoomViewModel & { return *room; };
+    ChatScreens screens(services);
+    ChatMessageListModel list;
+    screens.followThread(&list);
+    EXPECT_EQ(list.oneToOneRoomId(), directRoom());
+    runTask(room->openRoom(groupRoom()));
+    EXPECT_TRUE(waitUntil([&] { return room->state().room.has_value(); }));
+    EXPECT_EQ(list.oneToOneRoomId(), QString());
 }
 
 } // namespace

@@ -64,9 +64,10 @@ QCoro::Task<> ChatPageController::sendComposerContent()
             giveBack(trimmed, staged);
             co_return;
         }
-        bool images = true;
-        for (const AiPromptAttachment &attachment : staged)
-            images = images && attachment.type == QLatin1String("image");
+        // One picture among the files makes the message a picture message.
+        const bool images = std::ranges::any_of(staged, [](const AiPromptAttachment &attachment) {
+            return attachment.type == QLatin1String("image");
+        });
         const QString first = files.takeFirst();
         const QString sendType = images ? QStringLiteral("image") : QStringLiteral("file");
         const bool sent = co_await room_.sendWithAttachments(first, files, trimmed, sendType);
