@@ -155,7 +155,15 @@ ChatSidebarModel::Row ChatSidebarModel::rowFor(const ChatRoomModel &room, bool f
     row.avatarUrl = chatRoomAvatarUrl(room, [](const QString &source) { return source; });
     const bool oneToOne =
         room.type == ChatRoomTypeModel::direct || room.type == ChatRoomTypeModel::convo;
-    row.online = !hasProject && oneToOne && room.peer && room.peer->online;
+    row.online = !hasProject && oneToOne && (room.peer && room.peer->online);
+    // The shell knows who of the selected project is online, sooner than the room's record.
+    if (!row.online && !hasProject && oneToOne && state_) {
+        QString peerId = room.peer ? room.peer->id.trimmed() : QString();
+        if (peerId.isEmpty())
+            peerId = room.dmPeerId.value_or(QString()).trimmed();
+        row.online =
+            !peerId.isEmpty() && state_->services().shell.onlineProjectMemberIds().contains(peerId);
+    }
     return row;
 }
 
