@@ -4,6 +4,7 @@
 
 #include "chat/screens/chat_room_fixture.h"
 #include "chat/screens/composer/chat_room_composer.h"
+#include "chat/screens/details/chat_room_info_panel_state.h"
 #include "chat/screens/page/chat_ai_attachment_loader.h"
 #include "chat/screens/page/chat_message_list_scroll.h"
 #include "chat/screens/page/chat_page_controller.h"
@@ -723,6 +724,59 @@ TEST_F(ChatPageTest, AFollowedOneToOneRoomColoursItsAvatarsByTheRoom)
     runTask(room->openRoom(groupRoom()));
     EXPECT_TRUE(waitUntil([&] { return room->state().room.has_value(); }));
     EXPECT_EQ(list.oneToOneRoomId(), QString());
+}
+
+// The room details of the open room follow what its socket says about members: one changed,
+// one gone, one new; the details of another room ignore them.
+TEST_F(ChatPageTest, TheRoomDetailsFollowMemberChangesFromTheSocket)
+{
+    openReady(groupRoom());
+    std::optional<ChatRoomModel> group;
+    for (const ChatRoomModel &entry : inbox->state().rooms)
+        if (entry.id == groupRoom())
+            group = entry;
+    ASSERT_TRUE(group);
+    ChatRoomInfoPanelServices services{*messages, *inbox, shell, translations};
+    services.room = room.get();
+    ChatRoomInfoPanelState panel(services, *group);
+    runTask(panel.open());
+    const QList<QJsonObject> stored = store().members.value(groupRoom());
+    ASSERT_GE(stored.size(), 3);
+    ASSERT_EQ(panel.members().size(), stored.size());
+    const auto roleOf = [&](const QString &id) {
+        for (const ChatMemberModel &member : panel.members())
+            if (member.id == id)
+                return member.role;
+        return QStringLiteral("(absent)");
+    };
+    const auto push = [&](const QJsonObject &frame) {
+        ASSERT_EQ(server->chatSockets().publishToRoom(groupRoom(), frame), 1);
+    };
+
+    QJsonObject changed = stored.at(1);
+    changed.insert(QStringLiteral("role"), QStringLiteral("admin"));
+    const QString gone = stored.at(2).value(QStringLiteral("id")).toString();
+    QJsonObject added = stored.at(2);
+    added.insert(QStringLiteral("id"), QStringLiteral("member-new"));
+    push({{QStringLiteral("type"), QStringLiteral("member.updated")},
+          {QStringLiteral("member"), changed}});
+    push({{QStringLiteral("type"), QStringLiteral("member.removed")},
+          {QStringLiteral("member_id"), gone}});
+    push({{QStringLiteral("type"), QStringLiteral("member.added")},
+          {QStringLiteral("member"), added}});
+    const QString changedId = changed.value(QStringLiteral("id")).toString();
+    EXPECT_TRUE(waitUntil([&] {
+        return roleOf(changedId) == QStringLiteral("admin") &&
+               roleOf(gone) == QStringLiteral("(absent)") &&
+               roleOf(QStringLiteral("member-new")) != QStringLiteral("(absent)");
+    })) << panel.members().size();
+    EXPECT_EQ(panel.members().size(), stored.size());
+
+    // Another room opened: its members are not this panel's.
+    const qsizetype shown = panel.members().size();
+    runTask(room->openRoom(channelRoom()));
+    settle();
+    EXPECT_EQ(panel.members().size(), shown);
 }
 
 } // namespace

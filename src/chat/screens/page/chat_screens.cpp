@@ -151,6 +151,8 @@ ChatRoomInfoPanelState *ChatScreens::newRoomDetails(QObject *owner, const QStrin
         ChatRoomInfoPanelServices panel{services.messages, inbox, services.shell,
                                         services.translations, services_.webAppBaseUrl};
         panel.loadColleagues = services_.loadMembers;
+        if (services_.room)
+            panel.room = &services_.room();
         return new ChatRoomInfoPanelState(std::move(panel), room, owner);
     }
     return nullptr;
