@@ -98,5 +98,33 @@ Item {
             verify(!high.opensUpward);
             high.toggle();
         }
+
+        // A tap on the button of the open menu closes it, and it stays closed; a tap outside
+        // closes it too, without running an entry.
+        function test_button_tap_closes_the_open_menu() {
+            window.ran = "";
+            const menu = createTemporaryObject(menuComponent, window, {
+                    "isAdmin": false,
+                    "canPost": true,
+                    "x": 300,
+                    "y": 150
+                });
+            mouseClick(menu);
+            tryCompare(menu, "open", true);
+            const overlay = menu.Window.window.contentItem;
+            tryVerify(() => findNamed(overlay, "memberMenu_role") !== null);
+            wait(200);
+            mouseClick(menu);
+            tryCompare(menu, "open", false);
+            wait(300);
+            verify(!menu.open);
+            tryVerify(() => findNamed(overlay, "memberMenu_role") === null);
+            mouseClick(menu);
+            tryCompare(menu, "open", true);
+            wait(200);
+            mouseClick(window, 20, 580);
+            tryCompare(menu, "open", false);
+            compare(window.ran, "");
+        }
     }
 }
