@@ -206,6 +206,41 @@ TEST_F(MediaViewsTest, AttachmentTilesFindTheirPictureAtHandBeforeTheNetwork)
     EXPECT_TRUE(queriesFor(QStringLiteral("held2")).isEmpty());
 }
 
+// An attachment that came without an id (blank or spaces) still shows its picture from its
+// addresses and still finds the file this client sent, though nothing can listen for its id.
+TEST_F(MediaViewsTest, AnAttachmentWithoutAnIdStillShowsItsPictureAndFindsItsFile)
+{
+    QImage green(8, 8, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    green.save(&buffer, "PNG");
+    const QString upload = root.filePath(QStringLiteral("sent.png"));
+    QFile file(upload);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+    chatFiles->rememberUpload(upload);
+
+    for (const QString &id : {QString(), QStringLiteral("   ")}) {
+        const QJsonObject json{{QStringLiteral("id"), id},
+                               {QStringLiteral("file_name"), QStringLiteral("sent.png")},
+                               {QStringLiteral("kind"), QStringLiteral("image")},
+                               {QStringLiteral("file_size"), png.size()},
+                               {QStringLiteral("file_url"), upload}};
+        AttachmentViewState view;
+        view.setAttachment(json);
+        view.setSession(session.get());
+        ASSERT_TRUE(waitUntil([&] { return !view.pictureSource().isEmpty(); }))
+            << "id \"" << id.toStdString() << '"';
+        EXPECT_EQ(picture(view.pictureSource()).pixel(2, 2), QColor(Qt::green).rgb());
+        EXPECT_TRUE(waitUntil([&] {
+            return downloads->item(id).status == DownloadStatus::completed;
+        })) << "id \""
+            << id.toStdString() << '"';
+    }
+}
+
 TEST_F(MediaViewsTest, FileRowsOpenDocumentsWithTheirProgram)
 {
     AttachmentViewState row;
