@@ -183,6 +183,42 @@ TEST_F(ChatPageTest, AFailedTextOvertakenByARoomSwitchBecomesThatRoomsDraft)
     EXPECT_NE(composer.text(), QStringLiteral("hello")) << "the room shown keeps its own text";
 }
 
+// A pasted picture goes up from a file staged for its send alone, which goes when the send
+// ends: its bytes are kept first, and neither the message nor the downloads list names that
+// file, so that a later copy, save or show-in-folder does not act on a missing file.
+TEST_F(ChatPageTest, APastedPictureIsNotRecordedAsItsVanishingStagingFile)
+{
+    openReady(groupRoom());
+    ChatPageController &actions = page();
+    actions.stagedAttachments = {staged(QStringLiteral("pasted.png"), "PNGDATA")};
+    runTask(actions.sendComposerContent());
+    EXPECT_TRUE(stagingFolders().isEmpty());
+    ASSERT_EQ(sentFiles->kept.size(), 1);
+    const QString stagedPath = sentFiles->kept.at(0).path;
+    EXPECT_TRUE(stagedPath.startsWith(staging.path())) << stagedPath.toStdString();
+    EXPECT_FALSE(sentFiles->kept.at(0).aliases.contains(stagedPath));
+    EXPECT_TRUE(sentFiles->downloaded.isEmpty());
+    const ChatMessageModel &sent = room->state().messages.last();
+    ASSERT_EQ(sent.attachments.size(), 1);
+    EXPECT_NE(sent.attachments.at(0).fileUrl, stagedPath);
+
+    // A file the user picked from the disk stays, and counts as downloaded.
+    const QString picked = staging.filePath(QStringLiteral("picked.txt"));
+    QFile file(picked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("notes");
+    file.close();
+    AiPromptAttachment local;
+    local.id = QStringLiteral("doc_picked");
+    local.name = QStringLiteral("picked.txt");
+    local.type = QStringLiteral("file");
+    local.url = picked;
+    actions.stagedAttachments = {local};
+    runTask(actions.sendComposerContent());
+    ASSERT_EQ(sentFiles->downloaded.size(), 1);
+    EXPECT_EQ(sentFiles->downloaded.at(0).path, picked);
+}
+
 TEST_F(ChatPageTest, OneStagingFolderPerSendCreatedAfreshWithDistinctNames)
 {
     ChatUploadStaging send(staging.path());
