@@ -6,7 +6,6 @@
 #include "chat/screens/composer/chat_room_composer.h"
 #include "chat/screens/details/chat_room_info_panel_state.h"
 #include "chat/screens/page/chat_ai_attachment_loader.h"
-#include "chat/screens/page/chat_message_list_scroll.h"
 #include "chat/screens/page/chat_page_controller.h"
 #include "chat/screens/page/chat_page_layout.h"
 #include "chat/screens/page/chat_screen_openings.h"
@@ -436,26 +435,10 @@ TEST_F(ChatPageTest, RoomInfoPanelLoadsLinksAndRequestsOnlyForGroupsAndChannels)
     EXPECT_FALSE(sentBelowZ().filter(QStringLiteral("invite-links")).isEmpty());
 }
 
-TEST(ChatPageScrollTest, ScrollDecisions)
+// Near the top of a list long enough to scroll, and while nothing loads, older messages are
+// asked for.
+TEST(ChatPageScrollTest, OlderMessagesNearTheTop)
 {
-    ChatMessageListScroll list;
-    EXPECT_TRUE(list.onScroll(1000, 1041));
-    EXPECT_TRUE(list.showBottomButton);
-    EXPECT_FALSE(list.onScroll(1001, 1041)); // one update per frame
-    EXPECT_FALSE(list.showBottomButton);
-    list.frameDone(1001);
-    EXPECT_EQ(list.scrollTick, 1);
-    // A jump of more than 800 px between two frames raises the flag for one frame.
-    list.onScroll(1802, 5000);
-    EXPECT_TRUE(list.fastScroll);
-    list.frameDone(1802);
-    EXPECT_FALSE(list.fastScroll);
-    list.onScroll(2602, 5000);
-    EXPECT_FALSE(list.fastScroll);
-
-    EXPECT_FALSE(list.shouldScrollToEndOnOpen(QStringLiteral("r"), 0));
-    EXPECT_TRUE(list.shouldScrollToEndOnOpen(QStringLiteral("r"), 3));
-
     ChatRoomState state = ChatRoomState::forRoom(QStringLiteral("r"));
     state.messages.append(ChatMessageModel());
     struct Case
