@@ -224,15 +224,26 @@ Item {
         function test_screenshots_data() {
             return [{
                     "tag": "fa",
-                    "persian": true
+                    "persian": true,
+                    "dark": false
                 }, {
                     "tag": "en",
-                    "persian": false
+                    "persian": false,
+                    "dark": false
+                }, {
+                    "tag": "fa_dark",
+                    "persian": true,
+                    "dark": true
+                }, {
+                    "tag": "en_dark",
+                    "persian": false,
+                    "dark": true
                 }];
         }
 
         function test_screenshots(data) {
             I18n.setLocale(data.persian ? "fa" : "en");
+            AppColors.setDark(data.dark, false);
             const page = createTemporaryObject(sidebarComponent, window);
             page.model.setRoomsJson(window.rooms(data.persian));
             waitForRendering(page);
@@ -246,6 +257,7 @@ Item {
             const panel = findNamed(page, "chatRoomPanel");
             verify(panel !== null);
             compare(panel.width, 64);
+            AppColors.setDark(false, false);
         }
     }
 }
