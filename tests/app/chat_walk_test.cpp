@@ -1,9 +1,9 @@
 // The chat page in the real client against the stand-in backend, as a user meets it: a draft
 // typed into a room is there again after leaving the chat and coming back (and typing goes on
-// from it), a room whose messages are still on their way shows the loading skeleton, the
-// one-to-one room's header pill opens the other person's picture, and with the backend gone
-// the composer's send button waits with the offline tooltip. Persian and English, light and
-// dark screenshots go to <build>/screenshots/chat_walk.
+// from it, wide and narrow), a room whose messages are still on their way shows the loading
+// skeleton, the one-to-one room's header pill opens the other person's picture, and with the
+// backend gone the composer's send button waits with the offline tooltip. Persian and English,
+// light and dark screenshots go to <build>/screenshots/chat_walk.
 
 #include "app/running_client.h"
 #include "devserver/chat_store.h"
@@ -49,13 +49,15 @@ class ChatWalkTest : public vesk::test::ClientTest
 {
 protected:
     // Signed in, at the walk's size, with the chat page shown.
-    RunningClient::ChatPage start(RunningClient &client)
+    RunningClient::ChatPage start(RunningClient &client, QSize size = kWide)
     {
-        client.signInToShell(kWide);
+        client.signInToShell(size);
         client.window->requestActivate();
         EXPECT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
         return client.openChat(6);
     }
+
+    void draftWalk(QSize size, const QString &tag);
 
     // The picture in both languages, light and dark.
     static void pictures(RunningClient &client, const QString &name)
@@ -72,6 +74,16 @@ protected:
         client.setLanguage(QStringLiteral("fa"));
     }
 
+    // Signed in with the room open; its composer's text field, or null.
+    QQuickItem *openRoomComposer(RunningClient &client, RunningClient::ChatPage &chat,
+                                 const char *roomId, QSize size = kWide)
+    {
+        chat = start(client, size);
+        if (!chat.page || !RunningClient::openRoom(chat, QString::fromLatin1(roomId)))
+            return nullptr;
+        return composerField(client);
+    }
+
     static QQuickItem *composerField(RunningClient &client)
     {
         QQuickItem *composer = client.waitShown(QStringLiteral("chatPageComposer"));
@@ -81,14 +93,11 @@ protected:
 
 // Leaving the chat and coming back with the room still open: the composer holds the draft, and
 // the next keystroke adds to it instead of replacing it.
-TEST_F(ChatWalkTest, TheDraftIsThereAfterComingBackToTheChat)
+void ChatWalkTest::draftWalk(const QSize size, const QString &tag)
 {
     RunningClient client(entry);
-    RunningClient::ChatPage chat = start(client);
-    ASSERT_NE(chat.page, nullptr);
-    const QString group = QString::fromLatin1(vesk::dev::ChatStore::kGroupRoomId);
-    ASSERT_TRUE(RunningClient::openRoom(chat, group));
-    QQuickItem *field = composerField(client);
+    RunningClient::ChatPage chat;
+    QQuickItem *field = openRoomComposer(client, chat, vesk::dev::ChatStore::kGroupRoomId, size);
     ASSERT_NE(field, nullptr);
     client.type(field, QStringLiteral("half a thought"));
     QObject *pageState = chat.page->property("pageState").value<QObject *>();
@@ -110,8 +119,8 @@ TEST_F(ChatWalkTest, TheDraftIsThereAfterComingBackToTheChat)
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("half a thought"));
     EXPECT_EQ(pageState->property("text").toString(), QStringLiteral("half a thought"));
     // The page slides in as the route changes.
-    EXPECT_TRUE(waitUntil([&] { return bool(insideWindow(field, kWide)); }))
-        << insideWindow(field, kWide);
+    EXPECT_TRUE(waitUntil([&] { return bool(insideWindow(field, size)); }))
+        << insideWindow(field, size);
 
     field->forceActiveFocus();
     field->setProperty("cursorPosition", field->property("length"));
@@ -120,7 +129,17 @@ TEST_F(ChatWalkTest, TheDraftIsThereAfterComingBackToTheChat)
         return pageState->property("text").toString() == QStringLiteral("half a thought!");
     })) << pageState->property("text").toString().toStdString();
     vesk::test::spin(300ms);
-    pictures(client, QStringLiteral("draft_kept"));
+    pictures(client, QStringLiteral("draft_kept_") + tag);
+}
+
+TEST_F(ChatWalkTest, TheDraftIsThereAfterComingBackToTheChat)
+{
+    draftWalk(kWide, QStringLiteral("wide"));
+}
+
+TEST_F(ChatWalkTest, TheDraftIsThereAfterComingBackToTheChatNarrow)
+{
+    draftWalk(QSize(560, 800), QStringLiteral("narrow"));
 }
 
 // A room whose first page has not come yet shows the loading skeleton, not "no messages".
@@ -184,11 +203,8 @@ TEST_F(ChatWalkTest, TheOneToOnePillOpensThePeersPicture)
 TEST_F(ChatWalkTest, ZOfflineTheSendButtonWaits)
 {
     RunningClient client(entry);
-    RunningClient::ChatPage chat = start(client);
-    ASSERT_NE(chat.page, nullptr);
-    const QString group = QString::fromLatin1(vesk::dev::ChatStore::kGroupRoomId);
-    ASSERT_TRUE(RunningClient::openRoom(chat, group));
-    QQuickItem *field = composerField(client);
+    RunningClient::ChatPage chat;
+    QQuickItem *field = openRoomComposer(client, chat, vesk::dev::ChatStore::kGroupRoomId);
     ASSERT_NE(field, nullptr);
     client.type(field, QStringLiteral("ready to go"));
     QQuickItem *send = client.waitShown(QStringLiteral("composerSendButton"));

@@ -44,6 +44,20 @@ protected:
         return {};
     }
 
+    // The kind of the in-flight message that the send of the staged files shows first.
+    std::optional<ChatMessageTypeModel> inFlightTypeOfSend(ChatPageController &actions)
+    {
+        std::optional<ChatMessageTypeModel> type;
+        QObject watch;
+        QObject::connect(room.get(), &ChatRoomViewModel::stateChanged, &watch, [&] {
+            for (const ChatMessageModel &message : room->state().messages)
+                if (!type && message.id.startsWith(QLatin1String("temp-file-")))
+                    type = message.messageType;
+        });
+        runTask(actions.sendComposerContent());
+        return type;
+    }
+
     // A pasted picture: bytes without a path.
     static AiPromptAttachment staged(const QString &name, const QByteArray &bytes)
     {
@@ -81,15 +95,7 @@ TEST_F(ChatPageTest, StagedBytesAreNamedSafelyInTheirOwnFolderWhichGoesAfterTheS
     ChatPageController &actions = page();
     actions.composerText = QStringLiteral("  look  ");
     actions.stagedAttachments = {staged(QStringLiteral("../../escape.png"), "PNGDATA")};
-    QList<ChatMessageTypeModel> temporaryTypes;
-    QObject::connect(room.get(), &ChatRoomViewModel::stateChanged, room.get(), [&] {
-        for (const ChatMessageModel &message : room->state().messages)
-            if (message.id.startsWith(QLatin1String("temp-file-")))
-                temporaryTypes.append(message.messageType);
-    });
-    runTask(actions.sendComposerContent());
-    ASSERT_FALSE(temporaryTypes.isEmpty());
-    EXPECT_EQ(temporaryTypes.first(), ChatMessageTypeModel::photo);
+    EXPECT_EQ(inFlightTypeOfSend(actions), ChatMessageTypeModel::photo);
     EXPECT_EQ(uploadedName(), QStringLiteral("escape.png"));
     EXPECT_TRUE(actions.composerText.isEmpty());
     EXPECT_TRUE(actions.stagedAttachments.isEmpty());
@@ -315,15 +321,7 @@ TEST_F(ChatPageTest, AFileWithAPictureGoesAsAPictureMessage)
     notes.id = QStringLiteral("doc_notes");
     notes.type = QStringLiteral("file");
     actions.stagedAttachments = {notes, staged(QStringLiteral("shot.png"), "PNG")};
-    QList<ChatMessageTypeModel> temporaryTypes;
-    QObject::connect(room.get(), &ChatRoomViewModel::stateChanged, room.get(), [&] {
-        for (const ChatMessageModel &message : room->state().messages)
-            if (message.id.startsWith(QLatin1String("temp-file-")))
-                temporaryTypes.append(message.messageType);
-    });
-    runTask(actions.sendComposerContent());
-    ASSERT_FALSE(temporaryTypes.isEmpty());
-    EXPECT_EQ(temporaryTypes.first(), ChatMessageTypeModel::photo);
+    EXPECT_EQ(inFlightTypeOfSend(actions), ChatMessageTypeModel::photo);
 }
 
 TEST_F(ChatPageTest, ProjectChatSelectsTheProjectAndOpensItsRoom)
