@@ -64,6 +64,17 @@ protected:
                                      {});
     }
 
+    // A small green picture, as PNG bytes.
+    static QByteArray greenPng()
+    {
+        QImage green(8, 8, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        QByteArray png;
+        QBuffer buffer(&png);
+        green.save(&buffer, "PNG");
+        return png;
+    }
+
     QJsonObject attachmentJson(const QString &id, const QString &name, const QString &query)
     {
         return {{QStringLiteral("id"), id},
@@ -162,11 +173,7 @@ TEST_F(MediaViewsTest, PicturesArrivingAfterTheSessionWentReadNothingOfIt)
 // network. A file the client did not make is never read, and a video takes no held bytes.
 TEST_F(MediaViewsTest, AttachmentTilesFindTheirPictureAtHandBeforeTheNetwork)
 {
-    QImage green(8, 8, QImage::Format_RGB32);
-    green.fill(Qt::green);
-    QByteArray png;
-    QBuffer buffer(&png);
-    green.save(&buffer, "PNG");
+    const QByteArray png = greenPng();
     const auto shownPixel = [this](const AttachmentViewState &view) {
         return picture(view.pictureSource()).pixel(2, 2);
     };
@@ -210,11 +217,7 @@ TEST_F(MediaViewsTest, AttachmentTilesFindTheirPictureAtHandBeforeTheNetwork)
 // addresses and still finds the file this client sent, though nothing can listen for its id.
 TEST_F(MediaViewsTest, AnAttachmentWithoutAnIdStillShowsItsPictureAndFindsItsFile)
 {
-    QImage green(8, 8, QImage::Format_RGB32);
-    green.fill(Qt::green);
-    QByteArray png;
-    QBuffer buffer(&png);
-    green.save(&buffer, "PNG");
+    const QByteArray png = greenPng();
     const QString upload = root.filePath(QStringLiteral("sent.png"));
     QFile file(upload);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
