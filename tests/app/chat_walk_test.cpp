@@ -174,6 +174,44 @@ TEST_F(ChatWalkTest, ALoadingRoomShowsTheSkeleton)
     EXPECT_TRUE(waitUntil([&] { return !visibleNamed(client.scene(), "loadingPlaceholder"); }));
 }
 
+// Scrolled to the top of a long room while its older page is on its way, the list says so.
+TEST_F(ChatWalkTest, TheListSaysOlderMessagesAreLoading)
+{
+    RunningClient client(entry);
+    RunningClient::ChatPage chat;
+    ASSERT_NE(openRoomComposer(client, chat, vesk::dev::ChatStore::kGroupRoomId), nullptr);
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        list = visibleNamed(client.scene(), "messageList");
+        return list && list->property("count").toInt() >= 50;
+    }));
+    // The room's own loads (the first page, the catch-up after its socket connects) are over.
+    ASSERT_TRUE(waitUntil([&] { return !chat.screens->property("isLoading").toBool(); }));
+    vesk::test::spin(1500ms);
+    ASSERT_FALSE(chat.screens->property("isLoading").toBool());
+    vesk::dev::ScriptedReply slow;
+    slow.passThrough = true;
+    slow.delayMs = 4000;
+    server->script(messagesPath(vesk::dev::ChatStore::kGroupRoomId), slow);
+    const int shown = list->property("count").toInt();
+    list->setProperty("contentY",
+                      list->property("originY").toReal() - list->property("topMargin").toReal());
+    QQuickItem *line = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return fullyShown(line = visibleNamed(client.scene(), "refreshing")); }));
+    EXPECT_EQ(line->property("label").toString(),
+              QString::fromUtf8("در حال بارگذاری پیام\u200cهای قدیمی\u200cتر…"));
+    EXPECT_TRUE(waitUntil([&] { return bool(insideWindow(line, kWide)); }))
+        << insideWindow(line, kWide);
+    client.screenshot(QStringLiteral("fa_light_older_loading"));
+    client.setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(line->property("label").toString(), QStringLiteral("Loading older messages…"));
+    client.screenshot(QStringLiteral("en_light_older_loading"));
+    client.setLanguage(QStringLiteral("fa"));
+    EXPECT_TRUE(waitUntil([&] { return list->property("count").toInt() > shown; }, 15s));
+    EXPECT_TRUE(waitUntil([&] { return !visibleNamed(client.scene(), "refreshing"); }));
+}
+
 // The pill of a one-to-one chat opens the other person's picture in large.
 TEST_F(ChatWalkTest, TheOneToOnePillOpensThePeersPicture)
 {
