@@ -103,6 +103,12 @@ void WindowScope::makeChatScreens(QQuickView *window)
         };
     };
     chatScreens = std::make_unique<ChatScreens>(std::move(services));
+    ConnectivityService &connectivity = sessionServices().connectivity;
+    chatScreens->setOffline(connectivity.isOffline());
+    QObject::connect(&connectivity, &ConnectivityService::isOfflineChanged, chatScreens.get(),
+                     [screens = chatScreens.get(), &connectivity] {
+                         screens->setOffline(connectivity.isOffline());
+                     });
 }
 
 } // namespace vesk::app

@@ -31,6 +31,7 @@ void WindowScope::makeMailScreens(QQuickView *window, SessionServices &services)
     mail.notifiers = &container.read(mailNotifiersProvider);
     mail.planStatus = &container.read(mailPlanStatusProvider);
     mail.cache = &services.cache;
+    mail.connectivity = &services.connectivity;
     mail.sockets = container.read(chatSocketSettingsProvider);
     mail.navigate = [this](const QString &location) { router->go(location); };
     mail.currentWorkspace = [this]() -> std::optional<MailWorkspaceAccess> {

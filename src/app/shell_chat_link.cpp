@@ -9,7 +9,7 @@ namespace vesk {
 ShellChatLink::ShellChatLink(ShellViewModel &shell, AppLifecycle *lifecycle, QWindow *window,
                              QObject *parent)
     : ChatShellLink(parent), shell_(shell), workspace_(shell.currentWorkspaceId()),
-      projects_(projects()), user_(currentUser())
+      projects_(projects()), user_(currentUser()), onlineMembers_(onlineProjectMemberIds())
 {
     connect(&shell_, &ShellViewModel::stateChanged, this, &ShellChatLink::followShell);
     if (lifecycle) {
@@ -43,6 +43,11 @@ void ShellChatLink::followShell()
     if (userNow != user_) {
         user_ = std::move(userNow);
         Q_EMIT currentUserChanged();
+    }
+    QStringList onlineNow = onlineProjectMemberIds();
+    if (onlineNow != onlineMembers_) {
+        onlineMembers_ = std::move(onlineNow);
+        Q_EMIT onlineProjectMembersChanged();
     }
 }
 
@@ -97,6 +102,20 @@ std::optional<ChatShellProject> ShellChatLink::selectedProject() const
     if (!selected)
         return std::nullopt;
     return ChatShellProject{selected->id, selected->name};
+}
+
+QStringList ShellChatLink::onlineProjectMemberIds() const
+{
+    QStringList ids;
+    for (const AppProjectMember &member : shell_.state().selectedProjectMembers) {
+        if (!member.online)
+            continue;
+        if (!member.id.isEmpty())
+            ids.append(member.id);
+        if (member.userId && !member.userId->isEmpty())
+            ids.append(*member.userId);
+    }
+    return ids;
 }
 
 void ShellChatLink::selectProject(const QString &projectId)

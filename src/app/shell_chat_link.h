@@ -27,6 +27,7 @@ public:
     QStringList workspaceIds() const override;
     QList<ChatShellProject> projects() const override;
     std::optional<ChatShellProject> selectedProject() const override;
+    QStringList onlineProjectMemberIds() const override;
     void selectProject(const QString &projectId) override;
     void clearSelectedProject() override;
 
@@ -37,6 +38,7 @@ private:
     QString workspace_;
     QList<ChatShellProject> projects_;
     std::optional<ChatUserModel> user_;
+    QStringList onlineMembers_;
     AppLifecycleState lifecycle_ = AppLifecycleState::resumed;
 };
 

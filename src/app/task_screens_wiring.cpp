@@ -106,6 +106,7 @@ TaskDialogOpeners *WindowScope::taskOpenersFor(QQuickView *window)
             .repository = detail.repository,
             .translations = detail.translations,
             .reminders = sessionServices().taskReminders.get(),
+            .connectivity = &sessionServices().connectivity,
             .showToast =
                 [toasts](const QString &text, int role) {
                     if (toasts)

@@ -77,20 +77,24 @@ void AttachmentViewState::setAsFileRow(bool value)
 
 void AttachmentViewState::attach()
 {
-    if (!session_ || !complete_ || model_.id.isEmpty())
+    if (!session_ || !complete_)
         return;
     presentation_ = AttachmentPresentation::of(
         model_, asFileRow_, [this](const QString &address) { return session_->resolve(address); });
     emit attachmentChanged();
-    listenedId_ = model_.id;
-    const QPointer<AttachmentViewState> self(this);
-    listener_ = session_->bytes().addListener(listenedId_, [self](const QByteArray &bytes) {
-        if (!self || bytes.isEmpty())
-            return;
-        self->hasPicture_ = true;
-        ++self->pictureGeneration_;
-        emit self->pictureChanged();
-    });
+    // Without an id nothing can name this attachment's bytes to a listener; its picture and a
+    // local copy are still looked for by its addresses.
+    listenedId_ = model_.id.trimmed();
+    if (!listenedId_.isEmpty()) {
+        const QPointer<AttachmentViewState> self(this);
+        listener_ = session_->bytes().addListener(listenedId_, [self](const QByteArray &bytes) {
+            if (!self || bytes.isEmpty())
+                return;
+            self->hasPicture_ = true;
+            ++self->pictureGeneration_;
+            emit self->pictureChanged();
+        });
+    }
     downloadWatch_ = connect(&session_->downloads(), &DownloadsViewModel::itemChanged, this,
                              [this](const QString &id) {
                                  if (id == model_.id)
@@ -98,14 +102,14 @@ void AttachmentViewState::attach()
                              });
     evictionWatch_ = connect(&session_->images(), &AppImageCacheService::evicted, this,
                              [this] { emit pictureChanged(); });
-    hasPicture_ = session_->bytes().cachedBytes(model_.id).has_value();
+    hasPicture_ = session_->bytes().cachedBytes(pictureKey()).has_value();
     emit pictureChanged();
     emit downloadChanged();
     if (presentation_.showsTile && !hasPicture_)
         loadPicture();
     // After the current event, as the view's first frame comes first.
     QTimer::singleShot(0, this, [this] {
-        if (session_ && !model_.id.isEmpty() && !downloaded())
+        if (session_ && !downloaded())
             session_->downloads().findExistingDownload(model_);
     });
 }
@@ -136,8 +140,8 @@ QCoro::Task<> AttachmentViewState::loadPicture()
         for (qsizetype i = 0; i < keys.size() && !(held && !held->isEmpty()); ++i)
             held = cache.readDownloadedFile(keys.at(i));
         if (held && !held->isEmpty()) {
-            if (!cache.cachedBytes(model_.id))
-                cache.rememberBytes(model_.id, *held);
+            if (!cache.cachedBytes(pictureKey()))
+                cache.rememberBytes(pictureKey(), *held);
             hasPicture_ = true;
             ++pictureGeneration_;
             emit pictureChanged();
@@ -168,10 +172,10 @@ QCoro::Task<> AttachmentViewState::loadPicture()
         co_return;
     isLoading_ = false;
     // The session is the window's and may have gone before this view.
-    if (bytes && !bytes->isEmpty() && !model_.id.isEmpty() && session_) {
+    if (bytes && !bytes->isEmpty() && session_) {
         // Kept under the attachment too, so that the picture's address names it.
-        if (!session_->bytes().cachedBytes(model_.id))
-            session_->bytes().rememberBytes(model_.id, *bytes);
+        if (!session_->bytes().cachedBytes(pictureKey()))
+            session_->bytes().rememberBytes(pictureKey(), *bytes);
         hasPicture_ = true;
         ++pictureGeneration_;
     }
@@ -239,12 +243,18 @@ QString AttachmentViewState::tooltipLabel() const
     return MediaFormats::formatIsolatedFileLabel(model_.fileName, sizeText());
 }
 
+QString AttachmentViewState::pictureKey() const
+{
+    const QString id = model_.id.trimmed();
+    return id.isEmpty() ? QStringLiteral("attachment-view:%1").arg(quintptr(this)) : id;
+}
+
 QString AttachmentViewState::pictureSource() const
 {
     if (!session_ || !hasPicture_)
         return {};
     return MediaImageProvider::sourceFor(
-        model_.id,
+        pictureKey(),
         QStringLiteral("%1.%2").arg(session_->images().generation()).arg(pictureGeneration_));
 }
 

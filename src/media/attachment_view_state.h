@@ -96,6 +96,9 @@ public:
     bool sizeKnown() const { return download().totalBytes >= 1; }
     QString tooltipLabel() const;
     QString pictureSource() const;
+    // The key the picture's bytes are kept under: the attachment's id, or one of this view's
+    // own for an attachment without an id.
+    QString pictureKey() const;
     bool isLoading() const { return isLoading_; }
     bool isOpening() const { return isOpening_; }
 

@@ -64,6 +64,17 @@ protected:
                                      {});
     }
 
+    // A small green picture, as PNG bytes.
+    static QByteArray greenPng()
+    {
+        QImage green(8, 8, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        QByteArray png;
+        QBuffer buffer(&png);
+        green.save(&buffer, "PNG");
+        return png;
+    }
+
     QJsonObject attachmentJson(const QString &id, const QString &name, const QString &query)
     {
         return {{QStringLiteral("id"), id},
@@ -162,11 +173,7 @@ TEST_F(MediaViewsTest, PicturesArrivingAfterTheSessionWentReadNothingOfIt)
 // network. A file the client did not make is never read, and a video takes no held bytes.
 TEST_F(MediaViewsTest, AttachmentTilesFindTheirPictureAtHandBeforeTheNetwork)
 {
-    QImage green(8, 8, QImage::Format_RGB32);
-    green.fill(Qt::green);
-    QByteArray png;
-    QBuffer buffer(&png);
-    green.save(&buffer, "PNG");
+    const QByteArray png = greenPng();
     const auto shownPixel = [this](const AttachmentViewState &view) {
         return picture(view.pictureSource()).pixel(2, 2);
     };
@@ -204,6 +211,37 @@ TEST_F(MediaViewsTest, AttachmentTilesFindTheirPictureAtHandBeforeTheNetwork)
     ASSERT_TRUE(waitUntil([&] { return !own.pictureSource().isEmpty(); }));
     EXPECT_EQ(shownPixel(own), QColor(Qt::green).rgb());
     EXPECT_TRUE(queriesFor(QStringLiteral("held2")).isEmpty());
+}
+
+// An attachment that came without an id (blank or spaces) still shows its picture from its
+// addresses and still finds the file this client sent, though nothing can listen for its id.
+TEST_F(MediaViewsTest, AnAttachmentWithoutAnIdStillShowsItsPictureAndFindsItsFile)
+{
+    const QByteArray png = greenPng();
+    const QString upload = root.filePath(QStringLiteral("sent.png"));
+    QFile file(upload);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+    chatFiles->rememberUpload(upload);
+
+    for (const QString &id : {QString(), QStringLiteral("   ")}) {
+        const QJsonObject json{{QStringLiteral("id"), id},
+                               {QStringLiteral("file_name"), QStringLiteral("sent.png")},
+                               {QStringLiteral("kind"), QStringLiteral("image")},
+                               {QStringLiteral("file_size"), png.size()},
+                               {QStringLiteral("file_url"), upload}};
+        AttachmentViewState view;
+        view.setAttachment(json);
+        view.setSession(session.get());
+        ASSERT_TRUE(waitUntil([&] { return !view.pictureSource().isEmpty(); }))
+            << "id \"" << id.toStdString() << '"';
+        EXPECT_EQ(picture(view.pictureSource()).pixel(2, 2), QColor(Qt::green).rgb());
+        EXPECT_TRUE(waitUntil([&] {
+            return downloads->item(id).status == DownloadStatus::completed;
+        })) << "id \""
+            << id.toStdString() << '"';
+    }
 }
 
 TEST_F(MediaViewsTest, FileRowsOpenDocumentsWithTheirProgram)

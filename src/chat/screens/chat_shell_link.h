@@ -47,6 +47,9 @@ public:
     // The signed-in user's profile as chat shows a person (id, name, display name, avatar and
     // handle); none while nobody is known.
     virtual std::optional<ChatUserModel> currentUser() const { return std::nullopt; }
+    // The ids and user ids of the selected project's members who are online now; a person's
+    // row shows them online even when the room's record has not said so yet.
+    virtual QStringList onlineProjectMemberIds() const { return {}; }
     // Makes the project the shell's selected one (opening a project's chat does).
     virtual void selectProject(const QString &projectId) { Q_UNUSED(projectId); }
     // Leaves the shell without a selected project (opening a room of no project does).
@@ -59,6 +62,8 @@ Q_SIGNALS:
     void projectsChanged();
     // The signed-in user, or what `currentUser` gives of them (name, picture), changed.
     void currentUserChanged();
+    // What `onlineProjectMemberIds` gives changed.
+    void onlineProjectMembersChanged();
     void windowFocused();
     void appResumed();
 };

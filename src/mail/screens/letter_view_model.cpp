@@ -7,6 +7,7 @@
 
 #include "ai/data/prompt_field_editor.h"
 #include "core/locale/long_text.h"
+#include "core/network/connectivity_service.h"
 #include "mail/data/letter_html.h"
 #include "mail/data/letters_socket_service.h"
 #include "mail/data/mail_labels.h"
@@ -58,12 +59,20 @@ LetterViewModel::LetterViewModel(QString workspaceId, QString letterId, MailScre
         Q_EMIT replyChanged();
     });
     thread_.setThreadKey(QStringLiteral("letter_") + letterId_);
+    if (services_.connectivity)
+        connect(services_.connectivity, &ConnectivityService::isOfflineChanged, this,
+                &LetterViewModel::replyChanged);
     if (services_.currentUser)
         if (const std::optional<MailCurrentUser> user = services_.currentUser()) {
             thread_.setCurrentUserId(user->id);
             thread_.setCurrentUser(user->displayName, user->avatar);
         }
     rebuildThread();
+}
+
+bool LetterViewModel::offline() const
+{
+    return services_.connectivity && services_.connectivity->isOffline();
 }
 
 LetterViewModel::~LetterViewModel()

@@ -61,6 +61,8 @@ class LetterViewModel : public QObject
     Q_PROPERTY(QVariantList stagedAttachments READ stagedAttachments NOTIFY replyChanged)
     Q_PROPERTY(bool isSending READ isSending NOTIFY replyChanged)
     Q_PROPERTY(bool composerBusy READ composerBusy NOTIFY replyChanged)
+    // The backend cannot be reached: the reply's send button waits for it.
+    Q_PROPERTY(bool offline READ offline NOTIFY replyChanged)
 
 public:
     LetterViewModel(QString workspaceId, QString letterId, MailScreenServices services,
@@ -100,6 +102,7 @@ public:
     QVariantList stagedAttachments() const;
     bool isSending() const { return isSending_; }
     bool composerBusy() const { return isSending_ || isUpdating(); }
+    bool offline() const;
     LettersSocketService *socket() const { return socket_.get(); }
     LetterDetailNotifier &notifier() const;
 

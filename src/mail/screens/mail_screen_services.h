@@ -14,6 +14,7 @@
 
 namespace vesk {
 
+class ConnectivityService;
 class LocalCacheService;
 class MailNotifiers;
 class MailPlanStatusNotifier;
@@ -32,6 +33,8 @@ struct MailScreenServices
     MailNotifiers *notifiers = nullptr;
     MailPlanStatusNotifier *planStatus = nullptr;
     LocalCacheService *cache = nullptr;
+    // The backend's reachability, for the reply composer's send button; none counts as online.
+    const ConnectivityService *connectivity = nullptr;
     ChatSocketSettings sockets{};
     std::function<void(const QString &location)> navigate{};
     std::function<std::optional<MailWorkspaceAccess>()> currentWorkspace{};

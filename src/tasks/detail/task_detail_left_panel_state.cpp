@@ -4,6 +4,7 @@
 #include "chat/screens/thread/chat_message_list_model.h"
 #include "core/i18n/translation_service.h"
 #include "core/locale/bidi_text.h"
+#include "core/network/connectivity_service.h"
 #include "task_activity_timeline.h"
 #include "task_detail_notifier.h"
 #include "task_detail_shell_access.h"
@@ -60,6 +61,14 @@ TaskDetailLeftPanelState::TaskDetailLeftPanelState(TaskDetailScreenServices serv
         Q_EMIT changed();
     });
     showUser();
+    if (services_.connectivity)
+        connect(services_.connectivity, &ConnectivityService::isOfflineChanged, this,
+                &TaskDetailLeftPanelState::composerChanged);
+}
+
+bool TaskDetailLeftPanelState::offline() const
+{
+    return services_.connectivity && services_.connectivity->isOffline();
 }
 
 TaskDetailLeftPanelState::~TaskDetailLeftPanelState() = default;

@@ -36,6 +36,8 @@ class TaskDetailLeftPanelState : public QObject
     Q_PROPERTY(QVariantMap replyTarget READ replyTarget NOTIFY composerChanged)
     Q_PROPERTY(bool hasReplyTarget READ hasReplyTarget NOTIFY composerChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY composerChanged)
+    // The backend cannot be reached: the composer's send button waits for it.
+    Q_PROPERTY(bool offline READ offline NOTIFY composerChanged)
     // Each {"key", "sender"…, "files" (chat attachments), "ids", "timeText", "time",
     // "dayHeader", "isTaskAttachment", "own"}. The two lists are notified only when their
     // content changes: a new list is a new model, and the page would lose its scroll position.
@@ -67,6 +69,7 @@ public:
     QVariantMap replyTarget() const;
     bool hasReplyTarget() const { return replyTarget_.has_value(); }
     bool busy() const;
+    bool offline() const;
     QVariantList fileGroupValues() const { return fileGroups_; }
     QVariantList activityValues() const { return activities_; }
     QString highlightedAttachmentId() const { return highlighted_; }

@@ -9,6 +9,7 @@
 
 namespace vesk {
 
+class ConnectivityService;
 class LocalCacheService;
 class TaskDetailNotifier;
 class TaskDetailShellAccess;
@@ -29,6 +30,8 @@ struct TaskDetailScreenServices
     TaskRepository &repository;
     const TranslationService &translations;
     TaskReminderScheduler *reminders = nullptr;
+    // The backend's reachability, for the report composer's send button; none counts as online.
+    const ConnectivityService *connectivity = nullptr;
     std::function<void(const QString &text, int colorRole)> showToast{};
     std::function<void(const QString &text)> copyText{};
     std::function<void(const QString &location)> navigate{};

@@ -44,6 +44,8 @@ const QHash<QString, QString> &iconFiles()
         {"assets/icons/common/users_bold.svg", "users-fill"},
         {"assets/icons/common/ticket_star_bold.svg", "ticket-fill"},
         {"assets/icons/common/speaker_megaphone_bold.svg", "megaphone-fill"},
+        // Drawn for the chat's channel filter: the set ships this one filled only.
+        {"assets/icons/common/speaker_megaphone_outline.svg", "megaphone-line"},
         {"assets/icons/common/setting_bold.svg", "gear-fill"},
         {"assets/icons/common/user_circle_bold.svg", "user-circle-fill"},
         {"assets/icons/common/sun_bold.svg", "sun-fill"},

@@ -20,6 +20,7 @@ public:
     std::optional<ChatShellProject> selectedProject() const override { return std::nullopt; }
     std::optional<ChatUserModel> currentUser() const override { return profile; }
     void selectProject(const QString &projectId) override { selectedProjects.append(projectId); }
+    QStringList onlineProjectMemberIds() const override { return onlineMembers; }
 
     void switchTo(const QString &workspace)
     {
@@ -41,6 +42,7 @@ public:
                       true,
                       {}};
     QStringList selectedProjects;
+    QStringList onlineMembers;
     QList<ChatShellProject> projectList{
         {QString::fromLatin1(dev::WorkspaceStore::kWebsiteProjectId),
          QStringLiteral("وب‌سایت")}};

@@ -4,8 +4,8 @@
 
 #include "chat/screens/chat_room_fixture.h"
 #include "chat/screens/composer/chat_room_composer.h"
+#include "chat/screens/details/chat_room_info_panel_state.h"
 #include "chat/screens/page/chat_ai_attachment_loader.h"
-#include "chat/screens/page/chat_message_list_scroll.h"
 #include "chat/screens/page/chat_page_controller.h"
 #include "chat/screens/page/chat_page_layout.h"
 #include "chat/screens/page/chat_screen_openings.h"
@@ -42,6 +42,20 @@ protected:
                 request.body.mid(start, request.body.indexOf('"', start) - start));
         }
         return {};
+    }
+
+    // The kind of the in-flight message that the send of the staged files shows first.
+    std::optional<ChatMessageTypeModel> inFlightTypeOfSend(ChatPageController &actions)
+    {
+        std::optional<ChatMessageTypeModel> type;
+        QObject watch;
+        QObject::connect(room.get(), &ChatRoomViewModel::stateChanged, &watch, [&] {
+            for (const ChatMessageModel &message : room->state().messages)
+                if (!type && message.id.startsWith(QLatin1String("temp-file-")))
+                    type = message.messageType;
+        });
+        runTask(actions.sendComposerContent());
+        return type;
     }
 
     // A pasted picture: bytes without a path.
@@ -81,15 +95,7 @@ TEST_F(ChatPageTest, StagedBytesAreNamedSafelyInTheirOwnFolderWhichGoesAfterTheS
     ChatPageController &actions = page();
     actions.composerText = QStringLiteral("  look  ");
     actions.stagedAttachments = {staged(QStringLiteral("../../escape.png"), "PNGDATA")};
-    QList<ChatMessageTypeModel> temporaryTypes;
-    QObject::connect(room.get(), &ChatRoomViewModel::stateChanged, room.get(), [&] {
-        for (const ChatMessageModel &message : room->state().messages)
-            if (message.id.startsWith(QLatin1String("temp-file-")))
-                temporaryTypes.append(message.messageType);
-    });
-    runTask(actions.sendComposerContent());
-    ASSERT_FALSE(temporaryTypes.isEmpty());
-    EXPECT_EQ(temporaryTypes.first(), ChatMessageTypeModel::photo);
+    EXPECT_EQ(inFlightTypeOfSend(actions), ChatMessageTypeModel::photo);
     EXPECT_EQ(uploadedName(), QStringLiteral("escape.png"));
     EXPECT_TRUE(actions.composerText.isEmpty());
     EXPECT_TRUE(actions.stagedAttachments.isEmpty());
@@ -182,6 +188,42 @@ TEST_F(ChatPageTest, AFailedTextOvertakenByARoomSwitchBecomesThatRoomsDraft)
     EXPECT_NE(composer.text(), QStringLiteral("hello")) << "the room shown keeps its own text";
 }
 
+// A pasted picture goes up from a file staged for its send alone, which goes when the send
+// ends: its bytes are kept first, and neither the message nor the downloads list names that
+// file, so that a later copy, save or show-in-folder does not act on a missing file.
+TEST_F(ChatPageTest, APastedPictureIsNotRecordedAsItsVanishingStagingFile)
+{
+    openReady(groupRoom());
+    ChatPageController &actions = page();
+    actions.stagedAttachments = {staged(QStringLiteral("pasted.png"), "PNGDATA")};
+    runTask(actions.sendComposerContent());
+    EXPECT_TRUE(stagingFolders().isEmpty());
+    ASSERT_EQ(sentFiles->kept.size(), 1);
+    const QString stagedPath = sentFiles->kept.at(0).path;
+    EXPECT_TRUE(stagedPath.startsWith(staging.path())) << stagedPath.toStdString();
+    EXPECT_FALSE(sentFiles->kept.at(0).aliases.contains(stagedPath));
+    EXPECT_TRUE(sentFiles->downloaded.isEmpty());
+    const ChatMessageModel &sent = room->state().messages.last();
+    ASSERT_EQ(sent.attachments.size(), 1);
+    EXPECT_NE(sent.attachments.at(0).fileUrl, stagedPath);
+
+    // A file the user picked from the disk stays, and counts as downloaded.
+    const QString picked = staging.filePath(QStringLiteral("picked.txt"));
+    QFile file(picked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("notes");
+    file.close();
+    AiPromptAttachment local;
+    local.id = QStringLiteral("doc_picked");
+    local.name = QStringLiteral("picked.txt");
+    local.type = QStringLiteral("file");
+    local.url = picked;
+    actions.stagedAttachments = {local};
+    runTask(actions.sendComposerContent());
+    ASSERT_EQ(sentFiles->downloaded.size(), 1);
+    EXPECT_EQ(sentFiles->downloaded.at(0).path, picked);
+}
+
 TEST_F(ChatPageTest, OneStagingFolderPerSendCreatedAfreshWithDistinctNames)
 {
     ChatUploadStaging send(staging.path());
@@ -233,6 +275,53 @@ TEST_F(ChatPageTest, ComposerTextBecomesTheDraftAndARoomSwitchBringsItsOwn)
     composer.showRoom();
     EXPECT_EQ(composer.text(), QStringLiteral("half a thought"));
     EXPECT_TRUE(composer.attachments().isEmpty());
+}
+
+// The page is built again while its room stays open (leaving the chat and coming back): the
+// composer shows the room's draft, and typing goes on from it instead of replacing it.
+TEST_F(ChatPageTest, APageBuiltAgainForTheOpenRoomStartsFromItsDraft)
+{
+    openReady(groupRoom());
+    {
+        ChatPageController &first = page();
+        ChatRoomComposer composer(*room, first);
+        composer.setText(QStringLiteral("half a thought"));
+    }
+    controller.reset();
+    ChatRoomComposer again(*room, page());
+    EXPECT_EQ(again.text(), QStringLiteral("half a thought"));
+    again.setText(again.text() + QStringLiteral("!"));
+    EXPECT_EQ(room->draftFor(groupRoom()), QStringLiteral("half a thought!"));
+}
+
+// Spaces and line breaks alone tell the others nothing; the first real letter does.
+TEST_F(ChatPageTest, BlankTextSendsNoTypingSignal)
+{
+    openReady(groupRoom());
+    ChatRoomComposer composer(*room, page());
+    server->chatSockets().resetLog();
+    const auto typingSent = [&] {
+        return std::ranges::count_if(server->chatSockets().commands(), [](const QJsonObject &c) {
+            return c.value(QStringLiteral("type")).toString() == QStringLiteral("typing");
+        });
+    };
+    composer.setText(QStringLiteral("  \n "));
+    settle();
+    EXPECT_EQ(typingSent(), 0);
+    composer.setText(QStringLiteral("  \n a"));
+    EXPECT_TRUE(waitUntil([&] { return typingSent() == 1; }));
+}
+
+// One picture among the files is enough for a picture message.
+TEST_F(ChatPageTest, AFileWithAPictureGoesAsAPictureMessage)
+{
+    openReady(groupRoom());
+    ChatPageController &actions = page();
+    AiPromptAttachment notes = staged(QStringLiteral("notes.txt"), "text");
+    notes.id = QStringLiteral("doc_notes");
+    notes.type = QStringLiteral("file");
+    actions.stagedAttachments = {notes, staged(QStringLiteral("shot.png"), "PNG")};
+    EXPECT_EQ(inFlightTypeOfSend(actions), ChatMessageTypeModel::photo);
 }
 
 TEST_F(ChatPageTest, ProjectChatSelectsTheProjectAndOpensItsRoom)
@@ -344,26 +433,10 @@ TEST_F(ChatPageTest, RoomInfoPanelLoadsLinksAndRequestsOnlyForGroupsAndChannels)
     EXPECT_FALSE(sentBelowZ().filter(QStringLiteral("invite-links")).isEmpty());
 }
 
-TEST(ChatPageScrollTest, ScrollDecisions)
+// Near the top of a list long enough to scroll, and while nothing loads, older messages are
+// asked for.
+TEST(ChatPageScrollTest, OlderMessagesNearTheTop)
 {
-    ChatMessageListScroll list;
-    EXPECT_TRUE(list.onScroll(1000, 1041));
-    EXPECT_TRUE(list.showBottomButton);
-    EXPECT_FALSE(list.onScroll(1001, 1041)); // one update per frame
-    EXPECT_FALSE(list.showBottomButton);
-    list.frameDone(1001);
-    EXPECT_EQ(list.scrollTick, 1);
-    // A jump of more than 800 px between two frames raises the flag for one frame.
-    list.onScroll(1802, 5000);
-    EXPECT_TRUE(list.fastScroll);
-    list.frameDone(1802);
-    EXPECT_FALSE(list.fastScroll);
-    list.onScroll(2602, 5000);
-    EXPECT_FALSE(list.fastScroll);
-
-    EXPECT_FALSE(list.shouldScrollToEndOnOpen(QStringLiteral("r"), 0));
-    EXPECT_TRUE(list.shouldScrollToEndOnOpen(QStringLiteral("r"), 3));
-
     ChatRoomState state = ChatRoomState::forRoom(QStringLiteral("r"));
     state.messages.append(ChatMessageModel());
     struct Case
@@ -652,6 +725,75 @@ TEST_F(ChatPageTest, TheFollowedListIsToldOnlyWhenTheMessagesChange)
     ASSERT_EQ(list.messages().size(), more.size());
     EXPECT_EQ(list.messages().last().id, QStringLiteral("followed-new"));
     EXPECT_GE(list.rowOfMessage(QStringLiteral("followed-new")), 0);
+}
+
+// In a one-to-one room both people's letter avatars take the room's colour; in a group each
+// sender keeps their own.
+TEST_F(ChatPageTest, AFollowedOneToOneRoomColoursItsAvatarsByTheRoom)
+{
+    openReady(directRoom());
+    ChatScreensServices services;
+    services.room = [this]() -> ChatRoomViewModel & { return *room; };
+    ChatScreens screens(services);
+    ChatMessageListModel list;
+    screens.followThread(&list);
+    EXPECT_EQ(list.oneToOneRoomId(), directRoom());
+    runTask(room->openRoom(groupRoom()));
+    EXPECT_TRUE(waitUntil([&] { return room->state().room.has_value(); }));
+    EXPECT_EQ(list.oneToOneRoomId(), QString());
+}
+
+// The room details of the open room follow what its socket says about members: one changed,
+// one gone, one new; the details of another room ignore them.
+TEST_F(ChatPageTest, TheRoomDetailsFollowMemberChangesFromTheSocket)
+{
+    openReady(groupRoom());
+    std::optional<ChatRoomModel> group;
+    for (const ChatRoomModel &entry : inbox->state().rooms)
+        if (entry.id == groupRoom())
+            group = entry;
+    ASSERT_TRUE(group);
+    ChatRoomInfoPanelServices services{*messages, *inbox, shell, translations};
+    services.room = room.get();
+    ChatRoomInfoPanelState panel(services, *group);
+    runTask(panel.open());
+    const QList<QJsonObject> stored = store().members.value(groupRoom());
+    ASSERT_GE(stored.size(), 3);
+    ASSERT_EQ(panel.members().size(), stored.size());
+    const auto roleOf = [&](const QString &id) {
+        for (const ChatMemberModel &member : panel.members())
+            if (member.id == id)
+                return member.role;
+        return QStringLiteral("(absent)");
+    };
+    const auto push = [&](const QJsonObject &frame) {
+        ASSERT_EQ(server->chatSockets().publishToRoom(groupRoom(), frame), 1);
+    };
+
+    QJsonObject changed = stored.at(1);
+    changed.insert(QStringLiteral("role"), QStringLiteral("admin"));
+    const QString gone = stored.at(2).value(QStringLiteral("id")).toString();
+    QJsonObject added = stored.at(2);
+    added.insert(QStringLiteral("id"), QStringLiteral("member-new"));
+    push({{QStringLiteral("type"), QStringLiteral("member.updated")},
+          {QStringLiteral("member"), changed}});
+    push({{QStringLiteral("type"), QStringLiteral("member.removed")},
+          {QStringLiteral("member_id"), gone}});
+    push({{QStringLiteral("type"), QStringLiteral("member.added")},
+          {QStringLiteral("member"), added}});
+    const QString changedId = changed.value(QStringLiteral("id")).toString();
+    EXPECT_TRUE(waitUntil([&] {
+        return roleOf(changedId) == QStringLiteral("admin") &&
+               roleOf(gone) == QStringLiteral("(absent)") &&
+               roleOf(QStringLiteral("member-new")) != QStringLiteral("(absent)");
+    })) << panel.members().size();
+    EXPECT_EQ(panel.members().size(), stored.size());
+
+    // Another room opened: its members are not this panel's.
+    const qsizetype shown = panel.members().size();
+    runTask(room->openRoom(channelRoom()));
+    settle();
+    EXPECT_EQ(panel.members().size(), shown);
 }
 
 } // namespace

@@ -13,10 +13,10 @@ namespace vesk::test {
 class RecordingSentFiles : public ChatSentFiles
 {
 public:
-    void keepFile(const QString &attachmentId, const QStringList &aliases,
-                  const QString &path) override
+    QCoro::Task<> keepFile(QString attachmentId, QStringList aliases, QString path) override
     {
         kept.append({attachmentId, aliases, path});
+        co_return;
     }
     void markDownloaded(const QString &attachmentId, qint64 size, const QString &path) override
     {

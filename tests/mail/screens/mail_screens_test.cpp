@@ -5,6 +5,8 @@
 #include "../mail_notifiers_fixture.h"
 
 #include "core/locale/long_text.h"
+#include "core/logging/app_logger.h"
+#include "core/network/connectivity_service.h"
 #include "mail/data/letters_socket_service.h"
 #include "mail/screens/mail_screens.h"
 #include "support/bidi_contained.h"
@@ -36,6 +38,7 @@ protected:
         made.notifiers = notifiers.get();
         made.planStatus = &planStatus;
         made.cache = &cache;
+        made.connectivity = connectivity;
         const QString address = server ? server->baseAddress() : QString();
         made.sockets.backendAddress = [address] { return address; };
         made.sockets.accessToken = [this] { return storage.getAccessToken(); };
@@ -61,6 +64,9 @@ protected:
         };
         return std::make_unique<MailScreens>(made);
     }
+
+    // The backend's reachability the screens are given; none unless a test sets one.
+    const ConnectivityService *connectivity = nullptr;
 
     void TearDown() override
     {
@@ -699,6 +705,24 @@ TEST_F(MailScreensTest, ALetterFromTheListToPaper)
     ASSERT_TRUE(waitUntil([&] { return clock->pendingTimers() > timers; }));
     clock->advance(300ms);
     EXPECT_TRUE(waitUntil([&] { return screen->rows()->rowCount() == before + 1; }));
+}
+
+// The reply composer's send button waits while the backend cannot be reached.
+TEST_F(MailScreensTest, TheReplyComposerFollowsTheOfflineState)
+{
+    ConnectivityService reachability(QUrl(QStringLiteral("http://127.0.0.1:1")),
+                                     AppLogger::create());
+    connectivity = &reachability;
+    screens = makeScreens();
+    const QString paraf = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    std::unique_ptr<LetterViewModel> view(screens->newLetterView(own(), paraf, nullptr));
+    EXPECT_FALSE(view->offline());
+    QSignalSpy told(view.get(), &LetterViewModel::replyChanged);
+    reachability.markOffline();
+    EXPECT_TRUE(view->offline());
+    EXPECT_GE(told.count(), 1);
+    reachability.markOnline();
+    EXPECT_FALSE(view->offline());
 }
 
 } // namespace

@@ -6,11 +6,14 @@
 #include "task_detail_fixture.h"
 
 #include "chat/screens/thread/chat_message_list_model.h"
+#include "core/logging/app_logger.h"
+#include "core/network/connectivity_service.h"
 #include "support/bidi_contained.h"
 #include "support/scribbled.h"
 
 #include <QDir>
 #include <QJsonArray>
+#include <QSignalSpy>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -526,4 +529,27 @@ TEST_F(TaskDetailPanelsTest, TextsFromOutsideReachThePanelsIsolated)
     ASSERT_GE(texts.size(), 9);
     for (const auto &[name, text] : texts)
         EXPECT_TRUE(firstStrongIsolated(text)) << qPrintable(name) << ": " << qPrintable(text);
+}
+
+// The report composer's send button waits while the backend cannot be reached, and is told
+// when it can be again.
+TEST_F(TaskDetailPanelsTest, TheReportComposerFollowsTheOfflineState)
+{
+    ConnectivityService connectivity(QUrl(QStringLiteral("http://127.0.0.1:1")),
+                                     AppLogger::create());
+    TaskDetailScreenServices services = screens();
+    services.connectivity = &connectivity;
+    TaskDetailLeftPanelState panel(services);
+    EXPECT_FALSE(panel.offline());
+    QSignalSpy told(&panel, &TaskDetailLeftPanelState::composerChanged);
+    connectivity.markOffline();
+    EXPECT_TRUE(panel.offline());
+    EXPECT_GE(told.count(), 1);
+    connectivity.markOnline();
+    EXPECT_FALSE(panel.offline());
+    EXPECT_GE(told.count(), 2);
+
+    // Without a reachability monitor the panel counts as online.
+    TaskDetailLeftPanelState plain(screens());
+    EXPECT_FALSE(plain.offline());
 }

@@ -14,6 +14,13 @@ ChatRoomComposer::ChatRoomComposer(ChatRoomViewModel &room, ChatPageController &
     : QObject(parent), room_(room), page_(page), wasUploading_(room.isUploading()),
       shownRoom_(room.roomId()), seenServerDraft_(room.state().serverDraft)
 {
+    // The page is built again for a room that stayed open (as on coming back to the chat): the
+    // composer starts from that room's draft, or the first keystroke would overwrite it.
+    QString shown = room_.roomId();
+    if (shown.isEmpty())
+        shown = page_.inbox().state().selectedRoomId.value_or(QString());
+    if (!shown.isEmpty())
+        page_.composerText = room_.draftFor(shown);
     connect(&room_, &ChatRoomViewModel::stateChanged, this, [this] {
         followRoom();
         if (room_.isUploading() == wasUploading_)
@@ -156,7 +163,8 @@ void ChatRoomComposer::setText(const QString &text)
     const QString roomId = room_.roomId();
     if (!roomId.isEmpty()) {
         room_.saveDraft(roomId, text);
-        if (!text.isEmpty())
+        // Spaces alone are no typing that the others should be told about.
+        if (!text.trimmed().isEmpty())
             room_.notifyTyping();
     }
     Q_EMIT changed();
@@ -175,13 +183,9 @@ void ChatRoomComposer::removeAttachment(const QVariant &attachment)
     if (!attachment.canConvert<AiPromptAttachment>())
         return;
     const QString id = attachment.value<AiPromptAttachment>().id;
-    for (qsizetype i = 0; i < page_.stagedAttachments.size(); ++i) {
-        if (page_.stagedAttachments.at(i).id == id) {
-            page_.stagedAttachments.removeAt(i);
-            Q_EMIT changed();
-            return;
-        }
-    }
+    if (page_.stagedAttachments.removeIf(
+            [&id](const AiPromptAttachment &staged) { return staged.id == id; }) > 0)
+        Q_EMIT changed();
 }
 
 QCoro::Task<> ChatRoomComposer::sendNow()

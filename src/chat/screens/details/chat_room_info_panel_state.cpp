@@ -5,6 +5,7 @@
 #include "chat/screens/chat_room_texts.h"
 #include "chat/screens/chat_shell_link.h"
 #include "chat/screens/page/chat_screen_openings.h"
+#include "chat/screens/room/chat_room_view_model.h"
 #include "core/i18n/translation_service.h"
 #include "core/providers/engine_services.h"
 
@@ -13,6 +14,8 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace vesk {
 
@@ -47,7 +50,52 @@ ChatRoomInfoPanelState::ChatRoomInfoPanelState(QObject *parent) : QObject(parent
 ChatRoomInfoPanelState::ChatRoomInfoPanelState(ChatRoomInfoPanelServices services,
                                                ChatRoomModel room, QObject *parent)
     : QObject(parent), services_(std::move(services)), room_(std::move(room))
-{}
+{
+    if (ChatRoomViewModel *open = services_->room) {
+        if (open->state().roomId == room_.id)
+            roomMembersSeen_ = open->state().members;
+        connect(open, &ChatRoomViewModel::stateChanged, this,
+                &ChatRoomInfoPanelState::followRoomMembers);
+    }
+}
+
+void ChatRoomInfoPanelState::followRoomMembers()
+{
+    const ChatRoomState &state = services_->room->state();
+    if (closed_ || state.roomId != room_.id) {
+        roomMembersSeen_.clear();
+        return;
+    }
+    if (state.members == roomMembersSeen_)
+        return;
+    // Only what changed is applied: the panel's own list came from its own load and may hold
+    // members the room's list has not seen yet.
+    const QList<ChatMemberModel> before = std::exchange(roomMembersSeen_, state.members);
+    bool touched = false;
+    for (const ChatMemberModel &member : before) {
+        const bool stays = std::ranges::any_of(
+            state.members, [&member](const ChatMemberModel &now) { return now.id == member.id; });
+        if (!stays && members_.removeIf([&member](const ChatMemberModel &entry) {
+                return entry.id == member.id;
+            }) > 0)
+            touched = true;
+    }
+    for (const ChatMemberModel &member : state.members) {
+        if (before.contains(member))
+            continue;
+        const auto found = std::ranges::find_if(
+            members_, [&member](const ChatMemberModel &entry) { return entry.id == member.id; });
+        if (found == members_.end())
+            members_.append(member);
+        else if (*found != member)
+            *found = member;
+        else
+            continue;
+        touched = true;
+    }
+    if (touched)
+        Q_EMIT changed();
+}
 
 QCoro::Task<> ChatRoomInfoPanelState::open()
 {

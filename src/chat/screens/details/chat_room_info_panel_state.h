@@ -22,6 +22,7 @@ namespace vesk {
 
 class ChatInboxViewModel;
 class ChatMessagesRepository;
+class ChatRoomViewModel;
 class ChatShellLink;
 class TranslationService;
 
@@ -36,6 +37,9 @@ struct ChatRoomInfoPanelServices
     // The workspace's members, among whom the add-member picker chooses.
     std::function<QCoro::Task<QList<WorkspaceMember>>(QString workspaceId)> loadColleagues{};
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+    // The open room: while it is the panel's room, the member changes its socket brings (added,
+    // changed, removed) reach the member list as they come.
+    ChatRoomViewModel *room = nullptr;
 };
 
 // An invite link that still lets people in: not revoked, not expired, not used up.
@@ -206,6 +210,7 @@ Q_SIGNALS:
     void leaveFailed(const QString &text);
 
 private:
+    void followRoomMembers();
     std::optional<ChatMemberModel> ownMember() const;
     void toast(const char *key, ToastKind kind);
     void replaceMember(const ChatMemberModel &member);
@@ -230,6 +235,8 @@ private:
     bool linksLoading_ = false;
     bool requestsLoading_ = false;
     QList<ChatMemberModel> members_;
+    // The open room's member list as last seen, to tell what a change of it added or removed.
+    QList<ChatMemberModel> roomMembersSeen_;
     QList<ChatInviteLinkModel> inviteLinks_;
     QList<ChatJoinRequestModel> joinRequests_;
     bool closed_ = false;

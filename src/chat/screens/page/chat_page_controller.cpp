@@ -54,9 +54,16 @@ QCoro::Task<> ChatPageController::sendComposerContent()
     ChatUploadStaging staging(temporaryFolder_);
     if (!staged.isEmpty()) {
         QStringList files;
-        for (const AiPromptAttachment &attachment : staged)
-            if (const std::optional<QString> file = staging.fileFor(attachment))
-                files.append(*file);
+        QStringList temporaryFiles;
+        for (const AiPromptAttachment &attachment : staged) {
+            const std::optional<QString> file = staging.fileFor(attachment);
+            if (!file)
+                continue;
+            files.append(*file);
+            if (!staging.folder().isEmpty() &&
+                file->startsWith(staging.folder() + QLatin1Char('/')))
+                temporaryFiles.append(*file);
+        }
         if (!sameRoom())
             co_return;
         if (files.size() < staged.size()) {
@@ -64,12 +71,14 @@ QCoro::Task<> ChatPageController::sendComposerContent()
             giveBack(trimmed, staged);
             co_return;
         }
-        bool images = true;
-        for (const AiPromptAttachment &attachment : staged)
-            images = images && attachment.type == QLatin1String("image");
+        // One picture among the files makes the message a picture message.
+        const bool images = std::ranges::any_of(staged, [](const AiPromptAttachment &attachment) {
+            return attachment.type == QLatin1String("image");
+        });
         const QString first = files.takeFirst();
         const QString sendType = images ? QStringLiteral("image") : QStringLiteral("file");
-        const bool sent = co_await room_.sendWithAttachments(first, files, trimmed, sendType);
+        const bool sent =
+            co_await room_.sendWithAttachments(first, files, trimmed, sendType, temporaryFiles);
         if (!self || !room)
             co_return;
         if (!sent)

@@ -1,5 +1,7 @@
 #include "chat_screens.h"
 
+#include "core/locale/bidi_text.h"
+
 #include "chat/screens/chat_inbox_services.h"
 #include "chat/screens/chat_inbox_view_model.h"
 #include "chat/screens/chat_selected_room.h"
@@ -59,6 +61,7 @@ QVariant ChatScreens::headerChip() const
     ChatInboxServices &inbox = services_.inboxServices();
     const ChatRoomHeaderChip chip =
         ChatRoomHeaderChip::of(*selected, state, inbox.shell.currentUserId(), inbox.translations);
+    const QString peerName = chip.peer ? chip.peer->displayName(QString()) : QString();
     return QVariantMap{
         {QStringLiteral("shown"), true},
         {QStringLiteral("roomId"), chip.roomId},
@@ -73,6 +76,8 @@ QVariant ChatScreens::headerChip() const
         {QStringLiteral("presenceText"), chip.presenceText},
         {QStringLiteral("tappable"), chip.tappable},
         {QStringLiteral("opensDetails"), chip.tap == ChatRoomHeaderChip::Tap::roomDetails},
+        {QStringLiteral("opensPreview"), chip.tap == ChatRoomHeaderChip::Tap::avatarPreview},
+        {QStringLiteral("previewTitle"), peerName.isEmpty() ? chip.title : isolatedText(peerName)},
         {QStringLiteral("tooltipKey"), chip.tooltipKey}};
 }
 
@@ -146,6 +151,8 @@ ChatRoomInfoPanelState *ChatScreens::newRoomDetails(QObject *owner, const QStrin
         ChatRoomInfoPanelServices panel{services.messages, inbox, services.shell,
                                         services.translations, services_.webAppBaseUrl};
         panel.loadColleagues = services_.loadMembers;
+        if (services_.room)
+            panel.room = &services_.room();
         return new ChatRoomInfoPanelState(std::move(panel), room, owner);
     }
     return nullptr;
@@ -225,6 +232,11 @@ void ChatScreens::followThread(ChatMessageListModel *list)
         if (!target)
             return;
         const ChatRoomState &state = room->state();
+        // In a one-to-one room both people's letter avatars take their colour from the room,
+        // as the room's own avatar does.
+        const bool oneToOne = state.room && (state.room->type == ChatRoomTypeModel::direct ||
+                                             state.room->type == ChatRoomTypeModel::convo);
+        target->setOneToOneRoomId(oneToOne ? state.roomId : QString());
         if (shown->any && shown->roomId == state.roomId &&
             shown->messages.constData() == state.messages.constData() &&
             shown->messages.size() == state.messages.size())
@@ -374,6 +386,24 @@ QString ChatScreens::replyTargetId() const
     if (!roomConnected_ || !services_.room().state().replyTo)
         return {};
     return services_.room().state().replyTo->id;
+}
+
+bool ChatScreens::isLoading() const
+{
+    return roomConnected_ && services_.room().state().isLoading;
+}
+
+bool ChatScreens::isLoadingOlder() const
+{
+    return roomConnected_ && services_.room().state().isLoadingOlder;
+}
+
+void ChatScreens::setOffline(bool offline)
+{
+    if (offline == offline_)
+        return;
+    offline_ = offline;
+    Q_EMIT offlineChanged();
 }
 
 void ChatScreens::cancelPreview()

@@ -52,8 +52,8 @@ class ChatScreens : public QObject
     QML_UNCREATABLE("Made by the window's start")
     Q_PROPERTY(QString openRoomId READ openRoomId NOTIFY openRoomChanged)
     // The window header's pill of the selected room: shown, roomId, title, avatarUrl, isSelf,
-    // isProject, oneToOne, online, topic, typingText, presenceText, tappable, opensDetails and
-    // tooltipKey.
+    // isProject, oneToOne, online, topic, typingText, presenceText, tappable, opensDetails,
+    // opensPreview (the peer's picture in large), previewTitle and tooltipKey.
     Q_PROPERTY(QVariant headerChip READ headerChip NOTIFY headerChipChanged)
     // What stands at the bottom of the open room: "composer", "join" (the channel's join
     // prompt) or "readOnly" (the notice); "" while no room is open.
@@ -61,6 +61,11 @@ class ChatScreens : public QObject
     // The reply or forward preview over the composer: shown, isReply and message.
     Q_PROPERTY(QVariantMap preview READ preview NOTIFY openRoomChanged)
     Q_PROPERTY(QString replyTargetId READ replyTargetId NOTIFY openRoomChanged)
+    // The open room's first page, and a page of older messages, on their way.
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY openRoomChanged)
+    Q_PROPERTY(bool isLoadingOlder READ isLoadingOlder NOTIFY openRoomChanged)
+    // The backend cannot be reached: the composer's send button waits for it.
+    Q_PROPERTY(bool offline READ offline NOTIFY offlineChanged)
 
 public:
     explicit ChatScreens(ChatScreensServices services, QObject *parent = nullptr);
@@ -102,6 +107,10 @@ public:
     QString bottomArea() const;
     QVariantMap preview() const;
     QString replyTargetId() const;
+    bool isLoading() const;
+    bool isLoadingOlder() const;
+    bool offline() const { return offline_; }
+    void setOffline(bool offline);
     // The preview's close button: the reply or the forward is dropped.
     Q_INVOKABLE void cancelPreview();
     // The message list scrolled: near its top the previous page is asked for.
@@ -114,6 +123,7 @@ public:
 
 Q_SIGNALS:
     void openRoomChanged();
+    void offlineChanged();
     void headerChipChanged();
     void roomDetailsRequested(const QString &roomId);
     // A room picked in the sidebar, with its project ("" for none): the page moves between
@@ -129,6 +139,7 @@ private:
     ChatScreensServices services_;
     bool roomConnected_ = false;
     bool inboxConnected_ = false;
+    bool offline_ = false;
     QMetaObject::Connection lifecycle_;
 };
 

@@ -71,8 +71,44 @@ Item {
         padding: 6
         x: root.LayoutMirroring.enabled ? 0 : root.width - width
         y: root.opensUpward ? -height - 4 : root.height + 4
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        // A press on the button itself is not outside: its tap closes the menu, which a close
+        // on the press would have opened again.
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside | Popup.CloseOnPressOutsideParent
         onClosed: root.open = false
+        // It grows from the corner that hangs from the button.
+        transformOrigin: root.opensUpward ? (root.LayoutMirroring.enabled ? Popup.BottomLeft : Popup.BottomRight) : (root.LayoutMirroring.enabled ? Popup.TopLeft : Popup.TopRight)
+        enter: Transition {
+            NumberAnimation {
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: 100
+                easing.type: Easing.OutCubic
+            }
+            NumberAnimation {
+                property: "scale"
+                from: 0.94
+                to: 1
+                duration: 100
+                easing.type: Easing.OutCubic
+            }
+        }
+        exit: Transition {
+            NumberAnimation {
+                property: "opacity"
+                from: 1
+                to: 0
+                duration: 140
+                easing.type: Easing.InQuad
+            }
+            NumberAnimation {
+                property: "scale"
+                from: 1
+                to: 0.94
+                duration: 140
+                easing.type: Easing.InQuad
+            }
+        }
         background: Rectangle {
             radius: 16
             color: AppColors.card

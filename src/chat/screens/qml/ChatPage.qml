@@ -248,6 +248,8 @@ Item {
             id: messages
             anchors.fill: parent
             visible: root.hasRoom
+            isLoading: root.screens.isLoading
+            isLoadingOlder: root.screens.isLoadingOlder
             composerHeight: root.composerAreaHeight
             bottomPadding: root.bottomInset
             canPost: root.canPost
@@ -312,6 +314,7 @@ Item {
                 attachments: root.pageState ? root.pageState.attachments : []
                 isSending: root.pageState !== null && root.pageState.isSending
                 clearAfterSend: true
+                offline: root.screens.offline
                 onEdited: text => root.pageState.setText(text)
                 onSendRequested: root.pageState.send()
                 onVoiceRecordRequested: AppToasts.showInfo(qsTrId("sidebar.coming_soon"))

@@ -15,6 +15,17 @@ Rectangle {
     readonly property bool reacts: !chip.isProject && chip.tappable
     readonly property bool hovered: hover.hovered
 
+    // A one-to-one chat's pill shows the other person's picture in large.
+    function openAvatarPreview() {
+        if (!AvatarImages.previewDialog || root.chip.avatarUrl === "")
+            return null;
+        return AppDialogs.showUniqueDialog(AvatarImages.previewDialog, root, "image_preview", true, {
+                "imageUrl": root.chip.avatarUrl,
+                "title": root.chip.previewTitle,
+                "subtitle": qsTrId("user_profile.view_avatar_subtitle")
+            });
+    }
+
     objectName: "chatRoomHeaderChip"
     width: row.width + 24
     height: 32
@@ -103,9 +114,11 @@ Rectangle {
         cursorShape: root.reacts ? Qt.PointingHandCursor : Qt.ArrowCursor
     }
     TapHandler {
-        enabled: root.reacts && root.chip.opensDetails
+        enabled: root.reacts && (root.chip.opensDetails || root.chip.opensPreview)
         onTapped: {
-            if (typeof root.detailsAction === "function")
+            if (root.chip.opensPreview)
+                root.openAvatarPreview();
+            else if (typeof root.detailsAction === "function")
                 root.detailsAction(root.chip.roomId);
         }
     }

@@ -36,7 +36,7 @@ Item {
             "selectedIcon": "assets/icons/common/users_bold.svg"
         }, {
             "labelKey": "chat.filters.channels",
-            "icon": "assets/icons/common/speaker_megaphone_bold.svg",
+            "icon": "assets/icons/common/speaker_megaphone_outline.svg",
             "selectedIcon": "assets/icons/common/speaker_megaphone_bold.svg"
         }, {
             "labelKey": "chat.filters.projects",
@@ -151,11 +151,40 @@ Item {
                             Column {
                                 anchors.centerIn: parent
                                 spacing: 4
-                                AppIcon {
+                                // The selected and the plain icon swap with a fade and a
+                                // small growth.
+                                Item {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    asset: chip.selected ? chip.modelData.selectedIcon : chip.modelData.icon
-                                    size: 18
-                                    color: chip.selected ? AppColors.info : Qt.alpha(AppColors.text, 0.8)
+                                    width: 18
+                                    height: 18
+                                    Repeater {
+                                        model: [false, true]
+                                        delegate: AppIcon {
+                                            id: chipIcon
+                                            required property bool modelData
+                                            readonly property bool current: modelData === chip.selected
+                                            objectName: modelData ? "chatFilterSelectedIcon" : "chatFilterIcon"
+                                            anchors.centerIn: parent
+                                            asset: modelData ? chip.modelData.selectedIcon : chip.modelData.icon
+                                            size: 18
+                                            color: modelData ? AppColors.info : Qt.alpha(AppColors.text, 0.8)
+                                            opacity: current ? 1 : 0
+                                            scale: current ? 1 : 0.85
+                                            visible: opacity > 0
+                                            Behavior on opacity  {
+                                                NumberAnimation {
+                                                    duration: 200
+                                                    easing.type: chipIcon.current ? Easing.OutCubic : Easing.InCubic
+                                                }
+                                            }
+                                            Behavior on scale  {
+                                                NumberAnimation {
+                                                    duration: 200
+                                                    easing.type: chipIcon.current ? Easing.OutCubic : Easing.InCubic
+                                                }
+                                            }
+                                        }
+                                    }
                                 }
                                 AppText {
                                     anchors.horizontalCenter: parent.horizontalCenter
@@ -170,7 +199,8 @@ Item {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     visible: chip.badge > 0
                                     count: chip.badge
-                                    variant: ColorRole.Info
+                                    variant: chip.selected ? ColorRole.Info : ColorRole.Neutral
+                                    badgeStyle: chip.selected ? AppBadgeLook.Filled : AppBadgeLook.Soft
                                     size: AppBadgeLook.Xxs
                                 }
                             }

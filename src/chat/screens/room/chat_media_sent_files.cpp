@@ -31,10 +31,9 @@ QCoro::Task<> keepSentFile(QPointer<ChatAttachmentBytesManager> bytes, QString a
 
 } // namespace
 
-void ChatMediaSentFiles::keepFile(const QString &attachmentId, const QStringList &aliases,
-                                  const QString &path)
+QCoro::Task<> ChatMediaSentFiles::keepFile(QString attachmentId, QStringList aliases, QString path)
 {
-    keepSentFile(&bytes_, attachmentId, aliases, path);
+    return keepSentFile(&bytes_, std::move(attachmentId), std::move(aliases), std::move(path));
 }
 
 void ChatMediaSentFiles::markDownloaded(const QString &attachmentId, qint64 size,

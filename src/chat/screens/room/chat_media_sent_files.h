@@ -13,8 +13,7 @@ class ChatMediaSentFiles : public ChatSentFiles
 public:
     ChatMediaSentFiles(ChatAttachmentBytesManager &bytes, DownloadsViewModel &downloads);
 
-    void keepFile(const QString &attachmentId, const QStringList &aliases,
-                  const QString &path) override;
+    QCoro::Task<> keepFile(QString attachmentId, QStringList aliases, QString path) override;
     void markDownloaded(const QString &attachmentId, qint64 size, const QString &path) override;
 
 private:

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <vector>
+
 namespace vesk {
 
 namespace {
@@ -194,7 +196,8 @@ QCoro::Task<bool> ChatRoomSender::sendTextMessage(QString piece)
 }
 
 QCoro::Task<bool> ChatRoomSender::sendWithAttachments(QString firstFile, QStringList moreFiles,
-                                                      QString caption, QString sendType)
+                                                      QString caption, QString sendType,
+                                                      QStringList temporaryFiles)
 {
     const ChatRoomState &state = room_.state();
     const QString roomId = state.roomId;
@@ -310,29 +313,43 @@ QCoro::Task<bool> ChatRoomSender::sendWithAttachments(QString firstFile, QString
                 ChatMessageModel final = completed(answer, temporary.replyPreview);
                 QList<ChatAttachmentModel> attachments =
                     final.attachments.isEmpty() ? uploaded : final.attachments;
-                ChatSentFiles *sentFiles = room_.services().sentFiles.get();
+                std::shared_ptr<ChatSentFiles> sentFiles = room_.services().sentFiles;
+                const auto localFile = [&localFileOf](const ChatAttachmentModel &attachment) {
+                    return localFileOf.value(attachment.driveFileId.value_or(attachment.id),
+                                             localFileOf.value(attachment.id));
+                };
+                // A file staged for this send only (a pasted picture or text) is gone when the
+                // send ends: its bytes are kept now, and the message neither points at it nor
+                // counts it as downloaded, so that copying, saving or showing it later never
+                // meets a missing file.
+                std::vector<QCoro::Task<>> keeping;
                 for (ChatAttachmentModel &attachment : attachments) {
-                    const QString path =
-                        localFileOf.value(attachment.driveFileId.value_or(attachment.id),
-                                          localFileOf.value(attachment.id));
+                    const QString path = localFile(attachment);
                     if (path.isEmpty())
                         continue;
-                    if (sentFiles)
-                        sentFiles->keepFile(attachment.id,
-                                            {attachment.driveFileId.value_or(QString()),
-                                             attachment.fileUrl, attachment.thumbnailUrl,
-                                             attachment.previewUrlText, path},
-                                            path);
-                    if (attachment.fileUrl.isEmpty())
+                    const bool temporaryFile = temporaryFiles.contains(path);
+                    QStringList aliases{attachment.driveFileId.value_or(QString()),
+                                        attachment.fileUrl, attachment.thumbnailUrl,
+                                        attachment.previewUrlText};
+                    if (!temporaryFile)
+                        aliases.append(path);
+                    if (sentFiles) {
+                        QCoro::Task<> kept = sentFiles->keepFile(attachment.id, aliases, path);
+                        if (temporaryFile)
+                            keeping.push_back(std::move(kept));
+                    }
+                    if (attachment.fileUrl.isEmpty() && !temporaryFile)
                         attachment.fileUrl = path;
                 }
+                for (QCoro::Task<> &kept : keeping)
+                    co_await std::move(kept);
+                if (!self)
+                    co_return result;
                 final.attachments = attachments;
                 if (sentFiles) {
                     for (const ChatAttachmentModel &attachment : std::as_const(attachments)) {
-                        const QString path =
-                            localFileOf.value(attachment.driveFileId.value_or(attachment.id),
-                                              localFileOf.value(attachment.id));
-                        if (path.isEmpty())
+                        const QString path = localFile(attachment);
+                        if (path.isEmpty() || temporaryFiles.contains(path))
                             continue;
                         const qint64 size =
                             attachment.fileSize >= 1 ? attachment.fileSize : QFileInfo(path).size();

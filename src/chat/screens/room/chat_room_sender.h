@@ -31,9 +31,11 @@ public:
     QCoro::Task<std::optional<QString>> sendText(QString text);
     // True when the server took the piece (or there was nothing to send).
     QCoro::Task<bool> sendTextMessage(QString piece);
-    // sendType: "image" or "file". True when the message was sent and shown.
+    // sendType: "image" or "file". True when the message was sent and shown. The
+    // `temporaryFiles` go when the send is over: their bytes are kept before it ends, and they
+    // are neither the messages' local copies nor recorded as downloads.
     QCoro::Task<bool> sendWithAttachments(QString firstFile, QStringList moreFiles, QString caption,
-                                          QString sendType);
+                                          QString sendType, QStringList temporaryFiles = {});
     QCoro::Task<bool> joinChannel();
 
     // The open room's list with the temporary message replaced by the server's, or removed

@@ -676,10 +676,12 @@ QCoro::Task<std::optional<QString>> ChatRoomViewModel::sendText(QString text)
 }
 
 QCoro::Task<bool> ChatRoomViewModel::sendWithAttachments(QString firstFile, QStringList moreFiles,
-                                                         QString caption, QString sendType)
+                                                         QString caption, QString sendType,
+                                                         QStringList temporaryFiles)
 {
     return sender_->sendWithAttachments(std::move(firstFile), std::move(moreFiles),
-                                        std::move(caption), std::move(sendType));
+                                        std::move(caption), std::move(sendType),
+                                        std::move(temporaryFiles));
 }
 
 QCoro::Task<bool> ChatRoomViewModel::joinChannel()

@@ -95,7 +95,7 @@ public:
     // The part of the text that was not sent, or none.
     QCoro::Task<std::optional<QString>> sendText(QString text);
     QCoro::Task<bool> sendWithAttachments(QString firstFile, QStringList moreFiles, QString caption,
-                                          QString sendType);
+                                          QString sendType, QStringList temporaryFiles = {});
     QCoro::Task<bool> joinChannel();
     // The user stops the running attachment send: its message turns failed, no error shown.
     Q_INVOKABLE void cancelUpload();

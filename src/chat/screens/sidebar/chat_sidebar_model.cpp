@@ -10,7 +10,9 @@
 #include "ui_kit/images/app_icons.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
+#include <QSet>
 
 namespace vesk {
 
@@ -153,23 +155,102 @@ ChatSidebarModel::Row ChatSidebarModel::rowFor(const ChatRoomModel &room, bool f
     row.avatarUrl = chatRoomAvatarUrl(room, [](const QString &source) { return source; });
     const bool oneToOne =
         room.type == ChatRoomTypeModel::direct || room.type == ChatRoomTypeModel::convo;
-    row.online = !hasProject && oneToOne && room.peer && room.peer->online;
+    row.online = !hasProject && oneToOne && (room.peer && room.peer->online);
+    // The shell knows who of the selected project is online, sooner than the room's record.
+    if (!row.online && !hasProject && oneToOne && state_) {
+        QString peerId = room.peer ? room.peer->id.trimmed() : QString();
+        if (peerId.isEmpty())
+            peerId = room.dmPeerId.value_or(QString()).trimmed();
+        row.online =
+            !peerId.isEmpty() && state_->services().shell.onlineProjectMemberIds().contains(peerId);
+    }
     return row;
 }
 
 void ChatSidebarModel::rebuild()
 {
-    beginResetModel();
-    rows_.clear();
-    peopleRows_.clear();
+    QList<Row> next;
     const QList<ChatRoomModel> &entries = state_ ? state_->entries() : previewRooms_;
+    next.reserve(entries.size());
     for (const ChatRoomModel &room : entries)
-        rows_.append(rowFor(room, true));
+        next.append(rowFor(room, true));
+    peopleRows_.clear();
     if (state_)
         for (const ChatRoomModel &room : state_->people())
             peopleRows_.append(rowFor(room, false));
-    endResetModel();
+    applyRows(std::move(next));
     Q_EMIT changed();
+}
+
+// A message or a read mark in any room changes the list a little: the rows are moved,
+// inserted, removed and updated in place, so that the list neither jumps to its top nor stops
+// a scroll. Only a list that names one room twice is replaced whole.
+void ChatSidebarModel::applyRows(QList<Row> next)
+{
+    QHash<QString, qsizetype> nextIndex;
+    nextIndex.reserve(next.size());
+    for (qsizetype i = 0; i < next.size(); ++i)
+        nextIndex.insert(next.at(i).room.id, i);
+    if (nextIndex.size() != next.size()) {
+        beginResetModel();
+        rows_ = std::move(next);
+        endResetModel();
+        return;
+    }
+    // Rows whose room went, in runs from the end so that earlier rows keep their places.
+    for (qsizetype i = rows_.size() - 1; i >= 0;) {
+        if (nextIndex.contains(rows_.at(i).room.id)) {
+            --i;
+            continue;
+        }
+        qsizetype first = i;
+        while (first > 0 && !nextIndex.contains(rows_.at(first - 1).room.id))
+            --first;
+        beginRemoveRows({}, int(first), int(i));
+        rows_.remove(first, i - first + 1);
+        endRemoveRows();
+        i = first - 1;
+    }
+    // Rows that stay, each moved up to its new place among the staying ones.
+    QSet<QString> staying;
+    for (const Row &row : std::as_const(rows_))
+        staying.insert(row.room.id);
+    QList<QString> order;
+    for (const Row &row : std::as_const(next))
+        if (staying.contains(row.room.id))
+            order.append(row.room.id);
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (rows_.at(i).room.id == order.at(i))
+            continue;
+        qsizetype from = i + 1;
+        while (rows_.at(from).room.id != order.at(i))
+            ++from;
+        beginMoveRows({}, int(from), int(from), {}, int(i));
+        rows_.move(from, i);
+        endMoveRows();
+    }
+    // New rooms, in runs, where they stand in the new list.
+    for (qsizetype i = 0; i < next.size();) {
+        if (staying.contains(next.at(i).room.id)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < next.size() && !staying.contains(next.at(end).room.id))
+            ++end;
+        beginInsertRows({}, int(i), int(end - 1));
+        for (qsizetype k = i; k < end; ++k)
+            rows_.insert(k, next.at(k));
+        endInsertRows();
+        i = end;
+    }
+    // Rows that show something else now, each told with the roles it has.
+    for (qsizetype i = 0; i < next.size(); ++i) {
+        const bool differs = mapOf(rows_.at(i)) != mapOf(next.at(i));
+        rows_[i] = next.at(i);
+        if (differs)
+            Q_EMIT dataChanged(index(int(i)), index(int(i)));
+    }
 }
 
 bool ChatSidebarModel::collapsed() const

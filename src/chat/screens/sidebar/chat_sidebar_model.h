@@ -125,6 +125,7 @@ private:
         bool online = false;
     };
     void rebuild();
+    void applyRows(QList<Row> next);
     Row rowFor(const ChatRoomModel &room, bool forRow) const;
     QVariantMap mapOf(const Row &row) const;
     const TranslationService *translations() const;

@@ -48,6 +48,8 @@ ChatSidebarState::ChatSidebarState(ChatSidebarServices services, QObject *parent
                  << connect(&services_.shell, &ChatShellLink::workspaceChanged, this,
                             &ChatSidebarState::rebuild)
                  << connect(&services_.shell, &ChatShellLink::projectsChanged, this,
+                            &ChatSidebarState::rebuild)
+                 << connect(&services_.shell, &ChatShellLink::onlineProjectMembersChanged, this,
                             &ChatSidebarState::rebuild);
     rebuild();
 }

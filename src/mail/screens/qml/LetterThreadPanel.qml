@@ -171,6 +171,7 @@ Rectangle {
             attachments: root.letter.stagedAttachments
             isSending: root.letter.composerBusy
             clearAfterSend: false
+            offline: root.letter.offline
             accentColor: AppColors.error
             onEdited: text => root.letter.draftText = text
             onAttachmentAdded: attachment => root.letter.stageAttachment(attachment)

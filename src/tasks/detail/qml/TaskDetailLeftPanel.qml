@@ -179,6 +179,7 @@ Rectangle {
                 attachments: root.panel.stagedFiles
                 isSending: root.panel.busy
                 clearAfterSend: false
+                offline: root.panel.offline
                 accentColor: AppColors.success
                 onEdited: text => root.panel.setComposerText(text)
                 onSendRequested: root.panel.send()

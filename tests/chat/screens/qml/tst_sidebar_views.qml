@@ -149,6 +149,60 @@ Item {
             compare(page.model.categoryBadges[3], 1);
         }
 
+        // A message or a read mark in one room moves or updates its row: the list is not
+        // reset, so it neither jumps to its top nor stops where the user scrolled it.
+        function test_a_new_message_keeps_the_scroll() {
+            const page = createTemporaryObject(sidebarComponent, window);
+            const many = () => {
+                const list = [];
+                for (let i = 0; i < 30; ++i)
+                    list.push({
+                            "id": "group-" + i,
+                            "type": "group",
+                            "title": "Group " + i,
+                            "last_seq": 1,
+                            "last_message_preview": "Hello " + i,
+                            "membership": {
+                                "unread_count": 0
+                            }
+                        });
+                return list;
+            };
+            let rooms = many();
+            page.model.setRoomsJson(rooms);
+            const list = findNamed(page.sidebar, "chatRoomList");
+            verify(list !== null);
+            tryVerify(() => list.contentHeight > list.height * 2);
+            list.contentY = list.originY + 400;
+            const scrolled = list.contentY;
+            const resets = Qt.createQmlObject("import QtTest; SignalSpy { signalName: \"modelReset\" }", page);
+            resets.target = page.model;
+            // A read receipt: the same rows, one count changed.
+            rooms[20].membership.unread_count = 3;
+            page.model.setRoomsJson(rooms);
+            compare(page.model.data(page.model.index(20, 0), ChatSidebarModel.UnreadRole), 3);
+            // A new message in a room far down brings it to the top.
+            rooms = [rooms[25]].concat(rooms.slice(0, 25), rooms.slice(26));
+            rooms[0].last_message_preview = "Newest";
+            page.model.setRoomsJson(rooms);
+            compare(page.model.data(page.model.index(0, 0), ChatSidebarModel.RoomIdRole), "group-25");
+            compare(page.model.count, 30);
+            // A room that goes and one that comes.
+            rooms.splice(3, 1);
+            rooms.splice(5, 0, {
+                    "id": "group-new",
+                    "type": "group",
+                    "title": "New group",
+                    "last_seq": 0
+                });
+            page.model.setRoomsJson(rooms);
+            compare(page.model.data(page.model.index(5, 0), ChatSidebarModel.RoomIdRole), "group-new");
+            for (let i = 0; i < rooms.length; ++i)
+                compare(page.model.data(page.model.index(i, 0), ChatSidebarModel.RoomIdRole), rooms[i].id);
+            compare(resets.count, 0);
+            compare(list.contentY, scrolled);
+        }
+
         function test_menu_entries() {
             const page = createTemporaryObject(sidebarComponent, window);
             page.model.setRoomsJson(window.rooms(false));
@@ -170,15 +224,26 @@ Item {
         function test_screenshots_data() {
             return [{
                     "tag": "fa",
-                    "persian": true
+                    "persian": true,
+                    "dark": false
                 }, {
                     "tag": "en",
-                    "persian": false
+                    "persian": false,
+                    "dark": false
+                }, {
+                    "tag": "fa_dark",
+                    "persian": true,
+                    "dark": true
+                }, {
+                    "tag": "en_dark",
+                    "persian": false,
+                    "dark": true
                 }];
         }
 
         function test_screenshots(data) {
             I18n.setLocale(data.persian ? "fa" : "en");
+            AppColors.setDark(data.dark, false);
             const page = createTemporaryObject(sidebarComponent, window);
             page.model.setRoomsJson(window.rooms(data.persian));
             waitForRendering(page);
@@ -192,6 +257,7 @@ Item {
             const panel = findNamed(page, "chatRoomPanel");
             verify(panel !== null);
             compare(panel.width, 64);
+            AppColors.setDark(false, false);
         }
     }
 }

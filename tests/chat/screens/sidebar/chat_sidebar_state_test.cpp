@@ -1,9 +1,12 @@
 #include "chat/screens/chat_inbox_fixture.h"
 #include "chat/screens/chat_selected_room.h"
+#include "chat/screens/sidebar/chat_sidebar_model.h"
 #include "chat/screens/sidebar/chat_sidebar_state.h"
 #include "chat_sidebar_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QSignalSpy>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -216,6 +219,33 @@ TEST_F(ChatSidebarStateTest, OnlyTheUsersToggleIsStored)
     next.leavePersonFocus();
     EXPECT_TRUE(next.isCollapsed());
     EXPECT_TRUE(storage.isChatSidebarCollapsed());
+}
+
+// A person whom the selected project lists as online shows the online dot, although the
+// room's own record has not said so; the row changes in place.
+TEST_F(ChatSidebarStateTest, AnOnlineProjectMemberShowsTheDot)
+{
+    ChatSidebarState &state = makeSidebar();
+    ChatSidebarModel model;
+    model.attach(&state);
+    const QString convo = QString::fromLatin1(dev::ChatStore::kConvoRoomId);
+    const std::optional<ChatRoomModel> room = state.entry(convo);
+    ASSERT_TRUE(room && room->peer);
+    ASSERT_FALSE(room->peer->online);
+    int row = -1;
+    for (int i = 0; i < model.rowCount(); ++i)
+        if (model.data(model.index(i), ChatSidebarModel::RoomIdRole).toString() == convo)
+            row = i;
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(model.data(model.index(row), ChatSidebarModel::OnlineRole).toBool());
+
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    shell.onlineMembers = {QStringLiteral("someone-else"), room->peer->id};
+    Q_EMIT shell.onlineProjectMembersChanged();
+    EXPECT_TRUE(model.data(model.index(row), ChatSidebarModel::OnlineRole).toBool());
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(changes.count(), 1);
 }
 
 } // namespace
