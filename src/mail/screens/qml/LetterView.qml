@@ -252,7 +252,9 @@ AppDialog {
                                     delegate: AppChatAttachmentView {
                                         required property var modelData
                                         objectName: "letterAttachment"
-                                        width: parent.width
+                                        // At the reading start, as wide as the file's row.
+                                        anchors.left: parent ? parent.left : undefined
+                                        width: parent ? Math.min(parent.width, implicitWidth) : implicitWidth
                                         attachment: modelData
                                         asFileRow: true
                                     }
@@ -261,6 +263,8 @@ AppDialog {
                                     id: viewLabelChip
                                     readonly property var colors: ColorSets.tagColors(root.letter ? root.letter.labelColor : "")
                                     objectName: "letterLabelChip"
+                                    // At the reading start.
+                                    anchors.left: parent.left
                                     visible: root.letter !== null && root.letter.labelText !== ""
                                     width: chipRow.implicitWidth + 14
                                     height: 20
