@@ -18,13 +18,34 @@ namespace {
 // The built document to the file the dialog named, then `failed` when it did not get there.
 QCoro::Task<> saveDocument(QString path, QByteArray pdf, std::function<void()> failed)
 {
-    const bool saved = co_await runOffThread([path, pdf] {
+    // The task is made apart from its co_await: a lambda with captures made inside the
+    // co_await's own expression is destroyed twice by this compiler.
+    auto writing = runOffThread([path, pdf] {
         QSaveFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit();
     });
+    const bool saved = co_await std::move(writing);
     if (!saved && failed)
         failed();
 }
+
+// The dialog points at the printer: one object holds both, the dialog made after the printer
+// (which already carries the job's name, the dialog's default file name) and gone before it.
+struct PrintJob : QObject
+{
+    explicit PrintJob(const QString &name) : printer(makePrinter(name)), dialog(printer.get()) {}
+
+    static std::unique_ptr<QPrinter> makePrinter(const QString &name)
+    {
+        auto made = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        made->setDocName(name);
+        made->setCreator(QStringLiteral("Vesk"));
+        return made;
+    }
+
+    std::unique_ptr<QPrinter> printer;
+    QPrintDialog dialog;
+};
 
 void detach(QCoro::Task<> task)
 {
@@ -41,14 +62,13 @@ bool showLetterPrintDialog(const QString &jobName, const QByteArray &pdf,
     // GUI application does not.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || pdf.isEmpty() || !pages)
         return false;
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(jobName);
-    printer->setCreator(QStringLiteral("Vesk"));
-    auto *dialog = new QPrintDialog(printer.get());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Goes when the dialog is done.
+    auto *job = new PrintJob(jobName);
+    QPrinter *printer = job->printer.get();
+    QPrintDialog *dialog = &job->dialog;
     dialog->setWindowTitle(jobName);
-    // The printer lives as long as the dialog that points at it: the connection holds it.
-    QObject::connect(dialog, &QDialog::accepted, dialog, [printer, pdf, pages, failed] {
+    QObject::connect(dialog, &QDialog::finished, job, &QObject::deleteLater);
+    QObject::connect(dialog, &QDialog::accepted, job, [printer, pdf, pages, failed] {
         if (printer->outputFormat() == QPrinter::PdfFormat &&
             !printer->outputFileName().isEmpty()) {
             detach(saveDocument(printer->outputFileName(), pdf, failed));
