@@ -303,6 +303,16 @@ Item {
             tryVerify(() => notice.visible, 5000);
             verify(!findChild(page, "conversationLoading").visible);
             verify(notice.title !== "");
+            for (const language of ["fa", "en"])
+                for (const dark of [false, true]) {
+                    I18n.setLocale(language);
+                    AppColors.setDark(dark, false);
+                    wait(100);
+                    waitForRendering(page);
+                    grabImage(page).save(screenshotDir + "/conversation_unavailable_" + language + "_" + (dark ? "dark" : "light") + ".png");
+                }
+            I18n.setLocale("fa");
+            AppColors.setDark(false, false);
             const retry = findChild(notice, "emptyStateAction");
             verify(retry, "the notice offers a retry");
             mouseClick(retry);
