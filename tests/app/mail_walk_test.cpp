@@ -22,7 +22,9 @@ using namespace std::chrono_literals;
 namespace {
 
 using vesk::test::allVisible;
+using vesk::test::describeItem;
 using vesk::test::fullyShown;
+using vesk::test::itemSceneRect;
 using vesk::test::RunningClient;
 using vesk::test::visibleNamed;
 using vesk::test::waitUntil;
@@ -30,21 +32,20 @@ using vesk::test::waitUntil;
 class MailWalkTest : public vesk::test::ClientTest
 {};
 
-QRectF sceneRect(const QQuickItem *item)
+// Pictures of the window as it is, in Persian and English, light and dark, as
+// <name>_<language>_<theme>.png; the window goes back to Persian and light.
+void picture(RunningClient &client, const QString &name)
 {
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
-std::string describe(const QQuickItem *item)
-{
-    const QRectF r = sceneRect(item);
-    return QStringLiteral("%1 at (%2, %3) %4 x %5")
-        .arg(item->objectName())
-        .arg(r.x())
-        .arg(r.y())
-        .arg(r.width())
-        .arg(r.height())
-        .toStdString();
+    for (const char *language : {"fa", "en"})
+        for (const bool dark : {false, true}) {
+            client.setLanguage(QLatin1String(language));
+            client.setDark(dark);
+            client.screenshot(
+                QStringLiteral("%1_%2_%3")
+                    .arg(name, QLatin1String(language), QLatin1String(dark ? "dark" : "light")));
+        }
+    client.setLanguage(QStringLiteral("fa"));
+    client.setDark(false);
 }
 
 // The tab segments of a folder list: the items that carry a segment option.
@@ -112,14 +113,14 @@ TEST_F(MailWalkTest, TheFolderTabsAreReachableAtEveryWidth)
             vesk::test::spin(300ms);
             QQuickItem *tabs = shown.first();
             const QRectF window(QPointF(0, 0), QSizeF(client.window->size()));
-            EXPECT_TRUE(window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(sceneRect(tabs)))
-                << describe(tabs);
+            EXPECT_TRUE(window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(itemSceneRect(tabs)))
+                << describeItem(tabs);
             // Nothing of the header is laid over them (nor they over it).
             for (const char *name : {"mailPageHeader", "assistantButton", "userProfileButton",
                                      "headerLogoButton", "headerOfflineRefresh"})
                 for (QQuickItem *other : allVisible(client.scene(), QLatin1String(name)))
-                    EXPECT_FALSE(sceneRect(other).intersects(sceneRect(tabs)))
-                        << describe(tabs) << " over " << describe(other);
+                    EXPECT_FALSE(itemSceneRect(other).intersects(itemSceneRect(tabs)))
+                        << describeItem(tabs) << " over " << describeItem(other);
             const QList<QQuickItem *> segments = segmentsOf(tabs);
             ASSERT_EQ(segments.size(), 5);
             // The inbox and the outbox by turns: the folder changes at every width.
@@ -132,30 +133,13 @@ TEST_F(MailWalkTest, TheFolderTabsAreReachableAtEveryWidth)
             ASSERT_NE(found, segments.cend());
             client.click(*found);
             EXPECT_TRUE(waitUntil([&] { return box->property("folder").toInt() == wanted; }))
-                << describe(*found);
+                << describeItem(*found);
             if ((width == 560 || width == 800) && expanded)
-                for (const char *language : {"fa", "en"})
-                    for (const bool dark : {false, true}) {
-                        client.setLanguage(QLatin1String(language));
-                        client.setDark(dark);
-                        client.screenshot(QStringLiteral("mailbox_%1_%2_%3")
-                                              .arg(width)
-                                              .arg(QLatin1String(language))
-                                              .arg(dark ? "dark" : "light"));
-                    }
-            client.setLanguage(QStringLiteral("fa"));
-            client.setDark(false);
+                picture(client, QStringLiteral("mailbox_%1").arg(width));
         }
     }
     ASSERT_NO_FATAL_FAILURE(client.resizeTo(QSize(1366, 768)));
-    for (const char *language : {"fa", "en"})
-        for (const bool dark : {false, true}) {
-            client.setLanguage(QLatin1String(language));
-            client.setDark(dark);
-            client.screenshot(QStringLiteral("mailbox_1366_%1_%2")
-                                  .arg(QLatin1String(language))
-                                  .arg(dark ? "dark" : "light"));
-        }
+    picture(client, QStringLiteral("mailbox_1366"));
 }
 
 // A letter's files are the shared attachment rows: a tap downloads the file from the backend,
@@ -185,14 +169,7 @@ TEST_F(MailWalkTest, ALettersAttachmentsDownloadFromTheLetterView)
         return rows.size() == files.size() && fullyShown(rows.first());
     }));
     vesk::test::spin(400ms);
-    for (const char *language : {"fa", "en"})
-        for (const bool dark : {false, true}) {
-            client.setLanguage(QLatin1String(language));
-            client.setDark(dark);
-            client.screenshot(QStringLiteral("letter_view_%1_%2")
-                                  .arg(QLatin1String(language))
-                                  .arg(dark ? "dark" : "light"));
-        }
+    picture(client, QStringLiteral("letter_view"));
     const auto fetched = [&] {
         const QList<vesk::dev::LoggedRequest> requests = server->requests();
         return std::any_of(requests.cbegin(), requests.cend(), [](const auto &request) {
