@@ -121,6 +121,7 @@ void WindowScope::attachQuickPrompt(QQuickView *window, WindowService *service)
             self->openSubmittedPrompt(service, std::move(submission));
         co_return;
     };
+    hooks.offline = [&services] { return services.connectivity.isOffline(); };
     hooks.allowForeground = [logger = services.logger](qint64 pid) {
         Win32FocusHelper::allowSetForegroundWindow(quint32(pid), *logger);
     };

@@ -1,3 +1,4 @@
+#include "app/letter_print_dialog.h"
 #include "app/mail_wiring.h"
 #include "app/session_wiring.h"
 #include "app/window_scope.h"
@@ -6,14 +7,13 @@
 #include "core/network/api_client.h"
 #include "core/providers/core_providers.h"
 #include "mail/mail_notifiers.h"
-#include "mail/screens/letter_print_spool.h"
 #include "mail/screens/mail_screens.h"
-#include "media/data/desktop_file_opener.h"
 #include "plugins/plugin_registrar.h"
 #include "plugins/url_opener_plugin.h"
 #include "profile/app_settings_notifier.h"
 #include "shell/shell_view_model.h"
 #include "ui_kit/overlays/app_toasts.h"
+#include "ui_kit/theme/app_colors.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -23,8 +23,7 @@
 namespace vesk::app {
 
 // The mail page, its letters and dialogs over this window's shell, mail view models and
-// sockets. A printed letter is written to a file of its own and handed to the system's
-// viewer, which prints it.
+// sockets. A printed letter goes to the system's print dialog.
 void WindowScope::makeMailScreens(QQuickView *window, SessionServices &services)
 {
     MailScreenServices mail;
@@ -75,12 +74,12 @@ void WindowScope::makeMailScreens(QQuickView *window, SessionServices &services)
             return QDesktopServices::openUrl(url);
         return opener && opener->openUrl(url);
     };
-    mail.printPdf = [](const QString &jobName, const QByteArray &pdf) {
-        // One spool for the program: its folder goes with the application at quit.
-        static auto *spool = new LetterPrintSpool(LetterPrintSpool::kKeep, qApp);
-        const QString path = spool->write(jobName, pdf);
-        DesktopFileOpener files;
-        return !path.isEmpty() && files.open(path);
+    mail.printPdf = [toast = mail.toast](const QString &jobName, const QByteArray &pdf,
+                                         const MailScreenServices::PrintPages &pages) {
+        return showLetterPrintDialog(jobName, pdf, pages, [toast] {
+            if (toast)
+                toast(QStringLiteral("mail.print_failed"), ColorRole::Error);
+        });
     };
     mailScreens = std::make_unique<MailScreens>(std::move(mail));
     MailScreens *screens = mailScreens.get();

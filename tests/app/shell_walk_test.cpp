@@ -24,8 +24,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using vesk::test::describeItem;
 using vesk::test::findNamed;
 using vesk::test::fullyShown;
+using vesk::test::itemSceneRect;
 using vesk::test::RunningClient;
 using vesk::test::visibleNamed;
 using vesk::test::waitUntil;
@@ -33,28 +35,11 @@ using vesk::test::waitUntil;
 class ShellWalkTest : public vesk::test::ClientTest
 {};
 
-QRectF sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
 // The item lies wholly inside the window (half a pixel of rounding allowed).
 bool insideWindow(RunningClient &client, const QQuickItem *item)
 {
     const QRectF window(QPointF(0, 0), QSizeF(client.window->size()));
-    return window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(sceneRect(item));
-}
-
-std::string describe(const QQuickItem *item)
-{
-    const QRectF r = sceneRect(item);
-    return QStringLiteral("%1 at (%2, %3) %4 x %5")
-        .arg(item->objectName())
-        .arg(r.x())
-        .arg(r.y())
-        .arg(r.width())
-        .arg(r.height())
-        .toStdString();
+    return window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(itemSceneRect(item));
 }
 
 // The first item under `root` for which `wanted` holds, depth first.
@@ -145,13 +130,13 @@ TEST_F(ShellWalkTest, AppMenuInEachLanguage)
         auto *panel = client.waitShown(QStringLiteral("appMenuPanel"));
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(insideWindow(client, panel))
-            << language.toStdString() << ": " << describe(panel);
+            << language.toStdString() << ": " << describeItem(panel);
         EXPECT_EQ(panel->width(), 236);
         for (const char *id : entries) {
             auto *row = client.waitShown(QStringLiteral("entry_") + QLatin1String(id), 2s);
             ASSERT_NE(row, nullptr) << language.toStdString() << ": " << id << " not opaque";
             EXPECT_TRUE(insideWindow(client, row))
-                << language.toStdString() << ": " << describe(row);
+                << language.toStdString() << ": " << describeItem(row);
         }
     };
 
@@ -205,7 +190,7 @@ TEST_F(ShellWalkTest, NarrowToolsPanelReachesMail)
         clickVisible(client, QStringLiteral("mobileNavToolsButton"));
         auto *mail = client.waitShown(QStringLiteral("mobileTool_mail"));
         ASSERT_NE(mail, nullptr) << language.toStdString();
-        EXPECT_TRUE(insideWindow(client, mail)) << describe(mail);
+        EXPECT_TRUE(insideWindow(client, mail)) << describeItem(mail);
         vesk::test::spin(300ms);
         client.screenshot(QStringLiteral("narrow_tools_") + language);
         client.click(mail);
@@ -288,9 +273,9 @@ TEST_F(ShellWalkTest, ChatInASmallWindowKeepsListAndThreadWidths)
         ASSERT_TRUE(waitUntil([&] { return visibleNamed(client.scene(), "chatPageComposer"); }));
         vesk::test::spin(600ms);
         EXPECT_TRUE(panel->width() >= 62 && (panel->width() <= 66 || panel->width() >= 262))
-            << describe(panel);
-        EXPECT_GE(thread->width(), 296) << describe(thread);
-        EXPECT_TRUE(insideWindow(client, thread)) << describe(thread);
+            << describeItem(panel);
+        EXPECT_GE(thread->width(), 296) << describeItem(thread);
+        EXPECT_TRUE(insideWindow(client, thread)) << describeItem(thread);
         client.screenshot(QStringLiteral("chat_800_") + language);
     }
 }
@@ -316,8 +301,8 @@ TEST_F(ShellWalkTest, AToastOverAnOpenDialogIsOnTop)
     auto *card = toast->property("card").value<QQuickItem *>();
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(waitUntil([&] { return toast->opacity() == 1.0; }));
-    QQuickItem *hit = topmostAt(client.window->contentItem(), sceneRect(card).center());
-    EXPECT_TRUE(isWithin(hit, card)) << "covered by " << (hit ? describe(hit) : "nothing");
+    QQuickItem *hit = topmostAt(client.window->contentItem(), itemSceneRect(card).center());
+    EXPECT_TRUE(isWithin(hit, card)) << "covered by " << (hit ? describeItem(hit) : "nothing");
     client.screenshot(QStringLiteral("toast_over_dialog_fa"));
 }
 

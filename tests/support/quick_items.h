@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+#include <string>
+
 namespace vesk::test {
 
 // The first object of that name under `root`: depth first, visual children before object
@@ -72,6 +74,25 @@ inline QList<QQuickItem *> allVisible(QQuickItem *root, const QString &name)
             pending.append(*it);
     }
     return out;
+}
+
+// The item's box in the window's coordinates.
+inline QRectF itemSceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// "name at (x, y) w x h", for a failure's message.
+inline std::string describeItem(const QQuickItem *item)
+{
+    const QRectF r = itemSceneRect(item);
+    return QStringLiteral("%1 at (%2, %3) %4 x %5")
+        .arg(item->objectName())
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
 }
 
 } // namespace vesk::test

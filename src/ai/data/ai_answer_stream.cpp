@@ -214,10 +214,11 @@ QCoro::Task<> AiAnswerStream::run()
         readingStopped_ = true;
     }
     if (!pumpStarted_) {
-        // A successful reply that brought no body at all.
+        // A successful reply whose body was empty: a stream that ended before its "done",
+        // like any other that breaks off.
         AiMessage m = base();
         m.isError = true;
-        m.errorMessage = translations_.translate(QStringLiteral("ai.error_no_response"));
+        m.errorMessage = translations_.translate(kInterrupted);
         emitMessage(m);
         close();
         co_return;

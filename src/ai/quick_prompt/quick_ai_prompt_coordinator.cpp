@@ -342,9 +342,10 @@ QCoro::Task<std::optional<QString>> QuickAiPromptCoordinator::handleIpcMessage(Q
         setState({false, state_.isSubmitting});
     } else if (name == QLatin1String("SUBMIT_PROMPT")) {
         P::Submission submission = P::Submission::fromCommand(command);
-        // The answer is the worker's, whether or not this window is still there.
-        co_await handlePromptSubmitted(std::move(submission));
-        co_return QStringLiteral("OK");
+        // The answer is the worker's, whether or not this window is still there. Anything but
+        // "OK" leaves the prompt with the worker, which keeps it and says so.
+        const bool taken = co_await handlePromptSubmitted(std::move(submission));
+        co_return taken ? QStringLiteral("OK") : QStringLiteral("OFFLINE");
     } else if (name == QLatin1String("GET_METADATA")) {
         co_return QString::fromUtf8(
             QJsonDocument(buildMetadata().toJson()).toJson(QJsonDocument::Compact));
@@ -352,10 +353,18 @@ QCoro::Task<std::optional<QString>> QuickAiPromptCoordinator::handleIpcMessage(Q
     co_return QStringLiteral("OK");
 }
 
-QCoro::Task<> QuickAiPromptCoordinator::handlePromptSubmitted(P::Submission submission)
+QCoro::Task<bool> QuickAiPromptCoordinator::handlePromptSubmitted(P::Submission submission)
 {
     if (submission.isEmpty())
-        co_return;
+        co_return true;
+    // Refused before its files are taken from the hand-over folder: the worker drops its
+    // hand-over copies and keeps the prompt as typed.
+    if (hooks_.offline && hooks_.offline()) {
+        logger_->info(QStringLiteral(
+            "QuickAiPromptCoordinator: a quick prompt was refused while offline; it stays in "
+            "the quick prompt"));
+        co_return false;
+    }
     setState({false, true});
     submission.attachments =
         QuickPromptHandOver::receive(submission.attachments, settings_.handOverFolder);
@@ -371,6 +380,7 @@ QCoro::Task<> QuickAiPromptCoordinator::handlePromptSubmitted(P::Submission subm
     }
     if (self)
         setState({state_.isVisible, false});
+    co_return true;
 }
 
 P::Metadata QuickAiPromptCoordinator::buildMetadata() const

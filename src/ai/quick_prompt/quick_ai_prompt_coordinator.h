@@ -71,6 +71,9 @@ public:
         std::function<QuickPromptProtocol::Metadata()> metadata{};
         // Shows the main window and starts the conversation; the worker's "OK" waits for it.
         std::function<QCoro::Task<>(QuickPromptProtocol::Submission)> submit{};
+        // The main window cannot send a prompt now (offline): a submission is refused rather
+        // than taken and lost, so the worker keeps it. Unset: never.
+        std::function<bool()> offline{};
         // Lets the worker's window take the foreground (where the platform asks for it).
         std::function<void(qint64)> allowForeground{};
         // The per-user secret is where the worker reads it; without it neither side would
@@ -127,7 +130,8 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
-    QCoro::Task<> handlePromptSubmitted(QuickPromptProtocol::Submission submission);
+    // False when the submission was refused and stays the worker's.
+    QCoro::Task<bool> handlePromptSubmitted(QuickPromptProtocol::Submission submission);
     // The new worker, or none when it could not be started; a start that fails later is
     // logged with `failurePrefix` and forgotten as the worker's end is.
     QProcess *startWorker(bool hidden, const QString &stderrPrefix, const QString &exitPrefix,

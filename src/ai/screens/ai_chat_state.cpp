@@ -37,6 +37,10 @@ AiChatState AiChatState::copyWith(const Changes &changes) const
         next.errorMessage.reset();
     else if (changes.errorMessage)
         next.errorMessage = changes.errorMessage;
+    if (changes.clearUnavailable)
+        next.unavailableConversationId.reset();
+    else if (changes.unavailableConversationId)
+        next.unavailableConversationId = changes.unavailableConversationId;
     return next;
 }
 

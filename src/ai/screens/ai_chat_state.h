@@ -33,6 +33,9 @@ struct AiChatState
     int historyRevision = 0;
     // The text of the last load or answer failure (also the offline notice).
     std::optional<QString> errorMessage{};
+    // The conversation the last load could not bring, with nothing cached to show instead:
+    // one the server does not know (any more), or one it could not be asked for.
+    std::optional<QString> unavailableConversationId{};
 
     struct Changes
     {
@@ -48,11 +51,13 @@ struct AiChatState
         std::optional<QString> historyError{};
         std::optional<int> historyRevision{};
         std::optional<QString> errorMessage{};
+        std::optional<QString> unavailableConversationId{};
         // Win over a value given for the same field.
         bool clearConversation = false;
         bool clearTaggedProject = false;
         bool clearHistoryError = false;
         bool clearErrorMessage = false;
+        bool clearUnavailable = false;
     };
 
     AiChatState copyWith(const Changes &changes) const;

@@ -370,7 +370,7 @@ QCoro::Task<> AiChatViewModel::loadConversation(QString conversationId, bool for
         }
 
         generation = ++loadGeneration_;
-        update({.isLoadingOlder = false, .clearHistoryError = true});
+        update({.isLoadingOlder = false, .clearHistoryError = true, .clearUnavailable = true});
         std::optional<AiConversation> cached =
             services_.cache.getCachedConversation(conversationId);
         if (cached && cached->historyWorkspaceId != workspace)
@@ -403,8 +403,15 @@ QCoro::Task<> AiChatViewModel::loadConversation(QString conversationId, bool for
                 messages.append(normalizeLoadedMessage(message, *loaded, models, selected));
             shown = loaded->copyWith({.messages = messages});
         }
-        AiChatState next =
-            state_.copyWith({.isLoading = false, .models = models, .selectedModel = selected});
+        AiChatState::Changes changes{
+            .isLoading = false, .models = models, .selectedModel = selected};
+        // Nothing to show: the page says so and offers to ask again, instead of waiting on.
+        if (!shown) {
+            changes.errorMessage =
+                services_.translations.translate(QStringLiteral("ai.conversation_unavailable"));
+            changes.unavailableConversationId = conversationId;
+        }
+        AiChatState next = state_.copyWith(changes);
         next.conversation = shown;
         setState(next);
         logInfo(QStringLiteral("AI conversation \"%1\" loaded with %2 messages.")
@@ -416,8 +423,11 @@ QCoro::Task<> AiChatViewModel::loadConversation(QString conversationId, bool for
             co_return;
         logError(QStringLiteral("Failed to load AI conversation"), error);
         AiChatState::Changes changes{.isLoading = false};
-        if (!state_.conversation)
+        if (!state_.conversation) {
             changes.errorMessage = mapErrorToMessage(error, services_.translations);
+            if (!conversationId.isEmpty() && conversationId != kNew)
+                changes.unavailableConversationId = conversationId;
+        }
         update(changes);
     }
 }

@@ -66,6 +66,8 @@ class AiChatViewModel : public QObject
     Q_PROPERTY(QString historyError READ historyError NOTIFY stateChanged)
     Q_PROPERTY(int historyRevision READ historyRevision NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    // The conversation that could not be loaded ("" for none), so the page shows why.
+    Q_PROPERTY(QString unavailableConversationId READ unavailableConversationId NOTIFY stateChanged)
 
 public:
     AiChatViewModel(AiScreensServices &services, ProjectAiChatViewModel &list,
@@ -120,6 +122,10 @@ public:
     QString historyError() const { return state_.historyError.value_or(QString()); }
     int historyRevision() const { return state_.historyRevision; }
     QString errorMessage() const { return state_.errorMessage.value_or(QString()); }
+    QString unavailableConversationId() const
+    {
+        return state_.unavailableConversationId.value_or(QString());
+    }
     // The operations above as views start them; a project of an empty scope is "global".
     Q_INVOKABLE void openConversation(const QString &conversationId, bool forceRefresh = false);
     Q_INVOKABLE void openNewConversation(const QString &scope = QString(),

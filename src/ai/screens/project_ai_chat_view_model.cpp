@@ -413,14 +413,18 @@ QCoro::Task<> ProjectAiChatViewModel::deleteConversation(QString conversationId)
             throw std::runtime_error("the server did not delete the conversation");
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (self && !disposed_)
+        if (self && !disposed_) {
             logError(QStringLiteral("Failed to delete conversation"), error);
+            emit conversationDeleteFailed(conversationId,
+                                          mapErrorToMessage(error, services_.translations));
+        }
         co_return;
     }
     if (!self || disposed_)
         co_return;
     removeConversation(conversationId);
     logInfo(QStringLiteral("Deleted AI conversation: ") + conversationId);
+    emit conversationDeleted(conversationId);
 }
 
 void ProjectAiChatViewModel::selectModel(const AiModel &model)

@@ -115,6 +115,9 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    // A deletion asked for here, once the server agreed to it or refused it.
+    void conversationDeleted(const QString &conversationId);
+    void conversationDeleteFailed(const QString &conversationId, const QString &message);
 
 private:
     std::optional<QString> workspaceId(bool withStoredFallback) const;

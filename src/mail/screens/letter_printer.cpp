@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QMutex>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vesk {
@@ -40,6 +42,9 @@ struct SpanStyle
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    // An italic face of the print family exists. Without one, italic text is set upright in
+    // the base face (bold italic in the bold face) rather than slanted by the painter.
+    bool italicFace = false;
 };
 
 QString spans(const HtmlNode &node, SpanStyle style)
@@ -48,7 +53,7 @@ QString spans(const HtmlNode &node, SpanStyle style)
         QStringList css;
         if (style.bold)
             css << QStringLiteral("font-weight:bold");
-        if (style.italic)
+        if (style.italic && style.italicFace)
             css << QStringLiteral("font-style:italic");
         if (style.underline)
             css << QStringLiteral("text-decoration:underline");
@@ -84,6 +89,13 @@ QString paragraph(const QString &inner, int spaceBelow, const LetterPrintInput &
         .arg(extraStyle, inner);
 }
 
+SpanStyle startStyle(const LetterPrintInput &input)
+{
+    SpanStyle style;
+    style.italicFace = input.italicFace;
+    return style;
+}
+
 QString blocks(const HtmlNode &node, const LetterPrintInput &input)
 {
     const bool element = node.kind == HtmlNode::Kind::element;
@@ -97,7 +109,7 @@ QString blocks(const HtmlNode &node, const LetterPrintInput &input)
             const QString prefix = node.name == QLatin1String("ul")
                                        ? QStringLiteral("• ")
                                        : QString::number(position) + QStringLiteral(". ");
-            out += paragraph(esc(prefix) + spans(*child, {}), 6, input);
+            out += paragraph(esc(prefix) + spans(*child, startStyle(input)), 6, input);
         }
         return out;
     }
@@ -117,7 +129,7 @@ QString blocks(const HtmlNode &node, const LetterPrintInput &input)
     }
     if (node.kind == HtmlNode::Kind::comment || node.textContent().trimmed().isEmpty())
         return {};
-    return paragraph(spans(node, {}), 10, input);
+    return paragraph(spans(node, startStyle(input)), 10, input);
 }
 
 QString spacer(int height)
@@ -140,6 +152,44 @@ QString loadFamily(const QString &folder, const QStringList &files)
             return families.first();
     }
     return {};
+}
+
+QString fontsFolderOrDefault(const QString &fontsFolder)
+{
+    return !fontsFolder.isEmpty() ? fontsFolder
+                                  : QDir(QCoreApplication::applicationDirPath())
+                                        .filePath(QStringLiteral("data/fonts"));
+}
+
+struct PrintFaces
+{
+    QString family;
+    bool italicFace = false;
+};
+
+// The print faces of a fonts folder, registered with the font database at the first print
+// and reused after: each registration would add the files to the database again.
+PrintFaces printFaces(const QString &folder)
+{
+    static QMutex mutex;
+    static QHash<QString, PrintFaces> loaded;
+    const QMutexLocker lock(&mutex);
+    if (const auto found = loaded.constFind(folder); found != loaded.cend())
+        return *found;
+    // The print faces when they ship; otherwise the bundled face that stands in for them.
+    PrintFaces faces;
+    faces.family = loadFamily(folder, {QStringLiteral("IRANYekanX/IRANYekanXPrint-Regular.ttf"),
+                                       QStringLiteral("Vazirmatn-Regular.ttf")});
+    if (faces.family.isEmpty())
+        throw std::runtime_error("the print fonts could not be loaded");
+    loadFamily(folder, {QStringLiteral("IRANYekanX/IRANYekanXPrint-Bold.ttf"),
+                        QStringLiteral("Vazirmatn-Bold.ttf")});
+    const QStringList styles = QFontDatabase::styles(faces.family);
+    faces.italicFace = std::any_of(styles.cbegin(), styles.cend(), [&](const QString &style) {
+        return QFontDatabase::italic(faces.family, style);
+    });
+    loaded.insert(folder, faces);
+    return faces;
 }
 
 } // namespace
@@ -265,30 +315,29 @@ QString LetterPrinter::contentHtml(const LetterPrintInput &input)
 
 QByteArray LetterPrinter::buildPdf(const LetterPrintInput &input, const QString &fontsFolder)
 {
-    const QString folder =
-        !fontsFolder.isEmpty()
-            ? fontsFolder
-            : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/fonts"));
-    // The print faces when they ship; otherwise the bundled face that stands in for them.
-    const QString family =
-        loadFamily(folder, {QStringLiteral("IRANYekanX/IRANYekanXPrint-Regular.ttf"),
-                            QStringLiteral("Vazirmatn-Regular.ttf")});
-    if (family.isEmpty())
-        throw std::runtime_error("the print fonts could not be loaded");
-    loadFamily(folder, {QStringLiteral("IRANYekanX/IRANYekanXPrint-Bold.ttf"),
-                        QStringLiteral("Vazirmatn-Bold.ttf")});
-
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setCreator(QStringLiteral("Vesk"));
     writer.setTitle(jobName(input.letter));
-    writer.setResolution(72);
-    writer.setPageLayout(QPageLayout(
+    writer.setResolution(kPrintResolution);
+    paint(input, writer, fontsFolder);
+    return bytes;
+}
+
+void LetterPrinter::paint(const LetterPrintInput &given, QPagedPaintDevice &device,
+                          const QString &fontsFolder)
+{
+    const PrintFaces faces = printFaces(fontsFolderOrDefault(fontsFolder));
+    const QString &family = faces.family;
+    LetterPrintInput input = given;
+    input.italicFace = faces.italicFace;
+
+    device.setPageLayout(QPageLayout(
         QPageSize(QPageSize::A4), QPageLayout::Portrait,
         QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints), QPageLayout::Point));
-    const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
+    const QRectF page = device.pageLayout().paintRectPixels(kPrintResolution);
     const double width = page.width();
 
     QFont base(family);
@@ -326,14 +375,18 @@ QByteArray LetterPrinter::buildPdf(const LetterPrintInput &input, const QString 
     content.setPageSize(QSizeF(width, bodyHeight));
     const int pages = std::max(1, content.pageCount());
 
+    // Laid out in points: text sizes and positions alike come out right only at one dot a
+    // point (a printer is set so before it is handed over).
+    if (device.logicalDpiX() != kPrintResolution || device.logicalDpiY() != kPrintResolution)
+        throw std::runtime_error("the device does not print at one dot a point");
     QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error("the PDF could not be started");
+    if (!painter.begin(&device))
+        throw std::runtime_error("the document could not be started");
     QFont footerFont(family);
     footerFont.setPointSizeF(9);
     for (int index = 0; index < pages; ++index) {
-        if (index > 0)
-            writer.newPage();
+        if (index > 0 && !device.newPage())
+            throw std::runtime_error("the document could not take another page");
         header.drawContents(&painter);
         painter.save();
         painter.translate(0, headerHeight - index * bodyHeight);
@@ -348,8 +401,8 @@ QByteArray LetterPrinter::buildPdf(const LetterPrintInput &input, const QString 
             QRectF(0, page.height() - footerHeight, width, footerHeight), Qt::AlignCenter,
             QString::number(index + 1) + QStringLiteral(" / ") + QString::number(pages));
     }
-    painter.end();
-    return bytes;
+    if (!painter.end())
+        throw std::runtime_error("the document could not be finished");
 }
 
 } // namespace vesk

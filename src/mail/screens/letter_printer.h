@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPagedPaintDevice;
+
 namespace vesk {
 
 struct HtmlNode;
@@ -23,6 +25,9 @@ struct LetterPrintInput
     QHash<QString, QString> labels{};
     QList<LetterRecord> correspondence{};
     bool rightToLeft = true;
+    // Whether the print family has an italic face (the printer sets it from the faces it
+    // loaded); without one, italic text prints upright.
+    bool italicFace = false;
 };
 
 // Lays a letter out as an A4 PDF: a header with the title, number and date on every page, the
@@ -40,6 +45,14 @@ public:
     // fontsFolder: where the print fonts (or the bundled stand-ins) are; empty for the
     // program's own "data/fonts".
     static QByteArray buildPdf(const LetterPrintInput &input, const QString &fontsFolder = {});
+    // The same pages drawn on a device set to kPrintResolution dots an inch (a printer chosen
+    // in the print dialog); throws std::runtime_error on failure, a device at another
+    // resolution included. The fonts are registered at the first print of a folder and reused
+    // after.
+    static void paint(const LetterPrintInput &input, QPagedPaintDevice &device,
+                      const QString &fontsFolder = {});
+    // Points: one dot a point.
+    static constexpr int kPrintResolution = 72;
     // A correspondence body as plain text chunks of at most 700 characters.
     static QStringList paragraphsFromHtmlText(const QString &html);
     // The flowing content as the document's HTML (the header and footer are drawn per page).

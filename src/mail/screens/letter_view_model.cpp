@@ -13,6 +13,7 @@
 #include "mail/data/mail_labels.h"
 #include "mail/letter_detail_notifier.h"
 #include "mail/mail_notifiers.h"
+#include "ui_kit/looks/text_line_height.h"
 #include "ui_kit/theme/app_colors.h"
 
 namespace vesk {
@@ -29,20 +30,6 @@ void detachBool(QCoro::Task<bool> task)
     [](QCoro::Task<bool> running) -> QCoro::Task<> {
         co_await std::move(running);
     }(std::move(task));
-}
-
-QString kindName(ChatAttachmentKindModel kind)
-{
-    switch (kind) {
-    case ChatAttachmentKindModel::image:
-        return QStringLiteral("image");
-    case ChatAttachmentKindModel::video:
-        return QStringLiteral("video");
-    case ChatAttachmentKindModel::audio:
-        return QStringLiteral("audio");
-    default:
-        return QStringLiteral("file");
-    }
 }
 
 } // namespace
@@ -222,16 +209,21 @@ QVariantList LetterViewModel::attachments() const
     QVariantList list;
     if (!record())
         return list;
+    // The shared attachment view opens and downloads them, resolving addresses against the
+    // backend like every other attachment. The details panel lists them all as files: the
+    // letter's pictures are shown in full only when opened.
     for (const LetterAttachment &attachment : record()->attachments) {
-        const ChatAttachmentModel model = chatAttachmentFromLetterAttachment(attachment);
-        list.append(QVariantMap{{QStringLiteral("id"), attachment.id},
-                                {QStringLiteral("name"), attachment.name},
-                                {QStringLiteral("url"), attachment.url},
-                                {QStringLiteral("contentType"), attachment.contentType},
-                                {QStringLiteral("size"), attachment.size},
-                                {QStringLiteral("kind"), kindName(model.kind)}});
+        ChatAttachmentModel model = chatAttachmentFromLetterAttachment(attachment);
+        model.kind = ChatAttachmentKindModel::file;
+        list.append(model.toJson().toVariantMap());
     }
     return list;
+}
+
+void LetterViewModel::spaceBodyLines(QQuickTextDocument *document) const
+{
+    static constexpr double kBodyLineHeight = 1.8;
+    applyProportionalLineHeight(document ? document->textDocument() : nullptr, kBodyLineHeight);
 }
 
 QString LetterViewModel::labelText() const
@@ -277,6 +269,12 @@ void LetterViewModel::reload()
 {
     if (notifier_)
         detach(notifier_->load());
+}
+
+void LetterViewModel::forwardClosed(const QString &sentLetterId)
+{
+    if (!sentLetterId.isEmpty())
+        reload();
 }
 
 QCoro::Task<bool> LetterViewModel::recordParafTask(QString note)
@@ -429,6 +427,11 @@ QString LetterViewModel::replyTargetName() const
 QString LetterViewModel::replyTargetText() const
 {
     return replyTarget_ ? isolatedText(replyTarget_->body) : QString();
+}
+
+QVariantMap LetterViewModel::replyTargetMessage() const
+{
+    return replyTarget_ ? replyTarget_->toJson().toVariantMap() : QVariantMap();
 }
 
 QStringList LetterViewModel::stagedNames() const

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickTextDocument>
 #include <QVariantList>
 
 #include <memory>
@@ -56,6 +57,8 @@ class LetterViewModel : public QObject
     Q_PROPERTY(QString replyTargetId READ replyTargetId NOTIFY replyChanged)
     Q_PROPERTY(QString replyTargetName READ replyTargetName NOTIFY replyChanged)
     Q_PROPERTY(QString replyTargetText READ replyTargetText NOTIFY replyChanged)
+    // The answered message as the wire writes it, for the shared reply bar; empty without one.
+    Q_PROPERTY(QVariantMap replyTargetMessage READ replyTargetMessage NOTIFY replyChanged)
     Q_PROPERTY(QStringList stagedNames READ stagedNames NOTIFY replyChanged)
     // The staged attachments as the reply's composer takes them.
     Q_PROPERTY(QVariantList stagedAttachments READ stagedAttachments NOTIFY replyChanged)
@@ -87,6 +90,8 @@ public:
     QString senderAvatar() const;
     QString dateText() const;
     QVariantList attachments() const;
+    // The body's lines spaced at 1.8 of its text size (rich text has no line height of its own).
+    Q_INVOKABLE void spaceBodyLines(QQuickTextDocument *document) const;
     QString labelText() const;
     QString labelColor() const;
     QVariantList toolbar() const;
@@ -98,6 +103,7 @@ public:
     QString replyTargetId() const { return replyTarget_ ? replyTarget_->id : QString(); }
     QString replyTargetName() const;
     QString replyTargetText() const;
+    QVariantMap replyTargetMessage() const;
     QStringList stagedNames() const;
     QVariantList stagedAttachments() const;
     bool isSending() const { return isSending_; }
@@ -109,6 +115,9 @@ public:
     // Called once the view is shown: the letter reloads and its socket connects.
     Q_INVOKABLE void start();
     Q_INVOKABLE void reload();
+    // The forwarding composer closed: a sent forward (the new letter's id) changes the letter
+    // (its thread and counters), so it is loaded again; a cancelled one changes nothing.
+    Q_INVOKABLE void forwardClosed(const QString &sentLetterId);
     Q_INVOKABLE void recordParaf(const QString &note);
     Q_INVOKABLE QString labelToEdit() const;
     Q_INVOKABLE QStringList selectedLabelKeys() const;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QUrl>
 
+class QPagedPaintDevice;
+
 #include <functional>
 #include <optional>
 
@@ -46,8 +48,12 @@ struct MailScreenServices
     std::function<bool()> rightToLeft{};
     std::function<QString()> backendAddress{};
     std::function<bool(const QUrl &)> openUrl{};
-    // Hands a printed letter to the system (its print dialog where there is one).
-    std::function<bool(const QString &jobName, const QByteArray &pdf)> printPdf{};
+    // Hands a printed letter to the system's print dialog under its job name: the PDF as built
+    // (what a "save" keeps) and the pages drawn again on the printer the user chooses (throws
+    // std::runtime_error when they cannot be). False when the dialog could not be shown.
+    using PrintPages = std::function<void(QPagedPaintDevice &printer)>;
+    std::function<bool(const QString &jobName, const QByteArray &pdf, const PrintPages &pages)>
+        printPdf{};
 };
 
 } // namespace vesk

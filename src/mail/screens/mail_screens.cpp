@@ -8,6 +8,7 @@
 #include "mail/mail_plan_status_notifier.h"
 #include "ui_kit/theme/app_colors.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace vesk {
@@ -59,13 +60,19 @@ LetterViewModel *MailScreens::newLetterView(const QString &workspaceId, const QS
     return model;
 }
 
-void MailScreens::leaveBlockedPage()
+void MailScreens::leaveBlockedPage(QObject *page)
 {
-    QTimer::singleShot(0, this, [this] {
-        if (services_.navigate)
-            services_.navigate(QStringLiteral("/ai"));
-        if (services_.toast)
-            services_.toast(QStringLiteral("sidebar.coming_soon"), ColorRole::Info);
+    if (!page)
+        return;
+    // The page is the timer's context: one destroyed before the frame ends takes the
+    // navigation with it, so a later route is never overridden.
+    QTimer::singleShot(0, page, [self = QPointer<MailScreens>(this)] {
+        if (!self)
+            return;
+        if (self->services_.navigate)
+            self->services_.navigate(QStringLiteral("/ai"));
+        if (self->services_.toast)
+            self->services_.toast(QStringLiteral("sidebar.coming_soon"), ColorRole::Info);
     });
 }
 

@@ -35,8 +35,9 @@ public:
     Q_INVOKABLE vesk::MailboxScreenModel *newMailbox(const QString &workspaceId, QObject *owner);
     Q_INVOKABLE vesk::LetterViewModel *newLetterView(const QString &workspaceId,
                                                      const QString &letterId, QObject *owner);
-    // The page's gate: after the frame, off to "/ai" with "sidebar.coming_soon".
-    Q_INVOKABLE void leaveBlockedPage();
+    // The page's gate: after the frame, off to "/ai" with "sidebar.coming_soon", unless the
+    // page has gone by then (another route already replaced it).
+    Q_INVOKABLE void leaveBlockedPage(QObject *page);
     // The "inbox_unread" counter of the workspace's mailbox (0 before it is loaded).
     Q_INVOKABLE int unreadCount(const QString &workspaceId) const;
     // The dialog identifier of a letter.

@@ -79,7 +79,10 @@ bool printLetterWithLabels(const MailScreenServices &services, const LetterRecor
         input.correspondence = correspondence;
         input.rightToLeft = services.rightToLeft ? services.rightToLeft() : true;
         const QByteArray pdf = LetterPrinter::buildPdf(input);
-        if (!services.printPdf || !services.printPdf(LetterPrinter::jobName(letter), pdf))
+        const auto pages = [input](QPagedPaintDevice &printer) {
+            LetterPrinter::paint(input, printer);
+        };
+        if (!services.printPdf || !services.printPdf(LetterPrinter::jobName(letter), pdf, pages))
             throw std::runtime_error("the document was not handed over");
         return true;
     } catch (...) {
@@ -404,14 +407,6 @@ QString MailboxScreenModel::labelToEdit(const QString &letterId) const
     return summary ? letterMenuLabelToEdit(*summary, cachedLetter(letterId)) : QString();
 }
 
-QStringList MailboxScreenModel::forwardInfo(const QString &letterId) const
-{
-    const std::optional<LetterSummary> summary = summaryOf(letterId);
-    if (!summary)
-        return {QString(), QString()};
-    return {summary->subject, summary->sender ? summary->sender->displayName : QString()};
-}
-
 void MailboxScreenModel::refreshMailbox()
 {
     services_.notifiers->services().counts->invalidate(workspaceId_);
@@ -542,6 +537,35 @@ QCoro::Task<> MailboxScreenModel::printLetterTask(QString letterId)
         if (entry.id != detail->letter.id)
             correspondence.append(entry);
     printLetterWithLabels(services_, detail->letter, correspondence);
+}
+
+QCoro::Task<> MailboxScreenModel::forwardLetterTask(QString letterId)
+{
+    std::optional<LetterRecord> letter = cachedLetter(letterId);
+    if (!letter) {
+        QPointer<MailboxScreenModel> self(this);
+        const std::shared_ptr<MailRepository> repository =
+            services_.notifiers->services().repository;
+        std::exception_ptr failure;
+        try {
+            const LetterDetail detail = co_await repository->getLetter(workspaceId_, letterId);
+            letter = detail.letter;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            showFailure(failure);
+            co_return;
+        }
+    }
+    Q_EMIT forwardRequested(letterId, letter->subject, letter->sender.displayName);
+}
+
+void MailboxScreenModel::forwardLetter(const QString &letterId)
+{
+    detach(forwardLetterTask(letterId));
 }
 
 void MailboxScreenModel::toggleRead(const QString &letterId)

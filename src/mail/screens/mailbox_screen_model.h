@@ -87,9 +87,10 @@ public:
     // The row's actions menu: {action, labelKey, icon, section}.
     Q_INVOKABLE QVariantList menuEntries(const QString &letterId) const;
     Q_INVOKABLE QString labelToEdit(const QString &letterId) const;
-    // What the forwarding composer shows of a listed letter: its subject and its sender's name
-    // (two empty texts for a letter that is not listed).
-    Q_INVOKABLE QStringList forwardInfo(const QString &letterId) const;
+    // The row's forward: the stored letter when the mail store holds it, else the letter as
+    // the server has it now; `forwardRequested` then opens the composer. A letter the server
+    // no longer has opens nothing and says why.
+    Q_INVOKABLE void forwardLetter(const QString &letterId);
     Q_INVOKABLE void toggleRead(const QString &letterId);
     Q_INVOKABLE void toggleArchive(const QString &letterId);
     Q_INVOKABLE void recordParaf(const QString &letterId, const QString &note);
@@ -103,6 +104,7 @@ public:
     QCoro::Task<> changeLabelTask(QString letterId, QString label);
     QCoro::Task<> showViewersTask(QString letterId);
     QCoro::Task<> printLetterTask(QString letterId);
+    QCoro::Task<> forwardLetterTask(QString letterId);
 
 Q_SIGNALS:
     void stateChanged();
@@ -112,6 +114,9 @@ Q_SIGNALS:
     void scrollToTopRequested();
     // {name, initial, avatar, role, viewedText} entries.
     void viewersRequested(const QVariantList &viewers);
+    // The forwarding composer for the letter, with its subject and its sender's name.
+    void forwardRequested(const QString &letterId, const QString &subject,
+                          const QString &senderName);
 
 private:
     MailboxNotifier &mailbox() const;

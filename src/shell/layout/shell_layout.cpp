@@ -124,6 +124,12 @@ void ShellLayout::navigate(const QString &location)
     router_.go(location);
 }
 
+void ShellLayout::openModule(const QString &moduleId, const QString &location)
+{
+    shell_.selectModule(moduleId);
+    router_.go(location);
+}
+
 void ShellLayout::selectProjectById(const QString &projectId)
 {
     if (!projectId.isEmpty() && selectedProjectId() != projectId)

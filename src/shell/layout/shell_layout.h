@@ -76,6 +76,9 @@ public:
     // The layout is on screen: the start-up steps run once, after this turn of the event loop.
     Q_INVOKABLE void started();
     Q_INVOKABLE void navigate(const QString &location);
+    // The module becomes the shell's selected one (the sidebar marks it), then its location
+    // opens: as the sidebar's own entry does.
+    Q_INVOKABLE void openModule(const QString &moduleId, const QString &location);
     // The shell's selected project, as the pages ask for it.
     Q_INVOKABLE void selectProjectById(const QString &projectId);
     Q_INVOKABLE void clearSelectedProject();

@@ -53,8 +53,11 @@ Item {
     readonly property bool showsTools: hasHeader && header.showToolsSwitch
     readonly property bool showsCentreFilter: onProjectsPage && !compact && !showsTools
     readonly property bool onMailPage: mailbox !== null && (location === "/mail" || location.startsWith("/mail?"))
-    // At 600 and more the folder tabs sit in the header; below, the mail page shows them.
-    readonly property bool showsMailTabs: onMailPage && !compact && !showsTools
+    // From 600 the folder tabs sit in the header, as long as they stand clear of its two ends
+    // (the sidebar leaves the card narrower than the window); otherwise the mail page shows
+    // them, reading this flag, so that they are always in exactly one place.
+    readonly property bool wantsMailTabs: onMailPage && !compact && !showsTools
+    readonly property bool showsMailTabs: wantsMailTabs && mailTabs.item !== null && LayoutGeometry.appHeaderCentreFits(row.width, start.width, mailTabs.item.implicitWidth, end.width)
     readonly property bool showsSecondRow: onProjectsPage && compact
     readonly property bool showsTaskTabs: hasHeader && header.showTaskTabs && taskList !== null
     readonly property bool showsTaskTitle: hasHeader && header.showTaskTitle && taskList !== null
@@ -224,8 +227,9 @@ Item {
             Loader {
                 id: mailTabs
                 anchors.verticalCenter: parent.verticalCenter
-                active: root.showsMailTabs
-                visible: active
+                // Made while wanted, so that its width tells whether it fits.
+                active: root.wantsMailTabs
+                visible: root.showsMailTabs
                 sourceComponent: MailFolderList {
                     mailbox: root.mailbox
                 }

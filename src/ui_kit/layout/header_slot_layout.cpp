@@ -88,4 +88,11 @@ HeaderSlotRects AppHeaderLayoutDelegate::layout(const QSizeF &size,
     return rects;
 }
 
+bool AppHeaderLayoutDelegate::centreFits(double barWidth, double startWidth, double centreWidth,
+                                         double endWidth)
+{
+    // The same room `layout` leaves between the ends: an unknown width (NaN) never fits.
+    return centreWidth <= barWidth - startWidth - endWidth - 16;
+}
+
 } // namespace vesk

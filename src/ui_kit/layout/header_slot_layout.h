@@ -50,6 +50,10 @@ public:
     explicit AppHeaderLayoutDelegate(Qt::LayoutDirection direction) : direction_(direction) {}
     HeaderSlotRects layout(const QSizeF &size, const HeaderSlots &children) const;
 
+    // Whether a middle slot that wide stands between the two ends of a bar that wide, 8 clear
+    // of each; a wider one is laid over them.
+    static bool centreFits(double barWidth, double startWidth, double centreWidth, double endWidth);
+
 private:
     Qt::LayoutDirection direction_;
 };

@@ -49,6 +49,12 @@ HeaderPlacement LayoutGeometry::layoutAppHeader(const QSizeF &bar, bool rightToL
     return placement(layout.layout(bar, fixedChildren(start, center, end)));
 }
 
+bool LayoutGeometry::appHeaderCentreFits(double barWidth, double startWidth, double centreWidth,
+                                         double endWidth) const
+{
+    return AppHeaderLayoutDelegate::centreFits(barWidth, startWidth, centreWidth, endWidth);
+}
+
 int LayoutGeometry::dialHourAt(double x, double y) const
 {
     return ClockDialGeometry::hourAt({x, y});

@@ -35,6 +35,9 @@ public:
                                                       const QSizeF &end) const;
 
     // Clock dial
+    // Whether the header's middle slot stands clear of its two ends at those widths.
+    Q_INVOKABLE bool appHeaderCentreFits(double barWidth, double startWidth, double centreWidth,
+                                         double endWidth) const;
     Q_INVOKABLE int dialHourAt(double x, double y) const;
     Q_INVOKABLE int dialMinuteAt(double x, double y) const;
     Q_INVOKABLE QPointF dialHourHandEnd(int hour) const;

@@ -136,7 +136,9 @@ TEST_F(AiAnswerStreamTest, FailuresEndInOneErrorMessageKeepingTheTextSoFar)
         {"400 with an error member",
          [](auto &t) { t.scriptBody(R"({"error": {"code": 1}})", 400, "application/json"); }, "x",
          R"({"code":1})", false},
-        {"no body", [](auto &t) { t.scriptBody({}); }, "x", tr("ai.error_no_response"), false},
+        // A 2xx reply with an empty body ended before its "done" like any cut stream.
+        {"an empty body", [](auto &t) { t.scriptBody({}); }, "x",
+         tr("ai.history.stream_interrupted"), false},
         {"an event that never ends",
          [](auto &t) {
              t.scriptBody("data: {\"delta\": \"a \"}\n\ndata: \"" +

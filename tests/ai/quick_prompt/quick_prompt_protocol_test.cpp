@@ -155,6 +155,7 @@ protected:
             submitted.append(submission);
             co_return;
         };
+        hooks.offline = [this] { return offline; };
         QuickAiPromptCoordinator::Settings settings;
         settings.send = [](QJsonObject,
                            std::chrono::milliseconds) -> QCoro::Task<std::optional<QString>> {
@@ -181,6 +182,7 @@ protected:
     SingleInstanceService instance{logger, 0};
     std::unique_ptr<QuickAiPromptCoordinator> coordinator;
     QList<P::Submission> submitted;
+    bool offline = false;
 };
 
 TEST_F(MainPortTest, metadataGoesOnlyToThePeerWithTheSecretAndCarriesNoProjectSecrets)
@@ -222,6 +224,23 @@ TEST_F(MainPortTest, aSubmitIsTakenOnlyWithTheSecretAndAnsweredOnceTheMainWindow
         exchange(instance.port(),
                  withSecret({{"action", "SUBMIT_PROMPT"}, {"prompt", ""}, {"projectId", {}}})),
         "OK");
+    EXPECT_EQ(submitted.size(), 1);
+}
+
+// While the main window is offline it could only drop the prompt: it answers without "OK", so
+// the worker keeps what was typed, and takes it again once back online.
+TEST_F(MainPortTest, aSubmitWhileOfflineIsRefusedAndLeftWithTheWorker)
+{
+    const QJsonObject submit{{"action", "SUBMIT_PROMPT"}, {"prompt", "hello"}};
+    offline = true;
+    const std::optional<QByteArray> refused = exchange(instance.port(), withSecret(submit));
+    ASSERT_TRUE(refused);
+    EXPECT_NE(*refused, "OK");
+    EXPECT_TRUE(submitted.isEmpty());
+    EXPECT_FALSE(coordinator->state().isSubmitting);
+
+    offline = false;
+    EXPECT_EQ(exchange(instance.port(), withSecret(submit)), "OK");
     EXPECT_EQ(submitted.size(), 1);
 }
 

@@ -632,6 +632,29 @@ TEST_F(AiChatViewModelTest, DeletingTheOpenConversationClosesItAndDropsItsRow)
         EXPECT_NE(row.id, kLong);
 }
 
+// A conversation the server does not know, or cannot be asked for with nothing cached, ends
+// its load with the reason and the id it was for, so the page can say so instead of waiting
+// on; asking again brings it once it can be had.
+TEST_F(AiChatViewModelTest, AConversationThatCannotBeLoadedSaysSoUntilItLoads)
+{
+    runTask(chatVm().loadConversation(QStringLiteral("no-such-conversation")));
+    EXPECT_FALSE(chatState().isLoading);
+    EXPECT_FALSE(chatState().conversation);
+    EXPECT_FALSE(chatVm().errorMessage().isEmpty());
+    EXPECT_EQ(chatVm().unavailableConversationId(), QStringLiteral("no-such-conversation"));
+
+    failNext(QStringLiteral("conversations/") + kWelcome + QLatin1Char('/'), 503);
+    runTask(chatVm().loadConversation(kWelcome));
+    EXPECT_FALSE(chatState().isLoading);
+    EXPECT_FALSE(chatState().conversation);
+    EXPECT_EQ(chatVm().unavailableConversationId(), QString(kWelcome));
+
+    runTask(chatVm().loadConversation(kWelcome, true));
+    ASSERT_TRUE(chatState().conversation);
+    EXPECT_EQ(chatState().conversation->id, QString(kWelcome));
+    EXPECT_TRUE(chatVm().unavailableConversationId().isEmpty());
+}
+
 TEST_F(AiChatViewModelTest, OpeningUsesTheCacheOfTheSameWorkspaceOnly)
 {
     open(kWelcome);

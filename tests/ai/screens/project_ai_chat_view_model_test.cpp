@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -246,10 +247,19 @@ TEST_F(ProjectAiChatViewModelTest, ListReadsWaitForAConversationBeingCreated)
 TEST_F(ProjectAiChatViewModelTest, DeletingARowAsksTheServerFirst)
 {
     loaded();
+    // The page tells the outcome from these: a success only once the server agreed.
+    QSignalSpy deleted(&listVm(), &ProjectAiChatViewModel::conversationDeleted);
+    QSignalSpy refused(&listVm(), &ProjectAiChatViewModel::conversationDeleteFailed);
     failNext(QStringLiteral("conversations/") + kWelcome + QLatin1Char('/'), 500);
     runTask(listVm().deleteConversation(kWelcome));
     EXPECT_TRUE(idsOf(listState().conversations).contains(kWelcome));
+    EXPECT_TRUE(deleted.isEmpty());
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.at(0).at(0).toString(), kWelcome);
+    EXPECT_FALSE(refused.at(0).at(1).toString().isEmpty());
     runTask(listVm().deleteConversation(kWelcome));
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(deleted.at(0).at(0).toString(), kWelcome);
     EXPECT_EQ(idsOf(listState().conversations), (QStringList{kLong, kProject}));
     EXPECT_EQ(idsOf(listState().filteredConversations), (QStringList{kLong, kProject}));
 }

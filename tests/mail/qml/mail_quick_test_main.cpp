@@ -26,6 +26,7 @@
 #include "mail/screens/mail_screens.h"
 #include "support/demo_session.h"
 #include "support/qml_warning_gate.h"
+#include "support/test_media_session.h"
 #include "support/view_test_engine.h"
 #include "ui_kit/images/avatar_images.h"
 #include "ui_kit/images/media_url.h"
@@ -207,11 +208,14 @@ public slots:
                                           translations_, logger_, holidays_, overlays_);
         vesk::AvatarImages::install(engine, vesk::mediaUrlResolverFor(server_->baseAddress()),
                                     networkImages_);
+        // The letter view's attachments download through the media views.
+        media_->install(engine);
     }
 
     void cleanupTestCase()
     {
         screens_.reset();
+        media_.reset();
         notifiers_.reset();
         counts_.reset();
         networkImages_.reset();
@@ -257,12 +261,15 @@ private:
         mail.rightToLeft = [this] { return translations_.isRightToLeft(); };
         mail.backendAddress = [address] { return address; };
         mail.openUrl = [](const QUrl &) { return true; };
-        mail.printPdf = [this](const QString &name, const QByteArray &pdf) {
+        mail.printPdf = [this](const QString &name, const QByteArray &pdf,
+                               const vesk::MailScreenServices::PrintPages &) {
             harness_.print(name + QLatin1Char(' ') + QString::number(pdf.size()));
             return !pdf.isEmpty();
         };
         screens_ = std::make_unique<MailScreens>(std::move(mail));
         harness_.attach(screens_.get(), server_.get());
+        media_ = std::make_unique<test::TestMediaSession>(*client_, home_.path(), address,
+                                                          networkImages_);
     }
 
     QTemporaryDir home_;
@@ -282,6 +289,7 @@ private:
     std::shared_ptr<vesk::MailCountsProvider> counts_;
     std::unique_ptr<vesk::MailNotifiers> notifiers_;
     std::unique_ptr<vesk::MailScreens> screens_;
+    std::unique_ptr<vesk::test::TestMediaSession> media_;
     Harness harness_;
 };
 

@@ -146,7 +146,7 @@ Rectangle {
 
             // Forward it with a note from its row in the sent letters.
             page.mailbox.setFolder(2);
-            tryVerify(() => loaded() && screen().mailbox.forwardInfo(sentId)[0] !== "", 10000);
+            tryVerify(() => loaded() && screen().mailbox.menuEntries(sentId).length > 0, 10000);
             screen().forwardLetter(sentId);
             const forwardId = harness.screens.composerDialogId(harness.workspaceId(), "forward", sentId);
             tryVerify(() => AppDialogs.isOpen(forwardId), 5000);

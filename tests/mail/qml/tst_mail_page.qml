@@ -97,6 +97,10 @@ Rectangle {
             const letter = dialog.letter;
             tryVerify(() => letter.hasLetter && !letter.isRefreshing, 10000);
             const before = letter.thread.count;
+            // The letter's files are the shared attachment rows, which open and download them.
+            const file = findChild(dialog.contentItem, "letterAttachment");
+            verify(file !== null);
+            compare(file.attachment.download_url, letter.attachments[0].download_url);
 
             // A reply typed in the thread goes out escaped and shows as the newest message.
             const field = findChild(dialog.contentItem, "replyField");
@@ -127,7 +131,20 @@ Rectangle {
             verify(last !== null);
             mouseClick(last, last.width / 2, last.height / 2, Qt.RightButton);
             tryVerify(() => letter.replyTargetId !== "", 5000);
-            letter.clearReplyTarget();
+            // The chat's reply bar names it over the composer, and the list's last message
+            // stays above both.
+            const bar = findChild(dialog.contentItem, "letterReplyBar");
+            const messages = findChild(dialog.contentItem, "letterThreadList");
+            const field2 = findChild(dialog.contentItem, "replyField");
+            tryVerify(() => bar.visible);
+            compare(bar.message.id, letter.replyTargetId);
+            compare(messages.composerHeight, field2.height + bar.height);
+            // Laid out under the bar at the next frame.
+            tryVerify(() => field2.y >= bar.y + bar.height);
+            mouseClick(findChild(bar, "replyClose"));
+            tryCompare(letter, "replyTargetId", "");
+            verify(!bar.visible);
+            compare(messages.composerHeight, field2.height);
             // Forwarding opens the composer of this letter over the view.
             letter.forward();
             const composerId = harness.screens.composerDialogId(harness.workspaceId(), "forward", harness.parafLetterId());

@@ -4,6 +4,7 @@
 #include "mail/screens/letter_printer.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -138,6 +139,44 @@ TEST(LetterPrinter, TheDocumentCarriesHeaderContentAndParafTable)
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("evil()")));
     EXPECT_FALSE(text.contains(QStringLiteral("L-correspondence")));
+}
+
+// Italic comes from an italic face of the print family; the shipped faces have none, so an
+// "i" prints upright in the base face and "b" inside it in the bold face, never slanted by the
+// painter.
+TEST(LetterPrinter, ItalicNeedsAnItalicFace)
+{
+    LetterPrintInput input = englishLetter();
+    input.letter.body = QStringLiteral("<p><i>upright</i> <b><i>bold</i></b></p>");
+    QString html = LetterPrinter::contentHtml(input);
+    EXPECT_FALSE(html.contains(QStringLiteral("font-style:italic"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("font-weight:bold\">bold"))) << html.toStdString();
+    input.italicFace = true;
+    html = LetterPrinter::contentHtml(input);
+    EXPECT_TRUE(html.contains(QStringLiteral("font-weight:bold;font-style:italic\">bold")))
+        << html.toStdString();
+}
+
+// The print dialog's printer gets the same pages as the built document once it is set to one
+// dot a point; at its own resolution it is refused rather than printed out of scale.
+TEST(LetterPrinter, APrinterGetsTheSamePagesAtOneDotAPoint)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        EXPECT_THROW(LetterPrinter::paint(englishLetter(), printer), std::runtime_error);
+        printer.setResolution(LetterPrinter::kPrintResolution);
+        LetterPrinter::paint(englishLetter(), printer);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const PdfText printed = readPdf(file.readAll());
+    const PdfText built = readPdf(LetterPrinter::buildPdf(englishLetter()));
+    ASSERT_EQ(printed.pages, built.pages);
+    EXPECT_EQ(printed.pageTexts, built.pageTexts);
 }
 
 TEST(LetterPrinter, MissingNumberAndDatePrintAsDashes)

@@ -58,7 +58,8 @@ protected:
             opened.append(url);
             return true;
         };
-        made.printPdf = [this](const QString &name, const QByteArray &pdf) {
+        made.printPdf = [this](const QString &name, const QByteArray &pdf,
+                               const MailScreenServices::PrintPages &) {
             printed.append({name, pdf});
             return true;
         };
@@ -105,6 +106,25 @@ TEST_F(MailScreensTest, ABlockedWorkspaceLeavesForTheAssistant)
     EXPECT_TRUE(screens->blocked());
     MailboxScreenModel *screen = screens->newMailbox(own(), &owner);
     EXPECT_TRUE(screen->blocked());
+    ASSERT_TRUE(waitUntil([&] { return !locations.isEmpty(); }));
+    EXPECT_EQ(locations, QStringList{QStringLiteral("/ai")});
+    EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("sidebar.coming_soon")});
+}
+
+// The page's gate leaves after the frame, and only while the page is there: a page replaced
+// before then (the user went elsewhere) must not pull the user back to "/ai".
+TEST_F(MailScreensTest, TheBlockedPageLeavesOnlyWhileItIsThere)
+{
+    canMail = false;
+    auto page = std::make_unique<QObject>();
+    screens->leaveBlockedPage(page.get());
+    page.reset();
+    spin(50ms);
+    EXPECT_TRUE(locations.isEmpty());
+    EXPECT_TRUE(toasts.isEmpty());
+
+    QObject shown;
+    screens->leaveBlockedPage(&shown);
     ASSERT_TRUE(waitUntil([&] { return !locations.isEmpty(); }));
     EXPECT_EQ(locations, QStringList{QStringLiteral("/ai")});
     EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("sidebar.coming_soon")});
@@ -320,6 +340,55 @@ TEST_F(MailScreensTest, PrintingANeverOpenedLetterLoadsItFirst)
     runTask(screen->printLetterTask(QStringLiteral("999")));
     EXPECT_EQ(toastTexts().last(), QStringLiteral("mail.print_failed"));
     EXPECT_FALSE(subject.isEmpty());
+}
+
+// A row's forward hands the composer the letter as the mail store or the server has it, never
+// a guess from the row: a letter the server no longer has opens no composer and says why.
+TEST_F(MailScreensTest, ForwardingFromARowNeedsTheLetterItself)
+{
+    MailboxScreenModel *screen = loadedScreen();
+    QSignalSpy forwards(screen, &MailboxScreenModel::forwardRequested);
+    const QString paraf = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    ASSERT_FALSE(repository->cachedLetterDetail(own(), paraf));
+    runTask(screen->forwardLetterTask(paraf));
+    ASSERT_EQ(forwards.count(), 1);
+    EXPECT_EQ(forwards.first().at(0).toString(), paraf);
+    EXPECT_EQ(forwards.first().at(1).toString(),
+              store().letter(paraf, own())->value("subject").toString());
+
+    runTask(screen->forwardLetterTask(QStringLiteral("999")));
+    EXPECT_EQ(forwards.count(), 1);
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.last().second, int(ColorRole::Error));
+
+    // Once fetched, the stored letter serves the next forward without the server.
+    ASSERT_TRUE(repository->cachedLetterDetail(own(), paraf));
+    takeServerDown();
+    runTask(screen->forwardLetterTask(paraf));
+    EXPECT_EQ(forwards.count(), 2);
+}
+
+// A forward sent from the letter view changes the letter's thread: the view loads it again; a
+// cancelled composer changes nothing.
+TEST_F(MailScreensTest, ASentForwardReloadsTheLetterView)
+{
+    const QString paraf = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    LetterViewModel *view = screens->newLetterView(own(), paraf, &owner);
+    view->start();
+    ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
+    const auto letterReads = [&] {
+        const QList<dev::LoggedRequest> requests = server->requests();
+        return std::count_if(
+            requests.cbegin(), requests.cend(), [&](const dev::LoggedRequest &request) {
+                return request.method == QLatin1String("GET") && request.rawPath.contains(paraf);
+            });
+    };
+    const auto before = letterReads();
+    view->forwardClosed(QString());
+    spin(100ms);
+    EXPECT_EQ(letterReads(), before);
+    view->forwardClosed(QStringLiteral("new-letter"));
+    EXPECT_TRUE(waitUntil([&] { return letterReads() > before; }));
 }
 
 TEST_F(MailScreensTest, TheToolbarWaitsForAnActionAndTheViewActs)

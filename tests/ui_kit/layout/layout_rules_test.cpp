@@ -51,6 +51,35 @@ TEST(HeaderSlotLayout, AppHeaderCentresTitleWhereItFits)
     EXPECT_EQ(rects.center->x(), 160);
 }
 
+// A middle slot "fits" exactly when the layout can place it 8 clear of both ends, so that a
+// header that moves its middle elsewhere when it does not fit never lays it over them.
+TEST(HeaderSlotLayout, AppHeaderCentreFitsOnlyClearOfBothEnds)
+{
+    const struct
+    {
+        double bar, start, centre, end;
+        bool fits;
+    } cases[] = {
+        {400, 100, 184, 100, true},
+        {400, 100, 185, 100, false},
+        {340, 120, 380, 150, false},
+        {900, 120, 380, 150, true},
+        {0, 0, 0, 0, false},
+        {400, 100, std::numeric_limits<double>::quiet_NaN(), 100, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(AppHeaderLayoutDelegate::centreFits(c.bar, c.start, c.centre, c.end), c.fits)
+            << c.bar << " " << c.start << " " << c.centre << " " << c.end;
+        if (!c.fits || std::isnan(c.centre))
+            continue;
+        const auto rects =
+            AppHeaderLayoutDelegate(Qt::LeftToRight)
+                .layout({c.bar, 32}, {child(c.start), child(c.centre), child(c.end)});
+        EXPECT_GE(rects.center->left(), rects.start->right() + 8);
+        EXPECT_LE(rects.center->right(), rects.end->left() - 8);
+    }
+}
+
 TEST(HeaderSlotLayout, TopBarCentresBesideTheSidebar)
 {
     const TopBarLayoutDelegate ltr(Qt::LeftToRight, 240);

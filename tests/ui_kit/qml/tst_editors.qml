@@ -283,6 +283,24 @@ Item {
             tryVerify(() => opened.result() === "ab");
         }
 
+        // The header's icon in the primary colour, and two buttons of one width: cancel drawn
+        // as an outline, save as a success.
+        function test_looks_of_the_header_and_buttons() {
+            const opened = open();
+            const content = opened.dialog.contentItem;
+            const icon = findChild(content, "promptIcon");
+            compare(icon.asset, "assets/icons/common/path_outline.svg");
+            verify(Qt.colorEqual(icon.color, AppColors.primary));
+            const cancel = findChild(content, "cancelButton");
+            const save = findChild(content, "saveButton");
+            compare(cancel.variant, AppButtonLook.Outline);
+            compare(save.variant, AppButtonLook.Success);
+            verify(cancel.width > 100);
+            compare(cancel.width, save.width);
+            mouseClick(cancel);
+            tryVerify(() => opened.result() === null);
+        }
+
         function test_each_opening_starts_empty_and_cancel_gives_null() {
             let opened = open();
             keyClick(Qt.Key_X);

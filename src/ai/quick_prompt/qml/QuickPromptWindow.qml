@@ -39,10 +39,11 @@ Item {
             // The prompt's box is rounded by 24; the window's shape follows its pieces.
             readonly property real radius: 24
             objectName: "quickPromptShape"
+            // A box 680 wide at the bottom centre: the window's own width, which the window
+            // sits 24 above the work area's bottom with.
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 16
-            width: Math.min(680, parent.width) - 32
+            width: Math.min(680, parent.width)
             spacing: 8
 
             Rectangle {

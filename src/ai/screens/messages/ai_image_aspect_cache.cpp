@@ -10,25 +10,34 @@ AiImageAspectCache &AiImageAspectCache::shared()
     return cache;
 }
 
-std::optional<ImageAspectEntry> AiImageAspectCache::lookup(const AiPromptAttachment &attachment)
+std::optional<ImageAspectEntry> AiImageAspectCache::lookup(const QString &messageId,
+                                                           const AiPromptAttachment &attachment)
 {
-    const QString key = !attachment.id.isEmpty() ? attachment.id
+    const QString own = !attachment.id.isEmpty() ? attachment.id
                         : attachment.url         ? *attachment.url
                                                  : attachment.name;
+    const QString key = messageId + QChar(0x1f) + own;
     if (const auto found = entries_.constFind(key); found != entries_.cend())
         return *found;
     if (const std::optional<QByteArray> bytes = attachment.imageBytes()) {
-        const ImageAspectEntry entry{*bytes, std::nullopt,
-                                     AiMessageRules::computeImageAspect(*bytes)};
-        entries_.insert(key, entry);
+        const ImageAspectEntry entry{std::nullopt, AiMessageRules::computeImageAspect(*bytes)};
+        keep(key, entry);
         return entry;
     }
     if (attachment.url && !attachment.url->isEmpty()) {
-        const ImageAspectEntry entry{std::nullopt, *attachment.url, 1.6};
-        entries_.insert(key, entry);
+        const ImageAspectEntry entry{*attachment.url, 1.6};
+        keep(key, entry);
         return entry;
     }
     return std::nullopt;
+}
+
+void AiImageAspectCache::keep(const QString &key, const ImageAspectEntry &entry)
+{
+    while (order_.size() >= kCapacity)
+        entries_.remove(order_.takeFirst());
+    entries_.insert(key, entry);
+    order_.append(key);
 }
 
 } // namespace vesk

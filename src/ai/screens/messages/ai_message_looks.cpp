@@ -8,6 +8,7 @@
 #include "core/locale/text_direction.h"
 #include "core/providers/engine_services.h"
 #include "ui_kit/input/clipboard_copy.h"
+#include "ui_kit/looks/text_line_height.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -88,10 +89,11 @@ double AiMessageLooks::userBubbleWidth(const QVariantMap &m) const
          .imageWidths = numbers(m.value(QStringLiteral("imageWidths")))});
 }
 
-QVariantMap AiMessageLooks::imageAspect(const QVariantMap &attachment) const
+QVariantMap AiMessageLooks::imageAspect(const QString &messageId,
+                                        const QVariantMap &attachment) const
 {
     const std::optional<ImageAspectEntry> entry = AiImageAspectCache::shared().lookup(
-        AiPromptAttachment::fromJson(QJsonObject::fromVariantMap(attachment)));
+        messageId, AiPromptAttachment::fromJson(QJsonObject::fromVariantMap(attachment)));
     if (!entry)
         return {{QStringLiteral("found"), false}};
     return {{QStringLiteral("found"), true},
@@ -131,24 +133,8 @@ QString AiMessageLooks::codeBlockFamily() const
 
 void AiMessageLooks::applyLineHeight(QQuickTextDocument *document, double lineHeight) const
 {
-    QTextDocument *text = document ? document->textDocument() : nullptr;
-    if (!text || !(lineHeight > 0))
-        return;
-    const double percent = 100 * lineHeight;
-    bool spaced = true;
-    for (QTextBlock block = text->begin(); spaced && block.isValid(); block = block.next()) {
-        const QTextBlockFormat format = block.blockFormat();
-        spaced = format.lineHeightType() == QTextBlockFormat::ProportionalHeight &&
-                 qFuzzyCompare(format.lineHeight(), percent);
-    }
     // Asked again when the blocks change; unchanged blocks are not touched again.
-    if (spaced)
-        return;
-    QTextBlockFormat format;
-    format.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);
-    QTextCursor cursor(text);
-    cursor.select(QTextCursor::Document);
-    cursor.mergeBlockFormat(format);
+    applyProportionalLineHeight(document ? document->textDocument() : nullptr, lineHeight);
 }
 
 QVariantMap AiMessageLooks::codeBlock(const QString &language, const QString &code) const

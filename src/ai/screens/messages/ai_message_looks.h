@@ -34,7 +34,8 @@ public:
 
     // {found, aspect, url} of a prompt's picture attachment ({id, name, type, url}), measured
     // once per process.
-    Q_INVOKABLE QVariantMap imageAspect(const QVariantMap &attachment) const;
+    Q_INVOKABLE QVariantMap imageAspect(const QString &messageId,
+                                        const QVariantMap &attachment) const;
     // The width a picture reserves in its bubble: `aspect` undefined while it is not known.
     Q_INVOKABLE double imageSlotWidth(const QVariant &aspect) const;
     Q_INVOKABLE QSizeF imagePreviewBox(double aspect) const;

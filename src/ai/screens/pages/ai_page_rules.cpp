@@ -6,6 +6,7 @@
 #include "core/locale/persian_digits.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -105,17 +106,27 @@ bool AiPageRules::isProjectScope(const QString &projectId)
     return !projectId.isEmpty() && projectId != QLatin1String("global");
 }
 
+namespace {
+
+// An id from the server is one segment of the path, whatever it holds: a "/", "?", "#" or "%"
+// in it would otherwise name another route or cut the location short. The router decodes it.
+QString pathSegment(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+} // namespace
+
 QString AiPageRules::conversationRoute(const QString &projectId, const QString &conversationId)
 {
-    return isProjectScope(projectId)
-               ? QStringLiteral("/projects/%1/ai/conversation/%2").arg(projectId, conversationId)
-               : QStringLiteral("/ai/conversation/") + conversationId;
+    return startRoute(projectId) + QStringLiteral("/conversation/") + pathSegment(conversationId);
 }
 
 QString AiPageRules::startRoute(const QString &projectId)
 {
-    return isProjectScope(projectId) ? QStringLiteral("/projects/%1/ai").arg(projectId)
-                                     : QStringLiteral("/ai");
+    return isProjectScope(projectId)
+               ? QStringLiteral("/projects/") + pathSegment(projectId) + QStringLiteral("/ai")
+               : QStringLiteral("/ai");
 }
 
 QString AiPageRules::normalizeDigitsToLatin(const QString &text)

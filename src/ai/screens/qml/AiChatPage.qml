@@ -41,6 +41,9 @@ Item {
     // Raised by the messages' comings, goings and ids, not by a streamed token's text.
     readonly property int outlineRevision: messageModel ? messageModel.outlineRevision : 0
     readonly property bool showContent: isCurrent && (messageCount > 0 || generating || !(chat && chat.isLoading))
+    // The route's conversation could not be loaded (unknown, deleted, or out of reach with
+    // nothing cached): the page says why and offers to ask again.
+    readonly property bool unavailable: chat !== null && !chat.isLoading && !isCurrent && conversationId !== "new" && chat.unavailableConversationId === conversationId
     // The conversation's creator, for the prompts that do not name their sender.
     readonly property string creatorId: typeof conversation.createdById === "string" ? conversation.createdById : ""
     readonly property string creatorName: typeof conversation.createdByName === "string" ? conversation.createdByName : ""
@@ -601,9 +604,26 @@ Item {
                 anchors.rightMargin: 24
                 anchors.topMargin: 100
                 anchors.bottomMargin: 120
-                visible: !root.showContent
+                visible: !root.showContent && !root.unavailable
                 layout: AppLoadingSkeleton.Conversation
                 itemCount: 4
+            }
+
+            AppEmptyState {
+                objectName: "conversationUnavailable"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 460)
+                visible: root.unavailable
+                title: root.chat ? root.chat.errorMessage : ""
+                description: qsTrId("ai.conversation_unavailable_desc")
+                icon: "assets/icons/common/error_circle_outline.svg"
+                iconColor: AppColors.error
+                actionLabel: qsTrId("common.retry")
+                actionHandler: function () {
+                    if (root.chat)
+                        root.chat.openConversation(root.conversationId, true);
+                }
+                maxContentWidth: 460
             }
 
             Item {

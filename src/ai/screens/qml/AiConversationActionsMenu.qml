@@ -30,10 +30,6 @@ Item {
         AppToasts.showTranslated("shell.link_copied", ColorRole.Info);
     }
 
-    // The conversation whose deletion this strip asked for: the view model reports every
-    // deletion, also those asked for elsewhere, which tell their own outcome.
-    property string deletingId: ""
-
     function confirmDelete() {
         const id = root.conversation.id;
         const chat = root.chat;
@@ -41,7 +37,8 @@ Item {
                 "subjectName": typeof root.conversation.title === "string" ? root.conversation.title : "",
                 "notifySuccess": false
             }, () => {
-                root.deletingId = id;
+                // The outcome is told by the start page, which outlives this strip (the
+                // conversation page leaves as the deletion starts).
                 if (root.deleteAction)
                     root.deleteAction(id);
                 else
@@ -50,22 +47,6 @@ Item {
     }
 
     implicitHeight: 32
-
-    Connections {
-        target: root.chat
-        function onConversationDeleted(conversationId) {
-            if (conversationId !== root.deletingId)
-                return;
-            root.deletingId = "";
-            AppToasts.showTranslated("ai.conversation_deleted", ColorRole.Success);
-        }
-        function onConversationDeleteFailed(conversationId, message) {
-            if (conversationId !== root.deletingId)
-                return;
-            root.deletingId = "";
-            AppToasts.showError(message);
-        }
-    }
 
     Row {
         anchors.left: parent.left

@@ -46,7 +46,7 @@ Rectangle {
                 "subjectName": root.hit.title || "",
                 "notifySuccess": false
             }, () => {
-                AppToasts.showTranslated("ai.conversation_deleted", ColorRole.Success);
+                // Told by the page once the server answered: the row goes with a success.
                 if (remove)
                     remove(id);
             });

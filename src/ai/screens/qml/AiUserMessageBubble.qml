@@ -40,7 +40,7 @@ Item {
     readonly property var chips: (attachments || []).filter(a => a.type !== "project")
     readonly property var images: chips.filter(a => a.type === "image").map(a => ({
                     "attachment": a,
-                    "entry": AiMessageLooks.imageAspect(a)
+                    "entry": AiMessageLooks.imageAspect(root.messageId, a)
                 }))
     readonly property real textWidth: AiMessageLooks.userTextWidth(maxWidth)
     readonly property real bubbleWidth: {

@@ -26,6 +26,8 @@ Item {
     // (project id) and (): the shell's project selection.
     property var selectProject: null
     property var clearSelectedProject: null
+    // Opens the projects module as its sidebar entry does (the sidebar marks it).
+    property var openProjectsModule: null
     // The window's AI context: the app-wide refresh, whether it or the shell loads, and the
     // current workspace. Optional.
     property AiScreens screens: null
@@ -95,6 +97,31 @@ Item {
         function onRefreshFailed() {
             if (root.visible)
                 AppToasts.showTranslated("common.network_error", ColorRole.Error);
+        }
+    }
+
+    // Deletions asked for in the conversation list here and on the conversation page (whose
+    // strip is gone by the time the server answers): a success only once the server agreed,
+    // else why it refused.
+    function tellDeleteRefused(message) {
+        AppToasts.showError(message !== "" ? message : qsTrId("ai.conversation_delete_failed"));
+    }
+    Connections {
+        target: root.history
+        function onConversationDeleted() {
+            AppToasts.showTranslated("ai.conversation_deleted", ColorRole.Success);
+        }
+        function onConversationDeleteFailed(conversationId, message) {
+            root.tellDeleteRefused(message);
+        }
+    }
+    Connections {
+        target: root.chat
+        function onConversationDeleted() {
+            AppToasts.showTranslated("ai.conversation_deleted", ColorRole.Success);
+        }
+        function onConversationDeleteFailed(conversationId, message) {
+            root.tellDeleteRefused(message);
         }
     }
 
@@ -202,7 +229,9 @@ Item {
                             maxCount: 7
                             projectAction: project => root.openProjectPage(project)
                             viewAllAction: () => {
-                                if (root.navigate)
+                                if (root.openProjectsModule)
+                                    root.openProjectsModule();
+                                else if (root.navigate)
                                     root.navigate("/projects");
                             }
                         }

@@ -39,6 +39,7 @@ Rectangle {
 
     ChatMessageList {
         id: messages
+        objectName: "letterThreadList"
         anchors.fill: parent
         anchors.topMargin: 52
         listModel: root.letter.thread
@@ -46,7 +47,8 @@ Rectangle {
         accentColor: AppColors.error
         emptyTitle: qsTrId("mail.no_replies")
         emptySubtitle: qsTrId("mail.replies_empty_subtitle")
-        composerHeight: composer.height
+        // The last message stays above the composer, and above the reply bar while it shows.
+        composerHeight: field.height + (replyBar.visible ? replyBar.height : 0)
         bottomPadding: 8
 
         // A secondary click on a message makes it the one the reply answers.
@@ -108,56 +110,24 @@ Rectangle {
         }
     }
 
-    // The reply: the quoted message, then the composer with the staged files, the text and the
-    // send button.
+    // The reply: the chat's reply bar for the answered message, then the composer with the
+    // staged files, the text and the send button.
     Column {
         id: composer
         objectName: "letterReplyComposer"
         x: 8
         width: parent.width - 16
         y: parent.height - height - 8
-        spacing: 6
 
-        Rectangle {
+        ChatReplyPreview {
+            id: replyBar
+            objectName: "letterReplyBar"
             visible: root.letter.replyTargetId !== ""
             width: parent.width
-            height: 40
-            radius: 12
-            color: AppColors.card
-            border.width: 1
-            border.color: AppColors.border
-            Column {
-                anchors.left: parent.left
-                anchors.leftMargin: 12
-                anchors.right: cancelTarget.left
-                anchors.verticalCenter: parent.verticalCenter
-                AppText {
-                    width: parent.width
-                    text: qsTrId("mail.reply_to") + " " + root.letter.replyTargetName
-                    fontSize: 10
-                    weight: 700
-                    color: AppColors.error
-                    elide: Text.ElideRight
-                }
-                AppText {
-                    width: parent.width
-                    text: root.letter.replyTargetText
-                    fontSize: 10
-                    color: AppColors.text60
-                    maximumLineCount: 1
-                    elide: Text.ElideRight
-                }
-            }
-            AppIconButton {
-                id: cancelTarget
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                size: 28
-                iconSize: 12
-                pressAction: function () {
-                    root.letter.clearReplyTarget();
-                }
-            }
+            message: root.letter.replyTargetMessage
+            isReply: true
+            // A property of that name, not a signal: given once made.
+            Component.onCompleted: replyBar.onCancel = () => root.letter.clearReplyTarget()
         }
 
         // The chat's composer: the same line breaks, paste and send button as a message. It

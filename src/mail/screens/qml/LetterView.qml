@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Media
 import Vesk.Mail
 
 // Qt 6.4 refuses bound components that the kit's loaders, menus and dialogs make outside this
@@ -85,6 +86,9 @@ AppDialog {
                     "letterId": root.letterId,
                     "letterSubject": subject,
                     "letterSender": senderName
+                }, function (sent) {
+                    if (root.letter)
+                        root.letter.forwardClosed(typeof sent === "string" ? sent : "");
                 });
         }
         function onViewersRequested(viewers, title) {
@@ -216,6 +220,10 @@ AppDialog {
                                     selectionColor: AppColors.primary40
                                     font.pixelSize: 12
                                     text: root.letter ? root.letter.bodyHtml : ""
+                                    onTextChanged: if (root.letter)
+                                        root.letter.spaceBodyLines(textDocument)
+                                    Component.onCompleted: if (root.letter)
+                                        root.letter.spaceBodyLines(textDocument)
                                     onLinkActivated: link => root.letter.openLink(link)
                                     HoverHandler {
                                         cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor
@@ -237,48 +245,26 @@ AppDialog {
                                         }
                                     }
                                 }
+                                // Each opens or downloads as in a chat, its address resolved against the
+                                // backend.
                                 Repeater {
                                     model: root.letter ? root.letter.attachments : []
-                                    delegate: Rectangle {
-                                        id: file
+                                    delegate: AppChatAttachmentView {
                                         required property var modelData
-                                        width: parent.width
-                                        height: 40
-                                        radius: 12
-                                        color: fileMouse.containsMouse ? AppColors.text8 : "transparent"
-                                        border.width: 1
-                                        border.color: AppColors.border
-                                        Row {
-                                            anchors.fill: parent
-                                            anchors.margins: 8
-                                            spacing: 8
-                                            AppIcon {
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                asset: file.modelData.kind === "image" ? "assets/icons/common/image_2_outline.svg" : "assets/icons/common/file_outline.svg"
-                                                size: 16
-                                                color: AppColors.text60
-                                            }
-                                            AppText {
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                width: parent.width - 24
-                                                text: file.modelData.name
-                                                fontSize: 12
-                                                elide: Text.ElideMiddle
-                                            }
-                                        }
-                                        MouseArea {
-                                            id: fileMouse
-                                            anchors.fill: parent
-                                            hoverEnabled: true
-                                            cursorShape: Qt.PointingHandCursor
-                                            onClicked: root.letter.openLink(file.modelData.url)
-                                        }
+                                        objectName: "letterAttachment"
+                                        // At the reading start, as wide as the file's row.
+                                        anchors.left: parent ? parent.left : undefined
+                                        width: parent ? Math.min(parent.width, implicitWidth) : implicitWidth
+                                        attachment: modelData
+                                        asFileRow: true
                                     }
                                 }
                                 Rectangle {
                                     id: viewLabelChip
                                     readonly property var colors: ColorSets.tagColors(root.letter ? root.letter.labelColor : "")
                                     objectName: "letterLabelChip"
+                                    // At the reading start.
+                                    anchors.left: parent.left
                                     visible: root.letter !== null && root.letter.labelText !== ""
                                     width: chipRow.implicitWidth + 14
                                     height: 20

@@ -15,6 +15,9 @@ Item {
     property bool compose: false
     property real windowWidth: width
     property real topInset: 0
+    // Whether the folder tabs are the page's to show: the shell says so when its header has no
+    // room for them; without a shell, a narrow window.
+    property bool folderTabsInPage: windowWidth < 600
 
     readonly property bool blocked: screens.blocked
     readonly property string workspaceId: screens.workspaceId
@@ -24,9 +27,9 @@ Item {
     objectName: "mailPage"
 
     onBlockedChanged: if (root.blocked)
-        root.screens.leaveBlockedPage()
+        root.screens.leaveBlockedPage(root)
     Component.onCompleted: if (root.blocked)
-        root.screens.leaveBlockedPage()
+        root.screens.leaveBlockedPage(root)
 
     AppText {
         objectName: "mailChooseWorkspace"
@@ -53,6 +56,7 @@ Item {
             compose: root.compose
             windowWidth: root.windowWidth
             topInset: root.topInset
+            folderTabsInPage: root.folderTabsInPage
         }
     }
 }

@@ -21,6 +21,8 @@ Item {
     property real windowWidth: width
     // The window's top padding over a narrow page.
     property real topInset: 0
+    // The folder tabs head the band when the window header does not hold them.
+    property bool folderTabsInPage: compact
 
     property MailboxScreenModel mailbox: screens.newMailbox(workspaceId, root)
     readonly property bool compact: windowWidth < 600
@@ -49,14 +51,16 @@ Item {
             });
     }
     function forwardLetter(letter) {
-        const info = root.mailbox.forwardInfo(letter);
+        root.mailbox.forwardLetter(letter);
+    }
+    function openForwardComposer(letter, subject, senderName) {
         AppDialogs.showUniqueDialog(composerOverlay.composer, root, root.screens.composerDialogId(root.workspaceId, "forward", letter), true, {
                 "screens": root.screens,
                 "workspaceId": root.workspaceId,
                 "mode": "forward",
                 "letterId": letter,
-                "letterSubject": info[0],
-                "letterSender": info[1]
+                "letterSubject": subject,
+                "letterSender": senderName
             });
     }
 
@@ -130,6 +134,9 @@ Item {
         function onScrollToTopRequested() {
             list.positionViewAtBeginning();
         }
+        function onForwardRequested(letter, subject, senderName) {
+            root.openForwardComposer(letter, subject, senderName);
+        }
         function onViewersRequested(viewers) {
             AppDialogs.showUniqueDialog(overlays.viewers, root, "letter_viewers_dialog", true, {
                     "viewers": viewers
@@ -150,7 +157,7 @@ Item {
             anchors.fill: parent
             anchors.leftMargin: 12
             anchors.rightMargin: 12
-            topMargin: (root.compact ? 72 : 32) + root.bandTop + 12
+            topMargin: (root.folderTabsInPage ? 72 : 32) + root.bandTop + 12
             bottomMargin: root.compact ? 100 : 24
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -286,10 +293,24 @@ Item {
         y: root.bandTop
         width: root.width - 24
         spacing: 8
-        MailFolderList {
+        // Wider than the band in a narrow window with long labels: it then scrolls sideways,
+        // so that every folder stays reachable.
+        Flickable {
+            objectName: "mailBandTabs"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: root.compact
-            mailbox: root.mailbox
+            visible: root.folderTabsInPage
+            width: Math.min(parent.width, bandTabs.implicitWidth)
+            height: bandTabs.implicitHeight
+            contentWidth: bandTabs.implicitWidth
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentWidth > width
+            clip: true
+            MailFolderList {
+                id: bandTabs
+                mailbox: root.mailbox
+            }
         }
         Item {
             width: parent.width

@@ -54,6 +54,8 @@ Rectangle {
     // The shown mailbox, set by the mail page: the window header carries its title, unread
     // count and folder tabs.
     property MailboxScreenModel mailbox: null
+    // Whether the header holds the mail page's folder tabs; the page shows them when not.
+    readonly property bool headerShowsMailTabs: moduleHeader.visible && moduleHeader.showsMailTabs
     // The location the card shows (it follows the router's once a slide has run).
     readonly property string shownLocation: slide.shownLocation
     // The route's values the pages read.

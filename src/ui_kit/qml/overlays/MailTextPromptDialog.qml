@@ -30,33 +30,29 @@ AppDialog {
         Row {
             width: parent.width
             spacing: 12
-            Rectangle {
-                width: 40
-                height: 40
-                radius: 10
-                color: AppColors.card
-                border.width: 1
-                border.color: AppColors.border
-                AppIcon {
-                    anchors.centerIn: parent
-                    asset: "assets/icons/common/link_outline.svg"
-                    size: 18
-                    color: AppColors.text
-                }
+            AppIcon {
+                objectName: "promptIcon"
+                anchors.verticalCenter: parent.verticalCenter
+                asset: "assets/icons/common/path_outline.svg"
+                size: 18
+                color: AppColors.primary
             }
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - 52
+                width: parent.width - 30
                 text: root.title
-                fontSize: 16
+                fontSize: 14
                 weight: 700
+                elide: Text.ElideRight
             }
         }
 
         AppTextField {
             objectName: "promptField"
             width: parent.width
-            size: AppTextField.Md
+            size: AppTextField.Sm
+            pill: true
+            label: root.title
             hint: root.title
             autofocus: true
             controller: promptState.controller
@@ -65,19 +61,24 @@ AppDialog {
         }
 
         Row {
-            anchors.right: parent.right
+            width: parent.width
             spacing: 8
             AppButton {
                 objectName: "cancelButton"
+                width: (parent.width - 8) / 2
                 label: qsTrId("mail.cancel")
                 variant: AppButtonLook.Outline
+                size: AppButtonLook.Sm
                 pressAction: function () {
                     root.finish(null);
                 }
             }
             AppButton {
                 objectName: "saveButton"
+                width: (parent.width - 8) / 2
                 label: qsTrId("mail.save")
+                variant: AppButtonLook.Success
+                size: AppButtonLook.Sm
                 pressAction: function () {
                     root.finish(promptState.trimmedText);
                 }

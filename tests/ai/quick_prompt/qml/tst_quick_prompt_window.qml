@@ -67,6 +67,11 @@ Item {
                     "prompt": harness.make(data.state, data.language)
                 });
             verify(view !== null);
+            // The prompt's box is 680 wide at the window's bottom centre.
+            const shape = findChild(view, "quickPromptShape");
+            compare(shape.width, 680);
+            compare(shape.x, 0);
+            compare(shape.y + shape.height, desktop.height);
             // The input takes the focus and measures itself after it shows.
             wait(200);
             waitForRendering(view);

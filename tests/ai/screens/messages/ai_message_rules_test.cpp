@@ -160,25 +160,53 @@ TEST(AiMessageRules, ImageAspectCache)
                                .name = QStringLiteral("a.png"),
                                .type = QStringLiteral("image"),
                                .url = png};
-    const auto first = cache.lookup(inline_);
+    const auto first = cache.lookup(QStringLiteral("m1"), inline_);
     ASSERT_TRUE(first);
     EXPECT_DOUBLE_EQ(first->aspect, 0.5);
-    EXPECT_TRUE(first->bytes);
     EXPECT_FALSE(first->url);
     // Measured once per key: a changed attachment under the same id keeps its entry.
     inline_.url = QStringLiteral("https://example.com/other.png");
-    EXPECT_EQ(cache.lookup(inline_), first);
+    EXPECT_EQ(cache.lookup(QStringLiteral("m1"), inline_), first);
 
-    const auto remote = cache.lookup({.name = QStringLiteral("b.png"),
-                                      .type = QStringLiteral("image"),
-                                      .url = QStringLiteral("https://example.com/b.png")});
+    const auto remote =
+        cache.lookup(QStringLiteral("m1"), {.name = QStringLiteral("b.png"),
+                                            .type = QStringLiteral("image"),
+                                            .url = QStringLiteral("https://example.com/b.png")});
     ASSERT_TRUE(remote);
     EXPECT_DOUBLE_EQ(remote->aspect, 1.6);
     EXPECT_EQ(remote->url, QStringLiteral("https://example.com/b.png"));
 
     // Nothing to measure: no entry, and nothing kept.
-    EXPECT_FALSE(cache.lookup({.id = QStringLiteral("img_2"), .type = QStringLiteral("image")}));
+    EXPECT_FALSE(cache.lookup(QStringLiteral("m1"),
+                              {.id = QStringLiteral("img_2"), .type = QStringLiteral("image")}));
     EXPECT_EQ(cache.size(), 2);
+}
+
+// The server numbers every message's attachments from "att_0": two messages with an "att_0"
+// each show their own picture, not the first one measured.
+TEST(AiMessageRules, ImageAspectCacheKeepsEachMessagesOwnPicture)
+{
+    AiImageAspectCache cache;
+    const AiPromptAttachment wide{.id = QStringLiteral("att_0"),
+                                  .type = QStringLiteral("image"),
+                                  .url = QStringLiteral("https://example.com/wide.png")};
+    const AiPromptAttachment tall{.id = QStringLiteral("att_0"),
+                                  .type = QStringLiteral("image"),
+                                  .url = QStringLiteral("data:image/png;base64,") +
+                                         QString::fromLatin1(encoded(30, 60, "PNG").toBase64())};
+    EXPECT_EQ(cache.lookup(QStringLiteral("m1"), wide)->url, wide.url);
+    const auto second = cache.lookup(QStringLiteral("m2"), tall);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->url);
+    EXPECT_DOUBLE_EQ(second->aspect, 0.5);
+
+    // Bounded: the oldest pictures make room, the newest stay.
+    for (int i = 0; i < AiImageAspectCache::kCapacity + 10; ++i)
+        cache.lookup(QStringLiteral("n%1").arg(i), wide);
+    EXPECT_EQ(cache.size(), AiImageAspectCache::kCapacity);
+    EXPECT_DOUBLE_EQ(
+        cache.lookup(QStringLiteral("n%1").arg(AiImageAspectCache::kCapacity + 9), tall)->aspect,
+        1.6);
 }
 
 TEST(AiMessageRules, CodeBlockLayout)

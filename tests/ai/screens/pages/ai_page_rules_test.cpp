@@ -2,6 +2,7 @@
 // history rows' dates and icons, the navigator's previews, rows and reading position.
 
 #include "ai/screens/pages/ai_page_rules.h"
+#include "core/navigation/route_table.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,26 @@ TEST(AiPageRules, RoutesOfConversations)
         const QString project = QString::fromUtf8(c.project);
         EXPECT_EQ(AiPageRules::conversationRoute(project, "c1"), QString::fromUtf8(c.route));
         EXPECT_EQ(AiPageRules::startRoute(project), QString::fromUtf8(c.start));
+    }
+}
+
+// An id from outside stays one segment of the route, and the router reads it back as it came:
+// a slash, "?", "#" or "%" in it names no other page and cuts nothing off.
+TEST(AiPageRules, HostileIdsStayOneSegmentOfTheRoute)
+{
+    const QString conversation = QStringLiteral("../x?y=1#z%2F/w \u0634");
+    const QString project = QStringLiteral("p/../7?");
+    for (const QString &scope : {QString(), project}) {
+        SCOPED_TRACE(scope.toStdString());
+        const QString route = AiPageRules::conversationRoute(scope, conversation);
+        EXPECT_FALSE(route.contains(u'?'));
+        EXPECT_FALSE(route.contains(u'#'));
+        const std::optional<RouteMatch> match = RouteTable::match(route);
+        ASSERT_TRUE(match) << route.toStdString();
+        EXPECT_EQ(match->params.value(QStringLiteral("conversationId")).toString(), conversation);
+        if (!scope.isEmpty()) {
+            EXPECT_EQ(match->params.value(QStringLiteral("projectId")).toString(), project);
+        }
     }
 }
 

@@ -292,5 +292,78 @@ Item {
             tryVerify(() => page.messageCount > before, 5000);
             compare(aiChat.historyError, "");
         }
+
+        // A conversation that cannot be loaded says so on its page, with a retry, instead of
+        // its loading placeholder; the retry brings it once it can be had.
+        function test_i_a_conversation_that_cannot_be_loaded_says_so() {
+            const page = createTemporaryObject(chatComponent, window, {
+                    "conversationId": "no-such-conversation"
+                });
+            const notice = findChild(page, "conversationUnavailable");
+            tryVerify(() => notice.visible, 5000);
+            verify(!findChild(page, "conversationLoading").visible);
+            verify(notice.title !== "");
+            for (const language of ["fa", "en"])
+                for (const dark of [false, true]) {
+                    I18n.setLocale(language);
+                    AppColors.setDark(dark, false);
+                    wait(100);
+                    waitForRendering(page);
+                    grabImage(page).save(screenshotDir + "/conversation_unavailable_" + language + "_" + (dark ? "dark" : "light") + ".png");
+                }
+            I18n.setLocale("fa");
+            AppColors.setDark(false, false);
+            const retry = findChild(notice, "emptyStateAction");
+            verify(retry, "the notice offers a retry");
+            mouseClick(retry);
+            wait(200);
+            tryVerify(() => !aiChat.isLoading && notice.visible, 5000);
+            // A conversation that can be had replaces the notice.
+            page.conversationId = "33";
+            tryCompare(page, "scrolledConversationId", "33", 5000);
+            verify(!notice.visible);
+        }
+
+        // A deletion is told once the server answered, from the start page, which outlives
+        // the conversation page that asked for it: a refusal as an error, an agreement as a
+        // success; never a success before the answer.
+        function test_j_deletions_are_told_after_the_servers_answer() {
+            aiShell.clearProject();
+            aiHistory.load(true);
+            const start = createTemporaryObject(startComponent, window);
+            tryVerify(() => findAll(start, "historyRow", []).length >= 2, 5000);
+            const deleted = qsTrId("ai.conversation_deleted");
+            const rows = findAll(start, "historyRow", []);
+            const fromList = rows[0].hit.id;
+            aiShell.failNextMessagesRead(fromList);
+            rows[0].deleteAction(fromList);
+            verify(AppToasts.message !== deleted);
+            tryVerify(() => AppToasts.message !== "" && AppToasts.variant === ColorRole.Error, 5000);
+            AppToasts.dismiss(AppToasts.currentId);
+            rows[0].deleteAction(fromList);
+            tryCompare(AppToasts, "message", deleted, 5000);
+            AppToasts.dismiss(AppToasts.currentId);
+
+            // From the conversation page: it leaves as the deletion starts.
+            const fromPage = findAll(start, "historyRow", [])[0].hit.id;
+            let page = createTemporaryObject(chatComponent, window, {
+                    "conversationId": fromPage
+                });
+            tryCompare(page, "scrolledConversationId", fromPage, 5000);
+            aiShell.failNextMessagesRead(fromPage);
+            page.deleteOpenConversation(fromPage);
+            page.destroy();
+            tryVerify(() => AppToasts.message !== "" && AppToasts.variant === ColorRole.Error, 5000);
+            AppToasts.dismiss(AppToasts.currentId);
+            page = createTemporaryObject(chatComponent, window, {
+                    "conversationId": fromPage
+                });
+            tryCompare(page, "scrolledConversationId", fromPage, 5000);
+            page.deleteOpenConversation(fromPage);
+            verify(AppToasts.message !== deleted);
+            page.destroy();
+            tryCompare(AppToasts, "message", deleted, 5000);
+            AppToasts.dismiss(AppToasts.currentId);
+        }
     }
 }

@@ -169,8 +169,29 @@ Item {
             code.selectAll();
             compare(view.selectedText, "x = 1");
             compare(first.selectedText, "");
+            // The selection tool bar offers the copy over it, and goes once it copied, until
+            // the selection changes.
+            const toolbar = findNamed(view, "selectionToolbar");
+            verify(toolbar);
+            tryVerify(() => toolbar.visible);
+            for (const language of ["fa", "en"])
+                for (const dark of [false, true]) {
+                    I18n.setLocale(language);
+                    AppColors.setDark(dark, false);
+                    waitForRendering(view);
+                    grabImage(view).save(screenshotDir + "/selection_toolbar_" + language + "_" + (dark ? "dark" : "light") + ".png");
+                }
+            I18n.setLocale("fa");
+            AppColors.setDark(false, false);
+            mouseClick(toolbar);
+            tryVerify(() => !toolbar.visible);
+            compare(view.selectedText, "x = 1");
+            first.selectAll();
+            tryVerify(() => toolbar.visible);
             code.deselect();
+            first.deselect();
             compare(view.selectedText, "");
+            verify(!toolbar.visible);
         }
 
         // A long answer in a clipped view draws only its rows in sight; scrolling swaps them.

@@ -36,6 +36,7 @@ Item {
         navigate: location => pages.host.router.go(location)
         selectProject: id => pages.host.layout.selectProjectById(id)
         clearSelectedProject: () => pages.host.layout.clearSelectedProject()
+        openProjectsModule: () => pages.host.layout.openModule("projects", "/projects")
     }
     // Made from its file when a conversation first opens.
     Loader {

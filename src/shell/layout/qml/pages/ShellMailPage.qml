@@ -13,6 +13,7 @@ MailPage {
     letterId: page.host.routeArguments.letterId || ""
     compose: page.host.routeArguments.openComposer === true
     windowWidth: page.host.width
+    folderTabsInPage: !page.host.headerShowsMailTabs
     topInset: page.host.headerShown ? page.host.headerHeight - 28 : 0
 
     Binding {
