@@ -366,9 +366,12 @@ QCoro::Task<bool> QuickAiPromptCoordinator::handlePromptSubmitted(P::Submission 
         co_return false;
     }
     setState({false, true});
-    submission.attachments =
-        QuickPromptHandOver::receive(submission.attachments, settings_.handOverFolder);
     QPointer<QuickAiPromptCoordinator> self(this);
+    auto receiving = QuickPromptHandOver::receive(submission.attachments, settings_.handOverFolder);
+    submission.attachments = co_await std::move(receiving);
+    // A window gone meanwhile takes nothing: the worker keeps the prompt.
+    if (!self)
+        co_return false;
     try {
         if (hooks_.submit)
             co_await hooks_.submit(std::move(submission));

@@ -4,6 +4,7 @@
 #include "core/app/app_paths.h"
 #include "core/logging/app_logger.h"
 #include "core/storage/json_file.h"
+#include "core/storage/off_thread.h"
 #include "ui_kit/images/data_image_cache.h"
 #include "ui_kit/looks/loading_format.h"
 
@@ -66,7 +67,11 @@ std::optional<QList<AiPromptAttachment>> send(const QList<AiPromptAttachment> &a
     return sent;
 }
 
-QList<AiPromptAttachment> receive(const QList<AiPromptAttachment> &attachments, const QString &from)
+namespace {
+
+// The files of `from` read back and deleted; other attachments as they came.
+QList<AiPromptAttachment> readBack(const QList<AiPromptAttachment> &attachments,
+                                   const QString &from)
 {
     QList<AiPromptAttachment> received;
     for (AiPromptAttachment attachment : attachments) {
@@ -76,7 +81,6 @@ QList<AiPromptAttachment> receive(const QList<AiPromptAttachment> &attachments, 
             continue;
         }
         if (!isInside(*url, from)) {
-            AiAttachmentService::rememberStagedFile(*url);
             received.append(attachment);
             continue;
         }
@@ -96,6 +100,19 @@ QList<AiPromptAttachment> receive(const QList<AiPromptAttachment> &attachments, 
         received.append(attachment);
     }
     return received;
+}
+
+} // namespace
+
+QCoro::Task<QList<AiPromptAttachment>> receive(QList<AiPromptAttachment> attachments, QString from)
+{
+    auto reading = runOffThread([attachments, from] { return readBack(attachments, from); });
+    QList<AiPromptAttachment> received = co_await std::move(reading);
+    // The registry of staged files belongs to this thread.
+    for (const AiPromptAttachment &attachment : std::as_const(received))
+        if (attachment.url && isLocalPath(*attachment.url) && !isInside(*attachment.url, from))
+            AiAttachmentService::rememberStagedFile(*attachment.url);
+    co_return received;
 }
 
 void discard(const QList<AiPromptAttachment> &sent, const QString &folder)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+
 #include "ai/data/ai_prompt_attachment.h"
 
 #include <QList>
@@ -32,9 +34,9 @@ std::optional<QList<AiPromptAttachment>> send(const QList<AiPromptAttachment> &a
 
 // The main instance's side: files of `from` are read back into memory (pictures as their
 // "data:" address) and deleted; other local paths are remembered as staged files; web
-// addresses pass unchanged. An attachment whose hand-over file cannot be read is left out.
-QList<AiPromptAttachment> receive(const QList<AiPromptAttachment> &attachments,
-                                  const QString &from);
+// addresses pass unchanged. An attachment whose hand-over file cannot be read is left out. The
+// files are read on the file pool.
+QCoro::Task<QList<AiPromptAttachment>> receive(QList<AiPromptAttachment> attachments, QString from);
 
 // Deletes the hand-over files that `sent` names (after a submit that was not taken).
 void discard(const QList<AiPromptAttachment> &sent, const QString &folder);

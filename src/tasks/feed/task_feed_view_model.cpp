@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <stdexcept>
+#include <utility>
 
 namespace vesk {
 
@@ -328,11 +329,22 @@ QCoro::Task<> TaskFeedViewModel::loadFeed(bool refresh, bool silent)
         update({.isLoading = true, .clearError = true});
     }
 
+    const quint64 changesBefore = localChanges_;
     std::exception_ptr failure;
     try {
         const TaskFeedResponse feed = co_await services_.repository.getFeed(filter, w);
         if (!self || isStale(generation, tab))
             co_return;
+        if (changesInFlight_ > 0 || localChanges_ != changesBefore) {
+            // The server may have answered before it took the user's own tick or deletion:
+            // shown, the answer would undo it. The list stays and is asked for once more.
+            update({.isLoading = false, .isRefreshing = false});
+            if (changesInFlight_ > 0)
+                reloadWhenSettled_ = true;
+            else
+                loadFeed(false, true);
+            co_return;
+        }
         if (!state_.isSearching())
             tabFeeds_.insert(tab, feed);
         update({.isLoading = false,
@@ -439,6 +451,18 @@ TaskFeedViewModel::ListScope TaskFeedViewModel::currentScope() const
     return {workspaceId(), state_.projectId, state_.filter.tab};
 }
 
+void TaskFeedViewModel::beginLocalChange()
+{
+    ++localChanges_;
+    ++changesInFlight_;
+}
+
+void TaskFeedViewModel::endLocalChange()
+{
+    if (--changesInFlight_ == 0 && std::exchange(reloadWhenSettled_, false))
+        loadFeed(false, true);
+}
+
 bool TaskFeedViewModel::holdsScope(const ListScope &scope) const
 {
     return workspaceId() == scope.workspaceId && state_.projectId == scope.projectId;
@@ -466,16 +490,19 @@ QCoro::Task<> TaskFeedViewModel::toggleCompletion(QString taskId)
     const ListScope scope = currentScope();
     keepTabList(scope.tab, tasks);
     update({.tasks = tasks});
+    beginLocalChange();
 
     std::exception_ptr failure;
     try {
         co_await services_.repository.updateTask(taskId, TaskUpdateRequest{.status = status},
                                                  scope.workspaceId);
-        co_return;
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
+        co_return;
+    endLocalChange();
+    if (!failure)
         co_return;
     services_.logger->error(QStringLiteral("Failed to toggle task completion"),
                             TaskAnswer::describe(failure));
@@ -509,6 +536,7 @@ QCoro::Task<> TaskFeedViewModel::deleteTask(QString taskId)
     const std::optional<TaskFeedResponse> keptTab = tabFeed(scope.tab);
     keepTabList(scope.tab, tasks);
     update({.tasks = tasks, .clearError = true});
+    beginLocalChange();
 
     std::exception_ptr failure;
     try {
@@ -518,6 +546,7 @@ QCoro::Task<> TaskFeedViewModel::deleteTask(QString taskId)
     }
     if (!self)
         co_return;
+    endLocalChange();
     if (!failure) {
         if (services_.forgetTask)
             services_.forgetTask(taskId);

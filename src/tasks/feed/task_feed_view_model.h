@@ -126,12 +126,20 @@ private:
     bool holdsScope(const ListScope &scope) const;
     void keepTabList(TaskFeedTab tab, const QList<TaskItem> &tasks);
     void markBadgeStale();
+    void beginLocalChange();
+    void endLocalChange();
     QString translated(const char *key) const;
     void onShellChanged();
 
     TaskFeedServices services_;
     TaskFeedState state_;
     quint64 generation_ = 0;
+    // The user's own ticks and deletions: how many were made, and how many the server has not
+    // answered yet. A feed answer that may predate one does not replace the list: it is asked
+    // for again once they are settled.
+    quint64 localChanges_ = 0;
+    int changesInFlight_ = 0;
+    bool reloadWhenSettled_ = false;
     QMap<TaskFeedTab, TaskFeedResponse> tabFeeds_;
     QTimer searchTimer_;
     std::shared_ptr<TaskFeedFirstLoad> firstLoad_;

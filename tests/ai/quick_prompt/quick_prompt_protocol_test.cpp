@@ -470,8 +470,8 @@ TEST(QuickPromptHandOver, contentsTravelThroughPrivateFilesThatAreRemovedOnRecei
     EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     EXPECT_FALSE(AiAttachmentService::isStagedFile(picked + "x"));
 
-    const QList<AiPromptAttachment> received = QuickPromptHandOver::receive(
-        P::Submission::fromCommand(submission.toCommand()).attachments, folder);
+    const QList<AiPromptAttachment> received = test::runTask(QuickPromptHandOver::receive(
+        P::Submission::fromCommand(submission.toCommand()).attachments, folder));
     ASSERT_EQ(received.size(), 3);
     EXPECT_EQ(received[0].imageBytes(), png);
     EXPECT_TRUE(received[0].url->startsWith("data:image/png"));

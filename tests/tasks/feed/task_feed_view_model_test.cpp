@@ -188,6 +188,39 @@ TEST_F(TaskFeedTest, SearchEditDropsTheAnswerStillUnderWay)
     EXPECT_EQ(idsOf(state().tasks), idsOf(before.tasks));
 }
 
+// A reload whose answer the server gave before it took the user's own tick or deletion does not
+// undo it; the list is asked for again once the change is settled, and shows the server's word.
+TEST_F(TaskFeedTest, AnAnswerOlderThanTheUsersOwnChangeDoesNotUndoIt)
+{
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "delete" : "tick");
+        makeLoadedViewModel();
+        const QStringList before = idsOf(state().tasks);
+        const QString first = before.first();
+        // The list as it stood before the change, answered late.
+        server->script(QStringLiteral("tasks/feed/"),
+                       {.body = feedReply(before, {}), .delayMs = 300});
+        auto reloading = viewModel->loadFeed(false, true);
+        ASSERT_TRUE(waitUntil([&] { return feedRequests() == 1; }));
+        runTask(remove ? viewModel->deleteTask(first) : viewModel->toggleCompletion(first));
+        runTask(std::move(reloading));
+
+        const auto shownAsChanged = [&] {
+            for (const TaskItem &task : state().tasks)
+                if (task.id == first)
+                    return !remove && task.status == TaskStatus::done;
+            return remove;
+        };
+        EXPECT_TRUE(shownAsChanged());
+        // Asked again: the server's own list keeps the change.
+        ASSERT_TRUE(waitUntil([&] { return feedRequests() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return !state().isLoading && !state().isRefreshing; }));
+        test::spin(std::chrono::milliseconds(100));
+        EXPECT_TRUE(shownAsChanged());
+        EXPECT_FALSE(state().error);
+    }
+}
+
 TEST_F(TaskFeedTest, SearchingAnswerNeverSetsTheTabsOwnCountNorItsKeptCopy)
 {
     makeLoadedViewModel();
@@ -307,7 +340,11 @@ TEST_F(TaskFeedTest, WorkspaceAndProjectChangedTogetherKeepTheNewWorkspacesLabel
 // another tab, leaves the list now shown, and that list's kept copy, alone.
 TEST_F(TaskFeedTest, RefusalAfterAMoveElsewhereLeavesTheListsShownThere)
 {
-    enum class Move { workspace, tab };
+    enum class Move
+    {
+        workspace,
+        tab
+    };
     const struct
     {
         const char *name;
@@ -338,8 +375,7 @@ TEST_F(TaskFeedTest, RefusalAfterAMoveElsewhereLeavesTheListsShownThere)
             ASSERT_TRUE(waitUntil([&] { return !state().isLoading; }));
         }
         const QList<TaskItem> shown = state().tasks;
-        const std::optional<TaskFeedResponse> keptShown =
-            viewModel->tabFeed(state().filter.tab);
+        const std::optional<TaskFeedResponse> keptShown = viewModel->tabFeed(state().filter.tab);
         runTask(std::move(refused));
 
         EXPECT_EQ(state().tasks, shown);
