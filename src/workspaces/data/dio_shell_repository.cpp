@@ -1080,16 +1080,25 @@ QCoro::Task<> DioShellRepository::deleteProject(QString projectId,
 }
 
 QCoro::Task<QList<UserLookupResult>>
-DioShellRepository::getProjectSelectableMembers(QString workspaceId, QString query)
+DioShellRepository::getProjectSelectableMembers(QString workspaceId, QString query,
+                                                std::shared_ptr<CancelToken> cancelToken)
 {
     const Liveness::Guard alive = liveness_.guard();
     QList<UserLookupResult> people;
     try {
-        const ApiResponse response =
-            co_await client_.get(Paths::projectSelectableMembers(workspaceId, query));
+        ApiRequest request = ApiRequest::get(Paths::projectSelectableMembers(workspaceId, query));
+        request.cancelToken = std::move(cancelToken);
+        const ApiResponse response = co_await client_.send(request);
         for (const QJsonObject &entry :
              objectsOf(objectOf(response).value(QStringLiteral("members"))))
             people.append(UserLookupResult::fromJson(entry));
+    } catch (const ApiError &error) {
+        alive.ensure();
+        // A picker that moved on to another query hears that this one was dropped.
+        if (error.type() == ApiErrorType::cancelled)
+            throw;
+        noteFailure("getProjectSelectableMembers", error);
+        people.clear();
     } catch (const std::exception &error) {
         alive.ensure();
         noteFailure("getProjectSelectableMembers", error);
@@ -1486,7 +1495,8 @@ QCoro::Task<DioShellRepository::ResolvedUser> DioShellRepository::resolveUser(QS
     co_return ResolvedUser{typed, std::nullopt, false};
 }
 
-QCoro::Task<QList<UserLookupResult>> DioShellRepository::searchUsers(QString query)
+QCoro::Task<QList<UserLookupResult>>
+DioShellRepository::searchUsers(QString query, std::shared_ptr<CancelToken> cancelToken)
 {
     const Liveness::Guard alive = liveness_.guard();
     const QString trimmed = query.trimmed();
@@ -1494,7 +1504,9 @@ QCoro::Task<QList<UserLookupResult>> DioShellRepository::searchUsers(QString que
     if (trimmed.size() < 2)
         co_return people;
     try {
-        const ApiResponse response = co_await client_.get(Paths::searchUsers(trimmed));
+        ApiRequest request = ApiRequest::get(Paths::searchUsers(trimmed));
+        request.cancelToken = std::move(cancelToken);
+        const ApiResponse response = co_await client_.send(request);
         for (const QJsonObject &entry :
              objectsOf(objectOf(response).value(QStringLiteral("users"))))
             people.append(UserLookupResult::fromJson(entry));
@@ -1516,14 +1528,10 @@ QCoro::Task<UserProfile> DioShellRepository::getCurrentUser()
     const Liveness::Guard alive = liveness_.guard();
     const ProfileFlight running = runningProfileFetch_ ? runningProfileFetch_() : nullptr;
     if (running) {
-        std::optional<UserProfile> joined;
-        try {
-            joined = co_await joinFlight(running);
-            alive.ensure();
-        } catch (...) {
-            alive.ensure();
-            // That fetch's failure is its caller's; this read goes on with its own.
-        }
+        // The sign-in side's fetch answers this read too: its user, or its failure, which the
+        // shell must hear rather than a second answer of its own.
+        const std::optional<UserProfile> joined = co_await joinFlight(running);
+        alive.ensure();
         if (joined) {
             UserProfile user = *joined;
             co_return user;
@@ -1570,7 +1578,8 @@ QCoro::Task<UserProfile> DioShellRepository::fetchCurrentUser()
     ApiRequest request = ApiRequest::get(QLatin1String(Paths::kProfile));
     request.setHeader("Authorization", "Bearer " + token->toUtf8());
     // Four seconds to send and four to answer: the shell must not wait on a dead link.
-    request.totalTimeout = std::chrono::seconds(8);
+    request.sendTimeout = std::chrono::seconds(4);
+    request.receiveTimeout = std::chrono::seconds(4);
     std::optional<AuthUser> fresh;
     try {
         const ApiResponse response = co_await client_.send(request);

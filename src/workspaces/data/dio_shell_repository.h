@@ -68,8 +68,9 @@ public:
     QCoro::Task<ProjectModel> updateProject(ProjectModel project, bool statusOnly) override;
     QCoro::Task<> deleteProject(QString projectId,
                                 std::optional<QString> workspaceId = {}) override;
-    QCoro::Task<QList<UserLookupResult>> getProjectSelectableMembers(QString workspaceId,
-                                                                     QString query) override;
+    QCoro::Task<QList<UserLookupResult>>
+    getProjectSelectableMembers(QString workspaceId, QString query,
+                                std::shared_ptr<CancelToken> cancelToken = {}) override;
     QCoro::Task<QList<ProjectFile>>
     getProjectFiles(QString projectId, std::optional<QString> workspaceId = {}) override;
     QCoro::Task<ProjectFile>
@@ -91,7 +92,8 @@ public:
                                           AppProjectMemberRole role) override;
     QCoro::Task<> removeProjectMember(QString projectId, QString memberId) override;
 
-    QCoro::Task<QList<UserLookupResult>> searchUsers(QString query) override;
+    QCoro::Task<QList<UserLookupResult>>
+    searchUsers(QString query, std::shared_ptr<CancelToken> cancelToken = {}) override;
     QCoro::Task<UserProfile> getCurrentUser() override;
     // The account repository's profile fetch that runs now, if any: a current-user read joins
     // it and takes its profile rather than sending a second request.

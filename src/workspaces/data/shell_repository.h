@@ -83,8 +83,10 @@ public:
     virtual QCoro::Task<ProjectModel> updateProject(ProjectModel project, bool statusOnly) = 0;
     virtual QCoro::Task<> deleteProject(QString projectId,
                                         std::optional<QString> workspaceId = {}) = 0;
-    virtual QCoro::Task<QList<UserLookupResult>> getProjectSelectableMembers(QString workspaceId,
-                                                                             QString query) = 0;
+    // A cancellation through the token fails the call as cancelled.
+    virtual QCoro::Task<QList<UserLookupResult>>
+    getProjectSelectableMembers(QString workspaceId, QString query,
+                                std::shared_ptr<CancelToken> cancelToken = {}) = 0;
     virtual QCoro::Task<QList<ProjectFile>>
     getProjectFiles(QString projectId, std::optional<QString> workspaceId = {}) = 0;
     // Streams the local file to the server, so that a large file is never held in memory;
@@ -111,7 +113,9 @@ public:
     virtual QCoro::Task<> removeProjectMember(QString projectId, QString memberId) = 0;
 
     // Users. The search never fails.
-    virtual QCoro::Task<QList<UserLookupResult>> searchUsers(QString query) = 0;
+    // A cancellation through the token gives an empty list.
+    virtual QCoro::Task<QList<UserLookupResult>>
+    searchUsers(QString query, std::shared_ptr<CancelToken> cancelToken = {}) = 0;
     virtual QCoro::Task<UserProfile> getCurrentUser() = 0;
 
     // Wallet and plans. A balance or plan that cannot be loaded and was never held fails: a
