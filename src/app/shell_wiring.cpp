@@ -116,19 +116,8 @@ void WindowScope::layoutStarted(WindowService *service)
     TaskFeedViewModel &feed = container.read(taskFeedViewModelProvider);
     if (currentWorkspaceId(container))
         feed.ensureFeedLoaded(true);
-    TaskBadgeCount &ownTasks = container.read(taskBadgeCountProvider);
-    // The sidebar's counts and the header's chat pill follow their live sources; the
-    // sidebar keeps the chat count for the next start (the others keep their own).
-    if (layout) {
-        ChatInboxViewModel &inbox = container.read(chatInboxViewModelProvider);
-        LocalCacheService *cache = &container.read(shellServicesProvider).cache;
-        layout->sidebar()->setLiveSources(
-            {&inbox, &ownTasks, container.read(mailServicesProvider).counts.get(),
-             [cache](const QString &badgeKey, const QString &moduleId, int count) {
-                 cache->setModuleBadge(badgeKey, moduleId, count);
-             }});
-        layout->header()->setChatInbox(&inbox);
-    }
+    container.read(taskBadgeCountProvider);
+    linkModuleCounts();
     if (!notificationsHere)
         return;
     NotificationService &notifications = *notificationsHere;
@@ -151,6 +140,25 @@ void WindowScope::layoutStarted(WindowService *service)
     startNotificationsSocket();
     rearmTaskReminders();
     flushCacheOnSwitches();
+}
+
+void WindowScope::linkModuleCounts()
+{
+    if (!layout || chatCountsLinked)
+        return;
+    // Reading the inbox here would make it and load the rooms at every start.
+    ChatInboxViewModel *inbox = container.exists(chatInboxViewModelProvider)
+                                    ? &container.read(chatInboxViewModelProvider)
+                                    : nullptr;
+    chatCountsLinked = inbox != nullptr;
+    LocalCacheService *cache = &container.read(shellServicesProvider).cache;
+    layout->sidebar()->setLiveSources(
+        {inbox, &container.read(taskBadgeCountProvider),
+         container.read(mailServicesProvider).counts.get(),
+         [cache](const QString &badgeKey, const QString &moduleId, int count) {
+             cache->setModuleBadge(badgeKey, moduleId, count);
+         }});
+    layout->header()->setChatInbox(inbox);
 }
 
 // The cache writes behind the event loop; when the workspace or the signed-in user changes,
