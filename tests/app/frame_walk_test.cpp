@@ -4,6 +4,7 @@
 // update. Screenshots (fa and en, light and dark) go to <build>/screenshots/frame_walk.
 
 #include "app/running_client.h"
+#include "devserver/dev_server.h"
 #include "devserver/release_service.h"
 #include "support/quick_items.h"
 
@@ -206,6 +207,32 @@ TEST_F(FrameWalkTest, AnUnmatchedLinkShowsTheSpinnerUntilItMovesOn)
     EXPECT_TRUE(waitUntil([&] {
         return visibleNamed(client.scene(), QStringLiteral("unmatchedLocationPage")) == nullptr;
     }));
+}
+
+// After a code the server refused, Enter in the code form checks it again.
+TEST_F(FrameWalkTest, EnterChecksARefusedCodeAgain)
+{
+    releases->setMode(DevReleaseService::Mode::allowed);
+    RunningClient client(entry);
+    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/login")));
+    ASSERT_TRUE(waitUntil([&] { return fullyShown(visibleNamed(client.root(), "phoneField")); }));
+    auto *phone = qobject_cast<QQuickItem *>(findNamed(
+        findNamed(client.root(), QStringLiteral("phoneField")), QStringLiteral("editor")));
+    ASSERT_NE(phone, nullptr);
+    client.type(phone, QString::fromLatin1(vesk::dev::DevServer::kDemoPhone).mid(1));
+    client.press(Qt::Key_Return);
+    QQuickItem *code = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (code = visibleNamed(client.root(), "codeInput")); }));
+    const QString verify = QStringLiteral("auth/mobile/verify-otp/");
+    client.type(code, QStringLiteral("000000"));
+    ASSERT_TRUE(waitUntil([&] { return server->callCount(verify) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !client.toastMessage().isEmpty(); }));
+    vesk::test::spin(300ms);
+    client.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return server->callCount(verify) == 2; }))
+        << "Enter sent nothing; focus on "
+        << (client.focusedItem() ? qPrintable(client.focusedItem()->objectName()) : "nothing");
+    EXPECT_EQ(client.location(), QStringLiteral("/login"));
 }
 
 } // namespace
