@@ -222,7 +222,6 @@ TEST_F(NetworkTest, ExchangesLastAsLongAsDataFlows)
         slowUpload->total(), head("201 Created", "Content-Length: 2\r\n") + "{}"));
     EXPECT_EQ(runTask(client->send(upload(receiver, slowUpload)), 8s).status, 201);
 
-
     // A body that stops coming fails by the request's send limit.
     ApiRequest stalled = upload(receiver, std::make_shared<PacedBody>(12, 1024, 50ms, 2));
     stalled.sendTimeout = 300ms;
