@@ -209,9 +209,10 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
             user.reset();
         }
     }
-    // The main instance's release check has decided for the program already.
+    // This process has not asked the release service yet: its gate stays pending until the root
+    // view's release gate has run the check, so that a window opened during maintenance or a
+    // forced update shows the gate page like the main window does.
     WindowScope::configureAuth(session, [] {});
-    session.gate.approve();
     std::vector<ProviderOverride> overrides = startupOverrides(logger, signedIn, user);
     // The container borrows the window service that this start set up (the window owns it).
     overrides.push_back(
@@ -219,6 +220,7 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
                           std::shared_ptr<WindowService>(windowService, [](WindowService *) {})));
     auto *scope = new WindowScope(window, session, std::move(overrides), {}, signedIn);
     scope->attachAppMenu(window, windowService, closing);
+    scope->showReleaseCheck(session, window);
     scope->attachLayout(windowService);
     showRootView(window, scope->rootProperties(true, QStringLiteral("Vesk")), closing,
                  windowService);

@@ -32,7 +32,9 @@ void WindowScope::makeChatScreens(QQuickView *window)
 {
     ChatScreensServices services;
     services.inbox = [this]() -> ChatInboxViewModel & {
-        return container.read(chatInboxViewModelProvider);
+        ChatInboxViewModel &inbox = container.read(chatInboxViewModelProvider);
+        linkModuleCounts();
+        return inbox;
     };
     services.inboxServices = [this]() -> ChatInboxServices & {
         return container.read(chatInboxServicesProvider);

@@ -1,9 +1,11 @@
 #include "ai/screens/ai_chat_view_model.h"
 #include "app/session_wiring.h"
 #include "app/window_scope.h"
+#include "chat/screens/chat_inbox_view_model.h"
 #include "core/navigation/app_router.h"
 #include "core/providers/core_providers.h"
 #include "core/providers/engine_services.h"
+#include "core/storage/local_cache_service.h"
 #include "desktop/main_window_close_handler.h"
 #include "desktop/menu/native_menu_channel.h"
 #include "desktop/notifications/notification_opener.h"
@@ -11,9 +13,15 @@
 #include "desktop/release/app_release_view_model.h"
 #include "desktop/tray/desktop_tray_service.h"
 #include "desktop/window_service_provider.h"
+#include "mail/mail_counts_provider.h"
+#include "mail/mail_notifiers.h"
+#include "mail/mailbox_notifier.h"
+#include "shell/header/module_header_model.h"
 #include "shell/layout/shell_layout.h"
 #include "shell/menus/app_menu_actions.h"
+#include "shell/shell_services.h"
 #include "shell/shell_view_model.h"
+#include "shell/sidebar/shell_sidebar_model.h"
 #include "tasks/data/task_workspace.h"
 #include "tasks/feed/task_badge_count.h"
 #include "tasks/feed/task_feed_view_model.h"
@@ -109,6 +117,7 @@ void WindowScope::layoutStarted(WindowService *service)
     if (currentWorkspaceId(container))
         feed.ensureFeedLoaded(true);
     container.read(taskBadgeCountProvider);
+    linkModuleCounts();
     if (!notificationsHere)
         return;
     NotificationService &notifications = *notificationsHere;
@@ -131,6 +140,25 @@ void WindowScope::layoutStarted(WindowService *service)
     startNotificationsSocket();
     rearmTaskReminders();
     flushCacheOnSwitches();
+}
+
+void WindowScope::linkModuleCounts()
+{
+    if (!layout || chatCountsLinked)
+        return;
+    // Reading the inbox here would make it and load the rooms at every start.
+    ChatInboxViewModel *inbox = container.exists(chatInboxViewModelProvider)
+                                    ? &container.read(chatInboxViewModelProvider)
+                                    : nullptr;
+    chatCountsLinked = inbox != nullptr;
+    LocalCacheService *cache = &container.read(shellServicesProvider).cache;
+    layout->sidebar()->setLiveSources(
+        {inbox, &container.read(taskBadgeCountProvider),
+         container.read(mailServicesProvider).counts.get(),
+         [cache](const QString &badgeKey, const QString &moduleId, int count) {
+             cache->setModuleBadge(badgeKey, moduleId, count);
+         }});
+    layout->header()->setChatInbox(inbox);
 }
 
 // The cache writes behind the event loop; when the workspace or the signed-in user changes,

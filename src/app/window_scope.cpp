@@ -48,6 +48,7 @@
 #include "shell/shell_workspace_access.h"
 #include "shell/workspace_heartbeat_service.h"
 #include "tasks/board/task_board_screen_model.h"
+#include "tasks/board/task_board_view_model.h"
 #include "tasks/feed/task_feed_view_model.h"
 #include "tasks/list/task_list_screen_model.h"
 #include "tasks/reminders/timed_task_reminder_notifications.h"
@@ -294,12 +295,38 @@ std::vector<ProviderOverride> WindowScope::withWindow(WindowScope *scope, QQuick
                 scope->auth.promptProfileCompletion(user);
             };
             shell->lifecycle = &scope->lifecycle;
-            // The mail step of the full refresh: the current workspace's mailbox, or its
-            // counters when no mailbox was opened.
-            shell->moduleReloads.push_back([scope]() -> QCoro::Task<> {
+            // The mail step of the full refresh, after every other reload: the current
+            // workspace's mailbox, or its counters when no mailbox was opened.
+            shell->mailReload = [scope]() -> QCoro::Task<> {
                 if (scope->shell)
                     co_await MailWiring::refresh(scope->shell,
                                                  &scope->container.read(mailNotifiersProvider));
+            };
+            // The full refresh reloads the chat's room list and the room that is open, where
+            // the window has shown the chat.
+            shell->moduleReloads.push_back([scope]() -> QCoro::Task<> {
+                if (scope->container.exists(chatInboxViewModelProvider))
+                    co_await scope->container.read(chatInboxViewModelProvider)
+                        .loadRooms(true, true, true);
+            });
+            shell->moduleReloads.push_back([scope]() -> QCoro::Task<> {
+                if (!scope->container.exists(chatRoomViewModelProvider))
+                    co_return;
+                ChatRoomViewModel &room = scope->container.read(chatRoomViewModelProvider);
+                if (!room.roomId().isEmpty())
+                    co_await room.loadMessages(true);
+            });
+            // The full refresh reloads the task boards of the selected project, where the window
+            // has shown a board.
+            shell->moduleReloads.push_back([scope]() -> QCoro::Task<> {
+                if (!scope->shell || !scope->container.exists(taskBoardViewModelProvider))
+                    co_return;
+                const std::optional<ProjectModel> &project = scope->shell->state().selectedProject;
+                std::optional<QString> projectId;
+                if (project)
+                    projectId = project->id;
+                co_await scope->container.read(taskBoardViewModelProvider)
+                    .loadBoards(std::move(projectId), true);
             });
             shell->isMailPlanInactive = [&services](const QString &workspaceId) {
                 return services.cache.mailPlanStatus(workspaceId);

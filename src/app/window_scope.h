@@ -121,6 +121,9 @@ private:
     void makeNativeMenu(WindowService *service);
     void layoutStarted(WindowService *service);
     void flushCacheOnSwitches();
+    // shell_wiring.cpp: the sidebar's counts and the header's chat pill on their live sources;
+    // the chat inbox joins once the window has made it (the chat page makes it, and loads it).
+    void linkModuleCounts();
 
     // notifications_wiring.cpp: the notifications socket.
     void startNotificationsSocket();
@@ -152,6 +155,7 @@ private:
     // What the cache was last flushed for (flushCacheOnSwitches).
     std::optional<QString> flushedWorkspace;
     bool flushedSignedIn = false;
+    bool chatCountsLinked = false;
     std::unique_ptr<DesktopTrayService> tray;
     std::unique_ptr<DesktopGlobalHotkeyService> hotkey;
     std::unique_ptr<QuickAiPromptCoordinator> quickPrompt;

@@ -39,13 +39,12 @@ QCoro::Task<bool> AppRefreshService::refreshAllAppData()
         co_return true;
 
     try {
-        // The shell's load keeps its own failure to itself (the shell shows what it holds), but
-        // a refresh whose data did not arrive was no refresh: it must not be reported as one.
+        // The shell's load keeps its own failure to itself (the shell shows what it holds); the
+        // modules reload all the same, but a refresh whose data did not arrive was no refresh:
+        // it is not reported as one.
         const bool loaded = co_await deps_.shell.loadInitialData();
         if (superseded())
             co_return false;
-        if (!loaded)
-            throw std::runtime_error("the shell's data could not be loaded");
         // Started together, each waited for, so that none outlives the refresh.
         std::vector<QCoro::Task<>> reloads;
         for (const auto &reload : deps_.moduleReloads)
@@ -59,8 +58,17 @@ QCoro::Task<bool> AppRefreshService::refreshAllAppData()
                     failure = std::current_exception();
             }
         }
+        if (superseded())
+            co_return false;
         if (failure)
             std::rethrow_exception(failure);
+        if (deps_.mailReload) {
+            co_await deps_.mailReload();
+            if (superseded())
+                co_return false;
+        }
+        if (!loaded)
+            throw std::runtime_error("the shell's data could not be loaded");
     } catch (const std::exception &error) {
         if (superseded())
             co_return false;
@@ -89,7 +97,7 @@ const Provider<AppRefreshService> appRefreshProvider{
         return std::make_shared<AppRefreshService>(AppRefreshService::Dependencies{
             c.read(appRefreshProgressProvider), services.connectivity,
             c.read(shellViewModelProvider), c.readShared(appLoggerProvider), services.isSignedIn,
-            services.moduleReloads});
+            services.moduleReloads, services.mailReload});
     }};
 
 } // namespace vesk

@@ -42,6 +42,8 @@ struct ShellServices
     // The modules' forced reloads that a full refresh runs side by side after the shell's own
     // load.
     std::vector<std::function<QCoro::Task<>()>> moduleReloads{};
+    // The mail step of a full refresh, run once the module reloads have ended; none: no mail.
+    std::function<QCoro::Task<>()> mailReload{};
     // Shows a toast of a translation key in the window, in a ColorRole's look; none: no toasts.
     std::function<void(const QString &key, int colorRole)> showToast{};
     // Whether the mail module found a workspace's mail plan inactive; none: never known.

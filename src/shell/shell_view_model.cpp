@@ -334,9 +334,15 @@ QCoro::Task<bool> ShellViewModel::performInitialLoad()
         co_await shell_.storage.setLastActiveWorkspaceId(chosen.id);
         if (superseded())
             co_return false;
-        // Not waited for: a slow heartbeat must not hold the shell's data back.
-        if (!switchedMeanwhile())
-            heartbeat_->start(chosen.id);
+        // The workspace is marked active before its projects are read; one more beat is asked
+        // for as well, which the service drops when the start's went out under 30 s ago.
+        if (!switchedMeanwhile()) {
+            co_await heartbeat_->start(chosen.id);
+            if (superseded())
+                co_return false;
+            if (!switchedMeanwhile())
+                heartbeat_->sendHeartbeat(chosen.id);
+        }
 
         if (!projects || preferred != chosen.id) {
             const QList<ProjectModel> fetched = co_await repository.getProjects(chosen.id);

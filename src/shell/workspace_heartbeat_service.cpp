@@ -61,7 +61,8 @@ QCoro::Task<> WorkspaceHeartbeatService::sendHeartbeat(QString workspaceId)
     request.path = heartbeatPath(id);
     request.extra.insert(QLatin1String(RequestExtras::kSkipConnectivityCheck), true);
     request.extra.insert(QLatin1String(RequestExtras::kSilentHeartbeat), true);
-    request.totalTimeout = kRequestTimeout;
+    request.sendTimeout = kSendTimeout;
+    request.receiveTimeout = kReceiveTimeout;
     try {
         co_await deps_.client.send(request);
     } catch (...) {

@@ -32,8 +32,9 @@ public:
     static constexpr std::chrono::seconds kPeriod{45};
     // A heartbeat for the same workspace goes out again only when more than this has passed.
     static constexpr qint64 kMinSpacingMicros = 30'000'000;
-    // Fifteen seconds to send and fifteen to answer, as one deadline.
-    static constexpr std::chrono::seconds kRequestTimeout{30};
+    // Fifteen seconds of silence while it is sent, fifteen while its answer comes.
+    static constexpr std::chrono::seconds kSendTimeout{15};
+    static constexpr std::chrono::seconds kReceiveTimeout{15};
 
     struct Dependencies
     {

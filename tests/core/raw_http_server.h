@@ -119,6 +119,27 @@ public:
         };
     }
 
+    // The bytes of the request's body received so far, kept on the socket.
+    static constexpr const char *kBodyBytes = "rawHttpBodyBytes";
+
+    // Writes the bytes once `bodyBytes` of the request's body have arrived, then closes.
+    static Handler replyAfterBody(qint64 bodyBytes, QByteArray bytes)
+    {
+        return [bodyBytes, bytes](QTcpSocket *socket) {
+            auto answer = [socket, bodyBytes, bytes] {
+                if (socket->property(kBodyBytes).toLongLong() < bodyBytes ||
+                    socket->property("rawHttpAnswered").toBool())
+                    return;
+                socket->setProperty("rawHttpAnswered", true);
+                socket->write(bytes);
+                socket->disconnectFromHost();
+            };
+            // After the server's own reader, which has counted the piece by then.
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, answer);
+            answer();
+        };
+    }
+
     // Writes the head, then one byte of body at every interval: count bytes, or until the peer
     // goes away when count is negative.
     static Handler trickle(QByteArray head, std::chrono::milliseconds every, int count = -1)
@@ -167,7 +188,11 @@ private:
             auto consume = [this, socket, head] {
                 const bool answered = head->contains("\r\n\r\n");
                 *head += socket->readAll();
-                if (answered || !head->contains("\r\n\r\n"))
+                const qsizetype end = head->indexOf("\r\n\r\n");
+                // What came after the head, for handlers that answer once a body is in.
+                if (end >= 0)
+                    socket->setProperty(kBodyBytes, qint64(head->size() - end - 4));
+                if (answered || end < 0)
                     return;
                 ++requests_;
                 handler_(socket);

@@ -39,6 +39,7 @@ protected:
         services->clock = clock;
         services->lifecycle = &lifecycle;
         services->moduleReloads = moduleReloads;
+        services->mailReload = mailReload;
         services->showToast = [this](const QString &key, int) { toasts.append(key); };
         std::vector<ProviderOverride> overrides{
             overrideWithValue<AppLogger>(appLoggerProvider, logger),
@@ -101,6 +102,7 @@ protected:
     // The keys of the toasts the window was asked to show.
     QStringList toasts;
     std::vector<std::function<QCoro::Task<>()>> moduleReloads;
+    std::function<QCoro::Task<>()> mailReload;
     std::unique_ptr<ProviderContainer> container;
 };
 

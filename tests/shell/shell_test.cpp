@@ -182,7 +182,7 @@ struct CodeCheckingRepository : vesk::AuthRepository
 
 // Keystrokes as the code form sends them: digits and letters are typed at the typing cell,
 // "<" is Backspace, "\n" is Enter and "@n" taps cell n.
-TEST(SignInCodeEntryTest, AFailedCodeIsNeverSentAgainByKeystrokesThatDoNotChangeIt)
+TEST(SignInCodeEntryTest, AFailedCodeIsSentAgainByEnterButNotByKeystrokesThatDoNotChangeIt)
 {
     struct Case
     {
@@ -193,7 +193,10 @@ TEST(SignInCodeEntryTest, AFailedCodeIsNeverSentAgainByKeystrokesThatDoNotChange
     };
     const Case cases[] = {
         {"a wrong code, then the right one", "000000123456", {"000000", "123456"}, "123456"},
-        {"Enter on the failed code", "000000\n\n", {"000000"}, "000000"},
+        {"Enter on the failed code checks it again, each time",
+         "000000\n\n",
+         {"000000", "000000", "000000"},
+         "000000"},
         {"a letter after a failure", "000000x", {"000000"}, "000000"},
         {"a seventh keystroke starts the code over", "0000000", {"000000"}, "0"},
         {"the same code typed again on purpose", "000000000000", {"000000", "000000"}, "000000"},

@@ -7,8 +7,12 @@
 #include "core/i18n/translation_service.h"
 #include "shell/shell_state.h"
 
+#include <QCoroTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
+
+using namespace std::chrono_literals;
 
 using namespace vesk;
 using namespace vesk::test;
@@ -98,8 +102,9 @@ TEST_F(ShellTest, FirstStateComesFromTheCachesAndTheLoadReplacesItWithTheServers
         QStringLiteral("Shell initialized: User \"سارا احمدی\", Workspace \"Renamed\", 1 projects, "
                        "1 pending invitations.")))
         << qPrintable(logger->allText());
-    // The heartbeat went out for the workspace the shell settled on.
-    ASSERT_TRUE(waitUntil([&] { return server->callCount(heartbeatOf(memberOf())) == 1; }));
+    // The heartbeat went out for the workspace the shell settled on, once: the load's second
+    // beat follows the start's within 30 s and is dropped.
+    EXPECT_EQ(server->callCount(heartbeatOf(memberOf())), 1);
     EXPECT_EQ(server->callCount(heartbeatOf(own())), 0);
 
     // A load after the last one ended is a new one.
@@ -462,14 +467,65 @@ TEST_F(ShellTest, RefreshRunsOneAtATimeCountingSwitchesAndNeedsTheBackend)
     EXPECT_FALSE(progress().inProgress());
 }
 
+// The load waits for the chosen workspace's heartbeat before it settles, so that the server
+// counts the workspace active before its projects are shown.
+TEST_F(ShellTest, TheLoadWaitsForTheHeartbeatOfTheChosenWorkspace)
+{
+    for (const QString &id : {own(), memberOf()})
+        server->script(heartbeatOf(id), {.delayMs = 400, .passThrough = true});
+    shellContainer();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(runTask(shell().loadInitialData()));
+    EXPECT_GE(clock.elapsed(), 400);
+    ASSERT_TRUE(shell().state().currentWorkspace);
+    EXPECT_EQ(server->callCount(heartbeatOf(shell().state().currentWorkspace->id)), 1);
+}
+
+// The modules reload side by side once the shell's own data is in, and the mail after all of
+// them, so that each reads the refreshed workspace and project.
+TEST_F(ShellTest, RefreshReloadsTheModulesAfterTheShellAndTheMailLast)
+{
+    QStringList steps;
+    const auto reload = [this, &steps](QString name, std::chrono::milliseconds takes) {
+        return [this, &steps, name, takes]() -> QCoro::Task<> {
+            steps.append(name + QStringLiteral(" from ") +
+                         (shell().state().isLoading ? QStringLiteral("a loading shell")
+                                                    : QStringLiteral("the loaded shell")));
+            co_await QCoro::sleepFor(takes);
+            steps.append(name + QStringLiteral(" done"));
+        };
+    };
+    moduleReloads = {reload(QStringLiteral("rooms"), 60ms), reload(QStringLiteral("boards"), 20ms)};
+    mailReload = [&steps]() -> QCoro::Task<> {
+        steps.append(QStringLiteral("mail"));
+        co_return;
+    };
+    shellContainer();
+    EXPECT_TRUE(runTask(refresher().refreshAllAppData()));
+    EXPECT_EQ(steps, (QStringList{"rooms from the loaded shell", "boards from the loaded shell",
+                                  "boards done", "rooms done", "mail"}));
+}
+
 // A refresh whose shell data did not arrive (no copy to fall back on either) is a failed
-// refresh: the refresh control must not report it as done.
+// refresh: the refresh control must not report it as done. The modules and the mail reload
+// all the same.
 TEST_F(ShellTest, RefreshFailsWhenTheShellsOwnDataDoesNotArrive)
 {
     server->script(QStringLiteral("businesses/"),
                    {500, R"({"error": "down"})", 0, false, "application/json", -1});
+    int reloaded = 0;
+    moduleReloads = {[&reloaded]() -> QCoro::Task<> {
+        ++reloaded;
+        co_return;
+    }};
+    mailReload = [&reloaded]() -> QCoro::Task<> {
+        ++reloaded;
+        co_return;
+    };
     shellContainer();
     EXPECT_FALSE(runTask(refresher().refreshAllAppData()));
+    EXPECT_EQ(reloaded, 2);
     EXPECT_TRUE(logger->allText().contains("Failed to complete full application data refresh"));
     EXPECT_FALSE(logger->allText().contains("completed successfully"));
     EXPECT_FALSE(progress().inProgress());

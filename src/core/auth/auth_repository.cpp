@@ -182,7 +182,8 @@ QCoro::Task<std::optional<UserProfile>> DioAuthRepository::requestCurrentProfile
     ApiRequest request = ApiRequest::get(QStringLiteral("auth/profile/"));
     request.setHeader("Authorization", "Bearer " + token->toUtf8());
     // Four seconds to send and four to answer: a dead link must not hold the caller.
-    request.totalTimeout = std::chrono::seconds(8);
+    request.sendTimeout = std::chrono::seconds(4);
+    request.receiveTimeout = std::chrono::seconds(4);
     std::optional<AuthUser> fresh;
     bool rejected = false;
     try {

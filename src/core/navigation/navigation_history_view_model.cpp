@@ -29,6 +29,8 @@ void NavigationHistoryViewModel::recordLocation(const QString &location)
     if (isHistoryMove_) {
         // The move already set the index; arriving there is not a new visit.
         isHistoryMove_ = false;
+        if (state_.currentLocation() != location)
+            landedElsewhere(location);
         return;
     }
     if (state_.isEmpty()) {
@@ -48,6 +50,27 @@ void NavigationHistoryViewModel::recordLocation(const QString &location)
     }
     const int index = static_cast<int>(kept.size()) - 1;
     setState({std::move(kept), index});
+}
+
+// A back or forward move whose entry the redirect sent elsewhere (a mail page whose plan has
+// ended, say): the entry becomes what is shown, so that the index names the page on screen; a
+// neighbour that already is that page stands for both.
+void NavigationHistoryViewModel::landedElsewhere(const QString &location)
+{
+    QStringList locations = state_.locations;
+    int index = state_.currentIndex;
+    if (index < 0 || index >= locations.size()) {
+        setState({{location}, 0});
+        return;
+    }
+    locations[index] = location;
+    if (index > 0 && locations.at(index - 1) == location) {
+        locations.removeAt(index);
+        --index;
+    } else if (index + 1 < locations.size() && locations.at(index + 1) == location) {
+        locations.removeAt(index);
+    }
+    setState({std::move(locations), index});
 }
 
 void NavigationHistoryViewModel::reset(const std::optional<QString> &location)

@@ -57,6 +57,7 @@ private:
     // Applies the 300 ms guard and stamps the time; false when the request is dropped.
     bool admitMove();
     void moveTo(int index, const std::function<void(const QString &)> &navigate);
+    void landedElsewhere(const QString &location);
 
     NavigationHistoryState state_;
     bool isHistoryMove_ = false;

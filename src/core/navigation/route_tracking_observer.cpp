@@ -1,5 +1,6 @@
 #include "route_tracking_observer.h"
 
+#include <QHash>
 #include <QMetaMethod>
 #include <QTimer>
 
@@ -7,11 +8,49 @@
 
 namespace vesk {
 
+namespace {
+
+// GUI thread only, like the observers themselves.
+QHash<const QWindow *, QPointer<RouteTrackingObserver>> &observersByWindow()
+{
+    static QHash<const QWindow *, QPointer<RouteTrackingObserver>> observers;
+    return observers;
+}
+
+} // namespace
+
 RouteTrackingObserver::RouteTrackingObserver(QObject *parent) : QObject(parent) {}
 
 RouteTrackingObserver::~RouteTrackingObserver()
 {
     dispose();
+}
+
+void RouteTrackingObserver::setWindow(QWindow *window)
+{
+    if (window_ == window)
+        return;
+    auto &observers = observersByWindow();
+    if (window_ && observers.value(window_) == this)
+        observers.remove(window_);
+    window_ = disposed_ ? nullptr : window;
+    if (window_)
+        observers.insert(window_, this);
+    emit windowChanged();
+}
+
+RouteTrackingObserver *RouteTrackingObserver::forWindow(const QWindow *window)
+{
+    auto &observers = observersByWindow();
+    const auto it = observers.constFind(window);
+    if (it == observers.constEnd())
+        return nullptr;
+    // An entry outlives a window that went without telling its observer.
+    if (!it.value() || it.value()->isDisposed() || it.value()->window() != window) {
+        observers.erase(it);
+        return nullptr;
+    }
+    return it.value();
 }
 
 bool RouteTrackingObserver::isTracked(const ObservedRoute *route)
@@ -160,6 +199,9 @@ void RouteTrackingObserver::dispose()
     if (disposed_)
         return;
     disposed_ = true;
+    if (window_ && observersByWindow().value(window_) == this)
+        observersByWindow().remove(window_);
+    window_ = nullptr;
     for (auto &entry : tracked_) {
         disconnect(entry.tick);
         disconnect(entry.destroyed);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -24,6 +25,9 @@ class RouteTrackingObserver : public QObject
     QML_UNCREATABLE("One observer per window, made with the router")
     Q_PROPERTY(QColor barrierColor READ barrierColor NOTIFY changed)
     Q_PROPERTY(bool hasTrackedRoutes READ hasTrackedRoutes NOTIFY changed)
+    // The window whose root navigator this observer watches; dialogs opened in that window
+    // find the observer through it (`forWindow`).
+    Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
 
 public:
     // Tells whether the window is in the middle of building a frame, when a notification
@@ -54,8 +58,14 @@ public:
     void dispose();
     bool isDisposed() const { return disposed_; }
 
+    QWindow *window() const { return window_; }
+    void setWindow(QWindow *window);
+    // The observer that serves `window`, or null when none does.
+    static RouteTrackingObserver *forWindow(const QWindow *window);
+
 signals:
     void changed();
+    void windowChanged();
 
 private:
     struct Tracking
@@ -77,6 +87,7 @@ private:
     bool notifyScheduled_ = false;
     bool disposed_ = false;
     FramePhaseProbe framePhaseProbe_;
+    QPointer<QWindow> window_;
 };
 
 // One observer per provider container, disposed with it.

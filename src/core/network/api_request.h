@@ -75,9 +75,13 @@ struct ApiRequest
     std::shared_ptr<QIODevice> stream;
     QVariantMap extra;
     ResponseKind responseKind = ResponseKind::Json;
-    // This request's overall deadline instead of the transport's; zero means none (a stream
-    // that may run for long), the receive time-out still applies.
+    // A deadline on this request's whole exchange; none unless set (zero also means none). The
+    // transport's own limits are on silence only.
     std::optional<std::chrono::milliseconds> totalTimeout;
+    // This request's limits on silence instead of the transport's: while its body goes out
+    // (zero means none) and, once it is sent, between two pieces of the reply.
+    std::optional<std::chrono::milliseconds> sendTimeout;
+    std::optional<std::chrono::milliseconds> receiveTimeout;
     // A download: a successful body is written to this file, whole (QSaveFile) and only when
     // it arrived whole, instead of being kept in memory; the reply size limit does not apply.
     QString saveTo;

@@ -54,7 +54,45 @@ std::optional<QString> nonEmpty(const QString &text)
     return trimmed;
 }
 
-std::optional<QString> fromMap(const QJsonObject &map)
+// The keys of the JSON object that `text` holds, in the order the server wrote them (a
+// QJsonObject sorts its keys); `text` is known to parse as an object.
+QStringList topLevelKeys(const QString &text)
+{
+    QStringList keys;
+    int depth = 0;
+    bool expectKey = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"')) {
+            const qsizetype start = i;
+            for (++i; i < text.size() && text.at(i) != QLatin1Char('"'); ++i) {
+                if (text.at(i) == QLatin1Char('\\'))
+                    ++i;
+            }
+            if (depth == 1 && expectKey) {
+                const QByteArray quoted = text.mid(start, i - start + 1).toUtf8();
+                const QJsonArray decoded =
+                    QJsonDocument::fromJson(QByteArray("[") + quoted + QByteArray("]")).array();
+                keys.append(decoded.isEmpty() ? QString() : decoded.first().toString());
+                expectKey = false;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('{') || c == QLatin1Char('[')) {
+            ++depth;
+            if (depth == 1)
+                expectKey = c == QLatin1Char('{');
+        } else if (c == QLatin1Char('}') || c == QLatin1Char(']')) {
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 1) {
+            expectKey = true;
+        }
+    }
+    return keys;
+}
+
+// `order`: the map's keys as the server sent them, when known; else the map's own order.
+std::optional<QString> fromMap(const QJsonObject &map, const QStringList &order = {})
 {
     auto present = [&](const char *key) {
         const QJsonValue value = map.value(QLatin1String(key));
@@ -100,10 +138,15 @@ std::optional<QString> fromMap(const QJsonObject &map)
             return nonEmpty(textForm(value.toArray().first()));
         return nonEmpty(textForm(value));
     }
-    for (auto it = map.begin(); it != map.end(); ++it) {
-        const QJsonValue value = it.value();
+    // "The first entry" is the first the server wrote.
+    QStringList keys = order;
+    keys.removeDuplicates();
+    if (keys.size() != map.size())
+        keys = map.keys();
+    for (const QString &key : std::as_const(keys)) {
+        const QJsonValue value = map.value(key);
         if (value.isArray() && !value.toArray().isEmpty())
-            return it.key() + QStringLiteral(": ") + textForm(value.toArray().first()).trimmed();
+            return key + QStringLiteral(": ") + textForm(value.toArray().first()).trimmed();
         if (!isBlankText(value))
             return value.toString().trimmed();
     }
@@ -152,7 +195,7 @@ std::optional<QString> extractServerErrorMessage(const QJsonValue &body)
     }
     const QJsonValue decoded = document.array().first();
     if (decoded.isObject())
-        return fromMap(decoded.toObject());
+        return fromMap(decoded.toObject(), topLevelKeys(text));
     if (!isBlankText(decoded))
         return decoded.toString().trimmed();
     return std::nullopt;

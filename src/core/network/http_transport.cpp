@@ -59,6 +59,7 @@ enum class TimedOut
 {
     None,
     Connect,
+    Send,
     Receive,
     Deadline
 };
@@ -246,6 +247,11 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
     } else if (request.stream) {
         if (!request.stream->isSequential())
             request.stream->seek(0);
+        // A stream of announced length goes out as it comes: Qt would otherwise read a
+        // sequential one whole before sending its first byte, with no sign of progress
+        // while the connect limit runs.
+        else if (networkRequest.hasRawHeader("Content-Length"))
+            networkRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         reply = manager_->sendCustomRequest(networkRequest, request.method, request.stream.get());
     } else if (request.body) {
         reply = manager_->sendCustomRequest(networkRequest, request.method, *request.body);
@@ -259,6 +265,7 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
     {
         TimedOut timedOut = TimedOut::None;
         bool sent = false;
+        bool bodySent = false;
         bool certificateRejected = false;
         bool tooLarge = false;
         bool fileFailed = false;
@@ -284,16 +291,44 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
         return timer;
     };
     QTimer *connectTimer = timeoutTimer([] { return TimedOut::Connect; });
+    QTimer *sendTimer = timeoutTimer([] { return TimedOut::Send; });
     QTimer *receiveTimer = timeoutTimer([] { return TimedOut::Receive; });
     // Before the request is on the wire, running out of time is a connect time-out.
     QTimer *deadlineTimer = timeoutTimer(
         [&exchange] { return exchange.sent ? TimedOut::Deadline : TimedOut::Connect; });
-    receiveTimer->setInterval(settings_.receiveTimeout);
-    connect(reply, &QNetworkReply::requestSent, reply, [&exchange, connectTimer, receiveTimer] {
-        exchange.sent = true;
-        connectTimer->stop();
-        receiveTimer->start();
-    });
+    receiveTimer->setInterval(request.receiveTimeout.value_or(settings_.receiveTimeout));
+    sendTimer->setInterval(request.sendTimeout.value_or(settings_.sendTimeout));
+    const bool hasBody =
+        request.multipart || request.stream || (request.body && !request.body->isEmpty());
+    connect(reply, &QNetworkReply::requestSent, reply,
+            [&exchange, hasBody, connectTimer, sendTimer, receiveTimer] {
+                exchange.sent = true;
+                connectTimer->stop();
+                receiveTimer->start();
+                // Qt may tell that the request is sent while its body still goes out.
+                if (hasBody && !exchange.bodySent && sendTimer->interval() > 0)
+                    sendTimer->start();
+            });
+    // Each piece of the body that goes out says that the connection stands and restarts the
+    // send limit, until the whole body is out. A stream's own length counts: Qt reports what
+    // it has read of one so far as its total.
+    bool lengthKnown = false;
+    const qint64 announcedLength =
+        networkRequest.rawHeader("Content-Length").toLongLong(&lengthKnown);
+    const qint64 bodyLength = lengthKnown ? announcedLength : -1;
+    connect(reply, &QNetworkReply::uploadProgress, reply,
+            [&exchange, connectTimer, sendTimer, bodyLength](qint64 sent, qint64 total) {
+                if (sent <= 0)
+                    return;
+                connectTimer->stop();
+                const qint64 whole = bodyLength > 0 ? bodyLength : total;
+                if (whole > 0 && sent >= whole) {
+                    exchange.bodySent = true;
+                    sendTimer->stop();
+                } else if (sendTimer->interval() > 0) {
+                    sendTimer->start();
+                }
+            });
     auto activity = [receiveTimer] {
         if (receiveTimer->isActive())
             receiveTimer->start();
@@ -376,12 +411,14 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
     connectTimer->start(settings_.connectTimeout);
     // Counted from the moment the request has its connection slot: time spent waiting for one
     // is bounded by the deadlines of the requests ahead.
-    const std::chrono::milliseconds total = request.totalTimeout.value_or(settings_.totalTimeout);
+    const std::chrono::milliseconds total =
+        request.totalTimeout.value_or(std::chrono::milliseconds(0));
     if (total.count() > 0)
         deadlineTimer->start(total);
 
     co_await qCoro(reply).waitForFinished();
     connectTimer->stop();
+    sendTimer->stop();
     receiveTimer->stop();
     deadlineTimer->stop();
     release(host);
@@ -454,6 +491,10 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
     case TimedOut::Connect:
         type = ApiErrorType::connectionTimeout;
         detail = QStringLiteral("the connection was not established in time");
+        break;
+    case TimedOut::Send:
+        type = ApiErrorType::sendTimeout;
+        detail = QStringLiteral("the request could not be sent in time");
         break;
     case TimedOut::Receive:
         type = ApiErrorType::receiveTimeout;

@@ -23,12 +23,13 @@ struct TransportSettings
 {
     // Until the request is on the wire (TCP connect and TLS handshake).
     std::chrono::milliseconds connectTimeout = std::chrono::seconds(30);
-    // Silence after the request was sent; any received (or uploaded) data restarts it.
+    // Silence after the request was sent; any received (or uploaded) data restarts it. There is
+    // no limit on the whole exchange: a large upload or a picture on a slow link takes as long
+    // as it takes while data flows. A request may set its own (ApiRequest::receiveTimeout,
+    // ApiRequest::sendTimeout, ApiRequest::totalTimeout).
     std::chrono::milliseconds receiveTimeout = std::chrono::seconds(30);
-    // The whole exchange, from the moment the request has a connection to the last byte of
-    // the reply, however steadily data trickles in. A request may set its own
-    // (ApiRequest::totalTimeout), a long stream for instance.
-    std::chrono::milliseconds totalTimeout = std::chrono::seconds(60);
+    // Silence while the body goes out; zero means none.
+    std::chrono::milliseconds sendTimeout = std::chrono::milliseconds(0);
     // Replies held in memory that announce or bring more than this fail with
     // responseTooLarge as soon as that is known; replies saved to a file have no limit.
     qint64 maxReplyBytes = defaultMaxReplyBytes();

@@ -37,6 +37,9 @@ class AppReleaseViewModel : public QObject
     Q_PROPERTY(bool isChecking READ isChecking NOTIFY stateChanged)
     Q_PROPERTY(QString maintenanceMessage READ maintenanceMessage NOTIFY stateChanged)
     Q_PROPERTY(bool isStartupApproved READ isStartupApproved NOTIFY stateChanged)
+    // True while maintenance or a forced update holds the app: the gate page stands in the
+    // content's place and the window offers nothing that would reach the backend.
+    Q_PROPERTY(bool isBlocking READ isBlocking NOTIFY stateChanged)
 
 public:
     static constexpr std::chrono::seconds kReconnectCooldown{300};
@@ -60,6 +63,7 @@ public:
     std::optional<QDateTime> lastCheckAt() const { return lastCheckAt_; }
 
     QString screen() const;
+    bool isBlocking() const { return screen() != QLatin1String("content"); }
     bool isChecking() const { return state_.isChecking; }
     QString maintenanceMessage() const;
     bool isStartupApproved() const { return state_.isStartupApproved; }

@@ -1,5 +1,6 @@
 #include "module_header_model.h"
 
+#include "chat/screens/chat_inbox_view_model.h"
 #include "core/locale/bidi_text.h"
 
 #include "core/navigation/route_table.h"
@@ -214,6 +215,28 @@ QString ModuleHeaderModel::currentTool() const
 bool ModuleHeaderModel::showChatPill() const
 {
     return !hasProject() && location_.contains(QLatin1String("/chat"));
+}
+
+int ModuleHeaderModel::chatUnreadRooms() const
+{
+    if (!chatInbox_)
+        return 0;
+    const QList<ChatRoomModel> &rooms = chatInbox_->state().rooms;
+    return int(std::count_if(rooms.cbegin(), rooms.cend(), [](const ChatRoomModel &room) {
+        return room.membership && room.membership->unreadCount > 0;
+    }));
+}
+
+void ModuleHeaderModel::setChatInbox(ChatInboxViewModel *inbox)
+{
+    if (inbox == chatInbox_)
+        return;
+    disconnect(chatConnection_);
+    chatInbox_ = inbox;
+    if (inbox)
+        chatConnection_ =
+            connect(inbox, &ChatInboxViewModel::stateChanged, this, &ModuleHeaderModel::changed);
+    Q_EMIT changed();
 }
 
 QString ModuleHeaderModel::titleKey() const

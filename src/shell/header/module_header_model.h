@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QVariantList>
@@ -15,6 +16,7 @@
 
 namespace vesk {
 
+class ChatInboxViewModel;
 class ShellGuards;
 class ShellViewModel;
 
@@ -48,6 +50,8 @@ class ModuleHeaderModel : public QObject
     Q_PROPERTY(bool showTaskTabs READ showTaskTabs NOTIFY changed)
     Q_PROPERTY(bool showTaskTitle READ showTaskTitle NOTIFY changed)
     Q_PROPERTY(bool showChatPill READ showChatPill NOTIFY changed)
+    // The chat inbox's rooms with unread messages, for the chat pill.
+    Q_PROPERTY(int chatUnreadRooms READ chatUnreadRooms NOTIFY changed)
     Q_PROPERTY(QString titleKey READ titleKey NOTIFY changed)
     Q_PROPERTY(bool showUpgrade READ showUpgrade NOTIFY changed)
     Q_PROPERTY(bool showAssistant READ showAssistant NOTIFY changed)
@@ -114,6 +118,9 @@ public:
     // The tasks module's title with its count, in place of the plain title on "/tasks".
     bool showTaskTitle() const;
     bool showChatPill() const;
+    int chatUnreadRooms() const;
+    // The window's chat inbox, once the window has one; the pill's count follows it.
+    void setChatInbox(ChatInboxViewModel *inbox);
     QString titleKey() const;
     bool showUpgrade() const;
     bool showAssistant() const { return !compact_ && !offline_; }
@@ -172,6 +179,8 @@ private:
     bool offline_ = false;
     QString conversationProjectId_;
     QString switcherQuery_;
+    QPointer<ChatInboxViewModel> chatInbox_;
+    QMetaObject::Connection chatConnection_;
 };
 
 } // namespace vesk

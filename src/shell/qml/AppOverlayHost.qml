@@ -18,6 +18,9 @@ Rectangle {
     property ShellChrome chrome: null
     // False (the test-mode variable): the page stands alone, without the app's title bar.
     property bool framed: true
+    // Maintenance or a forced update holds the app: the gate page fills the window under a
+    // reduced bar.
+    property bool releaseBlocked: false
     // The routed page.
     default property alias content: frame.content
 
@@ -31,6 +34,7 @@ Rectangle {
         id: frame
         anchors.fill: parent
         framed: root.framed
+        releaseBlocked: root.releaseBlocked
         router: root.router
         appName: root.appName
         windowControls: root.windowControls

@@ -65,6 +65,7 @@ Rectangle {
         anchors.fill: parent
         // Under the test-mode variable the page stands alone, without the app's title bar.
         framed: !root.testMode
+        releaseBlocked: root.release ? root.release.isBlocking : false
         router: root.router
         appName: root.appName
         windowControls: root.windowControls

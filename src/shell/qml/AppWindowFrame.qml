@@ -61,16 +61,21 @@ Item {
         onQuitRequested: root.quitRequested()
     }
 
-    // The dimming of a dialog on the page, laid over the bar as well (the bar sits outside the
-    // page): the bar's controls cannot be reached meanwhile, the window still can be moved,
-    // minimised and closed.
+    // While a dialog dims the window, the window's own buttons and its drag area stay within
+    // reach over the bar.
     TitleBarModalScrim {
-        objectName: "titleBarBarrier"
-        anchors.fill: bar
-        z: 3
-        visible: root.framed && !root.fullWindow && tracking !== null && tracking.hasTrackedRoutes && color.a > 0
+        parent: bar
+        active: root.framed && !root.fullWindow
         tracking: root.router ? root.router.routeTracking : null
         windowControls: root.windowControls
+    }
+
+    // Dialogs opened in this window find its navigation observer through the window.
+    Binding {
+        target: root.router ? root.router.routeTracking : null
+        property: "window"
+        value: root.Window.window
+        when: root.router !== null
     }
 
     // A tap on the page's empty space takes the caret out of the focused field.

@@ -153,6 +153,7 @@ Item {
             }
             HeaderChatPill {
                 visible: root.hasHeader && root.header.showChatPill && !root.showsRoomChip
+                unreadRooms: root.hasHeader ? root.header.chatUnreadRooms : 0
             }
             // Made only while a room is shown, so that it never reads an empty chip.
             // qmllint disable unqualified

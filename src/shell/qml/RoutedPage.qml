@@ -141,4 +141,26 @@ Item {
         property: "aiScreens"
         value: root.aiScreens
     }
+
+    // A location that no route matches: a blank page with a spinner, over the shell, until the
+    // router opens its guess (a turn of the event loop later). The shell stays made under it.
+    Loader {
+        anchors.fill: parent
+        active: root.pageKind === RoutePage.UnmatchedLocationPage
+        sourceComponent: Rectangle {
+            objectName: "unmatchedLocationPage"
+            color: AppColors.surface
+
+            // The page takes the pointer while it stands.
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+            }
+
+            AppSpinner {
+                anchors.centerIn: parent
+                size: 24
+            }
+        }
+    }
 }

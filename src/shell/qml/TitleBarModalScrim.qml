@@ -1,43 +1,67 @@
 import QtQuick
+import QtQuick.Templates as T
 import Vesk.Core
 import Vesk.UiKit
 
-// Laid over the title bar while dialogs are open: tinted like their barriers (fading with
-// them), it takes every pointer event so that the bar's own controls cannot be reached, but
-// the window can still be dragged, maximised by a double click, minimised and closed.
-Rectangle {
+// Laid over the title bar while dialogs are open. A dialog's barrier dims the whole window, the
+// bar included, and takes every press outside the dialog; this layer is a pop-up of its own
+// stacked above the dialogs (below the toasts), so that over the dimmed bar the window can still
+// be dragged, maximised by a double click, minimised and closed. The bar's own controls stay out
+// of reach: the layer takes every press over the bar.
+T.Popup {
     id: root
 
     property RouteTrackingObserver tracking: null
     property WindowControls windowControls: null
+    // False: the bar is not framed or floats over a full-window page; nothing to cover.
+    property bool active: true
 
-    visible: tracking !== null && tracking.hasTrackedRoutes && color.a > 0
-    color: tracking ? tracking.barrierColor : "transparent"
+    readonly property bool covering: active && tracking !== null && tracking.hasTrackedRoutes
 
-    MouseArea {
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onPressed: mouse => {
-            if (mouse.button === Qt.LeftButton && root.Window.window)
-                root.Window.window.startSystemMove();
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    z: 9000
+    padding: 0
+    modal: false
+    dim: false
+    focus: false
+    closePolicy: T.Popup.NoAutoClose
+    background: null
+    visible: covering
+
+    contentItem: Item {
+        objectName: "titleBarBarrier"
+        // The layer stands in the window's overlay, outside the root's mirroring: it follows the bar's.
+        LayoutMirroring.enabled: root.parent ? root.parent.LayoutMirroring.enabled : false
+        LayoutMirroring.childrenInherit: true
+
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+            onPressed: mouse => {
+                if (mouse.button === Qt.LeftButton && root.parent && root.parent.Window.window)
+                    root.parent.Window.window.startSystemMove();
+            }
+            onDoubleClicked: {
+                const window = root.parent ? root.parent.Window.window : null;
+                if (!window)
+                    return;
+                if (window.visibility === Window.Maximized)
+                    window.showNormal();
+                else
+                    window.showMaximized();
+            }
         }
-        onDoubleClicked: {
-            const window = root.Window.window;
-            if (!window)
-                return;
-            if (window.visibility === Window.Maximized)
-                window.showNormal();
-            else
-                window.showMaximized();
-        }
-    }
 
-    WindowCaptionButtons {
-        objectName: "scrimCaptionButtons"
-        anchors.right: parent.right
-        anchors.rightMargin: 12
-        anchors.verticalCenter: parent.verticalCenter
-        controls: root.windowControls
+        WindowCaptionButtons {
+            objectName: "scrimCaptionButtons"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            controls: root.windowControls
+        }
     }
 }

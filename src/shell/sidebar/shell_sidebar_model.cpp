@@ -1,14 +1,21 @@
 #include "shell_sidebar_model.h"
 
+#include "chat/screens/chat_inbox_view_model.h"
 #include "core/navigation/route_table.h"
+#include "mail/data/mail_counts.h"
+#include "mail/mail_counts_provider.h"
 #include "shell/shell_guards.h"
 #include "shell/shell_view_model.h"
+#include "tasks/feed/task_badge_count.h"
 #include "ui_kit/images/app_icons.h"
 #include "ui_kit/theme/app_colors.h"
 #include "ui_kit/theme/color_parsing.h"
 
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
+#include <limits>
 
 namespace vesk {
 
@@ -67,6 +74,60 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
     : QObject(parent), deps_(std::move(dependencies)), modules_(sortedSidebarModules())
 {
     connect(&deps_.shell, &ShellViewModel::stateChanged, this, &ShellSidebarModel::changed);
+}
+
+ShellSidebarModel::~ShellSidebarModel() = default;
+
+void ShellSidebarModel::setLiveSources(LiveSources sources)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(liveConnections_))
+        disconnect(connection);
+    liveConnections_.clear();
+    live_ = std::move(sources);
+    if (live_.chatInbox)
+        liveConnections_.append(connect(live_.chatInbox, &ChatInboxViewModel::stateChanged, this,
+                                        &ShellSidebarModel::onChatInboxChanged));
+    if (live_.ownTasks)
+        liveConnections_.append(
+            connect(live_.ownTasks, &TaskBadgeCount::changed, this, &ShellSidebarModel::changed));
+    if (live_.mailCounts)
+        liveConnections_.append(connect(live_.mailCounts, &MailCountsProvider::countsChanged, this,
+                                        [this](const QString &workspaceId) {
+                                            if (workspaceId == currentWorkspaceId())
+                                                Q_EMIT changed();
+                                        }));
+    onChatInboxChanged();
+}
+
+std::optional<int> ShellSidebarModel::chatUnreadSum(const ChatInboxState &inbox,
+                                                    const QString &workspaceId)
+{
+    if (workspaceId.isEmpty() || inbox.workspaceId != workspaceId || inbox.isLoading || inbox.error)
+        return std::nullopt;
+    qint64 sum = 0;
+    for (const ChatRoomModel &room : inbox.rooms)
+        if (room.membership)
+            sum += std::max<qint64>(0, room.membership->unreadCount);
+    return int(std::min<qint64>(sum, std::numeric_limits<int>::max()));
+}
+
+QString ShellSidebarModel::currentWorkspaceId() const
+{
+    const std::optional<WorkspaceModel> &workspace = deps_.shell.state().currentWorkspace;
+    return workspace ? workspace->id : QString();
+}
+
+// The chat count is kept for the next start here; the task and mail counts keep their own.
+void ShellSidebarModel::onChatInboxChanged()
+{
+    const QString key = badgeKey();
+    if (live_.chatInbox && live_.storeBadge && !key.isEmpty()) {
+        const std::optional<int> sum =
+            chatUnreadSum(live_.chatInbox->state(), currentWorkspaceId());
+        if (sum)
+            live_.storeBadge(key, QStringLiteral("chat"), *sum);
+    }
+    Q_EMIT changed();
 }
 
 QString ShellSidebarModel::resolveModuleId(const QString &location,
@@ -136,9 +197,23 @@ QString ShellSidebarModel::badgeKey() const
 QMap<QString, int> ShellSidebarModel::badges() const
 {
     const QString key = badgeKey();
-    if (key.isEmpty() || !deps_.cachedBadges)
-        return {};
-    return deps_.cachedBadges(key);
+    QMap<QString, int> counts;
+    if (!key.isEmpty() && deps_.cachedBadges)
+        counts = deps_.cachedBadges(key);
+    const QString workspaceId = currentWorkspaceId();
+    if (live_.chatInbox)
+        if (const std::optional<int> sum = chatUnreadSum(live_.chatInbox->state(), workspaceId))
+            counts.insert(QStringLiteral("chat"), *sum);
+    if (live_.ownTasks && live_.ownTasks->value() && !live_.ownTasks->error())
+        counts.insert(
+            TaskBadgeCount::kModuleId,
+            int(std::min<qint64>(*live_.ownTasks->value(), std::numeric_limits<int>::max())));
+    if (live_.mailCounts && !workspaceId.isEmpty() && mailAvailable())
+        if (const std::optional<MailCounts> mail = live_.mailCounts->current(workspaceId))
+            counts.insert(
+                QStringLiteral("mail"),
+                int(std::min<qint64>(mail->inboxUnread, std::numeric_limits<int>::max())));
+    return counts;
 }
 
 QList<SidebarEntry> ShellSidebarModel::mainList() const

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,8 +14,12 @@
 
 namespace vesk {
 
+class ChatInboxViewModel;
+class MailCountsProvider;
 class ShellGuards;
 class ShellViewModel;
+class TaskBadgeCount;
+struct ChatInboxState;
 
 // The sidebar of the wide layout: which module the location belongs to, the entries of its
 // three sections (Home and Projects, the module tools, the pinned projects) with their states
@@ -44,7 +49,26 @@ public:
         std::function<void(const QString &location)> navigate;
     };
 
+    // The live counts that win over the cached ones while they are known for the current
+    // workspace. Any may be missing (a window that never loads that module).
+    struct LiveSources
+    {
+        QPointer<ChatInboxViewModel> chatInbox;
+        QPointer<TaskBadgeCount> ownTasks;
+        QPointer<MailCountsProvider> mailCounts;
+        // Stores a module's count under a badge key for the next start; none: nothing is kept.
+        std::function<void(const QString &badgeKey, const QString &moduleId, int count)>
+            storeBadge{};
+    };
+
     explicit ShellSidebarModel(Dependencies dependencies, QObject *parent = nullptr);
+    ~ShellSidebarModel() override;
+
+    void setLiveSources(LiveSources sources);
+    // The unread messages of an inbox loaded for `workspaceId` without error and not loading;
+    // none otherwise (its rooms may be another workspace's, or not all there yet).
+    static std::optional<int> chatUnreadSum(const ChatInboxState &inbox,
+                                            const QString &workspaceId);
 
     // The module of a location: "home" for "/", "projects" for the list, a project's module
     // by its segment, else the module whose route the path is or lies under; empty for none.
@@ -79,7 +103,12 @@ private:
     static QVariantList asVariants(const QList<SidebarEntry> &entries);
     void openModule(const SidebarModuleItem &module);
 
+    QString currentWorkspaceId() const;
+    void onChatInboxChanged();
+
     Dependencies deps_;
+    LiveSources live_;
+    QList<QMetaObject::Connection> liveConnections_;
     QList<SidebarModuleItem> modules_;
     QString location_;
 };

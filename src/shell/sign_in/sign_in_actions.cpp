@@ -129,16 +129,24 @@ bool SignInActions::submitPhone(const QString &text)
 
 bool SignInActions::submitCode(const QString &text)
 {
+    // Enter is the user's own request: it checks the code again, also the one that just
+    // failed (a code the server took for wrong while its clock ran behind may pass now).
     if (!auth_ || auth_->isLoading())
         return false;
     const QString code = SignInFormat::filterOtpCode(text);
-    if (code.size() == kCodeLength && code == lastSubmitted_)
-        return false;
     if (code.size() == kCodeLength)
         lastSubmitted_ = code;
     enterOtpCode(code);
     verifyAndReport(auth_, this, code);
     return true;
+}
+
+bool SignInActions::submitCompletedCode(const QString &code)
+{
+    // A keystroke that leaves the six digits as they were sends nothing again.
+    if (code == lastSubmitted_)
+        return false;
+    return submitCode(code);
 }
 
 bool SignInActions::submitProfile(const QString &firstName, const QString &lastName,
@@ -220,7 +228,7 @@ QVariantMap SignInActions::takeCode(const QString &code)
     if (auth_ && code != auth_->otpCode())
         enterOtpCode(code);
     if (code.size() == kCodeLength)
-        submitCode(code);
+        submitCompletedCode(code);
     return {{QStringLiteral("code"), code}, {QStringLiteral("cell"), typingCell(code)}};
 }
 

@@ -93,6 +93,8 @@ Q_SIGNALS:
     void profileCompleted();
 
 private:
+    // The sixth digit typed: checks the code unless it is the one checked last.
+    bool submitCompletedCode(const QString &code);
     QPointer<AuthViewModel> auth_;
     QPointer<AppRouter> router_;
     QVariantMap takeCode(const QString &code);

@@ -1,6 +1,7 @@
 #include "app_dialogs.h"
 
 #include "core/logging/app_logger.h"
+#include "core/navigation/route_tracking_observer.h"
 #include "core/providers/engine_services.h"
 #include "overlay_caller.h"
 
@@ -137,6 +138,17 @@ QQuickWindow *AppDialogs::rootWindowOf(QQmlEngine *engine)
             return window;
     }
     return nullptr;
+}
+
+RouteTrackingObserver *AppDialogs::routeTrackingFor(QQuickItem *item) const
+{
+    QQuickWindow *window = item && item->window() ? item->window() : rootWindow();
+    RouteTrackingObserver *observer = window ? RouteTrackingObserver::forWindow(window) : nullptr;
+    // The observer belongs to the window's provider container; an object without a parent
+    // that an invokable hands out would otherwise pass to the script engine's collector.
+    if (observer)
+        QQmlEngine::setObjectOwnership(observer, QQmlEngine::CppOwnership);
+    return observer;
 }
 
 QObject *AppDialogs::dialogFor(const QString &id) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/navigation/route_tracking_observer.h"
+
 #include <QHash>
 #include <QJSValue>
 #include <QObject>
@@ -60,6 +62,10 @@ public:
     // Called by AppDialog when it has closed: frees its identifier, hands its `result` to the
     // caller and deletes it.
     Q_INVOKABLE void dialogClosed(QObject *dialog);
+
+    // The observer of the root navigator of the window `item` stands in, so that a dialog can
+    // tell it when it opens and closes; null outside a window with a title bar of the app's own.
+    Q_INVOKABLE vesk::RouteTrackingObserver *routeTrackingFor(QQuickItem *item) const;
 
     // The window this engine shows its root view in, or null before there is one.
     QQuickWindow *rootWindow() const { return rootWindowOf(engine_); }

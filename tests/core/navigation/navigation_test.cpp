@@ -420,6 +420,56 @@ TEST_F(RouterFixture, BackAndForwardWalkTheHistoryWithoutRecordingTheMove)
     EXPECT_FALSE(history.isHistoryMove());
 }
 
+// A move back or forward whose entry is now redirected elsewhere leaves the history naming the
+// page on screen, so that the next move goes where the buttons say.
+TEST_F(RouterFixture, AMoveIntoARedirectedLocationKeepsTheIndexOnThePageShown)
+{
+    NavigationHistoryViewModel history;
+    qint64 now = 1'000'000;
+    history.setClock([&] { return now; });
+    AppRouter router(true, &history);
+    router.setGuards(guards());
+    router.go("/chat");
+    router.go("/mail");
+    router.go("/tasks");
+    ASSERT_EQ(history.state().locations, QStringList({"/ai", "/chat", "/mail", "/tasks"}));
+
+    // The workspace lost its mail plan meanwhile: back lands on "/ai" instead of "/mail".
+    mailBlocked = true;
+    router.back();
+    EXPECT_EQ(router.location(), "/ai");
+    EXPECT_EQ(history.state().currentLocation(), "/ai");
+    EXPECT_EQ(history.state().locations, QStringList({"/ai", "/chat", "/ai", "/tasks"}));
+    EXPECT_FALSE(history.isHistoryMove());
+
+    now += 350'000;
+    router.back();
+    EXPECT_EQ(router.location(), "/chat");
+    now += 350'000;
+    router.forward();
+    now += 350'000;
+    router.forward();
+    EXPECT_EQ(router.location(), "/tasks");
+    EXPECT_EQ(history.state().currentIndex, 3);
+
+    // Redirected onto its neighbour, the entry merges with it.
+    NavigationHistoryViewModel second;
+    second.setClock([&] { return now; });
+    AppRouter other(true, &second);
+    mailBlocked = false;
+    other.setGuards(guards());
+    other.go("/mail");
+    other.go("/chat");
+    mailBlocked = true;
+    now += 350'000;
+    other.back();
+    EXPECT_EQ(other.location(), "/ai");
+    EXPECT_EQ(second.state().locations, QStringList({"/ai", "/chat"}));
+    EXPECT_EQ(second.state().currentIndex, 0);
+    EXPECT_TRUE(second.state().canGoForward());
+    mailBlocked = false;
+}
+
 // ---------------------------------------------------------------------------------------
 // Navigation history
 

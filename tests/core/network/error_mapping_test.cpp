@@ -71,6 +71,12 @@ std::vector<MappingCase> mappingCases()
          "Pair invalid"},
         {"field list", badResponse(400, R"({"username": ["Already used"]})"),
          "username: Already used"},
+        // The first field the server names, not the first in alphabetical order.
+        {"field lists in the server's order",
+         badResponse(400, R"({"phone": ["Not a mobile number"], "code": ["Expired"]})"),
+         "phone: Not a mobile number"},
+        {"blank fields skipped in the server's order",
+         badResponse(400, R"({"zone": "", "b\"x": ["Quoted"], "a": ["Later"]})"), R"(b"x: Quoted)"},
         {"json text body", badResponse(400, R"("Plain server text")"), "Plain server text"},
         {"raw text body", badResponse(400, "Not JSON at all"), "Not JSON at all"},
         {"cancelled",

@@ -6,6 +6,8 @@
 #include "support/translate.h"
 
 #include <QFileInfo>
+#include <QIODevice>
+#include <QTimer>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -137,39 +139,94 @@ TEST_F(NetworkTest, DownloadsGoToTheirFileWholeOrNotAtAll)
     EXPECT_FALSE(QFileInfo::exists(unwritable.saveTo));
 }
 
-// A reply that trickles one byte at a time never lets the receive timer expire; the overall
-// deadline ends it, and so frees the connection that a waiting request needs.
-TEST_F(NetworkTest, TricklingRepliesEndAtTheDeadlineAndFreeTheirConnections)
+// A body handed out in pieces, one every interval, as a slow disk or a slow link gives it; with
+// `stallAfter` pieces it stops giving (and never ends).
+class PacedBody : public QIODevice
 {
-    client = makeClient({.connectTimeout = 5s, .receiveTimeout = 5s, .totalTimeout = 400ms});
-    auto seen = std::make_shared<int>(0);
-    RawHttpServer raw([seen](QTcpSocket *socket) {
-        if (++*seen <= 4)
-            RawHttpServer::trickle(head("200 OK", "Content-Length: 1000\r\n"), 100ms)(socket);
-        else
-            RawHttpServer::replyThenClose(head("200 OK", "Content-Length: 2\r\n") + "{}")(socket);
-    });
-    std::vector<QCoro::Task<ApiResponse>> trickling;
-    for (int i = 0; i < 4; ++i)
-        trickling.push_back(client->get(raw.address(QStringLiteral("slow/"))));
-    auto fifth = client->get(raw.address(QStringLiteral("quick/")));
-    for (auto &task : trickling) {
-        const ApiError error = expectFailure(std::move(task), 5s);
-        EXPECT_EQ(error.type(), ApiErrorType::receiveTimeout);
-        EXPECT_EQ(error.message(), tr("common.network_error"));
+public:
+    PacedBody(int pieces, int pieceSize, std::chrono::milliseconds every, int stallAfter = -1)
+        : pieces_(pieces), pieceSize_(pieceSize), stallAfter_(stallAfter)
+    {
+        open(QIODevice::ReadOnly);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            if (made_ == pieces_ || made_ == stallAfter_) {
+                timer_.stop();
+                return;
+            }
+            ++made_;
+            pending_ += QByteArray(pieceSize_, 'p');
+            emit readyRead();
+        });
+        timer_.start(every);
     }
-    EXPECT_EQ(runTask(std::move(fifth), 5s).status, 200);
-    EXPECT_FALSE(connectivity->isOffline());
+    qint64 total() const { return qint64(pieces_) * pieceSize_; }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return pending_.size() + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return made_ == pieces_ && pending_.isEmpty(); }
 
-    // A request that expects a long reply sets its own deadline.
-    *seen = 0;
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (pending_.isEmpty())
+            return made_ == pieces_ ? -1 : 0;
+        const qint64 size = std::min<qint64>(maxSize, pending_.size());
+        memcpy(data, pending_.constData(), size_t(size));
+        pending_.remove(0, size);
+        return size;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const int pieces_;
+    const int pieceSize_;
+    const int stallAfter_;
+    int made_ = 0;
+    QByteArray pending_;
+    QTimer timer_;
+};
+
+// The time-outs are on silence, not on the whole exchange: a reply or an upload that takes many
+// times the limits completes while data flows, and the silence itself fails as the limit of
+// the side that fell silent.
+TEST_F(NetworkTest, ExchangesLastAsLongAsDataFlows)
+{
+    client = makeClient({.connectTimeout = 400ms, .receiveTimeout = 400ms});
+
     RawHttpServer slowButSteady(
-        RawHttpServer::trickle(head("200 OK", "Content-Length: 12\r\n"), 50ms, 12));
-    ApiRequest stream = ApiRequest::get(slowButSteady.address(QStringLiteral("stream/")));
-    stream.responseKind = ResponseKind::Bytes;
-    EXPECT_EQ(expectFailure(client->send(stream), 5s).type(), ApiErrorType::receiveTimeout);
-    stream.totalTimeout = 5s;
-    EXPECT_EQ(runTask(client->send(stream), 8s).body, QByteArray(12, 'x'));
+        RawHttpServer::trickle(head("200 OK", "Content-Length: 12\r\n"), 120ms, 12));
+    ApiRequest download = ApiRequest::get(slowButSteady.address(QStringLiteral("picture/")));
+    download.responseKind = ResponseKind::Bytes;
+    EXPECT_EQ(runTask(client->send(download), 8s).body, QByteArray(12, 'x'));
+
+    // A request may still bound its whole exchange.
+    download.totalTimeout = 300ms;
+    EXPECT_EQ(expectFailure(client->send(download), 5s).type(), ApiErrorType::receiveTimeout);
+
+    RawHttpServer silent(RawHttpServer::trickle(head("200 OK", "Content-Length: 12\r\n"), 1h));
+    const ApiError silence =
+        expectFailure(client->get(silent.address(QStringLiteral("picture/"))), 5s);
+    EXPECT_EQ(silence.type(), ApiErrorType::receiveTimeout);
+    EXPECT_EQ(silence.message(), tr("common.network_error"));
+
+    const auto upload = [](const RawHttpServer &server, std::shared_ptr<PacedBody> body) {
+        ApiRequest request;
+        request.method = "POST";
+        request.path = server.address(QStringLiteral("files/upload/"));
+        request.setHeader("Content-Type", "application/octet-stream");
+        request.setHeader("Content-Length", QByteArray::number(body->total()));
+        request.stream = std::move(body);
+        return request;
+    };
+    auto slowUpload = std::make_shared<PacedBody>(12, 64 * 1024, 120ms);
+    RawHttpServer receiver(RawHttpServer::replyAfterBody(
+        slowUpload->total(), head("201 Created", "Content-Length: 2\r\n") + "{}"));
+    EXPECT_EQ(runTask(client->send(upload(receiver, slowUpload)), 8s).status, 201);
+
+    // A body that stops coming fails by the request's send limit.
+    ApiRequest stalled = upload(receiver, std::make_shared<PacedBody>(12, 1024, 50ms, 2));
+    stalled.sendTimeout = 300ms;
+    EXPECT_EQ(expectFailure(client->send(stalled), 5s).type(), ApiErrorType::sendTimeout);
+    EXPECT_FALSE(connectivity->isOffline());
 }
 
 TEST_F(NetworkTest, AFileNameCannotBreakOutOfItsPartsHeader)

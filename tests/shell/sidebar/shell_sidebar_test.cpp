@@ -2,6 +2,7 @@
 // badges from the cache, the mail entry without a plan for it, and what each tap does; the
 // create-new control's captions and steps; the colours of an entry in its states.
 
+#include "chat/screens/chat_inbox_state.h"
 #include "shell/layout/layout_fixture.h"
 #include "shell/shell_guards.h"
 #include "shell/sidebar/create_new_actions.h"
@@ -143,6 +144,45 @@ TEST_F(ShellSidebarTest, BadgesComeFromTheCacheOfThisUserAndWorkspace)
     // Another workspace's count never shows here; a soft count never becomes a dot.
     EXPECT_EQ(entry("tasks")->badgeCount, 0);
     EXPECT_FALSE(entry("projects")->showsDot);
+}
+
+// The chat count is the inbox's own only while that inbox is this workspace's, whole and sound;
+// otherwise the cached count stays.
+TEST(SidebarChatCountTest, TheInboxCountsOnlyWhenItIsThisWorkspacesAndSettled)
+{
+    const auto room = [](std::optional<qint64> unread) {
+        ChatRoomModel model;
+        if (unread) {
+            model.membership = ChatRoomMembershipModel{};
+            model.membership->unreadCount = *unread;
+        }
+        return model;
+    };
+    ChatInboxState loaded;
+    loaded.workspaceId = QStringLiteral("w1");
+    loaded.rooms = {room(3), room(std::nullopt), room(4), room(-2)};
+    ChatInboxState loading = loaded;
+    loading.isLoading = true;
+    ChatInboxState failed = loaded;
+    failed.error = QStringLiteral("down");
+    const struct
+    {
+        const char *name;
+        ChatInboxState inbox;
+        const char *workspace;
+        std::optional<int> sum;
+    } cases[] = {
+        {"loaded for this workspace", loaded, "w1", 7},
+        {"another workspace's inbox", loaded, "w2", std::nullopt},
+        {"no current workspace", loaded, "", std::nullopt},
+        {"still loading", loading, "w1", std::nullopt},
+        {"failed", failed, "w1", std::nullopt},
+        {"never loaded", ChatInboxState{}, "w1", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ShellSidebarModel::chatUnreadSum(c.inbox, QString::fromLatin1(c.workspace)),
+                  c.sum)
+            << c.name;
 }
 
 TEST_F(ShellSidebarTest, MailWithoutAPlanForItIsLocked)

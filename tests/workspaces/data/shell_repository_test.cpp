@@ -5,6 +5,8 @@
 #include "shell_repository_fixture.h"
 
 #include "core/auth/auth_repository.h"
+#include "core/network/api_error.h"
+#include "core/network/cancel_token.h"
 #include "core/providers/core_providers.h"
 #include "workspaces/data/notifier_services.h"
 #include "workspaces/data/shell_repository_provider.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <functional>
 
@@ -226,6 +229,32 @@ TEST_F(ShellRepositoryTest, CurrentUserReadJoinsTheRunningProfileFetch)
     // With no fetch running the read sends its own.
     EXPECT_EQ(runTask(repository->getCurrentUser()).id, Store::kDemoUserId);
     EXPECT_EQ(server->callCount("auth/profile/"), 2);
+
+    // The joined fetch's failure is the read's too; it sends nothing of its own.
+    auto failing = std::make_shared<RequestFlight<std::optional<UserProfile>>>();
+    repository->setRunningProfileFetch([failing] { return failing; });
+    auto joined = repository->getCurrentUser();
+    QTimer::singleShot(0, [failing] {
+        failing->land(std::nullopt, std::make_exception_ptr(ApiException(QStringLiteral("gone"))));
+    });
+    EXPECT_THROW(runTask(std::move(joined)), ApiException);
+    EXPECT_EQ(server->callCount("auth/profile/"), 2);
+}
+
+// The people pickers drop a query the user typed past: a cancelled lookup sends nothing and
+// answers nobody, without a line.
+TEST_F(ShellRepositoryTest, PeopleLookupsStopWhenTheirTokenIsCancelled)
+{
+    auto token = std::make_shared<CancelToken>();
+    token->cancel();
+    server->resetCounters();
+    logger->records.clear();
+    EXPECT_TRUE(runTask(repository->searchUsers(QStringLiteral("Sara"), token)).isEmpty());
+    EXPECT_TRUE(
+        runTask(repository->getProjectSelectableMembers(own(), QStringLiteral("Sara"), token))
+            .isEmpty());
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_FALSE(logger->allText().contains(QStringLiteral("error")));
 }
 
 TEST_F(ShellRepositoryTest, CurrentUserRequestsAreSharedAndAnswerWithoutIdChangeNothing)

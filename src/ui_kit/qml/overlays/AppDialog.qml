@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
+import Vesk.Core
 import Vesk.UiKit
 
 // The base of the kit's modal dialogs: a centred card over a dimmed window. Closing with
@@ -10,6 +11,9 @@ Popup {
 
     property bool barrierDismissible: true
     property var result: null
+    // The window's navigation observer, told of this dialog so that the title bar (outside the
+    // page) dims with it and keeps the window's own buttons within reach meanwhile.
+    property RouteTrackingObserver routeTracking: null
 
     function finish(value) {
         result = value;
@@ -63,5 +67,26 @@ Popup {
         }
     }
 
-    onClosed: AppDialogs.dialogClosed(root)
+    ObservedRoute {
+        id: observedRoute
+        barrierColor: AppColors.scrim
+        animationValue: root.opacity
+    }
+
+    onAboutToShow: {
+        observedRoute.animationStatus = ObservedRoute.Forward;
+        routeTracking = AppDialogs.routeTrackingFor(root.parent);
+        if (routeTracking)
+            routeTracking.routePushed(observedRoute, null);
+    }
+    onOpened: observedRoute.animationStatus = ObservedRoute.Completed
+    onAboutToHide: {
+        observedRoute.animationStatus = ObservedRoute.Reverse;
+        if (routeTracking)
+            routeTracking.routePopped(observedRoute, null);
+    }
+    onClosed: {
+        observedRoute.animationStatus = ObservedRoute.Dismissed;
+        AppDialogs.dialogClosed(root);
+    }
 }
