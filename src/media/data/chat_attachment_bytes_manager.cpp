@@ -344,6 +344,18 @@ void ChatAttachmentBytesManager::waitForDiskWrites()
     diskWriter_.waitForDone();
 }
 
+void ChatAttachmentBytesManager::release(const QString &key)
+{
+    const QString k = key.trimmed();
+    if (k.isEmpty())
+        return;
+    QMutexLocker lock(&mutex_);
+    for (const QString &name : {k, k + kFullSuffix}) {
+        bytes_.remove(name);
+        full_.remove(name);
+    }
+}
+
 void ChatAttachmentBytesManager::forget(const QString &key)
 {
     const QString k = key.trimmed();
