@@ -361,13 +361,7 @@ void ChatAttachmentBytesManager::forget(const QString &key)
     const QString k = key.trimmed();
     if (k.isEmpty())
         return;
-    {
-        QMutexLocker lock(&mutex_);
-        for (const QString &name : {k, k + kFullSuffix}) {
-            bytes_.remove(name);
-            full_.remove(name);
-        }
-    }
+    release(k);
     // Queued behind the writes already started (the writer runs one task at a time), so a
     // copy still being written is removed once it is there, and the GUI thread never waits.
     QStringList paths;
