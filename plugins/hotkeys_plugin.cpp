@@ -7,6 +7,25 @@ namespace vesk::plugins {
 
 HotkeysPlugin::HotkeysPlugin(QObject *parent) : NativePlugin(QStringLiteral("hotkeys"), parent) {}
 
+HotkeysPlugin::HotkeysPlugin(QObject *parent, std::unique_ptr<SystemHotkeys> system)
+    : HotkeysPlugin(parent)
+{
+    triedSystem_ = true;
+    adopt(std::move(system));
+}
+
+void HotkeysPlugin::adopt(std::unique_ptr<SystemHotkeys> system)
+{
+    system_ = std::move(system);
+    if (system_) {
+        system_->onPressed = [this](int number) {
+            const QString id = ids_.key(number);
+            if (!id.isEmpty())
+                Q_EMIT hotkeyPressed(id);
+        };
+    }
+}
+
 HotkeysPlugin::~HotkeysPlugin()
 {
     unregisterAll();
@@ -16,14 +35,8 @@ bool HotkeysPlugin::ensureSystem()
 {
     if (!triedSystem_) {
         triedSystem_ = true;
-        system_ = SystemHotkeys::create();
-        if (system_) {
-            system_->onPressed = [this](int number) {
-                const QString id = ids_.key(number);
-                if (!id.isEmpty())
-                    Q_EMIT hotkeyPressed(id);
-            };
-        } else {
+        adopt(SystemHotkeys::create());
+        if (!system_) {
             // Said once per process: every window's engine has its own plug-in.
             static bool said = false;
             if (!std::exchange(said, true))

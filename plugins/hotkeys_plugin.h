@@ -34,6 +34,8 @@ class VESK_PLUGINS_EXPORT HotkeysPlugin : public NativePlugin
 
 public:
     explicit HotkeysPlugin(QObject *parent);
+    // With a grab of the caller's choosing (none for a desktop without one); for tests.
+    HotkeysPlugin(QObject *parent, std::unique_ptr<SystemHotkeys> system);
     ~HotkeysPlugin() override;
 
     // `keySequence` in QKeySequence's portable form ("Ctrl+Shift+Space"), one combination.
@@ -48,6 +50,7 @@ Q_SIGNALS:
 
 private:
     bool ensureSystem();
+    void adopt(std::unique_ptr<SystemHotkeys> system);
 
     std::unique_ptr<SystemHotkeys> system_;
     bool triedSystem_ = false;

@@ -153,6 +153,7 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
             new WindowScope(window, session, startupOverrides(state.logger, state.signedIn, user),
                             std::move(observers), state.signedIn);
         scope->attachAppMenu(window, windowService, closing);
+        scope->followNotificationsInNativeMenu();
         scope->showReleaseCheck(session, window);
         scope->attachLayout(windowService);
         if (!environment.isTest)

@@ -95,10 +95,34 @@ void WindowScope::attachDesktop(QQuickView *window, WindowService *service,
     hotkey->registerQuickPromptHotkey(window);
 
     QObject::connect(window, &QWindow::activeChanged, this, [this, window] {
-        if (window->isActive())
-            settings.syncNotificationPermission();
+        if (!window->isActive())
+            return;
+        settings.syncNotificationPermission();
+        // A grab refused at the start (another program held the keys) is tried again.
+        if (hotkey && !hotkey->isRegistered())
+            hotkey->registerQuickPromptHotkey(window);
     });
 }
+
+namespace {
+
+// Each change of language or settings is sent; a worker that is not there (or not yet) is
+// said once per window, not at every change.
+QCoro::Task<> sendSettingsToWorker(QJsonObject command, std::shared_ptr<bool> said,
+                                   std::shared_ptr<AppLogger> logger)
+{
+    const SingleInstanceService::CommandOutcome outcome =
+        co_await SingleInstanceService::tryJsonCommand(std::move(command),
+                                                       QuickPromptProtocol::kSyncTimeout,
+                                                       QuickPromptProtocol::kWorkerPort);
+    if (outcome.failure.isEmpty() || std::exchange(*said, true))
+        co_return;
+    logger->warning(QStringLiteral("QuickAiPromptCoordinator: SYNC_DATA not delivered (said "
+                                   "once): ") +
+                    outcome.failure);
+}
+
+} // namespace
 
 // The quick prompt of the main instance: its worker process is started in the background,
 // the hotkey shows it, and a prompt submitted there becomes a new conversation here. The
@@ -154,9 +178,7 @@ void WindowScope::attachQuickPrompt(QQuickView *window, WindowService *service)
         command.remove(QStringLiteral("models"));
         command.remove(QStringLiteral("selectedModel"));
         command.insert(QStringLiteral("action"), QStringLiteral("SYNC_DATA"));
-        SingleInstanceService::sendJsonCommand(command, QuickPromptProtocol::kSyncTimeout,
-                                               *sessionServices().logger,
-                                               QuickPromptProtocol::kWorkerPort);
+        sendSettingsToWorker(command, syncFailureSaid_, sessionServices().logger);
     };
     QObject::connect(&processBasics().translations, &TranslationService::languageChanged, prompt,
                      sync);

@@ -65,6 +65,12 @@ void WindowScope::attachAppMenu(QQuickView *window, WindowService *service,
     EngineServices::of(window->engine()).lend(*appMenu);
 }
 
+void WindowScope::followNotificationsInNativeMenu()
+{
+    if (nativeMenu)
+        nativeMenu->followNotificationsSetting();
+}
+
 // The main layout's models, over this window's router, shell state and window service.
 // The settings' start-up steps run once the layout first shows.
 void WindowScope::attachLayout(WindowService *service)

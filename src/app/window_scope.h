@@ -74,6 +74,8 @@ public:
     ~WindowScope() override;
     // shell_wiring.cpp: the app menu (and the native menu) lent to the engine.
     void attachAppMenu(QQuickView *window, WindowService *service, MainWindowCloseHandler *closing);
+    // shell_wiring.cpp: the primary window's native menu follows the notifications setting.
+    void followNotificationsInNativeMenu();
     // release_wiring.cpp: the release check's views (the main window only).
     void showReleaseCheck(SessionServices &services, QQuickView *window);
     // shell_wiring.cpp: the main layout and what starts with it.
@@ -158,6 +160,8 @@ private:
     bool chatCountsLinked = false;
     std::unique_ptr<DesktopTrayService> tray;
     std::unique_ptr<DesktopGlobalHotkeyService> hotkey;
+    // Whether a settings message the quick prompt's worker did not take was logged already.
+    std::shared_ptr<bool> syncFailureSaid_ = std::make_shared<bool>(false);
     std::unique_ptr<QuickAiPromptCoordinator> quickPrompt;
     AppRouter *router = nullptr;
     ShellViewModel *shell = nullptr;

@@ -261,18 +261,27 @@ QByteArray commandLine(QJsonObject command)
 
 } // namespace
 
+QCoro::Task<SingleInstanceService::CommandOutcome>
+SingleInstanceService::tryJsonCommand(QJsonObject command, std::chrono::milliseconds timeout,
+                                      quint16 port)
+{
+    const LineExchange exchange =
+        co_await exchangeLine(port, commandLine(std::move(command)), timeout);
+    if (!exchange.sent)
+        co_return CommandOutcome{std::nullopt, exchange.error.isEmpty() ? QStringLiteral("not sent")
+                                                                        : exchange.error};
+    co_return CommandOutcome{exchange.reply, {}};
+}
+
 QCoro::Task<std::optional<QString>>
 SingleInstanceService::sendJsonCommand(QJsonObject command, std::chrono::milliseconds timeout,
                                        AppLogger &logger, quint16 port)
 {
-    const LineExchange exchange =
-        co_await exchangeLine(port, commandLine(std::move(command)), timeout);
-    if (!exchange.sent) {
+    const CommandOutcome outcome = co_await tryJsonCommand(std::move(command), timeout, port);
+    if (!outcome.failure.isEmpty())
         logger.warning(QStringLiteral("SingleInstanceService.sendJsonCommand failed: ") +
-                       exchange.error);
-        co_return std::nullopt;
-    }
-    co_return exchange.reply;
+                       outcome.failure);
+    co_return outcome.reply;
 }
 
 bool SingleInstanceService::deliverJsonCommand(QJsonObject command,

@@ -56,6 +56,16 @@ public:
     // Sends one JSON command and returns the first reply line, trimmed; nullopt when nothing
     // usable came back in time (a failed send is logged). The per-user secret is added when
     // one is readable. Never throws.
+    struct CommandOutcome
+    {
+        std::optional<QString> reply;
+        // Why the command was not sent; empty when it was.
+        QString failure;
+    };
+    // The same without a log line, for a sender that decides what to say itself.
+    static QCoro::Task<CommandOutcome> tryJsonCommand(QJsonObject command,
+                                                      std::chrono::milliseconds timeout,
+                                                      quint16 port = kMainPort);
     static QCoro::Task<std::optional<QString>> sendJsonCommand(QJsonObject command,
                                                                std::chrono::milliseconds timeout,
                                                                AppLogger &logger,

@@ -1,15 +1,18 @@
 #include "image_preview_state.h"
 
 #include "app_image_cache_service.h"
+#include "core/app/app_paths.h"
 #include "media/data/chat_attachment_bytes_manager.h"
 #include "media/data/media_address_log.h"
 #include "media_formats.h"
 #include "media_image_provider.h"
 #include "media_session.h"
+#include "ui_kit/images/app_icons.h"
 
 #include <QClipboard>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -25,7 +28,13 @@ ImagePreviewState::ImagePreviewState(QObject *parent)
     : QObject(parent), shownKey_(QStringLiteral("image-preview:%1").arg(quintptr(this)))
 {}
 
-ImagePreviewState::~ImagePreviewState() = default;
+ImagePreviewState::~ImagePreviewState()
+{
+    // The picture was parked under this preview's own key for the image provider; nobody
+    // else asks for it once the preview closes.
+    if (session_ && shown_)
+        session_->bytes().release(shownKey_);
+}
 
 void ImagePreviewState::componentComplete()
 {
@@ -67,23 +76,59 @@ void ImagePreviewState::setTitle(const QString &title)
 QStringList ImagePreviewState::candidates() const
 {
     const QString trimmed = imageUrl_.trimmed();
-    return trimmed.isEmpty() ? QStringList() : QStringList{trimmed};
+    if (trimmed.isEmpty() || isAssetAddress(trimmed))
+        return {};
+    // A server path ("/media/…") is fetched where the session resolves it; the address as
+    // written stays first, for what the caches already hold under it.
+    if (session_ && !ChatAttachmentBytesManager::isDataAddress(trimmed)) {
+        const QString resolved = session_->resolve(trimmed).trimmed();
+        if (!resolved.isEmpty() && resolved != trimmed)
+            return {trimmed, resolved};
+    }
+    return {trimmed};
+}
+
+bool ImagePreviewState::isAssetAddress(const QString &address)
+{
+    return address.startsWith(QLatin1String("assets/"));
+}
+
+QString ImagePreviewState::assetSource(const QString &address)
+{
+    // Only a picture inside the bundled assets: no way up and out of the folder.
+    const QString inside = address.mid(QLatin1String("assets/").size());
+    if (inside.isEmpty() || inside.contains(QLatin1Char('\\')) ||
+        inside.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return {};
+    const QUrl icon = AppIcons::urlFor(address);
+    if (!icon.isEmpty())
+        return icon.toString();
+    return QUrl::fromLocalFile(QDir(AppPaths::assetsFolder()).filePath(inside)).toString();
 }
 
 QString ImagePreviewState::pictureSource() const
 {
     if (!shown_)
-        return {};
+        return fallbackSource_;
     return MediaImageProvider::sourceFor(shownKey_, QString::number(shownGeneration_));
 }
 
 bool ImagePreviewState::showsError() const
 {
-    return !shown_ && !isLoading_ && started_;
+    return !shown_ && fallbackSource_.isEmpty() && !isLoading_ && started_;
 }
 
 void ImagePreviewState::show(const QByteArray &bytes, bool full)
 {
+    if (bytes.size() > kLargestShownBytes) {
+        qDebug().noquote() << QStringLiteral("AppImagePreviewDialog: picture of %1 bytes is too "
+                                             "large to show")
+                                  .arg(bytes.size());
+        if (full)
+            isLoading_ = false;
+        emit pictureChanged();
+        return;
+    }
     shown_ = bytes;
     if (session_)
         session_->bytes().rememberBytes(shownKey_, bytes);
@@ -101,6 +146,12 @@ void ImagePreviewState::start()
         return;
     started_ = true;
     ChatAttachmentBytesManager &cache = session_->bytes();
+    if (isAssetAddress(imageUrl_.trimmed()) && imageBytes_.isEmpty()) {
+        // A bundled picture is drawn from the assets as it stands; there is nothing to fetch.
+        fallbackSource_ = assetSource(imageUrl_.trimmed());
+        emit pictureChanged();
+        return;
+    }
     const QStringList urls = candidates();
     for (const QString &candidate : urls) {
         if (cache.hasCachedFullImage(candidate)) {

@@ -45,6 +45,9 @@ public:
     static constexpr double kMinScale = 0.8;
     static constexpr double kMaxScale = 2.5;
     static constexpr int kMenuRepeatMs = 250;
+    // The largest picture a preview holds (and parks in the byte cache for the image
+    // provider); a larger one shows the error view instead of crowding out every thumbnail.
+    static constexpr qsizetype kLargestShownBytes = 48 * 1024 * 1024;
 
     explicit ImagePreviewState(QObject *parent = nullptr);
     ~ImagePreviewState() override;
@@ -105,6 +108,9 @@ private:
     QCoro::Task<> loadFullImage();
     void show(const QByteArray &bytes, bool full);
     QStringList candidates() const;
+    static bool isAssetAddress(const QString &address);
+    // The image source of a bundled picture ("assets/…"); empty for one outside the assets.
+    static QString assetSource(const QString &address);
 
     // The window's: it may go before this view does (a closing window deletes its items late).
     QPointer<MediaSession> session_;

@@ -1,6 +1,10 @@
 #include "media_formats.h"
 
 #include "chat/data/chat_attachment_model.h"
+#include "ui_kit/overlays/app_file_dialogs.h"
+
+#include <QDir>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -74,12 +78,59 @@ QString MediaFormats::defaultImageFileName(const QString &title, const QByteArra
                                            qint64 nowMs)
 {
     const QString extension = imageExtensionOf(bytes);
-    const QString trimmed = title.trimmed();
-    if (trimmed.isEmpty())
-        return QStringLiteral("image_%1.%2").arg(nowMs).arg(extension);
-    if (trimmed.contains(QLatin1Char('.')))
-        return trimmed;
-    return trimmed + QLatin1Char('.') + extension;
+    const QString fallback = QStringLiteral("image_%1.%2").arg(nowMs).arg(extension);
+    // The title comes from outside (a sender's name, a file name): made safe before anything.
+    const QString safe = safeFileName(title.trimmed(), QString());
+    if (safe.isEmpty())
+        return fallback;
+    if (safe.contains(QLatin1Char('.')))
+        return safe;
+    return safe + QLatin1Char('.') + extension;
+}
+
+QString MediaFormats::safeFileName(const QString &name, const QString &fallback)
+{
+    // Only the last segment: a name never chooses the folder.
+    QString segment = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    QString safe;
+    safe.reserve(segment.size());
+    for (const QChar c : std::as_const(segment)) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || u == 0x7F || c.category() == QChar::Other_Format;
+        const bool reserved = QStringLiteral("<>:\"|?*").contains(c);
+        if (control)
+            continue;
+        safe.append(reserved ? QChar(u'_') : c);
+    }
+    safe = safe.trimmed();
+    // Windows drops trailing dots and blanks; a leading dot hides the file here.
+    while (safe.endsWith(QLatin1Char('.')) || safe.endsWith(QLatin1Char(' ')))
+        safe.chop(1);
+    while (safe.startsWith(QLatin1Char('.')))
+        safe.remove(0, 1);
+    if (safe.isEmpty())
+        return fallback;
+    static const QRegularExpression device(
+        QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9])(\\..*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (device.match(safe).hasMatch())
+        safe.prepend(QLatin1Char('_'));
+    if (safe.size() > kLongestSuggestedName) {
+        const qsizetype dot = safe.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot > 0 && safe.size() - dot <= 10 ? safe.mid(dot) : QString();
+        QString stem = safe.left(kLongestSuggestedName - extension.size());
+        // Never half a surrogate pair.
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+        safe = stem + extension;
+    }
+    return safe;
+}
+
+QUrl MediaFormats::suggestedSaveFile(const QString &name)
+{
+    return QUrl::fromLocalFile(
+        QDir(AppFileDialogs::startFolder().toLocalFile()).filePath(safeFileName(name)));
 }
 
 } // namespace vesk

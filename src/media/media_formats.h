@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QUrl>
 
 namespace vesk {
 
@@ -32,6 +33,17 @@ public:
     Q_INVOKABLE static QString formatPlaybackTime(qint64 milliseconds);
     // "1.0×", "0.25×".
     Q_INVOKABLE static QString formatPlaybackRate(double rate);
+
+    // A file name that came from outside (a title, the last segment of a path or address),
+    // made safe to suggest in a save dialog: only its last segment, without control, bidi or
+    // reserved characters, not hidden, not "." or "..", no reserved device name, at most
+    // kLongestSuggestedName characters with its extension kept; `fallback` when nothing is left.
+    static constexpr int kLongestSuggestedName = 120;
+    Q_INVOKABLE static QString safeFileName(const QString &name,
+                                            const QString &fallback = QStringLiteral("file"));
+    // The save dialog's suggested file: the safe form of the path's last segment in the
+    // dialogs' start folder.
+    Q_INVOKABLE static QUrl suggestedSaveFile(const QString &name);
 
     // "jpg", "png", "webp" or "gif" by the leading bytes; "png" otherwise.
     static QString imageExtensionOf(const QByteArray &bytes);

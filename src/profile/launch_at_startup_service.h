@@ -12,8 +12,9 @@ public:
     virtual ~LaunchAtStartupService() = default;
 
     // Writes the entry, with the switch that starts the program hidden when `inBackground`.
-    virtual QCoro::Task<> enable(bool inBackground) = 0;
-    virtual QCoro::Task<> disable() = 0;
+    // Each answers whether it worked, never throws; a failure leaves the entry as it was.
+    virtual QCoro::Task<bool> enable(bool inBackground) = 0;
+    virtual QCoro::Task<bool> disable() = 0;
     virtual QCoro::Task<bool> isEnabled() = 0;
 };
 

@@ -18,15 +18,17 @@ namespace vesk::test {
 class MemoryStartupEntry : public LaunchAtStartupService
 {
 public:
-    QCoro::Task<> enable(bool) override
+    QCoro::Task<bool> enable(bool) override
     {
-        present = !refuses;
-        co_return;
+        if (refuses)
+            co_return false;
+        present = true;
+        co_return true;
     }
-    QCoro::Task<> disable() override
+    QCoro::Task<bool> disable() override
     {
         present = false;
-        co_return;
+        co_return true;
     }
     QCoro::Task<bool> isEnabled() override { co_return present; }
 

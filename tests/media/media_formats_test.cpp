@@ -1,6 +1,9 @@
 #include "media/attachment_presentation.h"
 #include "media/media_formats.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace vesk {
@@ -68,6 +71,42 @@ TEST(MediaTexts, SavedPictureNames)
               QStringLiteral("photo.jpeg"));
     EXPECT_EQ(MediaFormats::defaultImageFileName(QStringLiteral("  "), gif, 1700000000123),
               QStringLiteral("image_1700000000123.gif"));
+}
+
+// A name from outside (a sender's title, a file's path) only ever suggests a name, in the
+// dialog's folder: never a folder of its own, a hidden file, a device, or text that reads
+// differently than it is.
+TEST(MediaTexts, SuggestedNamesAreSafe)
+{
+    const QString longName = QString(200, QLatin1Char('a')) + QStringLiteral(".mp4");
+    const struct
+    {
+        QString name;
+        QString safe;
+    } cases[] = {
+        {"clip.mp4", "clip.mp4"},
+        {"/home/me/Vesk Downloads/voice note.m4a", "voice note.m4a"},
+        {"C:\\Users\\me\\evil.exe", "evil.exe"},
+        {"../../.bashrc", "bashrc"},
+        {"..", "file"},
+        {"  ", "file"},
+        {"a<b>c:d\"e|f?g*.png", "a_b_c_d_e_f_g_.png"},
+        {QStringLiteral("photo\u202Egnp.exe"), "photognp.exe"},
+        {QStringLiteral("line\nbreak\t.txt"), "linebreak.txt"},
+        {"report.pdf. . ", "report.pdf"},
+        {"CON.txt", "_CON.txt"},
+        {"nul", "_nul"},
+        {"console.txt", "console.txt"},
+        {longName, QString(MediaFormats::kLongestSuggestedName - 4, QLatin1Char('a')) + ".mp4"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MediaFormats::safeFileName(c.name), c.safe) << c.name.toStdString();
+    const QUrl suggested = MediaFormats::suggestedSaveFile(QStringLiteral("/x/../#50% off?.png"));
+    ASSERT_TRUE(suggested.isLocalFile());
+    EXPECT_EQ(QFileInfo(suggested.toLocalFile()).fileName(), QStringLiteral("#50% off_.png"));
+    EXPECT_EQ(QFileInfo(suggested.toLocalFile()).absolutePath(), QDir::homePath());
+    EXPECT_EQ(MediaFormats::defaultImageFileName(QStringLiteral("../secret"), {}, 5),
+              QStringLiteral("secret.png"));
 }
 
 TEST(AttachmentPresentation, TileSizes)

@@ -507,6 +507,74 @@ TEST_F(ImagePreviewTest, ContextMenuOpensOncePerClickAndSaveWritesTheFile)
         preview.saveTo(QUrl::fromLocalFile(root.filePath(QStringLiteral("missing/dir/x.png")))));
 }
 
+// The full picture is parked in the shared byte cache for the image provider under the
+// preview's own key; closing the preview gives that memory back, and a picture too large to
+// hold is never parked at all.
+TEST_F(ImagePreviewTest, ClosingThePreviewReleasesItsPictureAndHugeOnesAreRefused)
+{
+    const QString address = media(QStringLiteral("big.png"));
+    QString source;
+    {
+        ImagePreviewState preview;
+        preview.setSession(session.get());
+        preview.setImageUrl(address);
+        preview.start();
+        ASSERT_TRUE(waitUntil([&] { return preview.hasFullImage(); }));
+        source = preview.pictureSource();
+        EXPECT_EQ(picture(source).width(), 640);
+    }
+    EXPECT_TRUE(picture(source).isNull()) << "the closed preview's bytes stay in memory";
+
+    ImagePreviewState huge;
+    huge.setSession(session.get());
+    huge.setImageBytes(QByteArray(ImagePreviewState::kLargestShownBytes + 1, '\x89'));
+    huge.start();
+    EXPECT_TRUE(huge.showsError());
+    EXPECT_FALSE(huge.hasPicture());
+}
+
+// The preview draws what its callers hand it: a server path is fetched where the session
+// resolves it, a bundled picture is drawn from the assets, and an "assets/" address that
+// climbs out of them, like a server path that answers nothing, shows the error view.
+TEST_F(ImagePreviewTest, RelativeAndAssetAddressesAreDrawn)
+{
+    ImagePreviewState relative;
+    relative.setSession(session.get());
+    relative.setImageUrl(QStringLiteral(" /media/attachments/big.png "));
+    relative.start();
+    ASSERT_TRUE(waitUntil([&] { return !relative.isLoadingFullImage(); }));
+    EXPECT_TRUE(relative.hasFullImage());
+    EXPECT_EQ(picture(relative.pictureSource()).width(), 640);
+
+    struct Case
+    {
+        const char *address;
+        bool drawn;
+    } cases[] = {
+        {"assets/icons/common/image_2_outline.svg", true},
+        {"assets/launcher/ic_tray.png", true},
+        {"assets/../../../etc/passwd", false},
+        {"assets/", false},
+        {"/media/attachments/gone.png?fail=1", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.address);
+        ImagePreviewState preview;
+        preview.setSession(session.get());
+        preview.setImageUrl(QString::fromLatin1(c.address));
+        preview.start();
+        ASSERT_TRUE(waitUntil([&] { return !preview.isLoadingFullImage(); }));
+        EXPECT_EQ(preview.showsError(), !c.drawn);
+        EXPECT_EQ(preview.hasPicture(), c.drawn);
+        if (c.drawn) {
+            const QUrl source(preview.pictureSource());
+            const QString file =
+                source.isLocalFile() ? source.toLocalFile() : QLatin1Char(':') + source.path();
+            EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
+        }
+    }
+}
+
 TEST_F(ImagePreviewTest, NothingToShowIsAnError)
 {
     ImagePreviewState preview;

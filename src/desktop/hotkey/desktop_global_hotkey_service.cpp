@@ -38,26 +38,38 @@ void DesktopGlobalHotkeyService::registerQuickPromptHotkey(QWindow *window)
 {
     if (registered_)
         return;
-    if (hotkeys_) {
-        // Whatever an earlier attempt of this process left is cleared first.
-        hotkeys_->unregisterAll();
-        hotkeyId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        systemHotkey_ = hotkeys_->registerHotkey(hotkeyId_, QString::fromLatin1(kKeySequence));
-        if (systemHotkey_)
-            connect(hotkeys_, &plugins::HotkeysPlugin::hotkeyPressed, this,
-                    [this](const QString &id) {
-                        if (id == hotkeyId_)
-                            onHotkey();
-                    });
-        else
-            logger_->warning(QStringLiteral("DesktopGlobalHotkeyService failed to register "
-                                            "hotkey: no system-wide hotkey on this desktop; "
-                                            "the window's own key handler stays"));
-    }
-    if (window) {
+    // The window's own handler serves while the desktop's grab is missing (Wayland has none),
+    // so it is installed whatever the grab answers, and once.
+    if (window && keyWindow_ != window) {
+        if (keyWindow_)
+            keyWindow_->removeEventFilter(this);
         keyWindow_ = window;
         window->installEventFilter(this);
     }
+    const auto failed = [this](const QString &error) {
+        // Not registered: the next call (the window's next activation) tries again.
+        logger_->warning(QStringLiteral("DesktopGlobalHotkeyService failed to register hotkey: ") +
+                         error);
+    };
+    if (!hotkeys_) {
+        failed(QStringLiteral("no hotkey facility in this window"));
+        return;
+    }
+    // Whatever an earlier attempt of this process left is cleared first.
+    hotkeys_->unregisterAll();
+    hotkeyId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (!hotkeys_->registerHotkey(hotkeyId_, QString::fromLatin1(kKeySequence))) {
+        failed(QStringLiteral("the desktop did not grant ") + QLatin1String(kKeySequence) +
+               QStringLiteral(" (no system-wide grab here, or another program holds it)"));
+        return;
+    }
+    systemHotkey_ = true;
+    if (!pressConnection_)
+        pressConnection_ = connect(hotkeys_, &plugins::HotkeysPlugin::hotkeyPressed, this,
+                                   [this](const QString &id) {
+                                       if (id == hotkeyId_)
+                                           onHotkey();
+                                   });
     registered_ = true;
     logger_->info(QStringLiteral("DesktopGlobalHotkeyService registered system-wide Quick AI "
                                  "Prompt hotkey."));
@@ -130,6 +142,8 @@ void DesktopGlobalHotkeyService::dispose()
     keyWindow_.clear();
     if (hotkeys_ && systemHotkey_)
         hotkeys_->unregisterHotkey(hotkeyId_);
+    disconnect(pressConnection_);
+    pressConnection_ = {};
     systemHotkey_ = false;
     registered_ = false;
 }

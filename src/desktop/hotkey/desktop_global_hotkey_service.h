@@ -52,8 +52,9 @@ public:
                                QObject *parent = nullptr);
     ~DesktopGlobalHotkeyService() override;
 
-    // Once: the system-wide grab (where the platform has one) and the window's key handler.
-    // A failure is logged and leaves the service unregistered, so that a later call tries again.
+    // The window's key handler, and once granted, the system-wide grab. A grab that is refused
+    // is logged as a failure and leaves the service unregistered (no pre-warm), so that a later
+    // call tries again.
     void registerQuickPromptHotkey(QWindow *window);
     bool isRegistered() const { return registered_; }
     bool hasSystemHotkey() const { return systemHotkey_; }
@@ -82,6 +83,7 @@ private:
     QString hotkeyId_;
     bool registered_ = false;
     bool systemHotkey_ = false;
+    QMetaObject::Connection pressConnection_;
 };
 
 } // namespace vesk

@@ -43,6 +43,18 @@ void NativeMenuChannel::syncMenuState(const DesktopMenuState &state)
     }
 }
 
+void NativeMenuChannel::followNotificationsSetting()
+{
+    if (notificationsSent_)
+        return;
+    notificationsSent_ = settings_.state().notificationsEnabled;
+    connect(&settings_, &AppSettingsNotifier::stateChanged, this, [this] {
+        const bool enabled = settings_.state().notificationsEnabled;
+        if (std::exchange(*notificationsSent_, enabled) != enabled)
+            syncMenuState(current());
+    });
+}
+
 DesktopMenuState NativeMenuChannel::current() const
 {
     DesktopMenuState state;
@@ -116,7 +128,7 @@ QCoro::Task<> NativeMenuChannel::handleCall(QString method, QVariant argument)
                 }
             }
         } else if (method == QLatin1String("onToggleNotifications")) {
-            logger_->info(QStringLiteral("Notifications: application menu action received"));
+            logger_->info(QStringLiteral("Notifications: macOS application menu action received"));
             const bool result =
                 co_await settings_.setNotificationsEnabled(!settings_.state().notificationsEnabled);
             Q_UNUSED(result);

@@ -54,6 +54,11 @@ public:
     // The "syncMenuState" object: "notificationsEnabled" from the settings, the rest as given.
     static QJsonObject menuStateObject(const DesktopMenuState &state, bool notificationsEnabled);
 
+    // From now on, each change of the notifications setting (whoever made it: the settings
+    // panel, the tray, the permission check) sends the menu state again, so that the native
+    // menu's check mark never shows the old value. The primary window's alone.
+    void followNotificationsSetting();
+
     // One command of the native menu; an unknown method does nothing. Never throws.
     QCoro::Task<> handleCall(QString method, QVariant argument);
 
@@ -66,6 +71,7 @@ private:
     TranslationService &translations_;
     std::shared_ptr<AppLogger> logger_;
     Hooks hooks_;
+    std::optional<bool> notificationsSent_;
 };
 
 } // namespace vesk

@@ -153,6 +153,12 @@ QCoro::Task<> AppAutoUpdateService::downloadAndInstall(QString address, QString 
         fail(QStringLiteral("app_update.error.invalid_address"));
         co_return;
     }
+    // The release service offers the Windows installer; a machine that cannot run it never
+    // fetches it.
+    if (!platform_.launcher->canInstall()) {
+        fail(QStringLiteral("app_update.from_package_manager"));
+        co_return;
+    }
     const QUrl url(trimmed);
     if (!isSecureReleaseAddress(url)) {
         qDebug().noquote()
@@ -176,56 +182,74 @@ QCoro::Task<> AppAutoUpdateService::downloadAndInstall(QString address, QString 
     setState(fresh);
 
     const Liveness::Guard alive = liveness_.guard();
-    QString installerPath;
+    // The update is started and forgotten: whatever goes wrong must end in the failed state,
+    // or the panel keeps showing progress and the release gate stays shut.
     try {
-        const std::optional<QString> folder = platform_.downloadFolder();
-        if (!folder)
-            throw UpdateFailure{QStringLiteral("app_update.error.no_folder")};
-        installerPath = QDir(*folder).filePath(installerFileName(url, version));
-        const QString partialPath = installerPath + QStringLiteral(".part");
-
-        ApiRequest request = ApiRequest::get(trimmed);
-        request.extra.insert(QString::fromLatin1(RequestExtras::kRequiresAuth), false);
-        request.responseKind = ResponseKind::Bytes;
-        request.saveTo = partialPath;
-        // An installer may take long to arrive; silence is still bounded by the receive
-        // time-out.
-        request.totalTimeout = std::chrono::milliseconds(0);
-        request.cancelToken = token;
-        QPointer<AppAutoUpdateService> self(this);
-        request.onReceiveProgress = [self, token](qint64 received, qint64 total) {
-            if (self)
-                self->onProgress(token, received, std::max<qint64>(total, 0));
-        };
-        const ApiResponse response = co_await client_.send(std::move(request));
-        Q_UNUSED(response);
-        if (!alive || token->isCancelled()) {
-            QFile::remove(partialPath);
-            co_return;
-        }
-        if (QFile::exists(installerPath))
-            QFile::remove(installerPath);
-        if (!QFile::rename(partialPath, installerPath)) {
-            QFile::remove(partialPath);
-            throw UpdateFailure{QStringLiteral("app_update.error.not_saved")};
-        }
-        const std::optional<QString> actual = sha256Of(installerPath);
-        if (!actual || *actual != expected) {
-            QFile::remove(installerPath);
-            fail(QStringLiteral("app_update.error.checksum_mismatch"));
-            co_return;
-        }
+        co_await downloadVerifyAndStart(trimmed, version, expected, token, alive);
     } catch (const UpdateFailure &failure) {
         if (!alive || token->isCancelled())
             co_return;
         qDebug().noquote() << "[AppAutoUpdateService] Update failed:" << failure.text;
         fail(failure.text);
-        co_return;
     } catch (const ApiError &error) {
         if (!alive || token->isCancelled())
             co_return;
         qDebug().noquote() << "[AppAutoUpdateService] Update failed:" << error.message();
         fail(QStringLiteral("app_update.error.download_failed"));
+    } catch (const std::exception &error) {
+        if (!alive || token->isCancelled())
+            co_return;
+        qDebug().noquote() << "[AppAutoUpdateService] Update failed:" << error.what();
+        fail(QStringLiteral("app_update.error.failed"));
+    } catch (...) {
+        if (!alive || token->isCancelled())
+            co_return;
+        qDebug().noquote() << "[AppAutoUpdateService] Update failed: unknown error";
+        fail(QStringLiteral("app_update.error.failed"));
+    }
+}
+
+QCoro::Task<> AppAutoUpdateService::downloadVerifyAndStart(QString address, QString version,
+                                                           QString expected,
+                                                           std::shared_ptr<CancelToken> token,
+                                                           Liveness::Guard alive)
+{
+    const QUrl url(address);
+    const std::optional<QString> folder = platform_.downloadFolder();
+    if (!folder)
+        throw UpdateFailure{QStringLiteral("app_update.error.no_folder")};
+    const QString installerPath = QDir(*folder).filePath(installerFileName(url, version));
+    const QString partialPath = installerPath + QStringLiteral(".part");
+
+    ApiRequest request = ApiRequest::get(address);
+    request.extra.insert(QString::fromLatin1(RequestExtras::kRequiresAuth), false);
+    request.responseKind = ResponseKind::Bytes;
+    request.saveTo = partialPath;
+    // An installer may take long to arrive; silence is still bounded by the receive
+    // time-out.
+    request.totalTimeout = std::chrono::milliseconds(0);
+    request.cancelToken = token;
+    QPointer<AppAutoUpdateService> self(this);
+    request.onReceiveProgress = [self, token](qint64 received, qint64 total) {
+        if (self)
+            self->onProgress(token, received, std::max<qint64>(total, 0));
+    };
+    const ApiResponse response = co_await client_.send(std::move(request));
+    Q_UNUSED(response);
+    if (!alive || token->isCancelled()) {
+        QFile::remove(partialPath);
+        co_return;
+    }
+    if (QFile::exists(installerPath))
+        QFile::remove(installerPath);
+    if (!QFile::rename(partialPath, installerPath)) {
+        QFile::remove(partialPath);
+        throw UpdateFailure{QStringLiteral("app_update.error.not_saved")};
+    }
+    const std::optional<QString> actual = sha256Of(installerPath);
+    if (!actual || *actual != expected) {
+        QFile::remove(installerPath);
+        fail(QStringLiteral("app_update.error.checksum_mismatch"));
         co_return;
     }
 

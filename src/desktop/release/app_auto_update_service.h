@@ -103,6 +103,10 @@ private:
     void setState(AutoUpdateState state);
     void fail(const QString &error);
     void onProgress(const std::shared_ptr<CancelToken> &token, qint64 received, qint64 total);
+    // The transfer, the checks and the start; any failure it throws is the caller's to turn
+    // into the failed state.
+    QCoro::Task<> downloadVerifyAndStart(QString address, QString version, QString expected,
+                                         std::shared_ptr<CancelToken> token, Liveness::Guard alive);
 
     ApiClient &client_;
     Platform platform_;

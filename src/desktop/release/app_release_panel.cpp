@@ -6,6 +6,7 @@
 #include "desktop/release/app_auto_update_service.h"
 #include "desktop/release/app_release_view_model.h"
 #include "desktop/release/release_address.h"
+#include "media/media_formats.h"
 #include "ui_kit/theme/app_colors.h"
 
 #include <QRegularExpression>
@@ -204,16 +205,8 @@ double AppReleasePanel::progress() const
 
 QString AppReleasePanel::formatSize(qint64 bytes, const QString &language)
 {
-    static const char *units[] = {"B", "KB", "MB", "GB"};
-    double value = double(std::max<qint64>(bytes, 0));
-    int unit = 0;
-    while (value >= 1024 && unit < 3) {
-        value /= 1024;
-        ++unit;
-    }
-    const QString number =
-        unit == 0 ? QString::number(qint64(value)) : QString::number(value, 'f', 1);
-    return localDigits(number + QLatin1Char(' ') + QLatin1String(units[unit]), language);
+    // The kit's size text, as file rows write it, in the window's digits.
+    return localDigits(MediaFormats::formatFileSize(bytes), language);
 }
 
 QString AppReleasePanel::progressText() const
@@ -282,7 +275,12 @@ std::optional<QString> AppReleasePanel::expectedChecksum() const
 
 bool AppReleasePanel::canUpdateInApp() const
 {
-    return !inAppAddress().isEmpty();
+    return !fromPackageManager() && !inAppAddress().isEmpty();
+}
+
+bool AppReleasePanel::fromPackageManager() const
+{
+    return updates_ && !updates_->canInstall();
 }
 
 QString AppReleasePanel::browserAddress() const
@@ -294,6 +292,8 @@ QString AppReleasePanel::browserAddress() const
 
 bool AppReleasePanel::offersBrowser() const
 {
+    if (fromPackageManager())
+        return false;
     if (progressKind() == QLatin1String("failed"))
         return true;
     // Without an in-app update, or where installers are not run, the browser is the way.

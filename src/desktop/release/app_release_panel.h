@@ -40,6 +40,7 @@ class AppReleasePanel : public QObject
     Q_PROPERTY(QString mainLabelKey READ mainLabelKey NOTIFY changed)
     Q_PROPERTY(bool canUpdateInApp READ canUpdateInApp NOTIFY changed)
     Q_PROPERTY(bool offersBrowser READ offersBrowser NOTIFY changed)
+    Q_PROPERTY(bool fromPackageManager READ fromPackageManager NOTIFY changed)
     Q_PROPERTY(bool closable READ closable NOTIFY changed)
 
 public:
@@ -67,6 +68,9 @@ public:
     QString mainLabelKey() const;
     bool canUpdateInApp() const;
     bool offersBrowser() const;
+    // Where this build runs no installers, the system's package manager brings updates: the
+    // panel neither downloads the Windows installer nor links to it.
+    bool fromPackageManager() const;
     bool closable() const { return !forced_ && !busy(); }
 
     // The address to download in-app: only the artifact built for this platform and

@@ -4,8 +4,8 @@ namespace vesk {
 
 namespace {
 
-// Away from Windows the installer is a Windows program: it is downloaded and verified, never
-// started, and the update panel offers the browser instead.
+// Away from Windows the installer is a Windows program: it is never downloaded, and the update
+// panel says that the system's package manager brings updates.
 class NonWindowsInstallerLauncher : public InstallerLauncher
 {
 public:

@@ -8,9 +8,10 @@
 
 namespace vesk {
 
-// What the running build tells the release service about itself. The client is a Windows
-// program; builds for other systems report the same identity, so that the service answers
-// for the program they stand in for.
+// What the running build tells the release service about itself. The service knows the
+// Windows program alone; builds for other systems report the same identity so that its
+// maintenance and version policy still reach them, but they never fetch its installer (see
+// AppReleasePanel::fromPackageManager).
 struct ReleaseIdentity
 {
     QString platform = QStringLiteral("windows");

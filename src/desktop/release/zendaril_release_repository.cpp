@@ -1,10 +1,13 @@
 #include "desktop/release/zendaril_release_repository.h"
 
 #include "core/logging/app_logger.h"
+#include "core/logging/crash_report_client.h"
+#include "core/logging/log_redaction.h"
 #include "core/network/interceptors/request_log_interceptor.h"
 #include "core/records/json_fields.h"
 #include "desktop/release/release_address.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 
 namespace vesk {
@@ -53,7 +56,15 @@ ZendarilReleaseRepository::ZendarilReleaseRepository(std::shared_ptr<AppLogger> 
     : logger_(std::move(logger)), checkUrl_(releaseCheckUrlFor(baseAddress)),
       transport_(std::make_unique<HttpTransport>(releaseTransportSettings())),
       requestLog_(std::make_unique<RequestLogInterceptor>(logger_))
-{}
+{
+    attachCrashReportTracing(CrashReportClient::current());
+}
+
+void ZendarilReleaseRepository::attachCrashReportTracing(CrashReportClient *crashReports)
+{
+    if (crashReports && crashReports->isEnabled() && !crashReports_)
+        crashReports_ = crashReports;
+}
 
 ZendarilReleaseRepository::~ZendarilReleaseRepository() = default;
 
@@ -98,7 +109,26 @@ QCoro::Task<ReleaseCheckResponse> ZendarilReleaseRepository::ask(ApiRequest requ
     const QString address = checkUrl_.toString();
     try {
         co_await requestLog_->onRequest(request);
-        ApiResponse response = co_await transport_->execute(request);
+        const QString method = QString::fromLatin1(request.method);
+        const QString masked = LogRedaction::maskUrl(request.url);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        ApiResponse response;
+        try {
+            response = co_await transport_->execute(request);
+        } catch (const ApiError &error) {
+            if (crashReports_) {
+                crashReports_->traceRequest(method, masked, error.status(), elapsed.elapsed());
+                if (error.status() >= 500 && error.status() <= 599)
+                    crashReports_->captureFailedRequest(method, masked, error.status());
+            }
+            throw;
+        }
+        if (crashReports_) {
+            crashReports_->traceRequest(method, masked, response.status, elapsed.elapsed());
+            if (response.status >= 500 && response.status <= 599)
+                crashReports_->captureFailedRequest(method, masked, response.status);
+        }
         co_await requestLog_->onResponse(response);
         logger_->info(kTag + QStringLiteral("Response received [%1]: %2")
                                  .arg(response.status)

@@ -3,6 +3,7 @@
 #include "core/network/http_transport.h"
 #include "desktop/release/release_repository.h"
 
+#include <QPointer>
 #include <QUrl>
 
 #include <memory>
@@ -10,6 +11,7 @@
 namespace vesk {
 
 class AppLogger;
+class CrashReportClient;
 class RequestLogInterceptor;
 
 // Asks the release service over a client of its own: the release gate, the authorisation
@@ -23,6 +25,10 @@ public:
     ~ZendarilReleaseRepository() override;
 
     const QUrl &checkUrl() const { return checkUrl_; }
+    // Crash reporting's request tracing on this client of its own, as the shared client has
+    // it: each check traced, a 5xx answer reported as a failure. Only for an enabled client;
+    // the constructor attaches the process's running one.
+    void attachCrashReportTracing(CrashReportClient *crashReports);
     QCoro::Task<ReleaseCheckResponse> checkReleaseStatus(ReleaseIdentity identity) override;
 
 private:
@@ -32,6 +38,7 @@ private:
     QUrl checkUrl_;
     std::unique_ptr<HttpTransport> transport_;
     std::unique_ptr<RequestLogInterceptor> requestLog_;
+    QPointer<CrashReportClient> crashReports_;
 };
 
 } // namespace vesk

@@ -25,7 +25,11 @@ QString WindowsStartupService::batchPath()
 
 QByteArray WindowsStartupService::batchLine(const QString &programPath, bool startInBackground)
 {
-    QString line = QStringLiteral("start \"\" \"%1\"").arg(QDir::toNativeSeparators(programPath));
+    // Inside quotes the command interpreter still expands "%NAME%": a percent sign of the path
+    // is written twice to stay itself.
+    QString path = QDir::toNativeSeparators(programPath);
+    path.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    QString line = QStringLiteral("start \"\" \"%1\"").arg(path);
     if (startInBackground)
         line += QStringLiteral(" --background");
     return line.toUtf8();
@@ -54,22 +58,22 @@ bool WindowsStartupService::remove()
     return QFile::remove(path);
 }
 
-QCoro::Task<> WindowsStartupService::enable(bool inBackground)
+QCoro::Task<bool> WindowsStartupService::enable(bool inBackground)
 {
-    // A failure shows afterwards: the entry's presence is what the settings keep. Written on
-    // the file pool from its own copy of the program path, which outlives this service.
+    // Written on the file pool from its own copy of the program path, which outlives this
+    // service.
     // Named first: GCC 12 mishandles temporaries that live across a co_await.
     auto writing = runOffThread([programPath = programPath_, inBackground] {
-        WindowsStartupService(programPath).write(inBackground);
+        return WindowsStartupService(programPath).write(inBackground);
     });
-    co_await std::move(writing);
+    co_return co_await std::move(writing);
 }
 
-QCoro::Task<> WindowsStartupService::disable()
+QCoro::Task<bool> WindowsStartupService::disable()
 {
-    auto removing =
-        runOffThread([programPath = programPath_] { WindowsStartupService(programPath).remove(); });
-    co_await std::move(removing);
+    auto removing = runOffThread(
+        [programPath = programPath_] { return WindowsStartupService(programPath).remove(); });
+    co_return co_await std::move(removing);
 }
 
 QCoro::Task<bool> WindowsStartupService::isEnabled()

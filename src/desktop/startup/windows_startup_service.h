@@ -13,8 +13,8 @@ class WindowsStartupService : public LaunchAtStartupService
 public:
     explicit WindowsStartupService(QString programPath);
 
-    QCoro::Task<> enable(bool inBackground) override;
-    QCoro::Task<> disable() override;
+    QCoro::Task<bool> enable(bool inBackground) override;
+    QCoro::Task<bool> disable() override;
     QCoro::Task<bool> isEnabled() override;
 
     // The same, answering whether it worked (a failure leaves the entry as it was).
@@ -23,7 +23,8 @@ public:
 
     // The batch file's path; empty when "APPDATA" is not set.
     static QString batchPath();
-    // `start "" "<program>"`, with " --background" when it starts hidden; no line break.
+    // `start "" "<program>"`, with " --background" when it starts hidden; no line break. A
+    // percent sign of the path is doubled, as the command interpreter reads it.
     static QByteArray batchLine(const QString &programPath, bool startInBackground);
 
 private:

@@ -79,22 +79,22 @@ bool XdgAutostartService::remove()
     return QFile::remove(path);
 }
 
-QCoro::Task<> XdgAutostartService::enable(bool inBackground)
+QCoro::Task<bool> XdgAutostartService::enable(bool inBackground)
 {
-    // A failure shows afterwards: the entry's presence is what the settings keep. Written on
-    // the file pool from its own copy of the program path, which outlives this service.
+    // Written on the file pool from its own copy of the program path, which outlives this
+    // service.
     // Named first: GCC 12 mishandles temporaries that live across a co_await.
     auto writing = runOffThread([programPath = programPath_, inBackground] {
-        XdgAutostartService(programPath).write(inBackground);
+        return XdgAutostartService(programPath).write(inBackground);
     });
-    co_await std::move(writing);
+    co_return co_await std::move(writing);
 }
 
-QCoro::Task<> XdgAutostartService::disable()
+QCoro::Task<bool> XdgAutostartService::disable()
 {
-    auto removing =
-        runOffThread([programPath = programPath_] { XdgAutostartService(programPath).remove(); });
-    co_await std::move(removing);
+    auto removing = runOffThread(
+        [programPath = programPath_] { return XdgAutostartService(programPath).remove(); });
+    co_return co_await std::move(removing);
 }
 
 QCoro::Task<bool> XdgAutostartService::isEnabled()

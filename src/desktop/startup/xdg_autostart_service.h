@@ -14,8 +14,8 @@ class XdgAutostartService : public LaunchAtStartupService
 public:
     explicit XdgAutostartService(QString programPath);
 
-    QCoro::Task<> enable(bool inBackground) override;
-    QCoro::Task<> disable() override;
+    QCoro::Task<bool> enable(bool inBackground) override;
+    QCoro::Task<bool> disable() override;
     QCoro::Task<bool> isEnabled() override;
 
     // The same, answering whether it worked (a failure leaves the entry as it was).

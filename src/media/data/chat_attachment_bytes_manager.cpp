@@ -344,18 +344,24 @@ void ChatAttachmentBytesManager::waitForDiskWrites()
     diskWriter_.waitForDone();
 }
 
+void ChatAttachmentBytesManager::release(const QString &key)
+{
+    const QString k = key.trimmed();
+    if (k.isEmpty())
+        return;
+    QMutexLocker lock(&mutex_);
+    for (const QString &name : {k, k + kFullSuffix}) {
+        bytes_.remove(name);
+        full_.remove(name);
+    }
+}
+
 void ChatAttachmentBytesManager::forget(const QString &key)
 {
     const QString k = key.trimmed();
     if (k.isEmpty())
         return;
-    {
-        QMutexLocker lock(&mutex_);
-        for (const QString &name : {k, k + kFullSuffix}) {
-            bytes_.remove(name);
-            full_.remove(name);
-        }
-    }
+    release(k);
     // Queued behind the writes already started (the writer runs one task at a time), so a
     // copy still being written is removed once it is there, and the GUI thread never waits.
     QStringList paths;

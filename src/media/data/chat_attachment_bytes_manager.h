@@ -87,6 +87,9 @@ public:
     void rememberBytes(const QString &key, const QByteArray &bytes);
     // Writes the bytes to the key's file in the background; failures are ignored.
     void persistToDisk(const QString &key, const QByteArray &bytes);
+    // Drops what memory holds under the key (both maps), and nothing else: for bytes that a
+    // view parked here for the image provider and no longer shows.
+    void release(const QString &key);
     // Forgets everything held under the key and its full-resolution form, in memory and on
     // disk, and tells the views (`forgotten`).
     void forget(const QString &key);

@@ -41,7 +41,7 @@ AppDialog {
                     AppToasts.showTranslated("image_preview.copy_failed", ColorRole.Error);
             }
             saveAction: function () {
-                saveDialog.pick(AppFileDialogs.startFolder() + "/" + preview.defaultFileName());
+                saveDialog.pick(MediaFormats.suggestedSaveFile(preview.defaultFileName()));
             }
         }
     }

@@ -63,7 +63,8 @@ AppDialog {
                     AppToasts.showTranslated("image_preview.copy_failed", ColorRole.Error);
             }
             saveAction: function () {
-                saveDialog.pick();
+                // The file's own name (the last segment of its path), made safe.
+                saveDialog.pick(MediaFormats.suggestedSaveFile(playerState.filePath));
             }
         }
     }

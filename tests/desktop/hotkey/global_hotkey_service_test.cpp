@@ -82,24 +82,88 @@ TEST_F(GlobalHotkeyTest, theWindowsOwnKeysOpenTheQuickPromptWhereNoGrabExists)
     QWindow window;
     service().registerQuickPromptHotkey(&window);
     service().registerQuickPromptHotkey(&window);
-    EXPECT_TRUE(service().isRegistered());
-    // Offscreen there is nothing to grab the desktop's keys on: said, and the window's own
-    // handler still serves.
+    // Offscreen there is nothing to grab the desktop's keys on: a failure, said each time it is
+    // tried, never a success; the window's own handler still serves.
+    EXPECT_FALSE(service().isRegistered());
     EXPECT_FALSE(service().hasSystemHotkey());
-    EXPECT_TRUE(logger->allText().contains(
-        QStringLiteral("DesktopGlobalHotkeyService failed to register hotkey")));
-    EXPECT_EQ(prewarms, 1);
+    EXPECT_EQ(logger->allText().count(
+                  QStringLiteral("DesktopGlobalHotkeyService failed to register hotkey: ")),
+              2);
+    EXPECT_FALSE(logger->allText().contains(QStringLiteral("registered system-wide")));
+    EXPECT_EQ(prewarms, 0);
 
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier,
                     QStringLiteral(" "));
     EXPECT_TRUE(QCoreApplication::sendEvent(&window, &press));
     QKeyEvent other(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, QStringLiteral(" "));
     QCoreApplication::sendEvent(&window, &other);
-    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(prompts, 1) << "one handler, however many attempts";
 
     service().dispose();
     QCoreApplication::sendEvent(&window, &press);
     EXPECT_EQ(prompts, 1);
+}
+
+// A desktop whose grab another program holds at first, then lets go.
+struct ContestedGrab : plugins::SystemHotkeys
+{
+    int refusals = 1;
+    int grabs = 0;
+    QList<int> held;
+    bool grab(int id, QKeyCombination) override
+    {
+        ++grabs;
+        if (refusals > 0) {
+            --refusals;
+            return false;
+        }
+        held.append(id);
+        return true;
+    }
+    void release(int id) override { held.removeAll(id); }
+};
+
+TEST(GlobalHotkeyRetry, aRefusedGrabIsAFailureAndALaterCallGetsIt)
+{
+    auto grabOwned = std::make_unique<ContestedGrab>();
+    ContestedGrab *grab = grabOwned.get();
+    plugins::HotkeysPlugin hotkeys(nullptr, std::move(grabOwned));
+    test::RecordingWindowService window;
+    const auto logger = std::make_shared<test::RecordingLogger>();
+    int prewarms = 0;
+    int prompts = 0;
+    DesktopGlobalHotkeyService::Hooks hooks;
+    hooks.showQuickPrompt = [&]() -> QCoro::Task<> {
+        ++prompts;
+        co_return;
+    };
+    hooks.prewarm = [&] { ++prewarms; };
+    DesktopGlobalHotkeyService service(&hotkeys, window, logger, std::move(hooks));
+
+    service.registerQuickPromptHotkey(nullptr);
+    EXPECT_FALSE(service.isRegistered());
+    EXPECT_TRUE(logger->allText().contains(
+        QStringLiteral("DesktopGlobalHotkeyService failed to register hotkey: ")));
+    EXPECT_FALSE(logger->allText().contains(QStringLiteral("registered system-wide")));
+    EXPECT_EQ(prewarms, 0);
+
+    service.registerQuickPromptHotkey(nullptr);
+    EXPECT_TRUE(service.isRegistered());
+    EXPECT_TRUE(service.hasSystemHotkey());
+    EXPECT_TRUE(logger->allText().contains(QStringLiteral(
+        "DesktopGlobalHotkeyService registered system-wide Quick AI Prompt hotkey.")));
+    EXPECT_EQ(prewarms, 1);
+    ASSERT_EQ(grab->held.size(), 1);
+
+    // Registered, a further call grabs nothing more; the press reaches the prompt once.
+    service.registerQuickPromptHotkey(nullptr);
+    EXPECT_EQ(grab->grabs, 2);
+    EXPECT_EQ(prewarms, 1);
+    grab->onPressed(grab->held.first());
+    EXPECT_EQ(prompts, 1);
+
+    service.dispose();
+    EXPECT_TRUE(grab->held.isEmpty());
 }
 
 TEST_F(GlobalHotkeyTest, aPressOpensThePromptOnlyWhenSignedInAndNotHeldByTheReleaseCheck)

@@ -80,6 +80,24 @@ TEST_F(NativeMenuChannelTest, choicesAreReadExactlyAndSentBack)
     EXPECT_EQ(translations.language(), QStringLiteral("en"));
 }
 
+// A change of the notifications setting made anywhere else reaches the native menu once;
+// other changes leave it to their own senders.
+TEST_F(NativeMenuChannelTest, theNotificationsSettingIsFollowed)
+{
+    channel().followNotificationsSetting();
+    channel().followNotificationsSetting();
+    settings.setThemeMode(AppThemeMode::dark);
+    EXPECT_TRUE(sent.isEmpty());
+    permission = true;
+    runTask(settings.setNotificationsEnabled(true));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(
+        sent.first(),
+        R"(syncMenuState {"isLaunchAtStartup":false,"isStartInBackground":true,"language":"fa","notificationsEnabled":true})");
+    settings.setThemeMode(AppThemeMode::light);
+    EXPECT_EQ(sent.size(), 1);
+}
+
 TEST_F(NativeMenuChannelTest, togglesSendWhatTheChangeLeft)
 {
     permission = false;

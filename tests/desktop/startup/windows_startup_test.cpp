@@ -54,4 +54,43 @@ TEST(WindowsStartup, TheBatchFileHoldsOneLineAndFollowsTheBackgroundChoice)
     EXPECT_FALSE(WindowsStartupService(QStringLiteral("C:/a\" & evil.exe \"")).write(false));
 }
 
+// What enable and disable answer is what happened, and the line keeps the path as it stands
+// for the command interpreter, which would expand "%NAME%" even inside quotes.
+TEST(WindowsStartup, EnableAndDisableAnswerWhetherTheyWorked)
+{
+    test::TempHome home;
+    qputenv("APPDATA", home.filePath("AppData/Roaming").toUtf8());
+    const auto native = [](QString path) { return QDir::toNativeSeparators(path).toUtf8(); };
+    struct Case
+    {
+        const char *name;
+        QString program;
+        bool written;
+        QByteArray line;
+    } cases[] = {
+        {"spaces", "C:/Program Files/Vesk/vesk.exe", true,
+         "start \"\" \"" + native("C:/Program Files/Vesk/vesk.exe") + "\""},
+        {"percent signs", "C:/Users/100%PATH% me/Vesk/vesk.exe", true,
+         "start \"\" \"" + native("C:/Users/100%%PATH%% me/Vesk/vesk.exe") + "\""},
+        {"a quote", "C:/a\" & calc \"/vesk.exe", false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowsStartupService service(c.program);
+        ASSERT_TRUE(runTask(service.disable()));
+        EXPECT_EQ(runTask(service.enable(false)), c.written);
+        EXPECT_EQ(runTask(service.isEnabled()), c.written);
+        if (!c.written)
+            continue;
+        QFile batch(WindowsStartupService::batchPath());
+        ASSERT_TRUE(batch.open(QIODevice::ReadOnly));
+        EXPECT_EQ(batch.readAll(), c.line);
+    }
+    // Without "APPDATA" nothing can be written or removed.
+    qunsetenv("APPDATA");
+    WindowsStartupService service(QStringLiteral("C:/Vesk/vesk.exe"));
+    EXPECT_FALSE(runTask(service.enable(true)));
+    EXPECT_FALSE(runTask(service.disable()));
+}
+
 } // namespace

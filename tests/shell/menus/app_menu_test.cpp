@@ -62,18 +62,18 @@ TEST(AppMenuEntries, TheTitleBarsModesListTheirRowsInGroups)
 class FakeStartupEntry : public LaunchAtStartupService
 {
 public:
-    QCoro::Task<> enable(bool inBackground) override
+    QCoro::Task<bool> enable(bool inBackground) override
     {
         present = true;
         background = inBackground;
         ++writes;
-        co_return;
+        co_return true;
     }
-    QCoro::Task<> disable() override
+    QCoro::Task<bool> disable() override
     {
         present = false;
         ++writes;
-        co_return;
+        co_return true;
     }
     QCoro::Task<bool> isEnabled() override { co_return present && !refuses; }
 

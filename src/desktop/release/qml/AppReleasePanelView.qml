@@ -42,7 +42,7 @@ Column {
             AppIcon {
                 anchors.centerIn: parent
                 size: 20
-                asset: root.forced ? "assets/icons/common/danger_circle_outline.svg" : "assets/icons/common/refresh_right_outline.svg"
+                asset: root.forced ? "assets/icons/common/error_triangle_outline.svg" : "assets/icons/common/update_left_outline.svg"
                 color: root.forced ? AppColors.error : AppColors.text
             }
         }
@@ -108,9 +108,9 @@ Column {
             AppIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 size: 16
-                // The row is mirrored for right-to-left languages, and the icon with it: one
-                // asset points in the reading direction in both.
-                asset: "assets/icons/common/arrow_right_2_outline.svg"
+                // Mirroring moves the row's items, not the drawing: the arrow is chosen to point
+                // from the current version to the latest in the reading direction.
+                asset: I18n.rightToLeft ? "assets/icons/common/arrow_left_outline.svg" : "assets/icons/common/arrow_right_outline.svg"
                 color: AppColors.text60
             }
             AppText {
@@ -292,6 +292,16 @@ Column {
     }
 
     AppText {
+        objectName: "packageManagerNote"
+        visible: root.panel.fromPackageManager
+        width: parent.width
+        text: qsTrId("app_update.from_package_manager")
+        fontSize: 13
+        color: AppColors.text60
+        wrapMode: Text.WordWrap
+    }
+
+    AppText {
         objectName: "browserNote"
         visible: root.panel.offersBrowser && root.panel.progressKind !== "failed" && root.panel.canUpdateInApp
         width: parent.width
@@ -308,7 +318,7 @@ Column {
         AppButton {
             objectName: "cancelButton"
             visible: !root.forced
-            width: (parent.width - 8) / 2
+            width: root.panel.fromPackageManager ? parent.width : (parent.width - 8) / 2
             label: qsTrId("app_update.cancel")
             variant: AppButtonLook.Outline
             pressAction: function () {
@@ -319,6 +329,7 @@ Column {
         }
         AppButton {
             objectName: "mainButton"
+            visible: !root.panel.fromPackageManager
             width: root.forced ? parent.width : (parent.width - 8) / 2
             label: qsTrId(root.panel.mainLabelKey)
             variant: AppButtonLook.Success
