@@ -126,7 +126,7 @@ DYNAMIC_USES = {
     ("AppFileDialog.qml", "root.filterKey"):
         "file_dialog.filter_files, written there, or the filterKey literal of the file that "
         "declares the dialog",
-    ("TaskListGroup.qml", "root.titleKey"):
+    ("TaskListGroupHeader.qml", "root.titleKey"):
         "tasks.overdue_tasks, tasks.today_tasks, tasks.unscheduled_tasks, tasks.upcoming_tasks "
         "and tasks.completed_tasks, the literal group table of TaskListRules::buildGroups",
     ("TaskListRow.qml", "root.row.dueKey"):

@@ -76,7 +76,8 @@ public:
     // An empty id clears the dragged card.
     Q_INVOKABLE void setDraggingTask(const QString &taskId);
     // Opens the task's detail dialog; once it closed, and while this model lives and the
-    // screen that opened it (context) is still on a window, the board reloads silently. Without the window's dialog openers it says so (dialogUnavailable).
+    // screen that opened it (context) is still on a window, the board reloads silently. Without the
+    // window's dialog openers it says so (dialogUnavailable).
     Q_INVOKABLE void openTaskDetail(QQuickItem *context, const QVariantMap &task);
     // A card's "+N" bubble: the read-only list of the task's assignees (their JSON objects).
     Q_INVOKABLE void openAssignees(QQuickItem *context, const QVariantList &people);

@@ -269,8 +269,7 @@ QCoro::Task<> TaskBoardViewModel::loadColumnsAndTasks(TaskBoard board, QList<Tas
                 .columns = columns,
                 .tasksByColumn = grouped});
         if (!w.isEmpty())
-            services_.cache.saveTaskBoard(w, projectId,
-                                          {boards, columns, grouped});
+            services_.cache.saveTaskBoard(w, projectId, {boards, columns, grouped});
         co_return;
     } catch (...) {
         failure = std::current_exception();

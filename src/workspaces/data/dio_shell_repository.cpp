@@ -1526,14 +1526,10 @@ QCoro::Task<UserProfile> DioShellRepository::getCurrentUser()
     const Liveness::Guard alive = liveness_.guard();
     const ProfileFlight running = runningProfileFetch_ ? runningProfileFetch_() : nullptr;
     if (running) {
-        std::optional<UserProfile> joined;
-        try {
-            joined = co_await joinFlight(running);
-            alive.ensure();
-        } catch (...) {
-            alive.ensure();
-            // That fetch's failure is its caller's; this read goes on with its own.
-        }
+        // The sign-in side's fetch answers this read too: its user, or its failure, which the
+        // shell must hear rather than a second answer of its own.
+        const std::optional<UserProfile> joined = co_await joinFlight(running);
+        alive.ensure();
         if (joined) {
             UserProfile user = *joined;
             co_return user;
@@ -1580,7 +1576,8 @@ QCoro::Task<UserProfile> DioShellRepository::fetchCurrentUser()
     ApiRequest request = ApiRequest::get(QLatin1String(Paths::kProfile));
     request.setHeader("Authorization", "Bearer " + token->toUtf8());
     // Four seconds to send and four to answer: the shell must not wait on a dead link.
-    request.totalTimeout = std::chrono::seconds(8);
+    request.sendTimeout = std::chrono::seconds(4);
+    request.receiveTimeout = std::chrono::seconds(4);
     std::optional<AuthUser> fresh;
     try {
         const ApiResponse response = co_await client_.send(request);

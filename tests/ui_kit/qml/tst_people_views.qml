@@ -197,19 +197,21 @@ Item {
             typeText("rez");
             tryVerify(() => host.picker.search.resultCount === 1 && !host.picker.search.loading);
             compare(host.picker.search.resultAt(0).handle, "@rezvan");
-            // Someone whose number is stored as +98…, all left out: the list says so.
+            // Someone whose number is stored as +98…, all left out: an answer with nobody to
+            // offer closes the list.
             keyClick(Qt.Key_A, Qt.ControlModifier);
             typeText("nima");
-            tryVerify(() => host.picker.search.content === MemberSearchState.NoPeople);
-            const empty = findChild(host.picker, "noPeople");
-            verify(empty.visible);
-            compare(empty.text, "No users found");
-            // Left out after the answer came: the shown people follow.
+            tryVerify(() => host.picker.search.content === MemberSearchState.NoPeople && !host.picker.search.loading);
+            tryVerify(() => !host.picker.listOpen);
+            // Left out after the answer came: the shown people follow, and the open list says so.
             keyClick(Qt.Key_A, Qt.ControlModifier);
             typeText("rez");
             tryVerify(() => host.picker.search.resultCount === 1 && !host.picker.search.loading);
             host.excluded = ["@REZA", "rezvan"];
             compare(host.picker.search.resultCount, 0);
+            const empty = findChild(host.picker, "noPeople");
+            tryVerify(() => empty.visible);
+            compare(empty.text, "No users found");
         }
 
         function test_arrows_wrap_escape_closes_and_enter_submits() {
