@@ -5,6 +5,7 @@
 #include "core/network/api_error.h"
 #include "core/network/api_exception.h"
 #include "core/network/error_mapping.h"
+#include "core/network/failure_log.h"
 
 namespace vesk::ChatAnswer {
 
@@ -28,18 +29,7 @@ bool flag(const QJsonObject &answer, const char *key, bool fallback)
 
 QString describe(std::exception_ptr failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiError &error) {
-        QString text = apiErrorTypeName(error.type());
-        if (error.status() != 0)
-            text += QLatin1Char(' ') + QString::number(error.status());
-        return LogRedaction::maskText(text + QStringLiteral(": ") + error.message());
-    } catch (const std::exception &error) {
-        return LogRedaction::maskText(QString::fromUtf8(error.what()));
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
+    return describeFailureForLog(failure);
 }
 
 void rethrowForCaller(std::exception_ptr failure, const TranslationService &translations)
