@@ -33,11 +33,15 @@ AppMenuPanel {
         property color iconColor: AppColors.text
         property real shift: 0
         objectName: "menuItem_" + key
-        width: root.rowWidth
+        // The panel's column, as wide as its rows.
+        width: parent ? parent.width : 0
         opacity: 0
         transform: Translate {
             x: entry.shift
         }
+        // The row makes the icon; the component is not bound (Qt 6.4 refuses a bound one made
+        // elsewhere), so it reaches the entry by id.
+        // qmllint disable unqualified
         leading: Component {
             AppIcon {
                 asset: entry.icon
@@ -45,7 +49,7 @@ AppMenuPanel {
                 color: entry.iconColor
             }
         }
-        tapAction: () => root.choose(entry.key)
+        // qmllint enable unqualified
         SequentialAnimation {
             running: true
             PauseAnimation {
@@ -77,6 +81,7 @@ AppMenuPanel {
     Entry {
         order: 0
         key: "pin"
+        tapAction: () => root.choose("pin")
         label: root.isPinned ? qsTrId("projects.unpin_project") : qsTrId("projects.pin_project")
         icon: "assets/icons/common/pin-outline.svg"
         iconColor: root.isPinned ? AppColors.warning : AppColors.text
@@ -84,6 +89,7 @@ AppMenuPanel {
     Entry {
         order: 1
         key: "archive"
+        tapAction: () => root.choose("archive")
         label: root.isArchived ? qsTrId("projects.unarchive_project") : qsTrId("projects.archive_project")
         icon: root.isArchived ? "assets/icons/common/unarchive_outline.svg" : "assets/icons/common/archive_outline.svg"
     }
@@ -94,12 +100,14 @@ AppMenuPanel {
     Entry {
         order: 2
         key: "share"
+        tapAction: () => root.choose("share")
         label: qsTrId("projects.share_project")
         icon: "assets/icons/common/share_outline.svg"
     }
     Entry {
         order: 3
         key: "edit"
+        tapAction: () => root.choose("edit")
         label: qsTrId("projects.edit_project")
         icon: "assets/icons/common/setting_outline.svg"
     }
@@ -110,6 +118,7 @@ AppMenuPanel {
     Entry {
         order: 4
         key: "delete"
+        tapAction: () => root.choose("delete")
         label: qsTrId("projects.delete_project")
         icon: "assets/icons/common/delete_outline.svg"
         iconColor: AppColors.error

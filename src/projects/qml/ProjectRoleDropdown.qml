@@ -30,8 +30,9 @@ AppSelectDropdown {
     // Each role's 14 px icon, in the text colour on the current role and its 60 % elsewhere.
     component RoleIcon: AppIcon {
         property int forRole: 1
+        property int current: 1
         size: 14
-        color: root.role === forRole ? AppColors.text : AppColors.text60
+        color: current === forRole ? AppColors.text : AppColors.text60
     }
 
     options: [{
@@ -49,11 +50,15 @@ AppSelectDropdown {
         }]
     changedAction: value => root.run(root.roleChangedAction, value)
 
+    // The icon components are made by the dropdown's rows, so they are not bound (Qt 6.4
+    // refuses a bound component made elsewhere) and reach the dropdown by id.
+    // qmllint disable unqualified
     Component {
         id: managerIcon
         RoleIcon {
             objectName: "roleIcon_manager"
             forRole: 2
+            current: root.role
             asset: "assets/icons/common/ticket_star_outline.svg"
         }
     }
@@ -62,6 +67,7 @@ AppSelectDropdown {
         RoleIcon {
             objectName: "roleIcon_member"
             forRole: 1
+            current: root.role
             asset: "assets/icons/common/users_outline.svg"
         }
     }
@@ -70,7 +76,9 @@ AppSelectDropdown {
         RoleIcon {
             objectName: "roleIcon_guest"
             forRole: 0
+            current: root.role
             asset: "assets/icons/common/user_circle_outline.svg"
         }
     }
+    // qmllint enable unqualified
 }

@@ -57,7 +57,7 @@ Item {
     // (the sidebar leaves the card narrower than the window); otherwise the mail page shows
     // them, reading this flag, so that they are always in exactly one place.
     readonly property bool wantsMailTabs: onMailPage && !compact && !showsTools
-    readonly property bool showsMailTabs: wantsMailTabs && mailTabs.item !== null && LayoutGeometry.appHeaderCentreFits(row.width, start.width, mailTabs.item.implicitWidth, end.width)
+    readonly property bool showsMailTabs: wantsMailTabs && mailTabs.status === Loader.Ready && LayoutGeometry.appHeaderCentreFits(row.width, start.width, mailTabs.implicitWidth, end.width)
     readonly property bool showsSecondRow: onProjectsPage && compact
     readonly property bool showsTaskTabs: hasHeader && header.showTaskTabs && taskList !== null
     readonly property bool showsTaskTitle: hasHeader && header.showTaskTitle && taskList !== null

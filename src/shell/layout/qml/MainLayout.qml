@@ -310,7 +310,9 @@ Rectangle {
             mailbox: root.mailbox
             chatScreens: root.chatScreens
             taskList: root.taskList
-            conversationProjectId: root.aiScreens !== null && slide.shownLocation.indexOf("/conversation") >= 0 ? (root.aiScreens.chat().conversation.projectId || "") : ""
+            // The open conversation's project, while a conversation shows.
+            readonly property var conversation: root.aiScreens !== null && slide.shownLocation.indexOf("/conversation") >= 0 ? root.aiScreens.chat().conversation : null
+            conversationProjectId: conversation ? (conversation.projectId || "") : ""
             windowWidth: root.width
             projectShareAction: root.projectScreens ? projectId => {
                 if (root.projectScreens.mayShare())

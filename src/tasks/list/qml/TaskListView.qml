@@ -8,7 +8,9 @@ import Vesk.Tasks
 // so that only the rows on screen have views, always pulled to refresh; the loading skeleton,
 // the empty or offline state and the refreshing line ride in its header.
 // The file does without bound components: Qt 6.4 refuses to make a list's header or a
-// delegate's loaded component from a bound one.
+// delegate's loaded component from a bound one. Its components reach the view by id, so the
+// linter's unqualified-access check is off for it.
+// qmllint disable unqualified
 ListView {
     id: view
 
@@ -142,7 +144,7 @@ ListView {
         readonly property real gap: kind === "group" ? (first ? 0 : 32) : (first ? 8 : 0)
 
         width: view.width
-        height: gap + (shown.item ? shown.item.height : 0)
+        height: gap + shown.height
 
         Loader {
             id: shown
