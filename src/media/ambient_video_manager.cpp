@@ -84,6 +84,8 @@ void AmbientVideoManager::acquire(QObject *videoOutput)
     if (videoOutput && !outputs_.contains(videoOutput))
         outputs_.append(videoOutput);
     Q_EMIT usersChanged();
+    if (dropTimer_)
+        dropTimer_->stop();
     if (!player_)
         checkBackend();
     if (player_ && !resting_ && mediaOpen_) {
@@ -121,7 +123,28 @@ void AmbientVideoManager::release(QObject *videoOutput)
         player_->pause();
         restTimer_->stop();
         resting_ = true;
+        if (!dropTimer_) {
+            dropTimer_ = new QTimer(this);
+            dropTimer_->setSingleShot(true);
+            connect(dropTimer_, &QTimer::timeout, this, &AmbientVideoManager::dropUnusedPlayer);
+        }
+        dropTimer_->start(keepUnusedFor_);
     }
+}
+
+void AmbientVideoManager::dropUnusedPlayer()
+{
+    if (users_ > 0 || !player_)
+        return;
+    // The source device (a child of the player) goes with it.
+    delete std::exchange(player_, nullptr);
+    delete std::exchange(sink_, nullptr);
+    delete std::exchange(restTimer_, nullptr);
+    mediaOpen_ = false;
+    resting_ = true;
+    if (std::exchange(firstFrameShown_, false))
+        Q_EMIT firstFrameShownChanged();
+    Q_EMIT playerChanged();
 }
 
 void AmbientVideoManager::rest()
@@ -221,8 +244,10 @@ QCoro::Task<> AmbientVideoManager::openMedia()
     // Named first: GCC 12 mishandles temporaries that live across a co_await.
     auto resolving =
         runOffThread([sharedLogger] { return AmbientVideoSource::resolve(*sharedLogger); });
+    const QPointer<QMediaPlayer> player(player_);
     const QString path = co_await std::move(resolving);
-    if (!self || !player_)
+    // A player dropped meanwhile (or dropped and made again) is not this call's.
+    if (!self || !player || player_ != player)
         co_return;
     if (!path.isEmpty()) {
         player_->setSource(QUrl::fromLocalFile(path));

@@ -47,6 +47,11 @@ class AmbientVideoManager : public QObject
 
 public:
     static constexpr std::chrono::seconds kRestAfter{5};
+    // How long a paused player is kept without any view: long enough for a move between the
+    // pages that show the backdrop, and no longer, since once the user is signed in none of
+    // them may come back for the whole session, and the player with its decoder and pipeline
+    // holds tens of megabytes.
+    static constexpr std::chrono::seconds kKeepUnusedFor{30};
 
     // The process's manager; QML engines share it.
     static AmbientVideoManager &instance();
@@ -68,6 +73,8 @@ public:
     bool showsGradient() const;
     bool showsVideo() const { return player_ != nullptr || playable_; }
     bool isResting() const { return resting_; }
+    // For tests: another time the unused player is kept.
+    void setKeepUnusedFor(std::chrono::milliseconds keep) { keepUnusedFor_ = keep; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -85,6 +92,9 @@ private:
     QCoro::Task<> openMedia();
     void deliver(const QVideoFrame &frame);
     void rest();
+    // Drops the player once nothing has used it for `keepUnusedFor_`: the next view shows the
+    // still again and its first input makes a new player.
+    void dropUnusedPlayer();
     void wake();
     AppLogger &logger() const;
 
@@ -101,6 +111,8 @@ private:
     // The player's source is set: play() before it would find nothing to play.
     bool mediaOpen_ = false;
     QTimer *restTimer_ = nullptr;
+    QTimer *dropTimer_ = nullptr;
+    std::chrono::milliseconds keepUnusedFor_ = kKeepUnusedFor;
     std::shared_ptr<AppLogger> logger_;
 };
 

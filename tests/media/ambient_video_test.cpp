@@ -145,9 +145,28 @@ TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
     EXPECT_FALSE(manager.showsFirstFrameStill());
 
     // The last view gone, the player pauses and stays for the next one.
+    manager.setKeepUnusedFor(300ms);
     manager.release(&view);
     EXPECT_FALSE(manager.isPlaying());
     EXPECT_TRUE(manager.hasPlayer());
+    // A view that comes within the time takes the same player over.
+    test::spin(100ms);
+    manager.acquire(&view);
+    test::spin(400ms);
+    EXPECT_TRUE(manager.hasPlayer());
+
+    // Left unused for longer (a signed-in session shows no backdrop), the player and its
+    // decoder go; the next view shows the still again until its first input.
+    manager.release(&view);
+    ASSERT_TRUE(test::waitUntil([&] { return !manager.hasPlayer(); }, 2s));
+    manager.acquire(&view);
+    EXPECT_TRUE(manager.showsFirstFrameStill());
+    EXPECT_FALSE(manager.hasPlayer());
+    QCoreApplication::sendEvent(&target, &press);
+    ASSERT_TRUE(manager.hasPlayer());
+    EXPECT_TRUE(test::waitUntil([&] { return manager.firstFrameShown(); }, 10s));
+    manager.release(&view);
+    manager.setKeepUnusedFor(AmbientVideoManager::kKeepUnusedFor);
 }
 
 } // namespace
