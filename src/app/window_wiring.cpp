@@ -52,25 +52,30 @@ void showView(QQuickView *window, const QUrl &url, const QVariantMap &properties
 
 } // namespace
 
-void prepareEngine(QQuickView *window, const MediaServices &media)
+void prepareEngine(QQuickView *window, const MediaServices &media, EngineModules modules)
 {
     ProcessBasics &basics = processBasics();
     static bool registered = false;
     if (!registered) {
+        // What the quick prompt's window is made of.
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
-        qml_register_types_Vesk_Workspaces();
-        qml_register_types_Vesk_Tasks();
-        qml_register_types_Vesk_TaskDetail();
-        qml_register_types_Vesk_Profile();
-        qml_register_types_Vesk_Projects();
-        qml_register_types_Vesk_Mail();
-        qml_register_types_Vesk_Ai();
-        qml_register_types_Vesk_Ai_QuickPrompt();
         qml_register_types_Vesk_Media();
         qml_register_types_Vesk_Chat();
-        qml_register_types_Vesk_Desktop();
-        qml_register_types_Vesk_Shell();
+        qml_register_types_Vesk_Ai();
+        qml_register_types_Vesk_Ai_QuickPrompt();
+        // The main window's other modules: the worker, which never shows them, keeps none of
+        // their types.
+        if (modules == EngineModules::All) {
+            qml_register_types_Vesk_Workspaces();
+            qml_register_types_Vesk_Tasks();
+            qml_register_types_Vesk_TaskDetail();
+            qml_register_types_Vesk_Profile();
+            qml_register_types_Vesk_Projects();
+            qml_register_types_Vesk_Mail();
+            qml_register_types_Vesk_Desktop();
+            qml_register_types_Vesk_Shell();
+        }
         AmbientVideoManager::instance().setLogger(AppLogger::instance());
         AppFonts::loadBundled();
         // Texts that name no family (and glyphs a face lacks) take the bundled faces, never

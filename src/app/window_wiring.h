@@ -19,7 +19,14 @@ namespace app {
 
 // A window's engine before its first view loads: the modules' QML types (once per process),
 // the bundled fonts, the avatar images, the translations and the services its singletons wrap.
-void prepareEngine(QQuickView *window, const MediaServices &media);
+// Which QML modules a process registers: every one, or only those of the quick prompt's window.
+enum class EngineModules
+{
+    All,
+    QuickPromptOnly
+};
+void prepareEngine(QQuickView *window, const MediaServices &media,
+                   EngineModules modules = EngineModules::All);
 
 // A window service over this window's plug-ins, living as long as the window.
 DesktopWindowService *windowServiceFor(QQuickView *window);
