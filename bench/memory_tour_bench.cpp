@@ -18,16 +18,20 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHostAddress>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace vesk::test {
@@ -75,6 +79,44 @@ std::optional<qint64> workerPid()
             return pid;
     }
     return std::nullopt;
+}
+
+// The process's resident memory by kind of mapping (KiB): the malloc heap, the QML engine's
+// garbage-collected heap, other anonymous memory (thread heaps, graphics buffers, stacks) and
+// mapped files (code, fonts, caches).
+QMap<QString, qint64> residentByKind(qint64 pid, QMap<QString, qint64> *files = nullptr)
+{
+    QMap<QString, qint64> kinds;
+    QFile smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return kinds;
+    QString kind;
+    QString file;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        // Field lines are "Name:   value kB"; every other line starts a mapping.
+        const qsizetype colon = line.indexOf(':');
+        const qsizetype blank = line.indexOf(' ');
+        if (colon < 0 || (blank >= 0 && blank < colon)) {
+            const QByteArray name = line.simplified().split(' ').value(5);
+            file = name.startsWith('/') && !name.startsWith("/memfd:") ? QString::fromUtf8(name)
+                                                                       : QString();
+            kind = name == "[heap]"            ? QStringLiteral("malloc heap")
+                   : name.contains("JSGCHeap") ? QStringLiteral("QML engine heap")
+                   : name.isEmpty() || name.startsWith('[') || name.startsWith("/memfd:")
+                       ? QStringLiteral("other anonymous")
+                       : QStringLiteral("mapped files");
+            continue;
+        }
+        if (line.startsWith("Rss:")) {
+            const qint64 kib = line.mid(4).trimmed().split(' ').value(0).toLongLong();
+            kinds[kind] += kib;
+            if (files && !file.isEmpty())
+                (*files)[file] += kib;
+        }
+    }
+    return kinds;
 }
 
 double megabytes(qint64 kib)
@@ -275,23 +317,57 @@ TEST_F(MemoryTour, EveryModuleThreeTimes)
     ASSERT_NO_FATAL_FAILURE(client.signInToShell(QSize(1366, 768)));
     const std::vector<Visit> visits = tour();
     std::vector<Reading> ends;
+    const auto printKinds = [](const char *process, qint64 pid, bool withFiles = false) {
+        QMap<QString, qint64> files;
+        const QMap<QString, qint64> kinds = residentByKind(pid, &files);
+        std::printf("%s's resident memory by kind:", process);
+        for (auto it = kinds.begin(); it != kinds.end(); ++it)
+            std::printf(" %s %.1f MB;", it.key().toUtf8().constData(), megabytes(it.value()));
+        std::printf("\n");
+        if (!withFiles)
+            return;
+        QList<std::pair<qint64, QString>> largest;
+        for (auto it = files.begin(); it != files.end(); ++it)
+            largest.append({it.value(), it.key()});
+        std::sort(largest.begin(), largest.end(), std::greater<>());
+        for (qsizetype i = 0; i < std::min<qsizetype>(8, largest.size()); ++i)
+            std::printf("  %6.1f MB %s\n", megabytes(largest[i].first),
+                        largest[i].second.toUtf8().constData());
+    };
     for (int round = 1; round <= rounds(); ++round) {
         for (const Visit &visit : visits) {
             ASSERT_TRUE(visit.open(client)) << visit.name;
-            // Pictures come in and pages settle; then the figures.
-            spin(1500ms);
+            // Pictures come in, pages settle and the client's work after a move (a person reads
+            // the page for longer) is done; then the figures.
+            spin(4s);
+            // What the figures would be with the engine's garbage collected and its unused
+            // components dropped, or with the freed heap given back: for finding where the
+            // growth is, never the measured figures.
+            if (qEnvironmentVariableIsSet("VESK_TOUR_GC")) {
+                client.window->engine()->collectGarbage();
+                client.window->engine()->trimComponentCache();
+                spin(200ms);
+            }
+#ifdef __GLIBC__
+            if (qEnvironmentVariableIsSet("VESK_TOUR_TRIM"))
+                malloc_trim(0);
+#endif
             const std::optional<qint64> worker = workerPid();
             const Reading now{statusKiB(::getpid(), "VmRSS"),
                               worker ? statusKiB(*worker, "VmRSS") : 0};
             std::printf("round %d, %-24s client %6.1f MB, worker %6.1f MB\n", round, visit.name,
                         megabytes(now.client), megabytes(now.worker));
             std::fflush(stdout);
-            if (&visit == &visits.back())
+            if (&visit == &visits.back()) {
                 ends.push_back(now);
+                printKinds("the client", ::getpid(), round == rounds());
+            }
         }
     }
     std::printf("peak resident memory of the client: %.1f MB\n",
                 megabytes(statusKiB(::getpid(), "VmHWM")));
+    if (const std::optional<qint64> worker = workerPid())
+        printKinds("the worker", *worker, true);
     for (size_t i = 0; i < ends.size(); ++i)
         std::printf("after round %zu: client %.1f MB, worker %.1f MB\n", i + 1,
                     megabytes(ends[i].client), megabytes(ends[i].worker));

@@ -5,7 +5,9 @@
 #include "core/app/bootstrap.h"
 #include "core/logging/app_logger.h"
 #include "core/logging/crash_reporting.h"
+#include "core/navigation/app_router.h"
 #include "core/providers/engine_services.h"
+#include "core/storage/off_thread.h"
 #include "desktop/desktop_window_service.h"
 #include "desktop/main_window_close_handler.h"
 #include "media/ambient_video_manager.h"
@@ -158,6 +160,23 @@ void logFirstFrame(QQuickView *window)
         QTimer::singleShot(0, [] { malloc_trim(0); });
 #endif
     });
+}
+
+void trimHeapAfterNavigation(AppRouter *router, QObject *context)
+{
+#ifdef __GLIBC__
+    auto *settle = new QTimer(context);
+    settle->setSingleShot(true);
+    settle->setInterval(std::chrono::seconds(3));
+    // One trim once the pages have settled (never a periodic one: the client at rest wakes
+    // for nothing). It takes the allocator's locks, not the GUI thread.
+    QObject::connect(settle, &QTimer::timeout, settle,
+                     [] { fileWorkPool().start([] { malloc_trim(0); }); });
+    QObject::connect(router, &AppRouter::currentChanged, settle, [settle] { settle->start(); });
+#else
+    Q_UNUSED(router);
+    Q_UNUSED(context);
+#endif
 }
 
 MainWindowCloseHandler *handleClosing(QQuickView *window, DesktopWindowService *service)

@@ -12,6 +12,7 @@ namespace vesk {
 
 class DesktopWindowService;
 class MainWindowCloseHandler;
+class AppRouter;
 class WindowService;
 struct MediaServices;
 
@@ -41,6 +42,10 @@ void afterFirstFrame(QQuickView *window, std::function<void()> action);
 // The start-up benchmark and anyone reading the log see when the window first reached the
 // screen and when its first frame was painted.
 void logFirstFrame(QQuickView *window);
+
+// A few seconds after the user last moved to another page, the heap that the pages left behind
+// is handed back to the system (where the C library keeps it otherwise), on the file pool.
+void trimHeapAfterNavigation(AppRouter *router, QObject *context);
 
 // Closing and quitting for a full-app window: Ctrl+Q everywhere, and in the main window the
 // intercepted close, which hides into the tray once the main window's desktop has one and
