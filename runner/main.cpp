@@ -37,10 +37,29 @@ void setDefault(const char *name, const QByteArray &value)
         qputenv(name, value);
 }
 
+bool isQuickPromptWorker(const std::vector<std::string> &arguments)
+{
+    for (const std::string &argument : arguments)
+        if (argument.rfind("--mode=quick_prompt", 0) == 0)
+            return true;
+    return false;
+}
+
 // Settings of Qt's graphics stack, read once before the application object exists; what the
 // environment sets already wins.
-void prepareGraphics()
+void prepareGraphics(const std::vector<std::string> &arguments)
 {
+    if (isQuickPromptWorker(arguments)) {
+        // The quick prompt's worker waits hidden for most of its life and then shows one small
+        // window with a text field: Qt Quick's software renderer draws it at once, and the
+        // process keeps no GPU device or GL driver (tens of megabytes) while it waits. The kit
+        // draws every control under that renderer too.
+        setDefault("QT_QUICK_BACKEND", "software");
+#ifdef Q_OS_LINUX
+        // Without it the X platform opens the GL driver as it connects, drawn with or not.
+        setDefault("QT_XCB_GL_INTEGRATION", "none");
+#endif
+    }
     // The scene graph's texture atlas holds the few small pictures the pages draw; its default
     // 2048x1024 page costs 8 MB at once. A smaller page unless the environment asks otherwise.
     setDefault("QSG_ATLAS_WIDTH", "512");
@@ -54,7 +73,7 @@ void prepareGraphics()
 
 int runRunner(int argc, char **argv, const std::vector<std::string> &arguments)
 {
-    prepareGraphics();
+    prepareGraphics(arguments);
     QApplication application(argc, argv);
     // Only the main window's close ends the process; extra windows never do.
     QApplication::setQuitOnLastWindowClosed(false);

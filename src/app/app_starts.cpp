@@ -51,8 +51,10 @@ int startProcess(QQuickView *window, const QStringList &arguments)
     const MediaServices media = makeMediaServices(backendBaseUrl(), imageCacheFolder());
     wireRecordReadHooks(media.resolveMediaUrl);
     processBasics().networkImages = media.networkImages;
-    prepareEngine(window, media);
     const ProcessStart start = selectProcessMode(arguments);
+    prepareEngine(window, media,
+                  start.mode == ProcessMode::QuickPromptWorker ? EngineModules::QuickPromptOnly
+                                                               : EngineModules::All);
     switch (start.mode) {
     case ProcessMode::QuickPromptWorker:
         QuickPromptWiring::startWorker(window, processBasics().translations,

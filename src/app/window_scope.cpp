@@ -12,6 +12,7 @@
 #include "app/task_wiring.h"
 #include "app/theme_setting_wiring.h"
 #include "app/window_chat_ai_link.h"
+#include "app/window_wiring.h"
 #include "chat/screens/chat_inbox_view_model.h"
 #include "chat/screens/page/chat_ai_attachment_loader.h"
 #include "chat/screens/page/chat_screens.h"
@@ -108,6 +109,7 @@ WindowScope::WindowScope(QQuickView *window, SessionServices &services,
     // a sign-out (here or in another process) at "/login".
     router = &container.read(appRouterProvider);
     router->setSignedIn(auth.isAuthenticated());
+    trimHeapAfterNavigation(router, this);
     // Queued: the sign-in page finishes its own success step (history reset, toast) while
     // it is still shown, before the router's turn takes it away.
     QObject::connect(

@@ -5,7 +5,9 @@
 #include "core/app/bootstrap.h"
 #include "core/logging/app_logger.h"
 #include "core/logging/crash_reporting.h"
+#include "core/navigation/app_router.h"
 #include "core/providers/engine_services.h"
+#include "core/storage/off_thread.h"
 #include "desktop/desktop_window_service.h"
 #include "desktop/main_window_close_handler.h"
 #include "media/ambient_video_manager.h"
@@ -52,25 +54,30 @@ void showView(QQuickView *window, const QUrl &url, const QVariantMap &properties
 
 } // namespace
 
-void prepareEngine(QQuickView *window, const MediaServices &media)
+void prepareEngine(QQuickView *window, const MediaServices &media, EngineModules modules)
 {
     ProcessBasics &basics = processBasics();
     static bool registered = false;
     if (!registered) {
+        // What the quick prompt's window is made of.
         qml_register_types_Vesk_Core();
         qml_register_types_Vesk_UiKit();
-        qml_register_types_Vesk_Workspaces();
-        qml_register_types_Vesk_Tasks();
-        qml_register_types_Vesk_TaskDetail();
-        qml_register_types_Vesk_Profile();
-        qml_register_types_Vesk_Projects();
-        qml_register_types_Vesk_Mail();
-        qml_register_types_Vesk_Ai();
-        qml_register_types_Vesk_Ai_QuickPrompt();
         qml_register_types_Vesk_Media();
         qml_register_types_Vesk_Chat();
-        qml_register_types_Vesk_Desktop();
-        qml_register_types_Vesk_Shell();
+        qml_register_types_Vesk_Ai();
+        qml_register_types_Vesk_Ai_QuickPrompt();
+        // The main window's other modules: the worker, which never shows them, keeps none of
+        // their types.
+        if (modules == EngineModules::All) {
+            qml_register_types_Vesk_Workspaces();
+            qml_register_types_Vesk_Tasks();
+            qml_register_types_Vesk_TaskDetail();
+            qml_register_types_Vesk_Profile();
+            qml_register_types_Vesk_Projects();
+            qml_register_types_Vesk_Mail();
+            qml_register_types_Vesk_Desktop();
+            qml_register_types_Vesk_Shell();
+        }
         AmbientVideoManager::instance().setLogger(AppLogger::instance());
         AppFonts::loadBundled();
         // Texts that name no family (and glyphs a face lacks) take the bundled faces, never
@@ -153,6 +160,23 @@ void logFirstFrame(QQuickView *window)
         QTimer::singleShot(0, [] { malloc_trim(0); });
 #endif
     });
+}
+
+void trimHeapAfterNavigation(AppRouter *router, QObject *context)
+{
+#ifdef __GLIBC__
+    auto *settle = new QTimer(context);
+    settle->setSingleShot(true);
+    settle->setInterval(std::chrono::seconds(3));
+    // One trim once the pages have settled (never a periodic one: the client at rest wakes
+    // for nothing). It takes the allocator's locks, not the GUI thread.
+    QObject::connect(settle, &QTimer::timeout, settle,
+                     [] { fileWorkPool().start([] { malloc_trim(0); }); });
+    QObject::connect(router, &AppRouter::currentChanged, settle, [settle] { settle->start(); });
+#else
+    Q_UNUSED(router);
+    Q_UNUSED(context);
+#endif
 }
 
 MainWindowCloseHandler *handleClosing(QQuickView *window, DesktopWindowService *service)

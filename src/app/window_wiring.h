@@ -12,6 +12,7 @@ namespace vesk {
 
 class DesktopWindowService;
 class MainWindowCloseHandler;
+class AppRouter;
 class WindowService;
 struct MediaServices;
 
@@ -19,7 +20,14 @@ namespace app {
 
 // A window's engine before its first view loads: the modules' QML types (once per process),
 // the bundled fonts, the avatar images, the translations and the services its singletons wrap.
-void prepareEngine(QQuickView *window, const MediaServices &media);
+// Which QML modules a process registers: every one, or only those of the quick prompt's window.
+enum class EngineModules
+{
+    All,
+    QuickPromptOnly
+};
+void prepareEngine(QQuickView *window, const MediaServices &media,
+                   EngineModules modules = EngineModules::All);
 
 // A window service over this window's plug-ins, living as long as the window.
 DesktopWindowService *windowServiceFor(QQuickView *window);
@@ -34,6 +42,10 @@ void afterFirstFrame(QQuickView *window, std::function<void()> action);
 // The start-up benchmark and anyone reading the log see when the window first reached the
 // screen and when its first frame was painted.
 void logFirstFrame(QQuickView *window);
+
+// A few seconds after the user last moved to another page, the heap that the pages left behind
+// is handed back to the system (where the C library keeps it otherwise), on the file pool.
+void trimHeapAfterNavigation(AppRouter *router, QObject *context);
 
 // Closing and quitting for a full-app window: Ctrl+Q everywhere, and in the main window the
 // intercepted close, which hides into the tray once the main window's desktop has one and

@@ -431,6 +431,18 @@ QByteArray cachedConversationWith(const QString &home, const QByteArray &text)
 // worker's window; a prompt typed there with a pasted file goes to the main window, which
 // opens the conversation and streams the answer. A second press shows the same worker. With
 // the main instance killed while a submit is under way, the prompt stays in the worker.
+// Whether the process has a GL driver loaded (the one the X platform opens as it connects, or
+// one a GL context brought).
+bool holdsGlDriver(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray mapped = maps.readAll();
+    return mapped.contains("_dri.so") || mapped.contains("libGLX_mesa") ||
+           mapped.contains("libLLVM");
+}
+
 TEST_F(ClientProcessTest, QuickPromptCarriesAPromptWithAFileIntoTheMainWindow)
 {
     if (QStandardPaths::findExecutable("xdotool").isEmpty())
@@ -468,6 +480,8 @@ TEST_F(ClientProcessTest, QuickPromptCarriesAPromptWithAFileIntoTheMainWindow)
     ASSERT_GE(pidAt, 0) << logText();
     const qint64 workerPid = log.mid(pidAt + 26, log.indexOf(')', pidAt) - pidAt - 26).toLongLong();
     ASSERT_GT(workerPid, 0);
+    // The hidden worker keeps no GL driver: its window is drawn by the software renderer.
+    EXPECT_FALSE(holdsGlDriver(workerPid));
 
     // A file on the clipboard, to paste as an attachment.
     const QString notes = home.path() + "/meeting-notes.txt";
@@ -493,6 +507,7 @@ TEST_F(ClientProcessTest, QuickPromptCarriesAPromptWithAFileIntoTheMainWindow)
         return (prompt = display.findWindow("Vesk Quick Prompt"));
     })) << logText();
     const QString promptId = QString::number(prompt);
+    EXPECT_FALSE(holdsGlDriver(workerPid));
     xdotool(display.name(), {"windowfocus", "--sync", promptId});
     vesk::test::spin(300ms);
     const QByteArray text = "Summarise the attached notes";

@@ -24,10 +24,13 @@ class ByteFetchFlight;
 class TrustedLocalFiles;
 
 // The memory bounds of the attachment byte cache: thumbnails and full-resolution pictures.
+// Every byte here is held on top of the decoded pictures on screen, and what falls out is read
+// back from the disk copy in milliseconds: a few rooms' thumbnails and the last few photographs
+// opened are what is worth keeping.
 struct AttachmentBytesLimits
 {
-    qsizetype bytesBudget = 128 * 1024 * 1024;
-    qsizetype fullImagesBudget = 128 * 1024 * 1024;
+    qsizetype bytesBudget = 32 * 1024 * 1024;
+    qsizetype fullImagesBudget = 32 * 1024 * 1024;
 };
 
 // The one store of attachment and picture bytes that chat, mail and task views share (one per

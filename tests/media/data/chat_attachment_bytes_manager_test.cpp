@@ -150,6 +150,19 @@ TEST_F(BytesManagerTest, MemoryIsBoundedByBytesLeastRecentlyUsedFirst)
     EXPECT_FALSE(small->cachedBytes(QStringLiteral("huge")));
 }
 
+// As the composition root makes it: the memory holds a desktop's share, not hundreds of
+// megabytes of pictures that are on disk anyway.
+TEST_F(BytesManagerTest, TheDefaultBoundHoldsTensOfMegabytes)
+{
+    auto bytes = makeBytes({});
+    const QByteArray megabyte(1024 * 1024, 'x');
+    for (int i = 0; i < 40; ++i)
+        bytes->rememberBytes(QStringLiteral("picture-%1").arg(i), megabyte);
+    EXPECT_FALSE(bytes->cachedBytes(QStringLiteral("picture-0")));
+    EXPECT_TRUE(bytes->cachedBytes(QStringLiteral("picture-39")));
+    EXPECT_LE(AttachmentBytesLimits().fullImagesBudget, 32 * 1024 * 1024);
+}
+
 TEST_F(BytesManagerTest, ThumbnailsAndFullImagesAreKeptApart)
 {
     const QString thumb = media(QStringLiteral("photo.png?id=7&thumb=1"));
