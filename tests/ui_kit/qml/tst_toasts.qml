@@ -139,6 +139,38 @@ Item {
             verify(card.height > 16 * 2);
         }
 
+        // A wrapped message lines up on the side its script starts from, the card's start.
+        function test_a_wrapped_message_is_aligned_to_its_start_data() {
+            return [{
+                    "tag": "persian",
+                    "message": "پیام بلندی که در دو خط شکسته می‌شود ".repeat(12),
+                    "alignment": Text.AlignRight
+                }, {
+                    "tag": "english",
+                    "message": "A long message ".repeat(30),
+                    "alignment": Text.AlignLeft
+                }];
+        }
+
+        function test_a_wrapped_message_is_aligned_to_its_start(data) {
+            AppToasts.showInfo(data.message);
+            const text = findChild(host.current.card, "toastMessage");
+            verify(text.lineCount === 2);
+            compare(text.effectiveHorizontalAlignment, data.alignment);
+        }
+
+        // The exit takes its 240 ms (the entrance's 200 would be too quick); an animation
+        // never ends before its time, so only a lower bound is measured.
+        function test_a_toast_leaves_over_its_exit_time() {
+            AppToasts.showInfo("timed", 10000);
+            const toast = host.current;
+            tryVerify(() => toast.opacity > 0.99);
+            const started = Date.now();
+            toast.dismiss();
+            tryCompare(AppToasts, "currentId", 0, 1000);
+            verify(Date.now() - started >= 235, Date.now() - started);
+        }
+
         function test_a_tap_on_the_card_dismisses_it() {
             AppToasts.showInfo("tap me", 10000);
             const toast = host.current;
