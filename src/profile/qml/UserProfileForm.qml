@@ -222,6 +222,7 @@ Flickable {
         icon: Component {
             AppIcon {
                 property color contentColor: AppColors.text
+                property bool selected: false
                 asset: "assets/icons/common/male_outline.svg"
                 size: 14
                 color: contentColor
@@ -235,6 +236,7 @@ Flickable {
         icon: Component {
             AppIcon {
                 property color contentColor: AppColors.text
+                property bool selected: false
                 asset: "assets/icons/common/female_outline.svg"
                 size: 14
                 color: contentColor

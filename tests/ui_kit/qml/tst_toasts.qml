@@ -139,24 +139,32 @@ Item {
             verify(card.height > 16 * 2);
         }
 
-        // A wrapped message lines up on the side its script starts from, the card's start.
+        // A wrapped message lines up with the card's start: the right in a right-to-left card
+        // (a Persian message, or any message in a right-to-left window), the left otherwise.
         function test_a_wrapped_message_is_aligned_to_its_start_data() {
             return [{
                     "tag": "persian",
                     "message": "پیام بلندی که در دو خط شکسته می‌شود ".repeat(12),
-                    "alignment": Text.AlignRight
+                    "direction": -1
                 }, {
-                    "tag": "english",
+                    "tag": "english in a left-to-right card",
                     "message": "A long message ".repeat(30),
-                    "alignment": Text.AlignLeft
+                    "direction": Qt.LeftToRight
+                }, {
+                    "tag": "english in a right-to-left card",
+                    "message": "A long message ".repeat(30),
+                    "direction": Qt.RightToLeft
                 }];
         }
 
         function test_a_wrapped_message_is_aligned_to_its_start(data) {
-            AppToasts.showInfo(data.message);
-            const text = findChild(host.current.card, "toastMessage");
-            verify(text.lineCount === 2);
-            compare(text.effectiveHorizontalAlignment, data.alignment);
+            AppToasts.show(data.message, ColorRole.Info, 3000, "", false, -1, data.direction);
+            const card = host.current.card;
+            const text = findChild(card, "toastMessage");
+            compare(text.lineCount, 2);
+            if (data.direction === -1)
+                verify(card.rightToLeft);
+            compare(text.effectiveHorizontalAlignment, card.rightToLeft ? Text.AlignRight : Text.AlignLeft);
         }
 
         // The exit takes its 240 ms (the entrance's 200 would be too quick); an animation
