@@ -83,6 +83,14 @@ TEST_P(KitWalkTest, ProfileAndSortControlWalk)
     const QString other = QString::fromLatin1(Store::kMemberWorkspaceId);
     QQuickItem *otherCard = client.waitShown(QStringLiteral("workspaceCard_") + other);
     ASSERT_NE(otherCard, nullptr);
+    // Scrolled down to the list, clear of a narrow window's bottom bar, as a person would.
+    QObject *scroll = findNamed(client.scene(), QStringLiteral("profileScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const qreal below =
+        otherCard->mapToScene(QPointF(0, otherCard->height())).y() - client.window->height() + 24;
+    if (below > 0)
+        scroll->setProperty("contentY", scroll->property("contentY").toReal() + below);
+    vesk::test::spin(300ms);
     expectInside(client, otherCard, "other workspace's card");
     EXPECT_FALSE(textOf(findNamed(otherCard, QStringLiteral("subtitle"))).isEmpty());
     vesk::test::spin(400ms);
@@ -91,12 +99,26 @@ TEST_P(KitWalkTest, ProfileAndSortControlWalk)
     // --- The task list's sort control: the green pill names the order; its menu lists the
     // four orders, the current one checked.
     client.go(QStringLiteral("/tasks"));
-    QQuickItem *sort = client.waitShown(QStringLiteral("taskSortMenu"));
-    ASSERT_NE(sort, nullptr);
-    expectInside(client, sort, "sort control");
+    ASSERT_NE(client.waitShown(QStringLiteral("taskSortMenu")), nullptr);
+    // A narrow window also lays out the wide header's row off screen: the control a person
+    // sees is the one within the window.
+    QQuickItem *sort = nullptr;
+    const QRectF window(0, 0, client.window->width(), client.window->height());
+    // The header's row settles (a right-to-left row scrolls to its start) before it is read.
+    waitUntil([&] {
+        for (QQuickItem *item :
+             client.scene()->findChildren<QQuickItem *>(QStringLiteral("taskSortMenu")))
+            if (item->isVisible() &&
+                window.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))))
+                sort = item;
+        return sort != nullptr;
+    });
+    ASSERT_NE(sort, nullptr) << "no sort control within the window";
     QObject *dropdown = findNamed(sort, QStringLiteral("taskSortDropdown"));
     ASSERT_NE(dropdown, nullptr);
     EXPECT_FALSE(dropdown->property("label").toString().startsWith(QLatin1String("tasks.")));
+    vesk::test::spin(400ms);
+    client.dismissToast();
     client.click(qobject_cast<QQuickItem *>(dropdown));
     QObject *menu = findNamed(dropdown, QStringLiteral("menu"));
     ASSERT_NE(menu, nullptr);
