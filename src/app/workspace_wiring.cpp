@@ -50,6 +50,11 @@ void WindowScope::makeWorkspaceScreens(QQuickView *window)
     };
     workspaceScreens = std::make_unique<WorkspaceScreens>(
         std::move(services), peopleDirectory.get(), QUrl(AppMenuActions::buildWebsite()).host());
+    // The invitations' dates follow the calendar chosen in the settings.
+    workspaceScreens->setCalendar(int(settings.state().calendarSystem));
+    QObject::connect(&settings, &AppSettingsNotifier::stateChanged, workspaceScreens.get(), [this] {
+        workspaceScreens->setCalendar(int(settings.state().calendarSystem));
+    });
     makeProjectScreens(toast);
     makeChatScreens(window);
     aiScreens = std::make_unique<AiScreens>(AiScreens::Services{

@@ -46,8 +46,8 @@ ColorRole::Role planTierTone(const std::optional<QString> &plan)
 ColorRole::Role planBadgeTone(const std::optional<QString> &plan)
 {
     const QString p = plan.value_or(QString()).trimmed().toLower();
-    if (p == QLatin1String("pro") || p == QLatin1String("advanced") ||
-        p == QStringLiteral("حرفه\u200cای") || p == QStringLiteral("پیشرفته"))
+    if (p == QLatin1String("pro") || p == QLatin1String("advanced") || p == QStringLiteral("پرو") ||
+        p == QStringLiteral("پیشرفته"))
         return ColorRole::Warning;
     return ColorRole::Info;
 }

@@ -43,6 +43,14 @@ CreateWorkspaceForm *WorkspaceScreens::newCreateForm(QObject *owner)
     return ownedBy(new CreateWorkspaceForm(services_, owner));
 }
 
+void WorkspaceScreens::setCalendar(int calendar)
+{
+    if (calendar == calendar_)
+        return;
+    calendar_ = calendar;
+    Q_EMIT calendarChanged();
+}
+
 WorkspaceOnboardingController *WorkspaceScreens::newOnboarding(QObject *owner)
 {
     return ownedBy(new WorkspaceOnboardingController(services_, owner));

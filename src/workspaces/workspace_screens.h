@@ -26,6 +26,9 @@ class WorkspaceScreens : public QObject
     Q_PROPERTY(vesk::PeopleDirectory *directory READ directory CONSTANT)
     Q_PROPERTY(vesk::WorkspaceShellAccess *shell READ shell CONSTANT)
     Q_PROPERTY(QString webHost READ webHost CONSTANT)
+    // The settings' calendar (a CalendarDates::CalendarSystem) the screens write dates in;
+    // the window's start keeps it up to date.
+    Q_PROPERTY(int calendar READ calendar WRITE setCalendar NOTIFY calendarChanged)
 
 public:
     WorkspaceScreens(WorkspaceScreenServices services, PeopleDirectory *directory, QString webHost,
@@ -34,6 +37,8 @@ public:
     PeopleDirectory *directory() const { return directory_; }
     WorkspaceShellAccess *shell() const;
     QString webHost() const { return webHost_; }
+    int calendar() const { return calendar_; }
+    void setCalendar(int calendar);
     const WorkspaceScreenServices &services() const { return services_; }
 
     // Each belongs to `owner` (the dialog or screen) and goes with it.
@@ -49,10 +54,14 @@ public:
     // True without a current workspace or for its manager; otherwise the refusal's notice.
     Q_INVOKABLE bool ensureCanManageWorkspaceSettings() const;
 
+Q_SIGNALS:
+    void calendarChanged();
+
 private:
     WorkspaceScreenServices services_;
     QPointer<PeopleDirectory> directory_;
     QString webHost_;
+    int calendar_ = 0;
 };
 
 } // namespace vesk

@@ -63,6 +63,29 @@ TEST_F(SessionsViewModelTest, AFailedFirstLoadShowsItsError)
     EXPECT_FALSE(viewModel->hasLoaded());
     EXPECT_FALSE(viewModel->errorMessage().isEmpty());
     EXPECT_TRUE(viewModel->state().sessions.isEmpty());
+    EXPECT_TRUE(viewModel->showsError());
+}
+
+// A list that came back empty and then a failed reload: there is nothing to show, so the
+// error view with its retry stands in, although a load succeeded before. A failure beside a
+// kept list leaves the list.
+TEST_F(SessionsViewModelTest, ALaterFailureWithNothingListedShowsTheError)
+{
+    server.script(QStringLiteral("auth/devices/"), {.status = 200, .body = R"({"devices": []})"});
+    runTask(viewModel->loadSessions());
+    ASSERT_TRUE(viewModel->hasLoaded());
+    ASSERT_TRUE(viewModel->state().sessions.isEmpty());
+    EXPECT_FALSE(viewModel->showsError());
+    server.script(QStringLiteral("auth/devices/"), {.status = 500, .body = R"({"detail":"x"})"});
+    runTask(viewModel->loadSessions(true));
+    EXPECT_TRUE(viewModel->showsError());
+
+    runTask(viewModel->loadSessions(true));
+    EXPECT_FALSE(viewModel->showsError());
+    server.script(QStringLiteral("auth/devices/"), {.status = 500, .body = R"({"detail":"x"})"});
+    runTask(viewModel->loadSessions(true));
+    EXPECT_TRUE(viewModel->hasError());
+    EXPECT_FALSE(viewModel->showsError());
 }
 
 TEST_F(SessionsViewModelTest, EndingOneSession)

@@ -61,4 +61,26 @@ TEST(WorkspaceCaptionsTest, PlanCaptionsAndTones)
     }
 }
 
+// The tone of a plan badge (the profile's active workspace, the switcher's rows): the pro
+// plans in their two languages warn, everything else informs.
+TEST(WorkspaceCaptionsTest, PlanBadgeTonesByTheirText)
+{
+    const struct
+    {
+        std::optional<QString> plan;
+        ColorRole::Role tone;
+    } cases[] = {
+        {std::nullopt, ColorRole::Info},
+        {QStringLiteral(" Pro "), ColorRole::Warning},
+        {QStringLiteral("ADVANCED"), ColorRole::Warning},
+        {QStringLiteral("پرو"), ColorRole::Warning},
+        {QStringLiteral(" پیشرفته "), ColorRole::Warning},
+        {QStringLiteral("pro_monthly"), ColorRole::Info},
+        {QStringLiteral("پایه"), ColorRole::Info},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WorkspaceCaptions::planBadgeTone(c.plan), c.tone)
+            << c.plan.value_or("<none>").toStdString();
+}
+
 } // namespace

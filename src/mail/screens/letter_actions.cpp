@@ -125,26 +125,4 @@ std::optional<QString> pickedLabelValue(const QString &presetKey, const QString 
     return std::nullopt;
 }
 
-std::optional<QUrl> letterLinkTarget(const QString &link, const QString &backendAddress)
-{
-    const QString trimmed = link.trimmed();
-    if (!isAllowedLinkUrl(trimmed))
-        return std::nullopt;
-    QUrl url(trimmed, QUrl::StrictMode);
-    if (trimmed.startsWith(QLatin1Char('/'))) {
-        // Only the backend's origin is kept: the path names a resource on that host.
-        const QUrl base(backendAddress.trimmed(), QUrl::StrictMode);
-        if (!base.isValid() || base.host().isEmpty())
-            return std::nullopt;
-        url = base.resolved(url);
-    }
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-                           scheme != QLatin1String("mailto")))
-        return std::nullopt;
-    if (scheme != QLatin1String("mailto") && url.host().isEmpty())
-        return std::nullopt;
-    return url;
-}
-
 } // namespace vesk

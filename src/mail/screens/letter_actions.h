@@ -50,9 +50,4 @@ QStringList selectedLabelKeys(const QString &currentLabel);
 // label; none for an unknown key.
 std::optional<QString> pickedLabelValue(const QString &presetKey, const QString &currentLabel);
 
-// Where a link in a letter body goes: http, https and mailto addresses as they are, a path
-// beginning with one "/" on the backend; none for anything else (no local file or folder is
-// ever opened from a letter).
-std::optional<QUrl> letterLinkTarget(const QString &link, const QString &backendAddress);
-
 } // namespace vesk

@@ -13,6 +13,7 @@
 #include "mail/data/mail_labels.h"
 #include "mail/letter_detail_notifier.h"
 #include "mail/mail_notifiers.h"
+#include "ui_kit/input/rich_text_links.h"
 #include "ui_kit/looks/text_line_height.h"
 #include "ui_kit/theme/app_colors.h"
 
@@ -394,11 +395,13 @@ void LetterViewModel::forward()
 
 bool LetterViewModel::openLink(const QString &link)
 {
-    const std::optional<QUrl> target =
-        letterLinkTarget(link, services_.backendAddress ? services_.backendAddress() : QString());
-    if (!target || !services_.openUrl)
+    // The kit's one rule for links in content: what a letter may open is what a message may.
+    const RichTextLinks links(
+        mediaUrlResolverFor(services_.backendAddress ? services_.backendAddress() : QString()), {});
+    const QUrl target = links.openableAddress(link);
+    if (target.isEmpty() || !services_.openUrl)
         return false;
-    return services_.openUrl(*target);
+    return services_.openUrl(target);
 }
 
 void LetterViewModel::workspaceChanged(const QString &workspaceId)

@@ -40,7 +40,8 @@ Rectangle {
     readonly property string userName: user ? user.username.trim().replace(/^@/, "") : ""
     readonly property string bio: user ? user.bio.trim() : ""
     readonly property bool hasWorkspace: switcher !== null && switcher.hasWorkspace
-    readonly property var otherWorkspaces: switcher ? switcher.workspaces : []
+    // The page's own list: the shell's order, whatever the workspace menu's search holds.
+    readonly property var otherWorkspaces: switcher ? switcher.otherWorkspaceCards : []
     readonly property var pinnedWorkspaces: {
         const pinned = [];
         for (const workspace of otherWorkspaces)
@@ -48,7 +49,7 @@ Rectangle {
                 pinned.push(workspace);
         return pinned;
     }
-    readonly property var invitations: switcher ? switcher.invitations : []
+    readonly property var invitations: switcher ? switcher.allInvitations : []
     // The header's collapse for the scroll position (ProfileHeaderGeometry).
     readonly property var geometry: screens.headerGeometry(topInset, hasAvatar, narrow, Math.max(0, flick.contentY))
     // The expanded header's height does not move with the scroll; read apart from the rest, it
@@ -422,8 +423,10 @@ Rectangle {
                                     weight: 700
                                 }
                                 AppBadge {
-                                    label: root.hasWorkspace && root.switcher.planLabelKey !== "" ? qsTrId(root.switcher.planLabelKey) : qsTrId("profile.basic_plan")
-                                    variant: root.hasWorkspace ? root.switcher.planTone : ColorRole.Info
+                                    objectName: "activePlanBadge"
+                                    // The plan as the server names it, in the tone of its tier.
+                                    label: root.hasWorkspace && root.switcher.planText !== "" ? root.switcher.planText : qsTrId("profile.basic_plan")
+                                    variant: root.hasWorkspace ? root.switcher.planBadgeTone : ColorRole.Info
                                 }
                             }
                             AppText {
@@ -623,96 +626,13 @@ Rectangle {
                 }
                 Repeater {
                     model: root.workspaceFilter === 1 ? root.pinnedWorkspaces : root.otherWorkspaces
-                    delegate: Rectangle {
+                    delegate: WorkspaceCard {
                         id: tile
                         required property var modelData
-                        objectName: "workspaceTile_" + modelData.id
                         width: parent ? parent.width : 0
-                        height: Math.max(64, tileTexts.implicitHeight + 24)
-                        radius: 16
-                        color: AppColors.card
-                        border.width: 1
-                        border.color: tileMouse.containsMouse ? AppColors.primary40 : AppColors.border
-                        Behavior on border.color  {
-                            ColorAnimation {
-                                duration: 120
-                            }
-                        }
-                        MouseArea {
-                            id: tileMouse
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: root.switcher.switchTo(tile.modelData.id)
-                        }
-                        UserAvatarView {
-                            id: tileAvatar
-                            anchors.left: parent.left
-                            anchors.leftMargin: 12
-                            anchors.verticalCenter: parent.verticalCenter
-                            size: 36
-                            imageUrl: tile.modelData.avatarUrl
-                            name: tile.modelData.name
-                        }
-                        Column {
-                            id: tileTexts
-                            anchors.left: tileAvatar.right
-                            anchors.leftMargin: 10
-                            anchors.right: pin.left
-                            anchors.rightMargin: 8
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 2
-                            Row {
-                                objectName: "tileNameRow"
-                                width: parent.width
-                                spacing: 6
-                                AppText {
-                                    id: tileName
-                                    width: Math.min(implicitWidth, parent.width - (tileRole.visible ? tileRole.width + 6 : 0))
-                                    text: tile.modelData.name
-                                    fontSize: 14
-                                    weight: 600
-                                    maximumLineCount: 2
-                                    wrapMode: Text.Wrap
-                                }
-                                AppBadge {
-                                    id: tileRole
-                                    objectName: "tileRoleBadge"
-                                    anchors.verticalCenter: tileName.verticalCenter
-                                    visible: tile.modelData.roleLabelKey !== ""
-                                    label: visible ? qsTrId(tile.modelData.roleLabelKey) : ""
-                                    variant: tile.modelData.roleTone
-                                    size: AppBadgeLook.Xs
-                                }
-                            }
-                            AppText {
-                                objectName: "tilePlanLine"
-                                width: parent.width
-                                text: (tile.modelData.planText !== "" ? tile.modelData.planText : qsTrId("profile.free_plan")) + " • " + I18n.fill(qsTrId("profile.members_count"), [LocaleDigits.localDigits(String(tile.modelData.membersCount), I18n.language)])
-                                fontSize: 12
-                                color: AppColors.text60
-                            }
-                        }
-                        WorkspacePinButton {
-                            id: pin
-                            objectName: "pinButton"
-                            anchors.right: chevron.left
-                            anchors.rightMargin: 4
-                            anchors.verticalCenter: parent.verticalCenter
-                            icon: tile.modelData.isPinned ? "assets/icons/common/pin-bold.svg" : "assets/icons/common/pin-outline.svg"
-                            iconColor: tile.modelData.isPinned ? AppColors.primary : AppColors.text60
-                            tooltip: tile.modelData.isPinned ? qsTrId("workspace.unpin_tooltip") : qsTrId("workspace.pin_tooltip")
-                            pressAction: () => root.switcher.togglePin(tile.modelData.id)
-                        }
-                        AppIcon {
-                            id: chevron
-                            anchors.right: parent.right
-                            anchors.rightMargin: 12
-                            anchors.verticalCenter: parent.verticalCenter
-                            asset: tile.LayoutMirroring.enabled ? "assets/icons/common/arrow_left_2_outline.svg" : "assets/icons/common/arrow_right_2_outline.svg"
-                            size: 16
-                            color: AppColors.text60
-                        }
+                        workspace: modelData
+                        openAction: () => root.switcher.switchTo(tile.modelData.id)
+                        pinAction: () => root.switcher.togglePin(tile.modelData.id)
                     }
                 }
                 AppEmptyState {

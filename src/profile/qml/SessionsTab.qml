@@ -14,7 +14,7 @@ Item {
     readonly property bool offline: screens.offline
 
     readonly property bool showSkeleton: sessions.isLoading && !sessions.hasLoaded
-    readonly property bool showError: sessions.hasError && sessions.others.length === 0 && !sessions.hasLoaded
+    readonly property bool showError: sessions.showsError
     readonly property var current: sessions.current
     readonly property var otherRows: sessions.others
     readonly property int otherCount: otherRows.length
@@ -63,21 +63,63 @@ Item {
         }
     }
 
-    // Placeholder blocks in the shape of the two cards while the first load runs.
-    Column {
+    // Placeholder blocks in the shape of the two cards while the first load runs: this
+    // device's card (a round icon and two lines), then a card of two rows with a divider, all
+    // under one shimmer. The shimmer exists only while the skeleton does, so nothing runs at
+    // rest.
+    Loader {
         objectName: "sessionsSkeleton"
-        visible: root.showSkeleton
+        active: root.showSkeleton
+        visible: active
         width: parent.width
-        spacing: 12
+        sourceComponent: Column {
+            spacing: 12
+            LayoutMirroring.enabled: I18n.rightToLeft
+            LayoutMirroring.childrenInherit: true
 
-        Repeater {
-            model: 3
-            delegate: Rectangle {
-                required property int index
+            SkeletonShimmer {
+                id: shimmer
+            }
+            Rectangle {
                 width: parent.width
-                height: index === 0 ? 64 : 56
+                height: 64
                 radius: 14
-                color: AppColors.textTone(5)
+                color: "transparent"
+                border.width: 1
+                border.color: AppColors.border
+                SkeletonInfoRow {
+                    anchors.fill: parent
+                    anchors.leftMargin: 14
+                    anchors.rightMargin: 14
+                    shimmer: shimmer
+                    showTrailing: false
+                }
+            }
+            Rectangle {
+                width: parent.width
+                height: 2 * 56 + 1
+                radius: 14
+                color: "transparent"
+                border.width: 1
+                border.color: AppColors.border
+                Column {
+                    anchors.fill: parent
+                    anchors.leftMargin: 14
+                    anchors.rightMargin: 14
+                    SkeletonInfoRow {
+                        width: parent.width
+                        height: 56
+                        shimmer: shimmer
+                    }
+                    AppDivider {
+                        width: parent.width
+                    }
+                    SkeletonInfoRow {
+                        width: parent.width
+                        height: 56
+                        shimmer: shimmer
+                    }
+                }
             }
         }
     }

@@ -208,9 +208,12 @@ AppDialog {
             options: [detailsOption, sessionsOption]
         }
 
+        // A fixed height: switching between the form and the sessions list moves nothing
+        // around it.
         Item {
+            objectName: "profileTabArea"
             width: parent.width
-            height: body.height - y
+            height: 420
 
             UserProfileForm {
                 anchors.fill: parent

@@ -219,10 +219,28 @@ Flickable {
         id: maleOption
         value: "male"
         label: qsTrId("user_profile.profile_tab.gender_male")
+        icon: Component {
+            AppIcon {
+                property color contentColor: AppColors.text
+                property bool selected: false
+                asset: "assets/icons/common/male_outline.svg"
+                size: 14
+                color: contentColor
+            }
+        }
     }
     AppSegmentOption {
         id: femaleOption
         value: "female"
         label: qsTrId("user_profile.profile_tab.gender_female")
+        icon: Component {
+            AppIcon {
+                property color contentColor: AppColors.text
+                property bool selected: false
+                asset: "assets/icons/common/female_outline.svg"
+                size: 14
+                color: contentColor
+            }
+        }
     }
 }

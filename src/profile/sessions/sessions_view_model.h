@@ -47,6 +47,9 @@ class SessionsViewModel : public QObject
     Q_PROPERTY(bool hasLoaded READ hasLoaded NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
+    // The error view stands in for the list: a failed load with nothing to show, whether or
+    // not an earlier load succeeded (a list that came back empty, then a failure).
+    Q_PROPERTY(bool showsError READ showsError NOTIFY changed)
     // What the tab draws: "title", "detail" (the subtitle and address line), "icon"; the other
     // rows add "id", "lastActive" (the whole second line) and "busy".
     Q_PROPERTY(QVariantMap current READ current NOTIFY changed)
@@ -62,6 +65,7 @@ public:
     bool hasLoaded() const { return state_.hasLoaded; }
     QString errorMessage() const { return state_.errorMessage.value_or(QString()); }
     bool hasError() const { return state_.errorMessage.has_value(); }
+    bool showsError() const { return hasError() && state_.sessions.isEmpty(); }
     QVariantMap current() const;
     QVariantList others() const;
     bool isEndingOthers() const { return endingOthers_; }

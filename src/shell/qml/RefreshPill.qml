@@ -90,6 +90,10 @@ Item {
                     fontSize: 12
                     weight: 600
                     lineHeightPx: 16
+                    // One line in the pill's fixed width: a longer text ends in an ellipsis
+                    // rather than being cut through a letter.
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
                     color: AppColors.warning
                 }
             }

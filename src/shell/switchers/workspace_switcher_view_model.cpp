@@ -6,6 +6,7 @@
 #include "workspace_menu_items.h"
 #include "workspaces/onboarding/invitation_card_item.h"
 #include "workspaces/workspace_captions.h"
+#include "workspaces/workspace_card_item.h"
 
 #include <algorithm>
 
@@ -57,6 +58,18 @@ int WorkspaceSwitcherViewModel::planTone() const
 {
     const auto &current = shell_.state().currentWorkspace;
     return current ? WorkspaceCaptions::planTierTone(current->plan) : ColorRole::Neutral;
+}
+
+QString WorkspaceSwitcherViewModel::planText() const
+{
+    const auto &current = shell_.state().currentWorkspace;
+    return current ? isolatedText(current->plan.trimmed()) : QString();
+}
+
+int WorkspaceSwitcherViewModel::planBadgeTone() const
+{
+    const auto &current = shell_.state().currentWorkspace;
+    return current ? WorkspaceCaptions::planBadgeTone(current->plan) : ColorRole::Info;
 }
 
 QString WorkspaceSwitcherViewModel::roleLabelKey() const
@@ -159,7 +172,16 @@ QVariantList WorkspaceSwitcherViewModel::workspaces() const
 
 QVariantList WorkspaceSwitcherViewModel::invitations() const
 {
-    const QString query = search();
+    return invitationsMatching(search());
+}
+
+QVariantList WorkspaceSwitcherViewModel::allInvitations() const
+{
+    return invitationsMatching(QString());
+}
+
+QVariantList WorkspaceSwitcherViewModel::invitationsMatching(const QString &query) const
+{
     const QDate today = QDate::currentDate();
     QVariantList items;
     for (const WorkspaceInvitation &invitation : shell_.state().pendingInvitations) {
@@ -169,6 +191,16 @@ QVariantList WorkspaceSwitcherViewModel::invitations() const
         items.append(QVariant::fromValue(
             InvitationCardItem::of(invitation, AppCalendarSystem(calendar_), language_, today)));
     }
+    return items;
+}
+
+QVariantList WorkspaceSwitcherViewModel::otherWorkspaceCards() const
+{
+    const ShellState &state = shell_.state();
+    QVariantList items;
+    for (const WorkspaceModel &w : state.workspaces)
+        if (!state.currentWorkspace || state.currentWorkspace->id != w.id)
+            items.append(QVariant::fromValue(WorkspaceCardItem::of(w)));
     return items;
 }
 

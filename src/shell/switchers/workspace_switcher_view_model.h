@@ -26,6 +26,10 @@ class WorkspaceSwitcherViewModel : public QObject
     // Empty without a workspace.
     Q_PROPERTY(QString planLabelKey READ planLabelKey NOTIFY changed)
     Q_PROPERTY(int planTone READ planTone NOTIFY changed)
+    // The current workspace's plan as the server names it (isolated; empty without one) and
+    // the tone of its badge.
+    Q_PROPERTY(QString planText READ planText NOTIFY changed)
+    Q_PROPERTY(int planBadgeTone READ planBadgeTone NOTIFY changed)
     // Empty without a workspace.
     Q_PROPERTY(QString roleLabelKey READ roleLabelKey NOTIFY changed)
     Q_PROPERTY(int roleTone READ roleTone NOTIFY changed)
@@ -41,6 +45,11 @@ class WorkspaceSwitcherViewModel : public QObject
     Q_PROPERTY(QVariantList workspaces READ workspaces NOTIFY changed)
     // invitationCardItem values, searched.
     Q_PROPERTY(QVariantList invitations READ invitations NOTIFY changed)
+    // For views with a list of their own (the profile page), whatever the menu's search:
+    // workspaceCardItem values of the workspaces but the current one, in the shell's order, and
+    // every pending invitation.
+    Q_PROPERTY(QVariantList otherWorkspaceCards READ otherWorkspaceCards NOTIFY changed)
+    Q_PROPERTY(QVariantList allInvitations READ allInvitations NOTIFY changed)
     // The dates of the invitations: the settings' calendar (a CalendarDates::CalendarSystem)
     // and the language; the view binds both.
     Q_PROPERTY(int calendar READ calendar WRITE setCalendar NOTIFY changed)
@@ -57,6 +66,8 @@ public:
     QString avatarUrl() const;
     QString planLabelKey() const;
     int planTone() const;
+    QString planText() const;
+    int planBadgeTone() const;
     QString roleLabelKey() const;
     int roleTone() const;
     bool isManagerMenu() const;
@@ -67,6 +78,8 @@ public:
     bool showsOthers() const;
     QVariantList workspaces() const;
     QVariantList invitations() const;
+    QVariantList otherWorkspaceCards() const;
+    QVariantList allInvitations() const;
     int calendar() const { return calendar_; }
     void setCalendar(int calendar);
     QString language() const { return language_; }
@@ -82,6 +95,7 @@ Q_SIGNALS:
 
 private:
     QString search() const { return searchText_.trimmed().toLower(); }
+    QVariantList invitationsMatching(const QString &query) const;
 
     ShellViewModel &shell_;
     QString searchText_;

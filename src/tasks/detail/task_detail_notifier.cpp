@@ -554,14 +554,14 @@ QCoro::Task<std::optional<TaskLabel>> TaskDetailNotifier::createLabel(QString ti
     co_return std::nullopt;
 }
 
-QCoro::Task<> TaskDetailNotifier::updateLabel(TaskLabel label)
+QCoro::Task<std::optional<TaskLabel>> TaskDetailNotifier::updateLabel(TaskLabel label)
 {
     QPointer<TaskDetailNotifier> self(this);
     try {
         const TaskLabel saved = co_await services_.repository.updateLabel(
             label.id, label.title, label.color, workspaceId());
         if (!self)
-            co_return;
+            co_return saved;
         TaskDetailState next = state_;
         for (TaskLabel &tag : next.labels)
             if (tag.id == saved.id)
@@ -574,19 +574,21 @@ QCoro::Task<> TaskDetailNotifier::updateLabel(TaskLabel label)
             next.task = next.task->copyWith({.labels = tags});
         }
         setState(next);
+        co_return saved;
     } catch (...) {
         if (self)
             logFailure("Failed to update label in task detail", std::current_exception());
     }
+    co_return std::nullopt;
 }
 
-QCoro::Task<> TaskDetailNotifier::deleteLabel(QString labelId)
+QCoro::Task<bool> TaskDetailNotifier::deleteLabel(QString labelId)
 {
     QPointer<TaskDetailNotifier> self(this);
     try {
         co_await services_.repository.deleteLabel(labelId, workspaceId());
         if (!self)
-            co_return;
+            co_return true;
         const auto gone = [&labelId](const TaskLabel &tag) { return tag.id == labelId; };
         TaskDetailState next = state_;
         next.labels.removeIf(gone);
@@ -596,10 +598,12 @@ QCoro::Task<> TaskDetailNotifier::deleteLabel(QString labelId)
             next.task = next.task->copyWith({.labels = tags});
         }
         setState(next);
+        co_return true;
     } catch (...) {
         if (self)
             logFailure("Failed to delete label in task detail", std::current_exception());
     }
+    co_return false;
 }
 
 QCoro::Task<bool> TaskDetailNotifier::deleteTask(QString taskId)

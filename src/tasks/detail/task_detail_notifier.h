@@ -84,8 +84,10 @@ public:
     QCoro::Task<> changeStatus(QString taskId, TaskStatus status);
     QCoro::Task<> toggleChecklistItem(QString itemId, bool done);
     QCoro::Task<std::optional<TaskLabel>> createLabel(QString title, QString color);
-    QCoro::Task<> updateLabel(TaskLabel label);
-    QCoro::Task<> deleteLabel(QString labelId);
+    // The label as the server saved it, or nothing when it refused.
+    QCoro::Task<std::optional<TaskLabel>> updateLabel(TaskLabel label);
+    // Whether the server removed the label.
+    QCoro::Task<bool> deleteLabel(QString labelId);
     QCoro::Task<bool> deleteTask(QString taskId);
 
 Q_SIGNALS:

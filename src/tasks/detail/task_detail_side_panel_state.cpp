@@ -389,12 +389,18 @@ void TaskDetailSidePanelState::editTag(const QString &tagId, const QString &titl
 {
     QPointer<TaskDetailSidePanelState> self(this);
     TaskLabel tag{.id = tagId, .title = title.trimmed(), .color = color};
-    services_.notifier.updateLabel(tag).then([self, tag] {
+    // The working tags take what the server saved, and only once it did: a refused rename must
+    // not reach the next save of the task.
+    services_.notifier.updateLabel(tag).then([self](std::optional<TaskLabel> saved) {
         if (!self)
             return;
+        if (!saved) {
+            self->toast(self->translated("tasks.error_update_tag"), ColorRole::Error);
+            return;
+        }
         for (TaskLabel &working : self->tags_)
-            if (working.id == tag.id)
-                working = tag;
+            if (working.id == saved->id)
+                working = *saved;
         Q_EMIT self->changed();
     });
 }
@@ -402,9 +408,15 @@ void TaskDetailSidePanelState::editTag(const QString &tagId, const QString &titl
 void TaskDetailSidePanelState::deleteTag(const QString &tagId)
 {
     QPointer<TaskDetailSidePanelState> self(this);
-    services_.notifier.deleteLabel(tagId).then([self, tagId] {
+    // A refused delete leaves the tag on the task: dropping it here would take it off the task
+    // at the next save although the tag still exists.
+    services_.notifier.deleteLabel(tagId).then([self, tagId](bool deleted) {
         if (!self)
             return;
+        if (!deleted) {
+            self->toast(self->translated("tasks.error_delete_tag"), ColorRole::Error);
+            return;
+        }
         self->tags_.removeIf([&tagId](const TaskLabel &t) { return t.id == tagId; });
         Q_EMIT self->changed();
     });

@@ -26,7 +26,7 @@ class NetworkImageCache : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kLargestStoredSide = 400;
+    static constexpr int kLargestStoredSide = 800;
     static constexpr qint64 kDefaultCacheBytes = 64 * 1024 * 1024;
     // The missing addresses kept; past it, more are asked for again (and found missing again).
     static constexpr qsizetype kMostMissing = 4096;

@@ -9,15 +9,17 @@
 
 namespace vesk {
 
-// What a click on a link inside rendered content (a letter's body) opens: only web addresses,
-// in the default browser. A root-relative link ("/files/report.pdf") is completed with the
-// backend address first. Anything else (an anchor, "file:", "javascript:", "mailto:", a
-// custom scheme, a protocol-relative "//host" link, a local folder) is refused without a
-// word: content must never start a local program or open a local file.
+// What a click on a link inside rendered content (a letter's body, a message) opens: only web
+// addresses, in the default browser, and mail addresses, in the mail program. A root-relative
+// link ("/files/report.pdf") is completed with the backend address first. Anything else (an
+// anchor, "file:", "javascript:", a custom scheme, a protocol-relative "//host" link, a local
+// folder) is refused without a word: content must never start a local program or open a
+// local file. A mail address keeps only the fields a letter is written with (to, cc, bcc,
+// subject, body): some mail programs attach a named local file ("attach=").
 class RichTextLinks
 {
 public:
-    // Hands a checked http(s) address to the platform (QDesktopServices::openUrl in the app).
+    // Hands a checked http(s) or mailto address to the platform.
     using Opener = std::function<void(const QUrl &)>;
 
     RichTextLinks(MediaUrlResolver resolveMediaUrl, Opener open);

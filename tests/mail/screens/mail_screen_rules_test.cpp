@@ -215,39 +215,6 @@ TEST(LetterLabels, PickingSendsTheNameAndTheCurrentOneRemovesIt)
     EXPECT_EQ(letterLabelToEdit(letter), QString());
 }
 
-TEST(LetterLinks, OnlyWebAndMailAddressesOpenAndPathsGoToTheBackend)
-{
-    const QString backend = QStringLiteral("https://api.example.test/api/v1/");
-    const struct
-    {
-        const char *link;
-        const char *target; // nullptr: nothing opens
-    } cases[] = {
-        {"https://example.org/a?b=1", "https://example.org/a?b=1"},
-        {"http://example.org", "http://example.org"},
-        {"mailto:someone@example.org", "mailto:someone@example.org"},
-        {"/media/files/a.pdf", "https://api.example.test/media/files/a.pdf"},
-        // A local-looking path is still a path on the backend, never a file here.
-        {"/home/user/.ssh/id_rsa", "https://api.example.test/home/user/.ssh/id_rsa"},
-        {"//evil.example/x", nullptr},
-        {"file:///etc/passwd", nullptr},
-        {"javascript:alert(1)", nullptr},
-        {"C:\\Windows\\system32\\calc.exe", nullptr},
-        {"relative/path", nullptr},
-        {"", nullptr},
-    };
-    for (const auto &c : cases) {
-        const std::optional<QUrl> target = letterLinkTarget(QString::fromUtf8(c.link), backend);
-        if (!c.target) {
-            EXPECT_FALSE(target) << c.link << " -> " << target->toString().toStdString();
-            continue;
-        }
-        ASSERT_TRUE(target) << c.link;
-        EXPECT_EQ(target->toString(), QString::fromUtf8(c.target)) << c.link;
-    }
-    EXPECT_FALSE(letterLinkTarget(QStringLiteral("/media/a"), QString()));
-}
-
 TEST(LetterThread, RepliesBecomeChatMessagesWithoutTheLetter)
 {
     LetterDetail detail;

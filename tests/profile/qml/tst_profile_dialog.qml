@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Workspaces
 import Vesk.Profile
 
 // The harness's context properties (harness, screenshotDir) are unknown to qmllint.
@@ -40,18 +41,11 @@ Item {
             dialogs: profileDialogs
             switcher: ({
                     "hasWorkspace": false,
-                    "workspaces": [{
-                            "id": "w2",
-                            "name": "Northwind",
-                            "avatarUrl": "",
-                            "showsPlanBadge": false,
-                            "planLabelKey": "",
-                            "planTone": 0,
-                            "roleLabelKey": "",
-                            "roleTone": 0,
-                            "isPinned": false
-                        }],
-                    "invitations": []
+                    "otherWorkspaceCards": [WorkspaceCards.fromJson({
+                                "id": "w2",
+                                "name": "Northwind"
+                            })],
+                    "allInvitations": []
                 })
         }
     }

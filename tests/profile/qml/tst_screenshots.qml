@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Vesk.Core
 import Vesk.UiKit
+import Vesk.Workspaces
 import Vesk.Profile
 
 // The harness's context properties (harness, screenshotDir) are unknown to qmllint.
@@ -33,23 +34,19 @@ Rectangle {
                     "hasWorkspace": true,
                     "name": I18n.language === "fa" ? "تیم طراحی وسک" : "Vesk Design",
                     "avatarUrl": "",
-                    "planLabelKey": "",
-                    "planTone": ColorRole.Info,
+                    "planText": "pro",
+                    "planBadgeTone": ColorRole.Warning,
                     "roleLabelKey": "",
                     "roleTone": ColorRole.Neutral,
                     "memberCount": 4,
-                    "workspaces": [{
-                            "id": "w2",
-                            "name": "Northwind Studio",
-                            "avatarUrl": "",
-                            "showsPlanBadge": false,
-                            "planLabelKey": "",
-                            "planTone": ColorRole.Info,
-                            "roleLabelKey": "",
-                            "roleTone": ColorRole.Neutral,
-                            "isPinned": true
-                        }],
-                    "invitations": [{
+                    "otherWorkspaceCards": [WorkspaceCards.fromJson({
+                                "id": "w2",
+                                "name": "Northwind Studio",
+                                "plan": "پایه",
+                                "members_count": 6,
+                                "is_pinned": true
+                            })],
+                    "allInvitations": [{
                             "id": "w3",
                             "name": "Atlas"
                         }]

@@ -41,6 +41,29 @@ Item {
             return menu;
         }
 
+        // The menu is built once per switcher: a search typed before closing it is gone when
+        // it opens again, in the stored text and in the field.
+        function test_a_new_opening_starts_without_the_last_search() {
+            const control = createTemporaryObject(switcherComponent, window);
+            waitForRendering(control);
+            mouseClick(control, 100, 16);
+            const menu = findChild(control, "workspaceMenu");
+            tryCompare(menu, "opacity", 1);
+            const search = findChild(menu.contentItem, "workspaceSearch");
+            mouseClick(search);
+            keyClick(Qt.Key_Z);
+            keyClick(Qt.Key_Z);
+            compare(switcherModel.searchText, "zz");
+            control.toggle();
+            tryCompare(menu, "visible", false);
+            control.toggle();
+            tryCompare(menu, "opacity", 1);
+            compare(switcherModel.searchText, "");
+            compare(search.text, "");
+            control.toggle();
+            tryCompare(menu, "visible", false);
+        }
+
         function test_the_menu_shows_the_pending_invitation_and_its_details() {
             compare(switcherModel.invitations.length, 1);
             const menu = openMenu();

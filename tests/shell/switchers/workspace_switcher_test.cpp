@@ -10,6 +10,7 @@
 #include "shell/switchers/workspace_switcher_view_model.h"
 #include "ui_kit/theme/app_colors.h"
 #include "workspaces/onboarding/invitation_card_item.h"
+#include "workspaces/workspace_card_item.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -129,6 +130,48 @@ TEST_F(SwitcherTest, TheSearchFindsWorkspacesByNameAndInvitationsByWorkspaceOrIn
         for (const QString &name : c.invitations)
             shown << isolatedText(name);
         EXPECT_EQ(invitationNames(switcher), shown) << c.search.toStdString();
+    }
+}
+
+// The profile page keeps a list of its own: the other workspaces in the shell's order (pinned
+// ones not moved up) and every invitation, whatever the menu's search holds; its active card
+// shows the plan as the server names it, in the plan's tone.
+TEST_F(SwitcherTest, TheProfilesListsIgnoreTheMenusSearchAndOrder)
+{
+    withThirdWorkspace();
+    runTask(storage.setLastActiveWorkspaceId(memberOf()));
+    shellContainer();
+    runTask(shell().loadInitialData());
+    WorkspaceSwitcherViewModel switcher(shell());
+    ASSERT_EQ(shell().currentWorkspaceId(), memberOf());
+    const auto cardNames = [&] {
+        QStringList names;
+        for (const QVariant &v : switcher.otherWorkspaceCards())
+            names.append(withoutBidiControls(v.value<WorkspaceCardItem>().name));
+        return names;
+    };
+    QStringList inShellOrder;
+    for (const WorkspaceModel &w : shell().state().workspaces)
+        if (w.id != memberOf())
+            inShellOrder.append(w.name);
+    switcher.setSearchText(QStringLiteral("orbit"));
+    EXPECT_EQ(cardNames(), inShellOrder);
+    EXPECT_EQ(switcher.allInvitations().size(), shell().state().pendingInvitations.size());
+    EXPECT_TRUE(switcher.invitations().isEmpty());
+
+    const struct
+    {
+        QString plan;
+        QString shown;
+        int tone;
+    } plans[] = {{QStringLiteral(" پرو "), QStringLiteral("پرو"), ColorRole::Warning},
+                 {QStringLiteral("starter"), QStringLiteral("starter"), ColorRole::Info}};
+    for (const auto &c : plans) {
+        WorkspaceModel current = *shell().state().currentWorkspace;
+        current.plan = c.plan;
+        shell().updateWorkspace(current);
+        EXPECT_EQ(withoutBidiControls(switcher.planText()), c.shown);
+        EXPECT_EQ(switcher.planBadgeTone(), c.tone);
     }
 }
 

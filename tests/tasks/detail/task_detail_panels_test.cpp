@@ -233,6 +233,38 @@ TEST_F(TaskDetailPanelsTest, RefusedPartsOfASaveAreNamedNotHidden)
     EXPECT_TRUE(toasts.last().contains(QStringLiteral("Title taken")));
 }
 
+TEST_F(TaskDetailPanelsTest, ARefusedTagRenameOrDeleteLeavesTheWorkingTags)
+{
+    open();
+    side().startEditing();
+    const QString design = QString::fromLatin1(dev::TaskStore::kDesignLabelId);
+    const QVariantList before = side().tagValues();
+    const QString path = QStringLiteral("tasks/labels/") + design + QLatin1Char('/');
+    reply(path, 500, R"({"detail": "down"})");
+    reply(path, 500, R"({"detail": "down"})");
+
+    side().editTag(design, QStringLiteral("Visual"), QStringLiteral("#B84279"));
+    ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts.last(), translated("tasks.error_update_tag"));
+    EXPECT_EQ(side().tagValues(), before);
+
+    side().deleteTag(design);
+    ASSERT_TRUE(waitUntil([&] { return toasts.size() == 2; }));
+    EXPECT_EQ(toasts.last(), translated("tasks.error_delete_tag"));
+    EXPECT_EQ(side().tagValues(), before);
+    EXPECT_FALSE(side().hasChanges());
+
+    // Once the server takes the rename the working tag shows what it saved.
+    side().editTag(design, QStringLiteral("  Visual "), QStringLiteral("#B84279"));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QVariant &tag : side().tagValues())
+            if (tag.toMap().value("title") == QStringLiteral("Visual"))
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(toasts.size(), 2);
+}
+
 TEST_F(TaskDetailPanelsTest, DeleteAndEditFollowTheirPermissions)
 {
     open();

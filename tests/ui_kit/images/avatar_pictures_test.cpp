@@ -193,13 +193,16 @@ TEST(AvatarImageProvider, AssetSvgsTakeTheTintRastersDoNot)
                     .isNull());
 }
 
-TEST(NetworkImageCache, KeepsRastersAtMostFourHundredPixelsOnASide)
+TEST(NetworkImageCache, KeepsRastersAtMostEightHundredPixelsOnASide)
 {
     const QByteArray small = bandedPng(40, 20);
     EXPECT_EQ(NetworkImageCache::reducedForStorage(small), small);
     QImage stored;
     stored.loadFromData(NetworkImageCache::reducedForStorage(bandedPng(1000, 500)));
-    EXPECT_EQ(stored.size(), QSize(400, 200));
+    EXPECT_EQ(stored.size(), QSize(800, 400));
+    // A picture within the limit is stored as it came.
+    stored.loadFromData(NetworkImageCache::reducedForStorage(bandedPng(600, 300)));
+    EXPECT_EQ(stored.size(), QSize(600, 300));
     EXPECT_TRUE(NetworkImageCache::reducedForStorage("<html>not found</html>").isEmpty());
 }
 

@@ -46,7 +46,7 @@ TEST(ClipboardCopy, CopiesTheCleanTextAndNeverLogsIt)
     EXPECT_FALSE(logger.allText().contains(QStringLiteral("0912")));
 }
 
-TEST(RichTextLinks, OnlyWebAddressesReachTheBrowser)
+TEST(RichTextLinks, OnlyWebAndMailAddressesAreOpened)
 {
     QList<QUrl> opened;
     const RichTextLinks links(mediaUrlResolverFor(QStringLiteral("https://api.vesk.example")),
@@ -60,7 +60,17 @@ TEST(RichTextLinks, OnlyWebAddressesReachTheBrowser)
         {"https://vesk.example/a?b=1", "https://vesk.example/a?b=1"},
         {" HTTP://vesk.example ", "http://vesk.example"},
         {"/files/report.pdf", "https://api.vesk.example/files/report.pdf"},
-        {"mailto:sara@example.com", ""},
+        {"mailto:sara@example.com", "mailto:sara@example.com"},
+        {"MAILTO:sara@example.com?subject=Hi&body=Line",
+         "mailto:sara@example.com?subject=Hi&body=Line"},
+        // A mail program that honours "attach" would send a local file with the letter.
+        {"mailto:sara@example.com?attach=/home/sara/.ssh/id_rsa&subject=Hi",
+         "mailto:sara@example.com?subject=Hi"},
+        {"mailto:", ""},
+        {"mailto:?attach=/etc/passwd", ""},
+        {"mailto://evil.example/x", ""},
+        {"C:\\Windows\\system32\\calc.exe", ""},
+        {"relative/path", ""},
         {"#section-2", ""},
         {"javascript:alert(1)", ""},
         {"file:///etc/passwd", ""},

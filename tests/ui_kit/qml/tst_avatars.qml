@@ -32,6 +32,24 @@ Item {
         }
     }
 
+    // An online avatar in a right-to-left layout.
+    Component {
+        id: mirroredOnlineAvatar
+        Item {
+            readonly property UserAvatarView avatar: shown
+            width: 40
+            height: 40
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
+            UserAvatarView {
+                id: shown
+                size: 40
+                name: "Reza"
+                online: true
+            }
+        }
+    }
+
     // A row that takes taps, with an avatar on it.
     Component {
         id: avatarOnARow
@@ -282,6 +300,15 @@ Item {
             mouseClick(row.avatar);
             compare(taps, 1);
             compare(row.taps, 1);
+        }
+
+        // The online dot keeps to the bottom-right corner also in a right-to-left layout.
+        function test_the_online_dot_stays_at_the_bottom_right() {
+            const host = createTemporaryObject(mirroredOnlineAvatar, window);
+            const dot = findChild(host.avatar, "onlineDot");
+            verify(dot.visible);
+            compare(dot.x + dot.width, 40);
+            compare(dot.y + dot.height, 40);
         }
 
         function test_the_letter_of_a_nameless_avatar_follows_the_language() {

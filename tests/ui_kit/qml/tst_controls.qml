@@ -24,6 +24,30 @@ Item {
             label: "Save"
         }
     }
+    // A disabled button over something that takes taps, as a button on a clickable row is.
+    Component {
+        id: buttonOverTapTarget
+        Item {
+            property int underneath: 0
+            readonly property AppButton button: over
+            width: 200
+            height: 60
+            MouseArea {
+                anchors.fill: parent
+                onClicked: parent.underneath++
+            }
+            AppButton {
+                id: over
+                anchors.centerIn: parent
+                label: "Save"
+            }
+        }
+    }
+    Component {
+        id: chipComponent
+        AppChip {
+        }
+    }
     Component {
         id: fieldComponent
         AppTextField {
@@ -206,6 +230,55 @@ Item {
             compare(button.color, AppColors.textTone(6));
         }
 
+        // A disabled or loading button takes the click itself: nothing under it is activated.
+        function test_a_disabled_button_lets_no_click_through_data() {
+            return [{
+                    "tag": "no action",
+                    "loading": false
+                }, {
+                    "tag": "loading",
+                    "loading": true
+                }];
+        }
+
+        function test_a_disabled_button_lets_no_click_through(data) {
+            const host = createTemporaryObject(buttonOverTapTarget, window);
+            let presses = 0;
+            if (data.loading) {
+                host.button.pressAction = () => ++presses;
+                host.button.isLoading = true;
+            }
+            mouseClick(host.button);
+            compare(host.underneath, 0);
+            compare(presses, 0);
+            mouseClick(host, 5, 5);
+            compare(host.underneath, 1);
+        }
+
+        // A chip takes the caller's insets, and a chip narrower than its label shrinks the label
+        // inside its own box instead of overflowing it.
+        function test_a_chip_takes_its_padding_and_shrinks_its_label() {
+            const chip = createTemporaryObject(chipComponent, window, {
+                    "label": "Design review"
+                });
+            const label = findChild(chip, "chipLabel");
+            compare(chip.implicitWidth, label.implicitWidth + 16);
+            compare(chip.implicitHeight, label.implicitHeight + 8);
+            chip.padding = {
+                "left": 12,
+                "top": 6,
+                "right": 12,
+                "bottom": 6
+            };
+            compare(chip.implicitWidth, label.implicitWidth + 24);
+            compare(chip.implicitHeight, label.implicitHeight + 12);
+            compare(label.mapToItem(chip, 0, 0).x, 12);
+            chip.label = "A label far too long for the little chip it sits in";
+            chip.width = 80;
+            verify(label.width <= 80 - 24);
+            verify(label.contentWidth <= label.width + 0.5);
+        }
+
         function test_a_loading_button_ignores_taps() {
             let presses = 0;
             const button = createTemporaryObject(buttonComponent, window, {
@@ -364,8 +437,12 @@ Item {
         function test_caption_buttons_deepen_under_the_pointer() {
             const buttons = createTemporaryObject(captionComponent, window);
             const dots = [[findChild(buttons, "maximize"), AppColors.captionMaximize, AppColors.captionMaximizeActive], [findChild(buttons, "minimize"), AppColors.captionMinimize, AppColors.captionMinimizeActive], [findChild(buttons, "close"), AppColors.captionClose, AppColors.captionCloseActive]];
-            for (const [dot, fill, active] of dots)
+            for (const [dot, fill, active] of dots) {
                 compare(dot.color, fill);
+                // The thin ring of the deeper shade is there at rest too.
+                compare(dot.border.width, 0.5);
+                compare(dot.border.color, active);
+            }
             for (const [dot, fill, active] of dots) {
                 mouseMove(dot, 6, 6);
                 for (const [other, otherFill, otherActive] of dots)

@@ -34,6 +34,30 @@ Item {
     }
 
     Component {
+        id: dropdownItem
+        AppDropdownItem {
+            width: 200
+            label: "Rename"
+        }
+    }
+    Component {
+        id: plainTrailing
+        Rectangle {
+            objectName: "plain"
+            width: 8
+            height: 8
+        }
+    }
+    Component {
+        id: hoverTrailing
+        Rectangle {
+            objectName: "onHover"
+            width: 8
+            height: 8
+        }
+    }
+
+    Component {
         id: hostComponent
         Item {
             property int clicks: 0
@@ -85,6 +109,27 @@ Item {
     TestCase {
         name: "ContextMenus"
         when: windowShown
+
+        // The builder's view follows the hover and gives way to `trailing` when it gives
+        // nothing; `alwaysTinted` keeps the variant's tint without hover.
+        function test_a_menu_row_builds_its_trailing_view_and_can_stay_tinted() {
+            const row = createTemporaryObject(dropdownItem, window, {
+                    "trailing": plainTrailing,
+                    "trailingBuilder": hovered => hovered ? hoverTrailing : null
+                });
+            const trailing = findChild(row, "trailing");
+            compare(trailing.item.objectName, "plain");
+            mouseMove(row, 20, row.height / 2);
+            tryCompare(row, "hovered", true);
+            compare(trailing.item.objectName, "onHover");
+            mouseMove(window, 700, 500);
+            tryCompare(row, "hovered", false);
+            compare(trailing.item.objectName, "plain");
+            tryCompare(row, "color", Qt.rgba(0, 0, 0, 0));
+            row.variant = AppDropdownItemLook.Error;
+            row.alwaysTinted = true;
+            tryCompare(row, "color", AppColors.error12);
+        }
 
         property var results: []
 

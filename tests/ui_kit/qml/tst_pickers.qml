@@ -500,6 +500,8 @@ Item {
             const dialog = AppDialogs.dialogFor("time_picker");
             tryVerify(() => dialog.opened);
             const panel = findChild(dialog.contentItem, "timePickerPanel");
+            // The mode switch marks its choice with the neutral grey, not the brand colour.
+            tryCompare(findChild(findChild(panel, "modeSwitch"), "pill"), "color", AppColors.text8);
             panel.pickerState.editHour("۱۸");
             panel.pickerState.editMinute("٣٠");
             mouseClick(findChild(panel, "confirmButton"));

@@ -163,5 +163,109 @@ Item {
             field.readOnly = false;
             verify(editor.activeFocusOnTab);
         }
+
+        // The resize control enlarges a multi-line box to ten lines (or to its own larger
+        // maximum) and shrinks it back; it is not there for a read-only or disabled field.
+        function test_the_resize_control_enlarges_and_shrinks_a_multi_line_box_data() {
+            return [{
+                    "tag": "four lines",
+                    "maxLines": 4,
+                    "enlarged": 10
+                }, {
+                    "tag": "twelve lines",
+                    "maxLines": 12,
+                    "enlarged": 12
+                }];
+        }
+
+        function test_the_resize_control_enlarges_and_shrinks_a_multi_line_box(data) {
+            const field = createTemporaryObject(plainField, window, {
+                    "maxLines": data.maxLines,
+                    "minLines": data.maxLines
+                });
+            const box = findChild(field, "box");
+            const control = findChild(field, "resizeControl");
+            verify(control.visible);
+            compare(field.visibleLines, data.maxLines);
+            const shrunk = box.height;
+            mouseClick(control);
+            verify(field.expanded);
+            compare(field.visibleLines, data.enlarged);
+            compare(field.leastLines, data.enlarged);
+            if (data.enlarged > data.maxLines)
+                verify(box.height > shrunk);
+            compare(control.asset, "assets/icons/common/shrink_outline.svg");
+            mouseClick(control);
+            verify(!field.expanded);
+            compare(box.height, shrunk);
+            field.readOnly = true;
+            verify(!control.visible);
+            field.readOnly = false;
+            field.enabled = false;
+            verify(!control.visible);
+        }
+
+        // A tap on the editor of an editable field reaches the caller, and the editor still
+        // takes the focus for typing.
+        function test_a_tap_on_an_editable_field_reaches_its_caller_data() {
+            return [{
+                    "tag": "one line",
+                    "maxLines": 1
+                }, {
+                    "tag": "several lines",
+                    "maxLines": 4
+                }];
+        }
+
+        function test_a_tap_on_an_editable_field_reaches_its_caller(data) {
+            let taps = 0;
+            const field = createTemporaryObject(plainField, window, {
+                    "maxLines": data.maxLines,
+                    "tapAction": () => taps++
+                });
+            const editor = findChild(field, "editor");
+            mouseClick(editor, 20, 10);
+            compare(taps, 1);
+            verify(editor.activeFocus);
+            keyClick(Qt.Key_A);
+            compare(field.text, "a");
+        }
+
+        // The length limit holds beside a caller's formatter, also one that lengthens the
+        // text; in phone mode the caller's formatter replaces the field's own chain.
+        function test_the_length_limit_holds_beside_a_formatter_data() {
+            return [{
+                    "tag": "grouped digits",
+                    "isPhone": false,
+                    "formatter": TextEditing.GroupedDigits,
+                    "maxLength": 5,
+                    "typed": "1234567"
+                }, {
+                    "tag": "phone with latin digits",
+                    "isPhone": true,
+                    "formatter": TextEditing.LatinDigits,
+                    "maxLength": 4,
+                    "typed": "091234"
+                }, {
+                    "tag": "phone with its own chain",
+                    "isPhone": true,
+                    "formatter": -1,
+                    "maxLength": 4,
+                    "typed": "091234"
+                }];
+        }
+
+        function test_the_length_limit_holds_beside_a_formatter(data) {
+            const field = createTemporaryObject(plainField, window, {
+                    "isPhone": data.isPhone,
+                    "inputFormatter": data.formatter,
+                    "maxLength": data.maxLength
+                });
+            typeInto(findChild(field, "editor"), data.typed);
+            verify(field.text.length <= data.maxLength, field.text);
+            verify(field.text.length > 0);
+            // Only the phone's own chain drops the leading zero.
+            compare(field.text.startsWith("0"), data.isPhone && data.formatter >= 0);
+        }
     }
 }

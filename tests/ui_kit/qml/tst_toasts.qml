@@ -139,6 +139,46 @@ Item {
             verify(card.height > 16 * 2);
         }
 
+        // A wrapped message lines up with the card's start: the right in a right-to-left card
+        // (a Persian message, or any message in a right-to-left window), the left otherwise.
+        function test_a_wrapped_message_is_aligned_to_its_start_data() {
+            return [{
+                    "tag": "persian",
+                    "message": "پیام بلندی که در دو خط شکسته می‌شود ".repeat(12),
+                    "direction": -1
+                }, {
+                    "tag": "english in a left-to-right card",
+                    "message": "A long message ".repeat(30),
+                    "direction": Qt.LeftToRight
+                }, {
+                    "tag": "english in a right-to-left card",
+                    "message": "A long message ".repeat(30),
+                    "direction": Qt.RightToLeft
+                }];
+        }
+
+        function test_a_wrapped_message_is_aligned_to_its_start(data) {
+            AppToasts.show(data.message, ColorRole.Info, 3000, "", false, -1, data.direction);
+            const card = host.current.card;
+            const text = findChild(card, "toastMessage");
+            compare(text.lineCount, 2);
+            if (data.direction === -1)
+                verify(card.rightToLeft);
+            compare(text.effectiveHorizontalAlignment, card.rightToLeft ? Text.AlignRight : Text.AlignLeft);
+        }
+
+        // The exit takes its 240 ms (the entrance's 200 would be too quick); an animation
+        // never ends before its time, so only a lower bound is measured.
+        function test_a_toast_leaves_over_its_exit_time() {
+            AppToasts.showInfo("timed", 10000);
+            const toast = host.current;
+            tryVerify(() => toast.opacity > 0.99);
+            const started = Date.now();
+            toast.dismiss();
+            tryCompare(AppToasts, "currentId", 0, 1000);
+            verify(Date.now() - started >= 235, Date.now() - started);
+        }
+
         function test_a_tap_on_the_card_dismisses_it() {
             AppToasts.showInfo("tap me", 10000);
             const toast = host.current;

@@ -102,6 +102,15 @@ Item {
             // The members tab: the owner, the manager and the member, with the owner fixed.
             mouseClick(findChild(content, "tab_" + WorkspaceManagementController.Members));
             tryVerify(() => findChild(content, "memberList") !== null && findChild(content, "memberList").visible, 10000);
+            // The scroll-edge buttons stand over the scroll view, not in its content: they stay
+            // at the edges however far the list scrolls.
+            const scroller = findChild(content, "membersScroller");
+            const down = findChild(content, "scrollDown");
+            compare(down.parent, scroller.parent);
+            const downAt = down.mapToItem(scroller.parent, 0, 0).y;
+            scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height);
+            compare(down.mapToItem(scroller.parent, 0, 0).y, downAt);
+            scroller.contentY = 0;
             const owner = findChild(content, "member_m-sara");
             verify(owner);
             compare(findChild(owner, "roleDropdown").visible, false);

@@ -44,6 +44,14 @@ Item {
             // Another member's words, shown isolated.
             compare(card.invitation.name, "\u2068Atlas Logistics\u2069");
 
+            // The settings' calendar reaches the card's date, and back.
+            const shamsiDate = card.invitation.dateText;
+            const dateOfCard = () => findChild(screen, "invitation_" + harness.invitingId).invitation.dateText;
+            harness.screens.calendar = CalendarDates.Gregorian;
+            tryVerify(() => dateOfCard() !== shamsiDate);
+            harness.screens.calendar = CalendarDates.Shamsi;
+            tryVerify(() => dateOfCard() === shamsiDate);
+
             // To the form and back: what was typed stays.
             mouseClick(findChild(invitations, "createStepButton"));
             const create = findChild(screen, "createStep");

@@ -202,6 +202,7 @@ Rectangle {
         visible: !root.compact && !root.noWorkspace && root.layout !== null
         sidebar: root.layout ? root.layout.sidebar : null
         switcher: root.layout ? root.layout.switcher : null
+        calendar: root.workspaceScreens ? root.workspaceScreens.calendar : CalendarDates.Shamsi
         createNew: root.layout ? root.layout.createNew : null
         comingSoonAction: root.comingSoon
         membersAction: () => workspaceDialogs.openMembers()

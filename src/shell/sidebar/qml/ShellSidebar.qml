@@ -11,6 +11,8 @@ Item {
 
     required property ShellSidebarModel sidebar
     required property WorkspaceSwitcherViewModel switcher
+    // The settings' calendar for the workspace menu's invitation dates.
+    property int calendar: CalendarDates.Shamsi
     required property CreateNewActions createNew
     property var comingSoonAction: null
     property var membersAction: null
@@ -43,6 +45,7 @@ Item {
             id: switcherButton
             objectName: "sidebarWorkspaceSwitcher"
             switcher: root.switcher
+            calendar: root.calendar
             isSidebarExpanded: root.expanded
             upgradePlanAction: root.comingSoonAction
             subscriptionPlanAction: root.comingSoonAction

@@ -246,6 +246,9 @@ AppMenuPanel {
                     objectName: "workspaceSearch"
                     width: parent.width
                     height: 32
+                    // Follows the stored text, so that the field is empty again when a new
+                    // opening clears the search.
+                    initialValue: root.switcher.searchText
                     placeholder: qsTrId("workspace.search_placeholder")
                     changeAction: text => root.switcher.searchText = text
                 }

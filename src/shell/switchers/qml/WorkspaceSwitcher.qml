@@ -165,6 +165,8 @@ Item {
         x: root.LayoutMirroring.enabled ? pill.width - width : 0
         y: pill.height + 8
         transformOrigin: root.LayoutMirroring.enabled ? Popup.TopRight : Popup.TopLeft
+        // The menu stays built between openings: each opening starts without a search.
+        onAboutToShow: root.switcher.searchText = ""
 
         contentItem: WorkspaceMenu {
             switcher: root.switcher

@@ -121,13 +121,16 @@ Rectangle {
         active: root.child !== null
     }
 
+    // Enabled also while the button is disabled: it takes the press so that the click does not
+    // fall through to whatever lies under the button (a row, a card, the dialog's backdrop).
     MouseArea {
         id: mouse
         anchors.fill: parent
-        enabled: root.interactive
         hoverEnabled: true
         cursorShape: root.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
+            if (!root.interactive)
+                return;
             {
                 const action = root.pressAction;
                 action();

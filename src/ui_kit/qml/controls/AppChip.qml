@@ -17,6 +17,17 @@ Rectangle {
     property bool isSelected: false
     property bool isExpanded: false
     property var fixedHeight: undefined
+    // Insets {left, top, right, bottom} around the row; undefined: 8, 4, 8, 4.
+    property var padding: undefined
+
+    readonly property var insets: padding !== undefined ? padding : {
+        "left": 8,
+        "top": 4,
+        "right": 8,
+        "bottom": 4
+    }
+    // What the row takes besides the label: the leading mark, the remove icon and their gaps.
+    readonly property real chromeWidth: (leadingLoader.active ? leadingLoader.implicitWidth + 4 : 0) + (removable ? 14 + 4 : 0)
 
     readonly property bool tappable: typeof tapAction === "function"
     readonly property bool removable: typeof removeAction === "function"
@@ -25,8 +36,10 @@ Rectangle {
 
     signal clicked
 
-    implicitWidth: row.implicitWidth + 16
-    implicitHeight: fixedHeight !== undefined ? fixedHeight : row.implicitHeight + 8
+    // From the parts' own sizes, never from the laid-out row, so that a label squeezed by a
+    // narrow parent does not feed back into the chip's width.
+    implicitWidth: insets.left + insets.right + chromeWidth + caption.implicitWidth
+    implicitHeight: fixedHeight !== undefined ? fixedHeight : Math.max(caption.implicitHeight, leadingLoader.implicitHeight, removable ? 14 : 0) + insets.top + insets.bottom
     radius: height / 2
     color: look.background
     border.width: 1
@@ -62,24 +75,32 @@ Rectangle {
         id: row
         anchors.verticalCenter: parent.verticalCenter
         anchors.left: root.isExpanded ? undefined : parent.left
-        anchors.leftMargin: 8
+        anchors.leftMargin: root.insets.left
         anchors.horizontalCenter: root.isExpanded ? parent.horizontalCenter : undefined
         spacing: 4
 
         Loader {
+            id: leadingLoader
             anchors.verticalCenter: parent.verticalCenter
             sourceComponent: root.leading
             active: root.leading !== null
             visible: active
         }
         AppText {
+            id: caption
+            objectName: "chipLabel"
             anchors.verticalCenter: parent.verticalCenter
+            // Shrinks when the chip is narrower than its content: first the letters, down to 8
+            // px, then an ellipsis.
+            width: Math.min(implicitWidth, Math.max(0, root.width - root.insets.left - root.insets.right - root.chromeWidth))
             text: root.label
             fontSize: 12
             weight: 700
             color: root.look.foreground
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 8
+            maximumLineCount: 1
+            elide: Text.ElideRight
         }
         Item {
             anchors.verticalCenter: parent.verticalCenter

@@ -9,19 +9,32 @@ Rectangle {
     property string label: ""
     property Component leading: null
     property Component trailing: null
+    // Optional function(hovered) giving the trailing view for the row's hover state; when it
+    // gives nothing, `trailing` stays.
+    property var trailingBuilder: null
     property int variant: AppDropdownItemLook.Normal
     property var tapAction: null
     property bool centerLabel: false
     property bool selected: false
     // The row the arrow keys are on.
     property bool highlighted: false
+    // Shows the variant's tint also without hover.
+    property bool alwaysTinted: false
 
     readonly property bool hovered: mouse.containsMouse
+    readonly property Component shownTrailing: {
+        if (typeof trailingBuilder === "function") {
+            const built = trailingBuilder(hovered);
+            if (built)
+                return built;
+        }
+        return trailing;
+    }
 
     implicitWidth: 12 + labelText.implicitWidth + (leadingView.active ? leadingView.implicitWidth + 4 : 0) + (trailingView.active ? trailingView.implicitWidth + 4 : 0)
     implicitHeight: 8 + Math.max(labelText.implicitHeight, leadingView.implicitHeight, trailingView.implicitHeight)
     radius: 6
-    color: AppDropdownItemLook.background(AppColors.colors, variant, hovered || selected || highlighted)
+    color: AppDropdownItemLook.background(AppColors.colors, variant, hovered || selected || highlighted || alwaysTinted)
     Behavior on color  {
         ColorAnimation {
             duration: AppMotion.hover
@@ -52,13 +65,14 @@ Rectangle {
     }
     Loader {
         id: trailingView
+        objectName: "trailing"
         // Above the row's tap area: a trailing switch or toggle takes its own taps.
         z: 1
         anchors.right: parent.right
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
-        active: root.trailing !== null
-        sourceComponent: root.trailing
+        active: root.shownTrailing !== null
+        sourceComponent: root.shownTrailing
     }
 
     MouseArea {

@@ -24,10 +24,21 @@ Rectangle {
     // Called with the chosen option's value.
     property var changedAction: null
     property real menuMinWidth: 160
+    // A fixed width of the menu panel; undefined: its content's, within menuMinWidth .. 190.
+    property var menuWidth: undefined
+    // The arrow's tint; undefined: the text colour at 80 %.
+    property var arrowColor: undefined
+    // The rows come in one after another (20 ms apart) each time the menu opens.
+    property bool staggerRows: false
+    // The panel's motion: its starting scale and {fade, scale, exitFade, exitScale} curves
+    // (undefined: the kit's).
+    property real menuStartScale: 0.95
+    property var menuCurves: undefined
     // The menu's end edge under the pill's end edge (else the start edges line up).
     property bool menuAlignEnd: false
 
     readonly property bool menuShowing: menu.visible
+    readonly property bool hovered: pillMouse.containsMouse
     readonly property int selectedIndex: MenuKeyNavigation.selectedIndex(options, value)
     property int highlightedIndex: -1
 
@@ -110,7 +121,7 @@ Rectangle {
             size: 10
             // The arrow at 80 % of the text's colour; the alpha goes into the tint, so the icon
             // itself stays opaque like every other picture.
-            color: Qt.rgba(root.textColor.r, root.textColor.g, root.textColor.b, root.textColor.a * 0.8)
+            color: root.arrowColor !== undefined ? root.arrowColor : Qt.rgba(root.textColor.r, root.textColor.g, root.textColor.b, root.textColor.a * 0.8)
             rotation: root.menuShowing ? 180 : 0
             Behavior on rotation  {
                 NumberAnimation {
@@ -121,7 +132,9 @@ Rectangle {
     }
 
     MouseArea {
+        id: pillMouse
         anchors.fill: parent
+        hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.toggle()
     }
@@ -156,6 +169,43 @@ Rectangle {
             tapAction: function () {
                 root.choose(optionRow.index); // qmllint disable unqualified
             }
+            transform: Translate {
+                id: entryShift
+            }
+
+            // Each opening brings the rows in anew: a fade and a short slide from the right
+            // (on screen, in both directions), row i starting i × 20 ms after the panel.
+            SequentialAnimation {
+                id: entry
+                PauseAnimation {
+                    duration: optionRow.index * 20
+                }
+                ParallelAnimation {
+                    NumberAnimation {
+                        target: optionRow
+                        property: "opacity"
+                        to: 1
+                        duration: 100
+                    }
+                    NumberAnimation {
+                        target: entryShift
+                        property: "x"
+                        to: 0
+                        duration: 100
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: AppMotion.easeOutCubic
+                    }
+                }
+            }
+            Connections {
+                target: menu // qmllint disable unqualified
+                enabled: root.staggerRows // qmllint disable unqualified
+                function onAboutToShow() {
+                    optionRow.opacity = 0;
+                    entryShift.x = 0.04 * optionRow.width;
+                    entry.restart();
+                }
+            }
 
             Component {
                 id: checkmark
@@ -175,7 +225,12 @@ Rectangle {
 
         property bool returnFocus: false
 
-        width: Math.max(root.menuMinWidth, Math.min(190, contentItem.implicitWidth))
+        width: root.menuWidth !== undefined ? root.menuWidth : Math.max(root.menuMinWidth, Math.min(190, contentItem.implicitWidth))
+        startScale: root.menuStartScale
+        fadeCurve: root.menuCurves ? root.menuCurves.fade : AppMotion.easeOut
+        scaleCurve: root.menuCurves ? root.menuCurves.scale : AppMotion.easeOutCubic
+        exitFadeCurve: root.menuCurves ? root.menuCurves.exitFade : AppMotion.easeOutReversed
+        exitScaleCurve: root.menuCurves ? root.menuCurves.exitScale : AppMotion.easeOutCubicReversed
         onAboutToShow: returnFocus = root.activeFocus
         onClosed: {
             root.highlightedIndex = -1;

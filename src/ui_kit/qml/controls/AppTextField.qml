@@ -42,7 +42,8 @@ Item {
     property int textDirection: -1
     // The phone mode keeps `text` in Latin digits and shows it in the language's digits.
     property bool isPhone: false
-    // A TextEditing.Formatter that every typed edit of a one-line field goes through; -1: none.
+    // A TextEditing.Formatter that every typed edit of a one-line field goes through, in place
+    // of the phone mode's own chain; -1: none.
     property int inputFormatter: -1
     property string errorText: ""
     // The multi-line box was enlarged by the user.
@@ -78,6 +79,15 @@ Item {
     function store(value) {
         if (fieldState.effectiveController)
             fieldState.effectiveController.text = value;
+    }
+
+    // A tap on the editor of an editable field, or anywhere on the box in click mode.
+    function runTapAction() {
+        if (typeof root.tapAction === "function") {
+            const action = root.tapAction;
+            action();
+        }
+        root.tapped();
     }
 
     function forceEditorFocus() {
@@ -170,13 +180,9 @@ Item {
             TapHandler {
                 enabled: root.enabled
                 onTapped: {
-                    if (root.clickMode) {
-                        if (typeof root.tapAction === "function") {
-                            const action = root.tapAction;
-                            action();
-                        }
-                        root.tapped();
-                    } else if (!root.readOnly && !root.focused) {
+                    if (root.clickMode)
+                        root.runTapAction();
+                    else if (!root.readOnly && !root.focused) {
                         root.forceEditorFocus();
                     }
                 }
@@ -252,6 +258,16 @@ Item {
                 anchors.top: root.multiLine ? parent.top : undefined
                 anchors.topMargin: 8
                 height: root.multiLine ? multiLineEditor.height : singleLineEditor.height
+                Behavior on anchors.leftMargin  {
+                    NumberAnimation {
+                        duration: 150
+                    }
+                }
+                Behavior on anchors.rightMargin  {
+                    NumberAnimation {
+                        duration: 150
+                    }
+                }
 
                 TextInput {
                     id: singleLineEditor
@@ -296,25 +312,35 @@ Item {
                             caretBefore = cursorPosition;
                     }
                     onTextEdited: {
+                        // First match wins: the caller's formatter, else the phone chain. The
+                        // length limit holds whichever ran, since a formatter may lengthen
+                        // what the editor's own limit let through.
                         let value = singleLineEditor.text;
-                        if (root.inputFormatter >= 0 && !root.isPhone) {
+                        let caret = singleLineEditor.cursorPosition;
+                        if (root.inputFormatter >= 0) {
                             const edited = TextEditing.formatInput(root.inputFormatter, root.text, singleLineEditor.caretBefore, singleLineEditor.text, singleLineEditor.cursorPosition);
                             value = edited.text;
-                            if (value !== singleLineEditor.text)
-                                singleLineEditor.text = value;
-                            singleLineEditor.cursorPosition = edited.cursorPosition;
-                            singleLineEditor.caretBefore = edited.cursorPosition;
-                        }
-                        if (root.isPhone) {
+                            caret = edited.cursorPosition;
+                        } else if (root.isPhone) {
                             value = AppTextFieldRules.formatPhone(root.text, singleLineEditor.text, root.maxLength);
-                            const shown = LocaleDigits.localDigits(value, I18n.language);
-                            if (shown !== singleLineEditor.text) {
-                                singleLineEditor.text = shown;
-                                singleLineEditor.cursorPosition = shown.length;
-                            }
+                            caret = value.length;
                         }
+                        if (root.maxLength > 0 && value.length > root.maxLength) {
+                            value = value.slice(0, root.maxLength);
+                            caret = Math.min(caret, value.length);
+                        }
+                        const shown = root.isPhone ? LocaleDigits.localDigits(value, I18n.language) : value;
+                        if (shown !== singleLineEditor.text)
+                            singleLineEditor.text = shown;
+                        if (caret !== singleLineEditor.cursorPosition)
+                            singleLineEditor.cursorPosition = caret;
+                        singleLineEditor.caretBefore = caret;
                         root.store(value);
                         root.edited(value);
+                    }
+                    TapHandler {
+                        enabled: typeof root.tapAction === "function"
+                        onTapped: root.runTapAction()
                     }
                     onAccepted: root.submitted(root.text)
                 }
@@ -353,6 +379,10 @@ Item {
                         color: root.enabled ? AppColors.text : AppColors.text60
                         selectionColor: AppTheme.textSelection.selectionColor
                         selectedTextColor: AppTheme.textSelection.selectedTextColor
+                        TapHandler {
+                            enabled: typeof root.tapAction === "function"
+                            onTapped: root.runTapAction()
+                        }
                         onTextChanged: {
                             if (root.maxLength > 0 && edit.text.length > root.maxLength)
                                 edit.remove(root.maxLength, edit.text.length);

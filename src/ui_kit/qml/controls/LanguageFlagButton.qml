@@ -1,9 +1,8 @@
 import QtQuick
 import Vesk.UiKit
 
-// One round flag of the language switch: full strength when chosen, slightly dimmed
-// otherwise (the thumb's ring marks the choice; a deeper dimming sank the flags into the
-// dark theme's pill).
+// One round flag of the language switch: full strength when chosen, dimmed to 45 % otherwise,
+// so that the chosen language reads at a glance next to the thumb.
 Item {
     id: root
 
@@ -13,7 +12,7 @@ Item {
 
     signal tapped
 
-    opacity: isSelected ? 1 : 0.8
+    opacity: isSelected ? 1 : 0.45
     Behavior on opacity  {
         NumberAnimation {
             duration: 150

@@ -47,9 +47,8 @@ Rectangle {
             return root.LayoutMirroring.enabled ? root.width - offset - width : offset;
         }
         color: AppColors.primary12
-        // The ring is what marks the choice, so it keeps 3:1 against the pill.
-        border.width: 1
-        border.color: AppColors.primary
+        border.width: 0.5
+        border.color: AppColors.primarySoft
         Behavior on x  {
             NumberAnimation {
                 duration: 200

@@ -95,14 +95,17 @@ Item {
             objectName: "modeSwitch"
             anchors.horizontalCenter: parent.horizontalCenter
             value: pickerState.viewMode
+            // A quiet grey box marks the mode: the dial, not the switch, is what the eye follows.
             options: [
                 AppSegmentOption {
                     value: AppTimePickerState.Hour
                     label: qsTrId("tasks.hour")
+                    indicatorColor: AppColors.text8
                 },
                 AppSegmentOption {
                     value: AppTimePickerState.Minute
                     label: qsTrId("tasks.minute")
+                    indicatorColor: AppColors.text8
                 }
             ]
             changedAction: function (value) {

@@ -11,9 +11,9 @@ Rectangle {
     implicitWidth: size
     implicitHeight: size
     radius: size / 2
-    // Dark on light in the light theme and the reverse in the dark one, so the letter reads
-    // on whatever badge it sits in.
-    color: AppColors.text80
+    // A faint disk of the text colour under a letter in the text colour itself: it reads on
+    // whatever badge it sits in, in both themes.
+    color: AppColors.withTone(AppColors.text, 24)
 
     AppText {
         anchors.centerIn: parent
@@ -22,7 +22,7 @@ Rectangle {
         fontSize: AppBadgeLook.letterFontSize(root.size)
         lineHeightPx: fontSize
         weight: 600
-        color: AppColors.background
+        color: AppColors.text
         language: AppBadgeLook.startsLatin(root.text) ? "en" : ""
         horizontalAlignment: Text.AlignHCenter
     }

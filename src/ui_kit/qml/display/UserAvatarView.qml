@@ -106,8 +106,11 @@ Item {
         border.color: root.borderColor
     }
 
+    // The online dot sits at the bottom-right corner in every language: it is not mirrored.
     Rectangle {
         readonly property real diameter: AppAvatarLook.onlineDotSize(root.size)
+        objectName: "onlineDot"
+        LayoutMirroring.enabled: false
         visible: root.online
         width: diameter
         height: diameter

@@ -72,6 +72,7 @@ Item {
         onTriggered: root.dismiss()
     }
 
+    // In quickly (200 ms), out a little slower (240 ms).
     ParallelAnimation {
         id: enter
         running: true
@@ -79,7 +80,7 @@ Item {
             target: root
             property: "opacity"
             to: 1
-            duration: 240
+            duration: 200
             easing.type: Easing.BezierSpline
             easing.bezierCurve: AppMotion.easeOutCubic
         }
@@ -87,7 +88,7 @@ Item {
             target: slide
             property: "y"
             to: 0
-            duration: 240
+            duration: 200
             easing.type: Easing.BezierSpline
             easing.bezierCurve: AppMotion.easeOutCubic
         }
@@ -99,7 +100,7 @@ Item {
             target: root
             property: "opacity"
             to: 0
-            duration: 200
+            duration: 240
             easing.type: Easing.BezierSpline
             easing.bezierCurve: AppMotion.easeInCubic
         }
@@ -107,7 +108,7 @@ Item {
             target: slide
             property: "y"
             to: (root.fromBottom ? 0.35 : -0.35) * root.height
-            duration: 200
+            duration: 240
             easing.type: Easing.BezierSpline
             easing.bezierCurve: AppMotion.easeInCubic
         }

@@ -69,6 +69,7 @@ Item {
 
         AppText {
             id: text
+            objectName: "toastMessage"
             anchors.left: icon.right
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
@@ -82,7 +83,9 @@ Item {
             elide: Text.ElideNone
             clip: true
             language: root.rightToLeft ? "fa" : ""
-            horizontalAlignment: root.rightToLeft ? Text.AlignRight : Text.AlignLeft
+            // Start-aligned: the mirrored layout turns this to the right in a right-to-left card
+            // (an explicit right would be mirrored to the left).
+            horizontalAlignment: Text.AlignLeft
         }
 
         AppButton {

@@ -16,6 +16,12 @@ Popup {
     property point offset: Qt.point(0, 6)
     property real startScale: 0.95
     property int duration: 140
+    // The curves of the entrance, and of the exit (an exit curve runs forwards in time from
+    // the open panel to the closed one).
+    property var fadeCurve: AppMotion.easeOut
+    property var scaleCurve: AppMotion.easeOutCubic
+    property var exitFadeCurve: AppMotion.easeOutReversed
+    property var exitScaleCurve: AppMotion.easeOutCubicReversed
     // Lines the panel's end edge up with the trigger's end edge instead of the start edges.
     property bool alignEnd: false
     // Stands above the trigger, its bottom corner `offset.y` over the trigger's top, and grows
@@ -57,7 +63,7 @@ Popup {
             to: 1
             duration: root.duration
             easing.type: Easing.BezierSpline
-            easing.bezierCurve: AppMotion.easeOut
+            easing.bezierCurve: root.fadeCurve
         }
         NumberAnimation {
             property: "scale"
@@ -65,7 +71,7 @@ Popup {
             to: 1
             duration: root.duration
             easing.type: Easing.BezierSpline
-            easing.bezierCurve: AppMotion.easeOutCubic
+            easing.bezierCurve: root.scaleCurve
         }
     }
     // From wherever the entrance has got to: a close during it must not snap the panel open first.
@@ -75,14 +81,14 @@ Popup {
             to: 0
             duration: root.duration
             easing.type: Easing.BezierSpline
-            easing.bezierCurve: AppMotion.easeOutReversed
+            easing.bezierCurve: root.exitFadeCurve
         }
         NumberAnimation {
             property: "scale"
             to: root.startScale
             duration: root.duration
             easing.type: Easing.BezierSpline
-            easing.bezierCurve: AppMotion.easeOutCubicReversed
+            easing.bezierCurve: root.exitScaleCurve
         }
     }
 }

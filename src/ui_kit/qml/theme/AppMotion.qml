@@ -15,4 +15,5 @@ QtObject {
     readonly property var easeOutReversed: [0.42, 0.0, 1.0, 1.0, 1, 1]
     readonly property var easeOutCubicReversed: [0.645, 0.0, 0.785, 0.39, 1, 1]
     readonly property var easeInCubicReversed: [0.325, 0.81, 0.45, 0.945, 1, 1]
+    readonly property var easeInQuadReversed: [0.32, 0.47, 0.45, 0.915, 1, 1]
 }

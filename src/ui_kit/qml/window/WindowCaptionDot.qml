@@ -1,13 +1,14 @@
 import QtQuick
 import Vesk.UiKit
 
-// One round window button of the app's own title bar: its colour, deepened while the pointer
-// is on it or presses it; its symbol shows while the row is hovered.
+// One round window button of the app's own title bar: its colour inside a thin ring of the
+// deeper shade (which also fills it while the pointer is on it or presses it); its symbol
+// shows while the row is hovered.
 Rectangle {
     id: root
 
     property color fillColor: "grey"
-    // The fill while hovered or pressed.
+    // The ring, and the fill while hovered or pressed.
     property color activeColor: "grey"
     property string icon: ""
     // The row is hovered: the symbol shows.
@@ -22,6 +23,9 @@ Rectangle {
     implicitHeight: 12
     radius: 6
     color: active ? activeColor : fillColor
+    border.width: 0.5
+    border.color: activeColor
+    antialiasing: true
 
     AppIcon {
         anchors.centerIn: parent

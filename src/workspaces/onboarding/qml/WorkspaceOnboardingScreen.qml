@@ -12,7 +12,7 @@ Rectangle {
 
     required property WorkspaceScreens screens
     // The settings' calendar, a CalendarDates.CalendarSystem.
-    property int calendar: CalendarDates.Shamsi
+    property int calendar: screens.calendar
 
     readonly property WorkspaceOnboardingController controller: screens.newOnboarding(root)
     readonly property bool invitationsStep: controller.showsInvitationsStep

@@ -23,6 +23,12 @@ Rectangle {
         }
     }
 
+    Component {
+        id: sortMenu
+        TaskSortMenu {
+        }
+    }
+
     TaskListPage {
         id: page
         anchors.fill: parent
@@ -51,6 +57,33 @@ Rectangle {
         }
         function rowOf(taskId) {
             return harness.screens.groups.row(taskId);
+        }
+
+        // "created" has no row: the pill names it and the default row carries the check mark;
+        // the menu offers the four other orders and a choice reaches the caller.
+        function test_the_sort_control_names_created_and_marks_default() {
+            let chosen = "";
+            const menu = createTemporaryObject(sortMenu, window, {
+                    "sort": "created",
+                    "sortChangedAction": value => chosen = value
+                });
+            const select = menu.dropdown;
+            compare(select.label, qsTrId("tasks.sort_created"));
+            verify(select.label !== qsTrId("tasks.sort_default"));
+            compare(select.selectedIndex, 0);
+            mouseClick(select);
+            tryVerify(() => select.menuShowing);
+            const panel = findChild(select, "menu");
+            compare(panel.width, 180);
+            const due = findChild(panel.contentItem, "option1");
+            verify(due !== null);
+            // The rows come in one after another; a row is tapped once it is there.
+            tryCompare(due, "opacity", 1);
+            mouseClick(due);
+            compare(chosen, "due");
+            menu.sort = "due";
+            compare(select.label, qsTrId("tasks.sort_due"));
+            compare(select.selectedIndex, 1);
         }
 
         function test_everyGroupInOrderWithItsRows() {
