@@ -42,8 +42,18 @@ Item {
         }
         AppIcon {
             anchors.centerIn: parent
-            visible: root.control === AttachmentViewState.NoControl || root.control === AttachmentViewState.StartDownload
-            asset: root.control === AttachmentViewState.StartDownload ? "assets/icons/common/arrow_down_outline.svg" : root.viewState.presentation.isVideo ? "assets/icons/common/file_video_outline.svg" : root.viewState.presentation.isAudio ? "assets/icons/common/file_audio_outline.svg" : "assets/icons/common/file_outline.svg"
+            visible: root.control === AttachmentViewState.StartDownload
+            asset: "assets/icons/common/arrow_down_outline.svg"
+            size: 20
+            color: root.tint
+        }
+        AppFileTypeIcon {
+            objectName: "fileRowTypeIcon"
+            anchors.centerIn: parent
+            visible: root.control === AttachmentViewState.NoControl
+            fileName: root.viewState.presentation.displayName
+            isVideo: root.viewState.presentation.isVideo
+            isAudio: root.viewState.presentation.isAudio
             size: 20
             color: root.tint
         }

@@ -75,6 +75,7 @@ QVariantMap TaskActivityPart::toVariant() const
             {QStringLiteral("linkTarget"), linkTarget},
             {QStringLiteral("toggled"), toggled},
             {QStringLiteral("done"), done},
+            {QStringLiteral("fileName"), fileName},
             {QStringLiteral("attachmentId"), attachmentId}};
 }
 
@@ -320,10 +321,11 @@ TaskActivityPhrase TaskActivityTimeline::phrase(const TaskActivity &activity) co
     } else if (k.attachment && (!r.fileName.isEmpty() || r.attachment)) {
         p.row = 2;
         parts.append(text("tasks.activity_file_prefix", false));
-        parts.append(TaskActivityPart{
-            .kind = TaskActivityPart::FileChip,
-            .text = isolatedText(r.attachment ? r.attachment->fileName : r.fileName),
-            .attachmentId = r.attachment ? r.attachment->id : QString()});
+        const QString fileName = r.attachment ? r.attachment->fileName : r.fileName;
+        parts.append(TaskActivityPart{.kind = TaskActivityPart::FileChip,
+                                      .text = isolatedText(fileName),
+                                      .fileName = fileName,
+                                      .attachmentId = r.attachment ? r.attachment->id : QString()});
         parts.append(text("tasks.activity_file_suffix", true));
     } else if (k.checklistAdd && !r.checklistTitle.isEmpty()) {
         p.row = 3;

@@ -42,7 +42,9 @@ struct TaskActivityPart
     // Checklist chip.
     bool toggled = false;
     bool done = false;
-    // File chip: the attachment a tap brings into view (empty: no tap).
+    // File chip: the file's name as it stands (its icon follows the extension), and the
+    // attachment a tap brings into view (empty: no tap).
+    QString fileName{};
     QString attachmentId{};
 
     QVariantMap toVariant() const;

@@ -43,7 +43,15 @@ public:
         return itemIconAsset(iconName, defaultColor);
     }
 
+    // The icon of an attachment file by what is known of it (video, audio), else by the
+    // extension after the last "." of the lower-cased name (the whole name without a ".").
+    Q_INVOKABLE QString fileTypeIcon(const QString &fileName, bool isVideo, bool isAudio) const
+    {
+        return fileTypeIconAsset(fileName, isVideo, isAudio);
+    }
+
     static QString itemIconAsset(const QString &iconName, bool defaultColor);
+    static QString fileTypeIconAsset(const QString &fileName, bool isVideo, bool isAudio);
     static QUrl urlFor(const QString &assetPath);
     static QString normalizeIconName(const QString &name);
     static QString iconAssetForName(const QString &name);

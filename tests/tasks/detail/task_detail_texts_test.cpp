@@ -242,6 +242,9 @@ QString summary(const QList<TaskActivityPart> &parts)
                                                         : QString()));
             break;
         case TaskActivityPart::FileChip:
+            // The chip's icon is chosen from the name as it stands, without the isolation.
+            EXPECT_TRUE(part.text.contains(part.fileName)) << part.fileName.toStdString();
+            EXPECT_FALSE(part.fileName.contains(QChar(0x2068)));
             out.append(QStringLiteral("[file:%1#%2]").arg(part.text, part.attachmentId));
             break;
         }

@@ -160,6 +160,11 @@ Item {
             tryVerify(() => host.videoDone.viewState.downloaded && host.rowDone.viewState.downloaded, 5000);
             tryVerify(() => host.rowFailed.viewState.control === AttachmentViewState.Retry, 5000);
             tryVerify(() => host.picture.viewState.pictureSource !== "" && host.videoDone.viewState.pictureSource !== "", 5000);
+            // A downloaded file's circle shows the icon of its kind.
+            const typeIcon = findChild(host.rowDone, "fileRowTypeIcon");
+            tryVerify(() => typeIcon.visible);
+            compare(typeIcon.asset, "assets/icons/common/song_bold.svg");
+            verify(!findChild(host.rowFailed, "fileRowTypeIcon").visible);
             wait(300);
             const failures = [];
             shoot("media_tiles_and_rows", host, t, failures);

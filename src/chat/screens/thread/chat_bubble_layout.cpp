@@ -1,7 +1,5 @@
 #include "chat_bubble_layout.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cmath>
 
@@ -75,40 +73,6 @@ StatusIcon statusIcon(ChatMessageStatusModel status)
                 QStringLiteral("error")};
     }
     return {};
-}
-
-QString fileTypeIconAsset(const QString &fileName, bool isVideo, bool isAudio)
-{
-    static const QString video = QStringLiteral("assets/icons/common/video_bold.svg");
-    static const QString audio = QStringLiteral("assets/icons/common/song_bold.svg");
-    if (isVideo)
-        return video;
-    if (isAudio)
-        return audio;
-    static const QHash<QString, QString> byExtension = [] {
-        QHash<QString, QString> table;
-        const auto put = [&table](std::initializer_list<const char *> extensions,
-                                  const QString &asset) {
-            for (const char *extension : extensions)
-                table.insert(QString::fromLatin1(extension), asset);
-        };
-        put({"zip", "rar", "7z", "tar", "gz"},
-            QStringLiteral("assets/icons/common/document_zip_bold.svg"));
-        put({"jpg", "jpeg", "png", "webp", "gif", "heic", "bmp", "svg"},
-            QStringLiteral("assets/icons/common/image_2_bold.svg"));
-        put({"mp4", "mov", "webm", "mkv"}, video);
-        put({"pdf"}, QStringLiteral("assets/icons/common/document_pdf_bold.svg"));
-        put({"doc", "docx"}, QStringLiteral("assets/icons/common/microsoft_word_bold.svg"));
-        put({"xls", "xlsx", "csv"}, QStringLiteral("assets/icons/common/microsoft_excel_bold.svg"));
-        put({"ppt", "pptx"}, QStringLiteral("assets/icons/common/microsoft_powerpoint_bold.svg"));
-        put({"mp3", "wav", "ogg", "m4a", "aac", "opus", "flac", "wma", "m4r"}, audio);
-        return table;
-    }();
-    const QString lower = fileName.toLower();
-    const qsizetype dot = lower.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot < 0 ? lower : lower.mid(dot + 1);
-    return byExtension.value(extension,
-                             QStringLiteral("assets/icons/common/document_text_bold.svg"));
 }
 
 } // namespace vesk::ChatBubbleLayout

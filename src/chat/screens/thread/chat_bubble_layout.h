@@ -74,10 +74,6 @@ struct StatusIcon
 };
 StatusIcon statusIcon(ChatMessageStatusModel status);
 
-// The icon of a file by what is known of it, else by the extension after the last "." of the
-// lower-cased name (the whole name without a ".").
-QString fileTypeIconAsset(const QString &fileName, bool isVideo, bool isAudio);
-
 } // namespace ChatBubbleLayout
 
 } // namespace vesk

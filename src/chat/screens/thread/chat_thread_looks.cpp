@@ -35,11 +35,6 @@ double ChatThreadLooks::wrapWidth(double maxWidth) const
     return ChatBubbleLayout::wrapWidth(maxWidth);
 }
 
-QString ChatThreadLooks::fileTypeIcon(const QString &fileName, bool isVideo, bool isAudio) const
-{
-    return ChatBubbleLayout::fileTypeIconAsset(fileName, isVideo, isAudio);
-}
-
 QVariantMap ChatThreadLooks::statusIcon(int status) const
 {
     const ChatBubbleLayout::StatusIcon icon =

@@ -23,7 +23,6 @@ public:
     // ("image", "file" or none), quoteNameWidth, imageCount, otherCount}.
     Q_INVOKABLE double bubbleWidth(const QVariantMap &measures) const;
     Q_INVOKABLE double wrapWidth(double maxWidth) const;
-    Q_INVOKABLE QString fileTypeIcon(const QString &fileName, bool isVideo, bool isAudio) const;
     // {asset, colorRole}; no asset for the spinner of a message being sent.
     Q_INVOKABLE QVariantMap statusIcon(int status) const;
     // {isImage, isVideo, isAudio, fileName} of an attachment as the wire writes it.

@@ -59,10 +59,10 @@ Flow {
                         size: 12
                         color: AppColors.text
                     }
-                    AppIcon {
+                    AppFileTypeIcon {
                         visible: part.kind === "file"
                         anchors.verticalCenter: parent.verticalCenter
-                        asset: "assets/icons/common/attach_outline.svg"
+                        fileName: part.kind === "file" ? part.modelData.fileName : ""
                         size: 12
                         color: AppColors.info
                     }

@@ -113,40 +113,5 @@ TEST(ChatBubbleLayout, TimeTextAndDeliveryMark)
     EXPECT_EQ(statusIcon(ChatMessageStatusModel::delivered).colorRole, QStringLiteral("info"));
 }
 
-TEST(ChatBubbleLayout, FileTypeIcons)
-{
-    const QString prefix = QStringLiteral("assets/icons/common/");
-    struct Case
-    {
-        const char *fileName;
-        bool isVideo;
-        bool isAudio;
-        const char *icon;
-    };
-    const Case cases[] = {
-        {"report.PDF", false, false, "document_pdf_bold"},
-        {"backup.tar.gz", false, false, "document_zip_bold"},
-        {"zip", false, false, "document_zip_bold"},
-        {"notes", false, false, "document_text_bold"},
-        {"slides.pdf", true, false, "video_bold"},
-        {"slides.pdf", false, true, "song_bold"},
-        {"clip.mkv", true, true, "video_bold"},
-        {"a.7z", false, false, "document_zip_bold"},
-        {"photo.HEIC", false, false, "image_2_bold"},
-        {"logo.svg", false, false, "image_2_bold"},
-        {"movie.webm", false, false, "video_bold"},
-        {"letter.docx", false, false, "microsoft_word_bold"},
-        {"sheet.csv", false, false, "microsoft_excel_bold"},
-        {"deck.pptx", false, false, "microsoft_powerpoint_bold"},
-        {"ring.m4r", false, false, "song_bold"},
-        {"trailing.", false, false, "document_text_bold"},
-        {"", false, false, "document_text_bold"},
-    };
-    for (const Case &row : cases)
-        EXPECT_EQ(fileTypeIconAsset(QString::fromUtf8(row.fileName), row.isVideo, row.isAudio),
-                  prefix + QString::fromLatin1(row.icon) + QStringLiteral(".svg"))
-            << row.fileName;
-}
-
 } // namespace
 } // namespace vesk::test

@@ -1,5 +1,4 @@
 import QtQuick
-import Vesk.Chat
 import Vesk.UiKit
 
 // The icon of an attachment file: by what is known of it (video, audio), else by its name's
@@ -10,5 +9,5 @@ AppIcon {
     property bool isAudio: false
 
     size: 20
-    asset: ChatThreadLooks.fileTypeIcon(fileName, isVideo, isAudio)
+    asset: AppIcons.fileTypeIcon(fileName, isVideo, isAudio)
 }
