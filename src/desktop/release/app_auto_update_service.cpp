@@ -4,6 +4,7 @@
 #include "core/logging/app_logger.h"
 #include "core/network/api_client.h"
 #include "core/network/cancel_token.h"
+#include "core/storage/off_thread.h"
 #include "desktop/release/release_address.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,33 @@ std::optional<QString> sha256Of(const QString &path)
     if (!hash.addData(&file))
         return std::nullopt;
     return QString::fromLatin1(hash.result().toHex());
+}
+
+enum class Placed
+{
+    Checked,
+    NotSaved,
+    Mismatch,
+};
+
+// Puts the finished download in the installer's place and checks it against the published
+// checksum, removing what does not match. An installer is tens of megabytes: this runs on the
+// file pool, never on the GUI thread.
+Placed placeAndCheck(const QString &partialPath, const QString &installerPath,
+                     const QString &expected)
+{
+    if (QFile::exists(installerPath))
+        QFile::remove(installerPath);
+    if (!QFile::rename(partialPath, installerPath)) {
+        QFile::remove(partialPath);
+        return Placed::NotSaved;
+    }
+    const std::optional<QString> actual = sha256Of(installerPath);
+    if (!actual || *actual != expected) {
+        QFile::remove(installerPath);
+        return Placed::Mismatch;
+    }
+    return Placed::Checked;
 }
 
 } // namespace
@@ -240,15 +268,17 @@ QCoro::Task<> AppAutoUpdateService::downloadVerifyAndStart(QString address, QStr
         QFile::remove(partialPath);
         co_return;
     }
-    if (QFile::exists(installerPath))
-        QFile::remove(installerPath);
-    if (!QFile::rename(partialPath, installerPath)) {
-        QFile::remove(partialPath);
+    auto placing = runOffThread([partialPath, installerPath, expected] {
+        return placeAndCheck(partialPath, installerPath, expected);
+    });
+    const Placed placed = co_await std::move(placing);
+    // A checked installer left by a superseded download stays: a newer one may already own
+    // the same path.
+    if (!alive || token->isCancelled())
+        co_return;
+    if (placed == Placed::NotSaved)
         throw UpdateFailure{QStringLiteral("app_update.error.not_saved")};
-    }
-    const std::optional<QString> actual = sha256Of(installerPath);
-    if (!actual || *actual != expected) {
-        QFile::remove(installerPath);
+    if (placed == Placed::Mismatch) {
         fail(QStringLiteral("app_update.error.checksum_mismatch"));
         co_return;
     }
