@@ -21,8 +21,9 @@ struct AllowedAccess
 
 constexpr std::array<AllowedAccess, 1> allowed{{
     {R"(wrote a file: .*/\.vesk/instance_token$)",
-     "the single-instance secret, written once at start before the window shows; not a cache "
-     "file, not yet moved"},
+     "the single-instance secret: 64 bytes written once at start, the moment the port "
+     "listens, because a second instance reads it as soon as it finds the port; not a cache "
+     "file"},
 }};
 
 } // namespace
