@@ -218,8 +218,11 @@ TEST_F(NetworkTest, ExchangesLastAsLongAsDataFlows)
         return request;
     };
     auto slowUpload = std::make_shared<PacedBody>(12, 64 * 1024, 120ms);
+    // The receiver closes after its answer and says so: a connection it closes unannounced
+    // could be taken again for the next upload, whose streamed body Qt cannot send twice.
     RawHttpServer receiver(RawHttpServer::replyAfterBody(
-        slowUpload->total(), head("201 Created", "Content-Length: 2\r\n") + "{}"));
+        slowUpload->total(),
+        head("201 Created", "Content-Length: 2\r\nConnection: close\r\n") + "{}"));
     EXPECT_EQ(runTask(client->send(upload(receiver, slowUpload)), 8s).status, 201);
 
     // A body that stops coming fails by the request's send limit.
