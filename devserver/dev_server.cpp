@@ -339,9 +339,17 @@ bool DevServer::serveMediaRequest(const QHttpServerRequest &request, QTcpSocket 
                  request.body(), path, request.url().query(QUrl::FullyEncoded)});
     calls_[decodedSegments(path).join(QLatin1Char('/'))] += 1;
     auto responder = makeResponder(request, socket);
-    // Attachments, and the seeded chat files that no upload registered, are drawn on request.
+    // Attachments, and the seeded files of rooms, tasks, letters and projects that no upload
+    // registered, are drawn on request.
+    const auto seededFile = [&path] {
+        for (const char *folder :
+             {"/media/chat/", "/media/tasks/", "/media/letters/", "/media/files/"})
+            if (path.startsWith(QLatin1String(folder)))
+                return true;
+        return false;
+    };
     const bool drawn = path.startsWith(QLatin1String("/media/attachments/")) ||
-                       (path.startsWith(QLatin1String("/media/chat/")) && !media_.contains(path));
+                       (seededFile() && !media_.contains(path));
     if (drawn && method == QLatin1String("GET")) {
         serveAttachment(std::move(responder), socket, path, request.query(), this);
         return true;

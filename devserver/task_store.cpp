@@ -208,27 +208,28 @@ TaskStore TaskStore::demo()
     design.insert(QStringLiteral("views_count"), 3);
     design.insert(
         QStringLiteral("activities"),
-        QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("ac-1")},
-                               {QStringLiteral("task_id"), s(kDesignTaskId)},
-                               {QStringLiteral("user"), sara()},
-                               {QStringLiteral("activity_type"), QStringLiteral("created")},
-                               {QStringLiteral("message"), QStringLiteral("created the task")},
-                               {QStringLiteral("old_value"), QString()},
-                               {QStringLiteral("new_value"), QString()},
-                               {QStringLiteral("metadata"), QJsonObject()},
-                               {QStringLiteral("created_at"),
-                                QStringLiteral("2024-03-01T09:30:00.123456Z")}},
-                   QJsonObject{{QStringLiteral("id"), QStringLiteral("ac-2")},
-                               {QStringLiteral("task_id"), s(kDesignTaskId)},
-                               {QStringLiteral("user"), reza()},
-                               {QStringLiteral("activity_type"), QStringLiteral("status_changed")},
-                               {QStringLiteral("message"), QStringLiteral("changed the priority")},
-                               {QStringLiteral("old_value"), QStringLiteral("medium")},
-                               {QStringLiteral("new_value"), QStringLiteral("high")},
-                               {QStringLiteral("metadata"),
-                                QJsonObject{{QStringLiteral("field"), QStringLiteral("priority")}}},
-                               {QStringLiteral("created_at"),
-                                QStringLiteral("2024-03-02T07:00:00.000000Z")}}});
+        QJsonArray{
+            QJsonObject{
+                {QStringLiteral("id"), QStringLiteral("ac-1")},
+                {QStringLiteral("task_id"), s(kDesignTaskId)},
+                {QStringLiteral("user"), sara()},
+                {QStringLiteral("activity_type"), QStringLiteral("created")},
+                {QStringLiteral("message"), QStringLiteral("created the task")},
+                {QStringLiteral("old_value"), QString()},
+                {QStringLiteral("new_value"), QString()},
+                {QStringLiteral("metadata"), QJsonObject()},
+                {QStringLiteral("created_at"), QStringLiteral("2024-03-01T09:30:00.123456Z")}},
+            QJsonObject{
+                {QStringLiteral("id"), QStringLiteral("ac-2")},
+                {QStringLiteral("task_id"), s(kDesignTaskId)},
+                {QStringLiteral("user"), reza()},
+                {QStringLiteral("activity_type"), QStringLiteral("priority_changed")},
+                {QStringLiteral("message"), QStringLiteral("changed the priority")},
+                {QStringLiteral("old_value"), QStringLiteral("medium")},
+                {QStringLiteral("new_value"), QStringLiteral("high")},
+                {QStringLiteral("metadata"),
+                 QJsonObject{{QStringLiteral("field"), QStringLiteral("priority")}}},
+                {QStringLiteral("created_at"), QStringLiteral("2024-03-02T07:00:00.000000Z")}}});
     store.tasks.append(design);
 
     QJsonObject copy =
