@@ -2,6 +2,8 @@
 
 #include "core/logging/log_redaction.h"
 #include "core/network/cancel_token.h"
+#include "core/storage/gui_thread_disk_guard.h"
+#include "core/storage/off_thread.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QFile>
@@ -15,6 +17,8 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace vesk {
 
@@ -167,6 +171,29 @@ ApiError downloadFailure(const ApiRequest &request, QNetworkReply::NetworkError 
     return ApiError(ApiErrorType::unknown, request,
                     ApiError::technicalMessage(ApiErrorType::unknown, 0, detail), std::nullopt,
                     {UnderlyingError::Kind::Other, code, {}});
+}
+
+// A JSON body up to this size is decoded where it arrived, which costs less than the trip to
+// the pool and back (a few hundred microseconds at most); a larger one is decoded on the pool.
+constexpr qint64 kInlineDecodeBytes = GuiThreadDiskGuard::kParseLimit;
+
+// Whether the body holds anything but white space (without copying a large body to trim it).
+bool hasContent(const QByteArray &body)
+{
+    return std::any_of(body.cbegin(), body.cend(),
+                       [](char c) { return c != ' ' && (c < '\t' || c > '\r'); });
+}
+
+// The decoded body: an object, an array, or the text of a body that is not JSON.
+QJsonValue decodeJsonBody(const QByteArray &body, const QUrl &url)
+{
+    if (body.size() > GuiThreadDiskGuard::kParseLimit)
+        GuiThreadDiskGuard::noteParse(LogRedaction::maskUrl(url), body.size());
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error == QJsonParseError::NoError)
+        return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    return QString::fromUtf8(body);
 }
 
 } // namespace
@@ -459,14 +486,21 @@ QCoro::Task<ApiResponse> HttpTransport::execute(ApiRequest request)
         }
         response.body = std::move(exchange.body);
         const QByteArray &body = response.body;
-        if (request.responseKind == ResponseKind::Json && !body.trimmed().isEmpty()) {
-            QJsonParseError parseError;
-            const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-            if (parseError.error == QJsonParseError::NoError)
-                response.data = document.isObject() ? QJsonValue(document.object())
-                                                    : QJsonValue(document.array());
-            else
-                response.data = QString::fromUtf8(body);
+        if (request.responseKind == ResponseKind::Json && hasContent(body)) {
+            if (body.size() <= kInlineDecodeBytes) {
+                response.data = decodeJsonBody(body, request.url);
+            } else {
+                // A feed or a mailbox page of megabytes takes tens of milliseconds to decode:
+                // that happens on the pool, and the answer is handed on only if its caller
+                // still wants it once it is decoded.
+                QPointer<HttpTransport> self(this);
+                auto decoding =
+                    runOffThread([body, url = request.url] { return decodeJsonBody(body, url); });
+                response.data = co_await std::move(decoding);
+                if (!self || (request.cancelToken && request.cancelToken->isCancelled()))
+                    throw ApiError(ApiErrorType::cancelled, request,
+                                   ApiError::technicalMessage(ApiErrorType::cancelled, 0, {}));
+            }
         }
         if (response.status >= 200 && response.status <= 299)
             co_return response;

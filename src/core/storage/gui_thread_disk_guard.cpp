@@ -62,6 +62,13 @@ void noteRead(const QString &path, qint64 bytes)
             << "GUI thread read" << bytes << "bytes of a file:" << path;
 }
 
+void noteParse(const QString &what, qint64 bytes)
+{
+    if (bytes > kParseLimit && watching())
+        qCCritical(guardCategory).noquote()
+            << "GUI thread decoded" << bytes << "bytes of JSON:" << what;
+}
+
 Allow::Allow()
 {
     ++allowed;

@@ -22,6 +22,12 @@ bool isEnabled();
 void noteWrite(const QString &path);
 void noteRead(const QString &path, qint64 bytes);
 
+// A large body decoded on the GUI thread holds it as long as a large read would: a JSON decode
+// of more than kParseLimit bytes there is logged as an error under kCategory like one. `what`
+// names the body (an address, never its content).
+inline constexpr qint64 kParseLimit = 64 * 1024;
+void noteParse(const QString &what, qint64 bytes);
+
 // Lets the GUI thread touch the disk while the object lives (a test's own set-up and checks,
 // which stand outside the client).
 class Allow

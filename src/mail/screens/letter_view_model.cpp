@@ -8,6 +8,7 @@
 #include "ai/data/prompt_field_editor.h"
 #include "core/locale/long_text.h"
 #include "core/network/connectivity_service.h"
+#include "core/storage/off_thread.h"
 #include "mail/data/letter_html.h"
 #include "mail/data/letters_socket_service.h"
 #include "mail/data/mail_labels.h"
@@ -33,6 +34,23 @@ void detachBool(QCoro::Task<bool> task)
     }(std::move(task));
 }
 
+// Rich text of this size lays out at once, in the view and again for its height.
+constexpr qsizetype kShownLetterHtmlChars = 16 * kShownTextChars;
+// A body up to this size is cleaned where it is needed: that takes well under a millisecond.
+constexpr qsizetype kInlineBodyChars = 16 * 1024;
+
+// The body as the view shows it: cleaned and isolated, or for a body too long to lay out as
+// rich text, the beginning of its text, each line isolated as a paragraph of the whole would be.
+QString shownLetterBody(const QString &body)
+{
+    if (!isTextCut(body, kShownLetterHtmlChars))
+        return isolatedLetterHtml(body);
+    QStringList lines = shownTextBeginning(letterHtmlToText(body)).split(u'\n');
+    for (QString &line : lines)
+        line = isolatedText(line).toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
+}
+
 } // namespace
 
 LetterViewModel::LetterViewModel(QString workspaceId, QString letterId, MailScreenServices services,
@@ -43,6 +61,7 @@ LetterViewModel::LetterViewModel(QString workspaceId, QString letterId, MailScre
     notifier_ = &services_.notifiers->letterDetail(workspaceId_, letterId_);
     connect(notifier_, &LetterDetailNotifier::stateChanged, this, [this] {
         rebuildThread();
+        prepareBody();
         Q_EMIT stateChanged();
         Q_EMIT replyChanged();
     });
@@ -56,6 +75,7 @@ LetterViewModel::LetterViewModel(QString workspaceId, QString letterId, MailScre
             thread_.setCurrentUser(user->displayName, user->avatar);
         }
     rebuildThread();
+    prepareBody();
 }
 
 bool LetterViewModel::offline() const
@@ -159,24 +179,38 @@ QString LetterViewModel::shownSenderName() const
     return isolatedText(senderName());
 }
 
+void LetterViewModel::prepareBody()
+{
+    const QString body = record() ? record()->body : QString();
+    if (body == bodyOf_)
+        return;
+    bodyOf_ = body;
+    if (body.size() <= kInlineBodyChars) {
+        shownBody_ = shownLetterBody(body);
+        return;
+    }
+    detach(showBodyWhenReady(body));
+}
+
+QCoro::Task<> LetterViewModel::showBodyWhenReady(QString body)
+{
+    QPointer<LetterViewModel> self(this);
+    auto making = runOffThread([body] { return shownLetterBody(body); });
+    const QString shown = co_await std::move(making);
+    // The view closed, or the letter's body changed again meanwhile: that one shows instead.
+    if (!self || bodyOf_ != body)
+        co_return;
+    shownBody_ = shown;
+    Q_EMIT stateChanged();
+}
+
 QString LetterViewModel::bodyHtml() const
 {
-    if (!record())
-        return {};
-    if (!bodyCut())
-        return isolatedLetterHtml(record()->body);
-    // The beginning of a body too long to lay out as rich text, each line isolated as a
-    // paragraph of the whole body would be.
-    QStringList lines = shownTextBeginning(letterHtmlToText(record()->body)).split(u'\n');
-    for (QString &line : lines)
-        line = isolatedText(line).toHtmlEscaped();
-    return lines.join(QStringLiteral("<br>"));
+    return shownBody_;
 }
 
 bool LetterViewModel::bodyCut() const
 {
-    // Rich text of this size lays out at once, in the view and again for its height.
-    static constexpr qsizetype kShownLetterHtmlChars = 16 * kShownTextChars;
     return record() && isTextCut(record()->body, kShownLetterHtmlChars);
 }
 

@@ -37,7 +37,8 @@ class LetterViewModel : public QObject
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(QString subject READ shownSubject NOTIFY stateChanged)
     // The cleaned body; for a body too long to lay out in place (bodyCut), the beginning of its
-    // text, and wholeBodyText() gives all of it.
+    // text, and wholeBodyText() gives all of it. A large body is cleaned off the GUI thread and
+    // shows once it is ready (empty until then; the body before an edit stays until then).
     Q_PROPERTY(QString bodyHtml READ bodyHtml NOTIFY stateChanged)
     Q_PROPERTY(bool bodyCut READ bodyCut NOTIFY stateChanged)
     Q_PROPERTY(QString senderName READ shownSenderName NOTIFY stateChanged)
@@ -167,6 +168,10 @@ Q_SIGNALS:
 private:
     const LetterRecord *record() const;
     void rebuildThread();
+    // Makes the shown body of the letter's body when that changed: a small one at once, a
+    // large one on the pool.
+    void prepareBody();
+    QCoro::Task<> showBodyWhenReady(QString body);
     void toast(const QString &text, int role) const;
 
     QString workspaceId_;
@@ -181,6 +186,9 @@ private:
     QList<AiPromptAttachment> staged_;
     bool isSending_ = false;
     bool closing_ = false;
+    // The body the shown body is (or is being) made of, and the shown body.
+    QString bodyOf_;
+    QString shownBody_;
 };
 
 } // namespace vesk

@@ -5,6 +5,7 @@
 #include "core/network/api_error.h"
 #include "core/network/api_exception.h"
 #include "core/network/error_mapping.h"
+#include "core/storage/off_thread.h"
 #include "task_answer.h"
 #include "task_api_paths.h"
 #include "task_cache_service.h"
@@ -469,10 +470,16 @@ QCoro::Task<TaskFeedResponse> DioTaskRepository::getFeed(TaskFeedFilter filter, 
                 pairs.append({QStringLiteral("business_id"), workspace});
         }
         ApiRequest call = query(QLatin1String(Paths::kFeed), workspace, pairs);
-        const ApiResponse response = co_await client_.send(std::move(call));
+        ApiResponse response = co_await client_.send(std::move(call));
         if (!response.data.isObject())
             co_return TaskFeedResponse();
-        TaskFeedResponse feed = TaskFeedResponse::fromJson(response.data.toObject());
+        // Thousands of tasks take tens of milliseconds to read into values, and their decoded
+        // body as long to free: both happen on the pool, which holds the body's only
+        // reference. A malformed record's error comes back here as if read here.
+        auto reading = runOffThread([data = std::exchange(response.data, QJsonValue())] {
+            return TaskFeedResponse::fromJson(data.toObject());
+        });
+        TaskFeedResponse feed = co_await std::move(reading);
         if (!workspace.trimmed().isEmpty()) {
             cache_.cacheTaskFeed(workspace, feed, project, tab);
             cache_.rememberListedTasks(feed.tasks);

@@ -1,6 +1,7 @@
 #include "task_list_groups_model.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -176,18 +177,28 @@ void TaskListGroupsModel::apply(const QList<Entry> &next)
     }
 
     // Then the list is walked in its new order: what is in place changes its data, what waits
-    // at the end moves up, what is new is inserted.
+    // at the end moves up, what is new is inserted, each run of new entries at once (a first
+    // feed of thousands of rows is one insertion, not thousands).
+    QSet<QString> kept;
+    kept.reserve(entries_.size());
+    for (const Entry &entry : std::as_const(entries_))
+        kept.insert(entry.identity());
     for (qsizetype i = 0; i < next.size(); ++i) {
         const Entry &entry = next.at(i);
         const QString identity = entry.identity();
         if (i >= entries_.size() || entries_.at(i).identity() != identity) {
-            const qsizetype from = indexOf(entries_, identity, i + 1);
-            if (from < 0) {
-                beginInsertRows({}, int(i), int(i));
-                entries_.insert(i, entry);
+            if (!kept.contains(identity)) {
+                qsizetype last = i;
+                while (last + 1 < next.size() && !kept.contains(next.at(last + 1).identity()))
+                    ++last;
+                beginInsertRows({}, int(i), int(last));
+                entries_.insert(i, last - i + 1, Entry{});
+                std::copy(next.cbegin() + i, next.cbegin() + last + 1, entries_.begin() + i);
                 endInsertRows();
+                i = last;
                 continue;
             }
+            const qsizetype from = indexOf(entries_, identity, i + 1);
             beginMoveRows({}, int(from), int(from), {}, int(i));
             entries_.move(from, i);
             endMoveRows();

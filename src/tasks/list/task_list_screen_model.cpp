@@ -2,6 +2,7 @@
 
 #include "core/i18n/translation_service.h"
 #include "core/locale/bidi_text.h"
+#include "core/storage/off_thread.h"
 #include "tasks/board/task_board_rules.h"
 #include "tasks/feed/task_badge_count.h"
 #include "tasks/feed/task_feed_shell_access.h"
@@ -33,6 +34,11 @@ std::optional<TaskSortOption> sortOf(const QString &word)
         if (TaskWire::sortWord(sort) == word)
             return sort;
     return std::nullopt;
+}
+
+void detach(QCoro::Task<> task)
+{
+    [](QCoro::Task<> running) -> QCoro::Task<> { co_await std::move(running); }(std::move(task));
 }
 
 } // namespace
@@ -149,6 +155,28 @@ int TaskListScreenModel::titleCount() const
 
 QVariantMap TaskListScreenModel::rowOf(const TaskItem &task, const QDateTime &now) const
 {
+    return rowOf(task, rowContext({task}, now));
+}
+
+TaskListScreenModel::RowContext TaskListScreenModel::rowContext(const QList<TaskItem> &tasks,
+                                                                const QDateTime &now) const
+{
+    RowContext context{
+        now,
+        services_.shell.currentUserId(),
+        services_.translations.translate(QStringLiteral("tasks.task_created_activity")),
+        {}};
+    for (const TaskItem &task : tasks)
+        if (task.projectId && !task.projectId->isEmpty() &&
+            !context.projectBadges.contains(*task.projectId))
+            context.projectBadges.insert(*task.projectId,
+                                         services_.shell.projectBadge(*task.projectId));
+    return context;
+}
+
+QVariantMap TaskListScreenModel::rowOf(const TaskItem &task, const RowContext &context)
+{
+    const QDateTime &now = context.now;
     const bool done = task.status == TaskStatus::done;
     const bool hasDue = task.dueDate && !task.dueDate->isEmpty();
     const TaskBoardRules::DueLabel due =
@@ -164,14 +192,13 @@ QVariantMap TaskListScreenModel::rowOf(const TaskItem &task, const QDateTime &no
     QVariant project;
     if (task.projectId && !task.projectId->isEmpty())
         if (const std::optional<TaskProjectBadge> badge =
-                services_.shell.projectBadge(*task.projectId))
+                context.projectBadges.value(*task.projectId))
             project = QVariantMap{{QStringLiteral("name"), badge->name},
                                   {QStringLiteral("icon"), badge->icon},
                                   {QStringLiteral("color"), badge->color}};
     QVariant activity;
-    if (const std::optional<TaskListRules::TaskActivityLine> line = TaskListRules::activityLine(
-            task,
-            services_.translations.translate(QStringLiteral("tasks.task_created_activity")))) {
+    if (const std::optional<TaskListRules::TaskActivityLine> line =
+            TaskListRules::activityLine(task, context.createdActivityText)) {
         QVariantMap shown{{QStringLiteral("text"), isolatedText(line->text)}};
         if (line->person) {
             shown.insert(QStringLiteral("name"),
@@ -186,23 +213,23 @@ QVariantMap TaskListScreenModel::rowOf(const TaskItem &task, const QDateTime &no
         labels.append(QVariantMap{{QStringLiteral("title"), isolatedText(label.title)},
                                   {QStringLiteral("color"), label.color}});
 
-    return {{QStringLiteral("taskId"), task.id},
-            {QStringLiteral("title"), isolatedText(task.title)},
-            {QStringLiteral("done"), done},
-            {QStringLiteral("priorityRole"), TaskBoardRules::cardPriorityRole(task.priority, done)},
-            {QStringLiteral("hasDue"), hasDue},
-            {QStringLiteral("dueKey"), due.key},
-            {QStringLiteral("dueText"), due.text},
-            {QStringLiteral("overdue"), TaskListRules::isTaskOverdue(task, now)},
-            {QStringLiteral("assignees"), people},
-            {QStringLiteral("project"), project},
-            {QStringLiteral("showDetails"), TaskListRules::hasRowDetails(task)},
-            {QStringLiteral("commentCount"), comments},
-            {QStringLiteral("attachmentCount"), attachments},
-            {QStringLiteral("activity"), activity},
-            {QStringLiteral("labels"), labels},
-            {QStringLiteral("canDelete"),
-             TaskListRules::canDeleteTask(task, services_.shell.currentUserId())}};
+    return {
+        {QStringLiteral("taskId"), task.id},
+        {QStringLiteral("title"), isolatedText(task.title)},
+        {QStringLiteral("done"), done},
+        {QStringLiteral("priorityRole"), TaskBoardRules::cardPriorityRole(task.priority, done)},
+        {QStringLiteral("hasDue"), hasDue},
+        {QStringLiteral("dueKey"), due.key},
+        {QStringLiteral("dueText"), due.text},
+        {QStringLiteral("overdue"), TaskListRules::isTaskOverdue(task, now)},
+        {QStringLiteral("assignees"), people},
+        {QStringLiteral("project"), project},
+        {QStringLiteral("showDetails"), TaskListRules::hasRowDetails(task)},
+        {QStringLiteral("commentCount"), comments},
+        {QStringLiteral("attachmentCount"), attachments},
+        {QStringLiteral("activity"), activity},
+        {QStringLiteral("labels"), labels},
+        {QStringLiteral("canDelete"), TaskListRules::canDeleteTask(task, context.currentUserId)}};
 }
 
 void TaskListScreenModel::forgetDrawnRows()
@@ -212,40 +239,78 @@ void TaskListScreenModel::forgetDrawnRows()
     drawnTasks_.clear();
 }
 
+TaskListScreenModel::DrawnList TaskListScreenModel::drawList(const QList<TaskItem> &tasks,
+                                                             const RowContext &context,
+                                                             const QHash<QString, DrawnRow> &before)
+{
+    DrawnList drawn;
+    drawn.rows.reserve(tasks.size());
+    for (const TaskListGroup &group : TaskListRules::buildGroups(tasks, context.now.date())) {
+        QList<QVariantMap> rows;
+        rows.reserve(group.tasks.size());
+        for (const TaskItem &task : group.tasks) {
+            const auto known = before.constFind(task.id);
+            QVariantMap row = known != before.constEnd() && known->task == task
+                                  ? known->row
+                                  : rowOf(task, context);
+            rows.append(row);
+            drawn.rows.insert(task.id, {task, std::move(row)});
+        }
+        drawn.groups.append({group.key, group.titleKey, rows});
+    }
+    return drawn;
+}
+
+void TaskListScreenModel::applyDrawn(DrawnList drawn, const QString &drawnFor,
+                                     const QList<TaskItem> &tasks)
+{
+    drawnRows_ = std::move(drawn.rows);
+    drawnFor_ = drawnFor;
+    drawnTasks_ = tasks;
+    groups_.setGroups(drawn.groups);
+}
+
 void TaskListScreenModel::rebuild()
 {
-    QList<TaskListGroupsModel::Group> groups;
-    if (viewModel_) {
-        const QDateTime now = now_();
-        const QList<TaskItem> &tasks = viewModel_->state().tasks;
-        const QString drawnFor =
-            QString::number(now.toSecsSinceEpoch() / 60) + QLatin1Char('|') +
-            services_.shell.currentUserId().value_or(QString()) + QLatin1Char('|') +
-            services_.translations.translate(QStringLiteral("tasks.task_created_activity"));
-        if (drawnFor == drawnFor_ && tasks == drawnTasks_)
-            return;
-        if (drawnFor != drawnFor_)
-            drawnRows_.clear();
-        QHash<QString, DrawnRow> drawn;
-        drawn.reserve(tasks.size());
-        for (const TaskListGroup &group : TaskListRules::buildGroups(tasks, now.date())) {
-            QList<QVariantMap> rows;
-            rows.reserve(group.tasks.size());
-            for (const TaskItem &task : group.tasks) {
-                const auto before = drawnRows_.constFind(task.id);
-                QVariantMap row = before != drawnRows_.constEnd() && before->task == task
-                                      ? before->row
-                                      : rowOf(task, now);
-                rows.append(row);
-                drawn.insert(task.id, {task, std::move(row)});
-            }
-            groups.append({group.key, group.titleKey, rows});
-        }
-        drawnRows_ = std::move(drawn);
-        drawnFor_ = drawnFor;
-        drawnTasks_ = tasks;
+    // A list still being drawn on the pool is dropped: this state replaces it.
+    const quint64 generation = ++drawGeneration_;
+    if (!viewModel_) {
+        groups_.setGroups({});
+        return;
     }
-    groups_.setGroups(groups);
+    const QDateTime now = now_();
+    const QList<TaskItem> &tasks = viewModel_->state().tasks;
+    const QString drawnFor =
+        QString::number(now.toSecsSinceEpoch() / 60) + QLatin1Char('|') +
+        services_.shell.currentUserId().value_or(QString()) + QLatin1Char('|') +
+        services_.translations.translate(QStringLiteral("tasks.task_created_activity"));
+    if (drawnFor != drawnFor_)
+        drawnRows_.clear();
+    if (tasks.size() > kRowsDrawnInPlace) {
+        // Comparing, grouping and drawing thousands of rows takes longer than a frame.
+        detach(drawOffThread(generation, tasks, rowContext(tasks, now), drawnFor));
+        return;
+    }
+    if (drawnFor == drawnFor_ && tasks == drawnTasks_)
+        return;
+    applyDrawn(drawList(tasks, rowContext(tasks, now), drawnRows_), drawnFor, tasks);
+}
+
+QCoro::Task<> TaskListScreenModel::drawOffThread(quint64 generation, QList<TaskItem> tasks,
+                                                 RowContext context, QString drawnFor)
+{
+    QPointer<TaskListScreenModel> self(this);
+    const bool sameContext = drawnFor == drawnFor_;
+    auto drawing = runOffThread([tasks, context, sameContext, drawnTasks = drawnTasks_,
+                                 before = drawnRows_]() -> std::optional<DrawnList> {
+        if (sameContext && tasks == drawnTasks)
+            return std::nullopt;
+        return drawList(tasks, context, before);
+    });
+    std::optional<DrawnList> drawn = co_await std::move(drawing);
+    if (!self || generation != drawGeneration_ || !drawn)
+        co_return;
+    applyDrawn(std::move(*drawn), drawnFor, tasks);
 }
 
 std::optional<TaskItem> TaskListScreenModel::taskById(const QString &taskId) const

@@ -2,6 +2,7 @@
 
 #include "task_list_groups_model.h"
 
+#include "tasks/feed/task_feed_shell_access.h"
 #include "tasks/feed/task_feed_view_model.h"
 #include <QHash>
 
@@ -84,11 +85,26 @@ public:
     // The moment rows are drawn for (the clock by default); tests fix it.
     void setNow(std::function<QDateTime()> now);
 
+    // What every row depends on besides its task, read from the shell and the translations on
+    // the GUI thread, so that rows can be drawn on another.
+    struct RowContext
+    {
+        QDateTime now;
+        std::optional<QString> currentUserId;
+        QString createdActivityText;
+        // By project id, for the projects the tasks name (none: the shell has no such project).
+        QHash<QString, std::optional<TaskProjectBadge>> projectBadges;
+    };
+    // A list up to this many tasks is drawn on the GUI thread when it changes; a longer one is
+    // drawn on the pool and applied in one go when drawn, unless a newer state came meanwhile.
+    static constexpr qsizetype kRowsDrawnInPlace = 200;
+
     // Everything a row draws: taskId, title, done, priorityRole, hasDue, dueKey, dueText,
     // overdue, assignees [{id, name, avatar, person}], project {name, icon, color} or null,
     // showDetails, commentCount, attachmentCount, activity {text, name, avatar} or null,
     // labels (the first three, {title, color}), canDelete and the task's JSON.
     QVariantMap rowOf(const TaskItem &task, const QDateTime &now) const;
+    static QVariantMap rowOf(const TaskItem &task, const RowContext &context);
 
     Q_INVOKABLE void setTab(const QString &tab);
     Q_INVOKABLE void setSort(const QString &sort);
@@ -128,6 +144,7 @@ private:
     std::optional<TaskItem> taskById(const QString &taskId) const;
     void rebuild();
     void forgetDrawnRows();
+    RowContext rowContext(const QList<TaskItem> &tasks, const QDateTime &now) const;
 
     Services services_;
     QPointer<TaskFeedViewModel> viewModel_;
@@ -144,9 +161,22 @@ private:
         TaskItem task;
         QVariantMap row;
     };
+    struct DrawnList
+    {
+        QList<TaskListGroupsModel::Group> groups;
+        QHash<QString, DrawnRow> rows;
+    };
+    // The groups of the tasks, each row taken from `before` when its task is unchanged.
+    static DrawnList drawList(const QList<TaskItem> &tasks, const RowContext &context,
+                              const QHash<QString, DrawnRow> &before);
+    void applyDrawn(DrawnList drawn, const QString &drawnFor, const QList<TaskItem> &tasks);
+    QCoro::Task<> drawOffThread(quint64 generation, QList<TaskItem> tasks, RowContext context,
+                                QString drawnFor);
     QHash<QString, DrawnRow> drawnRows_;
     QString drawnFor_;
     QList<TaskItem> drawnTasks_;
+    // Advanced by every rebuild: a list drawn on the pool is applied only while it is current.
+    quint64 drawGeneration_ = 0;
 };
 
 } // namespace vesk

@@ -3,10 +3,14 @@
 #include "core/network_fixture.h"
 #include "core/raw_http_server.h"
 
+#include "core/network/cancel_token.h"
+#include "core/storage/gui_thread_disk_guard.h"
+#include "support/held_pool.h"
 #include "support/translate.h"
 
 #include <QFileInfo>
 #include <QIODevice>
+#include <QJsonArray>
 #include <QTimer>
 
 using namespace vesk;
@@ -95,6 +99,100 @@ TEST_F(NetworkTest, RepliesBeyondTheLimitFailEarly)
         EXPECT_EQ(error.message(), tr("errors.response_too_large"));
         EXPECT_LT(*sent, 32 * 1024 * 1024) << "the transfer went on after the limit";
         EXPECT_FALSE(connectivity->isOffline());
+    }
+}
+
+// A JSON array of `count` small objects, well past the size decoded on the GUI thread.
+QByteArray largeJsonArray(int count)
+{
+    QByteArray json = "[";
+    for (int i = 0; i < count; ++i)
+        json += (i ? "," : "") + QByteArray(R"({"id":")") + QByteArray::number(i) +
+                R"(","title":"a task with a title of some length"})";
+    return json + "]";
+}
+
+QByteArray wholeReply(const QByteArray &body)
+{
+    return head("200 OK", "Content-Length: " + QByteArray::number(body.size()) + "\r\n") + body;
+}
+
+// Large bodies are decoded off the GUI thread (the test build's guard fails the test when one
+// is decoded on it) and come back as the small ones do; a malformed one is its text, whole.
+TEST_F(NetworkTest, LargeBodiesAreDecodedOffTheGuiThread)
+{
+    const QByteArray array = largeJsonArray(20000);
+    ASSERT_GT(array.size(), GuiThreadDiskGuard::kParseLimit * 10);
+    const QByteArray object = R"({"tasks":)" + array + "}";
+    const QByteArray malformed = object.left(object.size() - 1);
+    struct Row
+    {
+        const char *name;
+        QByteArray body;
+        QJsonValue::Type type;
+    };
+    const std::vector<Row> rows{
+        {"an array", array, QJsonValue::Array},
+        {"an object", object, QJsonValue::Object},
+        {"a malformed body", malformed, QJsonValue::String},
+        {"a small object", R"({"ok":true})", QJsonValue::Object},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        RawHttpServer raw(RawHttpServer::replyThenClose(wholeReply(row.body)));
+        const ApiResponse response = runTask(client->get(raw.address(QStringLiteral("feed/"))));
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.body, row.body);
+        ASSERT_EQ(response.data.type(), row.type);
+        if (row.type == QJsonValue::Array) {
+            EXPECT_EQ(response.data.toArray().size(), 20000);
+        } else if (row.type == QJsonValue::Object) {
+            EXPECT_EQ(response.data.toObject().value(QStringLiteral("tasks")).toArray().size(),
+                      row.body.size() > 100 ? 20000 : 0);
+        } else {
+            EXPECT_EQ(response.data.toString().toUtf8(), row.body);
+        }
+    }
+}
+
+// An answer that arrives whole while its decoding waits for the pool reaches nobody once its
+// request was cancelled or its transport went meanwhile; one still wanted comes through.
+TEST_F(NetworkTest, ADecodedAnswerReachesOnlyACallerStillWaiting)
+{
+    const QByteArray body = largeJsonArray(5000);
+    enum class Meanwhile
+    {
+        nothing,
+        cancelled,
+        transportGone
+    };
+    for (const Meanwhile meanwhile :
+         {Meanwhile::nothing, Meanwhile::cancelled, Meanwhile::transportGone}) {
+        SCOPED_TRACE(int(meanwhile));
+        RawHttpServer raw(RawHttpServer::replyThenClose(wholeReply(body)));
+        auto transport = std::make_unique<HttpTransport>();
+        ApiRequest request = ApiRequest::get(QString());
+        request.url = QUrl(raw.address(QStringLiteral("feed/")));
+        request.cancelToken = std::make_shared<CancelToken>();
+        auto whole = std::make_shared<bool>(false);
+        request.onReceiveProgress = [whole, size = body.size()](qint64 received, qint64) {
+            *whole = received == size;
+        };
+        HeldPool held;
+        QCoro::Task<ApiResponse> answer = transport->execute(request);
+        // The reply is in and its connection handed back: the decoding waits for the pool.
+        ASSERT_TRUE(
+            waitUntil([&] { return *whole && transport->activeRequests(request.url) == 0; }));
+        if (meanwhile == Meanwhile::cancelled)
+            request.cancelToken->cancel();
+        if (meanwhile == Meanwhile::transportGone)
+            transport.reset();
+        held.release();
+        if (meanwhile == Meanwhile::nothing) {
+            EXPECT_EQ(runTask(std::move(answer)).data.toArray().size(), 5000);
+            continue;
+        }
+        EXPECT_EQ(expectFailure(std::move(answer)).type(), ApiErrorType::cancelled);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "mail/data/letters_socket_service.h"
 #include "mail/screens/mail_screens.h"
 #include "support/bidi_contained.h"
+#include "support/held_pool.h"
 #include "ui_kit/theme/app_colors.h"
 
 #include <QFile>
@@ -597,7 +598,7 @@ TEST_F(MailScreensTest, ADeeplyNestedLetterOpensAndIsReadBackAtTheNextStart)
     screen->setFolder(int(LetterFolderModel::inbox));
     ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->isRefreshing(); }));
     LetterViewModel *view = screens->newLetterView(own(), read, &owner);
-    ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->bodyHtml().isEmpty(); }));
     EXPECT_TRUE(view->bodyHtml().contains(QStringLiteral("deep text")));
 
     takeServerDown();
@@ -614,7 +615,7 @@ TEST_F(MailScreensTest, ADeeplyNestedLetterOpensAndIsReadBackAtTheNextStart)
                              .contains(QStringLiteral("deep text"));
     EXPECT_TRUE(previewed);
     LetterViewModel *reopened = screens->newLetterView(own(), read, &owner);
-    ASSERT_TRUE(waitUntil([&] { return reopened->hasLetter(); }));
+    ASSERT_TRUE(waitUntil([&] { return !reopened->bodyHtml().isEmpty(); }));
     EXPECT_TRUE(reopened->bodyHtml().contains(QStringLiteral("deep text")));
 }
 
@@ -628,6 +629,7 @@ TEST_F(MailScreensTest, AHugeLetterShowsItsBeginning)
     stored->insert(QStringLiteral("body"), paragraph.repeated(30000));
     LetterViewModel *view = screens->newLetterView(own(), read, &owner);
     ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([&] { return !view->bodyHtml().isEmpty(); }));
     EXPECT_TRUE(view->bodyCut());
     EXPECT_LE(view->bodyHtml().size(), 2 * kShownTextChars);
     // Each line of the beginning in an isolate of its own, as a paragraph of the whole is.
@@ -636,6 +638,41 @@ TEST_F(MailScreensTest, AHugeLetterShowsItsBeginning)
     EXPECT_TRUE(test::bidiContained(view->bodyHtml()));
     const QString whole = view->wholeBodyText();
     EXPECT_EQ(whole.count(QStringLiteral("A long paragraph & more of it.")), 30000);
+}
+
+// A large body is cleaned off the GUI thread: the letter shows at once, its body once it is
+// ready, and a view closed before that is left alone.
+TEST_F(MailScreensTest, ALargeBodyIsPreparedOffTheGuiThread)
+{
+    const QString read = QString::fromLatin1(dev::LetterStore::kReadLetterId);
+    QJsonObject *stored = store().letter(read, own());
+    ASSERT_TRUE(stored);
+    stored->insert(QStringLiteral("body"),
+                   QStringLiteral("<p>Paragraph <b>bold</b></p>").repeated(1000) +
+                       QStringLiteral("<p>the end</p>"));
+    for (const bool closedEarly : {false, true}) {
+        SCOPED_TRACE(closedEarly ? "closed before the body was ready" : "kept open");
+        test::HeldPool held;
+        QPointer<LetterViewModel> view = screens->newLetterView(own(), read, &owner);
+        ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
+        EXPECT_EQ(view->bodyHtml(), QString());
+        EXPECT_FALSE(view->subject().isEmpty());
+        if (closedEarly) {
+            delete view.data();
+            // The pool's answer comes back to a view that is no longer there.
+            held.release();
+            spin(std::chrono::milliseconds(200));
+            continue;
+        }
+        QSignalSpy changed(view.data(), &LetterViewModel::stateChanged);
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return !view->bodyHtml().isEmpty(); }));
+        EXPECT_TRUE(view->bodyHtml().contains(QStringLiteral("the end")));
+        EXPECT_TRUE(view->bodyHtml().startsWith(QStringLiteral("<p>\u2068Paragraph <b>bold</b>")))
+            << qPrintable(view->bodyHtml().left(80));
+        EXPECT_GE(changed.count(), 1);
+        delete view.data();
+    }
 }
 
 // The subject, the body's paragraphs and the people's names a sender wrote reach the letter

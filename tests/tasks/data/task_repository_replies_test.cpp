@@ -4,6 +4,8 @@
 
 #include "task_repository_fixture.h"
 
+#include "support/held_pool.h"
+
 using namespace vesk;
 using namespace vesk::test;
 
@@ -207,6 +209,28 @@ TEST_F(TaskRepositoryTest, AFailedFeedFallsBackOnTheCachedPageOfItsWorkspaceProj
     filter = {};
     reply(QStringLiteral("tasks/feed/"), 503, R"({"detail": "busy"})");
     EXPECT_TRUE(outcomeOf(repository->getFeed(filter, QString())).threw);
+}
+
+// The feed's tasks are read into values on the file pool, not on the GUI thread: while the pool
+// is held the answer waits, then comes as it would have.
+TEST_F(TaskRepositoryTest, TheFeedIsReadIntoTasksOffTheGuiThread)
+{
+    TaskFeedFilter filter;
+    filter.businessId = own();
+    bool done = false;
+    std::optional<TaskFeedResponse> feed;
+    test::HeldPool held;
+    auto asking = [&]() -> QCoro::Task<> {
+        feed = co_await repository->getFeed(filter, own());
+        done = true;
+    };
+    QCoro::Task<> waiting = asking();
+    ASSERT_TRUE(waitUntil([&] { return server->requests().size() == 1; }));
+    spin(std::chrono::milliseconds(100));
+    EXPECT_FALSE(done);
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_FALSE(feed->tasks.isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "../feed/task_feed_fixture.h"
 
 #include "support/bidi_contained.h"
+#include "support/held_pool.h"
 #include "tasks/list/task_list_screen_model.h"
 
 #include <QAbstractItemModelTester>
@@ -204,6 +205,58 @@ TEST(TaskListGroupsModelTest, ChangesReachTheViewAsTheRowsTheyTouch)
         expected.append("t:" + QString::number(i));
     EXPECT_EQ(entriesOf(groups), expected);
     EXPECT_EQ(resets.size(), 0);
+}
+
+// A list longer than what is drawn in place is drawn on the pool: the rows shown stay as they
+// were until the new ones are ready and then change in one go; a newer state drops a drawing
+// still under way, and a model gone meanwhile is left alone.
+TEST_F(TaskListScreenTest, ALongListIsDrawnOffTheGuiThread)
+{
+    const QJsonObject model = *store().task(designTask());
+    const QDate due =
+        model.value(QStringLiteral("due_date")).toString().isEmpty()
+            ? QDate(2024, 3, 20)
+            : QDate::fromString(model.value(QStringLiteral("due_date")).toString(), Qt::ISODate);
+    const int added = int(TaskListScreenModel::kRowsDrawnInPlace) + 50;
+    for (int i = 0; i < added; ++i) {
+        QJsonObject task = model;
+        task.insert(QStringLiteral("id"),
+                    QStringLiteral("7a5c0000-0000-4000-9000-%1").arg(i, 12, 10, QLatin1Char('0')));
+        task.insert(QStringLiteral("due_date"), due.toString(Qt::ISODate));
+        store().tasks.append(task);
+    }
+    const auto at = [&](QDate day) { return QDateTime(day, QTime(9, 0)); };
+    screen->setNow([&] { return at(due); });
+    runTask(viewModel->loadFeed());
+    TaskListGroupsModel &groups = *screen->groups();
+    const QString added0 = QStringLiteral("7a5c0000-0000-4000-9000-000000000000");
+    ASSERT_TRUE(waitUntil([&] { return !groups.row(added0).isEmpty(); }));
+    EXPECT_GT(groups.count(), added);
+    const auto dueKey = [&] {
+        return groups.row(added0).value(QStringLiteral("dueKey")).toString();
+    };
+    EXPECT_EQ(dueKey(), QStringLiteral("tasks.today"));
+
+    {
+        test::HeldPool held;
+        // Drawn for the day before the due date, then at once for two days before: only the
+        // second may land.
+        screen->setNow([&] { return at(due.addDays(-1)); });
+        EXPECT_EQ(dueKey(), QStringLiteral("tasks.today"));
+        screen->setNow([&] { return at(due.addDays(1)); });
+        EXPECT_EQ(dueKey(), QStringLiteral("tasks.today"));
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return dueKey() != QStringLiteral("tasks.today"); }));
+        EXPECT_EQ(dueKey(), QStringLiteral("tasks.yesterday"));
+        spin(std::chrono::milliseconds(100));
+        EXPECT_EQ(dueKey(), QStringLiteral("tasks.yesterday"));
+    }
+
+    test::HeldPool held;
+    screen->setNow([&] { return at(due.addDays(-1)); });
+    screen.reset();
+    held.release();
+    spin(std::chrono::milliseconds(100));
 }
 
 // Every text of a row that members wrote reaches the view isolated: the title, the assignees'

@@ -161,6 +161,9 @@ Item {
             bottomMargin: root.compact ? 100 : 24
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            // A page of letters scrolled into view takes rows parked for reuse: made anew, a
+            // screenful of them holds the window for a tenth of a second.
+            reuseItems: true
             model: root.mailbox.isLoading ? null : root.mailbox.rows
             onContentYChanged: {
                 if (count > 0)
@@ -229,6 +232,9 @@ Item {
                 required property string labelColor
                 required property bool needsParaf
                 width: list.width
+                // A parked row is only culled; hidden, nothing in it keeps the edge blur redrawing.
+                ListView.onPooled: visible = false
+                ListView.onReused: visible = true
                 LetterRow {
                     width: parent.width
                     letterId: entry.letterId
