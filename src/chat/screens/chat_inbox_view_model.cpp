@@ -139,6 +139,27 @@ QCoro::Task<> ChatInboxViewModel::onRoomEvent(QString roomId)
 {
     if (disposed_ || sessionEnded_ || leaving_.contains(roomId))
         co_return;
+    // A busy room sends a notice with every message and read mark. One read of a room's row
+    // runs at a time; the notices that come meanwhile make one more read after it, which sees
+    // everything they announced.
+    if (!roomId.isEmpty()) {
+        if (roomReads_.contains(roomId)) {
+            roomReadsAgain_.insert(roomId);
+            co_return;
+        }
+        roomReads_.insert(roomId);
+    }
+    QPointer<ChatInboxViewModel> self(this);
+    co_await refreshRoomRow(roomId);
+    if (!self)
+        co_return;
+    roomReads_.remove(roomId);
+    if (roomReadsAgain_.remove(roomId))
+        onRoomEvent(roomId);
+}
+
+QCoro::Task<> ChatInboxViewModel::refreshRoomRow(QString roomId)
+{
     QPointer<ChatInboxViewModel> self(this);
     const QString workspace =
         services_.shell.currentWorkspaceId().value_or(state_.workspaceId.value_or(QString()));

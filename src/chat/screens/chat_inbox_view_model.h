@@ -93,6 +93,7 @@ private:
     void onWorkspaceChanged(const QString &previous, const QString &current);
     void onSocketConnection(bool connected);
     QCoro::Task<> onRoomEvent(QString roomId);
+    QCoro::Task<> refreshRoomRow(QString roomId);
     QCoro::Task<> performLoad(std::optional<QString> workspace, bool refreshFolders, bool silent);
     void deleteDuplicates(const QList<ChatDroppedRoom> &dropped);
     QCoro::Task<> deleteDuplicate(QString roomId);
@@ -115,6 +116,9 @@ private:
     std::optional<QString> foldersLoadedFor_;
     std::optional<qint64> lastRefreshAt_;
     QSet<QString> leaving_;
+    // Rooms whose row is being read after a notice, and those that had another notice meanwhile.
+    QSet<QString> roomReads_;
+    QSet<QString> roomReadsAgain_;
     // Duplicates whose deletion is under way, so that a load meanwhile does not send another.
     QSet<QString> deleting_;
     std::map<QString, std::unique_ptr<QObject>> leavingTimers_;

@@ -96,6 +96,7 @@ void ShellSidebarModel::setLiveSources(LiveSources sources)
                                             if (workspaceId == currentWorkspaceId())
                                                 Q_EMIT changed();
                                         }));
+    chatShown_.reset();
     onChatInboxChanged();
 }
 
@@ -118,15 +119,21 @@ QString ShellSidebarModel::currentWorkspaceId() const
 }
 
 // The chat count is kept for the next start here; the task and mail counts keep their own.
+// The inbox changes with every message of a busy room (its newest line, its read marks), but
+// the sidebar shows only the unread sum: anything else leaves the sidebar's entries, and the
+// views built from them, alone.
 void ShellSidebarModel::onChatInboxChanged()
 {
     const QString key = badgeKey();
-    if (live_.chatInbox && live_.storeBadge && !key.isEmpty()) {
-        const std::optional<int> sum =
-            chatUnreadSum(live_.chatInbox->state(), currentWorkspaceId());
-        if (sum)
-            live_.storeBadge(key, QStringLiteral("chat"), *sum);
-    }
+    const QString workspaceId = currentWorkspaceId();
+    const std::optional<int> sum =
+        live_.chatInbox ? chatUnreadSum(live_.chatInbox->state(), workspaceId) : std::nullopt;
+    const ChatShown shown{key, workspaceId, sum};
+    if (chatShown_ && *chatShown_ == shown)
+        return;
+    chatShown_ = shown;
+    if (live_.chatInbox && live_.storeBadge && !key.isEmpty() && sum)
+        live_.storeBadge(key, QStringLiteral("chat"), *sum);
     Q_EMIT changed();
 }
 

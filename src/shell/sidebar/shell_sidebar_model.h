@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 namespace vesk {
 
@@ -106,8 +107,19 @@ private:
     QString currentWorkspaceId() const;
     void onChatInboxChanged();
 
+    // What the sidebar last showed of the inbox: the badge key and workspace it was for and
+    // the unread sum.
+    struct ChatShown
+    {
+        QString badgeKey;
+        QString workspaceId;
+        std::optional<int> unread;
+        bool operator==(const ChatShown &) const = default;
+    };
+
     Dependencies deps_;
     LiveSources live_;
+    std::optional<ChatShown> chatShown_;
     QList<QMetaObject::Connection> liveConnections_;
     QList<SidebarModuleItem> modules_;
     QString location_;

@@ -60,6 +60,25 @@ TEST_F(ChatInboxTest, ARoomNoticeMovesTheRefreshedRowToTheEndAndANoticeWithoutRo
     EXPECT_TRUE(waitUntil([&] { return roomListReads() == reads + 1; }));
 }
 
+// A busy room sends a notice with every message and read mark: while its row is being read,
+// more notices make one more read, not one each.
+TEST_F(ChatInboxTest, NoticesWhileARoomIsReadMakeOneMoreRead)
+{
+    readyInbox();
+    const int reads = roomReads(groupRoom());
+    server->holds().hold(QStringLiteral("businesses/*/zozizoro/rooms/") + groupRoom());
+    for (int i = 0; i < 5; ++i)
+        server->chatSockets().publishToInbox({{"type", "room.read"}, {"room_id", groupRoom()}});
+    ASSERT_TRUE(waitUntil([&] { return !server->holds().heldRequests().isEmpty(); }));
+    settle();
+    EXPECT_EQ(server->holds().heldRequests().size(), 1);
+    server->holds().stopHolding();
+    server->holds().releaseAll();
+    EXPECT_TRUE(waitUntil([&] { return roomReads(groupRoom()) == reads + 2; }));
+    settle();
+    EXPECT_EQ(roomReads(groupRoom()), reads + 2);
+}
+
 TEST_F(ChatInboxTest, NoticesAboutARoomBeingLeftAreIgnoredFor10Seconds)
 {
     ChatInboxViewModel &inbox = readyInbox();

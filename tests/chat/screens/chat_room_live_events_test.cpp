@@ -241,6 +241,33 @@ TEST_F(ChatRoomLiveEventsTest, ABurstIsAppliedOncePerFrameInSeqOrderWithoutDupli
     EXPECT_EQ(cached, expected);
 }
 
+// A busy room's server echoes each read mark as the user's own receipt: such a receipt changes
+// nothing, so the messages around it still reach the room as one change.
+TEST_F(ChatRoomLiveEventsTest, TheUsersOwnReadReceiptsDoNotSplitAFramesMessages)
+{
+    ChatRoomViewModel &vm = openReady(groupRoom());
+    const qsizetype before = vm.state().messages.size();
+    store().generateMessages(groupRoom(), 12);
+    const QList<QJsonObject> all = store().messages.value(groupRoom());
+    int changes = 0;
+    qsizetype shown = before;
+    QObject counter;
+    QObject::connect(&vm, &ChatRoomViewModel::stateChanged, &counter, [&] {
+        changes += vm.state().messages.size() != shown ? 1 : 0;
+        shown = vm.state().messages.size();
+    });
+    for (const QJsonObject &message : all.mid(all.size() - 12)) {
+        push(groupRoom(), newMessage(groupRoom(), message));
+        push(groupRoom(), {{QStringLiteral("type"), QStringLiteral("read.receipt")},
+                           {QStringLiteral("user_id"), shell.userId},
+                           {QStringLiteral("last_read_seq"), message.value("seq")},
+                           {QStringLiteral("room_id"), groupRoom()}});
+    }
+    ASSERT_TRUE(waitUntil([&] { return vm.state().messages.size() == before + 12; }));
+    settle(std::chrono::milliseconds(100));
+    EXPECT_LE(changes, 3) << changes << " changes for 12 messages";
+}
+
 // A late message goes before the newer ones it came after; one still being sent keeps its
 // place at the end.
 TEST(ChatRoomRulesSeqOrderTest, LateMessagesGoInSeqOrderAndSendsInFlightStayLast)

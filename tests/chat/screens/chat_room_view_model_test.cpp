@@ -257,6 +257,36 @@ TEST_F(ChatRoomViewModelTest, ReadMarksFollowVisibilityAndFocus)
                            {QStringLiteral("seq"), 154}}));
 }
 
+// A busy room asks for a read mark with every batch of messages: while one is on its way,
+// only the newest seq asked for meanwhile follows it, on the server and on the socket.
+TEST_F(ChatRoomViewModelTest, ReadMarksAskedForWhileOneIsOnItsWayEndInTheNewestOnly)
+{
+    ChatRoomViewModel &vm = makeRoom();
+    const QString readPath =
+        zPath(QStringLiteral("rooms/") + groupRoom() + QStringLiteral("/read"));
+    runTask(vm.openRoom(groupRoom()));
+    ASSERT_TRUE(waitUntil([&] { return vm.state().isSocketConnected; }));
+    settle();
+    const int marks = server->callCount(readPath);
+    server->chatSockets().resetLog();
+    server->holds().hold(QStringLiteral("businesses/*/zozizoro/rooms/") + groupRoom() +
+                         QStringLiteral("/read"));
+    for (const qint64 seq : {150, 152, 151, 153})
+        vm.markRead(seq);
+    ASSERT_TRUE(waitUntil([&] { return !server->holds().heldRequests().isEmpty(); }));
+    settle();
+    EXPECT_EQ(server->holds().heldRequests().size(), 1);
+    server->holds().stopHolding();
+    server->holds().releaseAll();
+    ASSERT_TRUE(waitUntil([&] { return server->chatSockets().commands().size() == 2; }));
+    settle();
+    EXPECT_EQ(server->callCount(readPath), marks + 2);
+    QList<qint64> marked;
+    for (const QJsonObject &command : server->chatSockets().commands())
+        marked.append(qint64(command.value(QStringLiteral("seq")).toDouble()));
+    EXPECT_EQ(marked, (QList<qint64>{150, 153}));
+}
+
 TEST_F(ChatRoomViewModelTest, WorkspaceSwitchForgetsRememberedRoomsButTheFirstWorkspaceDoesNot)
 {
     shell.current.reset();

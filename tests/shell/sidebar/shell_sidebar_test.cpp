@@ -2,12 +2,22 @@
 // badges from the cache, the mail entry without a plan for it, and what each tap does; the
 // create-new control's captions and steps; the colours of an entry in its states.
 
+#include "chat/data/chat_cache_service.h"
+#include "chat/data/chat_inbox_socket_service.h"
+#include "chat/data/chat_local_files.h"
+#include "chat/data/dio_chat_messages_repository.h"
+#include "chat/data/dio_chat_rooms_repository.h"
+#include "chat/screens/chat_inbox_services.h"
 #include "chat/screens/chat_inbox_state.h"
+#include "chat/screens/chat_inbox_view_model.h"
+#include "chat/screens/chat_shell_link.h"
+#include "mail/mail_counts_provider.h"
 #include "shell/layout/layout_fixture.h"
 #include "shell/shell_guards.h"
 #include "shell/sidebar/create_new_actions.h"
 #include "shell/sidebar/shell_sidebar_model.h"
 #include "shell/sidebar/sidebar_item_look.h"
+#include "tasks/feed/task_badge_count.h"
 #include "ui_kit/theme/app_colors.h"
 
 #include <QSignalSpy>
@@ -183,6 +193,72 @@ TEST(SidebarChatCountTest, TheInboxCountsOnlyWhenItIsThisWorkspacesAndSettled)
         EXPECT_EQ(ShellSidebarModel::chatUnreadSum(c.inbox, QString::fromLatin1(c.workspace)),
                   c.sum)
             << c.name;
+}
+
+// The chat inbox's own view of the shell: the demo user in the demo workspace.
+class DemoChatShell : public ChatShellLink
+{
+public:
+    QString currentUserId() const override { return QString::fromLatin1(Store::kDemoUserId); }
+    std::optional<QString> currentWorkspaceId() const override { return own(); }
+    QStringList workspaceIds() const override { return {own()}; }
+    QList<ChatShellProject> projects() const override { return {}; }
+    std::optional<ChatShellProject> selectedProject() const override { return std::nullopt; }
+};
+
+// A busy room changes the inbox with every message; the sidebar shows only the chat's unread
+// sum, so only a change of that sum changes the sidebar (its items are made again on each) and
+// stores the count.
+TEST_F(ShellSidebarTest, TheChatInboxChangesTheSidebarOnlyWhenItsUnreadSumDoes)
+{
+    ShellSidebarModel &model = sidebar();
+    ChatCacheService chatCache{cache, processLogger};
+    DioChatRoomsRepository rooms(*client, storage, chatCache, *connectivity, translations, logger);
+    DioChatMessagesRepository messages(
+        *client, storage, chatCache,
+        std::make_shared<ChatLocalFiles>(QDir::tempPath(), QDir::tempPath()), translations, logger);
+    ChatSocketSettings settings;
+    settings.backendAddress = [this] { return server->baseAddress(); };
+    settings.accessToken = [this] { return storage.getAccessToken(); };
+    settings.clock = clock;
+    settings.logger = logger;
+    ChatInboxSocketService socket(settings);
+    DemoChatShell chatShell;
+    ChatInboxServices services{rooms,        messages,  chatCache, storage,
+                               translations, chatShell, logger,    clock};
+    ChatInboxViewModel inbox(services, socket);
+    ASSERT_TRUE(waitUntil([&] {
+        return inbox.state().isSocketConnected && !inbox.state().isLoading &&
+               !inbox.state().rooms.isEmpty();
+    }));
+    QList<int> stored;
+    model.setLiveSources(
+        {&inbox, nullptr, nullptr, [&](const QString &, const QString &module, int count) {
+             if (module == QLatin1String("chat"))
+                 stored.append(count);
+         }});
+    const int unread = entry("chat")->badgeCount;
+    ASSERT_EQ(stored, QList<int>{unread});
+    const auto counted =
+        std::find_if(inbox.state().rooms.cbegin(), inbox.state().rooms.cend(),
+                     [](const ChatRoomModel &room) { return room.membership.has_value(); });
+    ASSERT_NE(counted, inbox.state().rooms.cend());
+    const ChatRoomModel room = *counted;
+    QSignalSpy changes(&model, &ShellSidebarModel::changed);
+
+    // A message the user sees: a new line in the room's row, the same unread sum.
+    inbox.applyLastMessage(room.lastSeq + 1, QStringLiteral("seen"), room.id, std::nullopt,
+                           QDateTime::currentDateTimeUtc(), std::nullopt, false);
+    EXPECT_EQ(changes.size(), 0);
+    // One the user has not seen yet: the sum and the badge grow.
+    inbox.applyLastMessage(room.lastSeq + 2, QStringLiteral("unseen"), room.id, std::nullopt,
+                           QDateTime::currentDateTimeUtc(), std::nullopt, true);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(entry("chat")->badgeCount, unread + 1);
+    EXPECT_EQ(stored, (QList<int>{unread, unread + 1}));
+    inbox.dispose();
+    socket.dispose();
+    waitUntil([] { return false; }, std::chrono::milliseconds(100));
 }
 
 TEST_F(ShellSidebarTest, MailWithoutAPlanForItIsLocked)

@@ -115,7 +115,10 @@ void ChatRoomLiveEvents::listen(const std::shared_ptr<ChatRoomSocketService> &so
                                        });
     subscriptions_ << QObject::connect(service, &S::readReceipt, &room_,
                                        [this, current](const ChatReadReceiptEvent &event) {
-                                           if (current()) {
+                                           // The user's own receipt (the echo of every read
+                                           // mark in a busy room) changes nothing, so it
+                                           // leaves the gathered messages to their frame.
+                                           if (current() && event.userId != room_.currentUserId()) {
                                                applyArrived();
                                                applyReadReceipt(event);
                                            }

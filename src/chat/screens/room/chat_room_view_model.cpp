@@ -19,6 +19,9 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+
 namespace vesk {
 
 namespace {
@@ -416,15 +419,35 @@ QCoro::Task<> ChatRoomViewModel::markRead(qint64 seq)
         co_return;
     const QString roomId = state_.roomId;
     const quint64 generation = loadGeneration_;
-    QPointer<ChatRoomViewModel> self(this);
-    try {
-        co_await services_.messages.markRead(roomId, seq);
-    } catch (...) {
+    // A busy room asks with every batch of new messages: one mark of a load is on its way at a
+    // time, and the newest seq asked for meanwhile follows it.
+    if (readMark_ && readMark_->roomId == roomId && readMark_->generation == generation) {
+        readMark_->next = std::max(readMark_->next.value_or(seq), seq);
         co_return;
     }
-    // The socket's read mark tells the others only what the user can see now.
-    if (self && isCurrentLoad(roomId, generation) && socket_ && isRoomActive())
-        socket_->sendReadMark(seq);
+    readMark_ = ReadMark{roomId, generation, std::nullopt};
+    QPointer<ChatRoomViewModel> self(this);
+    for (;;) {
+        bool marked = true;
+        try {
+            co_await services_.messages.markRead(roomId, seq);
+        } catch (...) {
+            marked = false;
+        }
+        if (!self)
+            co_return;
+        // The socket's read mark tells the others only what the user can see now.
+        if (marked && isCurrentLoad(roomId, generation) && socket_ && isRoomActive())
+            socket_->sendReadMark(seq);
+        // Another room or load has marks of its own now.
+        if (!readMark_ || readMark_->roomId != roomId || readMark_->generation != generation)
+            co_return;
+        if (!readMark_->next || !isCurrentLoad(roomId, generation)) {
+            readMark_.reset();
+            co_return;
+        }
+        seq = *std::exchange(readMark_->next, std::nullopt);
+    }
 }
 
 void ChatRoomViewModel::setRoomVisible(bool visible)

@@ -178,6 +178,14 @@ private:
     std::shared_ptr<ChatLoadFlight> roomLoad_;
     std::shared_ptr<ChatLoadFlight> messagesLoad_;
     QHash<QString, ChatRoomState> roomStates_;
+    // The read mark on its way for a load, and the newest seq to mark after it.
+    struct ReadMark
+    {
+        QString roomId;
+        quint64 generation = 0;
+        std::optional<qint64> next;
+    };
+    std::optional<ReadMark> readMark_;
     bool roomVisible_ = false;
     bool windowFocused_ = true;
     QMetaObject::Connection workspaceConnection_;

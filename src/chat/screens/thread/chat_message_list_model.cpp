@@ -257,66 +257,130 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QList<ChatMessageRow> ChatMessageListModel::buildRows() const
+ChatMessageRow ChatMessageListModel::makeRow(const VisibleMessage &shown,
+                                             const ChatMessageModel *before,
+                                             const ChatMessageModel *after,
+                                             const ChatPreviewTexts &texts) const
 {
-    const QList<VisibleMessage> visible = visibleMessages(messages_);
-    const auto messageAt = [this, &visible](qsizetype i) -> const ChatMessageModel & {
-        return messages_.at(visible.at(i).source);
-    };
-    // The quoted message is the first of the host's messages with the id.
-    QHash<QString, const ChatMessageModel *> byId;
-    byId.reserve(messages_.size());
-    for (const ChatMessageModel &message : messages_) {
-        if (!byId.contains(message.id))
-            byId.insert(message.id, &message);
-    }
-    const ChatPreviewTexts texts = previewTexts();
+    const ChatMessageModel &m = messages_.at(shown.source);
+    ChatMessageRow row;
+    row.key = shown.key;
+    row.source = shown.source;
+    row.own = isOwnMessage(m, currentUserId_);
+    if (before)
+        row.groupedWithPrev = isSameGroup(*before, m, currentUserId_);
+    if (after)
+        row.groupedWithNext = isSameGroup(m, *after, currentUserId_);
+    row.dateSeparator = !isTimestampMissing(m) && (!before || !isSameDay(*before, m));
+    row.kind = ChatBubbleLayout::kindOf(m);
+    row.timeText = ChatBubbleLayout::timeText(m, row.kind == ChatBubbleKind::SystemLine ||
+                                                     row.kind == ChatBubbleKind::AiCard);
 
+    const QString replyTo = m.replyToId.value_or(QString());
+    if (row.kind == ChatBubbleKind::Regular && !replyTo.isEmpty()) {
+        // The quoted message is the first of the host's messages with the id.
+        const qsizetype at = firstOfId_.value(replyTo, -1);
+        const ChatMessageModel *quoted = at >= 0 ? &messages_.at(at) : nullptr;
+        QString text;
+        if (m.metadata.value(QStringLiteral("reply_deleted")).toBool(false) ||
+            (quoted && quoted->deletedForAllAt))
+            text = qtTrId("chat.deleted_message");
+        else
+            text = m.replyPreview;
+        if (text.isEmpty() && quoted)
+            text = chatMessagePreviewText(*quoted, texts);
+        row.hasQuote = !text.isEmpty() || quoted;
+        if (row.hasQuote) {
+            // A quote shows a line or two; a whole long message there would be laid out
+            // in every reply to it.
+            row.quoteText = text.isEmpty() ? qtTrId("chat.message")
+                                           : shownTextBeginning(text, kShownQuoteChars);
+            if (quoted && quoted->sender)
+                row.quoteName = quoted->sender->displayName(QString());
+            if (row.quoteName.isEmpty())
+                row.quoteName = m.metadata.value(QStringLiteral("reply_sender_name")).toString();
+            row.quoteAttachment = quotedAttachment(quoted, m.metadata);
+        }
+    }
+    return row;
+}
+
+void ChatMessageListModel::noteIds(qsizetype from)
+{
+    for (qsizetype n = from; n < messages_.size(); ++n) {
+        const ChatMessageModel &message = messages_.at(n);
+        if (!firstOfId_.contains(message.id))
+            firstOfId_.insert(message.id, n);
+        if (message.replyToId && !message.replyToId->isEmpty())
+            quotedIds_.insert(*message.replyToId);
+    }
+}
+
+QList<ChatMessageRow> ChatMessageListModel::buildRows()
+{
+    firstOfId_.clear();
+    quotedIds_.clear();
+    firstOfId_.reserve(messages_.size());
+    noteIds(0);
+    const QList<VisibleMessage> visible = visibleMessages(messages_);
+    const ChatPreviewTexts texts = previewTexts();
     QList<ChatMessageRow> rows;
     rows.reserve(visible.size());
-    for (qsizetype i = 0; i < visible.size(); ++i) {
-        const ChatMessageModel &m = messageAt(i);
-        ChatMessageRow row;
-        row.key = visible.at(i).key;
-        row.source = visible.at(i).source;
-        row.own = isOwnMessage(m, currentUserId_);
-        if (i > 0)
-            row.groupedWithPrev = isSameGroup(messageAt(i - 1), m, currentUserId_);
-        if (i + 1 < visible.size())
-            row.groupedWithNext = isSameGroup(m, messageAt(i + 1), currentUserId_);
-        row.dateSeparator = !isTimestampMissing(m) && (i == 0 || !isSameDay(messageAt(i - 1), m));
-        row.kind = ChatBubbleLayout::kindOf(m);
-        row.timeText = ChatBubbleLayout::timeText(m, row.kind == ChatBubbleKind::SystemLine ||
-                                                         row.kind == ChatBubbleKind::AiCard);
-
-        const QString replyTo = m.replyToId.value_or(QString());
-        if (row.kind == ChatBubbleKind::Regular && !replyTo.isEmpty()) {
-            const ChatMessageModel *quoted = byId.value(replyTo, nullptr);
-            QString text;
-            if (m.metadata.value(QStringLiteral("reply_deleted")).toBool(false) ||
-                (quoted && quoted->deletedForAllAt))
-                text = qtTrId("chat.deleted_message");
-            else
-                text = m.replyPreview;
-            if (text.isEmpty() && quoted)
-                text = chatMessagePreviewText(*quoted, texts);
-            row.hasQuote = !text.isEmpty() || quoted;
-            if (row.hasQuote) {
-                // A quote shows a line or two; a whole long message there would be laid out
-                // in every reply to it.
-                row.quoteText = text.isEmpty() ? qtTrId("chat.message")
-                                               : shownTextBeginning(text, kShownQuoteChars);
-                if (quoted && quoted->sender)
-                    row.quoteName = quoted->sender->displayName(QString());
-                if (row.quoteName.isEmpty())
-                    row.quoteName =
-                        m.metadata.value(QStringLiteral("reply_sender_name")).toString();
-                row.quoteAttachment = quotedAttachment(quoted, m.metadata);
-            }
-        }
-        rows.append(std::move(row));
-    }
+    for (qsizetype i = 0; i < visible.size(); ++i)
+        rows.append(makeRow(
+            visible.at(i), i > 0 ? &messages_.at(visible.at(i - 1).source) : nullptr,
+            i + 1 < visible.size() ? &messages_.at(visible.at(i + 1).source) : nullptr, texts));
     return rows;
+}
+
+bool ChatMessageListModel::appendRows(const QList<ChatMessageModel> &previous)
+{
+    const qsizetype old = previous.size();
+    if (old == 0 || rows_.isEmpty() || messages_.size() <= old)
+        return false;
+    // The rows shown stay only when every earlier message is the very one they show, and no
+    // new message is one they quote or one already in the thread.
+    QSet<QString> added;
+    for (qsizetype n = old; n < messages_.size(); ++n) {
+        const QString &id = messages_.at(n).id;
+        if (id.isEmpty() || firstOfId_.contains(id) || quotedIds_.contains(id) ||
+            added.contains(id))
+            return false;
+        added.insert(id);
+    }
+    for (qsizetype n = 0; n < old; ++n)
+        if (!(messages_.at(n) == previous.at(n)))
+            return false;
+
+    noteIds(old);
+    QList<VisibleMessage> visible = visibleMessages(messages_.mid(old));
+    if (visible.isEmpty())
+        return true;
+    for (VisibleMessage &shown : visible)
+        shown.source += old;
+    const ChatPreviewTexts texts = previewTexts();
+    const int first = int(rows_.size());
+    const ChatMessageModel &last = messages_.at(rows_.constLast().source);
+    QList<ChatMessageRow> rows;
+    rows.reserve(visible.size());
+    for (qsizetype i = 0; i < visible.size(); ++i)
+        rows.append(makeRow(
+            visible.at(i), i > 0 ? &messages_.at(visible.at(i - 1).source) : &last,
+            i + 1 < visible.size() ? &messages_.at(visible.at(i + 1).source) : nullptr, texts));
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    for (ChatMessageRow &row : rows) {
+        rowOfKey_.insert(row.key, int(rows_.size()));
+        rows_.append(std::move(row));
+    }
+    endInsertRows();
+    // The row that was last may now be grouped with the first new one.
+    const bool grouped = isSameGroup(last, messages_.at(rows_.at(first).source), currentUserId_);
+    if (rows_[first - 1].groupedWithNext != grouped) {
+        rows_[first - 1].groupedWithNext = grouped;
+        emit dataChanged(index(first - 1), index(first - 1));
+    }
+    emit countChanged();
+    return true;
 }
 
 void ChatMessageListModel::applyRows(QList<ChatMessageRow> next,
@@ -410,7 +474,9 @@ void ChatMessageListModel::setMessages(const QList<ChatMessageModel> &messages)
 {
     const QList<ChatMessageModel> previous = messages_;
     messages_ = messages;
-    applyRows(buildRows(), previous);
+    // A busy room adds a few messages at the end a frame: only their rows are made.
+    if (!appendRows(previous))
+        applyRows(buildRows(), previous);
 
     switch (classifyChange(previous, messages_)) {
     case ThreadChange::appended:

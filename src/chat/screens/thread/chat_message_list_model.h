@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QQmlEngine>
+#include <QSet>
 #include <QTimer>
 
 #include <functional>
@@ -202,7 +203,15 @@ Q_SIGNALS:
     void jumpRequested(int row, int generation, const QString &id);
 
 private:
-    QList<ChatMessageRow> buildRows() const;
+    // The rows of the whole thread (and the ids it holds and quotes).
+    QList<ChatMessageRow> buildRows();
+    ChatMessageRow makeRow(const ChatMessageListRules::VisibleMessage &shown,
+                           const ChatMessageModel *before, const ChatMessageModel *after,
+                           const ChatPreviewTexts &texts) const;
+    void noteIds(qsizetype from);
+    // Adds the rows of messages appended to `previous` when the rows shown stay as they are;
+    // false when the whole thread must be looked at again.
+    bool appendRows(const QList<ChatMessageModel> &previous);
     // Shows `rows` of the current thread; `previous` is the thread the shown rows were built
     // from.
     void applyRows(QList<ChatMessageRow> rows, const QList<ChatMessageModel> &previous);
@@ -212,6 +221,9 @@ private:
     QList<ChatMessageModel> messages_;
     QList<ChatMessageRow> rows_;
     QHash<QString, int> rowOfKey_;
+    // The first message of each id, and the ids the messages quote.
+    QHash<QString, qsizetype> firstOfId_;
+    QSet<QString> quotedIds_;
     QString threadKey_;
     QString currentUserId_;
     QString currentUserName_;

@@ -66,6 +66,9 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
 
+            // The repeaters count the entries and each item reads its entry by index: a new
+            // list of the same length (a badge that changed) updates the items in place
+            // instead of making every item again.
             Column {
                 id: sections
                 width: root.width
@@ -74,13 +77,13 @@ Item {
                 SidebarSection {
                     sidebarExpanded: root.expanded
                     Repeater {
-                        model: root.sidebar.mainEntries
+                        model: root.sidebar.mainEntries.length
                         delegate: SidebarNavItem {
-                            required property var modelData
-                            entry: modelData
+                            required property int index
+                            entry: root.sidebar.mainEntries[index]
                             sidebarExpanded: root.expanded
                             tapAction: function () {
-                                root.sidebar.tap(modelData.id);
+                                root.sidebar.tap(entry.id);
                             }
                         }
                     }
@@ -90,14 +93,14 @@ Item {
                     title: qsTrId("sidebar.tools")
                     sidebarExpanded: root.expanded
                     Repeater {
-                        model: root.sidebar.toolEntries
+                        model: root.sidebar.toolEntries.length
                         delegate: SidebarNavItem {
-                            required property var modelData
-                            entry: modelData
+                            required property int index
+                            entry: root.sidebar.toolEntries[index]
                             sidebarExpanded: root.expanded
-                            trailing: modelData.locked ? upgradePill : null
+                            trailing: entry.locked ? upgradePill : null
                             tapAction: function () {
-                                root.sidebar.tap(modelData.id);
+                                root.sidebar.tap(entry.id);
                             }
                         }
                     }
@@ -128,13 +131,13 @@ Item {
                         maximumLineCount: 1
                     }
                     Repeater {
-                        model: root.sidebar.pinnedEntries
+                        model: root.sidebar.pinnedEntries.length
                         delegate: SidebarNavItem {
-                            required property var modelData
-                            entry: modelData
+                            required property int index
+                            entry: root.sidebar.pinnedEntries[index]
                             sidebarExpanded: root.expanded
                             tapAction: function () {
-                                root.sidebar.tap(modelData.id);
+                                root.sidebar.tap(entry.id);
                             }
                         }
                     }

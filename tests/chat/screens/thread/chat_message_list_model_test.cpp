@@ -164,6 +164,75 @@ TEST_F(ChatMessageListModelTest, NewMessagesAtTheEndAndRemovalsChangeOnlyTheirRo
     EXPECT_EQ(model.rowOfMessage("m0"), 1);
 }
 
+// New messages at the end of a thread get rows of their own while the rows on screen stay; the
+// rows end as a thread built afresh from the whole list has them, whatever the new messages
+// change of the older rows (the group of the last one, a quote that finds its message).
+TEST_F(ChatMessageListModelTest, MessagesAppendedEndInTheRowsOfTheWholeThread)
+{
+    const auto reply = [](ChatMessageModel m, const QString &to) {
+        m.replyToId = to;
+        return m;
+    };
+    ChatMessageModel deleted = threadMessage("d", "u1", noon.addSecs(300));
+    deleted.deletedForAllAt = noon;
+    const QList<ChatMessageModel> start = page("m", 4);
+    const struct
+    {
+        const char *name;
+        QList<ChatMessageModel> before;
+        QList<ChatMessageModel> added;
+    } cases[] = {
+        {"the same sender a minute later", start, {threadMessage("a", "u2", noon.addSecs(240))}},
+        {"another sender", start, {threadMessage("a", "u9", noon.addSecs(240))}},
+        {"the next day", start, {threadMessage("a", "u2", noon.addDays(1))}},
+        {"a reply to an older message",
+         start,
+         {reply(threadMessage("a", "u9", noon.addSecs(240)), "m1")}},
+        {"the message an older reply quotes",
+         start + QList{reply(threadMessage("r", "u1", noon.addSecs(240)), "late")},
+         {threadMessage("late", "u2", noon.addSecs(300))}},
+        {"an id already in the thread", start, {threadMessage("m2", "u9", noon.addSecs(240))}},
+        {"a message deleted for everybody", start, {deleted}},
+        {"several, one replying to another",
+         start,
+         {threadMessage("a", "u9", noon.addSecs(240)),
+          reply(threadMessage("b", "u1", noon.addSecs(300)), "a"),
+          threadMessage("c", "u1", noon.addSecs(360))}},
+    };
+    const auto rowsOf = [](const ChatMessageListModel &m) {
+        QStringList out;
+        for (const ChatMessageRow &row : m.rows())
+            out.append(QStringLiteral("%1 src%2 prev%3 next%4 day%5 quote%6:%7:%8 %9")
+                           .arg(row.key)
+                           .arg(row.source)
+                           .arg(row.groupedWithPrev)
+                           .arg(row.groupedWithNext)
+                           .arg(row.dateSeparator)
+                           .arg(row.hasQuote)
+                           .arg(row.quoteText, row.quoteName, row.timeText));
+        return out;
+    };
+    for (const auto &c : cases) {
+        ChatMessageListModel grown;
+        grown.setThreadKey(QStringLiteral("r1"));
+        grown.setCurrentUserId(QStringLiteral("me"));
+        grown.setMessages(c.before);
+        QAbstractItemModelTester checked{&grown,
+                                         QAbstractItemModelTester::FailureReportingMode::Fatal};
+        QSignalSpy resets(&grown, &QAbstractItemModel::modelReset);
+        grown.setMessages(c.before + c.added);
+
+        ChatMessageListModel whole;
+        whole.setThreadKey(QStringLiteral("r1"));
+        whole.setCurrentUserId(QStringLiteral("me"));
+        whole.setMessages(c.before + c.added);
+        EXPECT_EQ(rowsOf(grown), rowsOf(whole)) << c.name;
+        EXPECT_EQ(resets.count(), 0) << c.name;
+        for (int row = 0; row < whole.rowCount(); ++row)
+            EXPECT_EQ(grown.rowOfMessage(whole.row(row).key), row) << c.name;
+    }
+}
+
 TEST_F(ChatMessageListModelTest, ReplyQuotes)
 {
     ChatMessageModel original = threadMessage("o", "u2");
