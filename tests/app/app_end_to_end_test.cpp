@@ -23,7 +23,6 @@
 #include <QAbstractItemModel>
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -273,10 +272,12 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
     EXPECT_EQ(server->callCount(QStringLiteral("auth/mobile/verify-otp/")), 2);
     // The page's own success step ran: its toast replaced the error's, and the history holds
     // only "/ai".
-    EXPECT_TRUE(vesk::test::waitUntil([&] { return client->toastMessage() != toast; }));
-    // The welcome toast, whose text follows the language while it is shown. Read as it comes:
-    // it is gone after its three seconds, which a loaded machine can spend on the shell's start.
-    EXPECT_EQ(client->toastMessage(), QString::fromUtf8("خوش آمدید! وارد شدید."));
+    // The welcome toast, whose text follows the language while it is shown. Waited for by its
+    // text: the error's toast ends after its three seconds, which a loaded machine can spend on
+    // the shell's start, and the moment between the two shows no toast at all.
+    EXPECT_TRUE(vesk::test::waitUntil([&] {
+        return client->toastMessage() == QString::fromUtf8("خوش آمدید! وارد شدید.");
+    })) << qPrintable(client->toastMessage());
     client->setLanguage(QStringLiteral("en"));
     EXPECT_EQ(client->toastMessage(), QStringLiteral("Welcome! You are signed in."));
     client->setLanguage(QStringLiteral("fa"));
@@ -355,17 +356,18 @@ TEST_F(AppEndToEndTest, SignsInThroughTheScreensStaysSignedInAndFollowsAnotherPr
         << QJsonDocument(localState()).toJson().constData();
 
     // A restart finds the session and opens the app signed in, with the workspace from the
-    // cache before the server's list (held back here for 3 s) has arrived.
+    // cache: the server's list is held back for longer than the test waits, and then it is a
+    // failure, so the name can come from nowhere else. (Told by what it shows, not by the
+    // clock: a loaded machine can spend seconds on a start.)
     client.reset();
     vesk::test::spin(300ms);
     server->script(QStringLiteral("businesses/"),
-                   {503, R"({"error": "slow"})", 3000, false, "application/json", 1});
-    QElapsedTimer sinceStart;
-    sinceStart.start();
+                   {503, R"({"error": "slow"})", 60000, false, "application/json", 1});
     client = std::make_unique<RunningClient>(entry);
     ASSERT_TRUE(client->waitForLocation(QStringLiteral("/ai")));
-    EXPECT_TRUE(vesk::test::waitUntil([&] { return shownWorkspace() == workspaceName; }, 2500ms));
-    EXPECT_LT(sinceStart.elapsed(), 3000);
+    EXPECT_TRUE(vesk::test::waitUntil([&] { return shownWorkspace() == workspaceName; }, 20s));
+    EXPECT_GE(server->callCount(QStringLiteral("businesses")), 1)
+        << "the client never asked for the list it was shown from the cache";
 
     // Another process signs out: it clears the session and writes the local state.
     vesk::test::runTask(reader.clearAll());

@@ -151,10 +151,14 @@ TEST_P(ComposerWalk, TheAiPagesPrompt)
         {
             client.go(QStringLiteral("/ai"));
             ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
-            QQuickItem *field = client.waitShown(QStringLiteral("promptField"));
+            // The start page's own box and field: coming back from the conversation, its page
+            // (with a prompt of the same names) can still be on its way out.
+            const RunningClient::AiStartPage start = client.aiStartPage();
+            ASSERT_NE(start.page, nullptr);
             const Texts texts = textsFor(language, QStringLiteral("AI"));
             ASSERT_NO_FATAL_FAILURE(typeTwoLinesAndPaste(
-                client, visibleNamed(scene, QStringLiteral("promptBox")), field, texts));
+                client, qobject_cast<QQuickItem *>(findNamed(start.page, "promptBox")), start.field,
+                texts));
             client.screenshot(language + QStringLiteral("_ai_prompt") + shot);
             client.press(Qt::Key_Return);
             const QString prompt = texts.first + u'\n' + texts.second + texts.pasted;

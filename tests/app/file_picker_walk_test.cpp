@@ -241,7 +241,11 @@ TEST_P(FilePickerWalk, AiComposer)
     client.screenshot(QStringLiteral("en_ai_dialog_") + size);
     ASSERT_NO_FATAL_FAILURE(dialog.selectEntry(QStringLiteral("notes.txt")));
     ASSERT_NO_FATAL_FAILURE(dialog.accept());
-    ASSERT_TRUE(waitUntil([&] { return showsText(chips, QStringLiteral("notes.txt")); }));
+    // Found again: the language change may have laid the prompt out anew.
+    ASSERT_TRUE(waitUntil([&] {
+        chips = visibleNamed(client.scene(), QStringLiteral("promptChips"));
+        return chips && showsText(chips, QStringLiteral("notes.txt"));
+    }));
     vesk::test::spin(300ms);
     client.screenshot(QStringLiteral("en_ai_attached_") + size);
     EXPECT_EQ(dialogFaults(messages.warnings()), QStringList());

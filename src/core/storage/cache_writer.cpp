@@ -17,8 +17,11 @@ using Clock = std::chrono::steady_clock;
 CacheWriter::CacheWriter(std::shared_ptr<AppLogger> logger) : CacheWriter(std::move(logger), {}) {}
 
 CacheWriter::CacheWriter(std::shared_ptr<AppLogger> logger, Timing timing)
-    : logger_(std::move(logger)), timing_(timing)
+    : logger_(std::move(logger)), timing_(std::move(timing))
 {
+    if (!timing_.sync)
+        timing_.sync = JsonFile::syncFiles;
+    syncer_ = std::thread([this] { runPromptSyncs(); });
     thread_ = std::thread([this] { run(); });
 }
 
@@ -29,7 +32,14 @@ CacheWriter::~CacheWriter()
         stopping_ = true;
     }
     wake_.notify_all();
+    // The writer ends once everything is written and synced, the prompt syncs included.
     thread_.join();
+    {
+        std::lock_guard lock(mutex_);
+        syncerStopping_ = true;
+    }
+    syncWake_.notify_all();
+    syncer_.join();
 }
 
 void CacheWriter::write(const QString &path, Produce produce, Durability durability)
@@ -132,9 +142,16 @@ void CacheWriter::run()
     while (true) {
         const bool hurry = flushing_ > 0 || stopping_;
         const auto now = Clock::now();
+        // What the user typed first, then the earliest due: on a busy machine the writer can
+        // fall behind, and a draft must not wait behind the room caches that are overdue.
+        const auto before = [](const Entry &a, const Entry &b) {
+            const bool aPrompt = a.durability == Durability::Prompt;
+            const bool bPrompt = b.durability == Durability::Prompt;
+            return aPrompt != bPrompt ? aPrompt : a.due < b.due;
+        };
         auto next = pending_.end();
         for (auto it = pending_.begin(); it != pending_.end(); ++it)
-            if (next == pending_.end() || it->due < next->due)
+            if (next == pending_.end() || before(*it, *next))
                 next = it;
         if (next != pending_.end() && (hurry || next->due <= now)) {
             const QString path = next.key();
@@ -146,8 +163,9 @@ void CacheWriter::run()
             lock.unlock();
             const QByteArray bytes = entry.produce();
             const bool prompt = entry.durability == Durability::Prompt;
-            const bool written = prompt ? JsonFile::writeBytes(path, bytes, *logger_)
-                                        : JsonFile::replaceBytes(path, bytes, *logger_);
+            // In place first, synced after (below): a process killed after the rename finds the
+            // new text, and the next keystroke does not wait for the disk.
+            const bool written = JsonFile::replaceBytes(path, bytes, *logger_);
             if (!written)
                 logger_->warning(QStringLiteral("Cache file could not be written: ") +
                                  QFileInfo(path).fileName());
@@ -157,10 +175,12 @@ void CacheWriter::run()
             writingProduce_ = nullptr;
             if (written) {
                 ++writes_;
-                if (prompt)
-                    ++syncs_;
-                else
+                if (prompt) {
+                    promptDirty_.insert(path);
+                    syncWake_.notify_all();
+                } else {
                     dirty_.insert(path);
+                }
             }
             lastWrite_ = Clock::now();
             idle_.notify_all();
@@ -172,7 +192,7 @@ void CacheWriter::run()
             dirty_.clear();
             busy_ = true;
             lock.unlock();
-            const int synced = JsonFile::syncFiles(paths);
+            const int synced = timing_.sync(paths);
             lock.lock();
             busy_ = false;
             syncs_ += synced;
@@ -181,6 +201,7 @@ void CacheWriter::run()
         }
         if (stopping_ && idleLocked())
             break;
+        // Waiting for the prompt syncs (a flush, the end): their thread wakes this one.
         idle_.notify_all();
         if (next != pending_.end())
             wake_.wait_until(lock, next->due);
@@ -188,6 +209,26 @@ void CacheWriter::run()
             wake_.wait_until(lock, lastWrite_ + timing_.quiet);
         else
             wake_.wait(lock);
+    }
+}
+
+void CacheWriter::runPromptSyncs()
+{
+    std::unique_lock lock(mutex_);
+    while (true) {
+        syncWake_.wait(lock, [this] { return !promptDirty_.isEmpty() || syncerStopping_; });
+        if (promptDirty_.isEmpty())
+            break;
+        const QStringList paths(promptDirty_.cbegin(), promptDirty_.cend());
+        promptDirty_.clear();
+        promptSyncing_ = true;
+        lock.unlock();
+        const int synced = timing_.sync(paths);
+        lock.lock();
+        promptSyncing_ = false;
+        syncs_ += synced;
+        idle_.notify_all();
+        wake_.notify_all();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <condition_variable>
@@ -29,7 +30,10 @@ class AppLogger;
 // moment leaves the old content or the new one, never half of either. Coalesced writes are not
 // synced one by one: the files written are synced together once writes have been quiet for a
 // while, and on flush() (quit, sign-out, workspace switch). A prompt write (what the user typed,
-// which no server can give back) is written and synced at once, ahead of the window.
+// which no server can give back) is written at once, ahead of the window and of every coalesced
+// write, and synced right after on a thread of its own: a sync can take seconds on a busy disk,
+// and the keystrokes typed meanwhile must still reach the file, where a killed process leaves
+// them, instead of waiting behind it.
 class CacheWriter
 {
 public:
@@ -49,6 +53,9 @@ public:
         std::chrono::milliseconds window{250};
         // How long writes have to be quiet before the files written are synced.
         std::chrono::milliseconds quiet{1000};
+        // Syncs the files to the disk and gives how many were; JsonFile::syncFiles unless set
+        // (a test holds it to stand for a slow disk).
+        std::function<int(const QStringList &)> sync{};
     };
 
     explicit CacheWriter(std::shared_ptr<AppLogger> logger);
@@ -92,7 +99,12 @@ private:
     };
 
     void run();
-    bool idleLocked() const { return pending_.isEmpty() && !busy_ && dirty_.isEmpty(); }
+    void runPromptSyncs();
+    bool idleLocked() const
+    {
+        return pending_.isEmpty() && !busy_ && dirty_.isEmpty() && promptDirty_.isEmpty() &&
+               !promptSyncing_;
+    }
 
     std::shared_ptr<AppLogger> logger_;
     Timing timing_;
@@ -102,6 +114,11 @@ private:
     QHash<QString, Entry> pending_;
     // Written since the last sync.
     QSet<QString> dirty_;
+    // Prompt writes in place, waiting for the sync thread.
+    QSet<QString> promptDirty_;
+    bool promptSyncing_ = false;
+    bool syncerStopping_ = false;
+    std::condition_variable syncWake_;
     QString writing_;
     // What the file being written will hold, for pendingBytes() until it is in place.
     Produce writingProduce_;
@@ -113,6 +130,7 @@ private:
     int writes_ = 0;
     int syncs_ = 0;
     std::thread thread_;
+    std::thread syncer_;
 };
 
 } // namespace vesk

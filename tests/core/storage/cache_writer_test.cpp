@@ -108,13 +108,38 @@ TEST_F(CacheWriterTest, APromptWriteGoesAheadOfTheWindowAndIsSyncedAtOnce)
     writer.write(path("drafts.json"), counted("typed"), CacheWriter::Durability::Prompt);
     ASSERT_TRUE(test::waitUntil([&] { return writer.writeCount() == 1; }));
     EXPECT_EQ(content("drafts.json"), "typed");
-    EXPECT_EQ(writer.syncCount(), 1);
+    ASSERT_TRUE(test::waitUntil([&] { return writer.syncCount() == 1; }));
     EXPECT_EQ(content("cache.json"), "<missing>");
 
     // Keystrokes faster than the disk: the file ends with the last one.
     writer.write(path("drafts.json"), counted("typed more"), CacheWriter::Durability::Prompt);
     writer.write(path("drafts.json"), counted("typed most"), CacheWriter::Durability::Prompt);
     ASSERT_TRUE(test::waitUntil([&] { return content("drafts.json") == "typed most"; }));
+}
+
+// A disk that takes seconds to sync (a busy machine): what is typed meanwhile still reaches the
+// file, where a process killed at that moment leaves it; a flush still waits for the sync.
+TEST_F(CacheWriterTest, APromptWriteReachesTheFileWhileAnEarlierSyncIsSlow)
+{
+    std::atomic_int syncing = 0;
+    std::atomic_bool release = false;
+    CacheWriter writer(logger, {.window = 0ms, .quiet = 1h, .sync = [&](const QStringList &paths) {
+                                    ++syncing;
+                                    while (!release)
+                                        std::this_thread::yield();
+                                    return int(paths.size());
+                                }});
+    writer.write(path("drafts.json"), counted("draft 1"), CacheWriter::Durability::Prompt);
+    ASSERT_TRUE(test::waitUntil([&] { return syncing.load() == 1; }));
+    writer.write(path("room.json"), counted("room"));
+    writer.write(path("drafts.json"), counted("draft 2"), CacheWriter::Durability::Prompt);
+    EXPECT_TRUE(test::waitUntil([&] { return content("drafts.json") == "draft 2"; }))
+        << content("drafts.json").constData();
+    EXPECT_FALSE(writer.flushBlocking(QDeadlineTimer(50ms))) << "a flush ended before its sync";
+    release = true;
+    EXPECT_TRUE(writer.flushBlocking(QDeadlineTimer(10s)));
+    EXPECT_EQ(content("room.json"), "room");
+    EXPECT_GE(writer.syncCount(), 3);
 }
 
 TEST_F(CacheWriterTest, FlushWritesEverythingAndDiscardDropsWhatWaits)

@@ -67,8 +67,7 @@ protected:
     // when marked stale).
     void makeViewModel()
     {
-        badge =
-            std::make_unique<TaskBadgeCount>(TaskBadgeCount::Services{*repository, cache, shell});
+        makeBadge();
         viewModel = std::make_unique<TaskFeedViewModel>(TaskFeedServices{
             *repository, taskCache, cache, translations, shell, logger, badge.get(),
             [this](const QString &taskId) { forgotten.append(taskId); }});
@@ -76,6 +75,14 @@ protected:
         QObject::connect(viewModel.get(), &TaskFeedViewModel::stateChanged, viewModel.get(),
                          [this] { states.append(viewModel->state()); });
         viewModel->start();
+    }
+
+    // The badge alone, not started, for the tests of its own counts: no view model beside it
+    // reads the saved page the badge's count leaves and loads its list from the same route.
+    void makeBadge()
+    {
+        badge =
+            std::make_unique<TaskBadgeCount>(TaskBadgeCount::Services{*repository, cache, shell});
     }
 
     // The badge follows the shell and has counted; its requests are not what tests count.

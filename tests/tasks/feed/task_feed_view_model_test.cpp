@@ -507,9 +507,10 @@ TEST_F(TaskFeedTest, WithoutWorkspaceNothingIsReadAndTheBadgeIsNone)
     EXPECT_EQ(feedRequests(), 0);
 }
 
+// A count overtaken by a newer one is dropped when its answer comes, however late it comes.
 TEST_F(TaskFeedTest, OnlyTheNewestBadgeCountIsKept)
 {
-    makeViewModel();
+    makeBadge();
     startBadge();
     server->script(QStringLiteral("tasks/feed/"),
                    {.body = R"({"tasks": [], "counts": {"mine": 40}})", .delayMs = 250});
@@ -518,8 +519,14 @@ TEST_F(TaskFeedTest, OnlyTheNewestBadgeCountIsKept)
     reply(QStringLiteral("tasks/feed/"), 200, R"({"tasks": [], "counts": {"mine": 5}})");
     badge->invalidate();
     runTask(badge->settled());
-    QTest::qWait(350);
+    // The overtaken answer has arrived: the repository kept it as the saved page.
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<TaskFeedResponse> saved =
+            taskCache.heldTaskFeed(own(), std::nullopt, QStringLiteral("mine"));
+        return saved && saved->counts.value("mine") == 40;
+    }));
 
+    EXPECT_EQ(feedRequests(), 2);
     EXPECT_EQ(badge->value(), 5);
     const QString key = TaskBadgeCount::badgeKey(*shell.user, own());
     EXPECT_EQ(cache.getModuleBadges(key).value("tasks"), 5);
