@@ -196,11 +196,7 @@ DYNAMIC_USES = {
         "the controller's toast helper; its callers pass the keys as literals",
     ("sessions_view_model.cpp", "key, {lastSeen}"):
         "a QStringLiteral key a line above",
-    ("ProfilePage.qml", "root.switcher.planLabelKey"):
-        "the literal plan keys of WorkspaceCaptions::planLabelKey (workspace_captions.cpp)",
     ("ProfilePage.qml", "root.switcher.roleLabelKey"):
-        "the literal role keys of WorkspaceCaptions::roleLabel (workspace_captions.cpp)",
-    ("ProfilePage.qml", "tile.modelData.roleLabelKey"):
         "the literal role keys of WorkspaceCaptions::roleLabel (workspace_captions.cpp)",
     ("UserProfileForm.qml", "root.form.firstNameError"):
         "the literal error keys of profile_form_rules.cpp",
