@@ -7,6 +7,7 @@
 #include "support/qml_warning_gate.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,5 +29,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s (outside any test)\n", description.toUtf8().constData());
     });
     const int failed = RUN_ALL_TESTS();
+    // The process ends as the client's does: the application quits (what waits for the quit,
+    // the network threads included, ends) before the application object is destroyed.
+    QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    QApplication::exec();
     return failed != 0 || outsideTests ? 1 : 0;
 }

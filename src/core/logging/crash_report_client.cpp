@@ -1,5 +1,6 @@
 #include "crash_report_client.h"
 
+#include "core/network/network_thread_end.h"
 #include "log_redaction.h"
 
 #include <QHostAddress>
@@ -66,7 +67,9 @@ CrashReportClient::CrashReportClient(CrashReportOptions options, QObject *parent
     : QObject(parent), options_(std::move(options)),
       address_(CrashReportAddress::parse(options_.address)),
       network_(new QNetworkAccessManager(this))
-{}
+{
+    endNetworkThreadAtQuit(network_);
+}
 
 CrashReportClient::~CrashReportClient()
 {

@@ -2,6 +2,7 @@
 
 #include "core/logging/log_redaction.h"
 #include "core/network/cancel_token.h"
+#include "core/network/network_thread_end.h"
 #include "core/storage/gui_thread_disk_guard.h"
 #include "core/storage/off_thread.h"
 
@@ -203,6 +204,7 @@ HttpTransport::HttpTransport(TransportSettings settings, QObject *parent)
 {
     // Credentials must never follow a redirect to another origin.
     manager_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    endNetworkThreadAtQuit(manager_);
 }
 
 HttpTransport::~HttpTransport() = default;

@@ -2,6 +2,7 @@
 
 #include "core/logging/app_logger.h"
 #include "core/logging/log_redaction.h"
+#include "core/network/network_thread_end.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -22,6 +23,7 @@ NetworkImageCache::NetworkImageCache(const QString &folder, QObject *parent)
     disk_->setCacheDirectory(folder);
     disk_->setMaximumCacheSize(kDefaultCacheBytes);
     network_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    endNetworkThreadAtQuit(network_);
 }
 
 void NetworkImageCache::forgetAll()
