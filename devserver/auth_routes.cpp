@@ -19,16 +19,6 @@ namespace vesk::dev {
 
 namespace {
 
-struct AuthData
-{
-    QHash<QString, QString> challenges;    // challenge id -> phone
-    QHash<QString, QString> accessTokens;  // access token -> phone
-    QHash<QString, QString> refreshTokens; // refresh token -> phone
-    QHash<QString, QJsonObject> profiles;  // phone -> fields the user saved
-    QHash<QString, QJsonArray> devices;    // phone -> the devices signed in, once seeded
-    int avatarUploads = 0;
-};
-
 QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -176,9 +166,8 @@ QJsonObject issuePair(AuthData &data, const QString &phone)
 
 } // namespace
 
-void addAuthRoutes(DevServer &server)
+void addAuthRoutes(DevServer &server, std::shared_ptr<AuthData> data)
 {
-    auto data = std::make_shared<AuthData>();
     DevServer *media = &server;
 
     server.route(QStringLiteral("POST"), QStringLiteral("auth/request-otp/"),

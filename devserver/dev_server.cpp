@@ -123,11 +123,11 @@ DevServer::DevServer(QObject *parent)
       notificationSockets_(new NotificationSocketHub(this)),
       letterStore_(std::make_shared<LetterStore>(LetterStore::demo())),
       letterSockets_(new LetterSocketHub(this)),
-      aiStore_(std::make_shared<AiStore>(AiStore::demo()))
+      aiStore_(std::make_shared<AiStore>(AiStore::demo())), auth_(std::make_shared<AuthData>())
 {
     addHealthRoute();
     addCrashReportRoutes(*this);
-    addAuthRoutes(*this);
+    addAuthRoutes(*this, auth_);
     addMediaFiles(*this);
     addWorkspaceRoutes(*this, workspaceStore_);
     addChatRoutes(*this, chatStore_, *chatSockets_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devserver/ai_store.h"
+#include "devserver/auth_routes.h"
 #include "devserver/chat_socket_hub.h"
 #include "devserver/chat_store.h"
 #include "devserver/dev_request.h"
@@ -131,6 +132,9 @@ public:
     UserScope &userScope() { return userScope_; }
     // Answers held back until the test lets them go (scripted replies are not held).
     RequestHold &holds() { return hold_; }
+    // The sign-ins handed out here: a test that replaces the stand-in on the same address
+    // carries them over, so that the client stays signed in.
+    AuthData &signIns() { return *auth_; }
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -171,6 +175,7 @@ private:
     std::shared_ptr<LetterStore> letterStore_;
     LetterSocketHub *letterSockets_;
     std::shared_ptr<AiStore> aiStore_;
+    std::shared_ptr<AuthData> auth_;
     SocketUpgrades upgrades_ = SocketUpgrades::serve;
     UserScope userScope_;
     RequestHold hold_;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -245,7 +246,8 @@ TEST_F(ChatWalkTest, ZOfflineTheSendButtonWaits)
     QQuickItem *field = openRoomComposer(client, chat, vesk::dev::ChatStore::kGroupRoomId);
     ASSERT_NE(field, nullptr);
     client.type(field, QStringLiteral("ready to go"));
-    QQuickItem *send = client.waitShown(QStringLiteral("composerSendButton"));
+    // Held weakly: a sign-out would take the page and the button with it.
+    QPointer<QQuickItem> send = client.waitShown(QStringLiteral("composerSendButton"));
     ASSERT_NE(send, nullptr);
     ASSERT_TRUE(waitUntil([&] { return send->property("canSend").toBool(); }));
     EXPECT_FALSE(send->property("offline").toBool());
@@ -254,6 +256,7 @@ TEST_F(ChatWalkTest, ZOfflineTheSendButtonWaits)
     ASSERT_NE(pill, nullptr);
     QObject *pillState = pill->property("pillState").value<QObject *>();
     const quint16 port = server->port();
+    const vesk::dev::AuthData signIns = server->signIns();
     delete server;
     server = nullptr;
     for (int i = 0; i < 2 && !pillState->property("offline").toBool(); ++i) {
@@ -269,11 +272,13 @@ TEST_F(ChatWalkTest, ZOfflineTheSendButtonWaits)
     vesk::test::spin(1200ms);
     pictures(client, QStringLiteral("offline_composer"));
 
+    // The backend that comes back knows the session, as the real one does.
     server = new vesk::dev::DevServer;
+    server->signIns() = signIns;
     ASSERT_EQ(server->listenLocal(port), port);
     client.click(pill);
     EXPECT_TRUE(waitUntil([&] { return !pillState->property("offline").toBool(); }, 15s));
-    EXPECT_TRUE(waitUntil([&] { return send->property("sendEnabled").toBool(); }));
+    EXPECT_TRUE(waitUntil([&] { return send && send->property("sendEnabled").toBool(); }));
 }
 
 } // namespace
