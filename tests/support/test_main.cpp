@@ -7,7 +7,6 @@
 #include "support/qml_warning_gate.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -29,9 +28,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s (outside any test)\n", description.toUtf8().constData());
     });
     const int failed = RUN_ALL_TESTS();
-    // The process ends as the client's does: the application quits (what waits for the quit,
-    // the network threads included, ends) before the application object is destroyed.
-    QTimer::singleShot(0, &application, &QCoreApplication::quit);
-    QApplication::exec();
+    // The process ends as the client's does: what waits for the application to quit (the
+    // network threads among it) ends before the application object is destroyed. The signal is
+    // sent without running the event loop again, so nothing a finished test left behind runs.
+    QMetaObject::invokeMethod(&application, "aboutToQuit", Qt::DirectConnection);
     return failed != 0 || outsideTests ? 1 : 0;
 }

@@ -386,10 +386,19 @@ QCoro::Task<bool> SecureStorageService::hasAuthenticatedSession()
 
 QCoro::Task<> SecureStorageService::clearAll()
 {
+    const QPointer<SecureStorageService> self(this);
     co_await clearTokens();
+    if (!self)
+        co_return;
     co_await clearCachedUser();
+    if (!self)
+        co_return;
     co_await clearCachedWorkspaces();
+    if (!self)
+        co_return;
     co_await clearLastActiveWorkspaceId();
+    if (!self)
+        co_return;
     lastActiveWorkspaceId_.reset();
     changeLocalState({}, {key(SessionKeys::kLastActiveWorkspaceId)});
 }
