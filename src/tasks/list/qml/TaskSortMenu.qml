@@ -40,6 +40,9 @@ Rectangle {
         size: 14
         color: selected ? AppColors.success : AppColors.text
     }
+    // The icon components are made by the dropdown's rows, so they are not bound (Qt 6.4
+    // refuses a bound component made elsewhere) and reach the menu by id.
+    // qmllint disable unqualified
     Component {
         id: defaultIcon
         SortIcon {
@@ -69,6 +72,7 @@ Rectangle {
         }
     }
 
+    // qmllint enable unqualified
     AppSelectDropdown {
         id: select
         objectName: "taskSortDropdown"
@@ -94,6 +98,7 @@ Rectangle {
                 "exitFade": AppMotion.easeInQuadReversed,
                 "exitScale": AppMotion.easeInQuadReversed
             })
+        // qmllint disable unqualified
         leading: Component {
             AppIcon {
                 asset: root.sortIcons[root.shownSort]
@@ -101,6 +106,7 @@ Rectangle {
                 color: AppColors.success
             }
         }
+        // qmllint enable unqualified
         options: [{
                 "value": "default",
                 "label": qsTrId("tasks.sort_default"),
