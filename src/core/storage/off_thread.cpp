@@ -1,5 +1,6 @@
 #include "off_thread.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 namespace vesk {
@@ -12,6 +13,11 @@ QThreadPool &fileWorkPool()
         auto *made = new QThreadPool;
         made->setMaxThreadCount(qBound(2, QThread::idealThreadCount() / 2, 4));
         made->setObjectName(QStringLiteral("vesk-file-work"));
+        // What is on its way finishes when the application quits, before the process's static
+        // data goes (a letter's cleaning still running at exit read a set already destroyed).
+        if (QCoreApplication *application = QCoreApplication::instance())
+            QObject::connect(application, &QCoreApplication::aboutToQuit, application,
+                             [made] { made->waitForDone(); });
         return made;
     }();
     return *pool;
