@@ -629,7 +629,8 @@ TEST_F(MailScreensTest, AHugeLetterShowsItsBeginning)
     stored->insert(QStringLiteral("body"), paragraph.repeated(30000));
     LetterViewModel *view = screens->newLetterView(own(), read, &owner);
     ASSERT_TRUE(waitUntil([&] { return view->hasLetter() && !view->isRefreshing(); }));
-    ASSERT_TRUE(waitUntil([&] { return !view->bodyHtml().isEmpty(); }));
+    // A megabyte of markup is cleaned on the file pool: seconds under the sanitizers.
+    ASSERT_TRUE(waitUntil([&] { return !view->bodyHtml().isEmpty(); }, std::chrono::seconds(60)));
     EXPECT_TRUE(view->bodyCut());
     EXPECT_LE(view->bodyHtml().size(), 2 * kShownTextChars);
     // Each line of the beginning in an isolate of its own, as a paragraph of the whole is.
