@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Vesk.UiKit
 
 // A round progress ring: the track, and the arc of `progress` (0..1) from the top, clockwise;
@@ -17,40 +16,21 @@ Item {
     implicitWidth: 30
     implicitHeight: 30
 
-    Shape {
+    ArcPainter {
         anchors.fill: parent
-        ShapePath {
-            strokeColor: root.trackColor
-            strokeWidth: root.strokeWidth
-            fillColor: "transparent"
-            PathAngleArc {
-                centerX: root.width / 2
-                centerY: root.height / 2
-                radiusX: (root.width - root.strokeWidth) / 2
-                radiusY: radiusX
-                startAngle: 0
-                sweepAngle: 360
-            }
-        }
+        color: root.trackColor
+        strokeWidth: root.strokeWidth
     }
 
-    Shape {
+    ArcPainter {
         id: arc
         anchors.fill: parent
-        ShapePath {
-            strokeColor: root.color
-            strokeWidth: root.strokeWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            PathAngleArc {
-                centerX: root.width / 2
-                centerY: root.height / 2
-                radiusX: (root.width - root.strokeWidth) / 2
-                radiusY: radiusX
-                startAngle: -90
-                sweepAngle: root.indeterminate ? 90 : 360 * Math.max(0, Math.min(1, root.progress))
-            }
-        }
+        color: root.color
+        strokeWidth: root.strokeWidth
+        roundCap: true
+        startAngle: -90
+        sweepAngle: root.indeterminate ? 90 : 360 * Math.max(0, Math.min(1, root.progress))
+
         RotationAnimation on rotation  {
             running: root.indeterminate && OnScreen.shown
             from: 0

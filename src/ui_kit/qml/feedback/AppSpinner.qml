@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Vesk.UiKit
 
 // The kit's circular indeterminate spinner.
@@ -19,29 +18,15 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    Shape {
+    // Painted once; the animator turns the picture.
+    ArcPainter {
         id: arc
         anchors.fill: parent
-        // Multisampled where the renderer runs shaders (the path is jagged there without it).
-        // The software renderer antialiases the path itself; a layer there is only one more
-        // software copy of a shape that comes and goes mid-frame, which the kit avoids.
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.samples: 4
-
-        ShapePath {
-            strokeColor: root.color
-            strokeWidth: root.strokeWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            PathAngleArc {
-                centerX: root.size / 2
-                centerY: root.size / 2
-                radiusX: (root.size - root.strokeWidth) / 2
-                radiusY: (root.size - root.strokeWidth) / 2
-                startAngle: 0
-                sweepAngle: 270
-            }
-        }
+        color: root.color
+        strokeWidth: root.strokeWidth
+        roundCap: true
+        startAngle: 0
+        sweepAngle: 270
 
         RotationAnimator on rotation  {
             id: spin
