@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -178,10 +179,15 @@ TEST_P(KillWhileStreamingTest, EveryFileParsesTheUserStaysSignedInAndDraftsSurvi
             hub.publishRawToRoom(kRoom, QStringLiteral("{\"type\": \"message.new\", \"mes"));
     });
 
+    // A killed child never removes the temporary folders it made (its fixture's home among
+    // them): they go with this one.
+    const QTemporaryDir childTemp;
+    ASSERT_TRUE(childTemp.isValid());
     for (int round = 0; round < kRoundsPerCase; ++round) {
         SCOPED_TRACE(QStringLiteral("round %1").arg(round).toStdString());
         QProcess child;
         auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", childTemp.path());
         environment.insert(kChildVariable, round == 0 ? "1" : "2");
         environment.insert("VESK_KILL_TEST_DRAFTS", QString::number(drafts));
         environment.insert("VESK_KILL_TEST_BACKEND", qEnvironmentVariable("VESK_BACKEND_URL"));
