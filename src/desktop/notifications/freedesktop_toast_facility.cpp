@@ -60,14 +60,43 @@ QCoro::Task<> FreedesktopToastFacility::show(const Toast &toast)
     const uint replaces = serviceIds_.value(toast.numericId, 0);
     call << appName_ << replaces << toast.iconPath << toast.title << escapedBody(toast.body)
          << QStringList{QStringLiteral("default"), QString()} << QVariantMap() << int(-1);
+    ++showsAwaitingId_;
     const QDBusMessage answer = co_await finished(call);
-    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+    --showsAwaitingId_;
+    const bool shown = answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty();
+    const uint id = shown ? answer.arguments().constFirst().toUInt() : 0;
+    // What the service said early of this show's id is taken now; what it said of the ids of
+    // other shows still waiting stays for them.
+    bool clicked = false;
+    bool takenAway = false;
+    early_.removeIf([&](const Early &said) {
+        if (showsAwaitingId_ > 0 && (!shown || said.id != id))
+            return false;
+        if (shown && said.id == id)
+            (said.clicked ? clicked : takenAway) = true;
+        return true;
+    });
+    if (!shown)
         throw std::runtime_error(
             ("the notification service refused the notification: " + answer.errorName())
                 .toStdString());
-    const uint id = answer.arguments().constFirst().toUInt();
-    payloads_.insert(id, toast.payload);
-    serviceIds_.insert(toast.numericId, id);
+    if (!takenAway) {
+        payloads_.insert(id, toast.payload);
+        serviceIds_.insert(toast.numericId, id);
+    }
+    if (clicked && onResponse_)
+        onResponse_(toast.payload);
+}
+
+void FreedesktopToastFacility::rememberEarly(uint id, bool clicked)
+{
+    if (showsAwaitingId_ == 0)
+        return;
+    // A service that sends floods of signals for ids it never gave keeps only the latest.
+    constexpr qsizetype kMostKept = 64;
+    if (early_.size() >= kMostKept)
+        early_.removeFirst();
+    early_.append({id, clicked});
 }
 
 QCoro::Task<> FreedesktopToastFacility::close(int numericId)
@@ -91,8 +120,10 @@ void FreedesktopToastFacility::onActionInvoked(const QDBusMessage &message)
     if (arguments.size() < 2 || arguments.at(1).toString() != QLatin1String("default"))
         return;
     const auto found = payloads_.constFind(arguments.at(0).toUInt());
-    if (found == payloads_.constEnd())
+    if (found == payloads_.constEnd()) {
+        rememberEarly(arguments.at(0).toUInt(), true);
         return;
+    }
     if (onResponse_)
         onResponse_(*found);
 }
@@ -103,7 +134,8 @@ void FreedesktopToastFacility::onNotificationClosed(const QDBusMessage &message)
     if (arguments.isEmpty())
         return;
     const uint id = arguments.at(0).toUInt();
-    payloads_.remove(id);
+    if (!payloads_.remove(id))
+        rememberEarly(id, false);
     serviceIds_.removeIf([id](const auto &entry) { return entry.value() == id; });
 }
 

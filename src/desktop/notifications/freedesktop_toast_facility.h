@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QHash>
+#include <QList>
 #include <QObject>
 
 namespace vesk {
@@ -41,6 +42,10 @@ public Q_SLOTS:
 private:
     // The service's answer to the call, within 5 s.
     QCoro::Task<QDBusMessage> finished(const QDBusMessage &call);
+    // What the service said of an id no shown notification holds yet, kept while a show waits
+    // for its id: the service sends its answer and a signal right behind it in that order, but
+    // the show takes the answer's id a turn of the loop after the signal has been delivered.
+    void rememberEarly(uint id, bool clicked);
 
     QDBusConnection bus_;
     QString appName_;
@@ -50,6 +55,13 @@ private:
     QHash<uint, QString> payloads_;
     // The notification identifier's number to the service's id, so a repeat replaces it.
     QHash<int, uint> serviceIds_;
+    int showsAwaitingId_ = 0;
+    struct Early
+    {
+        uint id;
+        bool clicked; // else taken away
+    };
+    QList<Early> early_;
 };
 
 } // namespace vesk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QList>
 #include <QObject>
@@ -12,7 +13,7 @@ namespace vesk::test {
 // The desktop's notification service as a test plays it: registered as
 // org.freedesktop.Notifications on a connection of its own to the test's private session bus,
 // it records every Notify call and clicks a notification's default action on request.
-class FakeNotificationDaemon : public QObject
+class FakeNotificationDaemon : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -56,6 +57,26 @@ public:
         bus_.send(signal);
     }
 
+    // The service takes the notification with this id away (expired, dismissed).
+    void dismiss(uint id)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("NotificationClosed"));
+        signal << id << uint(2);
+        bus_.send(signal);
+    }
+
+    // What the service does the moment it has answered a Notify, before anything else: the
+    // user quick enough to click it, or the service dismissing it at once.
+    enum class RightAfterShowing
+    {
+        nothing,
+        click,
+        dismiss
+    };
+    RightAfterShowing rightAfterShowing = RightAfterShowing::nothing;
+
     QList<Call> calls;
     QList<uint> closed;
 
@@ -65,7 +86,17 @@ public Q_SLOTS:
                 const QVariantMap &, int)
     {
         calls.append({appName, replacesId, icon, summary, body, actions});
-        return replacesId ? replacesId : uint(calls.size());
+        const uint id = replacesId ? replacesId : uint(calls.size());
+        if (rightAfterShowing == RightAfterShowing::nothing)
+            return id;
+        // The answer and the signal leave together, in that order.
+        setDelayedReply(true);
+        connection().send(message().createReply(id));
+        if (rightAfterShowing == RightAfterShowing::click)
+            click(id);
+        else
+            dismiss(id);
+        return 0;
     }
     QStringList GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("actions")}; }
     QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)

@@ -69,4 +69,39 @@ TEST(FreedesktopToastFacility, showsEscapedBodiesAndHandsBackThePayloadOfAClicke
     EXPECT_EQ(daemon.closed, QList<uint>{1u});
 }
 
+// A click or a dismissal the service sends right behind its answer to Notify reaches the
+// notification it names, although the answer's id is taken in a turn of the loop after both
+// arrived: the click hands the payload back once, the dismissal leaves nothing to click or close.
+TEST(FreedesktopToastFacility, WhatTheServiceSaysRightAfterShowingIsNotLost)
+{
+    using Right = FakeNotificationDaemon::RightAfterShowing;
+    for (const Right right : {Right::click, Right::dismiss}) {
+        SCOPED_TRACE(right == Right::click ? "clicked at once" : "dismissed at once");
+        FakeNotificationDaemon daemon;
+        ASSERT_TRUE(daemon.start());
+        daemon.rightAfterShowing = right;
+        FreedesktopToastFacility facility;
+        QStringList clicked;
+        ASSERT_TRUE(runTask(facility.initialize({QStringLiteral("Vesk"), {}, {}, {}},
+                                                [&](const QString &p) { clicked << p; })));
+        runTask(facility.show(toast(3, QStringLiteral("body"), QStringLiteral("payload-3"))));
+        ASSERT_EQ(daemon.calls.size(), 1);
+        if (right == Right::click) {
+            ASSERT_TRUE(waitUntil([&] { return !clicked.isEmpty(); }));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(clicked, QStringList{"payload-3"});
+            continue;
+        }
+        // A second notification's answer leaves the service after the dismissal, so once it
+        // is in, the dismissal has been delivered too.
+        daemon.rightAfterShowing = Right::nothing;
+        runTask(facility.show(toast(4, QStringLiteral("body"), QStringLiteral("payload-4"))));
+        daemon.click(1);
+        runTask(facility.close(3));
+        vesk::test::spin(std::chrono::milliseconds(100));
+        EXPECT_TRUE(clicked.isEmpty());
+        EXPECT_TRUE(daemon.closed.isEmpty());
+    }
+}
+
 } // namespace
