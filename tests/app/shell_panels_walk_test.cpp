@@ -193,11 +193,17 @@ TEST_P(ShellPanelsWalkTest, TheProjectSwitcherListsTheOtherProjects)
     vesk::test::spin(500ms);
     const QRectF window(0, 0, client.window->width(), client.window->height());
     EXPECT_TRUE(window.contains(sceneRect(panel)));
-    const QList<QQuickItem *> rows = panel->findChildren<QQuickItem *>();
+    QList<QQuickItem *> rows;
+    for (QList<QQuickItem *> pending{panel}; !pending.isEmpty();) {
+        QQuickItem *item = pending.takeLast();
+        if (!item->isVisible())
+            continue;
+        if (item->objectName().startsWith(QLatin1String("projectRow_")))
+            rows.append(item);
+        pending.append(item->childItems());
+    }
     int listed = 0;
     for (QQuickItem *row : rows) {
-        if (!row->objectName().startsWith(QLatin1String("projectRow_")) || !row->isVisible())
-            continue;
         ++listed;
         EXPECT_NE(row->objectName(), QStringLiteral("projectRow_") + website());
         EXPECT_DOUBLE_EQ(row->opacity(), 1.0) << "the entrance has not run";
@@ -317,8 +323,13 @@ TEST_F(ShellHeaderWalkTest, TheHeaderShowsTheChatRoomsProject)
     ASSERT_NE(model, nullptr);
     EXPECT_FALSE(model->property("hasProject").toBool());
 
+    // The room by its link (a notification's target): the location names no project, and the
+    // shell's selected one is cleared for it.
     const QString room = QString::fromLatin1(vesk::dev::ChatStore::kProjectRoomId);
-    ASSERT_TRUE(RunningClient::openRoom(chat, room));
+    client.go(QStringLiteral("/chat?room=") + room);
+    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/chat?room=") + room));
+    ASSERT_TRUE(waitUntil(
+        [&] { return chat.screens->property("openRoomId").toString() == room; }));
     const QString name = server->workspaceStore().project(website())->value("name").toString();
     ASSERT_FALSE(name.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return model->property("projectId").toString() == website(); }));

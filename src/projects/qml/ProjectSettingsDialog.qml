@@ -28,10 +28,21 @@ AppDialog {
         border.color: AppColors.border
     }
 
+    function openSection(sectionId) {
+        panel.openSection(sectionId);
+    }
+    function openWorkflow(workflowId) {
+        panel.openWorkflow(workflowId);
+    }
+    function confirmDelete(fileId, fileName) {
+        panel.confirmDelete(fileId, fileName);
+    }
+
     onAboutToHide: if (root.form)
         root.form.closeDialog()
 
     ProjectSettingsPanel {
+        id: panel
         anchors.fill: parent
         screens: root.screens
         form: root.form

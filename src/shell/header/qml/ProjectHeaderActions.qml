@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
@@ -72,6 +71,7 @@ Rectangle {
     component PanelButton: Rectangle {
         id: button
 
+        required property ModuleHeaderModel header
         required property string icon
         required property string hint
         required property var tapAction
@@ -123,7 +123,7 @@ Rectangle {
         }
         ProjectHeaderPanel {
             id: popup
-            header: root.header
+            header: button.header
             onAboutToShow: button.panelOpen = true
             onAboutToHide: {
                 button.panelOpen = false;
@@ -139,6 +139,7 @@ Rectangle {
 
         PanelButton {
             id: shareButton
+            header: root.header
             objectName: "projectShareButton"
             icon: "assets/icons/common/share_outline.svg"
             hint: qsTrId("project_header.share")
@@ -151,6 +152,9 @@ Rectangle {
                 if (content && content.controller)
                     content.controller.dismiss();
             }
+            // The panel's component is made by the panel's Loader in another file, so it is not
+            // bound to this one; it reaches the buttons by id.
+            // qmllint disable unqualified
             panel: Component {
                 Item {
                     id: shareHolder
@@ -169,9 +173,11 @@ Rectangle {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
         PanelButton {
             id: settingsButton
+            header: root.header
             objectName: "projectSettingsButton"
             icon: "assets/icons/common/setting_outline.svg"
             hint: qsTrId("project_header.settings")
@@ -184,6 +190,7 @@ Rectangle {
                 if (content && content.form)
                     content.form.closeDialog();
             }
+            // qmllint disable unqualified
             panel: Component {
                 ProjectSettingsPanel {
                     id: settingsPanel
@@ -194,6 +201,7 @@ Rectangle {
                     closeAction: () => settingsButton.closePanel()
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -135,9 +135,10 @@ Rectangle {
         delegate: Shortcut {
             required property var modelData
             sequence: modelData.sequence
-            // Esc only while a page or dialog stands above the page: pop-ups and fields keep it,
-            // and what they leave reaches the layout's own key handler.
-            enabled: modelData.id !== "escape" || (root.router !== null && root.router.canPop)
+            // Esc while a page or dialog stands above the page, or while nothing holds the
+            // focus (the window's own root then gets the keys); otherwise pop-ups and fields
+            // keep it, and what they leave reaches the layout's own key handler.
+            enabled: modelData.id !== "escape" || (root.router !== null && root.router.canPop) || root.Window.activeFocusItem === null || root.Window.activeFocusItem === root.Window.contentItem
             onActivated: modelData.id === "escape" ? root.systemBack() : root.layout.commands.run(modelData.id)
         }
     }

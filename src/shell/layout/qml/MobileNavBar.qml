@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Shell
@@ -203,6 +204,8 @@ Item {
             x: root.LayoutMirroring.enabled ? 0 : toolsButton.width - width
             y: -height - 8
             padding: 6
+            // Holds the keys while open: Escape closes it rather than going back a page.
+            focus: true
             dim: true
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
             onClosed: root.navState.closeTools()
@@ -211,7 +214,7 @@ Item {
             scale: 0.9 + 0.1 * shown
             opacity: shown
             // The dim over the window, faded with the panel.
-            Overlay.modeless: Rectangle {
+            T.Overlay.modeless: Rectangle {
                 objectName: "mobileNavToolsBarrier"
                 // literal colour: the barrier is black in both themes, only its strength changes.
                 color: Qt.rgba(0, 0, 0, (AppColors.dark ? 0.25 : 0.06) * panel.shown)
