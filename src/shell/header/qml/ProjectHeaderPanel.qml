@@ -24,8 +24,9 @@ Popup {
     property real originX: 0.5
 
     readonly property Item area: parent && parent.Window.window ? parent.Window.window.contentItem : null
-    readonly property alias panelItem: loader.item
-    readonly property real implicitPanelHeight: loader.item ? loader.item.implicitHeight : 0
+    // What the panel's component made, while the panel shows.
+    property Item panelItem: null
+    readonly property real implicitPanelHeight: panelItem ? panelItem.implicitHeight : 0
 
     function place() {
         const button = root.parent;
@@ -113,11 +114,11 @@ Popup {
             border.color: AppColors.border
         }
         Loader {
-            id: loader
             objectName: "headerPanelLoader"
             anchors.fill: parent
             active: root.visible
             sourceComponent: root.panel
+            onItemChanged: root.panelItem = item
         }
     }
 }

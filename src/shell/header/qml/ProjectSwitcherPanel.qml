@@ -13,48 +13,6 @@ Rectangle {
 
     readonly property var rows: header.switcherRows
 
-    // The button over one end of the list that scrolls towards that end.
-    component ScrollButton: Item {
-        id: scrollButton
-        required property bool atTop
-        required property bool shownNow
-        required property var scrollAction
-        width: parent ? parent.width : 0
-        height: atTop ? 24 : 28
-        opacity: shownNow ? 1 : 0
-        enabled: shownNow
-        Behavior on opacity  {
-            NumberAnimation {
-                duration: 150
-            }
-        }
-        Rectangle {
-            anchors.fill: parent
-            gradient: Gradient {
-                GradientStop {
-                    position: 0
-                    color: scrollButton.atTop ? AppColors.card : AppColors.withTone(AppColors.card, 0)
-                }
-                GradientStop {
-                    position: 1
-                    color: scrollButton.atTop ? AppColors.withTone(AppColors.card, 0) : AppColors.card
-                }
-            }
-        }
-        AppIcon {
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: scrollButton.atTop ? 4 : parent.height - 4 - height
-            asset: scrollButton.atTop ? "assets/icons/common/arrow_up_2_outline.svg" : "assets/icons/common/arrow_down_2_outline.svg"
-            size: 12
-            color: AppColors.text60
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: scrollButton.scrollAction(scrollButton.atTop ? -60 : 60)
-        }
-    }
-
     objectName: "projectSwitcherPanel"
     implicitWidth: 240
     implicitHeight: column.implicitHeight + 24
@@ -277,14 +235,14 @@ Rectangle {
                 }
             }
 
-            ScrollButton {
+            ProjectSwitcherScrollButton {
                 objectName: "projectSwitcherScrollUp"
                 anchors.top: parent.top
                 atTop: true
                 shownNow: body.scrolledFromTop
                 scrollAction: delta => body.scrollBy(delta)
             }
-            ScrollButton {
+            ProjectSwitcherScrollButton {
                 objectName: "projectSwitcherScrollDown"
                 anchors.bottom: parent.bottom
                 atTop: false

@@ -103,7 +103,8 @@ Rectangle {
         if (root.layout === null)
             return;
         const item = root.Window.activeFocusItem;
-        const inField = item !== null && item.cursorPosition !== undefined && item.selectByMouse !== undefined;
+        // A text input or edit: both, and only they, place a cursor and select by mouse.
+        const inField = item !== null && "cursorPosition" in item && "selectByMouse" in item;
         const step = root.layout.commands.systemBack(inField);
         if (step === MainLayoutCommands.LeaveField) {
             item.focus = false;

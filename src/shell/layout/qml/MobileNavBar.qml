@@ -213,12 +213,15 @@ Item {
             transformOrigin: startAnchored ? Popup.BottomLeft : Popup.BottomRight
             scale: 0.9 + 0.1 * shown
             opacity: shown
-            // The dim over the window, faded with the panel.
+            // The dim over the window, faded with the panel. The window's overlay makes it, so
+            // it reaches the panel by id.
+            // qmllint disable unqualified
             T.Overlay.modeless: Rectangle {
                 objectName: "mobileNavToolsBarrier"
                 // literal colour: the barrier is black in both themes, only its strength changes.
                 color: Qt.rgba(0, 0, 0, (AppColors.dark ? 0.25 : 0.06) * panel.shown)
             }
+            // qmllint enable unqualified
             background: Item {
                 AppShadow {
                     objectName: "mobileNavToolsShadow"
