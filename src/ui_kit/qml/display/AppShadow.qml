@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
 
@@ -19,6 +18,9 @@ Item {
 
     readonly property bool blurred: soft && GraphicsInfo.api !== GraphicsInfo.Software
 
+    // The glow is made only for a soft shadow where it draws. Not bound to this file: a shadow
+    // made by another file's delegate would refuse it; it reaches the shadow by id.
+    // qmllint disable unqualified
     Loader {
         active: root.blurred
         sourceComponent: RectangularGlow {
@@ -37,6 +39,7 @@ Item {
         }
     }
 
+    // qmllint enable unqualified
     Rectangle {
         visible: !root.blurred
         readonly property real spread: root.blur / 2 * 1 / 4
