@@ -6,6 +6,7 @@
 // switcher's rows. Screenshots go to <build>/screenshots/shell_panels_walk.
 
 #include "app/running_client.h"
+#include "devserver/ai_store.h"
 #include "devserver/chat_store.h"
 #include "devserver/dev_server.h"
 #include "devserver/workspace_store.h"
@@ -328,8 +329,7 @@ TEST_F(ShellHeaderWalkTest, TheHeaderShowsTheChatRoomsProject)
     const QString room = QString::fromLatin1(vesk::dev::ChatStore::kProjectRoomId);
     client.go(QStringLiteral("/chat?room=") + room);
     ASSERT_TRUE(client.waitForLocation(QStringLiteral("/chat?room=") + room));
-    ASSERT_TRUE(waitUntil(
-        [&] { return chat.screens->property("openRoomId").toString() == room; }));
+    ASSERT_TRUE(waitUntil([&] { return chat.screens->property("openRoomId").toString() == room; }));
     const QString name = server->workspaceStore().project(website())->value("name").toString();
     ASSERT_FALSE(name.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return model->property("projectId").toString() == website(); }));
@@ -338,6 +338,28 @@ TEST_F(ShellHeaderWalkTest, TheHeaderShowsTheChatRoomsProject)
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->property("text").toString(), name);
     client.screenshot(QStringLiteral("chat_room_project"));
+}
+
+// A project's AI conversation opened from the global list (no project selected) shows that
+// project from the workspace's list: its name and colour, not the stand-in's.
+TEST_F(ShellHeaderWalkTest, AConversationShowsItsProjectFromTheList)
+{
+    RunningClient client(entry);
+    ASSERT_NO_FATAL_FAILURE(client.signInToShell());
+    const QString conversation = QString::fromLatin1(vesk::dev::AiStore::kProjectConversationId);
+    client.go(QStringLiteral("/ai/conversation/") + conversation);
+    ASSERT_TRUE(client.waitForLocation(QStringLiteral("/ai/conversation/") + conversation));
+    QObject *header = findNamed(client.scene(), QStringLiteral("moduleHeader"));
+    ASSERT_NE(header, nullptr);
+    QObject *model = header->property("header").value<QObject *>();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return model->property("hasProject").toBool(); }));
+    const QJsonObject *project =
+        server->workspaceStore().project(model->property("projectId").toString());
+    ASSERT_NE(project, nullptr) << "the conversation's project is not the workspace's";
+    EXPECT_EQ(model->property("projectName").toString(), project->value("name").toString());
+    EXPECT_NE(model->property("projectName").toString(), QStringLiteral("projects.title"));
+    client.screenshot(QStringLiteral("conversation_project"));
 }
 
 } // namespace
