@@ -6,6 +6,7 @@
 // switcher's rows. Screenshots go to <build>/screenshots/shell_panels_walk.
 
 #include "app/running_client.h"
+#include "app/walk_params.h"
 #include "devserver/ai_store.h"
 #include "devserver/chat_store.h"
 #include "devserver/dev_server.h"
@@ -28,12 +29,7 @@ using vesk::test::visibleNamed;
 using vesk::test::waitUntil;
 using Store = vesk::dev::WorkspaceStore;
 
-struct Walk
-{
-    const char *language;
-    QSize size;
-    bool dark;
-};
+using vesk::test::Walk;
 
 QRectF sceneRect(const QQuickItem *item)
 {
@@ -57,14 +53,7 @@ class ShellPanelsWalkTest : public vesk::test::ClientTest,
                             public ::testing::WithParamInterface<Walk>
 {
 protected:
-    QString prefix() const
-    {
-        return QStringLiteral("%1_%2x%3_%4_")
-            .arg(QLatin1String(GetParam().language))
-            .arg(GetParam().size.width())
-            .arg(GetParam().size.height())
-            .arg(GetParam().dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    }
+    QString prefix() const { return vesk::test::walkPrefix(GetParam()); }
 
     void start(RunningClient &client)
     {
@@ -255,13 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Walk{"fa", QSize(1366, 768), true}, Walk{"en", QSize(1366, 768), true},
                       Walk{"fa", QSize(560, 800), false}, Walk{"en", QSize(560, 800), false},
                       Walk{"fa", QSize(560, 800), true}, Walk{"en", QSize(560, 800), true}),
-    [](const ::testing::TestParamInfo<Walk> &info) {
-        return QStringLiteral("%1_%2_%3")
-            .arg(QLatin1String(info.param.language))
-            .arg(info.param.size.width())
-            .arg(info.param.dark ? QStringLiteral("dark") : QStringLiteral("light"))
-            .toStdString();
-    });
+    vesk::test::walkName);
 
 class ShellBackWalkTest : public vesk::test::ClientTest
 {};
