@@ -1,4 +1,5 @@
 #include "ai/screens/ai_chat_view_model.h"
+#include "ai/screens/project_ai_chat_view_model.h"
 #include "app/session_wiring.h"
 #include "app/window_scope.h"
 #include "chat/screens/chat_inbox_view_model.h"
@@ -6,6 +7,7 @@
 #include "core/providers/core_providers.h"
 #include "core/providers/engine_services.h"
 #include "core/storage/local_cache_service.h"
+#include "desktop/desktop_window_service.h"
 #include "desktop/main_window_close_handler.h"
 #include "desktop/menu/native_menu_channel.h"
 #include "desktop/notifications/notification_opener.h"
@@ -87,6 +89,7 @@ void WindowScope::attachLayout(WindowService *service)
     hooks.startNewAiConversation = [this] {
         container.read(aiChatViewModelProvider).startNewConversation();
     };
+    hooks.exitApplication = [service] { quitApplication(*service); };
     hooks.startupServices = [this, service] {
         settings.runStartupPermissionSteps();
         layoutStarted(service);
@@ -119,6 +122,16 @@ void WindowScope::layoutStarted(WindowService *service)
     // The shell's start: the current workspace's task list loads silently and the tasks
     // badge counts, so that the module's count is known before the list is opened. Without
     // a workspace yet, the list loads when the shell gets one.
+    // The AI conversation list and the chat's rooms load too, silently, so that the header's
+    // chat pill and the AI pages have them before they open. The inbox made here starts its
+    // own first load; one that the window already made loads again.
+    if (currentWorkspaceId(container)) {
+        container.read(projectAiChatViewModelProvider).loadInitialData();
+        if (container.exists(chatInboxViewModelProvider))
+            container.read(chatInboxViewModelProvider).loadRooms(true, false, true);
+        else
+            container.read(chatInboxViewModelProvider);
+    }
     TaskFeedViewModel &feed = container.read(taskFeedViewModelProvider);
     if (currentWorkspaceId(container))
         feed.ensureFeedLoaded(true);

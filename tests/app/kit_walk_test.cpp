@@ -4,6 +4,7 @@
 // menu. It writes the screenshots to <build>/screenshots/kit_walk.
 
 #include "app/running_client.h"
+#include "app/walk_params.h"
 #include "devserver/dev_server.h"
 #include "devserver/workspace_store.h"
 #include "support/quick_items.h"
@@ -23,24 +24,12 @@ using vesk::test::visibleNamed;
 using vesk::test::waitUntil;
 using Store = vesk::dev::WorkspaceStore;
 
-struct Walk
-{
-    const char *language;
-    QSize size;
-    bool dark;
-};
+using vesk::test::Walk;
 
 class KitWalkTest : public vesk::test::ClientTest, public ::testing::WithParamInterface<Walk>
 {
 protected:
-    QString prefix() const
-    {
-        return QStringLiteral("%1_%2x%3_%4_")
-            .arg(QLatin1String(GetParam().language))
-            .arg(GetParam().size.width())
-            .arg(GetParam().size.height())
-            .arg(GetParam().dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    }
+    QString prefix() const { return vesk::test::walkPrefix(GetParam()); }
 
     // Whole within the window, so that nothing is cut off at its edge.
     static void expectInside(RunningClient &client, QQuickItem *item, const char *what)
@@ -137,12 +126,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Walk{"fa", QSize(1366, 768), false}, Walk{"en", QSize(1366, 768), false},
                       Walk{"fa", QSize(1366, 768), true}, Walk{"en", QSize(1366, 768), true},
                       Walk{"fa", QSize(560, 800), false}, Walk{"en", QSize(560, 800), true}),
-    [](const ::testing::TestParamInfo<Walk> &info) {
-        return QStringLiteral("%1_%2_%3")
-            .arg(QLatin1String(info.param.language))
-            .arg(info.param.size.width())
-            .arg(info.param.dark ? QStringLiteral("dark") : QStringLiteral("light"))
-            .toStdString();
-    });
+    vesk::test::walkName);
 
 } // namespace

@@ -158,8 +158,6 @@ DYNAMIC_USES = {
         "AppFrameLayout::moduleTitleKey (KEY_BUILDERS)",
     ("ModulePlaceholderPage.qml", "root.placeholder.descriptionKey"):
         "the literals of ModulePlaceholders::forPage",
-    ("ProjectHeaderActions.qml", "button.modelData.key"):
-        "the literal buttons written in ProjectHeaderActions.qml",
     ("ProjectIconPicker.qml", "tile.modelData.label"):
         "project_settings.icons.<key> for the thirty keys of ProjectAppearance::iconOptions",
     ("TaskColumnDialog.qml", '"project_settings.icons." + option.modelData'):

@@ -111,7 +111,7 @@ std::optional<ProjectModel> ModuleHeaderModel::project() const
     else
         id = MainLayoutRules::projectIdOf(location_);
     if (!id)
-        return std::nullopt;
+        return chatRoomProject();
     for (const ProjectModel &project : state.projects)
         if (project.id == *id)
             return project;
@@ -121,6 +121,23 @@ std::optional<ProjectModel> ModuleHeaderModel::project() const
     placeholder.workspaceId = state.currentWorkspace ? state.currentWorkspace->id : QString();
     placeholder.name = QString::fromLatin1(kStandInName);
     return placeholder;
+}
+
+std::optional<ProjectModel> ModuleHeaderModel::chatRoomProject() const
+{
+    if (!chatInbox_ || !location_.contains(QLatin1String("/chat")))
+        return std::nullopt;
+    const std::optional<ChatRoomModel> room = chatInbox_->state().selectedRoom();
+    if (!room || !room->projectId)
+        return std::nullopt;
+    const QString id = room->projectId->trimmed();
+    if (id.isEmpty())
+        return std::nullopt;
+    // Only a project the workspace's list holds: a room of another one shows none.
+    for (const ProjectModel &project : shell_.state().projects)
+        if (project.id == id)
+            return project;
+    return std::nullopt;
 }
 
 bool ModuleHeaderModel::isStandIn(const ProjectModel &project) const
@@ -408,11 +425,19 @@ QVariantList ModuleHeaderModel::switcherRows() const
 QRectF ModuleHeaderModel::placeAnchoredPanel(double overlayWidth, const QRectF &button,
                                              double preferredWidth)
 {
-    const double width = std::min(preferredWidth, overlayWidth - 24);
+    // Never negative: a window narrower than the two margins gets an empty panel.
+    const double width = std::max(0.0, std::min(preferredWidth, overlayWidth - 24));
     const double preferredLeft =
         button.center().x() >= overlayWidth / 2 ? button.right() - width : button.left();
     const double left = std::clamp(preferredLeft, 12.0, std::max(12.0, overlayWidth - width - 12));
     return QRectF(left, button.bottom() + 8, width, 0);
+}
+
+double ModuleHeaderModel::anchoredPanelOrigin(const QRectF &panel, const QRectF &button)
+{
+    if (panel.width() <= 0)
+        return 0.5;
+    return std::clamp((button.center().x() - panel.left()) / panel.width(), 0.0, 1.0);
 }
 
 } // namespace vesk

@@ -94,7 +94,8 @@ public:
     static bool isTopLevel(const QString &location);
     // The project a location shows: the selected one (never on the task feed), else that of the
     // AI conversation on screen, else the one the location names; one the list does not hold
-    // stands in with the projects' title.
+    // stands in with the projects' title. On a chat location without any of these, the
+    // selected room's project when the list holds it.
     std::optional<ProjectModel> project() const;
     // The name a stand-in project shows, as a key.
     static constexpr auto kStandInName = "projects.title";
@@ -162,6 +163,9 @@ public:
     // both edges, 8 below the button.
     Q_INVOKABLE static QRectF placeAnchoredPanel(double overlayWidth, const QRectF &button,
                                                  double preferredWidth);
+    // Where across the placed panel (0 its left edge, 1 its right) the point above the
+    // button's centre lies: the panel grows out of it.
+    Q_INVOKABLE static double anchoredPanelOrigin(const QRectF &panel, const QRectF &button);
 
 Q_SIGNALS:
     void changed();
@@ -169,6 +173,8 @@ Q_SIGNALS:
 private:
     // A project made up for a location whose project the shell does not hold.
     bool isStandIn(const ProjectModel &project) const;
+    // On a chat location, the selected room's project, when the shell holds it.
+    std::optional<ProjectModel> chatRoomProject() const;
 
     ShellViewModel &shell_;
     ShellGuards &guards_;

@@ -113,6 +113,30 @@ void MainLayoutCommands::run(const QString &id)
     }
 }
 
+MainLayoutCommands::BackStep MainLayoutCommands::systemBack(bool focusInTextField)
+{
+    if (focusInTextField)
+        return BackStep::LeaveField;
+    if (hooks_.canPop && hooks_.canPop()) {
+        lastBackPressAt_.reset();
+        call(hooks_.closeTopRoute);
+        return BackStep::ClosePage;
+    }
+    if (hooks_.canGoBack && hooks_.canGoBack()) {
+        lastBackPressAt_.reset();
+        call(hooks_.goBack);
+        return BackStep::GoBack;
+    }
+    const qint64 now = hooks_.now ? hooks_.now() : 0;
+    if (!lastBackPressAt_ || now - *lastBackPressAt_ > kExitWindowMs) {
+        lastBackPressAt_ = now;
+        return BackStep::ExitHint;
+    }
+    lastBackPressAt_.reset();
+    call(hooks_.exitApplication);
+    return BackStep::Exit;
+}
+
 void MainLayoutCommands::openModuleByNumber(int index)
 {
     const QList<SidebarModuleItem> modules = sortedSidebarModules();

@@ -7,6 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 namespace vesk {
 
@@ -43,7 +44,29 @@ public:
         std::function<void()> showShortcuts{};
         // Opens a fresh AI conversation draft, dropping the open one, before its page shows.
         std::function<void()> startNewAiConversation{};
+        // The system back request's steps: whether a page or dialog stands above the page,
+        // whether the history can go back, and the leave of the whole application.
+        std::function<bool()> canPop{};
+        std::function<bool()> canGoBack{};
+        std::function<void()> exitApplication{};
+        // Monotonic milliseconds; tests hand in their own clock.
+        std::function<qint64()> now{};
     };
+
+    // What a system back request (Escape that nothing before the layout took, the Back key)
+    // did, the first that applies: leave the text field that has the focus, close the page or
+    // dialog on top, go back in the history, show the hint that a second request leaves, or,
+    // within two seconds of that hint, leave.
+    enum class BackStep
+    {
+        LeaveField,
+        ClosePage,
+        GoBack,
+        ExitHint,
+        Exit
+    };
+    Q_ENUM(BackStep)
+    static constexpr qint64 kExitWindowMs = 2000;
 
     struct Shortcut
     {
@@ -63,6 +86,8 @@ public:
 
     // Runs the command; an unknown identifier does nothing.
     Q_INVOKABLE void run(const QString &commandId);
+    // The caller leaves the field (LeaveField) and shows the hint (ExitHint) itself.
+    Q_INVOKABLE vesk::MainLayoutCommands::BackStep systemBack(bool focusInTextField);
     // Ctrl+1 to Ctrl+6: the modules of the catalogue in order.
     void openModuleByNumber(int index);
 
@@ -71,6 +96,8 @@ private:
     ShellGuards &guards_;
     CreateNewActions &create_;
     Hooks hooks_;
+    // When the exit hint was last shown; none after any other step.
+    std::optional<qint64> lastBackPressAt_;
 };
 
 } // namespace vesk

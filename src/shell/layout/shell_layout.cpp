@@ -14,6 +14,9 @@
 #include "shell/sidebar/shell_sidebar_model.h"
 #include "shell/switchers/workspace_switcher_view_model.h"
 
+#include "core/navigation/navigation_history_view_model.h"
+
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -73,6 +76,16 @@ ShellLayout::ShellLayout(ProviderContainer &container, Hooks hooks, QObject *par
     commandHooks.search = [chrome] { chrome->search(); };
     commandHooks.showShortcuts = hooks_.showShortcuts;
     commandHooks.startNewAiConversation = hooks_.startNewAiConversation;
+    commandHooks.canPop = [router] { return router->canPop(); };
+    commandHooks.canGoBack = [router] {
+        return router->history() && router->history()->canGoBack();
+    };
+    commandHooks.exitApplication = hooks_.exitApplication;
+    commandHooks.now = hooks_.now ? hooks_.now : [clock = std::make_shared<QElapsedTimer>()] {
+        if (!clock->isValid())
+            clock->start();
+        return clock->elapsed();
+    };
     commands_ =
         std::make_unique<MainLayoutCommands>(shell_, guards, *createNew_, std::move(commandHooks));
     switcher_ = std::make_unique<WorkspaceSwitcherViewModel>(shell_);

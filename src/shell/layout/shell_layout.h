@@ -55,6 +55,10 @@ public:
         std::function<void(std::optional<QString> projectId)> createTask{};
         // Opens a fresh AI conversation draft (the new-AI-chat command goes to it).
         std::function<void()> startNewAiConversation{};
+        // Leaves the application (the second system back request in a row).
+        std::function<void()> exitApplication{};
+        // Monotonic milliseconds for the exit hint's two seconds; a steady clock when none.
+        std::function<qint64()> now{};
     };
 
     ShellLayout(ProviderContainer &container, Hooks hooks, QObject *parent = nullptr);

@@ -31,9 +31,6 @@ Item {
     property string conversationProjectId: ""
     // The window's width: the header's form follows the window, not the card it sits in.
     property real windowWidth: width
-    // Called with the open project's id.
-    property var projectShareAction: null
-    property var projectSettingsAction: null
     property string location: ""
     property var comingSoonAction: function () {
         AppToasts.showInfo(qsTrId("sidebar.coming_soon"));
@@ -147,9 +144,9 @@ Item {
             }
             ProjectHeaderActions {
                 visible: root.hasHeader && root.header.hasProject
+                header: root.header
+                projectScreens: root.projectScreens
                 comingSoonAction: root.comingSoonAction
-                shareAction: typeof root.projectShareAction === "function" ? () => root.projectShareAction(root.header.projectId) : null
-                settingsAction: typeof root.projectSettingsAction === "function" ? () => root.projectSettingsAction(root.header.projectId) : null
             }
             HeaderChatPill {
                 visible: root.hasHeader && root.header.showChatPill && !root.showsRoomChip

@@ -70,6 +70,7 @@ Item {
     Loader {
         id: shellPage
         anchors.fill: parent
+        focus: true
         active: root.showsShell
         Component.onCompleted: setSource("MainLayout.qml", {
                 "router": root.router,

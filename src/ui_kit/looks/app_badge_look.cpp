@@ -52,25 +52,28 @@ AppBadgeLook::Colors AppBadgeLook::colors(const AppColors &p, bool dark, ColorRo
                                           std::optional<QColor> foreground,
                                           std::optional<QColor> border)
 {
-    // Per ColorRole variant (a badge has no surface look: Surface draws as Neutral): soft
-    // background, soft/outline foreground (the role's soft content, which reads on the tint and on
-    // the card alike), filled background.
+    // Per ColorRole variant (a badge has no surface look: Surface draws as Neutral): the soft
+    // fill, the role's own colour, the label's colour, the filled background. Fills and borders
+    // are the role's colours; the label takes the role's soft content instead (darker in the
+    // light theme, lighter in the dark one), because the role's own colour falls short of 4.5:1
+    // on its 12 % tint and on the card.
     struct Row
     {
         QColor softBackground;
+        QColor base;
         QColor content;
         QColor filled;
     };
     const Row rows[] = {
-        {p.text8, p.text, p.text},
-        {p.primary12, p.primarySoftContent, p.primary},
-        {p.accent12, p.accentSoftContent, p.accent},
-        {p.info12, p.infoSoftContent, p.info},
-        {p.success12, p.successSoftContent, p.success},
-        {p.warning12, p.warningSoftContent, p.warning},
-        {p.error12, p.errorSoftContent, p.error},
-        {p.text8, p.text, p.text},
-        {p.text8, p.text80, p.text40},
+        {p.text8, p.text, p.text, p.text},
+        {p.primary12, p.primary, p.primarySoftContent, p.primary},
+        {p.accent12, p.accent, p.accentSoftContent, p.accent},
+        {p.info12, p.info, p.infoSoftContent, p.info},
+        {p.success12, p.success, p.successSoftContent, p.success},
+        {p.warning12, p.warning, p.warningSoftContent, p.warning},
+        {p.error12, p.error, p.errorSoftContent, p.error},
+        {p.text8, p.text, p.text, p.text},
+        {p.text8, p.text60, p.text80, p.text40},
     };
     const Row &row = rows[std::clamp(int(variant), 0, int(ColorRole::Secondary))];
     Colors c;
@@ -87,7 +90,7 @@ AppBadgeLook::Colors AppBadgeLook::colors(const AppColors &p, bool dark, ColorRo
     case Outline:
         c.background = Qt::transparent;
         c.foreground = foreground.value_or(row.content);
-        c.border = border.value_or(colorWithTone(row.content, 30));
+        c.border = border.value_or(colorWithTone(row.base, 30));
         break;
     case Filled:
         c.background = background.value_or(row.filled);

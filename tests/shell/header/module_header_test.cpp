@@ -240,16 +240,24 @@ TEST(AnchoredPanelTest, PanelsStayInsideTheWindow)
         QRectF button;
         double preferred;
         QRectF panel;
+        // Where across the panel it grows from: above the button's centre.
+        double origin;
     };
     const Case cases[] = {
-        {"start half: left edges", 1000, {100, 10, 24, 24}, 320, {100, 42, 320, 0}},
-        {"end half: right edges", 1000, {900, 10, 24, 24}, 320, {604, 42, 320, 0}},
-        {"12 from the end edge", 1000, {980, 10, 24, 24}, 320, {668, 42, 320, 0}},
-        {"narrow window", 300, {200, 10, 24, 24}, 320, {12, 42, 276, 0}},
+        {"start half: left edges", 1000, {100, 10, 24, 24}, 320, {100, 42, 320, 0}, 12.0 / 320},
+        {"end half: right edges", 1000, {900, 10, 24, 24}, 320, {604, 42, 320, 0}, 308.0 / 320},
+        {"12 from the end edge", 1000, {980, 10, 24, 24}, 320, {668, 42, 320, 0}, 1},
+        {"12 from the start edge", 1000, {2, 10, 24, 24}, 320, {12, 42, 320, 0}, 2.0 / 320},
+        {"narrow window", 300, {200, 10, 24, 24}, 320, {12, 42, 276, 0}, 200.0 / 276},
+        {"narrower than its margins", 20, {2, 10, 24, 24}, 320, {12, 42, 0, 0}, 0.5},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ModuleHeaderModel::placeAnchoredPanel(c.overlay, c.button, c.preferred), c.panel)
+    for (const Case &c : cases) {
+        const QRectF panel =
+            ModuleHeaderModel::placeAnchoredPanel(c.overlay, c.button, c.preferred);
+        EXPECT_EQ(panel, c.panel) << c.name;
+        EXPECT_DOUBLE_EQ(ModuleHeaderModel::anchoredPanelOrigin(panel, c.button), c.origin)
             << c.name;
+    }
 }
 
 } // namespace

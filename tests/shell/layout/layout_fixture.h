@@ -33,6 +33,8 @@ protected:
             hooks.startNewAiConversation = [this] {
                 windowCalls.append(QStringLiteral("new AI conversation from ") + location());
             };
+            hooks.exitApplication = [this] { windowCalls.append(QStringLiteral("exit")); };
+            hooks.now = [this] { return clockMs; };
             layoutModels = std::make_unique<ShellLayout>(*container, std::move(hooks));
         }
         return *layoutModels;
@@ -63,6 +65,8 @@ protected:
     static QString app() { return QString::fromLatin1(Store::kAppProjectId); }
 
     QStringList windowCalls;
+    // The layout's clock, moved by hand.
+    qint64 clockMs = 1000;
     std::unique_ptr<ShellLayout> layoutModels;
 };
 

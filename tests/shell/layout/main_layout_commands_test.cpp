@@ -1,6 +1,7 @@
 // The main layout's keyboard commands and the selected project following the location, over
 // the demo account's shell on the stand-in.
 
+#include "core/navigation/navigation_history_view_model.h"
 #include "layout_fixture.h"
 #include "shell/layout/main_layout_commands.h"
 
@@ -136,6 +137,67 @@ TEST_F(MainLayoutCommandsTest, WindowSidebarAndHistoryCommands)
     EXPECT_EQ(location(), QStringLiteral("/tasks"));
     run("escape");
     EXPECT_EQ(location(), QStringLiteral("/tasks"));
+}
+
+// The system back request takes the first step that applies; with nothing left, the first
+// request shows the exit hint and only a second one within two seconds leaves.
+TEST_F(MainLayoutCommandsTest, SystemBackTakesTheFirstStepThatApplies)
+{
+    using Step = MainLayoutCommands::BackStep;
+    MainLayoutCommands &commands = *layout().commands();
+    const auto back = [&](bool inField = false) {
+        const Step step = commands.systemBack(inField);
+        settle();
+        return step;
+    };
+    router().go(QStringLiteral("/chat"));
+    router().go(QStringLiteral("/tasks"));
+
+    EXPECT_EQ(back(true), Step::LeaveField);
+    EXPECT_EQ(location(), QStringLiteral("/tasks"));
+    // History moves closer together than its guard count as one.
+    spin(350ms);
+    ASSERT_EQ(back(), Step::GoBack);
+    EXPECT_EQ(location(), QStringLiteral("/chat"));
+    router().push(QStringLiteral("/mail"));
+    EXPECT_EQ(back(), Step::ClosePage);
+    EXPECT_EQ(location(), QStringLiteral("/chat"));
+    // Walk the rest of the history.
+    for (int i = 0; i < 8 && router().history()->canGoBack(); ++i) {
+        spin(350ms);
+        EXPECT_EQ(back(), Step::GoBack);
+    }
+    ASSERT_FALSE(router().history()->canGoBack());
+    const QString first = location();
+
+    struct Case
+    {
+        const char *what;
+        qint64 after;
+        Step step;
+    };
+    const Case cases[] = {
+        {"first request", 0, Step::ExitHint},
+        {"a second within two seconds", 1999, Step::Exit},
+        {"the next one starts over", 10, Step::ExitHint},
+        {"a second after more than two seconds", 2001, Step::ExitHint},
+        {"and one soon after that", 500, Step::Exit},
+    };
+    for (const Case &c : cases) {
+        clockMs += c.after;
+        EXPECT_EQ(back(), c.step) << c.what;
+    }
+    EXPECT_EQ(windowCalls.count(QStringLiteral("exit")), 2);
+    EXPECT_EQ(location(), first);
+
+    // A dialog closed by a request in between drops the pending hint: the next request soon
+    // after does not leave.
+    EXPECT_EQ(back(), Step::ExitHint);
+    router().push(QStringLiteral("/mail"));
+    EXPECT_EQ(back(), Step::ClosePage);
+    clockMs += 100;
+    EXPECT_NE(back(), Step::Exit);
+    EXPECT_EQ(windowCalls.count(QStringLiteral("exit")), 2);
 }
 
 TEST_F(MainLayoutCommandsTest, TheSelectedProjectFollowsTheLocation)

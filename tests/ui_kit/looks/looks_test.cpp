@@ -53,10 +53,30 @@ TEST(KitBadge, ColoursFollowVariantStyleAndOverrides)
     EXPECT_EQ(soft.foreground, red);
     EXPECT_FALSE(soft.border);
 
-    auto outline = AppBadgeLook::colors(light, false, ColorRole::Secondary, AppBadgeLook::Outline);
-    EXPECT_EQ(outline.foreground, light.text80);
-    EXPECT_EQ(*outline.border, colorWithTone(light.text80, 30));
-    EXPECT_EQ(outline.background.alpha(), 0);
+    // The outline's border is the role's own colour at 30 %; only its label is the darker
+    // (lighter in the dark theme) colour that reads at 4.5:1.
+    struct Outline
+    {
+        bool dark;
+        ColorRole::Role variant;
+        QColor text, border;
+    };
+    const Outline outlines[] = {
+        {false, ColorRole::Secondary, light.text80, light.text60},
+        {false, ColorRole::Primary, light.primarySoftContent, light.primary},
+        {true, ColorRole::Warning, dark.warningSoftContent, dark.warning},
+        {true, ColorRole::Neutral, dark.text, dark.text},
+    };
+    for (const Outline &o : outlines) {
+        const auto outline =
+            AppBadgeLook::colors(o.dark ? dark : light, o.dark, o.variant, AppBadgeLook::Outline);
+        EXPECT_EQ(outline.foreground, o.text) << o.variant;
+        EXPECT_EQ(*outline.border, colorWithTone(o.border, 30)) << o.variant;
+        EXPECT_EQ(outline.background.alpha(), 0);
+    }
+    // The soft fill is the role's 12 % tint.
+    EXPECT_EQ(AppBadgeLook::colors(dark, true, ColorRole::Info, AppBadgeLook::Soft).background,
+              dark.info12);
 
     EXPECT_EQ(
         AppBadgeLook::colors(light, false, ColorRole::Neutral, AppBadgeLook::Filled).foreground,

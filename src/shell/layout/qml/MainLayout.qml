@@ -96,8 +96,34 @@ Rectangle {
             });
     }
 
+    // The system back request: leave the text field, close the page or dialog on top, go back
+    // in the history, or, with nothing left, the hint that a second request within two seconds
+    // leaves the application.
+    function systemBack() {
+        if (root.layout === null)
+            return;
+        const item = root.Window.activeFocusItem;
+        // A text input or edit: both, and only they, place a cursor and select by mouse.
+        const inField = item !== null && "cursorPosition" in item && "selectByMouse" in item;
+        const step = root.layout.commands.systemBack(inField);
+        if (step === MainLayoutCommands.LeaveField) {
+            item.focus = false;
+            root.forceActiveFocus();
+        } else if (step === MainLayoutCommands.ExitHint) {
+            AppToasts.showInfo(qsTrId("shell.press_again_to_exit"), 2000);
+        }
+    }
+
     objectName: "mainLayout"
     color: AppColors.surface
+    // Holds the focus while nothing on the page has it, so that its keys reach the layout.
+    focus: true
+
+    // Escape that no page, field or pop-up took on its way up.
+    Keys.onEscapePressed: event => {
+        event.accepted = true;
+        root.systemBack();
+    }
 
     Component.onCompleted: if (root.layout)
         root.layout.started()
@@ -110,9 +136,11 @@ Rectangle {
         delegate: Shortcut {
             required property var modelData
             sequence: modelData.sequence
-            // Esc only while a page or dialog stands above the page: pop-ups and fields keep it.
-            enabled: modelData.id !== "escape" || (root.router !== null && root.router.canPop)
-            onActivated: root.layout.commands.run(modelData.id)
+            // Esc while a page or dialog stands above the page, or while nothing holds the
+            // focus (the window's own root then gets the keys); otherwise pop-ups and fields
+            // keep it, and what they leave reaches the layout's own key handler.
+            enabled: modelData.id !== "escape" || (root.router !== null && root.router.canPop) || root.Window.activeFocusItem === null || root.Window.activeFocusItem === root.Window.contentItem
+            onActivated: modelData.id === "escape" ? root.systemBack() : root.layout.commands.run(modelData.id)
         }
     }
 
@@ -225,56 +253,66 @@ Rectangle {
         border.color: AppColors.card
         clip: true
 
-        OutgoingSnapshotSlide {
-            id: slide
+        // Above the bottom bar the page is blurred, fully up to the middle of the strip and
+        // fading out towards its top (where shaders run; the gradient strip below covers the
+        // software renderer).
+        EdgeBlur {
+            id: bottomBlur
+            objectName: "bottomBarBlur"
             anchors.fill: parent
-            location: root.location
+            edges: root.showNavBar ? [EdgeBlurLayout.edge(EdgeBlurSide.Bottom, 104, 6)] : []
 
-            // The modules built so far have their pages; the others stand in as placeholders.
-            HostedLoader {
-                id: pageLoader
+            OutgoingSnapshotSlide {
+                id: slide
                 anchors.fill: parent
-                active: !root.showsBoard && !root.showsTaskList && !profilePage.active && !chatPage.active && !aiPage.active
-                host: root
-                file: slide.shownLocation === "/projects" && root.projectScreens !== null ? "ShellProjectsPage.qml" : root.onMailPage && root.mailScreens !== null ? "ShellMailPage.qml" : "ShellPlaceholderPage.qml"
-            }
-            // The task list of "/tasks" and "/projects/<id>/tasks".
-            HostedLoader {
-                anchors.fill: parent
-                active: root.showsTaskList
-                host: root
-                file: "ShellTaskListPage.qml"
-            }
-            // The chat of "/chat" and "/projects/<id>/chat".
-            HostedLoader {
-                id: chatPage
-                anchors.fill: parent
-                active: root.showsChat
-                host: root
-                file: "ShellChatPage.qml"
-            }
-            // The AI start page and the conversation page.
-            HostedLoader {
-                id: aiPage
-                anchors.fill: parent
-                anchors.topMargin: moduleHeader.visible ? moduleHeader.height - 28 : 0
-                active: root.showsAi
-                host: root
-                file: "ShellAiPages.qml"
-            }
-            // The board of "/board" and "/projects/<id>/board", and the "/profile" page.
-            HostedLoader {
-                anchors.fill: parent
-                active: root.showsBoard
-                host: root
-                file: "ShellBoardPage.qml"
-            }
-            HostedLoader {
-                id: profilePage
-                anchors.fill: parent
-                active: root.profileScreens !== null && slide.shownLocation.startsWith("/profile")
-                host: root
-                file: "ShellProfilePage.qml"
+                location: root.location
+
+                // The modules built so far have their pages; the others stand in as placeholders.
+                HostedLoader {
+                    id: pageLoader
+                    anchors.fill: parent
+                    active: !root.showsBoard && !root.showsTaskList && !profilePage.active && !chatPage.active && !aiPage.active
+                    host: root
+                    file: slide.shownLocation === "/projects" && root.projectScreens !== null ? "ShellProjectsPage.qml" : root.onMailPage && root.mailScreens !== null ? "ShellMailPage.qml" : "ShellPlaceholderPage.qml"
+                }
+                // The task list of "/tasks" and "/projects/<id>/tasks".
+                HostedLoader {
+                    anchors.fill: parent
+                    active: root.showsTaskList
+                    host: root
+                    file: "ShellTaskListPage.qml"
+                }
+                // The chat of "/chat" and "/projects/<id>/chat".
+                HostedLoader {
+                    id: chatPage
+                    anchors.fill: parent
+                    active: root.showsChat
+                    host: root
+                    file: "ShellChatPage.qml"
+                }
+                // The AI start page and the conversation page.
+                HostedLoader {
+                    id: aiPage
+                    anchors.fill: parent
+                    anchors.topMargin: moduleHeader.visible ? moduleHeader.height - 28 : 0
+                    active: root.showsAi
+                    host: root
+                    file: "ShellAiPages.qml"
+                }
+                // The board of "/board" and "/projects/<id>/board", and the "/profile" page.
+                HostedLoader {
+                    anchors.fill: parent
+                    active: root.showsBoard
+                    host: root
+                    file: "ShellBoardPage.qml"
+                }
+                HostedLoader {
+                    id: profilePage
+                    anchors.fill: parent
+                    active: root.profileScreens !== null && slide.shownLocation.startsWith("/profile")
+                    host: root
+                    file: "ShellProfilePage.qml"
+                }
             }
         }
 
@@ -315,11 +353,6 @@ Rectangle {
             readonly property var conversation: root.aiScreens !== null && slide.shownLocation.indexOf("/conversation") >= 0 ? root.aiScreens.chat().conversation : null
             conversationProjectId: conversation ? (conversation.projectId || "") : ""
             windowWidth: root.width
-            projectShareAction: root.projectScreens ? projectId => {
-                if (root.projectScreens.mayShare())
-                    projectDialogs.open("share", projectId);
-            } : null
-            projectSettingsAction: root.projectScreens ? projectId => projectDialogs.open("edit", projectId) : null
             comingSoonAction: root.comingSoon
             logoAction: root.showSettingsSheet
             profileAction: root.profileScreens ? () => profileDialogs.showUserProfileDialog(0) : root.comingSoon

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Vesk.Core
 import Vesk.UiKit
 import Vesk.Shell
@@ -136,28 +137,52 @@ Item {
         radius: 26
         // literal colour: the active module's white disc.
         color: root.moduleActive ? "#FFFFFF" : AppColors.card
+        Behavior on color  {
+            ColorAnimation {
+                duration: 200
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: AppMotion.easeOutCubic
+            }
+        }
         border.width: 1
         border.color: AppColors.border
 
         readonly property color ink: root.moduleActive ? (root.accentRole < 0 ? AppColors.text : SidebarItemLook.roleColor(AppColors.colors, root.accentRole)) : AppColors.withTone(AppColors.text, 75)
 
-        Column {
+        // Open and closed each have their picture; the new one grows in from 0.88 and fades
+        // in while the old one goes.
+        AnimatedSwitcher {
+            objectName: "mobileNavToolsContent"
             anchors.centerIn: parent
-            spacing: 1.5
-            AppIcon {
-                objectName: "mobileNavToolsIcon"
-                anchors.horizontalCenter: parent.horizontalCenter
-                asset: root.navState.isToolsOpen ? "assets/icons/common/close_remove_outline.svg" : root.navState.toolsIcon(root.location)
-                size: 20
-                color: toolsButton.ink
-            }
-            AppText {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: root.navState.isToolsOpen ? qsTrId("common.close") : qsTrId("sidebar.tools")
-                fontSize: 10
-                weight: root.moduleActive ? 800 : 600
-                color: toolsButton.ink
-                maximumLineCount: 1
+            scaleFrom: 0.88
+            duration: 200
+            content: ({
+                    "key": root.navState.isToolsOpen ? "btn_tools_open" : "btn_tools_closed",
+                    "shown": true,
+                    "icon": root.navState.isToolsOpen ? "assets/icons/common/close_remove_outline.svg" : root.navState.toolsIcon(root.location),
+                    "label": root.navState.isToolsOpen ? qsTrId("common.close") : qsTrId("sidebar.tools"),
+                    "ink": toolsButton.ink,
+                    "bold": root.moduleActive
+                })
+            delegate: Column {
+                id: toolsContent
+                property var content
+                spacing: 1.5
+                AppIcon {
+                    objectName: "mobileNavToolsIcon"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    asset: toolsContent.content ? toolsContent.content.icon : ""
+                    size: 20
+                    color: toolsContent.content ? toolsContent.content.ink : AppColors.text
+                }
+                AppText {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: toolsContent.content ? toolsContent.content.label : ""
+                    fontSize: 10
+                    weight: toolsContent.content && toolsContent.content.bold ? 800 : 600
+                    color: toolsContent.content ? toolsContent.content.ink : AppColors.text
+                    maximumLineCount: 1
+                }
             }
         }
         MouseArea {
@@ -168,23 +193,57 @@ Item {
 
         Popup {
             id: panel
+
+            // 0 closed, 1 open: the entrance and exit run it, and the dim and shadow follow.
+            property real shown: 0
+            readonly property bool startAnchored: root.LayoutMirroring.enabled
+
             objectName: "mobileNavToolsPanel"
             visible: root.navState.isToolsOpen
             width: 230
             x: root.LayoutMirroring.enabled ? 0 : toolsButton.width - width
             y: -height - 8
             padding: 6
+            // Holds the keys while open: Escape closes it rather than going back a page.
+            focus: true
+            dim: true
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
             onClosed: root.navState.closeTools()
-            background: Rectangle {
-                radius: 18
-                color: AppColors.card
-                border.width: 1
-                border.color: AppColors.border
+            // It grows out of its corner over the button.
+            transformOrigin: startAnchored ? Popup.BottomLeft : Popup.BottomRight
+            scale: 0.9 + 0.1 * shown
+            opacity: shown
+            // The dim over the window, faded with the panel. The window's overlay makes it, so
+            // it reaches the panel by id.
+            // qmllint disable unqualified
+            T.Overlay.modeless: Rectangle {
+                objectName: "mobileNavToolsBarrier"
+                // literal colour: the barrier is black in both themes, only its strength changes.
+                color: Qt.rgba(0, 0, 0, (AppColors.dark ? 0.25 : 0.06) * panel.shown)
+            }
+            // qmllint enable unqualified
+            background: Item {
+                AppShadow {
+                    objectName: "mobileNavToolsShadow"
+                    soft: true
+                    anchors.fill: parent
+                    radius: 18
+                    blur: AppColors.dark ? 28 : 20
+                    offsetY: 8
+                    // literal colour: a black shadow, its strength by theme.
+                    color: Qt.rgba(0, 0, 0, (AppColors.dark ? 0.15 : 0.08) * panel.shown)
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 18
+                    color: AppColors.card
+                    border.width: 1
+                    border.color: AppColors.border
+                }
             }
             enter: Transition {
                 NumberAnimation {
-                    property: "opacity"
+                    property: "shown"
                     from: 0
                     to: 1
                     duration: 180
@@ -194,7 +253,7 @@ Item {
             }
             exit: Transition {
                 NumberAnimation {
-                    property: "opacity"
+                    property: "shown"
                     to: 0
                     duration: 220
                     easing.type: Easing.BezierSpline

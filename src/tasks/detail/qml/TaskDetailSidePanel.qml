@@ -311,7 +311,9 @@ Rectangle {
                                 required property var modelData
                                 readonly property var colors: ColorSets.labelColors(modelData.color)
                                 objectName: "tagChip_" + modelData.id
-                                label: "#" + modelData.title
+                                // Isolated: a tag in the other script keeps the "#" before it
+                                // and does not reorder what stands around it.
+                                label: "#\u2068" + modelData.title + "\u2069"
                                 foregroundColor: colors.foreground
                                 backgroundColor: colors.background
                                 borderColor: colors.background

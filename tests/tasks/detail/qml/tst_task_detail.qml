@@ -90,6 +90,8 @@ Rectangle {
             const tagChip = child("tagChip_" + tag.id);
             compare(tagChip.backgroundColor, ColorSets.labelColors(tag.color).background);
             compare(tagChip.foregroundColor, ColorSets.labelColors(tag.color).foreground);
+            // The title is the user's: isolated from the "#" and the chips beside it.
+            compare(tagChip.label, "#\u2068" + tag.title + "\u2069");
             verify(child("taskDetailSave").pressAction === null);
             side.setTitleText("Landing page v2");
             side.setPriority("urgent");
