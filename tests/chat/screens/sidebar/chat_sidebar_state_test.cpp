@@ -248,4 +248,34 @@ TEST_F(ChatSidebarStateTest, AnOnlineProjectMemberShowsTheDot)
     EXPECT_EQ(changes.count(), 1);
 }
 
+// The lists replay their arrival only when they list other rooms or another person's: an
+// online dot or a count changing in place leaves the key as it was.
+TEST_F(ChatSidebarStateTest, TheListKeyFollowsTheListedRoomsAndTheFocusOnly)
+{
+    ChatSidebarState &state = makeSidebar();
+    ChatSidebarModel model;
+    model.attach(&state);
+    QSignalSpy listKeys(&model, &ChatSidebarModel::listKeyChanged);
+    QSignalSpy peopleKeys(&model, &ChatSidebarModel::peopleKeyChanged);
+    const QString before = model.listKey();
+    ASSERT_TRUE(before.startsWith(QStringLiteral("all:")));
+    EXPECT_EQ(before, QStringLiteral("all:") + ids(state.entries()).join(u','));
+
+    shell.onlineMembers = {QStringLiteral("someone")};
+    Q_EMIT shell.onlineProjectMembersChanged();
+    EXPECT_EQ(listKeys.count(), 0);
+
+    const std::optional<ChatRoomModel> direct =
+        state.entry(QString::fromLatin1(dev::ChatStore::kDirectRoomId));
+    ASSERT_TRUE(direct && direct->directPeerId());
+    state.openRoom(*direct);
+    EXPECT_TRUE(model.listKey().startsWith(*direct->directPeerId() + u':'));
+    EXPECT_EQ(listKeys.count(), 1);
+    EXPECT_EQ(peopleKeys.count(), 1);
+
+    state.leavePersonFocus();
+    EXPECT_EQ(model.listKey(), before);
+    EXPECT_EQ(listKeys.count(), 2);
+}
+
 } // namespace
