@@ -143,7 +143,8 @@ TEST_F(ChatWalkTest, TheDraftIsThereAfterComingBackToTheChatNarrow)
     draftWalk(QSize(560, 800), QStringLiteral("narrow"));
 }
 
-// A room whose first page has not come yet shows the loading skeleton, not "no messages".
+// A room whose first page has not come yet shows the loading skeleton, not "no messages", in
+// both themes.
 TEST_F(ChatWalkTest, ALoadingRoomShowsTheSkeleton)
 {
     RunningClient client(entry);
@@ -151,7 +152,8 @@ TEST_F(ChatWalkTest, ALoadingRoomShowsTheSkeleton)
     ASSERT_NE(chat.page, nullptr);
     vesk::dev::ScriptedReply slow;
     slow.passThrough = true;
-    slow.delayMs = 4000;
+    // Long enough for the four pictures, light and dark.
+    slow.delayMs = 8000;
     server->script(messagesPath(vesk::dev::ChatStore::kChannelRoomId), slow);
     const QString channel = QString::fromLatin1(vesk::dev::ChatStore::kChannelRoomId);
     QMetaObject::invokeMethod(chat.rows, "tapRow", Q_ARG(QString, channel));
@@ -163,7 +165,13 @@ TEST_F(ChatWalkTest, ALoadingRoomShowsTheSkeleton)
     client.screenshot(QStringLiteral("fa_light_room_loading"));
     client.setLanguage(QStringLiteral("en"));
     client.screenshot(QStringLiteral("en_light_room_loading"));
+    client.setDark(true);
+    ASSERT_TRUE(visibleNamed(client.scene(), "loadingPlaceholder"));
+    client.screenshot(QStringLiteral("en_dark_room_loading"));
     client.setLanguage(QStringLiteral("fa"));
+    ASSERT_TRUE(visibleNamed(client.scene(), "loadingPlaceholder"));
+    client.screenshot(QStringLiteral("fa_dark_room_loading"));
+    client.setDark(false);
     // The messages come and take the skeleton's place.
     QQuickItem *list = nullptr;
     ASSERT_TRUE(waitUntil(
