@@ -29,17 +29,22 @@ Rectangle {
 
     height: 64
     radius: 16
+    readonly property color borderColor: destructive ? AppColors.error60 : overImage ? AppColors.withTone("white", 25) : AppColors.border
+
     color: frosted ? "transparent" : fillColor
-    border.width: 1
-    border.color: destructive ? AppColors.error60 : overImage ? AppColors.withTone("white", 25) : AppColors.border
+    // Over the frosted copy the fill and its border are drawn above the copy instead.
+    border.width: frosted ? 0 : 1
+    border.color: borderColor
 
     // The blurred backdrop: the region behind the tile copied at 1/7 of its resolution (it is
     // drawn again only when the backdrop changes), smoothed and cut to the rounded shape.
-    Loader {
-        anchors.fill: parent
-        active: root.frosted
-        sourceComponent: ShaderEffect {
+    // Made only where it is drawn (a repeater's delegate, which a bound component may be).
+    Repeater {
+        model: root.frosted ? 1 : 0
+        delegate: ShaderEffect {
             objectName: "frostedBackdrop"
+            width: root.width
+            height: root.height
             property vector2d texel: Qt.vector2d(1 / Math.max(1, copy.textureSize.width), 1 / Math.max(1, copy.textureSize.height))
             property vector2d boxSize: Qt.vector2d(width, height)
             property real radius: root.radius
@@ -52,7 +57,8 @@ Rectangle {
                     void root.y;
                     return root.backdrop ? root.mapToItem(root.backdrop, 0, 0, root.width, root.height) : Qt.rect(0, 0, 0, 0);
                 }
-                textureSize: Qt.size(Math.max(1, Math.ceil(root.width / 7)), Math.max(1, Math.ceil(root.height / 7)))
+                textureSize.width: Math.max(1, Math.ceil(root.width / 7))
+                textureSize.height: Math.max(1, Math.ceil(root.height / 7))
                 smooth: true
                 wrapMode: ShaderEffectSource.ClampToEdge
             }
@@ -64,6 +70,8 @@ Rectangle {
         visible: root.frosted
         radius: root.radius
         color: root.fillColor
+        border.width: 1
+        border.color: root.borderColor
     }
 
     // The press highlight, clipped to the same corners.
