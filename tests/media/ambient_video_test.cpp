@@ -120,14 +120,21 @@ TEST(AmbientVideo, WithoutAMediaBackendTheGradientStaysAndOneLineIsLogged)
 
 namespace {
 
-// The player and the media backend's libraries are not loaded while the page is only looked at:
-// the still of the first frame shows, over the video's empty view, until the first input.
-TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
+// Outside test mode, with the media backend that scripts/setup installs.
+AmbientVideoManager &managerThatPlays()
 {
     qunsetenv("VESK_TEST_MODE");
     qunsetenv("QT_MEDIA_BACKEND");
     AmbientVideoManager &manager = AmbientVideoManager::instance();
     manager.setLogger(AppLogger::create());
+    return manager;
+}
+
+// The player and the media backend's libraries are not loaded while the page is only looked at:
+// the still of the first frame shows, over the video's empty view, until the first input.
+TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
+{
+    AmbientVideoManager &manager = managerThatPlays();
     QObject view;
     manager.acquire(&view);
     EXPECT_FALSE(manager.hasPlayer());
@@ -156,10 +163,7 @@ TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
 // frame at once, input cannot wake it, and it moves again when the window comes back.
 TEST(AmbientVideo, TheClipMovesOnlyWhileTheBackdropsWindowIsOnScreen)
 {
-    qunsetenv("VESK_TEST_MODE");
-    qunsetenv("QT_MEDIA_BACKEND");
-    AmbientVideoManager &manager = AmbientVideoManager::instance();
-    manager.setLogger(AppLogger::create());
+    AmbientVideoManager &manager = managerThatPlays();
     QQuickWindow window;
     window.resize(200, 200);
     auto *backdrop = new QQuickItem(window.contentItem());
