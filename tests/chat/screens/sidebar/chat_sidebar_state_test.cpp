@@ -278,4 +278,28 @@ TEST_F(ChatSidebarStateTest, TheListKeyFollowsTheListedRoomsAndTheFocusOnly)
     EXPECT_EQ(listKeys.count(), 2);
 }
 
+// The focused person's direct room is titled in the language shown, also after a switch.
+TEST_F(ChatSidebarStateTest, TheFocusTitlesFollowTheLanguage)
+{
+    translations.setLocale(QStringLiteral("fa"));
+    ChatSidebarState &state = makeSidebar();
+    ChatSidebarModel model;
+    model.attach(&state);
+    const QString direct = QString::fromLatin1(dev::ChatStore::kDirectRoomId);
+    state.openRoom(*state.entry(direct));
+    const auto titleOfDirect = [&] {
+        for (int i = 0; i < model.rowCount(); ++i)
+            if (model.data(model.index(i), ChatSidebarModel::RoomIdRole).toString() == direct)
+                return model.data(model.index(i), ChatSidebarModel::TitleRole).toString();
+        return QString();
+    };
+    // Titles are shown isolated from the text around them.
+    const QString persian = titleOfDirect();
+    EXPECT_TRUE(persian.contains(tr("chat.direct_conversation")));
+    translations.setLocale(QStringLiteral("en"));
+    EXPECT_NE(titleOfDirect(), persian);
+    EXPECT_TRUE(titleOfDirect().contains(tr("chat.direct_conversation")))
+        << titleOfDirect().toStdString();
+}
+
 } // namespace
