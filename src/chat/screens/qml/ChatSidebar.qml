@@ -294,6 +294,7 @@ Item {
                         x: 6
                         roomId: modelData.roomId
                         title: modelData.title
+                        avatarName: modelData.avatarName
                         unreadCount: modelData.unreadCount
                         selected: modelData.selected
                         isSelf: modelData.isSelf

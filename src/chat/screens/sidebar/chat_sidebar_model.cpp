@@ -111,7 +111,7 @@ QVariantMap ChatSidebarModel::mapOf(const Row &row) const
             {QStringLiteral("projectIcon"), row.projectIcon},
             {QStringLiteral("projectColor"), row.projectColor},
             {QStringLiteral("avatarUrl"), row.avatarUrl},
-            {QStringLiteral("avatarName"), row.title},
+            {QStringLiteral("avatarName"), row.avatarName},
             {QStringLiteral("online"), row.online},
             {QStringLiteral("roomType"), wireName(row.room.type)},
             {QStringLiteral("pending"), row.room.id.startsWith(QStringLiteral("pending-"))}};
@@ -131,6 +131,7 @@ ChatSidebarModel::Row ChatSidebarModel::rowFor(const ChatRoomModel &room, bool f
         row.title = chatRoomDisplayTitle(room, *texts);
     else
         row.title = room.title;
+    row.avatarName = texts ? chatRoomDisplayTitle(room, *texts) : room.title;
     const ChatRoomRowRules rules(room, open, userId);
     ChatRowTexts rowTexts;
     if (texts)

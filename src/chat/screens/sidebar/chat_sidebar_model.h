@@ -123,6 +123,7 @@ private:
     {
         ChatRoomModel room;
         QString title;
+        QString avatarName;
         QString preview;
         QString time;
         ChatRowTick tick = ChatRowTick::none;

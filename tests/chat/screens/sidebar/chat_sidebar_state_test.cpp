@@ -1,4 +1,5 @@
 #include "chat/screens/chat_inbox_fixture.h"
+#include "chat/screens/chat_room_texts.h"
 #include "chat/screens/chat_selected_room.h"
 #include "chat/screens/sidebar/chat_sidebar_model.h"
 #include "chat/screens/sidebar/chat_sidebar_state.h"
@@ -278,7 +279,8 @@ TEST_F(ChatSidebarStateTest, TheListKeyFollowsTheListedRoomsAndTheFocusOnly)
     EXPECT_EQ(listKeys.count(), 2);
 }
 
-// The focused person's direct room is titled in the language shown, also after a switch.
+// The focused person's direct room is titled in the language shown, also after a switch, and
+// its avatar's letter is the person's.
 TEST_F(ChatSidebarStateTest, TheFocusTitlesFollowTheLanguage)
 {
     translations.setLocale(QStringLiteral("fa"));
@@ -300,6 +302,13 @@ TEST_F(ChatSidebarStateTest, TheFocusTitlesFollowTheLanguage)
     EXPECT_NE(titleOfDirect(), persian);
     EXPECT_TRUE(titleOfDirect().contains(tr("chat.direct_conversation")))
         << titleOfDirect().toStdString();
+    // Its letter avatar keeps the room's own name, not the title's first letter.
+    for (int i = 0; i < model.rowCount(); ++i) {
+        if (model.data(model.index(i), ChatSidebarModel::RoomIdRole).toString() == direct) {
+            EXPECT_EQ(model.data(model.index(i), ChatSidebarModel::AvatarNameRole).toString(),
+                      chatRoomDisplayTitle(*state.entry(direct), translations));
+        }
+    }
 }
 
 } // namespace
