@@ -19,42 +19,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using vesk::test::fullyShown;
 using vesk::test::RunningClient;
 using vesk::test::visibleNamed;
 using vesk::test::waitUntil;
 
-::testing::AssertionResult insideWindow(QQuickItem *item, const QSize size)
-{
-    if (!item)
-        return ::testing::AssertionFailure() << "not shown";
-    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    if (box.left() >= -0.5 && box.top() >= -0.5 && box.right() <= size.width() + 0.5 &&
-        box.bottom() <= size.height() + 0.5)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << item->objectName().toStdString() << " at " << box.x() << "," << box.y() << " "
-           << box.width() << "x" << box.height();
-}
-
 class JoinupWalkTest : public vesk::test::ClientTest
 {
 protected:
-    // The picture in both languages, light and dark.
-    static void pictures(RunningClient &client, const QString &name)
-    {
-        for (const bool dark : {false, true}) {
-            client.setDark(dark);
-            for (const char *language : {"fa", "en"}) {
-                client.setLanguage(QString::fromLatin1(language));
-                client.screenshot(
-                    QStringLiteral("%1_%2_%3").arg(language, dark ? "dark" : "light", name));
-            }
-        }
-        client.setDark(false);
-        client.setLanguage(QStringLiteral("fa"));
-    }
-
     static double sceneY(QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).y(); }
 };
 
@@ -90,15 +61,15 @@ TEST_F(JoinupWalkTest, TheSidebarsHighlightFocusAndProjectFollowTheUser)
     QQuickItem *people = client.waitShown(QStringLiteral("chat_people_rail"));
     ASSERT_NE(people, nullptr);
     EXPECT_TRUE(waitUntil([&] { return !visibleNamed(client.scene(), "chat_categories"); }));
-    EXPECT_TRUE(insideWindow(people, size));
+    EXPECT_TRUE(client.insideWindow(people));
     vesk::test::spin(300ms);
-    pictures(client, QStringLiteral("person_focus"));
+    client.picturesInBothThemes(QStringLiteral("person_focus"));
 
     QMetaObject::invokeMethod(chat.rows, "leavePersonFocus");
     EXPECT_NE(client.waitShown(QStringLiteral("chat_categories")), nullptr);
     EXPECT_TRUE(waitUntil([&] { return !visibleNamed(client.scene(), "chat_people_rail"); }));
     vesk::test::spin(300ms);
-    pictures(client, QStringLiteral("categories"));
+    client.picturesInBothThemes(QStringLiteral("categories"));
 }
 
 TEST_F(JoinupWalkTest, TheProfileTilesStandOverTheCoverInANarrowWindow)
@@ -112,12 +83,12 @@ TEST_F(JoinupWalkTest, TheProfileTilesStandOverTheCoverInANarrowWindow)
          {"profileDetailsButton", "profileSessionsButton", "profileLogoutButton"}) {
         QQuickItem *tile = client.waitShown(QString::fromLatin1(name));
         ASSERT_NE(tile, nullptr) << name;
-        EXPECT_TRUE(waitUntil([&] { return bool(insideWindow(tile, size)); }))
-            << insideWindow(tile, size);
+        EXPECT_TRUE(waitUntil([&] { return bool(client.insideWindow(tile)); }))
+            << client.insideWindow(tile);
         EXPECT_TRUE(tile->property("overImage").toBool()) << "the demo user has a picture";
     }
     vesk::test::spin(300ms);
-    pictures(client, QStringLiteral("profile_tiles_narrow"));
+    client.picturesInBothThemes(QStringLiteral("profile_tiles_narrow"));
 }
 
 } // namespace
