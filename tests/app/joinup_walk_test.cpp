@@ -27,6 +27,20 @@ class JoinupWalkTest : public vesk::test::ClientTest
 {
 protected:
     static double sceneY(QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).y(); }
+
+    // The page slides in as its route opens: a click lands where the item ends up only once it
+    // has stopped moving.
+    static bool settled(RunningClient &client, QQuickItem *item)
+    {
+        QPointF last(-1, -1);
+        return waitUntil([&] {
+            const QPointF now = item->mapToScene(QPointF(0, 0));
+            const bool still = now == last && client.insideWindow(item);
+            last = now;
+            vesk::test::spin(100ms);
+            return still;
+        });
+    }
 };
 
 TEST_F(JoinupWalkTest, TheSidebarsHighlightFocusAndProjectFollowTheUser)
@@ -41,6 +55,7 @@ TEST_F(JoinupWalkTest, TheSidebarsHighlightFocusAndProjectFollowTheUser)
     QQuickItem *groups = client.waitShown(QStringLiteral("chatFilter_2"));
     ASSERT_NE(highlight, nullptr);
     ASSERT_NE(groups, nullptr);
+    ASSERT_TRUE(settled(client, groups));
     client.click(groups);
     EXPECT_TRUE(waitUntil([&] { return qAbs(sceneY(highlight) - sceneY(groups)) < 0.5; }))
         << sceneY(highlight) << " " << sceneY(groups);
