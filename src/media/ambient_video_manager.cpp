@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QMediaPlayer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
@@ -78,15 +80,74 @@ bool AmbientVideoManager::showsGradient() const
     return !showsVideo() && !isTestMode();
 }
 
-void AmbientVideoManager::acquire(QObject *videoOutput)
+namespace {
+
+bool onScreen(const QWindow *window)
+{
+    return window && window->isVisible() && window->visibility() != QWindow::Minimized &&
+           window->visibility() != QWindow::Hidden && window->isExposed();
+}
+
+} // namespace
+
+bool AmbientVideoManager::isShown() const
+{
+    qsizetype withBackdrop = 0;
+    for (const QPointer<QQuickItem> &backdrop : backdrops_) {
+        if (!backdrop)
+            continue;
+        ++withBackdrop;
+        if (onScreen(backdrop->window()))
+            return true;
+    }
+    return users_ > withBackdrop;
+}
+
+void AmbientVideoManager::watch(QWindow *window)
+{
+    if (!window || watched_.contains(window))
+        return;
+    watched_.removeAll(nullptr);
+    watched_.append(window);
+    window->installEventFilter(this);
+    connect(window, &QWindow::visibilityChanged, this, &AmbientVideoManager::showingChanged);
+}
+
+void AmbientVideoManager::showingChanged()
+{
+    const bool shown = isShown();
+    if (std::exchange(wasShown_, shown) == shown)
+        return;
+    if (!shown) {
+        // Nobody can see it: hold the frame now rather than after the input pause.
+        if (restTimer_)
+            restTimer_->stop();
+        rest();
+    } else if (player_) {
+        // Back on screen: the clip moves again as after an input (only once it was made).
+        wake();
+    }
+}
+
+void AmbientVideoManager::acquire(QObject *videoOutput, QQuickItem *backdrop)
 {
     ++users_;
     if (videoOutput && !outputs_.contains(videoOutput))
         outputs_.append(videoOutput);
+    if (backdrop) {
+        backdrops_.removeAll(nullptr);
+        backdrops_.append(backdrop);
+        watch(backdrop->window());
+        connect(backdrop, &QQuickItem::windowChanged, this, [this](QQuickWindow *window) {
+            watch(window);
+            showingChanged();
+        });
+    }
+    wasShown_ = isShown();
     Q_EMIT usersChanged();
     if (!player_)
         checkBackend();
-    if (player_ && !resting_ && mediaOpen_) {
+    if (player_ && !resting_ && mediaOpen_ && wasShown_) {
         player_->play();
         restTimer_->start();
     }
@@ -109,14 +170,21 @@ void AmbientVideoManager::removeOutput(QObject *videoOutput)
     outputs_.removeAll(nullptr);
 }
 
-void AmbientVideoManager::release(QObject *videoOutput)
+void AmbientVideoManager::release(QObject *videoOutput, QQuickItem *backdrop)
 {
     outputs_.removeAll(videoOutput);
     outputs_.removeAll(nullptr);
+    if (backdrop) {
+        disconnect(backdrop, &QQuickItem::windowChanged, this, nullptr);
+        backdrops_.removeOne(backdrop);
+    }
+    backdrops_.removeAll(nullptr);
     if (users_ > 0) {
         --users_;
         Q_EMIT usersChanged();
     }
+    if (users_ > 0)
+        showingChanged();
     if (users_ == 0 && player_) {
         player_->pause();
         restTimer_->stop();
@@ -134,10 +202,12 @@ void AmbientVideoManager::rest()
 
 void AmbientVideoManager::wake()
 {
+    if (users_ == 0 || !isShown())
+        return;
     if (!player_ && !makePlayer())
         return;
     restTimer_->start();
-    if (!resting_ || users_ == 0)
+    if (!resting_)
         return;
     resting_ = false;
     if (mediaOpen_)
@@ -147,6 +217,15 @@ void AmbientVideoManager::wake()
 bool AmbientVideoManager::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Expose:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+        // The window's state is settled once the event has been handled.
+        if (watched->isWindowType())
+            QMetaObject::invokeMethod(this, &AmbientVideoManager::showingChanged,
+                                      Qt::QueuedConnection);
+        break;
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
@@ -237,7 +316,7 @@ QCoro::Task<> AmbientVideoManager::openMedia()
     }
     mediaOpen_ = true;
     // Input while the source was on its way woke the clip already.
-    if (!resting_ && users_ > 0)
+    if (!resting_ && users_ > 0 && isShown())
         player_->play();
 }
 

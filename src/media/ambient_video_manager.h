@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickItem>
 
 #include <chrono>
 #include <memory>
@@ -13,6 +14,7 @@ class QMediaPlayer;
 class QTimer;
 class QVideoFrame;
 class QVideoSink;
+class QWindow;
 
 namespace vesk {
 
@@ -29,6 +31,11 @@ class AppLogger;
 // views show, so the player (the media backend's libraries, its threads and decoder) is made
 // only then: a page that is merely looked at never pays for it, and the first frame of the
 // window never waits for it.
+//
+// A backdrop counts as shown only while its window is on screen: visible, not minimised and
+// exposed (a window that is fully covered is not exposed where the platform tells). The clip
+// pauses at once when no backdrop's window is on screen, so a hidden or minimised client rests
+// too, and moves again when one comes back, for the same few seconds as after an input.
 class AmbientVideoManager : public QObject
 {
     Q_OBJECT
@@ -54,8 +61,10 @@ public:
     void setLogger(std::shared_ptr<AppLogger> logger);
 
     // Adds a user; `videoOutput` (a VideoOutput, may be null) receives the frames from now on.
-    Q_INVOKABLE void acquire(QObject *videoOutput = nullptr);
-    Q_INVOKABLE void release(QObject *videoOutput = nullptr);
+    // `backdrop`, the view that shows the clip, tells through its window whether it is on
+    // screen; a user without one counts as shown.
+    Q_INVOKABLE void acquire(QObject *videoOutput = nullptr, QQuickItem *backdrop = nullptr);
+    Q_INVOKABLE void release(QObject *videoOutput = nullptr, QQuickItem *backdrop = nullptr);
     // A video view made after its backdrop took its use (once the player exists), and gone.
     Q_INVOKABLE void addOutput(QObject *videoOutput);
     Q_INVOKABLE void removeOutput(QObject *videoOutput);
@@ -68,6 +77,8 @@ public:
     bool showsGradient() const;
     bool showsVideo() const { return player_ != nullptr || playable_; }
     bool isResting() const { return resting_; }
+    // Whether a user's backdrop is on screen now.
+    bool isShown() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -86,11 +97,17 @@ private:
     void deliver(const QVideoFrame &frame);
     void rest();
     void wake();
+    // A backdrop's window appeared, went or changed its state.
+    void showingChanged();
+    void watch(QWindow *window);
     AppLogger &logger() const;
 
     QMediaPlayer *player_ = nullptr;
     QVideoSink *sink_ = nullptr;
     QList<QPointer<QObject>> outputs_;
+    QList<QPointer<QQuickItem>> backdrops_;
+    QList<QPointer<QWindow>> watched_;
+    bool wasShown_ = false;
     int users_ = 0;
     bool firstFrameShown_ = false;
     bool backendMissingLogged_ = false;

@@ -28,17 +28,6 @@ using vesk::test::waitUntil;
 
 const QSize kWide(1366, 768);
 
-::testing::AssertionResult insideWindow(QQuickItem *item, const QSize size)
-{
-    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    if (box.left() >= -0.5 && box.top() >= -0.5 && box.right() <= size.width() + 0.5 &&
-        box.bottom() <= size.height() + 0.5)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << item->objectName().toStdString() << " at " << box.x() << "," << box.y() << " "
-           << box.width() << "x" << box.height();
-}
-
 QString messagesPath(const char *roomId)
 {
     return QStringLiteral("businesses/%1/zozizoro/rooms/%2/messages")
@@ -59,21 +48,6 @@ protected:
     }
 
     void draftWalk(QSize size, const QString &tag);
-
-    // The picture in both languages, light and dark.
-    static void pictures(RunningClient &client, const QString &name)
-    {
-        for (const bool dark : {false, true}) {
-            client.setDark(dark);
-            for (const char *language : {"fa", "en"}) {
-                client.setLanguage(QString::fromLatin1(language));
-                client.screenshot(
-                    QStringLiteral("%1_%2_%3").arg(language, dark ? "dark" : "light", name));
-            }
-        }
-        client.setDark(false);
-        client.setLanguage(QStringLiteral("fa"));
-    }
 
     // Signed in with the room open; its composer's text field, or null.
     QQuickItem *openRoomComposer(RunningClient &client, RunningClient::ChatPage &chat,
@@ -120,8 +94,8 @@ void ChatWalkTest::draftWalk(const QSize size, const QString &tag)
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("half a thought"));
     EXPECT_EQ(pageState->property("text").toString(), QStringLiteral("half a thought"));
     // The page slides in as the route changes.
-    EXPECT_TRUE(waitUntil([&] { return bool(insideWindow(field, size)); }))
-        << insideWindow(field, size);
+    EXPECT_TRUE(waitUntil([&] { return bool(client.insideWindow(field)); }))
+        << client.insideWindow(field);
 
     field->forceActiveFocus();
     field->setProperty("cursorPosition", field->property("length"));
@@ -130,7 +104,7 @@ void ChatWalkTest::draftWalk(const QSize size, const QString &tag)
         return pageState->property("text").toString() == QStringLiteral("half a thought!");
     })) << pageState->property("text").toString().toStdString();
     vesk::test::spin(300ms);
-    pictures(client, QStringLiteral("draft_kept_") + tag);
+    client.picturesInBothThemes(QStringLiteral("draft_kept_") + tag);
 }
 
 TEST_F(ChatWalkTest, TheDraftIsThereAfterComingBackToTheChat)
@@ -143,7 +117,8 @@ TEST_F(ChatWalkTest, TheDraftIsThereAfterComingBackToTheChatNarrow)
     draftWalk(QSize(560, 800), QStringLiteral("narrow"));
 }
 
-// A room whose first page has not come yet shows the loading skeleton, not "no messages".
+// A room whose first page has not come yet shows the loading skeleton, not "no messages", in
+// both themes.
 TEST_F(ChatWalkTest, ALoadingRoomShowsTheSkeleton)
 {
     RunningClient client(entry);
@@ -151,19 +126,26 @@ TEST_F(ChatWalkTest, ALoadingRoomShowsTheSkeleton)
     ASSERT_NE(chat.page, nullptr);
     vesk::dev::ScriptedReply slow;
     slow.passThrough = true;
-    slow.delayMs = 4000;
+    // Long enough for the four pictures, light and dark.
+    slow.delayMs = 8000;
     server->script(messagesPath(vesk::dev::ChatStore::kChannelRoomId), slow);
     const QString channel = QString::fromLatin1(vesk::dev::ChatStore::kChannelRoomId);
     QMetaObject::invokeMethod(chat.rows, "tapRow", Q_ARG(QString, channel));
     QQuickItem *skeleton = client.waitShown(QStringLiteral("loadingPlaceholder"));
     ASSERT_NE(skeleton, nullptr);
     EXPECT_EQ(visibleNamed(client.scene(), "emptyThread"), nullptr);
-    EXPECT_TRUE(waitUntil([&] { return bool(insideWindow(skeleton, kWide)); }))
-        << insideWindow(skeleton, kWide);
+    EXPECT_TRUE(waitUntil([&] { return bool(client.insideWindow(skeleton)); }))
+        << client.insideWindow(skeleton);
     client.screenshot(QStringLiteral("fa_light_room_loading"));
     client.setLanguage(QStringLiteral("en"));
     client.screenshot(QStringLiteral("en_light_room_loading"));
+    client.setDark(true);
+    ASSERT_TRUE(visibleNamed(client.scene(), "loadingPlaceholder"));
+    client.screenshot(QStringLiteral("en_dark_room_loading"));
     client.setLanguage(QStringLiteral("fa"));
+    ASSERT_TRUE(visibleNamed(client.scene(), "loadingPlaceholder"));
+    client.screenshot(QStringLiteral("fa_dark_room_loading"));
+    client.setDark(false);
     // The messages come and take the skeleton's place.
     QQuickItem *list = nullptr;
     ASSERT_TRUE(waitUntil(
@@ -202,8 +184,8 @@ TEST_F(ChatWalkTest, TheListSaysOlderMessagesAreLoading)
         waitUntil([&] { return fullyShown(line = visibleNamed(client.scene(), "refreshing")); }));
     EXPECT_EQ(line->property("label").toString(),
               QString::fromUtf8("در حال بارگذاری پیام\u200cهای قدیمی\u200cتر…"));
-    EXPECT_TRUE(waitUntil([&] { return bool(insideWindow(line, kWide)); }))
-        << insideWindow(line, kWide);
+    EXPECT_TRUE(waitUntil([&] { return bool(client.insideWindow(line)); }))
+        << client.insideWindow(line);
     client.screenshot(QStringLiteral("fa_light_older_loading"));
     client.setLanguage(QStringLiteral("en"));
     EXPECT_EQ(line->property("label").toString(), QStringLiteral("Loading older messages…"));
@@ -226,13 +208,13 @@ TEST_F(ChatWalkTest, TheOneToOnePillOpensThePeersPicture)
         chip = visibleNamed(client.scene(), "chatRoomHeaderChip");
         return fullyShown(chip) && chip->property("chip").toMap().value("opensPreview").toBool();
     }));
-    EXPECT_TRUE(waitUntil([&] { return bool(insideWindow(chip, kWide)); }))
-        << insideWindow(chip, kWide);
+    EXPECT_TRUE(waitUntil([&] { return bool(client.insideWindow(chip)); }))
+        << client.insideWindow(chip);
     client.click(chip);
     QQuickItem *picture = client.waitShown(QStringLiteral("pictureArea"));
     ASSERT_NE(picture, nullptr);
     vesk::test::spin(400ms);
-    pictures(client, QStringLiteral("peer_picture"));
+    client.picturesInBothThemes(QStringLiteral("peer_picture"));
     QTest::keyClick(client.window.get(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !visibleNamed(client.scene(), "pictureArea"); }));
 }
@@ -270,7 +252,7 @@ TEST_F(ChatWalkTest, ZOfflineTheSendButtonWaits)
     QTest::mouseMove(client.window.get(),
                      send->mapToScene(QPointF(send->width() / 2, send->height() / 2)).toPoint());
     vesk::test::spin(1200ms);
-    pictures(client, QStringLiteral("offline_composer"));
+    client.picturesInBothThemes(QStringLiteral("offline_composer"));
 
     // The backend that comes back knows the session, as the real one does.
     server = new vesk::dev::DevServer;

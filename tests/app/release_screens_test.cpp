@@ -1,7 +1,7 @@
 // The real client (the code image the runner loads) against the stand-in backend and the
 // stand-in release service: what each answer of the release check puts on the screen, with
 // screenshots of the release screens and of the sign-in page over the ambient video's first
-// frame, in Persian and English.
+// frame, in Persian and English, light and dark.
 
 #include "core/logging/app_logger.h"
 #include "core/storage/keychain_protected_store.h"
@@ -99,17 +99,32 @@ protected:
         vesk::test::spin(300ms);
     }
 
-    // The page in Persian, then in English.
+    void setDark(bool dark)
+    {
+        const int id = qmlTypeId("Vesk.UiKit", 1, 0, "AppColors");
+        QObject *colors = window->engine()->singletonInstance<QObject *>(id);
+        ASSERT_NE(colors, nullptr);
+        QMetaObject::invokeMethod(colors, "setDark", Q_ARG(bool, dark), Q_ARG(bool, false));
+        vesk::test::spin(300ms);
+    }
+
+    // The page in Persian, then in English, light and then dark (<language>_<name>_dark.png).
     void screenshots(const QString &name)
     {
         QDir().mkpath(QStringLiteral(VESK_SCREENSHOT_DIR));
-        for (const QString &language : {QStringLiteral("fa"), QStringLiteral("en")}) {
-            setLanguage(language);
-            const QImage image = window->grabWindow();
-            ASSERT_FALSE(image.isNull());
-            ASSERT_TRUE(
-                image.save(QStringLiteral(VESK_SCREENSHOT_DIR "/%1_%2.png").arg(language, name)));
+        for (const bool dark : {false, true}) {
+            setDark(dark);
+            for (const QString &language : {QStringLiteral("fa"), QStringLiteral("en")}) {
+                setLanguage(language);
+                const QImage image = window->grabWindow();
+                ASSERT_FALSE(image.isNull());
+                const QString file =
+                    QStringLiteral(VESK_SCREENSHOT_DIR "/%1_%2%3.png")
+                        .arg(language, name, dark ? QStringLiteral("_dark") : QString());
+                ASSERT_TRUE(image.save(file));
+            }
         }
+        setDark(false);
     }
 
     QString text(const QString &name)

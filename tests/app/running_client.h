@@ -152,6 +152,36 @@ public:
             image.save(screenshotFolder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
+    // The picture in both languages, light and dark: <language>_<light|dark>_<name>.png; the
+    // window is left light and in Persian.
+    void picturesInBothThemes(const QString &name)
+    {
+        for (const bool dark : {false, true}) {
+            setDark(dark);
+            for (const char *language : {"fa", "en"}) {
+                setLanguage(QString::fromLatin1(language));
+                screenshot(QStringLiteral("%1_%2_%3").arg(language, dark ? "dark" : "light", name));
+            }
+        }
+        setDark(false);
+        setLanguage(QStringLiteral("fa"));
+    }
+
+    // Whether the item stands wholly inside the window.
+    ::testing::AssertionResult insideWindow(QQuickItem *item) const
+    {
+        if (!item)
+            return ::testing::AssertionFailure() << "not shown";
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const QSize size = window->size();
+        if (box.left() >= -0.5 && box.top() >= -0.5 && box.right() <= size.width() + 0.5 &&
+            box.bottom() <= size.height() + 0.5)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << item->objectName().toStdString() << " at " << box.x() << "," << box.y() << " "
+               << box.width() << "x" << box.height();
+    }
+
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
     {
         ASSERT_NE(item, nullptr);

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -118,14 +120,21 @@ TEST(AmbientVideo, WithoutAMediaBackendTheGradientStaysAndOneLineIsLogged)
 
 namespace {
 
-// The player and the media backend's libraries are not loaded while the page is only looked at:
-// the still of the first frame shows, over the video's empty view, until the first input.
-TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
+// Outside test mode, with the media backend that scripts/setup installs.
+AmbientVideoManager &managerThatPlays()
 {
     qunsetenv("VESK_TEST_MODE");
     qunsetenv("QT_MEDIA_BACKEND");
     AmbientVideoManager &manager = AmbientVideoManager::instance();
     manager.setLogger(AppLogger::create());
+    return manager;
+}
+
+// The player and the media backend's libraries are not loaded while the page is only looked at:
+// the still of the first frame shows, over the video's empty view, until the first input.
+TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
+{
+    AmbientVideoManager &manager = managerThatPlays();
     QObject view;
     manager.acquire(&view);
     EXPECT_FALSE(manager.hasPlayer());
@@ -148,6 +157,45 @@ TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
     manager.release(&view);
     EXPECT_FALSE(manager.isPlaying());
     EXPECT_TRUE(manager.hasPlayer());
+}
+
+// A backdrop counts as shown only while its window is on screen: hidden, the clip holds its
+// frame at once, input cannot wake it, and it moves again when the window comes back.
+TEST(AmbientVideo, TheClipMovesOnlyWhileTheBackdropsWindowIsOnScreen)
+{
+    AmbientVideoManager &manager = managerThatPlays();
+    QQuickWindow window;
+    window.resize(200, 200);
+    auto *backdrop = new QQuickItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(test::waitUntil([&] { return window.isExposed(); }, 5s));
+    manager.acquire(nullptr, backdrop);
+    EXPECT_TRUE(manager.isShown());
+
+    QObject target;
+    const auto press = [&target] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &key);
+    };
+    press();
+    ASSERT_TRUE(manager.hasPlayer());
+    ASSERT_TRUE(test::waitUntil([&] { return manager.isPlaying(); }, 10s));
+
+    // At once, not when the pause after the last input comes.
+    window.hide();
+    EXPECT_TRUE(test::waitUntil([&] { return !manager.isPlaying(); }, 1s))
+        << "a hidden window's backdrop holds its frame";
+    EXPECT_FALSE(manager.isShown());
+    press();
+    EXPECT_FALSE(manager.isPlaying());
+
+    window.show();
+    EXPECT_TRUE(test::waitUntil([&] { return manager.isPlaying(); }, 5s))
+        << "shown again, the clip moves as after an input";
+
+    manager.release(nullptr, backdrop);
+    EXPECT_FALSE(manager.isPlaying());
+    EXPECT_EQ(manager.userCount(), 0);
 }
 
 } // namespace

@@ -4,8 +4,10 @@ import Vesk.Media
 
 // The moving backdrop of the full-window pages (sign-in, maintenance, forced update): the
 // process's one ambient video, with a still of its first frame until the video has drawn
-// one (the player is made when the clip first moves, at the user's first input). Where no video can play (no media backend), the backdrop's gradient stays; the page's
-// content lies on top.
+// one (the player is made when the clip first moves, at the user's first input). It hands
+// itself to the player so that the clip moves only while its window is on screen. Where no
+// video can play (no media backend), the backdrop's gradient stays; the page's content lies on
+// top.
 Rectangle {
     id: root
 
@@ -15,8 +17,8 @@ Rectangle {
     color: AppColors.surface
     clip: true
 
-    Component.onCompleted: AmbientVideo.acquire()
-    Component.onDestruction: AmbientVideo.release()
+    Component.onCompleted: AmbientVideo.acquire(null, root)
+    Component.onDestruction: AmbientVideo.release(null, root)
 
     Rectangle {
         objectName: "backdropStill"

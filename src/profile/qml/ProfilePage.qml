@@ -130,6 +130,7 @@ Rectangle {
             clip: true
 
             Item {
+                id: backdrop
                 anchors.fill: parent
                 visible: root.hasAvatar
                 opacity: root.geometry.backdropOpacity
@@ -222,6 +223,8 @@ Rectangle {
                     spacing: 8
                     ProfileHeaderTabButton {
                         objectName: "profileDetailsButton"
+                        backdrop: backdrop
+                        backdropRevision: root.geometry
                         width: (parent.width - 16) / 3
                         icon: "assets/icons/common/user_circle_outline.svg"
                         label: qsTrId("profile.details")
@@ -230,6 +233,8 @@ Rectangle {
                     }
                     ProfileHeaderTabButton {
                         objectName: "profileSessionsButton"
+                        backdrop: backdrop
+                        backdropRevision: root.geometry
                         width: (parent.width - 16) / 3
                         icon: "assets/icons/common/pc_outline.svg"
                         label: qsTrId("profile.sessions")
@@ -238,6 +243,8 @@ Rectangle {
                     }
                     ProfileHeaderTabButton {
                         objectName: "profileLogoutButton"
+                        backdrop: backdrop
+                        backdropRevision: root.geometry
                         width: (parent.width - 16) / 3
                         icon: "assets/icons/common/logout_outline.svg"
                         label: qsTrId("profile.logout")

@@ -10,6 +10,9 @@ Rectangle {
 
     required property string roomId
     required property string title
+    // The letter avatar's name: the room's own name, also where the title says otherwise
+    // (the focused person's "direct conversation").
+    required property string avatarName
     required property string preview
     required property string time
     required property int unreadCount
@@ -56,7 +59,7 @@ Rectangle {
         ChatRoomAvatar {
             anchors.verticalCenter: parent.verticalCenter
             roomId: root.roomId
-            title: root.title
+            title: root.avatarName
             avatarUrl: root.avatarUrl
             isSelf: root.isSelf
             projectAvatar: root.projectAvatar

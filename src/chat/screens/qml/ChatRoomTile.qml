@@ -9,6 +9,9 @@ Item {
 
     required property string roomId
     required property string title
+    // The letter avatar's name: the room's own name, also where the title says otherwise
+    // (the focused person's "direct conversation").
+    required property string avatarName
     required property int unreadCount
     // The open room, or in the people rail the person in focus.
     required property bool selected
@@ -33,7 +36,7 @@ Item {
     ChatRoomAvatar {
         anchors.centerIn: parent
         roomId: root.roomId
-        title: root.title
+        title: root.avatarName
         avatarUrl: root.avatarUrl
         isSelf: root.isSelf
         projectAvatar: root.projectAvatar

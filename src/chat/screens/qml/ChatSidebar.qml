@@ -77,6 +77,23 @@ Item {
 
     implicitWidth: 64 + 6 + panel.width
 
+    // The room panel's and the people rail's lists fade in and rise whenever they list other
+    // rooms or another person's, not when a row's preview or count changes.
+    Connections {
+        target: root.model
+        function onListKeyChanged() {
+            listArrival.restart();
+        }
+        function onPeopleKeyChanged() {
+            peopleArrival.restart();
+        }
+    }
+    ChatListArrival {
+        id: peopleArrival
+        list: peopleRail
+        rise: peopleRise
+    }
+
     Connections {
         target: root.model
         function onToastRequested(text, isError) {
@@ -117,22 +134,55 @@ Item {
         // The filter chips, or the people of a person focus.
         Item {
             id: rail
+            readonly property int chipHeight: 60
+            readonly property int chipSpacing: 12
             width: 64
             height: parent.height
             clip: true
 
+            // The categories and the people rail cross-fade into each other, stacked in the
+            // clipped rail; each is hidden once transparent, so nothing draws it at rest.
             Flickable {
                 objectName: "chat_categories"
                 anchors.fill: parent
-                visible: !root.model.focused
+                opacity: root.model.focused ? 0 : 1
+                visible: opacity > 0
                 contentHeight: chips.implicitHeight
+                Behavior on opacity  {
+                    NumberAnimation {
+                        duration: 220
+                        easing.type: Easing.Bezier
+                        easing.bezierCurve: [0.645, 0.045, 0.355, 1.0, 1, 1]
+                    }
+                }
+
+                // One highlight behind the chips that glides to the selected one instead of
+                // each chip colouring itself. The chips stand at fixed places, so the
+                // highlight's place is known before any layout: it appears at its chip and
+                // moves only when the selection changes.
+                Rectangle {
+                    id: chipHighlight
+                    objectName: "chatFilterHighlight"
+                    width: parent.width
+                    y: root.model.category * (rail.chipHeight + rail.chipSpacing)
+                    height: rail.chipHeight
+                    radius: 14
+                    color: Qt.alpha(AppColors.info, 0.12)
+                    Behavior on y  {
+                        NumberAnimation {
+                            duration: 200
+                            easing.type: Easing.Bezier
+                            easing.bezierCurve: [0.215, 0.61, 0.355, 1.0, 1, 1]
+                        }
+                    }
+                }
                 Column {
                     id: chips
                     width: parent.width
-                    spacing: 12
+                    spacing: rail.chipSpacing
                     Repeater {
                         model: root.categories
-                        delegate: Rectangle {
+                        delegate: Item {
                             id: chip
                             required property var modelData
                             required property int index
@@ -140,14 +190,7 @@ Item {
                             readonly property int badge: root.model.categoryBadges.length > index ? root.model.categoryBadges[index] : 0
                             objectName: "chatFilter_" + index
                             width: 64
-                            height: 60
-                            radius: 14
-                            color: selected ? Qt.alpha(AppColors.info, 0.12) : "transparent"
-                            Behavior on color  {
-                                ColorAnimation {
-                                    duration: 200
-                                }
-                            }
+                            height: rail.chipHeight
                             Column {
                                 anchors.centerIn: parent
                                 spacing: 4
@@ -215,37 +258,54 @@ Item {
                 }
             }
 
-            ListView {
-                objectName: "chat_people_rail"
+            // The cross-fade is the wrapper's; the list's own opacity is its arrival's.
+            Item {
                 anchors.fill: parent
-                visible: root.model.focused
-                header: Item {
-                    width: 64
-                    height: 56
-                    AppIconButton {
-                        anchors.centerIn: parent
-                        icon: I18n.rightToLeft ? "assets/icons/common/arrow_right_2_outline.svg" : "assets/icons/common/arrow_left_2_outline.svg"
-                        tooltip: qsTrId("chat.back_to_people")
-                        pressAction: () => root.model.leavePersonFocus()
+                opacity: root.model.focused ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity  {
+                    NumberAnimation {
+                        duration: 220
+                        easing.type: Easing.Bezier
+                        easing.bezierCurve: [0.645, 0.045, 0.355, 1.0, 1, 1]
                     }
                 }
-                spacing: 4
-                model: root.model.people
-                delegate: ChatRoomTile {
-                    required property var modelData
-                    x: 6
-                    roomId: modelData.roomId
-                    title: modelData.title
-                    unreadCount: modelData.unreadCount
-                    selected: modelData.selected
-                    isSelf: modelData.isSelf
-                    projectAvatar: modelData.projectAvatar
-                    projectIcon: modelData.projectIcon
-                    projectColor: modelData.projectColor
-                    avatarUrl: modelData.avatarUrl
-                    online: modelData.online
-                    onTapped: root.model.tapTile(roomId)
-                    onMenuRequested: position => root.showMenu(roomId, position)
+                ListView {
+                    id: peopleRail
+                    objectName: "chat_people_rail"
+                    anchors.fill: parent
+                    transform: Translate {
+                        id: peopleRise
+                    }
+                    header: Item {
+                        width: 64
+                        height: 56
+                        AppIconButton {
+                            anchors.centerIn: parent
+                            icon: I18n.rightToLeft ? "assets/icons/common/arrow_right_2_outline.svg" : "assets/icons/common/arrow_left_2_outline.svg"
+                            tooltip: qsTrId("chat.back_to_people")
+                            pressAction: () => root.model.leavePersonFocus()
+                        }
+                    }
+                    spacing: 4
+                    model: root.model.people
+                    delegate: ChatRoomTile {
+                        required property var modelData
+                        x: 6
+                        roomId: modelData.roomId
+                        title: modelData.title
+                        avatarName: modelData.avatarName
+                        unreadCount: modelData.unreadCount
+                        selected: modelData.selected
+                        isSelf: modelData.isSelf
+                        projectAvatar: modelData.projectAvatar
+                        projectIcon: modelData.projectIcon
+                        projectColor: modelData.projectColor
+                        avatarUrl: modelData.avatarUrl
+                        online: modelData.online
+                        onTapped: root.model.tapTile(roomId)
+                        onMenuRequested: position => root.showMenu(roomId, position)
+                    }
                 }
             }
         }
@@ -280,6 +340,17 @@ Item {
                 spacing: 4
                 model: root.model
                 delegate: root.collapsed ? tileDelegate : rowDelegate
+                // Rises with the arrival animation; the offset is drawn, not scrolled, so
+                // the list keeps its scroll position.
+                transform: Translate {
+                    id: listRise
+                }
+            }
+            ChatListArrival {
+                id: listArrival
+                objectName: "chatListArrival"
+                list: list
+                rise: listRise
             }
 
             Component {

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QSet>
+#include <QStringList>
 
 namespace vesk {
 
@@ -110,7 +111,7 @@ QVariantMap ChatSidebarModel::mapOf(const Row &row) const
             {QStringLiteral("projectIcon"), row.projectIcon},
             {QStringLiteral("projectColor"), row.projectColor},
             {QStringLiteral("avatarUrl"), row.avatarUrl},
-            {QStringLiteral("avatarName"), row.title},
+            {QStringLiteral("avatarName"), row.avatarName},
             {QStringLiteral("online"), row.online},
             {QStringLiteral("roomType"), wireName(row.room.type)},
             {QStringLiteral("pending"), row.room.id.startsWith(QStringLiteral("pending-"))}};
@@ -130,6 +131,7 @@ ChatSidebarModel::Row ChatSidebarModel::rowFor(const ChatRoomModel &room, bool f
         row.title = chatRoomDisplayTitle(room, *texts);
     else
         row.title = room.title;
+    row.avatarName = texts ? chatRoomDisplayTitle(room, *texts) : room.title;
     const ChatRoomRowRules rules(room, open, userId);
     ChatRowTexts rowTexts;
     if (texts)
@@ -179,7 +181,26 @@ void ChatSidebarModel::rebuild()
         for (const ChatRoomModel &room : state_->people())
             peopleRows_.append(rowFor(room, false));
     applyRows(std::move(next));
+    const QString focus =
+        state_ ? state_->focusedPeerId().value_or(QStringLiteral("all")) : QStringLiteral("all");
+    const auto keyOf = [&focus](const QList<Row> &rows) {
+        QStringList ids;
+        ids.reserve(rows.size());
+        for (const Row &row : rows)
+            ids.append(row.room.id);
+        return focus + u':' + ids.join(u',');
+    };
+    const QString listKey = keyOf(rows_);
+    const QString peopleKey = keyOf(peopleRows_);
+    const bool listMoved = listKey != listKey_;
+    const bool peopleMoved = peopleKey != peopleKey_;
+    listKey_ = listKey;
+    peopleKey_ = peopleKey;
     Q_EMIT changed();
+    if (listMoved)
+        Q_EMIT listKeyChanged();
+    if (peopleMoved)
+        Q_EMIT peopleKeyChanged();
 }
 
 // A message or a read mark in any room changes the list a little: the rows are moved,
@@ -265,13 +286,22 @@ bool ChatSidebarModel::focused() const
 
 int ChatSidebarModel::category() const
 {
-    return state_ ? int(state_->category()) : 0;
+    return state_ ? int(state_->category()) : previewCategory_;
 }
 
 void ChatSidebarModel::setCategory(int category)
 {
-    if (state_ && category >= 0 && category <= int(ChatFilterCategory::projects))
+    if (category < 0 || category > int(ChatFilterCategory::projects))
+        return;
+    if (state_) {
         state_->setCategory(ChatFilterCategory(category));
+        return;
+    }
+    // Previews only move the chips' highlight; their rooms stay as given.
+    if (previewCategory_ != category) {
+        previewCategory_ = category;
+        Q_EMIT changed();
+    }
 }
 
 QString ChatSidebarModel::searchQuery() const

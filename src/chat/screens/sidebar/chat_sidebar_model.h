@@ -34,6 +34,11 @@ class ChatSidebarModel : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY changed)
     // The people rail's tiles while a person is in focus (maps with the row roles' names).
     Q_PROPERTY(QVariantList people READ people NOTIFY changed)
+    // What the room panel and the people rail list: the focused person (else "all") and the
+    // listed ids. The views replay their arrival animation only when it changes, not when a
+    // row's preview or count does.
+    Q_PROPERTY(QString listKey READ listKey NOTIFY listKeyChanged)
+    Q_PROPERTY(QString peopleKey READ peopleKey NOTIFY peopleKeyChanged)
     // Per filter chip, in chip order: the rooms with unread messages.
     Q_PROPERTY(QVariantList categoryBadges READ categoryBadges NOTIFY changed)
     // Previews: the signed-in user and the selected room.
@@ -81,6 +86,8 @@ public:
     bool loading() const;
     QVariantList people() const;
     QVariantList categoryBadges() const;
+    QString listKey() const { return listKey_; }
+    QString peopleKey() const { return peopleKey_; }
 
     // Previews: the rooms in their wire form.
     Q_INVOKABLE void setRoomsJson(const QVariantList &rooms);
@@ -106,6 +113,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void listKeyChanged();
+    void peopleKeyChanged();
     void roomSelected(const QString &roomId);
     void toastRequested(const QString &text, bool isError);
 
@@ -114,6 +123,7 @@ private:
     {
         ChatRoomModel room;
         QString title;
+        QString avatarName;
         QString preview;
         QString time;
         ChatRowTick tick = ChatRowTick::none;
@@ -134,8 +144,11 @@ private:
     QPointer<ChatSidebarState> state_;
     QList<Row> rows_;
     QList<Row> peopleRows_;
+    QString listKey_;
+    QString peopleKey_;
     QList<ChatRoomModel> previewRooms_;
     bool previewCollapsed_ = false;
+    int previewCategory_ = 0;
     ChatMenuOpenGuard previewGuard_;
     QString currentUserId_;
     QString selectedRoomId_;

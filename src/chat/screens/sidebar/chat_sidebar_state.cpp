@@ -50,6 +50,10 @@ ChatSidebarState::ChatSidebarState(ChatSidebarServices services, QObject *parent
                  << connect(&services_.shell, &ChatShellLink::projectsChanged, this,
                             &ChatSidebarState::rebuild)
                  << connect(&services_.shell, &ChatShellLink::onlineProjectMembersChanged, this,
+                            &ChatSidebarState::rebuild)
+                 // Titles such as the focused person's direct conversation are texts of the
+                 // language: they are written again when it changes.
+                 << connect(&services_.translations, &TranslationService::languageChanged, this,
                             &ChatSidebarState::rebuild);
     rebuild();
 }

@@ -57,6 +57,18 @@ public:
     using AiScreensTest::listVm;
     using AiScreensTest::shell;
     using AiScreensTest::store;
+
+    // The view models' own texts (errors, notices) in the language the pages show, as the
+    // client's one translation service gives them.
+    void followLanguage(vesk::TranslationService &shown)
+    {
+        translations.setLocale(shown.language());
+        QObject::connect(&shown, &vesk::TranslationService::languageChanged, &languageLink_,
+                         [this, &shown] { translations.setLocale(shown.language()); });
+    }
+
+private:
+    QObject languageLink_;
 };
 
 // What the pages' tests ask of the backend: switching the workspace and the selected project.
@@ -155,6 +167,7 @@ public slots:
             std::make_unique<vesk::MediaSession>(*client_, *bytes_, *downloads_, *images_, resolve);
         ai_ = std::make_unique<AiPagesBackend>();
         ai_->start();
+        ai_->followLanguage(translations_);
         aiShell_ = std::make_unique<AiPagesShell>(*ai_);
     }
 

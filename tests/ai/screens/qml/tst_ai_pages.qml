@@ -302,10 +302,17 @@ Item {
             const notice = findChild(page, "conversationUnavailable");
             tryVerify(() => notice.visible, 5000);
             verify(!findChild(page, "conversationLoading").visible);
-            verify(notice.title !== "");
+            // A text in the page's language, never a bare translation key; asked again in each
+            // language, as the retry does, since the message is written when the answer comes.
+            const isKey = text => /^[a-z_]+(\.[a-z_0-9]+)+$/.test(text);
             for (const language of ["fa", "en"])
                 for (const dark of [false, true]) {
                     I18n.setLocale(language);
+                    if (!dark) {
+                        aiChat.openConversation("no-such-conversation", true);
+                        tryVerify(() => !aiChat.isLoading && notice.visible, 5000);
+                    }
+                    verify(notice.title !== "" && !isKey(notice.title), notice.title);
                     AppColors.setDark(dark, false);
                     wait(100);
                     waitForRendering(page);

@@ -203,6 +203,42 @@ Item {
             compare(list.contentY, scrolled);
         }
 
+        // The chips' highlight appears at the selected chip, glides to another one and then
+        // stands still; the room list fades in and rises when it lists other rooms, and not
+        // when only a row's count changes.
+        function test_highlight_glides_and_lists_arrive() {
+            const page = createTemporaryObject(sidebarComponent, window);
+            let rooms = window.rooms(false);
+            page.model.setRoomsJson(rooms);
+            waitForRendering(page);
+            const highlight = findNamed(page.sidebar, "chatFilterHighlight");
+            const first = findNamed(page.sidebar, "chatFilter_0");
+            const fourth = findNamed(page.sidebar, "chatFilter_3");
+            verify(highlight !== null && first !== null && fourth !== null);
+            verify(highlight.visible);
+            compare(highlight.y, first.y);
+            compare(highlight.height, first.height);
+            page.model.category = 3;
+            wait(60);
+            verify(highlight.y > first.y && highlight.y < fourth.y, "between the chips: " + highlight.y);
+            tryCompare(highlight, "y", fourth.y, 1000);
+            const list = findNamed(page.sidebar, "chatRoomList");
+            verify(list !== null);
+            tryVerify(() => list.opacity === 1, 1000);
+            const key = page.model.listKey;
+            verify(key.startsWith("all:direct-reza,group-design"), key);
+            rooms[1].membership.unread_count = 9;
+            page.model.setRoomsJson(rooms);
+            compare(page.model.listKey, key);
+            compare(list.opacity, 1);
+            rooms = [rooms[2], rooms[0], rooms[1]].concat(rooms.slice(3));
+            page.model.setRoomsJson(rooms);
+            verify(page.model.listKey !== key);
+            verify(list.opacity < 1, "the list fades in again");
+            tryCompare(list, "opacity", 1, 1000);
+            compare(list.transform[0].y, 0);
+        }
+
         function test_menu_entries() {
             const page = createTemporaryObject(sidebarComponent, window);
             page.model.setRoomsJson(window.rooms(false));

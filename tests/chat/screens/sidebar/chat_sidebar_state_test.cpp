@@ -1,4 +1,5 @@
 #include "chat/screens/chat_inbox_fixture.h"
+#include "chat/screens/chat_room_texts.h"
 #include "chat/screens/chat_selected_room.h"
 #include "chat/screens/sidebar/chat_sidebar_model.h"
 #include "chat/screens/sidebar/chat_sidebar_state.h"
@@ -246,6 +247,68 @@ TEST_F(ChatSidebarStateTest, AnOnlineProjectMemberShowsTheDot)
     EXPECT_TRUE(model.data(model.index(row), ChatSidebarModel::OnlineRole).toBool());
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(changes.count(), 1);
+}
+
+// The lists replay their arrival only when they list other rooms or another person's: an
+// online dot or a count changing in place leaves the key as it was.
+TEST_F(ChatSidebarStateTest, TheListKeyFollowsTheListedRoomsAndTheFocusOnly)
+{
+    ChatSidebarState &state = makeSidebar();
+    ChatSidebarModel model;
+    model.attach(&state);
+    QSignalSpy listKeys(&model, &ChatSidebarModel::listKeyChanged);
+    QSignalSpy peopleKeys(&model, &ChatSidebarModel::peopleKeyChanged);
+    const QString before = model.listKey();
+    ASSERT_TRUE(before.startsWith(QStringLiteral("all:")));
+    EXPECT_EQ(before, QStringLiteral("all:") + ids(state.entries()).join(u','));
+
+    shell.onlineMembers = {QStringLiteral("someone")};
+    Q_EMIT shell.onlineProjectMembersChanged();
+    EXPECT_EQ(listKeys.count(), 0);
+
+    const std::optional<ChatRoomModel> direct =
+        state.entry(QString::fromLatin1(dev::ChatStore::kDirectRoomId));
+    ASSERT_TRUE(direct && direct->directPeerId());
+    state.openRoom(*direct);
+    EXPECT_TRUE(model.listKey().startsWith(*direct->directPeerId() + u':'));
+    EXPECT_EQ(listKeys.count(), 1);
+    EXPECT_EQ(peopleKeys.count(), 1);
+
+    state.leavePersonFocus();
+    EXPECT_EQ(model.listKey(), before);
+    EXPECT_EQ(listKeys.count(), 2);
+}
+
+// The focused person's direct room is titled in the language shown, also after a switch, and
+// its avatar's letter is the person's.
+TEST_F(ChatSidebarStateTest, TheFocusTitlesFollowTheLanguage)
+{
+    translations.setLocale(QStringLiteral("fa"));
+    ChatSidebarState &state = makeSidebar();
+    ChatSidebarModel model;
+    model.attach(&state);
+    const QString direct = QString::fromLatin1(dev::ChatStore::kDirectRoomId);
+    state.openRoom(*state.entry(direct));
+    const auto titleOfDirect = [&] {
+        for (int i = 0; i < model.rowCount(); ++i)
+            if (model.data(model.index(i), ChatSidebarModel::RoomIdRole).toString() == direct)
+                return model.data(model.index(i), ChatSidebarModel::TitleRole).toString();
+        return QString();
+    };
+    // Titles are shown isolated from the text around them.
+    const QString persian = titleOfDirect();
+    EXPECT_TRUE(persian.contains(tr("chat.direct_conversation")));
+    translations.setLocale(QStringLiteral("en"));
+    EXPECT_NE(titleOfDirect(), persian);
+    EXPECT_TRUE(titleOfDirect().contains(tr("chat.direct_conversation")))
+        << titleOfDirect().toStdString();
+    // Its letter avatar keeps the room's own name, not the title's first letter.
+    for (int i = 0; i < model.rowCount(); ++i) {
+        if (model.data(model.index(i), ChatSidebarModel::RoomIdRole).toString() == direct) {
+            EXPECT_EQ(model.data(model.index(i), ChatSidebarModel::AvatarNameRole).toString(),
+                      chatRoomDisplayTitle(*state.entry(direct), translations));
+        }
+    }
 }
 
 } // namespace
