@@ -1,13 +1,11 @@
 // The chat sidebar and the profile header as a user meets them in the real client against the
 // stand-in backend: a tapped filter chip draws the highlight behind it, a person's room puts the
-// people rail in the categories' place (and leaving the focus brings them back), the page tells
-// the shell the selected room's project, and the profile page's tiles stand inside a narrow
-// window over the cover. Persian and English, light and dark pictures go to
-// <build>/screenshots/joinup_walk.
+// people rail in the categories' place (and leaving the focus brings them back), and the profile
+// page's tiles stand inside a narrow window over the cover. Persian and English, light and dark
+// pictures go to <build>/screenshots/joinup_walk.
 
 #include "app/running_client.h"
 #include "devserver/chat_store.h"
-#include "devserver/workspace_store.h"
 #include "support/quick_items.h"
 
 #include <gtest/gtest.h>
@@ -61,16 +59,11 @@ TEST_F(JoinupWalkTest, TheSidebarsHighlightFocusAndProjectFollowTheUser)
         << sceneY(highlight) << " " << sceneY(groups);
     client.clickNamed(QStringLiteral("chatFilter_0"));
 
-    // A project's room: the page says its project; a person's room: none.
-    const QString project = QString::fromLatin1(vesk::dev::WorkspaceStore::kWebsiteProjectId);
+    // A project's room, then a person's (the header's project of a room is the shell walk's).
     ASSERT_TRUE(
         RunningClient::openRoom(chat, QString::fromLatin1(vesk::dev::ChatStore::kProjectRoomId)));
-    EXPECT_TRUE(waitUntil(
-        [&] { return chat.screens->property("selectedRoomProjectId").toString() == project; }));
     ASSERT_TRUE(
         RunningClient::openRoom(chat, QString::fromLatin1(vesk::dev::ChatStore::kDirectRoomId)));
-    EXPECT_TRUE(waitUntil(
-        [&] { return chat.screens->property("selectedRoomProjectId").toString().isEmpty(); }));
 
     // The person's room put them in focus: the people rail has taken the categories' place.
     QQuickItem *people = client.waitShown(QStringLiteral("chat_people_rail"));

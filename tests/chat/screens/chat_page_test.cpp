@@ -728,29 +728,6 @@ TEST_F(ChatPageTest, TheFollowedListIsToldOnlyWhenTheMessagesChange)
     EXPECT_GE(list.rowOfMessage(QStringLiteral("followed-new")), 0);
 }
 
-// The shell's header follows the project of the selected room: the page says it, and says it
-// again only when it changes, not at every typing or upload tick of the room.
-TEST_F(ChatPageTest, TheSelectedRoomsProjectIsToldWhenItChanges)
-{
-    openReady(groupRoom());
-    ChatScreensServices services;
-    services.room = [this]() -> ChatRoomViewModel & { return *room; };
-    services.inbox = [this]() -> ChatInboxViewModel & { return *inbox; };
-    ChatScreens screens(services);
-    QSignalSpy told(&screens, &ChatScreens::selectedRoomProjectIdChanged);
-    const QString project = QString::fromLatin1(dev::WorkspaceStore::kWebsiteProjectId);
-    screens.openRouteRoom(QString::fromLatin1(dev::ChatStore::kProjectRoomId));
-    EXPECT_EQ(screens.selectedRoomProjectId(), project);
-    ASSERT_EQ(told.count(), 1);
-    for (int tick = 1; tick <= 5; ++tick)
-        room->publish({.uploadProgress = tick / 5.0, .uploadProgressKnown = true});
-    EXPECT_EQ(told.count(), 1);
-
-    screens.openRouteRoom(directRoom());
-    EXPECT_EQ(screens.selectedRoomProjectId(), QString());
-    EXPECT_EQ(told.count(), 2);
-}
-
 // In a one-to-one room both people's letter avatars take the room's colour; in a group each
 // sender keeps their own.
 TEST_F(ChatPageTest, AFollowedOneToOneRoomColoursItsAvatarsByTheRoom)

@@ -37,10 +37,7 @@ void ChatScreens::connectRoom()
             &ChatScreens::openRoomChanged);
     connect(&services_.room(), &ChatRoomViewModel::stateChanged, this,
             &ChatScreens::headerChipChanged);
-    connect(&services_.room(), &ChatRoomViewModel::stateChanged, this,
-            &ChatScreens::updateSelectedRoomProjectId);
     connectInbox();
-    updateSelectedRoomProjectId();
 }
 
 void ChatScreens::connectInbox()
@@ -50,25 +47,6 @@ void ChatScreens::connectInbox()
     inboxConnected_ = true;
     connect(&services_.inbox(), &ChatInboxViewModel::stateChanged, this,
             &ChatScreens::headerChipChanged);
-    connect(&services_.inbox(), &ChatInboxViewModel::stateChanged, this,
-            &ChatScreens::updateSelectedRoomProjectId);
-    updateSelectedRoomProjectId();
-}
-
-// Told only when it changes: the inbox and the room change many times a second (typing,
-// read marks, uploads) while the room's project stays.
-void ChatScreens::updateSelectedRoomProjectId()
-{
-    std::optional<ChatRoomModel> room;
-    if (inboxConnected_)
-        room = services_.inbox().state().selectedRoom();
-    if (!room && roomConnected_)
-        room = services_.room().state().room;
-    const QString projectId = room ? room->projectId.value_or(QString()).trimmed() : QString();
-    if (projectId == selectedRoomProjectId_)
-        return;
-    selectedRoomProjectId_ = projectId;
-    Q_EMIT selectedRoomProjectIdChanged();
 }
 
 QVariant ChatScreens::headerChip() const

@@ -55,10 +55,6 @@ class ChatScreens : public QObject
     // isProject, oneToOne, online, topic, typingText, presenceText, tappable, opensDetails,
     // opensPreview (the peer's picture in large), previewTitle and tooltipKey.
     Q_PROPERTY(QVariant headerChip READ headerChip NOTIFY headerChipChanged)
-    // The project of the room that the header's pill shows (the selected room, else the open
-    // one), trimmed; "" for a room of no project or no room. The shell's header follows it.
-    Q_PROPERTY(QString selectedRoomProjectId READ selectedRoomProjectId NOTIFY
-                   selectedRoomProjectIdChanged)
     // What stands at the bottom of the open room: "composer", "join" (the channel's join
     // prompt) or "readOnly" (the notice); "" while no room is open.
     Q_PROPERTY(QString bottomArea READ bottomArea NOTIFY openRoomChanged)
@@ -96,7 +92,6 @@ public:
     Q_INVOKABLE QString suggestedPeerId() const;
     Q_INVOKABLE QString currentUserId() const;
     QVariant headerChip() const;
-    QString selectedRoomProjectId() const { return selectedRoomProjectId_; }
     // The header's pill asks for the room's details; the chat page opens them.
     Q_INVOKABLE void requestRoomDetails(const QString &roomId);
     // The page is shown (read marks count only then).
@@ -130,7 +125,6 @@ Q_SIGNALS:
     void openRoomChanged();
     void offlineChanged();
     void headerChipChanged();
-    void selectedRoomProjectIdChanged();
     void roomDetailsRequested(const QString &roomId);
     // A room picked in the sidebar, with its project ("" for none): the page moves between
     // "/chat" and the project's chat to match.
@@ -141,12 +135,10 @@ private:
     void connectInbox();
     void pickRoom(const QString &roomId);
     std::optional<ChatRoomModel> shownRoom() const;
-    void updateSelectedRoomProjectId();
 
     ChatScreensServices services_;
     bool roomConnected_ = false;
     bool inboxConnected_ = false;
-    QString selectedRoomProjectId_;
     bool offline_ = false;
     QMetaObject::Connection lifecycle_;
 };
