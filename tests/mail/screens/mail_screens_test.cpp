@@ -223,6 +223,8 @@ TEST_F(MailScreensTest, PagingLoadsOnceNearTheEnd)
     // The next page is added below the rows on screen: the list keeps the reader's place.
     QSignalSpy resets(screen->rows(), &QAbstractItemModel::modelReset);
     QSignalSpy inserted(screen->rows(), &QAbstractItemModel::rowsInserted);
+    // The rows already shown are not told again: each would rebuild its bindings and avatars.
+    QSignalSpy changed(screen->rows(), &QAbstractItemModel::dataChanged);
     screen->scrolled(800);
     EXPECT_EQ(listCalls("inbox"), 0);
     screen->scrolled(299);
@@ -234,6 +236,7 @@ TEST_F(MailScreensTest, PagingLoadsOnceNearTheEnd)
     EXPECT_EQ(resets.count(), 0);
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted.at(0).at(1).toInt(), 25);
+    EXPECT_EQ(changed.count(), 0);
     EXPECT_FALSE(screen->hasMore());
     screen->scrolled(0);
     EXPECT_EQ(listCalls("inbox"), 1);
