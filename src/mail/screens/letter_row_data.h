@@ -34,6 +34,8 @@ struct LetterRowData
     QString labelText{};
     // The people beyond the three shown avatars ("+N"; 0 for none).
     int hiddenPeople = 0;
+
+    friend bool operator==(const LetterRowData &, const LetterRowData &) = default;
 };
 
 inline constexpr int kRowVisibleAvatars = 3;

@@ -108,6 +108,15 @@ QHash<int, QByteArray> LetterRowsModel::roleNames() const
             {NeedsParafRole, "needsParaf"}};
 }
 
+void LetterRowsModel::setOutbox(bool outbox)
+{
+    if (outbox == outbox_)
+        return;
+    outbox_ = outbox;
+    if (!rows_.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(rows_.size()) - 1), {BoldRole});
+}
+
 void LetterRowsModel::setRows(QList<Row> rows)
 {
     const qsizetype before = rows_.size();
@@ -166,9 +175,20 @@ void LetterRowsModel::setRows(QList<Row> rows)
             endInsertRows();
             i = last + 1;
         }
-        rows_ = std::move(rows);
-        if (!rows_.isEmpty())
-            Q_EMIT dataChanged(index(0), index(int(rows_.size()) - 1));
+        // Only the rows whose letter changed are told: a row told anew rebuilds its bindings
+        // and its avatars, and a page added below a long list would redo every row on screen.
+        for (qsizetype i = 0; i < rows.size();) {
+            if (rows_.at(i) == rows.at(i)) {
+                ++i;
+                continue;
+            }
+            qsizetype last = i;
+            while (last + 1 < rows.size() && !(rows_.at(last + 1) == rows.at(last + 1)))
+                ++last;
+            std::copy(rows.cbegin() + i, rows.cbegin() + last + 1, rows_.begin() + i);
+            Q_EMIT dataChanged(index(int(i)), index(int(last)));
+            i = last + 1;
+        }
     }
     if (before != rows_.size())
         Q_EMIT countChanged();

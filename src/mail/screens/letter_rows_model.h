@@ -50,6 +50,8 @@ public:
         LetterSummary summary;
         LetterRowData data;
         QString dateText;
+
+        friend bool operator==(const Row &, const Row &) = default;
     };
 
     explicit LetterRowsModel(QObject *parent = nullptr);
@@ -61,7 +63,8 @@ public:
     void setRows(QList<Row> rows);
     const QList<Row> &rows() const { return rows_; }
     bool isOutbox() const { return outbox_; }
-    void setOutbox(bool outbox) { outbox_ = outbox; }
+    // The rows' bold subjects follow it.
+    void setOutbox(bool outbox);
 
 Q_SIGNALS:
     void countChanged();

@@ -73,7 +73,16 @@ QList<ChatMessageModel> threadToChatMessages(const LetterDetail &detail)
     }
     // The root counts as position 0 even when the stored thread leaves it out.
     const int offset = listsRoot ? 0 : 1;
+    // A letter answered many times is the preview of each answer: its text is made once.
+    QHash<const LetterRecord *, QString> texts;
+    const auto textOf = [&texts](const LetterRecord *record) {
+        auto found = texts.constFind(record);
+        if (found == texts.cend())
+            found = texts.insert(record, letterHtmlToText(record->body));
+        return *found;
+    };
     QList<ChatMessageModel> messages;
+    messages.reserve(detail.thread.size());
     for (qsizetype i = 0; i < detail.thread.size(); ++i) {
         const LetterRecord &entry = detail.thread.at(i);
         if (entry.id == root.id)
@@ -91,9 +100,9 @@ QList<ChatMessageModel> threadToChatMessages(const LetterDetail &detail)
         message.sender = sender;
         message.messageType = ChatMessageTypeModel::text;
         message.status = ChatMessageStatusModel::sent;
-        message.body = letterHtmlToText(entry.body);
+        message.body = textOf(&entry);
         message.replyToId = entry.parentId;
-        message.replyPreview = parent ? letterHtmlToText(parent->body) : QString();
+        message.replyPreview = parent ? textOf(parent) : QString();
         message.metadata = {
             {QStringLiteral("can_delete"), false},
             {QStringLiteral("local_outgoing"), entry.isOwn},
@@ -107,6 +116,14 @@ QList<ChatMessageModel> threadToChatMessages(const LetterDetail &detail)
         messages.append(message);
     }
     return messages;
+}
+
+qsizetype threadTextChars(const LetterDetail &detail)
+{
+    qsizetype chars = detail.letter.body.size();
+    for (const LetterRecord &entry : detail.thread)
+        chars += entry.body.size();
+    return chars;
 }
 
 QString replyBodyHtml(const QString &typed)

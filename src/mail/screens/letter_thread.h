@@ -15,8 +15,12 @@
 namespace vesk {
 
 // A letter's replies as chat messages of the room "letter_<id>", oldest first, without the
-// letter itself: the thread panel shows them with the chat's message list.
+// letter itself: the thread panel shows them with the chat's message list. Each body (and each
+// answered letter's, for its preview) is made into text once; the work grows with
+// threadTextChars, so a long thread is made off the GUI thread.
 QList<ChatMessageModel> threadToChatMessages(const LetterDetail &detail);
+// The characters of markup threadToChatMessages reads: the letter's body and its replies'.
+qsizetype threadTextChars(const LetterDetail &detail);
 ChatAttachmentModel chatAttachmentFromLetterAttachment(const LetterAttachment &attachment);
 
 // The typed reply as the body of a reply: every character that means something in HTML

@@ -128,10 +128,30 @@ const LetterRecord *LetterViewModel::record() const
 
 void LetterViewModel::rebuildThread()
 {
-    if (notifier_ && notifier_->state().letter)
-        thread_.setMessages(threadToChatMessages(*notifier_->state().letter));
-    else
+    const std::optional<LetterDetail> detail =
+        notifier_ ? notifier_->state().letter : std::optional<LetterDetail>();
+    // Most changes of the letter's state (loading, an action under way) leave its thread as it
+    // was; an unchanged thread compares equal at once, its lists being the same shared ones.
+    if (detail == threadOf_)
+        return;
+    threadOf_ = detail;
+    if (!detail)
         thread_.setMessages({});
+    else if (threadTextChars(*detail) <= kInlineBodyChars)
+        thread_.setMessages(threadToChatMessages(*detail));
+    else
+        detach(showThreadWhenReady(*detail));
+}
+
+QCoro::Task<> LetterViewModel::showThreadWhenReady(LetterDetail detail)
+{
+    QPointer<LetterViewModel> self(this);
+    auto making = runOffThread([detail] { return threadToChatMessages(detail); });
+    const QList<ChatMessageModel> messages = co_await std::move(making);
+    // The view closed, or the thread changed again meanwhile: that one shows instead.
+    if (!self || threadOf_ != detail)
+        co_return;
+    thread_.setMessages(messages);
 }
 
 bool LetterViewModel::isLoading() const

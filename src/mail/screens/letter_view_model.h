@@ -167,7 +167,10 @@ Q_SIGNALS:
 
 private:
     const LetterRecord *record() const;
+    // Makes the thread's messages when the letter's thread changed: a short thread at once, a
+    // long one on the pool (the messages before stay until then).
     void rebuildThread();
+    QCoro::Task<> showThreadWhenReady(LetterDetail detail);
     // Makes the shown body of the letter's body when that changed: a small one at once, a
     // large one on the pool.
     void prepareBody();
@@ -186,6 +189,8 @@ private:
     QList<AiPromptAttachment> staged_;
     bool isSending_ = false;
     bool closing_ = false;
+    // The letter and thread the shown thread is (or is being) made of.
+    std::optional<LetterDetail> threadOf_;
     // The body the shown body is (or is being) made of, and the shown body.
     QString bodyOf_;
     QString shownBody_;

@@ -164,14 +164,19 @@ void MailboxScreenModel::rebuildRows()
         rowContext_ = context;
         rowMemo_.clear();
     }
+    const QDate today = QDate::currentDate();
+    const QString dateContext = format.language + u'|' + QString::number(int(format.calendar)) +
+                                u'|' + today.toString(Qt::ISODate);
+    const bool sameDates = dateContext == dateContext_;
+    dateContext_ = dateContext;
     QHash<QString, RowMemo> memo;
     memo.reserve(state.letters.size());
     for (const LetterSummary &summary : state.letters) {
         const quint64 revision = repository->cachedLetterRevision(workspaceId_, summary.id);
         const auto known = rowMemo_.constFind(summary.id);
+        const bool sameSummary = known != rowMemo_.constEnd() && known->summary == summary;
         LetterRowData data;
-        if (known != rowMemo_.constEnd() && known->revision == revision &&
-            known->summary == summary) {
+        if (sameSummary && known->revision == revision) {
             data = known->data;
         } else {
             const std::optional<LetterDetail> cached =
@@ -181,11 +186,13 @@ void MailboxScreenModel::rebuildRows()
                        : std::nullopt;
             data = letterRowData(summary, cached, user, outbox, preview);
         }
-        memo.insert(summary.id, RowMemo{summary, revision, data});
-        LetterRowsModel::Row row{summary, std::move(data), {}};
-        if (summary.sentAt)
-            row.dateText = formatAppDate(summary.sentAt->toLocalTime(), format);
-        rows.append(std::move(row));
+        QString dateText;
+        if (sameSummary && sameDates)
+            dateText = known->dateText;
+        else if (summary.sentAt)
+            dateText = formatAppDate(summary.sentAt->toLocalTime(), format, today);
+        memo.insert(summary.id, RowMemo{summary, revision, data, dateText});
+        rows.append(LetterRowsModel::Row{summary, std::move(data), std::move(dateText)});
     }
     rowMemo_ = std::move(memo);
     rows_.setOutbox(outbox);

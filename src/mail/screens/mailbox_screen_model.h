@@ -143,8 +143,12 @@ private:
         LetterSummary summary;
         quint64 revision = 0;
         LetterRowData data;
+        QString dateText;
     };
     QHash<QString, RowMemo> rowMemo_;
+    // The language, calendar and day the memo's date texts were written for: each one read
+    // anew asks the system's time zone, which for a mailbox of thousands is most of a frame.
+    QString dateContext_;
     // The preview text of each stored letter's newest body, by letter id, for the revision it
     // was parsed from; it depends on the body alone, so it outlives a change of the row inputs.
     struct PreviewMemo

@@ -301,16 +301,22 @@ QCoro::Task<> TaskListScreenModel::drawOffThread(quint64 generation, QList<TaskI
 {
     QPointer<TaskListScreenModel> self(this);
     const bool sameContext = drawnFor == drawnFor_;
-    auto drawing = runOffThread([tasks, context, sameContext, drawnTasks = drawnTasks_,
-                                 before = drawnRows_]() -> std::optional<DrawnList> {
-        if (sameContext && tasks == drawnTasks)
-            return std::nullopt;
-        return drawList(tasks, context, before);
-    });
-    std::optional<DrawnList> drawn = co_await std::move(drawing);
-    if (!self || generation != drawGeneration_ || !drawn)
+    // The list comes back in a holder rather than as the work's answer, which the future would
+    // keep a copy of: a list that a newer state makes useless goes back to the pool to be
+    // freed, since freeing thousands of rows takes the GUI thread longer than a frame.
+    const auto drawn = std::make_shared<std::optional<DrawnList>>();
+    auto drawing = runOffThread(
+        [drawn, tasks, context, sameContext, drawnTasks = drawnTasks_, before = drawnRows_] {
+            if (!(sameContext && tasks == drawnTasks))
+                *drawn = drawList(tasks, context, before);
+        });
+    co_await std::move(drawing);
+    if (!self || generation != drawGeneration_ || !*drawn) {
+        if (*drawn)
+            fileWorkPool().start([drawn] { drawn->reset(); });
         co_return;
-    applyDrawn(std::move(*drawn), drawnFor, tasks);
+    }
+    applyDrawn(std::move(**drawn), drawnFor, tasks);
 }
 
 std::optional<TaskItem> TaskListScreenModel::taskById(const QString &taskId) const

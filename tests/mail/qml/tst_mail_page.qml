@@ -53,7 +53,8 @@ Rectangle {
             page.mailbox.setFolder(1);
             tryVerify(() => loaded() && page.mailbox.folder === 1, 10000);
             compare(page.mailbox.rows.count, 25);
-            verify(findChild(list(), "letterRow_" + harness.parafLetterId()) !== null);
+            // A row's parts are made in the frames after the rows arrive.
+            tryVerify(() => findChild(list(), "letterRow_" + harness.parafLetterId()) !== null);
             // The list's footer offers the next page.
             const more = findChild(list(), "mailLoadMore");
             verify(more !== null && more.visible);
@@ -164,8 +165,8 @@ Rectangle {
             page.mailbox.setFolder(1);
             tryVerify(() => loaded() && page.mailbox.folder === 1, 10000);
             list().positionViewAtBeginning();
+            tryVerify(() => findChild(list(), "letterRow_" + harness.parafLetterId()) !== null);
             const row = findChild(list(), "letterRow_" + harness.parafLetterId());
-            verify(row !== null);
             waitForRendering(list());
             const screen = findChild(page, "mailboxScreen");
             mouseClick(row, 40, 20, Qt.RightButton);

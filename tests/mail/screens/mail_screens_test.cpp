@@ -223,6 +223,8 @@ TEST_F(MailScreensTest, PagingLoadsOnceNearTheEnd)
     // The next page is added below the rows on screen: the list keeps the reader's place.
     QSignalSpy resets(screen->rows(), &QAbstractItemModel::modelReset);
     QSignalSpy inserted(screen->rows(), &QAbstractItemModel::rowsInserted);
+    // The rows already shown are not told again: each would rebuild its bindings and avatars.
+    QSignalSpy changed(screen->rows(), &QAbstractItemModel::dataChanged);
     screen->scrolled(800);
     EXPECT_EQ(listCalls("inbox"), 0);
     screen->scrolled(299);
@@ -234,6 +236,7 @@ TEST_F(MailScreensTest, PagingLoadsOnceNearTheEnd)
     EXPECT_EQ(resets.count(), 0);
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted.at(0).at(1).toInt(), 25);
+    EXPECT_EQ(changed.count(), 0);
     EXPECT_FALSE(screen->hasMore());
     screen->scrolled(0);
     EXPECT_EQ(listCalls("inbox"), 1);
@@ -672,6 +675,76 @@ TEST_F(MailScreensTest, ALargeBodyIsPreparedOffTheGuiThread)
         EXPECT_TRUE(view->bodyHtml().startsWith(QStringLiteral("<p>\u2068Paragraph <b>bold</b>")))
             << qPrintable(view->bodyHtml().left(80));
         EXPECT_GE(changed.count(), 1);
+        delete view.data();
+    }
+}
+
+// A long thread's messages are made into text off the GUI thread: the letter shows at once,
+// its replies once they are ready; a shorter thread that arrives meanwhile shows at once and
+// the longer one's late answer does not replace it; a view closed meanwhile is left alone.
+TEST_F(MailScreensTest, ALongThreadIsMadeOffTheGuiThread)
+{
+    const QString paraf = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    QList<QJsonObject *> replies;
+    for (QJsonObject &letter : store().letters)
+        if (letter.value(QStringLiteral("parent_id")).toString() == paraf)
+            replies.append(&letter);
+    ASSERT_EQ(replies.size(), 2);
+    // Two replies of 10,000 characters or more are past what is made in place, and short of
+    // what the client's decoding would take to the pool too.
+    const auto writeReplies = [&](const QString &paragraph, int times) {
+        for (int i = 0; i < replies.size(); ++i)
+            replies.at(i)->insert(QStringLiteral("body"), QStringLiteral("<p>reply %1</p>").arg(i) +
+                                                              paragraph.repeated(times));
+    };
+    const auto loadedHas = [](LetterViewModel *view, const QString &text) {
+        const std::optional<LetterDetail> &letter = view->notifier().state().letter;
+        return letter && !view->isRefreshing() && !view->isLoading() &&
+               std::all_of(letter->thread.cbegin(), letter->thread.cend(),
+                           [&](const LetterRecord &entry) {
+                               return entry.id == letter->letter.id || entry.body.contains(text);
+                           });
+    };
+    const auto shownHas = [](LetterViewModel *view, const QString &text) {
+        const QList<ChatMessageModel> &messages = view->thread()->messages();
+        return messages.size() == 2 &&
+               std::all_of(messages.cbegin(), messages.cend(),
+                           [&](const ChatMessageModel &m) { return m.body.contains(text); });
+    };
+    writeReplies(QStringLiteral("<p>Reply <b>text</b></p>"), 400);
+
+    for (const bool closedEarly : {true, false}) {
+        SCOPED_TRACE(closedEarly ? "closed before the thread was ready" : "kept open");
+        std::optional<test::HeldPool> held(std::in_place);
+        QPointer<LetterViewModel> view = screens->newLetterView(own(), paraf, &owner);
+        ASSERT_TRUE(
+            waitUntil([&] { return loadedHas(view, QStringLiteral("Reply <b>text</b>")); }));
+        EXPECT_TRUE(view->thread()->messages().isEmpty());
+        EXPECT_FALSE(view->subject().isEmpty());
+        if (closedEarly) {
+            delete view.data();
+            // The pool's answer comes back to a view that is no longer there.
+            held.reset();
+            spin(std::chrono::milliseconds(200));
+            continue;
+        }
+        held.reset();
+        ASSERT_TRUE(waitUntil([&] { return shownHas(view, QStringLiteral("Reply text")); }));
+        EXPECT_TRUE(view->thread()->messages().first().body.startsWith(QStringLiteral("reply 0")));
+
+        // Made longer (its messages held on the pool), then short before those are ready.
+        held.emplace();
+        writeReplies(QStringLiteral("<p>Longer <b>reply</b></p>"), 500);
+        view->reload();
+        ASSERT_TRUE(
+            waitUntil([&] { return loadedHas(view, QStringLiteral("Longer <b>reply</b>")); }));
+        EXPECT_TRUE(shownHas(view, QStringLiteral("Reply text")));
+        writeReplies(QStringLiteral("<p>short</p>"), 1);
+        view->reload();
+        ASSERT_TRUE(waitUntil([&] { return shownHas(view, QStringLiteral("short")); }));
+        held.reset();
+        spin(std::chrono::milliseconds(300));
+        EXPECT_TRUE(shownHas(view, QStringLiteral("short")));
         delete view.data();
     }
 }

@@ -548,6 +548,8 @@ Item {
 
         function test_a_tap_chooses_and_the_selected_row_is_marked() {
             const host = createTemporaryObject(dropdownHost, window);
+            // A page of dropdowns makes no option rows until one opens.
+            compare(findChild(menuOf(host).contentItem, "option0"), null);
             mouseClick(host.dropdown);
             tryVerify(() => menuOf(host).opened);
             verify(rowSelected(host, 1) && !rowSelected(host, 0));

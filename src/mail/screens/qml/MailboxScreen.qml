@@ -235,29 +235,38 @@ Item {
                 // A parked row is only culled; hidden, nothing in it keeps the edge blur redrawing.
                 ListView.onPooled: visible = false
                 ListView.onReused: visible = true
-                LetterRow {
+                // A row's parts are made in the frames' spare time, a few rows a frame, so that
+                // a folder's first screen of rows never holds the window; the row's place has
+                // its height from the start.
+                Loader {
                     width: parent.width
-                    letterId: entry.letterId
-                    subject: entry.subject
-                    number: entry.number
-                    bold: entry.bold
-                    dateText: entry.dateText
-                    hasDate: entry.hasDate
-                    hasSender: entry.hasSender
-                    senderName: entry.senderName
-                    senderAvatar: entry.senderAvatar
-                    people: entry.people
-                    hiddenPeople: entry.hiddenPeople
-                    replyCount: entry.replyCount
-                    attachmentCount: entry.attachmentCount
-                    previewName: entry.previewName
-                    previewAvatar: entry.previewAvatar
-                    previewText: entry.previewText
-                    labelText: entry.labelText
-                    labelColor: entry.labelColor
-                    needsParaf: entry.needsParaf
-                    tapAction: () => root.openLetter(entry.letterId)
-                    menuAction: (row, point) => root.showMenu(row, point)
+                    height: 64
+                    asynchronous: true
+                    sourceComponent: Component {
+                        LetterRow {
+                            letterId: entry.letterId
+                            subject: entry.subject
+                            number: entry.number
+                            bold: entry.bold
+                            dateText: entry.dateText
+                            hasDate: entry.hasDate
+                            hasSender: entry.hasSender
+                            senderName: entry.senderName
+                            senderAvatar: entry.senderAvatar
+                            people: entry.people
+                            hiddenPeople: entry.hiddenPeople
+                            replyCount: entry.replyCount
+                            attachmentCount: entry.attachmentCount
+                            previewName: entry.previewName
+                            previewAvatar: entry.previewAvatar
+                            previewText: entry.previewText
+                            labelText: entry.labelText
+                            labelColor: entry.labelColor
+                            needsParaf: entry.needsParaf
+                            tapAction: () => root.openLetter(entry.letterId)
+                            menuAction: (row, point) => root.showMenu(row, point)
+                        }
+                    }
                 }
                 Rectangle {
                     visible: entry.index < list.count - 1

@@ -81,39 +81,55 @@ ListView {
             }
         }
 
-        AppLoadingSkeleton {
-            objectName: "taskListSkeleton"
-            visible: view.screens.isLoading && !view.screens.hasTasks
+        // The states are made only when shown: a feed with tasks never pays for them.
+        Loader {
+            active: view.screens.isLoading && !view.screens.hasTasks
+            visible: active
             width: parent.width
-            layout: AppLoadingSkeleton.Cards
-            itemCount: 4
+            sourceComponent: Component {
+                AppLoadingSkeleton {
+                    objectName: "taskListSkeleton"
+                    layout: AppLoadingSkeleton.Cards
+                    itemCount: 4
+                }
+            }
         }
 
-        AppEmptyState {
-            objectName: "taskListEmpty"
-            visible: !view.screens.hasTasks && !view.screens.isLoading && view.screens.error === ""
+        Loader {
+            active: !view.screens.hasTasks && !view.screens.isLoading && view.screens.error === ""
+            visible: active
             width: parent.width
-            maxContentWidth: 460
-            title: qsTrId("tasks.no_tasks_found")
-            description: qsTrId("tasks.no_tasks_desc")
-            icon: "assets/icons/modules/clipboard_check_outline.svg"
-            actionLabel: qsTrId("tasks.create_task")
-            actionIcon: "assets/icons/common/plus_outline.svg"
-            actionVariant: AppButtonLook.Success
-            actionHandler: () => view.screens.openCreateTask()
+            sourceComponent: Component {
+                AppEmptyState {
+                    objectName: "taskListEmpty"
+                    maxContentWidth: 460
+                    title: qsTrId("tasks.no_tasks_found")
+                    description: qsTrId("tasks.no_tasks_desc")
+                    icon: "assets/icons/modules/clipboard_check_outline.svg"
+                    actionLabel: qsTrId("tasks.create_task")
+                    actionIcon: "assets/icons/common/plus_outline.svg"
+                    actionVariant: AppButtonLook.Success
+                    actionHandler: () => view.screens.openCreateTask()
+                }
+            }
         }
 
-        AppEmptyState {
-            objectName: "taskListOffline"
-            visible: !view.screens.hasTasks && !view.screens.isLoading && view.screens.error !== ""
+        Loader {
+            active: !view.screens.hasTasks && !view.screens.isLoading && view.screens.error !== ""
+            visible: active
             width: parent.width
-            maxContentWidth: 460
-            offline: true
-            title: view.screens.error
-            description: qsTrId("common.offline_desc")
-            actionLabel: qsTrId("common.retry")
-            actionVariant: AppButtonLook.Outline
-            actionHandler: () => view.screens.refresh()
+            sourceComponent: Component {
+                AppEmptyState {
+                    objectName: "taskListOffline"
+                    maxContentWidth: 460
+                    offline: true
+                    title: view.screens.error
+                    description: qsTrId("common.offline_desc")
+                    actionLabel: qsTrId("common.retry")
+                    actionVariant: AppButtonLook.Outline
+                    actionHandler: () => view.screens.refresh()
+                }
+            }
         }
 
         // Keeps the spacing after a shown state.
@@ -128,8 +144,13 @@ ListView {
         height: view.footerHeight
     }
 
+    // A page of rows shown anew (the first feed, a tab, a search) takes rows parked for reuse.
+    reuseItems: true
+
     // A group's header (32 below the group before it), or one of its rows (the first 8 below
-    // the header, the others under a divider).
+    // the header, the others under a divider). A row's parts are made in the frames' spare
+    // time, a few rows a frame, so that the first screen of a feed never holds the window; until
+    // then the row keeps the height its parts will have, so the list does not shift under them.
     delegate: Item {
         id: entry
 
@@ -142,15 +163,17 @@ ListView {
         required property var row
 
         readonly property real gap: kind === "group" ? (first ? 0 : 32) : (first ? 8 : 0)
+        readonly property real pendingHeight: kind === "group" ? 28 : (first ? 0 : AppTheme.divider.space) + (row && row.showDetails === true ? 76 : 48)
 
         width: view.width
-        height: gap + shown.height
+        height: gap + (shown.status === Loader.Ready ? shown.height : pendingHeight)
 
         Loader {
             id: shown
             x: 16
             y: entry.gap
             width: entry.width - 32
+            asynchronous: entry.kind !== "group"
             sourceComponent: entry.kind === "group" ? groupHeader : taskRow
         }
 

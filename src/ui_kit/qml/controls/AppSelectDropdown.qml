@@ -38,6 +38,9 @@ Rectangle {
     property bool menuAlignEnd: false
 
     readonly property bool menuShowing: menu.visible
+    // The option rows are made the first time the menu opens: a page of dropdowns that are
+    // never opened does not make their rows, their icons and their animations.
+    property bool menuMade: false
     readonly property bool hovered: pillMouse.containsMouse
     readonly property int selectedIndex: MenuKeyNavigation.selectedIndex(options, value)
     property int highlightedIndex: -1
@@ -53,6 +56,7 @@ Rectangle {
             return;
         menu.rightToLeft = root.LayoutMirroring.enabled;
         highlightedIndex = -1;
+        menuMade = true;
         menu.open();
     }
     function choose(index) {
@@ -272,7 +276,7 @@ Rectangle {
             }
 
             Repeater {
-                model: root.options
+                model: root.menuMade ? root.options : []
                 delegate: optionDelegate
             }
         }
