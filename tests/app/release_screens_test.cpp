@@ -215,6 +215,13 @@ TEST_F(ReleaseScreensTest, AForcedUpdateReplacesEveryPage)
     EXPECT_EQ(shown(*window, QStringLiteral("phoneField")), nullptr);
     EXPECT_EQ(shown(*window, QStringLiteral("cancelButton")), nullptr);
     EXPECT_EQ(server->callCount(QStringLiteral("auth/profile/")), 0);
+    // A build that runs no installers says where its updates come from, in full.
+    QQuickItem *note = shown(*window, QStringLiteral("packageManagerNote"));
+    ASSERT_NE(note, nullptr);
+    for (const QString &language : {QStringLiteral("fa"), QStringLiteral("en")}) {
+        setLanguage(language);
+        EXPECT_FALSE(note->property("truncated").toBool()) << qPrintable(language);
+    }
     screenshots(QStringLiteral("release_forced_update"));
 }
 

@@ -190,6 +190,7 @@ Rectangle {
             page.mailbox.setFolder(1);
             tryVerify(() => loaded() && page.mailbox.folder === 1, 10000);
             list().positionViewAtBeginning();
+            tryVerify(() => findChild(list(), "letterRow_" + harness.parafLetterId()) !== null);
             waitForRendering(list());
             const again = screen.openMenu;
             mouseClick(findChild(list(), "letterRow_" + harness.parafLetterId()), 40, 20, Qt.RightButton);

@@ -6,6 +6,8 @@
 
 #include "support/held_pool.h"
 
+#include <QFileInfo>
+
 using namespace vesk;
 using namespace vesk::test;
 
@@ -171,9 +173,12 @@ TEST_F(TaskRepositoryTest, ATaskThatIsGoneOrForbiddenLeavesTheCacheAndFails)
             EXPECT_EQ(outcome.message, "server says no");
         }
         EXPECT_EQ(taskCache.readTask(designTask()).has_value(), c.cachedAfter);
-        // Nor does a restarted client find it on disk.
-        EXPECT_EQ(TaskCacheService(cache, processLogger).readTask(designTask()).has_value(),
-                  c.cachedAfter);
+        // Nor does a restarted client find it on disk (looked at, not read: a read of the whole
+        // task here would be the GUI thread's).
+        cache.waitForPendingWork();
+        EXPECT_EQ(
+            QFileInfo::exists(*cache.cacheFile(TaskCacheService::taskCacheFileName(designTask()))),
+            c.cachedAfter);
         server->clearScripts();
     }
 

@@ -299,6 +299,7 @@ Column {
         fontSize: 13
         color: AppColors.text60
         wrapMode: Text.WordWrap
+        maximumLineCount: 3
     }
 
     AppText {
@@ -309,6 +310,7 @@ Column {
         fontSize: 12
         color: AppColors.text60
         wrapMode: Text.WordWrap
+        maximumLineCount: 3
     }
 
     Row {
