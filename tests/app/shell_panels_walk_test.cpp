@@ -252,7 +252,7 @@ class ShellBackWalkTest : public vesk::test::ClientTest
 // Escape with nothing before the layout to take it: it leaves the text field, closes the
 // dialog on top, goes back through the history and, at its start, shows the exit hint (a
 // second Escape would leave the application, which this walk does not do).
-TEST_F(ShellBackWalkTest, EscapeWalksTheBackChainToTheExitHint)
+TEST_F(ShellBackWalkTest, EscapeClosesAndTheBackKeyWalksTheBackChainToTheExitHint)
 {
     RunningClient client(entry);
     ASSERT_NO_FATAL_FAILURE(client.signInToShell());
@@ -276,13 +276,21 @@ TEST_F(ShellBackWalkTest, EscapeWalksTheBackChainToTheExitHint)
         [&] { return visibleNamed(client.scene(), QStringLiteral("aboutVersion")) == nullptr; }));
     EXPECT_EQ(client.location(), QStringLiteral("/tasks"));
 
+    // With nothing left to close Escape does nothing more: no move back, no exit hint.
     client.dismissToast();
+    vesk::test::spin(400ms);
+    client.press(Qt::Key_Escape);
+    vesk::test::spin(600ms);
+    EXPECT_EQ(client.location(), QStringLiteral("/tasks"));
+    EXPECT_TRUE(client.toastMessage().isEmpty()) << qPrintable(client.toastMessage());
+
+    // The platform's back request walks the history down to the exit hint.
     const QString hint = translated(client, "shell.press_again_to_exit");
     bool hinted = false;
     for (int i = 0; i < 8 && !hinted; ++i) {
         // History moves closer together than its guard count as one.
         vesk::test::spin(400ms);
-        client.press(Qt::Key_Escape);
+        client.press(Qt::Key_Back);
         hinted = waitUntil([&] { return client.toastMessage() == hint; }, 600ms);
     }
     EXPECT_TRUE(hinted) << "no exit hint after walking back";

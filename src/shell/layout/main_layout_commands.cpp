@@ -32,8 +32,12 @@ QList<MainLayoutCommands::Shortcut> MainLayoutCommands::shortcutList()
     for (const AppShortcut &shortcut : appShortcutCatalog())
         if (shortcut.bound && shortcut.id != QLatin1String("quit"))
             list.append({shortcut.id, shortcut.sequence()});
+    // The Back key is the platform's back request, which goes back only when nothing stands
+    // above the page and no field holds the keys (systemBack).
     for (const ExtraShortcutActivator &extra : extraShortcutActivators())
-        list.append({extra.commandId, extra.sequence});
+        list.append({extra.sequence == QLatin1String("Back") ? QStringLiteral("system_back")
+                                                             : extra.commandId,
+                     extra.sequence});
     return list;
 }
 
@@ -113,7 +117,7 @@ void MainLayoutCommands::run(const QString &id)
     }
 }
 
-MainLayoutCommands::BackStep MainLayoutCommands::systemBack(bool focusInTextField)
+MainLayoutCommands::BackStep MainLayoutCommands::escape(bool focusInTextField)
 {
     if (focusInTextField)
         return BackStep::LeaveField;
@@ -122,6 +126,13 @@ MainLayoutCommands::BackStep MainLayoutCommands::systemBack(bool focusInTextFiel
         call(hooks_.closeTopRoute);
         return BackStep::ClosePage;
     }
+    return BackStep::None;
+}
+
+MainLayoutCommands::BackStep MainLayoutCommands::systemBack(bool focusInTextField)
+{
+    if (const BackStep step = escape(focusInTextField); step != BackStep::None)
+        return step;
     if (hooks_.canGoBack && hooks_.canGoBack()) {
         lastBackPressAt_.reset();
         call(hooks_.goBack);

@@ -53,17 +53,18 @@ public:
         std::function<qint64()> now{};
     };
 
-    // What a system back request (Escape that nothing before the layout took, the Back key)
-    // did, the first that applies: leave the text field that has the focus, close the page or
-    // dialog on top, go back in the history, show the hint that a second request leaves, or,
-    // within two seconds of that hint, leave.
+    // What a system back request (the Back key, the mouse's back button) did, the first that
+    // applies: leave the text field that has the focus, close the page or dialog on top, go
+    // back in the history, show the hint that a second request leaves, or, within two seconds
+    // of that hint, leave. Escape takes only the first two (None: it had nothing to do).
     enum class BackStep
     {
         LeaveField,
         ClosePage,
         GoBack,
         ExitHint,
-        Exit
+        Exit,
+        None
     };
     Q_ENUM(BackStep)
     static constexpr qint64 kExitWindowMs = 2000;
@@ -88,6 +89,11 @@ public:
     Q_INVOKABLE void run(const QString &commandId);
     // The caller leaves the field (LeaveField) and shows the hint (ExitHint) itself.
     Q_INVOKABLE vesk::MainLayoutCommands::BackStep systemBack(bool focusInTextField);
+    // Escape that nothing before the layout took: leave the field or close what stands on top,
+    // no more. Going back in the history and leaving the application stay the back request's:
+    // a desktop user presses Escape to dismiss things, and two presses must never end the
+    // application while an upload or an answer is on its way.
+    Q_INVOKABLE vesk::MainLayoutCommands::BackStep escape(bool focusInTextField);
     // Ctrl+1 to Ctrl+6: the modules of the catalogue in order.
     void openModuleByNumber(int index);
 

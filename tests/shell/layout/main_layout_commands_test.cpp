@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -198,6 +200,22 @@ TEST_F(MainLayoutCommandsTest, SystemBackTakesTheFirstStepThatApplies)
     clockMs += 100;
     EXPECT_NE(back(), Step::Exit);
     EXPECT_EQ(windowCalls.count(QStringLiteral("exit")), 2);
+
+    // Escape leaves a field or closes what is on top, and never goes back or leaves.
+    router().go(QStringLiteral("/tasks"));
+    settle();
+    EXPECT_EQ(commands.escape(true), Step::LeaveField);
+    router().push(QStringLiteral("/mail"));
+    EXPECT_EQ(commands.escape(false), Step::ClosePage);
+    settle();
+    EXPECT_EQ(location(), QStringLiteral("/tasks"));
+    for (int i = 0; i < 3; ++i) {
+        clockMs += 100;
+        EXPECT_EQ(commands.escape(false), Step::None);
+    }
+    settle();
+    EXPECT_EQ(location(), QStringLiteral("/tasks"));
+    EXPECT_EQ(windowCalls.count(QStringLiteral("exit")), 2);
 }
 
 TEST_F(MainLayoutCommandsTest, TheSelectedProjectFollowsTheLocation)
@@ -224,6 +242,13 @@ TEST_F(MainLayoutCommandsTest, EveryCommandHasItsOwnKeys)
     EXPECT_EQ(sequences.size(), QSet<QString>(sequences.cbegin(), sequences.cend()).size());
     // Ctrl+Q stays with the root view, which binds it on every page.
     EXPECT_FALSE(sequences.contains(QStringLiteral("Ctrl+Q")));
+    // The Back key is the platform's back request, not a plain move back.
+    const QList<MainLayoutCommands::Shortcut> shortcuts = MainLayoutCommands::shortcutList();
+    const auto back = std::find_if(shortcuts.cbegin(), shortcuts.cend(), [](const auto &s) {
+        return s.sequence == QLatin1String("Back");
+    });
+    ASSERT_NE(back, shortcuts.cend());
+    EXPECT_EQ(back->id, QStringLiteral("system_back"));
 }
 
 } // namespace
@@ -301,7 +326,8 @@ TEST(MainLayoutShortcutKeys, runOnlyTheCommandWithExactlyTheHeldModifiers)
         {"ctrlLeft", Qt::Key_Left, ctrl, {}},
         {"ctrlBracket", Qt::Key_BracketLeft, ctrl, {"navigate_back"}},
         {"metaBracket", Qt::Key_BracketRight, meta, {"navigate_forward"}},
-        {"browserBack", Qt::Key_Back, Qt::NoModifier, {"navigate_back"}},
+        // The Back key is the platform's back request.
+        {"browserBack", Qt::Key_Back, Qt::NoModifier, {"system_back"}},
         {"browserForward", Qt::Key_Forward, Qt::NoModifier, {"navigate_forward"}},
         {"ctrl1", Qt::Key_1, ctrl, {"module_ai"}},
         {"ctrlKeypad1", Qt::Key_1, ctrl | Qt::KeypadModifier, {"module_ai"}},

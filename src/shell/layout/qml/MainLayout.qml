@@ -96,16 +96,17 @@ Rectangle {
             });
     }
 
-    // The system back request: leave the text field, close the page or dialog on top, go back
-    // in the history, or, with nothing left, the hint that a second request within two seconds
-    // leaves the application.
-    function systemBack() {
+    // The system back request (the Back key, the mouse's back button): leave the text field,
+    // close the page or dialog on top, go back in the history, or, with nothing left, the hint
+    // that a second request within two seconds leaves the application. Escape takes only its
+    // first two steps.
+    function systemBack(escapeOnly: bool) {
         if (root.layout === null)
             return;
         const item = root.Window.activeFocusItem;
         // A text input or edit: both, and only they, place a cursor and select by mouse.
         const inField = item !== null && "cursorPosition" in item && "selectByMouse" in item;
-        const step = root.layout.commands.systemBack(inField);
+        const step = escapeOnly ? root.layout.commands.escape(inField) : root.layout.commands.systemBack(inField);
         if (step === MainLayoutCommands.LeaveField) {
             item.focus = false;
             root.forceActiveFocus();
@@ -122,7 +123,7 @@ Rectangle {
     // Escape that no page, field or pop-up took on its way up.
     Keys.onEscapePressed: event => {
         event.accepted = true;
-        root.systemBack();
+        root.systemBack(true);
     }
 
     Component.onCompleted: if (root.layout)
@@ -140,7 +141,12 @@ Rectangle {
             // focus (the window's own root then gets the keys); otherwise pop-ups and fields
             // keep it, and what they leave reaches the layout's own key handler.
             enabled: modelData.id !== "escape" || (root.router !== null && root.router.canPop) || root.Window.activeFocusItem === null || root.Window.activeFocusItem === root.Window.contentItem
-            onActivated: modelData.id === "escape" ? root.systemBack() : root.layout.commands.run(modelData.id)
+            onActivated: {
+                if (modelData.id === "escape" || modelData.id === "system_back")
+                    root.systemBack(modelData.id === "escape");
+                else
+                    root.layout.commands.run(modelData.id);
+            }
         }
     }
 
