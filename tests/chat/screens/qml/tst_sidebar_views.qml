@@ -287,12 +287,12 @@ Item {
             grabImage(page).save(screenshotDir + "/sidebar_expanded_" + data.tag + ".png");
             page.model.toggleCollapsed();
             verify(page.model.collapsed);
-            wait(400);
-            waitForRendering(page);
-            grabImage(page).save(screenshotDir + "/sidebar_collapsed_" + data.tag + ".png");
             const panel = findNamed(page, "chatRoomPanel");
             verify(panel !== null);
-            compare(panel.width, 64);
+            // The panel narrows in its own time (slower under the sanitizers).
+            tryCompare(panel, "width", 64, 5000);
+            waitForRendering(page);
+            grabImage(page).save(screenshotDir + "/sidebar_collapsed_" + data.tag + ".png");
             AppColors.setDark(false, false);
         }
     }
