@@ -81,6 +81,10 @@ struct ScreenCase
     // The screen cannot be closed while it waits (a dialog that stays while it saves): only
     // its window can.
     bool staysWhileWaiting = false;
+    // A path the window asks for twice as it starts, for itself: those answers are waited for
+    // before holding starts, since a screen opened while they are on their way takes them
+    // instead of asking (the sanitizer build starts slowly enough for it).
+    QString askedAtStart = {};
 };
 
 void PrintTo(const ScreenCase &screen, std::ostream *out)
@@ -269,6 +273,11 @@ TEST_P(ScreenCloseWalk, LateAnswersMeetNothingThatIsGone)
         client->window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(client->window.get()));
         client->dismissToast();
+        if (!screen.askedAtStart.isEmpty()) {
+            ASSERT_TRUE(
+                waitUntil([&] { return server->callCount(screen.askedAtStart) >= 2; }, 40s));
+            spin(1s);
+        }
         if (screen.prepare) {
             ASSERT_NO_FATAL_FAILURE(screen.prepare(*client));
         }
@@ -410,8 +419,16 @@ const ScreenCase kScreens[] = {
      clickThrough({QStringLiteral("chatRoomHeaderChip")}),
      dismissWith(QStringLiteral("roomInfoTabs")),
      then(goTo(kGroupRoom), waitFor(QStringLiteral("chatRoomHeaderChip")))},
-    {"tasks_feed", kTaskPaths, QStringLiteral("tasks/feed"), goTo(QStringLiteral("/tasks")),
-     leavePage()},
+    {"tasks_feed",
+     kTaskPaths,
+     QStringLiteral("tasks/feed"),
+     goTo(QStringLiteral("/tasks")),
+     leavePage(),
+     {},
+     false,
+     {},
+     false,
+     QStringLiteral("tasks/feed/")},
     {"tasks_board", kTaskPaths, QStringLiteral("tasks/boards"),
      goTo(QStringLiteral("/projects/") + kWebsiteProject + QStringLiteral("/board")), leavePage()},
     {"task_detail", kTaskPaths, QStringLiteral("tasks/items/") + id(TaskStore::kDesignTaskId),
