@@ -14,9 +14,9 @@
 #include "shell/sidebar/shell_sidebar_model.h"
 #include "shell/switchers/workspace_switcher_view_model.h"
 
+#include "core/app/app_clock.h"
 #include "core/navigation/navigation_history_view_model.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -81,10 +81,8 @@ ShellLayout::ShellLayout(ProviderContainer &container, Hooks hooks, QObject *par
         return router->history() && router->history()->canGoBack();
     };
     commandHooks.exitApplication = hooks_.exitApplication;
-    commandHooks.now = hooks_.now ? hooks_.now : [clock = std::make_shared<QElapsedTimer>()] {
-        if (!clock->isValid())
-            clock->start();
-        return clock->elapsed();
+    commandHooks.now = hooks_.now ? hooks_.now : [clock = AppClock::system()] {
+        return clock->nowMicros() / 1000;
     };
     commands_ =
         std::make_unique<MainLayoutCommands>(shell_, guards, *createNew_, std::move(commandHooks));

@@ -57,7 +57,7 @@ public:
         std::function<void()> startNewAiConversation{};
         // Leaves the application (the second system back request in a row).
         std::function<void()> exitApplication{};
-        // Monotonic milliseconds for the exit hint's two seconds; a steady clock when none.
+        // Monotonic milliseconds for the exit hint's two seconds; the app clock's when none.
         std::function<qint64()> now{};
     };
 

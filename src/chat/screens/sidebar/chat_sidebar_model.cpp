@@ -125,13 +125,8 @@ ChatSidebarModel::Row ChatSidebarModel::rowFor(const ChatRoomModel &room, bool f
     const QString userId = state_ ? state_->services().shell.currentUserId() : currentUserId_;
     const ChatRowOpenRoom open =
         state_ && state_->services().openRoom ? state_->services().openRoom() : ChatRowOpenRoom{};
-    if (state_)
-        row.title = state_->entryTitle(room, forRow);
-    else if (texts)
-        row.title = chatRoomDisplayTitle(room, *texts);
-    else
-        row.title = room.title;
     row.avatarName = texts ? chatRoomDisplayTitle(room, *texts) : room.title;
+    row.title = state_ ? state_->entryTitle(room, forRow) : row.avatarName;
     const ChatRoomRowRules rules(room, open, userId);
     ChatRowTexts rowTexts;
     if (texts)
