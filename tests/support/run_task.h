@@ -11,10 +11,21 @@
 
 namespace vesk::test {
 
+// The limits below end a test that hangs; they do not time the code. The sanitizer build
+// records a whole stack at every allocation (the leak suppressions need frames inside the
+// system's libraries, which have no frame pointers), which makes allocation-heavy work 15 to 20
+// times slower than the normal build, and more under the full suite's load.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kLimitScale = 4;
+#else
+inline constexpr int kLimitScale = 1;
+#endif
+
 // Runs the event loop until the task finishes; throws when it takes longer than the limit.
 // An exception thrown by the task comes out of here.
 template <typename T>
-T runTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(20))
+T runTask(QCoro::Task<T> task,
+          std::chrono::milliseconds limit = std::chrono::seconds(20) * kLimitScale)
 {
     QEventLoop loop;
     bool done = false;
@@ -42,7 +53,8 @@ T runTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::se
     return std::move(*value);
 }
 
-inline void runTask(QCoro::Task<> task, std::chrono::milliseconds limit = std::chrono::seconds(20))
+inline void runTask(QCoro::Task<> task,
+                    std::chrono::milliseconds limit = std::chrono::seconds(20) * kLimitScale)
 {
     auto wrapped = [](QCoro::Task<> inner) -> QCoro::Task<bool> {
         co_await std::move(inner);
@@ -53,7 +65,8 @@ inline void runTask(QCoro::Task<> task, std::chrono::milliseconds limit = std::c
 
 // Runs the event loop until the condition holds or the limit passes; returns the condition.
 template <typename Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
+bool waitUntil(Condition condition,
+               std::chrono::milliseconds limit = std::chrono::seconds(10) * kLimitScale)
 {
     QElapsedTimer timer;
     timer.start();
