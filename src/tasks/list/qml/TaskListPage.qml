@@ -122,15 +122,18 @@ Rectangle {
 
     // The list is made in the frames' spare time once the page's first frame is out: made with
     // the page (its view, the header's states and the pull to refresh), it held the window on
-    // the way to the tasks. Until then the filter bar stands over the page's own colour.
+    // the way to the tasks. Until then the filter bar stands over the page's own colour, and the
+    // list shows only once it is whole (its parts are in the scene while they are being made).
     // qmllint disable unqualified
     Loader {
+        id: listLoader
         objectName: "taskListLoader"
         anchors.top: filterBar.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         asynchronous: true
+        visible: listLoader.status === Loader.Ready
         sourceComponent: Component {
             TaskListView {
                 screens: root.screens

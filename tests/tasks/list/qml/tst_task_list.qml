@@ -163,8 +163,9 @@ Rectangle {
         function test_aNewPageShowsItsListOnceMade() {
             const another = createTemporaryObject(anotherPage, window);
             verify(findChild(another, "taskSearchField"));
-            tryVerify(() => findChild(another, "taskListScroll") !== null, 5000);
+            tryVerify(() => findChild(another, "taskListLoader").visible, 5000);
             const list = findChild(another, "taskListScroll");
+            verify(list);
             tryVerify(() => findChild(another, "taskRow_loose") !== null, 5000);
             const bar = findChild(another, "taskFeedFilterBar");
             compare(list.mapToItem(another, 0, 0).y, bar.y + bar.height, "under the filter bar");
