@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace vesk::test {
@@ -38,6 +39,9 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
             const qint64 now = clock_.nsecsElapsed();
             lateness_.push_back(std::max(0.0, double(now - last_) / 1e6 - kInterval));
+            timespec monotonic{};
+            clock_gettime(CLOCK_MONOTONIC, &monotonic);
+            endedAt_.push_back(double(monotonic.tv_sec) + double(monotonic.tv_nsec) / 1e9);
             last_ = now;
         });
         clock_.start();
@@ -60,6 +64,18 @@ public:
                     "%.1f ms, %ld over 50 ms (%zu heartbeats)\n",
                     walk, what.toUtf8().constData(), double(clock_.elapsed()) / 1000.0, at(0.5),
                     at(0.99), sorted.empty() ? 0.0 : sorted.back(), long(over), sorted.size());
+        // When the worst ones ended, on the clock `perf record -k CLOCK_MONOTONIC` stamps its
+        // samples with, so that a profile can be cut to the frames that held the thread.
+        std::vector<size_t> order(lateness_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        const size_t shown = std::min<size_t>(5, order.size());
+        std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(),
+                          [this](size_t a, size_t b) { return lateness_[a] > lateness_[b]; });
+        std::printf("%s: worst stalls (ms, ending at CLOCK_MONOTONIC s):", walk);
+        for (size_t i = 0; i < shown; ++i)
+            std::printf(" %.1f@%.3f", lateness_[order[i]], endedAt_[order[i]]);
+        std::printf("\n");
         std::fflush(stdout);
     }
 
@@ -69,6 +85,7 @@ private:
     QElapsedTimer clock_;
     qint64 last_ = 0;
     std::vector<double> lateness_;
+    std::vector<double> endedAt_;
 };
 
 QString ownWorkspace()

@@ -6,7 +6,11 @@
 #include <QJSValue>
 #include <QJsonObject>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQuickItem>
 #include <QVariantList>
+
+#include <memory>
 
 namespace vesk {
 
@@ -35,6 +39,31 @@ QString TaskDialogOpeners::detailDialogId(const QString &taskId)
     return QStringLiteral("task_detail_") + taskId;
 }
 
+// The dialogs' files load in the background (making them on the spot held the window while the
+// first task page was built), so a dialog asked for before its file is ready (a linked task
+// opened with the page) opens when it is. A caller that has gone by then gets nothing, as it
+// would from a closing dialog.
+void TaskDialogOpeners::whenLoaded(QQmlComponent *component, QQuickItem *context,
+                                   std::function<void(QQuickItem *)> open)
+{
+    if (!component || !component->isLoading()) {
+        open(context);
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(component, &QQmlComponent::statusChanged, &alive_,
+                                   [connection, caller = QPointer<QQuickItem>(context),
+                                    hadCaller = context != nullptr,
+                                    open = std::move(open)](QQmlComponent::Status status) {
+                                       if (status == QQmlComponent::Loading)
+                                           return;
+                                       QObject::disconnect(*connection);
+                                       if (hadCaller && !caller)
+                                           return;
+                                       open(caller);
+                                   });
+}
+
 TaskDialogOpeners::TaskDialogOpeners(AppDialogs &dialogs, QQmlComponent *detailDialog,
                                      QQmlComponent *assigneesDialog)
     : dialogs_(dialogs), detailDialog_(detailDialog), assigneesDialog_(assigneesDialog)
@@ -43,6 +72,16 @@ TaskDialogOpeners::TaskDialogOpeners(AppDialogs &dialogs, QQmlComponent *detailD
 void TaskDialogOpeners::showTaskDetailDialog(QQuickItem *context, const QString &taskId,
                                              const std::optional<TaskItem> &initialTask,
                                              std::function<void(std::optional<TaskItem>)> onClosed)
+{
+    whenLoaded(detailDialog_, context,
+               [this, taskId, initialTask, onClosed = std::move(onClosed)](QQuickItem *caller) {
+                   openDetail(caller, taskId, initialTask, onClosed);
+               });
+}
+
+void TaskDialogOpeners::openDetail(QQuickItem *context, const QString &taskId,
+                                   const std::optional<TaskItem> &initialTask,
+                                   std::function<void(std::optional<TaskItem>)> onClosed)
 {
     QVariantMap properties{
         {QStringLiteral("taskId"), taskId},
@@ -83,12 +122,14 @@ void TaskDialogOpeners::showTaskAssigneesDialog(QQuickItem *context, const QList
         row.insert(QStringLiteral("handle"), handle);
         list.append(row);
     }
-    dialogs_.open(assigneesDialog_, context, kAssigneesDialogId, true,
-                  {{QStringLiteral("people"), list}},
-                  [onClosed = std::move(onClosed)](const QVariant &) {
-                      if (onClosed)
-                          onClosed();
-                  });
+    whenLoaded(assigneesDialog_, context,
+               [this, list = std::move(list), onClosed = std::move(onClosed)](QQuickItem *caller) {
+                   dialogs_.open(assigneesDialog_, caller, kAssigneesDialogId, true,
+                                 {{QStringLiteral("people"), list}}, [onClosed](const QVariant &) {
+                                     if (onClosed)
+                                         onClosed();
+                                 });
+               });
 }
 
 } // namespace vesk

@@ -4,6 +4,7 @@
 #include "tasks/data/task_user.h"
 
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -21,7 +22,8 @@ class AppDialogs;
 // a task's assignees. Both go through the kit's unique dialogs, so a second request while the
 // same dialog is open opens nothing and is answered at once with nothing. A caller that has
 // gone when the dialog closes hears nothing. The task screens hand in the two dialog
-// components.
+// components, which may still be loading: a dialog asked for then opens once its component is
+// ready (and not at all when its caller has gone by then).
 class TaskDialogOpeners
 {
 public:
@@ -51,10 +53,18 @@ public:
                                  std::function<void()> onClosed = {});
 
 private:
+    void whenLoaded(QQmlComponent *component, QQuickItem *context,
+                    std::function<void(QQuickItem *)> open);
+    void openDetail(QQuickItem *context, const QString &taskId,
+                    const std::optional<TaskItem> &initialTask,
+                    std::function<void(std::optional<TaskItem>)> onClosed);
+
     AppDialogs &dialogs_;
     QPointer<QQmlComponent> detailDialog_;
     QPointer<QQmlComponent> assigneesDialog_;
     DetailModelFactory detailModel_;
+    // Ends the waits for a component still loading when the openers go.
+    QObject alive_;
 };
 
 } // namespace vesk

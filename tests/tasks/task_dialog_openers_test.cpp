@@ -5,12 +5,14 @@
 #include "tasks/task_dialog_openers.h"
 
 #include "support/recording_logger.h"
+#include "support/run_task.h"
 #include "ui_kit/overlays/app_dialogs.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,40 @@ TEST_F(TaskDialogOpenersTest, OneAssigneesDialogForTheWholeApplication)
 
     close(TaskDialogOpeners::kAssigneesDialogId);
     EXPECT_EQ(closed, 2);
+}
+
+// The window's dialog components load in the background: a dialog asked for while its file is
+// still loading opens once it is ready, and not at all when its caller has gone by then.
+TEST_F(TaskDialogOpenersTest, ADialogAskedForWhileItsFileLoadsOpensWhenItIsReady)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("LoadingDialog.qml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kDialog);
+    file.close();
+    const QUrl url = QUrl::fromLocalFile(file.fileName());
+    QQmlComponent detail(&engine, url, QQmlComponent::Asynchronous);
+    QQmlComponent assignees(&engine, url, QQmlComponent::Asynchronous);
+    ASSERT_TRUE(detail.isLoading());
+    TaskDialogOpeners loading{dialogs, &detail, &assignees};
+
+    bool answered = false;
+    loading.showTaskDetailDialog(caller, QStringLiteral("7"), std::nullopt,
+                                 [&](std::optional<TaskItem>) { answered = true; });
+    auto *gone = new QQuickItem(window.contentItem());
+    bool goneAnswered = false;
+    loading.showTaskAssigneesDialog(gone, {}, [&] { goneAnswered = true; });
+    delete gone;
+    EXPECT_FALSE(answered) << "not refused while the file loads";
+
+    ASSERT_TRUE(test::waitUntil([&] { return dialogs.dialogFor(QStringLiteral("task_detail_7")); },
+                                std::chrono::seconds(10)));
+    EXPECT_EQ(dialogs.dialogFor(QStringLiteral("task_detail_7"))->property("taskId"), "7");
+    ASSERT_TRUE(test::waitUntil([&] { return !assignees.isLoading(); }, std::chrono::seconds(10)));
+    EXPECT_FALSE(dialogs.dialogFor(TaskDialogOpeners::kAssigneesDialogId)) << "its caller had gone";
+    EXPECT_FALSE(goneAnswered);
+    close(QStringLiteral("task_detail_7"));
+    EXPECT_TRUE(answered);
 }
 
 } // namespace

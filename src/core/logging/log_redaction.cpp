@@ -185,6 +185,11 @@ QString redactBody(const QByteArray &body)
     return maskPatterns(QString::fromUtf8(body));
 }
 
+QString redactBodyStart(const QByteArray &start)
+{
+    return maskPatterns(QString::fromUtf8(start));
+}
+
 QString maskText(const QString &text)
 {
     static const QRegularExpression address(

@@ -32,6 +32,9 @@ QString maskUrl(const QUrl &url);
 // A JSON body with "access_token", "refresh_token", "otp_code" and "token" masked wherever
 // they occur; a body that is not JSON is masked by pattern.
 QString redactBody(const QByteArray &body);
+// The start of a longer body, which is never whole JSON: masked by pattern as a body that is not
+// JSON is, without a parse that can only fail.
+QString redactBodyStart(const QByteArray &start);
 // Free text (an error string, a log message) with addresses and bearer tokens masked.
 QString maskText(const QString &text);
 

@@ -4,6 +4,7 @@
 #include "core/logging/crash_report_client.h"
 #include "core/network/cancel_token.h"
 #include "core/network/error_mapping.h"
+#include "core/network/interceptors/request_log_interceptor.h"
 #include "support/translate.h"
 
 #include <QBuffer>
@@ -113,6 +114,49 @@ TEST_F(NetworkTest, TheLogKeepsAShortPrefixOfBodiesAndNoSignInFailureText)
         << "the user still sees the server's text";
     ASSERT_TRUE(log->contains(QStringLiteral("http-error")));
     EXPECT_FALSE(log->contains(QStringLiteral("654321")));
+}
+
+// A large answer's log line (a feed of thousands of tasks runs to megabytes) holds a bounded
+// start of it with the secrets there masked, cut on a whole character, and the whole size; an
+// answer within the bound is written whole, its JSON masked field by field.
+TEST(RequestLogBody, ALargeAnswersLineIsItsMaskedStartAndItsSize)
+{
+    const ApiRequest feed = ApiRequest::get(QStringLiteral("tasks/feed/"));
+    const QByteArray persian = QStringLiteral("طراحی صفحهٔ اصلی ").toUtf8();
+    const QByteArray start = R"({"access_token":"sekrit-a","note":"Bearer sekrit-b",)"
+                             R"("phone":"09121234567","tasks":[{"title":")";
+    struct Case
+    {
+        const char *name;
+        QByteArray body;
+        QStringList shown;
+        QStringList hidden;
+    };
+    const Case cases[] = {
+        {"secrets in the start of a large answer",
+         start + persian.repeated(2000) + R"("}]})",
+         {QStringLiteral(R"({"access_token":"*****","note":"Bearer *****")"),
+          QStringLiteral("طراحی صفحهٔ اصلی")},
+         {QStringLiteral("sekrit"), QStringLiteral("09121234567")}},
+        {"a cut inside a two-byte letter", QByteArray(2047, 'a') + persian.repeated(10), {}, {}},
+        {"an answer just within the bound",
+         R"({"token":"sekrit-c","items":")" + QByteArray(2000, 'z') + R"("})",
+         {QStringLiteral(R"("token":"*****")")},
+         {QStringLiteral("sekrit"), QStringLiteral("bytes in all")}},
+    };
+    for (const Case &c : cases) {
+        const QString line = RequestLogInterceptor::describeBody(feed, c.body);
+        EXPECT_LE(line.toUtf8().size(), 2048 + 64) << c.name;
+        EXPECT_FALSE(line.contains(QChar::ReplacementCharacter)) << c.name;
+        if (c.body.size() > 2048) {
+            EXPECT_TRUE(line.endsWith(QStringLiteral("… (%1 bytes in all)").arg(c.body.size())))
+                << c.name;
+        }
+        for (const QString &text : c.shown)
+            EXPECT_TRUE(line.contains(text)) << c.name << ": " << text.toStdString();
+        for (const QString &text : c.hidden)
+            EXPECT_FALSE(line.contains(text)) << c.name << ": " << text.toStdString();
+    }
 }
 
 TEST_F(NetworkTest, AnotherOriginGetsNoCredentialsAndNoRefresh)

@@ -39,7 +39,7 @@ QString RequestLogInterceptor::describeBody(const ApiRequest &request, const QBy
         prefix.chop(1);
     if (!prefix.isEmpty() && uchar(prefix.back()) >= 0xC0)
         prefix.chop(1);
-    return LogRedaction::redactBody(prefix) +
+    return LogRedaction::redactBodyStart(prefix) +
            QStringLiteral("… (%1 bytes in all)").arg(body.size());
 }
 

@@ -1,10 +1,12 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
 import Vesk.Tasks
 
 // Above the task list: the search field and the sort menu at the start, the tabs with their
 // counts in the centre (hidden when the header above shows them), the create button at the end.
+// The tabs are made only while shown: the wide window shows the header's. The file does without
+// bound components (Qt 6.4's Loader refuses a component bound to its file), so the tabs'
+// component reaches the bar by id.
 TaskFeedToolbarRow {
     id: root
 
@@ -40,13 +42,20 @@ TaskFeedToolbarRow {
         objectName: "emptyTabSlot"
     }
 
-    TaskFeedTabsBar {
+    // qmllint disable unqualified
+    Loader {
         id: tabs
-        objectName: "taskTabs"
-        visible: !root.hideTabs
-        screens: root.screens
+        active: !root.hideTabs
+        visible: active
+        sourceComponent: Component {
+            TaskFeedTabsBar {
+                objectName: "taskTabs"
+                screens: root.screens
+            }
+        }
     }
 
+    // qmllint enable unqualified
     CreateTaskButton {
         id: createButton
         compact: root.width < 760

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.UiKit
 import Vesk.Ai
@@ -8,6 +7,9 @@ import Vesk.Tasks
 // refresh: the loading skeleton, the empty or offline state, or the groups of tasks. After its
 // first frame the page makes the shell follow its project and opens the linked task; new route
 // inputs run the affected step again (the task first). Collapsed groups live with the page.
+// The file does without bound components: Qt 6.4's Loader refuses a component bound to its
+// file, and the list's loader reaches the page by id (the linter's unqualified-access check is
+// off around it).
 Rectangle {
     id: root
 
@@ -118,26 +120,40 @@ Rectangle {
         createAction: () => root.screens.openCreateTask()
     }
 
-    TaskListView {
+    // The list is made in the frames' spare time once the page's first frame is out: made with
+    // the page (its view, the header's states and the pull to refresh), it held the window on
+    // the way to the tasks. Until then the filter bar stands over the page's own colour, and the
+    // list shows only once it is whole (its parts are in the scene while they are being made).
+    // qmllint disable unqualified
+    Loader {
+        id: listLoader
+        objectName: "taskListLoader"
         anchors.top: filterBar.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        screens: root.screens
-        showProject: !root.hasProject
-        footerHeight: root.narrow ? 96 + root.bottomPadding : 48
-        toggleAction: key => root.toggleGroup(key)
-        tapAction: taskId => root.screens.openTaskDetail(root, taskId)
-        menuAction: (row, point) => root.showMenu(row, point)
-        assigneesAction: taskId => root.screens.openAssignees(root, taskId)
-        showQuickPicks: !root.hasProject
-        projectAction: project => {
-            if (root.navigate)
-                root.navigate(root.screens.projectTasksLocation(project.id));
-        }
-        viewAllAction: () => {
-            if (root.navigate)
-                root.navigate("/projects");
+        asynchronous: true
+        visible: listLoader.status === Loader.Ready
+        sourceComponent: Component {
+            TaskListView {
+                screens: root.screens
+                showProject: !root.hasProject
+                footerHeight: root.narrow ? 96 + root.bottomPadding : 48
+                toggleAction: key => root.toggleGroup(key)
+                tapAction: taskId => root.screens.openTaskDetail(root, taskId)
+                menuAction: (row, point) => root.showMenu(row, point)
+                assigneesAction: taskId => root.screens.openAssignees(root, taskId)
+                showQuickPicks: !root.hasProject
+                projectAction: project => {
+                    if (root.navigate)
+                        root.navigate(root.screens.projectTasksLocation(project.id));
+                }
+                viewAllAction: () => {
+                    if (root.navigate)
+                        root.navigate("/projects");
+                }
+            }
         }
     }
+    // qmllint enable unqualified
 }

@@ -29,6 +29,16 @@ Rectangle {
         }
     }
 
+    Component {
+        id: anotherPage
+        TaskListPage {
+            width: 1000
+            height: 800
+            screens: harness.screens
+            windowWidth: 1000
+        }
+    }
+
     TaskListPage {
         id: page
         anchors.fill: parent
@@ -140,11 +150,26 @@ Rectangle {
         function test_tabsHiddenOnAWideGlobalPage() {
             const bar = findChild(page, "taskFeedFilterBar");
             compare(bar.hideTabs, true);
+            compare(findChild(page, "taskTabs"), null, "not made while the header shows them");
             window.width = 560;
             compare(bar.hideTabs, false);
             tryCompare(findChild(page, "taskTabs"), "visible", true);
             window.width = 1000;
             compare(bar.hideTabs, true);
+        }
+
+        // The list is made after the page's first frame: the filter bar is there at once, the
+        // list with its groups and rows once it is made.
+        function test_aNewPageShowsItsListOnceMade() {
+            const another = createTemporaryObject(anotherPage, window);
+            verify(findChild(another, "taskSearchField"));
+            tryVerify(() => findChild(another, "taskListLoader").visible, 5000);
+            const list = findChild(another, "taskListScroll");
+            verify(list);
+            tryVerify(() => findChild(another, "taskRow_loose") !== null, 5000);
+            const bar = findChild(another, "taskFeedFilterBar");
+            compare(list.mapToItem(another, 0, 0).y, bar.y + bar.height, "under the filter bar");
+            compare(list.height, another.height - bar.y - bar.height);
         }
 
         // "/tasks?task=<id>": the detail opens after the page is shown, and again for a new id.
