@@ -207,7 +207,14 @@ TEST_F(StallBench, TaskFeedLoadedAndRefreshed)
         tasks.tasks.append(task);
     }
     RunningClient client(entry);
-    client.signInAsDemo();
+    // The halves share one process, whose session services outlive a client: started after the
+    // mailbox's half, this client is signed in already.
+    ASSERT_TRUE(waitUntil([&] {
+        return client.location() == QLatin1String("/login") ||
+               client.location() == QLatin1String("/ai");
+    }));
+    if (client.location() == QLatin1String("/login"))
+        client.signInAsDemo();
 
     StallMeter meter;
     client.go(QStringLiteral("/tasks"));
