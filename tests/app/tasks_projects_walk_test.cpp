@@ -148,16 +148,12 @@ void TasksProjectsWalkTest::walkProjectHeader(QSize size)
     client.go(QStringLiteral("/projects/") + website + QStringLiteral("/tasks"));
     const QRectF window(QPointF(0, 0), client.window->size());
 
-    // The members strip beside the chip opens the share panel over the shell's members.
-    QQuickItem *bar = client.waitShown(QStringLiteral("headerProjectMembersBar"));
-    ASSERT_NE(bar, nullptr);
-    EXPECT_TRUE(within(sceneRect(bar), window));
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem *stack = visibleNamed(bar, "headerMembersStack");
-        return stack && stack->width() > 0;
-    }));
-    waitStill(bar);
-    client.click(bar);
+    // The project's share button opens the share panel.
+    QQuickItem *share = client.waitShown(QStringLiteral("projectShareButton"));
+    ASSERT_NE(share, nullptr);
+    EXPECT_TRUE(within(sceneRect(share), window));
+    waitStill(share);
+    client.click(share);
     QQuickItem *panel = client.waitShown(QStringLiteral("projectSharePanel"));
     ASSERT_NE(panel, nullptr);
     vesk::test::spin(300ms);
