@@ -26,21 +26,11 @@ using namespace std::chrono_literals;
 namespace {
 
 using vesk::test::allVisible;
-using vesk::test::findNamed;
+using vesk::test::itemSceneRect;
+using vesk::test::rectWithin;
 using vesk::test::RunningClient;
 using vesk::test::visibleNamed;
 using vesk::test::waitUntil;
-
-QRectF sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
-bool within(const QRectF &inner, const QRectF &outer)
-{
-    return inner.left() >= outer.left() - 0.5 && inner.right() <= outer.right() + 0.5 &&
-           inner.top() >= outer.top() - 0.5 && inner.bottom() <= outer.bottom() + 0.5;
-}
 
 bool overlap(const QRectF &a, const QRectF &b)
 {
@@ -56,22 +46,6 @@ QString bare(QString text)
 class HeaderWalkTest : public vesk::test::ClientTest
 {
 protected:
-    void start(RunningClient &client, QSize size)
-    {
-        client.signInAsDemo();
-        QObject *shell = client.shell();
-        ASSERT_NE(shell, nullptr);
-        ASSERT_TRUE(waitUntil([&] {
-            return !shell->property("isLoading").toBool() &&
-                   visibleNamed(client.root(), "sidebarWorkspaceSwitcher") != nullptr;
-        }));
-        client.window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(client.window.get()));
-        client.dismissToast();
-        ASSERT_NO_FATAL_FAILURE(client.resizeTo(size));
-        vesk::test::spin(400ms);
-    }
-
     // Waits until the item stays where it is (pages slide in, rows settle).
     static void waitStill(QQuickItem *item)
     {
@@ -113,8 +87,8 @@ protected:
         for (const QString &name : names)
             for (QQuickItem *item : allVisible(client.scene(), name)) {
                 // The tools switch may be scaled down to fit its row.
-                const QRectF box = sceneRect(item);
-                EXPECT_TRUE(within(box, window)) << name.toStdString() << " passes the edge";
+                const QRectF box = itemSceneRect(item);
+                EXPECT_TRUE(rectWithin(box, window)) << name.toStdString() << " passes the edge";
                 boxes.append({name, box});
             }
         for (qsizetype i = 0; i < boxes.size(); ++i)
@@ -164,8 +138,9 @@ void HeaderWalkTest::walk(QSize size)
     const QString welcome = QString::fromLatin1(vesk::dev::AiStore::kWelcomeConversationId);
     const QString inProject = QString::fromLatin1(vesk::dev::AiStore::kProjectConversationId);
     const QString release = QString::fromLatin1(vesk::dev::AiStore::kLongConversationId);
-    RunningClient client(entry, {}, size);
-    start(client, size);
+    RunningClient client(entry);
+    ASSERT_NO_FATAL_FAILURE(client.signInToShell(size));
+    vesk::test::spin(400ms);
     const QRectF window(QPointF(0, 0), client.window->size());
     const QStringList headerControls{"headerBackButton",        "projectHeaderSelector",
                                      "projectHeaderActions",    "projectHeaderActionsCompact",
@@ -215,12 +190,13 @@ void HeaderWalkTest::walk(QSize size)
         QQuickItem *header = visibleNamed(client.scene(), "moduleHeader");
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->height(), 144);
-        EXPECT_EQ(sceneRect(tools).top() - sceneRect(second).bottom(), 8);
-        EXPECT_EQ(sceneRect(second).top() - sceneRect(header).top(), 12 + 32 + 8);
+        EXPECT_EQ(itemSceneRect(tools).top() - itemSceneRect(second).bottom(), 8);
+        EXPECT_EQ(itemSceneRect(second).top() - itemSceneRect(header).top(), 12 + 32 + 8);
         // The tools fit the row, scaled down when they must.
         QQuickItem *switcher = visibleNamed(tools, "projectToolsSwitchCompact");
         ASSERT_NE(switcher, nullptr);
-        EXPECT_TRUE(within(sceneRect(switcher), sceneRect(tools).adjusted(-0.5, -0.5, 0.5, 0.5)));
+        EXPECT_TRUE(rectWithin(itemSceneRect(switcher),
+                               itemSceneRect(tools).adjusted(-0.5, -0.5, 0.5, 0.5)));
     } else {
         ASSERT_NE(client.waitShown(QStringLiteral("conversationStrip")), nullptr);
     }
@@ -228,6 +204,19 @@ void HeaderWalkTest::walk(QSize size)
         expectOneOfEach(client, QStringLiteral("Landing page copy"));
         expectApart(client, headerControls);
     });
+    if (!narrow) {
+        // A window wide enough for the wide header leaves a page narrower than 600 beside the
+        // sidebar: the strip stays, as the header does not take its place.
+        ASSERT_NO_FATAL_FAILURE(client.resizeTo(QSize(820, 768)));
+        QQuickItem *page = client.waitShown(QStringLiteral("aiChatPage"));
+        ASSERT_NE(page, nullptr);
+        ASSERT_LT(page->width(), 600);
+        ASSERT_NE(client.waitShown(QStringLiteral("conversationStrip")), nullptr);
+        expectOneOfEach(client, QStringLiteral("Landing page copy"));
+        client.screenshot(QStringLiteral("fa_project_conversation_820"));
+        ASSERT_NO_FATAL_FAILURE(client.resizeTo(size));
+        vesk::test::spin(300ms);
+    }
     // New chat goes to the project's AI start page.
     client.clickNamed(narrow ? QStringLiteral("headerProjectNewChatButton")
                              : QStringLiteral("newChatButton"));
@@ -245,14 +234,22 @@ void HeaderWalkTest::walk(QSize size)
         QQuickItem *header = visibleNamed(client.scene(), "moduleHeader");
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->height(), 12 + 76 + 28);
-        EXPECT_EQ(sceneRect(tools).top() - sceneRect(header).top(), 12 + 32 + 8);
-        EXPECT_NE(visibleNamed(client.scene(), "projectHeaderActionsCompact"), nullptr);
+        EXPECT_EQ(itemSceneRect(tools).top() - itemSceneRect(header).top(), 12 + 32 + 8);
+        // The project's share and settings at the end of the first row.
+        QQuickItem *actions = visibleNamed(client.scene(), "projectHeaderActions");
+        ASSERT_NE(actions, nullptr);
+        EXPECT_EQ(itemSceneRect(actions).top(), itemSceneRect(header).top() + 12);
+        // In Persian the title is at the right, the actions at the other end.
+        QQuickItem *selector = visibleNamed(client.scene(), "projectHeaderSelector");
+        ASSERT_NE(selector, nullptr);
+        EXPECT_LT(itemSceneRect(actions).right(), itemSceneRect(selector).left());
+        EXPECT_LT(itemSceneRect(actions).left(), window.width() / 2);
         EXPECT_EQ(visibleNamed(client.scene(), "headerLogoButton"), nullptr);
         // The page's own bar starts below the header's rows.
         QQuickItem *filters = client.waitShown(QStringLiteral("taskFeedFilterBar"));
         ASSERT_NE(filters, nullptr);
         waitStill(filters);
-        EXPECT_GE(sceneRect(filters).top(), sceneRect(tools).bottom());
+        EXPECT_GE(itemSceneRect(filters).top(), itemSceneRect(tools).bottom());
         pictures(client, QStringLiteral("project_tasks") + suffix,
                  [&] { expectApart(client, headerControls); });
     }

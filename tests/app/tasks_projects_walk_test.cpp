@@ -1,6 +1,6 @@
 // Tasks and projects in the real client against the stand-in backend, as a user meets them: the
 // global task list with its project chips and the tasks module's title in the header, a chip
-// leading to the project's own tasks; the project's header with its members strip and the share
+// leading to the project's own tasks; the project's header with its share button and the share
 // panel it opens over the shell's members; a project card's menu near the window's bottom
 // opening upward, in its groups. Wide (1366 × 768) and narrow (560 × 800), in Persian and
 // English, light and dark; the screenshots go to <build>/screenshots/tasks_projects_walk.
@@ -154,14 +154,14 @@ void TasksProjectsWalkTest::walkProjectHeader(QSize size)
     EXPECT_TRUE(within(sceneRect(share), window));
     waitStill(share);
     client.click(share);
-    QQuickItem *panel = client.waitShown(QStringLiteral("projectSharePanel"));
+    QQuickItem *panel = client.waitShown(QStringLiteral("projectHeaderSharePanel"));
     ASSERT_NE(panel, nullptr);
     vesk::test::spin(300ms);
     EXPECT_TRUE(within(sceneRect(panel), window)) << "the share panel passes the window's edge";
     client.screenshot(QStringLiteral("fa_header_share") + suffix);
     client.press(Qt::Key_Escape);
-    EXPECT_TRUE(
-        waitUntil([&] { return visibleNamed(client.scene(), "projectSharePanel") == nullptr; }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return visibleNamed(client.scene(), "projectHeaderSharePanel") == nullptr; }));
     pictures(client, QStringLiteral("project_header") + suffix, [] {});
 
     // The projects page: the last card's menu stays inside the window, above its button when

@@ -82,6 +82,13 @@ inline QRectF itemSceneRect(const QQuickItem *item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+// Whether a box lies inside another, give or take half a pixel of rounding.
+inline bool rectWithin(const QRectF &inner, const QRectF &outer)
+{
+    return inner.left() >= outer.left() - 0.5 && inner.right() <= outer.right() + 0.5 &&
+           inner.top() >= outer.top() - 0.5 && inner.bottom() <= outer.bottom() + 0.5;
+}
+
 // "name at (x, y) w x h", for a failure's message.
 inline std::string describeItem(const QQuickItem *item)
 {

@@ -34,9 +34,10 @@ Item {
     // The task list's model, whose tabs the wide header shows on "/tasks".
     property TaskListScreenModel taskList: null
     // The AI conversation on screen (AiChatViewModel.conversation) while the location is a
-    // conversation's, else null; and the view model that deletes it.
+    // conversation's, else null; and the view model that deletes it (an AiChatViewModel, held
+    // untyped so that the header also loads where the AI module's types are not registered).
     property var conversation: null
-    property AiChatViewModel chat: null
+    property var chat: null
     // The product's web address that a conversation's link starts with.
     property string webAddress: ""
     // The window's width: the header's form follows the window, not the card it sits in.
@@ -78,7 +79,9 @@ Item {
     readonly property var placement: LayoutGeometry.layoutAppHeader(Qt.size(row.width, 32), I18n.rightToLeft, Qt.size(start.width, 32), center.visible ? Qt.size(center.width, 32) : Qt.size(-1, -1), Qt.size(end.width, 32))
 
     objectName: "moduleHeader"
-    implicitHeight: hasHeader ? header.headerHeight : 12 + 32 + 28
+    // Without its model (a page's own test) the header has its one row and the projects page's
+    // second one.
+    implicitHeight: hasHeader ? header.headerHeight : 12 + 32 + (showsSecondRow ? 8 + 32 : 0) + 28
 
     Binding {
         target: root.header
@@ -185,11 +188,12 @@ Item {
                 visible: root.hasHeader && root.header.hasProject
                 header: root.header
             }
-            ProjectHeaderActions {
+            // The project's share and settings beside its title in the wide header.
+            Item {
+                id: startActionsSlot
+                width: projectActions.width
+                height: 32
                 visible: root.hasHeader && root.header.hasProject && !root.compactLayout
-                header: root.header
-                projectScreens: root.projectScreens
-                comingSoonAction: root.comingSoonAction
             }
             AiConversationTitleBar {
                 objectName: "headerConversationTitle"
@@ -304,12 +308,12 @@ Item {
                 chrome: root.chrome
                 onlyWhenOffline: true
             }
-            ProjectHeaderActions {
-                objectName: "projectHeaderActionsCompact"
+            // ... and at the end of the narrow header's first row.
+            Item {
+                id: endActionsSlot
+                width: projectActions.width
+                height: 32
                 visible: root.hasHeader && root.header.hasProject && root.compactLayout
-                header: root.header
-                projectScreens: root.projectScreens
-                comingSoonAction: root.comingSoonAction
             }
             AiNewChatButton {
                 objectName: "headerNewChatButton"
@@ -382,6 +386,16 @@ Item {
             sort: root.projectScreens ? root.projectScreens.sort : 0
             sortChangedAction: value => root.projectScreens.sort = value
         }
+    }
+
+    // One pill in whichever slot holds it, so that its panels and their state are one.
+    ProjectHeaderActions {
+        id: projectActions
+        parent: root.compactLayout ? endActionsSlot : startActionsSlot
+        visible: root.hasHeader && root.header.hasProject
+        header: root.header
+        projectScreens: root.projectScreens
+        comingSoonAction: root.comingSoonAction
     }
 
     // Narrow windows on a project's conversation: its title with share and delete at the start,
