@@ -213,6 +213,8 @@ void HeaderWalkTest::walk(QSize size)
         ASSERT_LT(page->width(), 600);
         ASSERT_NE(client.waitShown(QStringLiteral("conversationStrip")), nullptr);
         expectOneOfEach(client, QStringLiteral("Landing page copy"));
+        // The tools switch gives way to the project's title and actions.
+        expectApart(client, headerControls);
         client.screenshot(QStringLiteral("fa_project_conversation_820"));
         ASSERT_NO_FATAL_FAILURE(client.resizeTo(size));
         vesk::test::spin(300ms);

@@ -258,6 +258,9 @@ Item {
 
             ProjectToolsSwitch {
                 id: toolsSwitch
+                // Never wider than the room between the two ends (a card narrowed by the
+                // sidebar): the switch then scrolls instead of lying over the project's title.
+                width: Math.min(implicitWidth, Math.max(0, row.width - start.width - end.width - 16))
                 visible: root.showsTools && !root.showsTaskTabs
                 header: root.header
             }
