@@ -30,6 +30,7 @@ using vesk::test::itemSceneRect;
 using vesk::test::rectWithin;
 using vesk::test::RunningClient;
 using vesk::test::visibleNamed;
+using vesk::test::waitStill;
 using vesk::test::waitUntil;
 
 bool overlap(const QRectF &a, const QRectF &b)
@@ -46,19 +47,6 @@ QString bare(QString text)
 class HeaderWalkTest : public vesk::test::ClientTest
 {
 protected:
-    // Waits until the item stays where it is (pages slide in, rows settle).
-    static void waitStill(QQuickItem *item)
-    {
-        QPointF last(-1, -1);
-        waitUntil([&] {
-            const QPointF now = item->mapToScene(QPointF(0, 0));
-            const bool still = now == last;
-            last = now;
-            vesk::test::spin(150ms);
-            return still;
-        });
-    }
-
     static void pictures(RunningClient &client, const QString &name,
                          const std::function<void()> &check = {})
     {

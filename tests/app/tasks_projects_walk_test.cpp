@@ -26,6 +26,7 @@ using vesk::test::findNamed;
 using vesk::test::fullyShown;
 using vesk::test::RunningClient;
 using vesk::test::visibleNamed;
+using vesk::test::waitStill;
 using vesk::test::waitUntil;
 
 QRectF sceneRect(const QQuickItem *item)
@@ -56,19 +57,6 @@ protected:
         client.dismissToast();
         ASSERT_NO_FATAL_FAILURE(client.resizeTo(size));
         vesk::test::spin(400ms);
-    }
-
-    // Waits until the item stays where it is (pages slide in).
-    static void waitStill(QQuickItem *item)
-    {
-        QPointF last(-1, -1);
-        waitUntil([&] {
-            const QPointF now = item->mapToScene(QPointF(0, 0));
-            const bool still = now == last;
-            last = now;
-            vesk::test::spin(150ms);
-            return still;
-        });
     }
 
     // Pictures in Persian and English, light and dark.
