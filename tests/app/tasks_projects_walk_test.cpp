@@ -1,6 +1,6 @@
 // Tasks and projects in the real client against the stand-in backend, as a user meets them: the
 // global task list with its project chips and the tasks module's title in the header, a chip
-// leading to the project's own tasks; the project's header with its members strip and the share
+// leading to the project's own tasks; the project's header with its share button and the share
 // panel it opens over the shell's members; a project card's menu near the window's bottom
 // opening upward, in its groups. Wide (1366 × 768) and narrow (560 × 800), in Persian and
 // English, light and dark; the screenshots go to <build>/screenshots/tasks_projects_walk.
@@ -26,6 +26,7 @@ using vesk::test::findNamed;
 using vesk::test::fullyShown;
 using vesk::test::RunningClient;
 using vesk::test::visibleNamed;
+using vesk::test::waitStill;
 using vesk::test::waitUntil;
 
 QRectF sceneRect(const QQuickItem *item)
@@ -56,19 +57,6 @@ protected:
         client.dismissToast();
         ASSERT_NO_FATAL_FAILURE(client.resizeTo(size));
         vesk::test::spin(400ms);
-    }
-
-    // Waits until the item stays where it is (pages slide in).
-    static void waitStill(QQuickItem *item)
-    {
-        QPointF last(-1, -1);
-        waitUntil([&] {
-            const QPointF now = item->mapToScene(QPointF(0, 0));
-            const bool still = now == last;
-            last = now;
-            vesk::test::spin(150ms);
-            return still;
-        });
     }
 
     // Pictures in Persian and English, light and dark.
@@ -148,24 +136,20 @@ void TasksProjectsWalkTest::walkProjectHeader(QSize size)
     client.go(QStringLiteral("/projects/") + website + QStringLiteral("/tasks"));
     const QRectF window(QPointF(0, 0), client.window->size());
 
-    // The members strip beside the chip opens the share panel over the shell's members.
-    QQuickItem *bar = client.waitShown(QStringLiteral("headerProjectMembersBar"));
-    ASSERT_NE(bar, nullptr);
-    EXPECT_TRUE(within(sceneRect(bar), window));
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem *stack = visibleNamed(bar, "headerMembersStack");
-        return stack && stack->width() > 0;
-    }));
-    waitStill(bar);
-    client.click(bar);
-    QQuickItem *panel = client.waitShown(QStringLiteral("projectSharePanel"));
+    // The project's share button opens the share panel.
+    QQuickItem *share = client.waitShown(QStringLiteral("projectShareButton"));
+    ASSERT_NE(share, nullptr);
+    EXPECT_TRUE(within(sceneRect(share), window));
+    waitStill(share);
+    client.click(share);
+    QQuickItem *panel = client.waitShown(QStringLiteral("projectHeaderSharePanel"));
     ASSERT_NE(panel, nullptr);
     vesk::test::spin(300ms);
     EXPECT_TRUE(within(sceneRect(panel), window)) << "the share panel passes the window's edge";
     client.screenshot(QStringLiteral("fa_header_share") + suffix);
     client.press(Qt::Key_Escape);
-    EXPECT_TRUE(
-        waitUntil([&] { return visibleNamed(client.scene(), "projectSharePanel") == nullptr; }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return visibleNamed(client.scene(), "projectHeaderSharePanel") == nullptr; }));
     pictures(client, QStringLiteral("project_header") + suffix, [] {});
 
     // The projects page: the last card's menu stays inside the window, above its button when

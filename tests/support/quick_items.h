@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/run_task.h"
+
 #include <QList>
 #include <QObject>
 #include <QQuickItem>
@@ -80,6 +82,27 @@ inline QList<QQuickItem *> allVisible(QQuickItem *root, const QString &name)
 inline QRectF itemSceneRect(const QQuickItem *item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Whether a box lies inside another, give or take half a pixel of rounding.
+inline bool rectWithin(const QRectF &inner, const QRectF &outer)
+{
+    return inner.left() >= outer.left() - 0.5 && inner.right() <= outer.right() + 0.5 &&
+           inner.top() >= outer.top() - 0.5 && inner.bottom() <= outer.bottom() + 0.5;
+}
+
+// Waits until the item stays where it is: pages slide in and rows settle before they are
+// measured or clicked.
+inline void waitStill(QQuickItem *item)
+{
+    QPointF last(-1, -1);
+    waitUntil([&] {
+        const QPointF now = item->mapToScene(QPointF(0, 0));
+        const bool still = now == last;
+        last = now;
+        spin(std::chrono::milliseconds(150));
+        return still;
+    });
 }
 
 // "name at (x, y) w x h", for a failure's message.

@@ -70,6 +70,30 @@ void ModuleHeaderModel::setConversationProjectId(const QString &projectId)
     Q_EMIT changed();
 }
 
+void ModuleHeaderModel::setConversationId(const QString &conversationId)
+{
+    if (conversationId == conversationId_)
+        return;
+    conversationId_ = conversationId;
+    Q_EMIT changed();
+}
+
+void ModuleHeaderModel::setConversationProjectName(const QString &name)
+{
+    if (name == conversationProjectName_)
+        return;
+    conversationProjectName_ = name;
+    Q_EMIT changed();
+}
+
+void ModuleHeaderModel::setConversationProjectColor(const QString &color)
+{
+    if (color == conversationProjectColor_)
+        return;
+    conversationProjectColor_ = color;
+    Q_EMIT changed();
+}
+
 void ModuleHeaderModel::setOffline(bool offline)
 {
     if (offline == offline_)
@@ -105,8 +129,9 @@ std::optional<ProjectModel> ModuleHeaderModel::project() const
         return state.selectedProject;
     std::optional<QString> id;
     const QString conversation = conversationProjectId_.trimmed();
-    if (location_.contains(QLatin1String("/conversation")) && !conversation.isEmpty() &&
-        conversation != QLatin1String("global"))
+    const bool fromConversation =
+        isConversation() && !conversation.isEmpty() && conversation != QLatin1String("global");
+    if (fromConversation)
         id = conversation;
     else
         id = MainLayoutRules::projectIdOf(location_);
@@ -115,11 +140,18 @@ std::optional<ProjectModel> ModuleHeaderModel::project() const
     for (const ProjectModel &project : state.projects)
         if (project.id == *id)
             return project;
-    // A project the list does not hold (yet): shown under the projects' title.
+    // A project the list does not hold (yet): shown with the conversation's name and colour
+    // of it when they are known, else under the projects' title.
     ProjectModel placeholder;
     placeholder.id = *id;
     placeholder.workspaceId = state.currentWorkspace ? state.currentWorkspace->id : QString();
-    placeholder.name = QString::fromLatin1(kStandInName);
+    const QString name = fromConversation ? conversationProjectName_.trimmed() : QString();
+    placeholder.name = name.isEmpty() ? QString::fromLatin1(kStandInName) : name;
+    if (fromConversation) {
+        const QColor color(conversationProjectColor_.trimmed());
+        if (color.isValid())
+            placeholder.color = color;
+    }
     return placeholder;
 }
 
@@ -142,8 +174,6 @@ std::optional<ProjectModel> ModuleHeaderModel::chatRoomProject() const
 
 bool ModuleHeaderModel::isStandIn(const ProjectModel &project) const
 {
-    if (project.name != QLatin1String(kStandInName))
-        return false;
     for (const ProjectModel &held : shell_.state().projects)
         if (held.id == project.id)
             return false;
@@ -164,8 +194,74 @@ bool ModuleHeaderModel::showBack() const
 {
     if (!compact_)
         return false;
-    // Inside a project the way out is always offered.
-    return hasProject() || (canGoBack_ && !isTopLevel(location_));
+    // Inside a project and in a conversation the way out is always offered.
+    return hasProject() || globalConversation() || (canGoBack_ && !isTopLevel(location_));
+}
+
+bool ModuleHeaderModel::isConversation() const
+{
+    return location_.contains(QLatin1String("/conversation")) ||
+           location_.startsWith(QLatin1String("/ai/conversation"));
+}
+
+bool ModuleHeaderModel::globalConversation() const
+{
+    if (hasProject())
+        return false;
+    if (location_.startsWith(QLatin1String("/ai/conversation")))
+        return true;
+    return isConversation() &&
+           (!conversationOpen() || conversationProjectId_.trimmed() == QLatin1String("global"));
+}
+
+bool ModuleHeaderModel::projectsList() const
+{
+    return !hasProject() && AppFrameLayout::headerPath(location_) == QLatin1String("/projects");
+}
+
+bool ModuleHeaderModel::compactLayout() const
+{
+    return compact_ && (hasProject() || isConversation() || projectsList());
+}
+
+bool ModuleHeaderModel::showConversationRow() const
+{
+    return compactLayout() && hasProject() && isConversation();
+}
+
+bool ModuleHeaderModel::showCompactMenu() const
+{
+    if (!compact_)
+        return false;
+    return !compactLayout() || (!isConversation() && !hasProject());
+}
+
+double ModuleHeaderModel::rowsHeight() const
+{
+    if (!compactLayout())
+        return 32;
+    if (hasProject())
+        return isConversation() ? 32 + 8 + 32 + 8 + 36 : 32 + 8 + 36;
+    if (projectsList())
+        return 32 + 8 + 32;
+    return 32;
+}
+
+double ModuleHeaderModel::bottomPadding() const
+{
+    if (compactLayout()) {
+        if (isConversation())
+            return 16;
+        if (plain())
+            return 0;
+        return projectsList() ? 16 : 28;
+    }
+    return plain() ? 0 : 28;
+}
+
+bool ModuleHeaderModel::faded() const
+{
+    return !plain() || (compactLayout() && isConversation());
 }
 
 QString ModuleHeaderModel::projectId() const
@@ -265,7 +361,10 @@ bool ModuleHeaderModel::showUpgrade() const
 {
     const std::optional<WorkspaceModel> &workspace = shell_.state().currentWorkspace;
     const bool basePlan = !workspace || workspace->isBasePlan();
-    return basePlan && !(compact_ && offline_);
+    if (!basePlan || (compact_ && offline_))
+        return false;
+    // The narrow header of a project or a conversation has its own buttons at the end.
+    return !compactLayout() || (!hasProject() && !globalConversation());
 }
 
 bool ModuleHeaderModel::plain() const
@@ -273,12 +372,10 @@ bool ModuleHeaderModel::plain() const
     const QString path = AppFrameLayout::headerPath(location_);
     const bool projectPage =
         MainLayoutRules::isProjectModulePage(shell_.state().selectedProject.has_value(), location_);
-    const bool projectsList = !hasProject() && path == QLatin1String("/projects");
     const bool projectContent =
-        hasProject() && (location_.contains(QLatin1String("/conversation")) ||
-                         location_.contains(QLatin1String("/chat")));
+        hasProject() && (isConversation() || location_.contains(QLatin1String("/chat")));
     return !projectPage && !location_.contains(QLatin1String("/tasks")) && !projectContent &&
-           !projectsList && path != QLatin1String("/mail");
+           !projectsList() && path != QLatin1String("/mail");
 }
 
 QString ModuleHeaderModel::roleLabel() const
@@ -311,22 +408,11 @@ QString ModuleHeaderModel::chipCaption() const
     return isStandIn(*shown) ? QStringLiteral("workspace.manager") : QString();
 }
 
-bool ModuleHeaderModel::showMembersBar() const
+bool ModuleHeaderModel::sharesShellMembers() const
 {
     const std::optional<ProjectModel> shown = project();
     const ShellState &state = shell_.state();
     return shown && state.selectedProject && state.selectedProject->id == shown->id;
-}
-
-QVariantList ModuleHeaderModel::memberAvatars() const
-{
-    QVariantList people;
-    if (!showMembersBar())
-        return people;
-    for (const AppProjectMember &member : shell_.state().selectedProjectMembers)
-        people.append(QVariantMap{{QStringLiteral("name"), isolatedText(member.fullName)},
-                                  {QStringLiteral("imageUrl"), member.avatar.value_or(QString())}});
-    return people;
 }
 
 int ModuleHeaderModel::memberCount() const
@@ -378,6 +464,28 @@ void ModuleHeaderModel::selectProject(const QString &projectId)
 void ModuleHeaderModel::togglePin(const QString &projectId)
 {
     shell_.togglePinProject(projectId);
+}
+
+void ModuleHeaderModel::newChat()
+{
+    const QString id = projectId();
+    if (!id.isEmpty()) {
+        hooks_.navigate(projectPath(id, QStringLiteral("ai")));
+        return;
+    }
+    if (!compact_) {
+        // A refusal says so itself and leaves the selection and the location as they are.
+        if (!guards_.ensureCanUseChat())
+            return;
+        shell_.clearSelectedProject();
+    }
+    hooks_.navigate(QStringLiteral("/ai"));
+}
+
+void ModuleHeaderModel::leaveConversation()
+{
+    const QString id = projectId();
+    hooks_.navigate(id.isEmpty() ? QStringLiteral("/ai") : projectPath(id, QStringLiteral("ai")));
 }
 
 QList<ProjectModel> ModuleHeaderModel::switcherProjects(const QList<ProjectModel> &projects,

@@ -36,6 +36,25 @@ class ModuleHeaderModel : public QObject
     // The project of the AI conversation on screen ("" or "global": none).
     Q_PROPERTY(QString conversationProjectId READ conversationProjectId WRITE
                    setConversationProjectId NOTIFY changed)
+    // The AI conversation on screen: its id ("" while none is open) and the name and colour of
+    // its project, which a project the list does not hold is shown with.
+    Q_PROPERTY(QString conversationId READ conversationId WRITE setConversationId NOTIFY changed)
+    Q_PROPERTY(QString conversationProjectName READ conversationProjectName WRITE
+                   setConversationProjectName NOTIFY changed)
+    Q_PROPERTY(QString conversationProjectColor READ conversationProjectColor WRITE
+                   setConversationProjectColor NOTIFY changed)
+    Q_PROPERTY(bool conversationOpen READ conversationOpen NOTIFY changed)
+    Q_PROPERTY(bool isConversation READ isConversation NOTIFY changed)
+    Q_PROPERTY(bool globalConversation READ globalConversation NOTIFY changed)
+    Q_PROPERTY(bool projectsList READ projectsList NOTIFY changed)
+    Q_PROPERTY(bool compactLayout READ compactLayout NOTIFY changed)
+    Q_PROPERTY(bool showConversationRow READ showConversationRow NOTIFY changed)
+    Q_PROPERTY(bool showCompactTools READ showCompactTools NOTIFY changed)
+    Q_PROPERTY(bool showCompactMenu READ showCompactMenu NOTIFY changed)
+    Q_PROPERTY(double rowsHeight READ rowsHeight NOTIFY changed)
+    Q_PROPERTY(double bottomPadding READ bottomPadding NOTIFY changed)
+    Q_PROPERTY(double headerHeight READ headerHeight NOTIFY changed)
+    Q_PROPERTY(bool faded READ faded NOTIFY changed)
     Q_PROPERTY(bool showBack READ showBack NOTIFY changed)
     Q_PROPERTY(bool hasProject READ hasProject NOTIFY changed)
     Q_PROPERTY(QString projectId READ projectId NOTIFY changed)
@@ -61,8 +80,7 @@ class ModuleHeaderModel : public QObject
     Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY changed)
     Q_PROPERTY(int memberCount READ memberCount NOTIFY changed)
     Q_PROPERTY(QString chipCaption READ chipCaption NOTIFY changed)
-    Q_PROPERTY(bool showMembersBar READ showMembersBar NOTIFY changed)
-    Q_PROPERTY(QVariantList memberAvatars READ memberAvatars NOTIFY changed)
+    Q_PROPERTY(bool sharesShellMembers READ sharesShellMembers NOTIFY changed)
     Q_PROPERTY(QString userName READ userName NOTIFY changed)
     Q_PROPERTY(QString userAvatar READ userAvatar NOTIFY changed)
     Q_PROPERTY(QString switcherQuery READ switcherQuery WRITE setSwitcherQuery NOTIFY changed)
@@ -89,6 +107,37 @@ public:
     void setOffline(bool offline);
     QString conversationProjectId() const { return conversationProjectId_; }
     void setConversationProjectId(const QString &projectId);
+    QString conversationId() const { return conversationId_; }
+    void setConversationId(const QString &conversationId);
+    QString conversationProjectName() const { return conversationProjectName_; }
+    void setConversationProjectName(const QString &name);
+    QString conversationProjectColor() const { return conversationProjectColor_; }
+    void setConversationProjectColor(const QString &color);
+
+    bool conversationOpen() const { return !conversationId_.trimmed().isEmpty(); }
+    // An AI conversation's page, of the workspace or of a project.
+    bool isConversation() const;
+    // A conversation of the workspace-wide space: no project to show, on the global route or
+    // while the conversation is not known yet or is the global space's.
+    bool globalConversation() const;
+    bool projectsList() const;
+    // The narrow window's taller header: for a project, a conversation or the projects list.
+    bool compactLayout() const;
+    // The narrow project conversation's second row: its title, actions and new-chat button.
+    bool showConversationRow() const;
+    // The narrow header's row of the project's tools, in their large size.
+    bool showCompactTools() const { return compactLayout() && hasProject(); }
+    // The app button of the narrow header; a conversation's and a project's header have none.
+    bool showCompactMenu() const;
+    // The height of the header's rows, without its padding: 116 for a narrow project
+    // conversation, 76 for another narrow project page, 72 for the narrow projects list, else
+    // one row of 32.
+    double rowsHeight() const;
+    double bottomPadding() const;
+    static constexpr double kTopPadding = 12;
+    double headerHeight() const { return kTopPadding + rowsHeight() + bottomPadding(); }
+    // The fade under the rows; a narrow conversation always has it.
+    bool faded() const;
 
     // The pages that are a module's own start: no back button there.
     static bool isTopLevel(const QString &location);
@@ -134,11 +183,9 @@ public:
     // job title, else its role caption; else the project's own caption (a stand-in project's
     // "workspace.manager", as a key).
     QString chipCaption() const;
-    // The members strip beside the chip: only for the shell's selected project, whose members
-    // the shell holds.
-    bool showMembersBar() const;
-    // The selected project's members for the strip: [{name, imageUrl}] (names isolated).
-    QVariantList memberAvatars() const;
+    // The shown project is the shell's selected one, whose members the shell holds: its share
+    // panel works on them through the shell's member operations.
+    bool sharesShellMembers() const;
     QString userName() const;
     QString userAvatar() const;
 
@@ -149,6 +196,12 @@ public:
     // The project switcher: the chosen project, in the tool shown now.
     Q_INVOKABLE void selectProject(const QString &projectId);
     Q_INVOKABLE void togglePin(const QString &projectId);
+    // The new-chat button: the project's AI start page; in the wide header of a workspace-wide
+    // conversation, once the workspace lets the user chat, out of any project to "/ai"; in the
+    // narrow one straight to "/ai".
+    Q_INVOKABLE void newChat();
+    // Before the open conversation is deleted: to its project's AI start page, else to "/ai".
+    Q_INVOKABLE void leaveConversation();
 
     // The project switcher's rows: the workspace's active projects but the current one, those
     // whose name holds the trimmed query (case-insensitively), pinned ones first.
@@ -184,6 +237,9 @@ private:
     bool canGoBack_ = false;
     bool offline_ = false;
     QString conversationProjectId_;
+    QString conversationId_;
+    QString conversationProjectName_;
+    QString conversationProjectColor_;
     QString switcherQuery_;
     QPointer<ChatInboxViewModel> chatInbox_;
     QMetaObject::Connection chatConnection_;

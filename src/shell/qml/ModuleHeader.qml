@@ -5,14 +5,20 @@ import Vesk.Projects
 import Vesk.Mail
 import Vesk.Chat
 import Vesk.Tasks
+import Vesk.Ai
 import Vesk.Shell
 
 // The header row above every page of the shell, three slots placed by the kit's header layout:
 // at the start the back button (narrow windows), the open project with its share and settings,
-// the chat pill or the module's title; in the middle the project's tools, the task feed's tabs
-// or, on the projects page, the filter bar; at the end the plan and assistant buttons and the user's button (the
-// app button and, offline, the refresh pill in narrow windows). In a narrow window the projects
-// page's filter bar and sort menu take a second row.
+// a workspace-wide AI conversation's title with its share and delete, the chat pill or the
+// module's title; in the middle the project's tools, the task feed's tabs or, on the projects
+// page, the filter bar; at the end the new-chat button of a workspace-wide conversation, the
+// plan and assistant buttons and the user's button (the app button and, offline, the refresh
+// pill in narrow windows). A narrow window gives a project's pages, the conversations and the
+// projects page a taller header: the project's share and settings move to the end of the first
+// row, a project's conversation has its title, actions and new-chat button in a second row, the
+// project's tools take a row of their own in their large size, and the projects page's filter
+// bar and sort menu take a second row.
 Item {
     id: root
 
@@ -27,8 +33,13 @@ Item {
     property ChatScreens chatScreens: null
     // The task list's model, whose tabs the wide header shows on "/tasks".
     property TaskListScreenModel taskList: null
-    // The project of the AI conversation on screen, if any.
-    property string conversationProjectId: ""
+    // The AI conversation on screen (AiChatViewModel.conversation) while the location is a
+    // conversation's, else null; and the view model that deletes it (an AiChatViewModel, held
+    // untyped so that the header also loads where the AI module's types are not registered).
+    property var conversation: null
+    property var chat: null
+    // The product's web address that a conversation's link starts with.
+    property string webAddress: ""
     // The window's width: the header's form follows the window, not the card it sits in.
     property real windowWidth: width
     property string location: ""
@@ -56,12 +67,21 @@ Item {
     readonly property bool wantsMailTabs: onMailPage && !compact && !showsTools
     readonly property bool showsMailTabs: wantsMailTabs && mailTabs.status === Loader.Ready && LayoutGeometry.appHeaderCentreFits(row.width, start.width, mailTabs.implicitWidth, end.width)
     readonly property bool showsSecondRow: onProjectsPage && compact
+    readonly property bool compactLayout: hasHeader && header.compactLayout
+    // How far the page under the header reaches up into it: under the wide header's fade; under
+    // the narrow taller header only into its bottom padding, never under its rows.
+    readonly property real pageOverlap: compactLayout ? header.bottomPadding : 28
+    readonly property bool showsConversationTitle: hasHeader && header.globalConversation
+    readonly property bool showsConversationRow: hasHeader && header.showConversationRow
+    readonly property bool showsCompactTools: hasHeader && header.showCompactTools
     readonly property bool showsTaskTabs: hasHeader && header.showTaskTabs && taskList !== null
     readonly property bool showsTaskTitle: hasHeader && header.showTaskTitle && taskList !== null
     readonly property var placement: LayoutGeometry.layoutAppHeader(Qt.size(row.width, 32), I18n.rightToLeft, Qt.size(start.width, 32), center.visible ? Qt.size(center.width, 32) : Qt.size(-1, -1), Qt.size(end.width, 32))
 
     objectName: "moduleHeader"
-    implicitHeight: 12 + 32 + (showsSecondRow ? 8 + 32 : 0) + (hasHeader && header.plain ? 0 : 28)
+    // Without its model (a page's own test) the header has its one row and the projects page's
+    // second one.
+    implicitHeight: hasHeader ? header.headerHeight : 12 + 32 + (showsSecondRow ? 8 + 32 : 0) + 28
 
     Binding {
         target: root.header
@@ -83,9 +103,41 @@ Item {
     }
     Binding {
         target: root.header
-        property: "conversationProjectId"
-        value: root.conversationProjectId
+        property: "conversationId"
+        value: root.conversation && typeof root.conversation.id === "string" ? root.conversation.id : ""
         when: root.hasHeader
+    }
+    Binding {
+        target: root.header
+        property: "conversationProjectId"
+        value: root.conversation && typeof root.conversation.projectId === "string" ? root.conversation.projectId : ""
+        when: root.hasHeader
+    }
+    Binding {
+        target: root.header
+        property: "conversationProjectName"
+        value: root.conversation && typeof root.conversation.projectName === "string" ? root.conversation.projectName : ""
+        when: root.hasHeader
+    }
+    Binding {
+        target: root.header
+        property: "conversationProjectColor"
+        value: root.conversation && typeof root.conversation.projectColor === "string" ? root.conversation.projectColor : ""
+        when: root.hasHeader
+    }
+
+    // Before the open conversation is deleted the header leaves it for its start page, as long
+    // as the header still stands; an unsaved draft only leaves.
+    function deleteConversation(conversationId) {
+        const chat = root.chat;
+        // Read before leaving: away from the conversation the header holds none.
+        const draft = conversationId === "new" || (root.conversation !== null && root.conversation.isDraft === true && root.conversation.id === conversationId);
+        if (root.hasHeader && root.visible)
+            root.header.leaveConversation();
+        else if (root.compact)
+            return;
+        if (chat !== null && conversationId !== "" && !draft)
+            chat.requestDelete(conversationId);
     }
     Binding {
         target: root.header
@@ -97,7 +149,7 @@ Item {
     // The fade under the row, from the card colour to nothing.
     Rectangle {
         anchors.fill: parent
-        visible: root.hasHeader && !root.header.plain
+        visible: root.hasHeader && root.header.faded
         gradient: Gradient {
             GradientStop {
                 position: 0
@@ -136,17 +188,19 @@ Item {
                 visible: root.hasHeader && root.header.hasProject
                 header: root.header
             }
-            HeaderProjectMembersBar {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: root.hasHeader && root.header.showMembersBar && root.projectScreens !== null
-                header: root.header
-                projectScreens: root.projectScreens
+            // The project's share and settings beside its title in the wide header.
+            Item {
+                id: startActionsSlot
+                width: projectActions.width
+                height: 32
+                visible: root.hasHeader && root.header.hasProject && !root.compactLayout
             }
-            ProjectHeaderActions {
-                visible: root.hasHeader && root.header.hasProject
-                header: root.header
-                projectScreens: root.projectScreens
-                comingSoonAction: root.comingSoonAction
+            AiConversationTitleBar {
+                objectName: "headerConversationTitle"
+                visible: root.showsConversationTitle
+                conversation: root.conversation || ({})
+                webAddress: root.webAddress
+                deleteAction: root.chat === null ? null : id => root.deleteConversation(id)
             }
             HeaderChatPill {
                 visible: root.hasHeader && root.header.showChatPill && !root.showsRoomChip
@@ -188,7 +242,7 @@ Item {
             AppText {
                 objectName: "moduleTitle"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: !root.onProjectsPage && !root.onMailPage && !root.showsTaskTitle && (!root.hasHeader || (!root.header.hasProject && !root.header.showChatPill))
+                visible: !root.onProjectsPage && !root.onMailPage && !root.showsTaskTitle && (!root.hasHeader || (!root.header.hasProject && !root.header.showChatPill && !root.header.globalConversation))
                 text: qsTrId(AppFrameLayout.moduleTitleKey(root.location))
                 fontSize: 16
                 weight: 700
@@ -204,6 +258,9 @@ Item {
 
             ProjectToolsSwitch {
                 id: toolsSwitch
+                // Never wider than the room between the two ends (a card narrowed by the
+                // sidebar): the switch then scrolls instead of lying over the project's title.
+                width: Math.min(implicitWidth, Math.max(0, row.width - start.width - end.width - 16))
                 visible: root.showsTools && !root.showsTaskTabs
                 header: root.header
             }
@@ -254,6 +311,20 @@ Item {
                 chrome: root.chrome
                 onlyWhenOffline: true
             }
+            // ... and at the end of the narrow header's first row.
+            Item {
+                id: endActionsSlot
+                width: projectActions.width
+                height: 32
+                visible: root.hasHeader && root.header.hasProject && root.compactLayout
+            }
+            AiNewChatButton {
+                objectName: "headerNewChatButton"
+                visible: root.showsConversationTitle
+                compact: root.compact
+                windowWidth: root.windowWidth
+                pressAction: () => root.header.newChat()
+            }
             UpgradePlanButton {
                 visible: !root.hasHeader || root.header.showUpgrade
                 tapAction: root.comingSoonAction
@@ -278,7 +349,7 @@ Item {
             }
             HeaderRoundButton {
                 objectName: "headerLogoButton"
-                visible: root.compact
+                visible: root.hasHeader ? root.header.showCompactMenu : root.compact
                 icon: "assets/logos/vesk_logo.svg"
                 iconSize: 18
                 iconColor: AppColors.text
@@ -317,6 +388,73 @@ Item {
             menuAlignEnd: true
             sort: root.projectScreens ? root.projectScreens.sort : 0
             sortChangedAction: value => root.projectScreens.sort = value
+        }
+    }
+
+    // One pill in whichever slot holds it, so that its panels and their state are one.
+    ProjectHeaderActions {
+        id: projectActions
+        parent: root.compactLayout ? endActionsSlot : startActionsSlot
+        visible: root.hasHeader && root.header.hasProject
+        header: root.header
+        projectScreens: root.projectScreens
+        comingSoonAction: root.comingSoonAction
+    }
+
+    // Narrow windows on a project's conversation: its title with share and delete at the start,
+    // the new-chat button into the project's AI at the end.
+    Item {
+        id: conversationRow
+        objectName: "headerConversationRow"
+        anchors.top: row.bottom
+        anchors.topMargin: 8
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        height: 32
+        visible: root.showsConversationRow
+        LayoutMirroring.enabled: I18n.rightToLeft
+        LayoutMirroring.childrenInherit: true
+
+        AiConversationTitleBar {
+            objectName: "headerConversationRowTitle"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            conversation: root.conversation || ({})
+            webAddress: root.webAddress
+            deleteAction: root.chat === null ? null : id => root.deleteConversation(id)
+        }
+        AiNewChatButton {
+            objectName: "headerProjectNewChatButton"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            compact: true
+            pressAction: () => root.header.newChat()
+        }
+    }
+
+    // Narrow windows on a project's pages: the project's tools in their large size, centred
+    // and scaled down to the row's width when they are wider.
+    Item {
+        id: toolsRow
+        objectName: "headerToolsRow"
+        anchors.top: root.showsConversationRow ? conversationRow.bottom : row.bottom
+        anchors.topMargin: 8
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        height: 36
+        visible: root.showsCompactTools
+
+        ProjectToolsSwitch {
+            objectName: "projectToolsSwitchCompact"
+            anchors.centerIn: parent
+            width: implicitWidth
+            large: true
+            scale: implicitWidth > 0 ? Math.min(1, toolsRow.width / implicitWidth) : 1
+            header: root.header
         }
     }
 }

@@ -75,10 +75,10 @@ TEST_F(ModuleHeaderTest, ControlsOfALocationInEachWidth)
     EXPECT_FALSE(offline.showUpgrade());
 }
 
-// The chip's caption is the user's own row in the selected project (job title, else role);
-// the members strip stands only beside the project whose members the shell holds; a stand-in
-// project's caption is the workspace manager's.
-TEST_F(ModuleHeaderTest, ChipCaptionAndMembersStrip)
+// The chip's caption is the user's own row in the selected project (job title, else role); a
+// stand-in project's caption is the workspace manager's. Only the selected project is shared
+// over the shell's own members.
+TEST_F(ModuleHeaderTest, ChipCaptionAndSharedMembers)
 {
     layout();
     // The layout follows the route's project.
@@ -94,8 +94,7 @@ TEST_F(ModuleHeaderTest, ChipCaptionAndMembersStrip)
     ASSERT_TRUE(own->roleLabel && !own->roleLabel->trimmed().isEmpty());
 
     ModuleHeaderModel &open = header(QStringLiteral("/projects/%1/ai").arg(website()));
-    EXPECT_TRUE(open.showMembersBar());
-    EXPECT_EQ(open.memberAvatars().size(), members.size());
+    EXPECT_TRUE(open.sharesShellMembers());
     if (!own->jobTitle || own->jobTitle->trimmed().isEmpty()) {
         EXPECT_EQ(open.chipCaption(), QChar(0x2068) + own->roleLabel->trimmed() + QChar(0x2069));
     }
@@ -108,8 +107,7 @@ TEST_F(ModuleHeaderTest, ChipCaptionAndMembersStrip)
     shell().clearSelectedProject();
     ModuleHeaderModel &standIn = header(QStringLiteral("/projects/not-held/ai"));
     EXPECT_TRUE(standIn.hasProject());
-    EXPECT_FALSE(standIn.showMembersBar());
-    EXPECT_TRUE(standIn.memberAvatars().isEmpty());
+    EXPECT_FALSE(standIn.sharesShellMembers());
     EXPECT_EQ(standIn.chipCaption(), QStringLiteral("workspace.manager"));
 }
 
@@ -131,12 +129,182 @@ TEST_F(ModuleHeaderTest, TheAiConversationsProjectWithoutASelectedOne)
     EXPECT_EQ(model.projectName(), QString::fromLatin1(ModuleHeaderModel::kStandInName));
     EXPECT_EQ(model.chipCaption(), QStringLiteral("workspace.manager"));
 
+    // A project the list does not hold takes the conversation's name and colour of it.
+    model.setConversationId(QStringLiteral("c1"));
+    model.setConversationProjectName(QStringLiteral("Trip"));
+    model.setConversationProjectColor(QStringLiteral("#AA3355"));
+    EXPECT_EQ(model.projectName(), QStringLiteral("Trip"));
+    EXPECT_EQ(model.projectColor(), QColor(QStringLiteral("#AA3355")));
+    EXPECT_EQ(model.chipCaption(), QStringLiteral("workspace.manager"));
+    // Without a colour (or with a colour that is none) it is drawn in the theme's text colour.
+    model.setConversationProjectColor(QStringLiteral("not a colour"));
+    EXPECT_FALSE(model.projectColor().isValid());
+
     model.setConversationProjectId(QStringLiteral("global"));
     EXPECT_FALSE(model.hasProject());
     // Away from the conversation its project no longer counts.
     model.setConversationProjectId(website());
     EXPECT_FALSE(header(QStringLiteral("/ai")).hasProject());
     model.setConversationProjectId(QString());
+    model.setConversationId(QString());
+    model.setConversationProjectName(QString());
+    model.setConversationProjectColor(QString());
+}
+
+// Which controls and rows a location gives, wide and narrow: the conversation's title and
+// actions, the rows of the narrow header and its height.
+TEST_F(ModuleHeaderTest, FormsOfTheHeaderByLocationAndWidth)
+{
+    layout();
+    const QString site = website();
+    const QString projectConversation = QStringLiteral("/projects/%1/ai/conversation/c1").arg(site);
+    enum Selected
+    {
+        None,
+        Website
+    };
+    const struct Case
+    {
+        const char *name;
+        QString location;
+        bool compact;
+        Selected selected;
+        // The open conversation: its id ("" none) and project id.
+        const char *conversationId;
+        QString conversationProject;
+        bool hasProject;
+        bool global;
+        bool compactLayout;
+        bool conversationRow;
+        bool compactTools;
+        bool menu;
+        bool back;
+        double rows;
+        double bottom;
+        bool faded;
+    } cases[] = {
+        {"global conversation, wide", "/ai/conversation/c1", false, None, "c1", "global", false,
+         true, false, false, false, false, false, 32, 0, false},
+        {"global conversation, narrow", "/ai/conversation/c1", true, None, "c1", "global", false,
+         true, true, false, false, false, true, 32, 16, true},
+        {"draft not yet known, narrow", "/ai/conversation/new", true, None, "", "", false, true,
+         true, false, false, false, true, 32, 16, true},
+        {"project taken from the conversation, narrow", "/ai/conversation/c1", true, None, "c1",
+         site, true, false, true, true, true, false, true, 116, 16, true},
+        {"project conversation, narrow", projectConversation, true, Website, "c1", site, true,
+         false, true, true, true, false, true, 116, 16, true},
+        {"project conversation, wide", projectConversation, false, Website, "c1", site, true, false,
+         false, false, false, false, false, 32, 28, true},
+        {"project tasks, narrow", QStringLiteral("/projects/%1/tasks").arg(site), true, Website, "",
+         "", true, false, true, false, true, false, true, 76, 28, true},
+        {"project AI start, narrow", QStringLiteral("/projects/%1/ai").arg(site), true, Website, "",
+         "", true, false, true, false, true, false, true, 76, 0, false},
+        {"projects list, narrow", "/projects", true, None, "", "", false, false, true, false, false,
+         true, false, 72, 16, true},
+        {"projects list with a slash, narrow", "/projects/", true, None, "", "", false, false, true,
+         false, false, true, false, 72, 16, true},
+        {"projects list, wide", "/projects", false, None, "", "", false, false, false, false, false,
+         false, false, 32, 28, true},
+        {"chat, narrow", "/chat", true, None, "", "", false, false, false, false, false, true,
+         false, 32, 0, false},
+        {"task feed ignores the project, narrow", "/tasks", true, Website, "", "", false, false,
+         false, false, false, true, false, 32, 28, true},
+    };
+    for (const Case &c : cases) {
+        if (c.selected == Website)
+            selectProject(site);
+        else
+            shell().clearSelectedProject();
+        ModuleHeaderModel &model = header(c.location, c.compact);
+        model.setCanGoBack(false);
+        model.setConversationId(QString::fromLatin1(c.conversationId));
+        model.setConversationProjectId(c.conversationProject);
+        EXPECT_EQ(model.hasProject(), c.hasProject) << c.name;
+        EXPECT_EQ(model.isConversation(), c.location.contains(QLatin1String("/conversation")))
+            << c.name;
+        EXPECT_EQ(model.globalConversation(), c.global) << c.name;
+        EXPECT_EQ(model.compactLayout(), c.compactLayout) << c.name;
+        EXPECT_EQ(model.showConversationRow(), c.conversationRow) << c.name;
+        EXPECT_EQ(model.showCompactTools(), c.compactTools) << c.name;
+        EXPECT_EQ(model.showCompactMenu(), c.menu) << c.name;
+        EXPECT_EQ(model.showBack(), c.back) << c.name;
+        EXPECT_EQ(model.rowsHeight(), c.rows) << c.name;
+        EXPECT_EQ(model.bottomPadding(), c.bottom) << c.name;
+        EXPECT_EQ(model.headerHeight(), 12 + c.rows + c.bottom) << c.name;
+        EXPECT_EQ(model.faded(), c.faded) << c.name;
+        // The wide tools switch and the narrow tools row are never both there.
+        EXPECT_FALSE(model.showToolsSwitch() && model.showCompactTools()) << c.name;
+    }
+    header(QStringLiteral("/ai")).setConversationId(QString());
+    header(QStringLiteral("/ai")).setConversationProjectId(QString());
+}
+
+// The plan button on the base plan: not in the narrow header of a project or a conversation,
+// whose ends hold their own buttons, nor offline there.
+TEST_F(ModuleHeaderTest, UpgradeButtonOfTheNarrowHeader)
+{
+    layout();
+    WorkspaceModel base = *shell().state().currentWorkspace;
+    base.plan = QStringLiteral("base");
+    shell().updateWorkspace(base);
+    shell().clearSelectedProject();
+    EXPECT_TRUE(header(QStringLiteral("/projects"), true).showUpgrade());
+    EXPECT_FALSE(header(QStringLiteral("/projects"), true, true).showUpgrade());
+    EXPECT_TRUE(header(QStringLiteral("/ai/conversation/c1")).showUpgrade());
+    EXPECT_FALSE(header(QStringLiteral("/ai/conversation/c1"), true).showUpgrade());
+    EXPECT_FALSE(header(QStringLiteral("/projects/%1/tasks").arg(website()), true).showUpgrade());
+    EXPECT_TRUE(header(QStringLiteral("/projects/%1/tasks").arg(website())).showUpgrade());
+}
+
+// New chat: the project's AI start page; from a workspace-wide conversation in a wide window
+// out of any project to "/ai" once the workspace lets the user chat, never when it does not;
+// in a narrow one straight to "/ai". Deleting leaves for the same start pages.
+TEST_F(ModuleHeaderTest, NewChatAndLeavingADeletedConversation)
+{
+    layout();
+    const QString site = website();
+    selectProject(site);
+    ModuleHeaderModel &project =
+        header(QStringLiteral("/projects/%1/ai/conversation/c1").arg(site), true);
+    project.newChat();
+    EXPECT_EQ(location(), QStringLiteral("/projects/%1/ai").arg(site));
+    EXPECT_EQ(selectedProjectId(), site);
+    router().go(QStringLiteral("/projects/%1/ai/conversation/c1").arg(site));
+    settle();
+    project.leaveConversation();
+    EXPECT_EQ(location(), QStringLiteral("/projects/%1/ai").arg(site));
+
+    shell().clearSelectedProject();
+    router().go(QStringLiteral("/ai/conversation/c2"));
+    settle();
+    ModuleHeaderModel &global = header(QStringLiteral("/ai/conversation/c2"));
+    global.setConversationProjectId(QStringLiteral("global"));
+    global.setConversationId(QStringLiteral("c2"));
+    global.leaveConversation();
+    EXPECT_EQ(location(), QStringLiteral("/ai"));
+
+    router().go(QStringLiteral("/ai/conversation/c2"));
+    settle();
+    WorkspaceModel denied = *shell().state().currentWorkspace;
+    denied.permissions.canChat = false;
+    shell().updateWorkspace(denied);
+    toasts.clear();
+    global.newChat();
+    EXPECT_EQ(location(), QStringLiteral("/ai/conversation/c2"));
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("workspace.permissions.chat_denied")});
+    // The narrow header goes without asking.
+    header(QStringLiteral("/ai/conversation/c2"), true).newChat();
+    EXPECT_EQ(location(), QStringLiteral("/ai"));
+
+    router().go(QStringLiteral("/ai/conversation/c2"));
+    settle();
+    denied.permissions.canChat = true;
+    shell().updateWorkspace(denied);
+    header(QStringLiteral("/ai/conversation/c2")).newChat();
+    EXPECT_EQ(location(), QStringLiteral("/ai"));
+    EXPECT_EQ(selectedProjectId(), QString());
+    global.setConversationId(QString());
+    global.setConversationProjectId(QString());
 }
 
 TEST_F(ModuleHeaderTest, BackButtonAndToolsSwitch)

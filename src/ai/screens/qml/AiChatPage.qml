@@ -30,6 +30,9 @@ Item {
     property var navigate: null
     property var replaceRoute: null
     property var clearSelectedProject: null
+    // The window's header shows the conversation's title, actions and new-chat button itself
+    // (a workspace-wide conversation, a narrow window): the page's strip stands back.
+    property bool headerHoldsConversation: false
 
     readonly property var conversation: chat ? chat.conversation : ({})
     readonly property bool isCurrent: typeof conversation.id === "string" && (conversation.id === conversationId || (conversationId === "new" && conversation.id !== ""))
@@ -52,6 +55,9 @@ Item {
     readonly property bool compact: layoutValues.compact
     readonly property string conversationProject: typeof conversation.projectId === "string" ? conversation.projectId : "global"
     readonly property bool hasHeader: AiPageRules.projectScope(projectId) || (isCurrent && conversationProject !== "global") || selectedProjectId !== ""
+    // The strip over a project's conversation, in a window at least 600 wide (the page itself
+    // is narrower beside the sidebar).
+    readonly property bool showsStrip: hasHeader && !headerHoldsConversation && (root.Window.window ? root.Window.width : root.width) >= 600
     readonly property real topInset: hasHeader ? 112 : 56
     readonly property real topFade: hasHeader ? 104 : 64
     property real promptHeight: 52
@@ -804,7 +810,7 @@ Item {
 
                 AiConversationActionsMenu {
                     objectName: "conversationStrip"
-                    visible: root.hasHeader && root.width >= 600
+                    visible: root.showsStrip
                     anchors.left: parent.left
                     anchors.right: parent.right
                     y: 48

@@ -2,8 +2,8 @@ import QtQuick
 import Vesk.Ai
 import Vesk.UiKit
 
-// The strip above an open conversation: its title, share and delete at the start, the new-chat
-// button at the end. Share copies the conversation's link. Delete asks first and then deletes
+// The strip above an open conversation of a project in a wide window: its title, share and
+// delete at the start, the new-chat button at the end. Delete asks first and then deletes
 // through the view model; it says the conversation is gone only once the server agreed, and
 // shows the server's refusal otherwise.
 Item {
@@ -20,46 +20,21 @@ Item {
     // model's delete (a page leaves for the start page first).
     property var deleteAction: null
 
-    readonly property bool hasConversation: typeof conversation.id === "string" && conversation.id !== ""
-    // An untitled conversation reads as a new chat; a title that is set stays, even empty.
-    readonly property string title: hasConversation && typeof conversation.title === "string" ? conversation.title : qsTrId("ai.new_chat_global")
-
-    function share() {
-        const link = AiMessageLooks.conversationLink(root.webAddress, root.conversation.id, root.conversation.projectId || "");
-        AiMessageLooks.copyText(link);
-        AppToasts.showTranslated("shell.link_copied", ColorRole.Info);
-    }
-
-    function confirmDelete() {
-        const id = root.conversation.id;
-        const chat = root.chat;
-        AppDeleteConfirmation.show(root, {
-                "subjectName": typeof root.conversation.title === "string" ? root.conversation.title : "",
-                "notifySuccess": false
-            }, () => {
-                // The outcome is told by the start page, which outlives this strip (the
-                // conversation page leaves as the deletion starts).
-                if (root.deleteAction)
-                    root.deleteAction(id);
-                else
-                    chat.requestDelete(id);
-            });
-    }
-
     implicitHeight: 32
 
-    Row {
+    AiConversationTitleBar {
         anchors.left: parent.left
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 8
-        AiConversationTitlePill {
-            title: root.title
-        }
-        AiConversationHeaderActions {
-            visible: root.hasConversation
-            shareAction: () => root.share()
-            deleteAction: root.chat && root.hasConversation ? () => root.confirmDelete() : null
+        conversation: root.conversation
+        webAddress: root.webAddress
+        deleteAction: root.chat === null ? null : id => {
+            // The outcome is told by the start page, which outlives this strip (the
+            // conversation page leaves as the deletion starts).
+            if (root.deleteAction)
+                root.deleteAction(id);
+            else
+                root.chat.requestDelete(id);
         }
     }
 

@@ -5,7 +5,7 @@ import Vesk.Projects
 import Vesk.Shell
 
 // Share and settings of the open project, two round buttons in one pill, each opening its
-// panel under it (320 and 420 wide). One panel is open at a time: opening one closes the
+// panel under it (320 and 420 wide): the header's one way to share the project. One panel is open at a time: opening one closes the
 // other. Without the projects module a button says that it is coming.
 Rectangle {
     id: root
@@ -158,8 +158,12 @@ Rectangle {
             panel: Component {
                 Item {
                     id: shareHolder
-                    readonly property ProjectShareDialogController controller: root.projectScreens.newShareDialog(root.projectId, shareHolder)
-                    readonly property ProjectSharePanelState panelState: controller ? root.projectScreens.newSharePanel(controller, shareHolder) : null
+                    // The shell's selected project: its members and member operations are the
+                    // shell's, so a change shows in the shell at once. Another project (one
+                    // the header only shows) is shared through a dialog of its own.
+                    readonly property bool shellMembers: root.header.sharesShellMembers
+                    readonly property ProjectShareDialogController controller: shellMembers ? null : root.projectScreens.newShareDialog(root.projectId, shareHolder)
+                    readonly property ProjectSharePanelState panelState: shellMembers ? root.projectScreens.newHeaderSharePanel(shareHolder) : controller ? root.projectScreens.newSharePanel(controller, shareHolder) : null
                     implicitHeight: sharePanel.implicitHeight
                     ProjectSharePanel {
                         id: sharePanel

@@ -3,16 +3,18 @@ import Vesk.Core
 import Vesk.UiKit
 import Vesk.Shell
 
-// The open project's tools: assistant, chat, tasks, board and calendar.
+// The open project's tools: assistant, chat, tasks, board and calendar; in the narrow header a
+// row of their own in the large size.
 AppSegmentedControl {
     id: root
 
     required property ModuleHeaderModel header
+    property bool large: false
 
     objectName: "projectToolsSwitch"
-    height: 32
+    height: large ? 36 : 32
     padding: 4
-    segmentHeight: 24
+    segmentHeight: large ? 28 : 24
     segmentPadding: 8
     // Null while the page has no header yet: the switch is made before it, only hidden.
     value: header !== null ? header.currentTool : ""

@@ -65,6 +65,13 @@ Rectangle {
     // What the pages under the header read of the layout around them.
     readonly property bool headerShown: moduleHeader.visible
     readonly property real headerHeight: moduleHeader.height
+    // How much taller than its one-row form (12 + 32 + 28) the narrow header of a project's page
+    // is: pages laid out under a one-row header move down by it.
+    readonly property real headerExtraHeight: moduleHeader.visible ? Math.max(0, moduleHeader.height - 72) : 0
+    // The header holds the open conversation's title, actions and new-chat button.
+    readonly property bool headerShowsConversation: moduleHeader.visible && (moduleHeader.showsConversationTitle || moduleHeader.showsConversationRow)
+    // The part of the header's height that the page may run under (its fade).
+    readonly property real headerOverlap: moduleHeader.pageOverlap
     readonly property bool navigationExpanded: sidebar.visible && sidebar.width > 100
     readonly property alias profileDialogHost: profileDialogs
     readonly property alias projectDialogHost: projectDialogs
@@ -300,7 +307,7 @@ Rectangle {
                 HostedLoader {
                     id: aiPage
                     anchors.fill: parent
-                    anchors.topMargin: moduleHeader.visible ? moduleHeader.height - 28 : 0
+                    anchors.topMargin: moduleHeader.visible ? moduleHeader.height - moduleHeader.pageOverlap : 0
                     active: root.showsAi
                     host: root
                     file: "ShellAiPages.qml"
@@ -355,9 +362,10 @@ Rectangle {
             mailbox: root.mailbox
             chatScreens: root.chatScreens
             taskList: root.taskList
-            // The open conversation's project, while a conversation shows.
-            readonly property var conversation: root.aiScreens !== null && slide.shownLocation.indexOf("/conversation") >= 0 ? root.aiScreens.chat().conversation : null
-            conversationProjectId: conversation ? (conversation.projectId || "") : ""
+            // The open conversation, while a conversation shows.
+            conversation: root.aiScreens !== null && slide.shownLocation.indexOf("/conversation") >= 0 ? root.aiScreens.chat().conversation : null
+            chat: root.aiScreens !== null ? root.aiScreens.chat() : null
+            webAddress: root.aiScreens !== null ? root.aiScreens.webAddress : ""
             windowWidth: root.width
             comingSoonAction: root.comingSoon
             logoAction: root.showSettingsSheet

@@ -20,4 +20,5 @@ AiChatPage {
     navigate: location => page.host.router.go(location)
     replaceRoute: location => page.host.router.go(location)
     clearSelectedProject: () => page.host.layout.clearSelectedProject()
+    headerHoldsConversation: page.host.headerShowsConversation
 }

@@ -10,4 +10,6 @@ TaskBoardScreen {
 
     board: page.host.taskBoard
     projectId: page.host.routeParams.projectId || ""
+    // Below the rows the narrow header adds for a project.
+    topPadding: page.host.headerExtraHeight
 }

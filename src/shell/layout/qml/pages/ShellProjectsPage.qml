@@ -10,6 +10,6 @@ ProjectsPage {
 
     screens: page.host.projectScreens
     windowWidth: page.host.width
-    topInset: page.host.headerShown ? page.host.headerHeight - 28 : 0
+    topInset: page.host.headerShown ? page.host.headerHeight - page.host.headerOverlap : 0
     dialogAction: (action, projectId) => page.host.projectDialogHost.open(action, projectId)
 }

@@ -10,6 +10,8 @@ TaskListPage {
 
     screens: page.host.taskList
     projectId: page.host.routeParams.projectId || ""
+    // Below the rows the narrow header adds for a project.
+    topPadding: page.host.headerExtraHeight
     taskId: page.host.routeQuery.task || ""
     navigate: location => page.host.router.go(location)
 }
