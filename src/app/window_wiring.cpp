@@ -56,6 +56,13 @@ void showView(QQuickView *window, const QUrl &url, const QVariantMap &properties
 
 } // namespace
 
+void preferSmallTextureAtlas()
+{
+    for (const char *side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"})
+        if (!qEnvironmentVariableIsSet(side))
+            qputenv(side, "512");
+}
+
 void prepareEngine(QQuickView *window, const MediaServices &media, EngineModules modules)
 {
     ProcessBasics &basics = processBasics();

@@ -18,6 +18,11 @@ struct MediaServices;
 
 namespace app {
 
+// The scene graph's texture atlas holds the few small pictures the pages draw; its default
+// 2048x1024 page costs 8 MB at once (twice where the GL driver keeps its own copy). A smaller
+// page unless the environment asks otherwise; read when a window first draws, so set before.
+void preferSmallTextureAtlas();
+
 // A window's engine before its first view loads: the modules' QML types (once per process),
 // the bundled fonts, the avatar images, the translations and the services its singletons wrap.
 // Which QML modules a process registers: every one, or only those of the quick prompt's window.
