@@ -159,6 +159,47 @@ TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
     EXPECT_TRUE(manager.hasPlayer());
 }
 
+// A player nobody has used for a while goes with its decoder (a signed-in day shows no
+// backdrop); a view that comes within the delay keeps it, and the next view after it starts
+// over from the still, with a new player at the first input.
+TEST(AmbientVideo, APlayerLeftWithoutAViewIsDroppedAndMadeAgainWhenNeeded)
+{
+    AmbientVideoManager &manager = managerThatPlays();
+    manager.setDropDelay(300ms);
+    QObject view;
+    manager.acquire(&view);
+    QObject target;
+    const auto press = [&target] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &key);
+    };
+    press();
+    ASSERT_TRUE(manager.hasPlayer());
+    ASSERT_TRUE(test::waitUntil([&] { return manager.firstFrameShown(); }, 10s));
+
+    // Back within the delay: the same paused player, nothing reloaded.
+    manager.release(&view);
+    manager.acquire(&view);
+    test::spin(600ms);
+    EXPECT_TRUE(manager.hasPlayer());
+    EXPECT_FALSE(manager.showsFirstFrameStill());
+
+    manager.release(&view);
+    ASSERT_TRUE(test::waitUntil([&] { return !manager.hasPlayer(); }, 5s))
+        << "a player without a view goes";
+    EXPECT_FALSE(manager.firstFrameShown());
+
+    manager.acquire(&view);
+    EXPECT_TRUE(manager.showsFirstFrameStill()) << "the next view starts from the still";
+    EXPECT_FALSE(manager.hasPlayer());
+    press();
+    ASSERT_TRUE(manager.hasPlayer());
+    EXPECT_TRUE(test::waitUntil([&] { return manager.isPlaying(); }, 10s));
+    EXPECT_TRUE(test::waitUntil([&] { return manager.firstFrameShown(); }, 10s));
+    manager.release(&view);
+    manager.setDropDelay(AmbientVideoManager::kDropAfter);
+}
+
 // A backdrop counts as shown only while its window is on screen: hidden, the clip holds its
 // frame at once, input cannot wake it, and it moves again when the window comes back.
 TEST(AmbientVideo, TheClipMovesOnlyWhileTheBackdropsWindowIsOnScreen)
