@@ -130,6 +130,14 @@ AmbientVideoManager &managerThatPlays()
     return manager;
 }
 
+// Input anywhere in the application: the manager's filter sits on it.
+void pressAKey()
+{
+    QObject target;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &key);
+}
+
 // The player and the media backend's libraries are not loaded while the page is only looked at:
 // the still of the first frame shows, over the video's empty view, until the first input.
 TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
@@ -168,12 +176,7 @@ TEST(AmbientVideo, APlayerLeftWithoutAViewIsDroppedAndMadeAgainWhenNeeded)
     manager.setDropDelay(300ms);
     QObject view;
     manager.acquire(&view);
-    QObject target;
-    const auto press = [&target] {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
-        QCoreApplication::sendEvent(&target, &key);
-    };
-    press();
+    pressAKey();
     ASSERT_TRUE(manager.hasPlayer());
     ASSERT_TRUE(test::waitUntil([&] { return manager.firstFrameShown(); }, 10s));
 
@@ -192,7 +195,7 @@ TEST(AmbientVideo, APlayerLeftWithoutAViewIsDroppedAndMadeAgainWhenNeeded)
     manager.acquire(&view);
     EXPECT_TRUE(manager.showsFirstFrameStill()) << "the next view starts from the still";
     EXPECT_FALSE(manager.hasPlayer());
-    press();
+    pressAKey();
     ASSERT_TRUE(manager.hasPlayer());
     EXPECT_TRUE(test::waitUntil([&] { return manager.isPlaying(); }, 10s));
     EXPECT_TRUE(test::waitUntil([&] { return manager.firstFrameShown(); }, 10s));
@@ -213,12 +216,7 @@ TEST(AmbientVideo, TheClipMovesOnlyWhileTheBackdropsWindowIsOnScreen)
     manager.acquire(nullptr, backdrop);
     EXPECT_TRUE(manager.isShown());
 
-    QObject target;
-    const auto press = [&target] {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
-        QCoreApplication::sendEvent(&target, &key);
-    };
-    press();
+    pressAKey();
     ASSERT_TRUE(manager.hasPlayer());
     ASSERT_TRUE(test::waitUntil([&] { return manager.isPlaying(); }, 10s));
 
@@ -227,7 +225,7 @@ TEST(AmbientVideo, TheClipMovesOnlyWhileTheBackdropsWindowIsOnScreen)
     EXPECT_TRUE(test::waitUntil([&] { return !manager.isPlaying(); }, 1s))
         << "a hidden window's backdrop holds its frame";
     EXPECT_FALSE(manager.isShown());
-    press();
+    pressAKey();
     EXPECT_FALSE(manager.isPlaying());
 
     window.show();
