@@ -182,11 +182,8 @@ void releaseMemoryAfterNavigation(AppRouter *router, QQuickView *window, QObject
         // rather than whenever the next page's scripts happen to allocate.
         window->releaseResources();
         window->engine()->collectGarbage();
-#ifdef __GLIBC__
-        // What all of that freed goes back to the system, where the C library would keep it;
-        // the trim takes the allocator's locks, not the GUI thread.
-        fileWorkPool().start([] { malloc_trim(0); });
-#endif
+        // What all of that freed goes back to the system, where the C library would keep it.
+        trimFreedHeapOffThread();
     });
 }
 

@@ -217,6 +217,9 @@ void AmbientVideoManager::dropPlayer()
     if (std::exchange(firstFrameShown_, false))
         Q_EMIT firstFrameShownChanged();
     Q_EMIT playerChanged();
+    // The decoder's buffers and its threads' heaps go back to the system now, not at the next
+    // page change.
+    trimFreedHeapOffThread();
 }
 
 void AmbientVideoManager::rest()
