@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -377,6 +378,13 @@ TEST_F(MemoryTour, EveryModuleThreeTimes)
                     megabytes(ends[2].client - ends[0].client),
                     megabytes(ends[2].worker - ends[0].worker));
     std::fflush(stdout);
+    // Under heaptrack the heap is recorded as the tour left it: the window's own teardown
+    // would free it all and leave nothing to compare between rounds.
+    if (qEnvironmentVariableIsSet("VESK_TOUR_PROFILED")) {
+        standIn->kill();
+        standIn->waitForFinished();
+        std::_Exit(0);
+    }
 }
 
 } // namespace

@@ -60,10 +60,6 @@ void prepareGraphics(const std::vector<std::string> &arguments)
         setDefault("QT_XCB_GL_INTEGRATION", "none");
 #endif
     }
-    // The scene graph's texture atlas holds the few small pictures the pages draw; its default
-    // 2048x1024 page costs 8 MB at once. A smaller page unless the environment asks otherwise.
-    setDefault("QSG_ATLAS_WIDTH", "512");
-    setDefault("QSG_ATLAS_HEIGHT", "512");
 #ifdef Q_OS_LINUX
     // Qt's check whether GL may be used from a render thread builds a throwaway context on the
     // main thread before the first window exists; the drivers it screens out are long gone.

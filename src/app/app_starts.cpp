@@ -47,6 +47,7 @@ int startProcess(QQuickView *window, const QStringList &arguments)
     if (!window)
         return 1;
     using namespace app;
+    preferSmallTextureAtlas();
     // One resolver for the records and the views: both complete "/media/a.png" alike.
     const MediaServices media = makeMediaServices(backendBaseUrl(), imageCacheFolder());
     wireRecordReadHooks(media.resolveMediaUrl);

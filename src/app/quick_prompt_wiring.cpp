@@ -27,7 +27,9 @@
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
@@ -42,12 +44,14 @@ const QUrl kWindowUrl(QStringLiteral("qrc:/Vesk/Ai/QuickPrompt/QuickPromptWindow
 
 // The quick prompt's window: frameless, above every other window, out of the taskbar. The
 // worker is a background process and takes the foreground before it shows; the extra window
-// belongs to the process the user works in.
+// belongs to the process the user works in. `beforeFirstShow` runs once, just before the
+// window first shows.
 class ViewHost : public QuickPromptWindowHost
 {
 public:
-    ViewHost(QQuickView *view, bool takesForeground)
-        : view_(view), takesForeground_(takesForeground)
+    ViewHost(QQuickView *view, bool takesForeground, std::function<void()> beforeFirstShow = {})
+        : view_(view), takesForeground_(takesForeground),
+          beforeFirstShow_(std::move(beforeFirstShow))
     {}
 
     std::optional<QRect> primaryWorkArea() override
@@ -86,6 +90,8 @@ public:
 private:
     void present()
     {
+        if (beforeFirstShow_)
+            std::exchange(beforeFirstShow_, {})();
         if (view_->windowState() & Qt::WindowMinimized)
             view_->setWindowState(Qt::WindowNoState);
         view_->show();
@@ -94,6 +100,7 @@ private:
 
     QQuickView *view_;
     bool takesForeground_;
+    std::function<void()> beforeFirstShow_;
 };
 
 // The window's visible shape: the pieces of the prompt (the visible children of the item named
@@ -188,16 +195,18 @@ void fillWindowHooks(QuickPromptStandalone::Hooks &hooks, QQuickView *window,
     };
 }
 
-// Puts the prompt into the window, which owns it (and its host).
+// Puts the prompt into the window, which owns it (and its host); the window's view is made
+// now, or later by whoever is handed `makeView`.
 void showPrompt(QQuickView *window, QuickPromptStandalone *prompt,
-                std::unique_ptr<QuickPromptWindowHost> host)
+                std::unique_ptr<QuickPromptWindowHost> host, bool makeView = true)
 {
     QObject::connect(prompt, &QObject::destroyed, [host = host.release()] { delete host; });
     QObject::connect(window, &QWindow::activeChanged, prompt,
                      [prompt, window] { prompt->windowActiveChanged(window->isActive()); });
     window->setInitialProperties(
         {{QStringLiteral("prompt"), QVariant::fromValue<QObject *>(prompt)}});
-    window->setSource(kWindowUrl);
+    if (makeView)
+        window->setSource(kWindowUrl);
 }
 
 } // namespace
@@ -243,10 +252,17 @@ void startWorker(QQuickView *window, TranslationService &translations,
     fillWindowHooks(hooks, window, translations, theme);
     QuickPromptStandalone::Options options;
     options.hidden = start.hidden;
-    auto host = std::make_unique<ViewHost>(window, true);
+    // A worker started hidden waits, mostly for its whole life, for a show that may never
+    // come: its view (the prompt's controls, their modules and the file dialog's) is made as
+    // it first shows, which takes a fraction of a second, instead of being held from the start.
+    const bool deferView = start.hidden;
+    auto host = std::make_unique<ViewHost>(
+        window, true,
+        deferView ? std::function<void()>([window] { window->setSource(kWindowUrl); })
+                  : std::function<void()>());
     auto *prompt =
         new QuickPromptStandalone(*host, std::move(hooks), std::move(options), logger, window);
-    showPrompt(window, prompt, std::move(host));
+    showPrompt(window, prompt, std::move(host), !deferView);
     loadCaches(*prompt, logger);
     QCoro::connect(prompt->start(), prompt, [](bool serving) {
         // Nobody could reach a worker without its port: it ends with an error code.

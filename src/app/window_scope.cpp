@@ -109,7 +109,7 @@ WindowScope::WindowScope(QQuickView *window, SessionServices &services,
     // a sign-out (here or in another process) at "/login".
     router = &container.read(appRouterProvider);
     router->setSignedIn(auth.isAuthenticated());
-    trimHeapAfterNavigation(router, this);
+    releaseMemoryAfterNavigation(router, window, this);
     // Queued: the sign-in page finishes its own success step (history reset, toast) while
     // it is still shown, before the router's turn takes it away.
     QObject::connect(

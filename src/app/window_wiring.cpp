@@ -1,4 +1,5 @@
 #include "app/window_wiring.h"
+#include "app/page_memory.h"
 #include "app/record_read_wiring.h"
 #include "app/session_wiring.h"
 #include "core/app/app_fonts.h"
@@ -16,6 +17,7 @@
 #include "plugins/window_manager_plugin.h"
 #include "ui_kit/window/window_controls.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -53,6 +55,13 @@ void showView(QQuickView *window, const QUrl &url, const QVariantMap &properties
 }
 
 } // namespace
+
+void preferSmallTextureAtlas()
+{
+    for (const char *side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"})
+        if (!qEnvironmentVariableIsSet(side))
+            qputenv(side, "512");
+}
 
 void prepareEngine(QQuickView *window, const MediaServices &media, EngineModules modules)
 {
@@ -162,21 +171,20 @@ void logFirstFrame(QQuickView *window)
     });
 }
 
-void trimHeapAfterNavigation(AppRouter *router, QObject *context)
+void releaseMemoryAfterNavigation(AppRouter *router, QQuickView *window, QObject *context)
 {
-#ifdef __GLIBC__
-    auto *settle = new QTimer(context);
-    settle->setSingleShot(true);
-    settle->setInterval(std::chrono::seconds(3));
-    // One trim once the pages have settled (never a periodic one: the client at rest wakes
-    // for nothing). It takes the allocator's locks, not the GUI thread.
-    QObject::connect(settle, &QTimer::timeout, settle,
-                     [] { fileWorkPool().start([] { malloc_trim(0); }); });
-    QObject::connect(router, &AppRouter::currentChanged, settle, [settle] { settle->start(); });
-#else
-    Q_UNUSED(router);
-    Q_UNUSED(context);
-#endif
+    releaseAfterPagesSettle(router, context, [window = QPointer<QQuickView>(window)] {
+        if (!window)
+            return;
+        // The scene graph keeps what the pages that are gone drew with (batches, vertex
+        // buffers, pipelines) for pages that might come back; the next page makes what it
+        // needs. The engine's garbage (the pages' script objects) goes in one collection
+        // rather than whenever the next page's scripts happen to allocate.
+        window->releaseResources();
+        window->engine()->collectGarbage();
+        // What all of that freed goes back to the system, where the C library would keep it.
+        trimFreedHeapOffThread();
+    });
 }
 
 MainWindowCloseHandler *handleClosing(QQuickView *window, DesktopWindowService *service)

@@ -18,6 +18,11 @@ struct MediaServices;
 
 namespace app {
 
+// The scene graph's texture atlas holds the few small pictures the pages draw; its default
+// 2048x1024 page costs 8 MB at once (twice where the GL driver keeps its own copy). A smaller
+// page unless the environment asks otherwise; read when a window first draws, so set before.
+void preferSmallTextureAtlas();
+
 // A window's engine before its first view loads: the modules' QML types (once per process),
 // the bundled fonts, the avatar images, the translations and the services its singletons wrap.
 // Which QML modules a process registers: every one, or only those of the quick prompt's window.
@@ -43,9 +48,10 @@ void afterFirstFrame(QQuickView *window, std::function<void()> action);
 // screen and when its first frame was painted.
 void logFirstFrame(QQuickView *window);
 
-// A few seconds after the user last moved to another page, the heap that the pages left behind
-// is handed back to the system (where the C library keeps it otherwise), on the file pool.
-void trimHeapAfterNavigation(AppRouter *router, QObject *context);
+// A few seconds after the user last moved to another page, what the pages left behind is let
+// go: the window's cached graphics resources, the engine's garbage and the freed heap (which
+// the C library keeps otherwise).
+void releaseMemoryAfterNavigation(AppRouter *router, QQuickView *window, QObject *context);
 
 // Closing and quitting for a full-app window: Ctrl+Q everywhere, and in the main window the
 // intercepted close, which hides into the tray once the main window's desktop has one and

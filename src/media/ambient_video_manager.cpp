@@ -17,6 +17,8 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <utility>
+
 namespace vesk {
 
 namespace {
@@ -145,6 +147,8 @@ void AmbientVideoManager::acquire(QObject *videoOutput, QQuickItem *backdrop)
     }
     wasShown_ = isShown();
     Q_EMIT usersChanged();
+    if (dropTimer_)
+        dropTimer_->stop();
     if (!player_)
         checkBackend();
     if (player_ && !resting_ && mediaOpen_ && wasShown_) {
@@ -189,7 +193,33 @@ void AmbientVideoManager::release(QObject *videoOutput, QQuickItem *backdrop)
         player_->pause();
         restTimer_->stop();
         resting_ = true;
+        if (!dropTimer_) {
+            dropTimer_ = new QTimer(this);
+            dropTimer_->setSingleShot(true);
+            connect(dropTimer_, &QTimer::timeout, this, [this] {
+                if (users_ == 0)
+                    dropPlayer();
+            });
+        }
+        dropTimer_->start(dropDelay_);
     }
+}
+
+void AmbientVideoManager::dropPlayer()
+{
+    if (!player_)
+        return;
+    delete std::exchange(player_, nullptr);
+    delete std::exchange(sink_, nullptr);
+    delete std::exchange(restTimer_, nullptr);
+    mediaOpen_ = false;
+    resting_ = true;
+    if (std::exchange(firstFrameShown_, false))
+        Q_EMIT firstFrameShownChanged();
+    Q_EMIT playerChanged();
+    // The decoder's buffers and its threads' heaps go back to the system now, not at the next
+    // page change.
+    trimFreedHeapOffThread();
 }
 
 void AmbientVideoManager::rest()
@@ -294,6 +324,8 @@ QCoro::Task<> AmbientVideoManager::openMedia()
     // until its first frame).
     resting_ = true;
     const QPointer<AmbientVideoManager> self(this);
+    // A player dropped (and perhaps made again) meanwhile is not this call's to open.
+    const QPointer<QMediaPlayer> player(player_);
     // The first start copies the clip into the user's cache, megabytes written on the file
     // pool rather than on the GUI thread.
     std::shared_ptr<AppLogger> sharedLogger = logger_ ? logger_ : AppLogger::instance();
@@ -301,7 +333,7 @@ QCoro::Task<> AmbientVideoManager::openMedia()
     auto resolving =
         runOffThread([sharedLogger] { return AmbientVideoSource::resolve(*sharedLogger); });
     const QString path = co_await std::move(resolving);
-    if (!self || !player_)
+    if (!self || !player || player_ != player)
         co_return;
     if (!path.isEmpty()) {
         player_->setSource(QUrl::fromLocalFile(path));

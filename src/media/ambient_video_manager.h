@@ -23,14 +23,16 @@ class AppLogger;
 // The one player of the ambient background video for the whole process. Every view that
 // shows the background is a user: the player plays while there is one and is paused (not
 // dropped) when the last one goes, so that moving between such pages neither reloads nor
-// restarts the clip. It plays muted and loops. Its frames go to every user's video output. In
-// the toolkit's test mode, or where no media backend exists, there is no player and the views
-// keep their still backdrop. A client at rest uses no processor: the clip moves while the user
-// is at work (from the first input on, and for a few seconds after the last one) and otherwise
-// holds its frame. Until the clip first has to move, the still of its first frame is what the
-// views show, so the player (the media backend's libraries, its threads and decoder) is made
-// only then: a page that is merely looked at never pays for it, and the first frame of the
-// window never waits for it.
+// restarts the clip. Once no view has used it for `kDropAfter` (a signed-in day shows no
+// backdrop), the player goes with its decoder and its threads, tens of megabytes, and the next
+// view starts over from the still, as the first one did. It plays muted and loops. Its frames go to
+// every user's video output. In the toolkit's test mode, or where no media backend exists, there is
+// no player and the views keep their still backdrop. A client at rest uses no processor: the clip
+// moves while the user is at work (from the first input on, and for a few seconds after the last
+// one) and otherwise holds its frame. Until the clip first has to move, the still of its first
+// frame is what the views show, so the player (the media backend's libraries, its threads and
+// decoder) is made only then: a page that is merely looked at never pays for it, and the first
+// frame of the window never waits for it.
 //
 // A backdrop counts as shown only while its window is on screen: visible, not minimised and
 // exposed (a window that is fully covered is not exposed where the platform tells). The clip
@@ -54,6 +56,7 @@ class AmbientVideoManager : public QObject
 
 public:
     static constexpr std::chrono::seconds kRestAfter{5};
+    static constexpr std::chrono::seconds kDropAfter{30};
 
     // The process's manager; QML engines share it.
     static AmbientVideoManager &instance();
@@ -79,6 +82,8 @@ public:
     bool isResting() const { return resting_; }
     // Whether a user's backdrop is on screen now.
     bool isShown() const;
+    // How long the player is kept without a user (tests shorten it).
+    void setDropDelay(std::chrono::milliseconds delay) { dropDelay_ = delay; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -97,6 +102,8 @@ private:
     void deliver(const QVideoFrame &frame);
     void rest();
     void wake();
+    // The player, its sink and its decoder go; the next user starts from the still.
+    void dropPlayer();
     // A backdrop's window appeared, went or changed its state.
     void showingChanged();
     void watch(QWindow *window);
@@ -118,6 +125,8 @@ private:
     // The player's source is set: play() before it would find nothing to play.
     bool mediaOpen_ = false;
     QTimer *restTimer_ = nullptr;
+    QTimer *dropTimer_ = nullptr;
+    std::chrono::milliseconds dropDelay_ = kDropAfter;
     std::shared_ptr<AppLogger> logger_;
 };
 

@@ -136,11 +136,18 @@ TEST_F(AppEndToEndTest, QuickPromptProcessesFollowTheSettingsTheme)
 {
     vesk::writeAppSettingsFile(QJsonObject{{"themeMode", "dark"}}, *vesk::AppLogger::create());
     const QColor darkSurface(0x1C, 0x1B, 0x21);
+    // The window's surface; a hidden worker makes its view only as it first shows, so there
+    // the colour its view will take from the window's palette.
     const auto surfaceOf = [](const RunningClient &client) {
-        return client.root() ? client.root()->property("color").value<QColor>() : QColor();
+        if (client.root())
+            return client.root()->property("color").value<QColor>();
+        static const int paletteType = qmlTypeId("Vesk.UiKit", 1, 0, "AppColors");
+        QObject *palette = client.window->engine()->singletonInstance<QObject *>(paletteType);
+        return palette ? palette->property("surface").value<QColor>() : QColor();
     };
     RunningClient window(entry, {"multi_window", "1", R"({"businessId":"quick_prompt"})"});
     RunningClient fixedLight(entry, {"--mode=quick_prompt", "--hidden", "--theme=light"});
+    EXPECT_EQ(fixedLight.root(), nullptr) << "a hidden worker holds no view until it shows";
     EXPECT_EQ(surfaceOf(window), darkSurface);
     const QColor lightSurface = surfaceOf(fixedLight);
     EXPECT_TRUE(lightSurface.isValid());

@@ -130,6 +130,14 @@ AmbientVideoManager &managerThatPlays()
     return manager;
 }
 
+// Input anywhere in the application: the manager's filter sits on it.
+void pressAKey()
+{
+    QObject target;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &key);
+}
+
 // The player and the media backend's libraries are not loaded while the page is only looked at:
 // the still of the first frame shows, over the video's empty view, until the first input.
 TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
@@ -159,6 +167,42 @@ TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
     EXPECT_TRUE(manager.hasPlayer());
 }
 
+// A player nobody has used for a while goes with its decoder (a signed-in day shows no
+// backdrop); a view that comes within the delay keeps it, and the next view after it starts
+// over from the still, with a new player at the first input.
+TEST(AmbientVideo, APlayerLeftWithoutAViewIsDroppedAndMadeAgainWhenNeeded)
+{
+    AmbientVideoManager &manager = managerThatPlays();
+    manager.setDropDelay(300ms);
+    QObject view;
+    manager.acquire(&view);
+    pressAKey();
+    ASSERT_TRUE(manager.hasPlayer());
+    ASSERT_TRUE(test::waitUntil([&] { return manager.firstFrameShown(); }, 10s));
+
+    // Back within the delay: the same paused player, nothing reloaded.
+    manager.release(&view);
+    manager.acquire(&view);
+    test::spin(600ms);
+    EXPECT_TRUE(manager.hasPlayer());
+    EXPECT_FALSE(manager.showsFirstFrameStill());
+
+    manager.release(&view);
+    ASSERT_TRUE(test::waitUntil([&] { return !manager.hasPlayer(); }, 5s))
+        << "a player without a view goes";
+    EXPECT_FALSE(manager.firstFrameShown());
+
+    manager.acquire(&view);
+    EXPECT_TRUE(manager.showsFirstFrameStill()) << "the next view starts from the still";
+    EXPECT_FALSE(manager.hasPlayer());
+    pressAKey();
+    ASSERT_TRUE(manager.hasPlayer());
+    EXPECT_TRUE(test::waitUntil([&] { return manager.isPlaying(); }, 10s));
+    EXPECT_TRUE(test::waitUntil([&] { return manager.firstFrameShown(); }, 10s));
+    manager.release(&view);
+    manager.setDropDelay(AmbientVideoManager::kDropAfter);
+}
+
 // A backdrop counts as shown only while its window is on screen: hidden, the clip holds its
 // frame at once, input cannot wake it, and it moves again when the window comes back.
 TEST(AmbientVideo, TheClipMovesOnlyWhileTheBackdropsWindowIsOnScreen)
@@ -172,12 +216,7 @@ TEST(AmbientVideo, TheClipMovesOnlyWhileTheBackdropsWindowIsOnScreen)
     manager.acquire(nullptr, backdrop);
     EXPECT_TRUE(manager.isShown());
 
-    QObject target;
-    const auto press = [&target] {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
-        QCoreApplication::sendEvent(&target, &key);
-    };
-    press();
+    pressAKey();
     ASSERT_TRUE(manager.hasPlayer());
     ASSERT_TRUE(test::waitUntil([&] { return manager.isPlaying(); }, 10s));
 
@@ -186,7 +225,7 @@ TEST(AmbientVideo, TheClipMovesOnlyWhileTheBackdropsWindowIsOnScreen)
     EXPECT_TRUE(test::waitUntil([&] { return !manager.isPlaying(); }, 1s))
         << "a hidden window's backdrop holds its frame";
     EXPECT_FALSE(manager.isShown());
-    press();
+    pressAKey();
     EXPECT_FALSE(manager.isPlaying());
 
     window.show();

@@ -433,14 +433,25 @@ QByteArray cachedConversationWith(const QString &home, const QByteArray &text)
 // the main instance killed while a submit is under way, the prompt stays in the worker.
 // Whether the process has a GL driver loaded (the one the X platform opens as it connects, or
 // one a GL context brought).
-bool holdsGlDriver(qint64 pid)
+QByteArray mappedFiles(qint64 pid)
 {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray mapped = maps.readAll();
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+
+bool holdsGlDriver(qint64 pid)
+{
+    const QByteArray mapped = mappedFiles(pid);
     return mapped.contains("_dri.so") || mapped.contains("libGLX_mesa") ||
            mapped.contains("libLLVM");
+}
+
+// Whether the process has Qt's shader compiler loaded: the graphical effects bring it (its
+// static tables alone are some 7 MB of resident memory), and a window drawn by the software
+// renderer draws none of them.
+bool holdsShaderCompiler(qint64 pid)
+{
+    return mappedFiles(pid).contains("libQt6ShaderTools");
 }
 
 TEST_F(ClientProcessTest, QuickPromptCarriesAPromptWithAFileIntoTheMainWindow)
@@ -480,8 +491,10 @@ TEST_F(ClientProcessTest, QuickPromptCarriesAPromptWithAFileIntoTheMainWindow)
     ASSERT_GE(pidAt, 0) << logText();
     const qint64 workerPid = log.mid(pidAt + 26, log.indexOf(')', pidAt) - pidAt - 26).toLongLong();
     ASSERT_GT(workerPid, 0);
-    // The hidden worker keeps no GL driver: its window is drawn by the software renderer.
+    // The hidden worker keeps no GL driver: its window is drawn by the software renderer,
+    // which needs no shader compiler either.
     EXPECT_FALSE(holdsGlDriver(workerPid));
+    EXPECT_FALSE(holdsShaderCompiler(workerPid));
 
     // A file on the clipboard, to paste as an attachment.
     const QString notes = home.path() + "/meeting-notes.txt";
@@ -508,6 +521,7 @@ TEST_F(ClientProcessTest, QuickPromptCarriesAPromptWithAFileIntoTheMainWindow)
     })) << logText();
     const QString promptId = QString::number(prompt);
     EXPECT_FALSE(holdsGlDriver(workerPid));
+    EXPECT_FALSE(holdsShaderCompiler(workerPid));
     xdotool(display.name(), {"windowfocus", "--sync", promptId});
     vesk::test::spin(300ms);
     const QByteArray text = "Summarise the attached notes";

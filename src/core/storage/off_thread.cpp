@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace vesk {
 
 QThreadPool &fileWorkPool()
@@ -21,6 +25,13 @@ QThreadPool &fileWorkPool()
         return made;
     }();
     return *pool;
+}
+
+void trimFreedHeapOffThread()
+{
+#ifdef __GLIBC__
+    fileWorkPool().start([] { malloc_trim(0); });
+#endif
 }
 
 } // namespace vesk

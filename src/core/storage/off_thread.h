@@ -18,6 +18,11 @@ namespace vesk {
 // picture back and never the GUI thread.
 QThreadPool &fileWorkPool();
 
+// Hands the freed heap that the C library keeps (after a page or a media player has gone)
+// back to the system, on the file pool: the trim takes the allocator's locks, not the GUI
+// thread. Nothing where the C library offers no trim.
+void trimFreedHeapOffThread();
+
 // Runs `work` on the file pool and resumes the awaiting coroutine on its own thread with the
 // answer (an exception thrown by the work is rethrown there). The work must own what it
 // touches: it may still run after the awaiting object is gone.

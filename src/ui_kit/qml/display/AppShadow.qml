@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
 // A shadow under a rounded card. Plainly it is a few widening translucent outlines, which
 // need no shader effect and look the same on every scene-graph backend. A `soft` shadow is a
@@ -18,28 +17,17 @@ Item {
 
     readonly property bool blurred: soft && GraphicsInfo.api !== GraphicsInfo.Software
 
-    // The glow is made only for a soft shadow where it draws. Not bound to this file: a shadow
-    // made by another file's delegate would refuse it; it reaches the shadow by id.
-    // qmllint disable unqualified
+    // The glow is made only for a soft shadow where it draws, from a file of its own: the
+    // effects module it comes from loads the shader compiler (several megabytes of memory at
+    // once), which a process drawing no soft shadow, such as one on the software renderer,
+    // never needs.
     Loader {
         active: root.blurred
-        sourceComponent: RectangularGlow {
-            objectName: "softShadow"
-            x: root.offsetX
-            y: root.offsetY
-            width: root.width
-            height: root.height
-            // The blur's reach beyond the card: about half the blur radius each way, as a
-            // Gaussian of sigma blur / 2 fades out.
-            glowRadius: root.blur / 2
-            spread: 0
-            color: root.color
-            cornerRadius: root.radius + glowRadius
-            cached: true
-        }
+        Component.onCompleted: setSource("AppShadowGlow.qml", {
+                "shadow": root
+            })
     }
 
-    // qmllint enable unqualified
     Rectangle {
         visible: !root.blurred
         readonly property real spread: root.blur / 2 * 1 / 4
