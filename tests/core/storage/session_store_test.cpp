@@ -258,6 +258,9 @@ TEST_F(SessionStoreTest, TokensSurviveARestartAndNeverReachAFile)
     EXPECT_EQ(runTask(restarted->getRefreshToken()), std::optional<QString>("refresh-secret-1"));
     EXPECT_TRUE(restarted->hasSessionFlag());
 
+    // The state file is written behind: its writer's temporary file could vanish between being
+    // listed and being opened.
+    ASSERT_TRUE(JsonFile::flushBehind(QDeadlineTimer(5000)));
     QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
