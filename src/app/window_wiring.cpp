@@ -23,10 +23,6 @@
 #include <QQuickView>
 #include <QTimer>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Media();
@@ -165,9 +161,7 @@ void logFirstFrame(QQuickView *window)
     });
     afterFirstFrame(window, [] {
         AppLogger::instance()->debug(QStringLiteral("Main window first frame"));
-#ifdef __GLIBC__
-        QTimer::singleShot(0, [] { malloc_trim(0); });
-#endif
+        trimFreedHeapOffThread();
     });
 }
 
