@@ -205,7 +205,7 @@ void AmbientVideoManager::release(QObject *videoOutput, QQuickItem *backdrop)
     }
 }
 
-void AmbientVideoManager::dropPlayer()
+void AmbientVideoManager::dropPlayer(bool trimHeap)
 {
     if (!player_)
         return;
@@ -219,7 +219,20 @@ void AmbientVideoManager::dropPlayer()
     Q_EMIT playerChanged();
     // The decoder's buffers and its threads' heaps go back to the system now, not at the next
     // page change.
-    trimFreedHeapOffThread();
+    if (trimHeap)
+        trimFreedHeapOffThread();
+}
+
+void AmbientVideoManager::dropPlayerAtQuit()
+{
+    // The manager lives on past the application, so its player would too: a streaming thread
+    // still loading a decoder plug-in as the process unloads its libraries aborts the exit.
+    // No input makes one again while the windows close.
+    qApp->removeEventFilter(this);
+    playable_ = false;
+    if (dropTimer_)
+        dropTimer_->stop();
+    dropPlayer(false);
 }
 
 void AmbientVideoManager::rest()
@@ -300,6 +313,8 @@ bool AmbientVideoManager::makePlayer()
         return false;
     }
     player_ = player;
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AmbientVideoManager::dropPlayerAtQuit,
+            Qt::UniqueConnection);
     sink_ = new QVideoSink(this);
     player_->setVideoSink(sink_);
     connect(sink_, &QVideoSink::videoFrameChanged, this, &AmbientVideoManager::deliver);

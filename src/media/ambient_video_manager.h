@@ -102,8 +102,12 @@ private:
     void deliver(const QVideoFrame &frame);
     void rest();
     void wake();
-    // The player, its sink and its decoder go; the next user starts from the still.
-    void dropPlayer();
+    // The player, its sink and its decoder go; the next user starts from the still. The heap
+    // they freed is handed back unless the process is ending anyway.
+    void dropPlayer(bool trimHeap = true);
+    // The application quits: the player's pipeline stops and joins its threads now, not while
+    // the process's libraries are unloaded around them.
+    void dropPlayerAtQuit();
     // A backdrop's window appeared, went or changed its state.
     void showingChanged();
     void watch(QWindow *window);

@@ -237,4 +237,23 @@ TEST(AmbientVideo, TheClipMovesOnlyWhileTheBackdropsWindowIsOnScreen)
     EXPECT_EQ(manager.userCount(), 0);
 }
 
+// The manager outlives the application, so its player must not: a streaming thread of the
+// player's pipeline still loading a decoder as the process unloaded its libraries aborted the
+// exit after the tests had passed (about one exit in eight).
+TEST(AmbientVideo, ThePlayerGoesWhenTheApplicationQuits)
+{
+    AmbientVideoManager &manager = managerThatPlays();
+    QObject view;
+    manager.acquire(&view);
+    pressAKey();
+    ASSERT_TRUE(manager.hasPlayer());
+    ASSERT_TRUE(test::waitUntil([&] { return manager.isPlaying(); }, 10s));
+
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+    EXPECT_FALSE(manager.hasPlayer());
+    pressAKey();
+    EXPECT_FALSE(manager.hasPlayer()) << "no input makes one again while the windows close";
+    manager.release(&view);
+}
+
 } // namespace
