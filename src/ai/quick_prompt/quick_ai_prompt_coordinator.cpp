@@ -405,8 +405,16 @@ void QuickAiPromptCoordinator::dispose()
     // send: the command leaves before dispose returns.
     if (!settings_.testMode)
         settings_.deliver(actionCommand("TERMINATE"), P::kTerminateTimeout);
-    if (worker_ && worker_->state() != QProcess::NotRunning)
+    // Told to end, the worker ends within moments: its end is waited for here, briefly, rather
+    // than left to the process's teardown, which would kill it and wait far longer.
+    const int wait = int(P::kTerminateTimeout.count());
+    if (worker_ && worker_->state() != QProcess::NotRunning) {
         worker_->terminate();
+        if (!worker_->waitForFinished(wait) && worker_) {
+            worker_->kill();
+            worker_->waitForFinished(wait);
+        }
+    }
     worker_.clear();
 }
 

@@ -242,8 +242,9 @@ TEST_F(CoordinatorTest, disposeSendsTerminateAndEndsItsWorker)
     ASSERT_TRUE(worker->waitForStarted(5000));
     coordinator->dispose();
     EXPECT_TRUE(sent.contains("TERMINATE"));
-    EXPECT_TRUE(
-        test::waitUntil([&] { return !worker || worker->state() == QProcess::NotRunning; }));
+    // Ended by the time dispose returns: the teardown that follows a quit would otherwise destroy
+    // the process object while its program still runs.
+    EXPECT_TRUE(!worker || worker->state() == QProcess::NotRunning);
 }
 
 // Disposal runs as the main instance quits, after which no event loop runs again: TERMINATE
