@@ -20,6 +20,12 @@ Three kinds of start are measured:
   workspaces and projects once, so the first frame is the main layout on "/ai" with the
   workspace and its projects taken from the caches.
 
+Side by side with them, when they are installed, the peers (Debian's quaternion, nheko and
+telegram-desktop) and the client signed out are started the same way, each from a fresh home
+folder: the time to the first window of the process on the display, the resident memory 8 s
+after it and the processor at rest then. A peer logs nothing the benchmark could read, so that
+window is the one measure of start-up that holds for all of them.
+
 Protected storage needs a Secret Service: the benchmark runs itself again under
 scripts/with-keyring (a D-Bus session of its own with a throwaway gnome-keyring). Prints the medians of the runs.
 
@@ -138,6 +144,75 @@ def one_run(bin_dir, home, display, backend, software, kind, idle_seconds):
         process.kill()
         process.wait()
     return window, first_frame, rss, peak, routes[-1] if routes else "", idle, load
+
+
+# The peers measured side by side when installed: a name and the program's command.
+PEERS = [("Quaternion", ["quaternion"]), ("Nheko", ["nheko"]),
+         ("Telegram Desktop", ["telegram-desktop"])]
+# How long after its first window a program's memory is read in the side-by-side runs.
+SETTLE_SECONDS = 8.0
+
+
+def has_visible_window(pid, display):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                           env=dict(os.environ, DISPLAY=display), capture_output=True)
+    return found.returncode == 0 and found.stdout.strip() != b""
+
+
+def window_run(command, env, display, idle_seconds, limit=30.0):
+    """One start of any program: (first window, resident KiB, idle %), the window None when
+    none showed within `limit` seconds."""
+    started = time.monotonic()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        window = None
+        while time.monotonic() - started < limit and process.poll() is None:
+            if has_visible_window(process.pid, display):
+                window = time.monotonic() - started
+                break
+            time.sleep(0.01)
+        if window is None:
+            return None, 0, 0.0
+        time.sleep(SETTLE_SECONDS)
+        rss = rss_kib(process.pid, "VmRSS")
+        before = processor_seconds(process.pid)
+        time.sleep(idle_seconds)
+        idle = (processor_seconds(process.pid) - before) / idle_seconds * 100
+        return window, rss, idle
+    finally:
+        # The whole group: a program may start helpers of its own.
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(process.pid, 9)
+        process.wait()
+
+
+def side_by_side(args, bin_dir, display, backend):
+    """The client signed out and each installed peer, started in turns from fresh homes."""
+    programs = [("Vesk (signed out)", [os.path.join(bin_dir, "vesk")])]
+    programs += [(name, command) for name, command in PEERS if shutil.which(command[0])]
+    if len(programs) == 1:
+        print("side by side: no peer is installed (quaternion, nheko, telegram-desktop)")
+        return
+    results = {name: [] for name, _ in programs}
+    for _ in range(args.runs):
+        for name, command in programs:
+            with tempfile.TemporaryDirectory() as home:
+                env = environment(home, display, backend, args.software)
+                results[name].append(window_run(command, env, display, args.idle_seconds))
+    print(f"side by side (fresh home folders, memory {SETTLE_SECONDS:g} s after the first "
+          f"window, processor at rest over {args.idle_seconds:g} s after it):")
+    for name, runs in results.items():
+        shown = [r for r in runs if r[0] is not None]
+        if not shown:
+            print(f"  {name}: no window within 30 s in {len(runs)} starts")
+            continue
+        windows = [r[0] * 1000 for r in shown]
+        print(f"  {name}: window median {statistics.median(windows):.0f} ms (min "
+              f"{min(windows):.0f}, max {max(windows):.0f}), memory median "
+              f"{statistics.median(r[1] for r in shown) / 1024:.1f} MB, at rest median "
+              f"{statistics.median(r[2] for r in shown):.1f} % of one core"
+              f"{'' if len(shown) == len(runs) else f' ({len(runs) - len(shown)} starts showed no window)'}")
 
 
 def budget(value, limit, unit):
@@ -261,6 +336,8 @@ def main():
             ok = measure(kind, args, bin_dir, display, backend, floor if first else None) and ok
             if first:
                 report("floor (bare Qt Quick window, similar page)", args, floor)
+        if not args.kind:
+            side_by_side(args, bin_dir, display, backend)
     return 0 if ok else 1
 
 
