@@ -336,8 +336,9 @@ def main():
             ok = measure(kind, args, bin_dir, display, backend, floor if first else None) and ok
             if first:
                 report("floor (bare Qt Quick window, similar page)", args, floor)
-        if not args.kind:
-            side_by_side(args, bin_dir, display, backend)
+                # Before any signed-in start leaves its session in protected storage.
+                if not args.kind:
+                    side_by_side(args, bin_dir, display, backend)
     return 0 if ok else 1
 
 
