@@ -403,8 +403,12 @@ QCoro::Task<QJsonObject> LocalCacheService::loadResourceAsync(QString key)
         if (!path)
             co_return QJsonObject();
         // A value still waiting to be written is the latest; it is serialised and parsed on
-        // the pool as well, since it can be as large as the file.
-        auto work = [filePath = *path, pending = writer_->pendingProduce(*path)] {
+        // the pool as well, since it can be as large as the file. Without either there is
+        // nothing to wait for (cacheFile has just looked at the file already).
+        std::optional<CacheWriter::Produce> pending = writer_->pendingProduce(*path);
+        if (!pending && !QFileInfo::exists(*path))
+            co_return QJsonObject();
+        auto work = [filePath = *path, pending = std::move(pending)] {
             if (pending)
                 return resourceObject((*pending)());
             return resourceObject(JsonFile::readBytes(filePath));
