@@ -5,6 +5,7 @@
 #include "core/records/json_fields.h"
 #include "folder_removal.h"
 #include "json_file.h"
+#include "off_thread.h"
 #include "secure_storage_service.h"
 
 #include <QDir>
@@ -47,7 +48,24 @@ QJsonDocument toDocument(const QList<QJsonObject> &list)
     return QJsonDocument(array);
 }
 
+// A resource file's object; none when missing, blank, not JSON or not an object.
+std::optional<QJsonObject> resourceObject(const std::optional<QByteArray> &bytes)
+{
+    if (!bytes || bytes->trimmed().isEmpty())
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
 } // namespace
+
+struct LocalCacheService::ResourceRead
+{
+    QFuture<std::optional<QJsonObject>> result;
+};
 
 // Drafts, reminders and what the client keeps of projects (sections, job titles) are the
 // user's own words and plans, not copies of server data: they never expire, are never
@@ -249,6 +267,8 @@ void LocalCacheService::clear()
     projects_.clear();
     moduleBadges_.clear();
     resources_.clear();
+    resourceReads_.clear();
+    ++memoryGeneration_;
     mailPlanFlags_.clear();
     Q_EMIT cleared();
 }
@@ -355,24 +375,71 @@ bool LocalCacheService::writeCacheBytes(const QString &fileName, CacheWriter::Pr
     return true;
 }
 
+QString LocalCacheService::resourceFileName(const QString &key)
+{
+    return QStringLiteral("resources_") + encodeFileComponent(key) + QStringLiteral(".json");
+}
+
 QJsonObject LocalCacheService::loadResource(const QString &key)
 {
     const auto it = resources_.constFind(key);
     if (it != resources_.constEnd())
         return *it;
-    const auto doc =
-        readCacheDocument(QStringLiteral("resources_") + encodeFileComponent(key) + ".json");
+    const auto doc = readCacheDocument(resourceFileName(key));
     if (!doc || !doc->isObject())
         return {};
     resources_.insert(key, doc->object());
     return doc->object();
 }
 
+QCoro::Task<QJsonObject> LocalCacheService::loadResourceAsync(QString key)
+{
+    const auto held = resources_.constFind(key);
+    if (held != resources_.constEnd())
+        co_return *held;
+    std::shared_ptr<ResourceRead> read = resourceReads_.value(key);
+    if (!read) {
+        const auto path = cacheFile(resourceFileName(key));
+        if (!path)
+            co_return QJsonObject();
+        // A value still waiting to be written is the latest; it is serialised and parsed on
+        // the pool as well, since it can be as large as the file. Without either there is
+        // nothing to wait for (cacheFile has just looked at the file already).
+        std::optional<CacheWriter::Produce> pending = writer_->pendingProduce(*path);
+        if (!pending && !QFileInfo::exists(*path))
+            co_return QJsonObject();
+        auto work = [filePath = *path, pending = std::move(pending)] {
+            if (pending)
+                return resourceObject((*pending)());
+            return resourceObject(JsonFile::readBytes(filePath));
+        };
+        read = std::make_shared<ResourceRead>(ResourceRead{startOffThread(std::move(work))});
+        resourceReads_.insert(key, read);
+    }
+    const quint64 generation = memoryGeneration_;
+    QPointer<LocalCacheService> self(this);
+    const std::optional<QJsonObject> object = co_await read->result;
+    if (!self)
+        co_return QJsonObject();
+    // The first reader back drops the shared read; a later first read reads the file anew.
+    const auto shared = resourceReads_.constFind(key);
+    if (shared != resourceReads_.constEnd() && *shared == read)
+        resourceReads_.erase(shared);
+    // A save made while the file was read is newer than what the file held.
+    const auto saved = resources_.constFind(key);
+    if (saved != resources_.constEnd())
+        co_return *saved;
+    // What was read belongs to a cache emptied meanwhile, perhaps another user's.
+    if (generation != memoryGeneration_ || !object)
+        co_return QJsonObject();
+    resources_.insert(key, *object);
+    co_return *object;
+}
+
 void LocalCacheService::saveResource(const QString &key, const QJsonObject &object)
 {
     resources_.insert(key, object);
-    writeCacheDocument(QStringLiteral("resources_") + encodeFileComponent(key) + ".json",
-                       QJsonDocument(object));
+    writeCacheDocument(resourceFileName(key), QJsonDocument(object));
 }
 
 bool LocalCacheService::mailPlanStatus(const QString &workspaceId)

@@ -95,6 +95,12 @@ public:
     // Resources: any JSON object by key.
     QJsonObject loadResource(const QString &key);
     void saveResource(const QString &key, const QJsonObject &object);
+    // loadResource without holding the calling thread on the disk: from memory when loaded,
+    // else the pending write's bytes or the file, made, read and parsed on the file pool, then
+    // kept in memory. A value saved while the read was out wins over what it read; first reads
+    // of one key at once share one read. Empty when the service went, or its memory was
+    // emptied (another user, a clean-up), while the read was out.
+    QCoro::Task<QJsonObject> loadResourceAsync(QString key);
 
     // Whether a workspace's mail plan is known to be inactive: the flag in memory, else the
     // resource "mail_plan_status" (true only for the JSON value true), then kept in memory.
@@ -144,6 +150,7 @@ private:
     static bool cleanupFolder(const QString &folder, const QDateTime &cutOff);
     // Sets the folder aside; the returned worker, not yet started, deletes it.
     QThread *discardFolder(const QString &folder);
+    static QString resourceFileName(const QString &key);
 
     std::shared_ptr<AppLogger> logger_;
     std::unique_ptr<CacheWriter> writer_;
@@ -154,6 +161,11 @@ private:
     QHash<QString, QList<QJsonObject>> projects_;
     QHash<QString, QMap<QString, int>> moduleBadges_;
     QHash<QString, QJsonObject> resources_;
+    // First reads of resources on the file pool, by key; emptied with the memory.
+    struct ResourceRead;
+    QHash<QString, std::shared_ptr<ResourceRead>> resourceReads_;
+    // Counts the times the memory was emptied, so that a read started before does not refill it.
+    quint64 memoryGeneration_ = 0;
     QHash<QString, bool> mailPlanFlags_;
 
     QString memoryOwner_;

@@ -23,10 +23,10 @@ QThreadPool &fileWorkPool();
 // thread. Nothing where the C library offers no trim.
 void trimFreedHeapOffThread();
 
-// Runs `work` on the file pool and resumes the awaiting coroutine on its own thread with the
-// answer (an exception thrown by the work is rethrown there). The work must own what it
-// touches: it may still run after the awaiting object is gone.
-template <typename Work> auto runOffThread(Work work) -> QCoro::Task<std::invoke_result_t<Work>>
+// Starts `work` on the file pool; the future holds its answer (or the exception it threw) and
+// may be awaited by several coroutines, each resuming on its own thread. The work must own
+// what it touches: it may still run after the awaiting objects are gone.
+template <typename Work> auto startOffThread(Work work) -> QFuture<std::invoke_result_t<Work>>
 {
     using Result = std::invoke_result_t<Work>;
     auto promise = std::make_shared<QPromise<Result>>();
@@ -43,6 +43,16 @@ template <typename Work> auto runOffThread(Work work) -> QCoro::Task<std::invoke
         }
         promise->finish();
     });
+    return future;
+}
+
+// Runs `work` on the file pool and resumes the awaiting coroutine on its own thread with the
+// answer (an exception thrown by the work is rethrown there). The work must own what it
+// touches: it may still run after the awaiting object is gone.
+template <typename Work> auto runOffThread(Work work) -> QCoro::Task<std::invoke_result_t<Work>>
+{
+    using Result = std::invoke_result_t<Work>;
+    QFuture<Result> future = startOffThread(std::move(work));
     if constexpr (std::is_void_v<Result>) {
         co_await future;
     } else {

@@ -147,6 +147,15 @@ QStringList HttpMailRepository::storedKeys(const QString &workspaceId)
     return cache_.loadResource(*store).value(QLatin1String("keys")).toObject().keys();
 }
 
+std::optional<QJsonObject> HttpMailRepository::answerOf(const QJsonObject &entry,
+                                                        const QString &key)
+{
+    const QJsonValue answer = entry.value(QLatin1String("answer"));
+    if (entry.value(QLatin1String("key")).toString() != key || !answer.isObject())
+        return std::nullopt;
+    return answer.toObject();
+}
+
 std::optional<QJsonObject> HttpMailRepository::storedAnswer(const std::optional<QString> &store,
                                                             const QString &key)
 {
@@ -154,33 +163,37 @@ std::optional<QJsonObject> HttpMailRepository::storedAnswer(const std::optional<
         return std::nullopt;
     if (!cache_.loadResource(*store).value(QLatin1String("keys")).toObject().contains(key))
         return std::nullopt;
-    const QJsonObject entry = cache_.loadResource(entryName(*store, key));
-    const QJsonValue answer = entry.value(QLatin1String("answer"));
-    if (entry.value(QLatin1String("key")).toString() != key || !answer.isObject())
-        return std::nullopt;
-    return answer.toObject();
+    return answerOf(cache_.loadResource(entryName(*store, key)), key);
+}
+
+QCoro::Task<std::optional<QJsonObject>>
+HttpMailRepository::storedAnswerAsync(std::optional<QString> store, QString key)
+{
+    if (!store)
+        co_return std::nullopt;
+    const Liveness::Guard alive = liveness_.guard();
+    const QJsonObject index = co_await cache_.loadResourceAsync(*store);
+    alive.ensure();
+    if (!index.value(QLatin1String("keys")).toObject().contains(key))
+        co_return std::nullopt;
+    const QString name = entryName(*store, key);
+    const QJsonObject entry = co_await cache_.loadResourceAsync(name);
+    alive.ensure();
+    co_return answerOf(entry, key);
 }
 
 void HttpMailRepository::storeAnswer(const QString &store, const QString &key,
-                                     const QJsonObject &answer)
+                                     const QJsonObject &answer, const QJsonObject &index)
 {
     const QString name = entryName(store, key);
     cache_.saveResource(
         name, QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("answer"), answer}});
     // The index changes only for a key it did not hold.
-    const QJsonObject index = cache_.loadResource(store);
     QJsonObject keys = index.value(QLatin1String("keys")).toObject();
     if (keys.contains(key))
         return;
     keys.insert(key, true);
     cache_.saveResource(store, QJsonObject{{QStringLiteral("keys"), keys}});
-}
-
-void HttpMailRepository::emptyStore(const QString &store)
-{
-    if (!cache_.loadResource(store).isEmpty())
-        cache_.saveResource(store, QJsonObject());
-    unreadWalk_.reset();
 }
 
 std::optional<QJsonObject> HttpMailRepository::peekCache(const QString &workspaceId,
@@ -196,12 +209,19 @@ QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QStrin
                                                      std::shared_ptr<CancelToken> cancelToken,
                                                      MailSendProgress onProgress)
 {
+    const Liveness::Guard alive = liveness_.guard();
     const int generation = writeGeneration_;
     const std::optional<QString> name = storeName(workspaceId);
     const QString key = entryKey(path, query);
     const bool isGet = method == "GET";
-    const std::optional<QJsonObject> stored =
-        isGet ? storedAnswer(name, key) : std::optional<QJsonObject>();
+    std::optional<QJsonObject> stored;
+    if (isGet) {
+        stored = co_await storedAnswerAsync(name, key);
+        alive.ensure();
+        // A write that ended while the store was read emptied it.
+        if (writeGeneration_ != generation)
+            stored.reset();
+    }
     if (isGet && !forceRefresh && preferCache_ && stored)
         co_return *stored;
 
@@ -229,6 +249,7 @@ QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QStrin
         ApiResponse answer = co_await client_.send(std::move(call));
         response = std::move(answer);
     } catch (const ApiError &error) {
+        alive.ensure();
         // Without any answer from the server the last stored copy is the best there is.
         if (isGet && !error.response() && error.type() != ApiErrorType::cancelled && stored)
             co_return *stored;
@@ -239,17 +260,30 @@ QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QStrin
                             error.response() ? std::optional<int>(error.status()) : std::nullopt);
     }
 
+    alive.ensure();
     if (!response->data.isObject())
         throw MailException(invalidResponse());
     const QJsonObject object = response->data.toObject();
+    if (!isGet) {
+        ++writeGeneration_;
+        unreadWalk_.reset();
+    }
+    if (!name)
+        co_return object;
     if (isGet) {
         // A write that ended meanwhile may have made this answer stale.
-        if (name && writeGeneration_ == generation && stored != object)
-            storeAnswer(*name, key, object);
+        if (writeGeneration_ != generation || stored == object)
+            co_return object;
+        const QJsonObject index = co_await cache_.loadResourceAsync(*name);
+        alive.ensure();
+        if (writeGeneration_ == generation)
+            storeAnswer(*name, key, object, index);
     } else {
-        ++writeGeneration_;
-        if (name)
-            emptyStore(*name);
+        // The index is emptied, and the answers it named are never read again.
+        const QJsonObject index = co_await cache_.loadResourceAsync(*name);
+        alive.ensure();
+        if (!index.isEmpty())
+            cache_.saveResource(*name, QJsonObject());
     }
     co_return object;
 }

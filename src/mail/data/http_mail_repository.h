@@ -2,6 +2,7 @@
 
 #include "mail_repository.h"
 
+#include "core/app/liveness.h"
 #include "core/network/api_request.h"
 
 #include <QByteArray>
@@ -88,8 +89,15 @@ private:
     static QString entryName(const QString &store, const QString &key);
     std::optional<QJsonObject> storedAnswer(const std::optional<QString> &store,
                                             const QString &key);
-    void storeAnswer(const QString &store, const QString &key, const QJsonObject &answer);
-    void emptyStore(const QString &store);
+    // The same read for the request core: the index and the entry are read and parsed off the
+    // GUI thread the first time they are asked for (after a restart, a page of letters).
+    QCoro::Task<std::optional<QJsonObject>> storedAnswerAsync(std::optional<QString> store,
+                                                              QString key);
+    // The answer an entry holds for the key; none when it holds another key's or no object.
+    static std::optional<QJsonObject> answerOf(const QJsonObject &entry, const QString &key);
+    // `index` is the store's index as it is now.
+    void storeAnswer(const QString &store, const QString &key, const QJsonObject &answer,
+                     const QJsonObject &index);
     static QString detailKey(const QString &letterId);
 
     // The inbox walked for the unread folder on its first page, for the pages after it: a
@@ -122,6 +130,8 @@ private:
     quint64 changes_ = 0;
     QHash<QString, ParsedDetail> details_;
     std::optional<UnreadWalk> unreadWalk_;
+    // Last: a request resuming after the repository went finds it gone before anything else.
+    Liveness liveness_;
 };
 
 } // namespace vesk

@@ -6,9 +6,11 @@
 #include "core/storage/local_cache_service.h"
 #include "core/storage/secure_storage_service.h"
 
+#include "support/held_pool.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,10 @@
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 using namespace vesk;
 using vesk::test::runTask;
@@ -279,6 +285,117 @@ TEST_F(LocalCacheTest, AnotherOwnersCacheIsSetAsideAndDeletedInTheBackground)
     EXPECT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
     EXPECT_TRUE(test::waitUntil(
         [&] { return QDir(programFolder).entryList({"cache.removing-*"}, QDir::Dirs).isEmpty(); }));
+}
+
+// Runs a read to its end in the background; its answer lands in the given place.
+QCoro::Task<> keepObject(QCoro::Task<QJsonObject> task, std::optional<QJsonObject> *result)
+{
+    QJsonObject value = co_await std::move(task);
+    *result = std::move(value);
+}
+
+// A page of letters as a mailbox keeps it: far above what the GUI thread may read or parse.
+QJsonObject largeResource(const QString &mark)
+{
+    QJsonArray letters;
+    for (int i = 0; i < 400; ++i)
+        letters.append(QJsonObject{{"id", i}, {"subject", mark + QString(300, QChar(0x0646))}});
+    return QJsonObject{{"letters", letters}};
+}
+
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// After a restart a large resource is read and parsed on the file pool (the guard fails the
+// test for a GUI-thread read), once for the readers that ask at once, and kept in memory.
+TEST_F(LocalCacheTest, AFirstResourceReadIsMadeOffTheGuiThread)
+{
+    const QJsonObject stored = largeResource("disk");
+    ASSERT_GT(compact(stored).size(), GuiThreadDiskGuard::kParseLimit);
+    writeFixture(folder() + "/resources_page.json", compact(stored));
+
+    std::optional<QJsonObject> first;
+    std::optional<QJsonObject> second;
+    {
+        test::HeldPool pool;
+        auto reading = keepObject(cache.loadResourceAsync("page"), &first);
+        auto alsoReading = keepObject(cache.loadResourceAsync("page"), &second);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(first || second) << "the read did not wait for the file pool";
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return first && second; }));
+    EXPECT_EQ(*first, stored);
+    EXPECT_EQ(*second, stored);
+    EXPECT_EQ(cache.loadResource("page"), stored);
+    EXPECT_EQ(runTask(cache.loadResourceAsync("page")), stored);
+
+    // Memory emptied while a newer value still waits for the writer: the read gives that value,
+    // not the older file (nor, once written, the file it became).
+    const QJsonObject newer = largeResource("pending");
+    cache.saveResource("page", newer);
+    cache.clear();
+    EXPECT_EQ(runTask(cache.loadResourceAsync("page")), newer);
+}
+
+// What happens to the service while a first read is out decides what the read gives and what
+// memory keeps: a value saved meanwhile is newer than the file's; a cache emptied meanwhile
+// (a clean-up, another user) keeps nothing of what was read.
+TEST_F(LocalCacheTest, WhatHappensWhileAFirstReadIsOutDecidesWhatItGives)
+{
+    const QJsonObject onDisk{{"from", "disk"}};
+    const QJsonObject saved{{"from", "save"}};
+    struct Case
+    {
+        const char *name;
+        std::function<void(LocalCacheService &)> meanwhile;
+        QJsonObject given;
+        QJsonObject kept;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](LocalCacheService &) {}, onDisk, onDisk},
+        {"a save", [&](LocalCacheService &service) { service.saveResource("r", saved); }, saved,
+         saved},
+        {"memory emptied", [](LocalCacheService &service) { service.clear(); }, {}, {}},
+        {"another user", [](LocalCacheService &service) { service.claimForUser("bob"); }, {}, {}},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        LocalCacheService service(logger, nullptr);
+        service.claimForUser("alice");
+        writeFixture(folder() + "/resources_r.json", compact(onDisk));
+        std::optional<QJsonObject> given;
+        {
+            test::HeldPool pool;
+            auto reading = keepObject(service.loadResourceAsync("r"), &given);
+            row.meanwhile(service);
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return given.has_value(); }));
+        EXPECT_EQ(*given, row.given);
+        // With the file gone, only memory answers.
+        ASSERT_TRUE(service.waitForPendingWork(QDeadlineTimer(10000)));
+        {
+            GuiThreadDiskGuard::Allow fixture;
+            QFile::remove(folder() + "/resources_r.json");
+        }
+        EXPECT_EQ(service.loadResource("r"), row.kept);
+    }
+}
+
+// A sign-out may take the service while its read is out: the read ends with nothing.
+TEST_F(LocalCacheTest, AServiceGoneWhileItsReadIsOutGivesNothing)
+{
+    writeFixture(folder() + "/resources_r.json", compact(largeResource("disk")));
+    auto service = std::make_unique<LocalCacheService>(logger, nullptr);
+    std::optional<QJsonObject> given;
+    {
+        test::HeldPool pool;
+        auto reading = keepObject(service->loadResourceAsync("r"), &given);
+        service.reset();
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return given.has_value(); }));
+    EXPECT_TRUE(given->isEmpty());
 }
 
 class SettingsFileTest : public ::testing::Test

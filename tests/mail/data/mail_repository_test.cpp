@@ -5,8 +5,10 @@
 
 #include "mail_repository_fixture.h"
 
+#include "core/storage/gui_thread_disk_guard.h"
 #include "mail/data/mail_plan_status.h"
 #include "support/captured_log.h"
+#include "support/held_pool.h"
 
 #include <QDir>
 #include <QFile>
@@ -551,6 +553,100 @@ TEST_F(MailRepositoryTest, AJoinedWorkspaceHasAnEmptyMailOfItsMembers)
         names.append(person.displayName);
     EXPECT_EQ(names.size(), 2) << names.join(", ").toStdString();
     EXPECT_FALSE(names.contains(QString()));
+}
+
+// Runs a call to its end in the background; whether it threw lands in the given place.
+QCoro::Task<> noteThrow(QCoro::Task<LetterListResponse> task, std::optional<bool> *threw)
+{
+    try {
+        co_await std::move(task);
+        *threw = false;
+    } catch (...) {
+        *threw = true;
+    }
+}
+
+// After a restart the store holds a large page on disk and nothing in memory: a fresh cache
+// and repository, as the next start makes them.
+class ColdMailStoreTest : public MailRepositoryTest
+{
+protected:
+    // A page of long letters fetched and written to disk; the page as it was answered.
+    LetterListResponse storeALargePage()
+    {
+        store().addInboxLetters(own(), MailboxQuery::kPageSize);
+        for (QJsonObject &letter : store().letters)
+            letter.insert(QStringLiteral("subject"),
+                          letter.value("subject").toString() + QString(3000, QChar(0x0645)));
+        const LetterListResponse page =
+            runTask(repository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::inbox)));
+        EXPECT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
+        qint64 largest = 0;
+        for (const QFileInfo &file :
+             QDir(*cache.cacheDirectory()).entryInfoList({QStringLiteral("resources_letters_*")}))
+            largest = std::max(largest, file.size());
+        EXPECT_GT(largest, GuiThreadDiskGuard::kParseLimit);
+        return page;
+    }
+    void restart()
+    {
+        coldRepository.reset();
+        coldCache = std::make_unique<LocalCacheService>(processLogger, &storage);
+        coldRepository = std::make_unique<HttpMailRepository>(*client, *coldCache, translations,
+                                                              [this] { return userId; });
+    }
+
+    std::unique_ptr<LocalCacheService> coldCache;
+    std::unique_ptr<HttpMailRepository> coldRepository;
+};
+
+// The first mailbox request reads the store's index and page on the file pool (the guard fails
+// the test for a GUI-thread read), whether the store answers first or for want of a network,
+// and gives the page as it was stored.
+TEST_F(ColdMailStoreTest, AColdStoreIsReadOffTheGuiThread)
+{
+    const LetterListResponse page = storeALargePage();
+    ASSERT_EQ(page.letters.size(), MailboxQuery::kPageSize);
+    struct Case
+    {
+        const char *name;
+        bool preferCache;
+        bool offline;
+    };
+    for (const Case &row : {Case{"the store first", true, false}, Case{"offline", false, true}}) {
+        SCOPED_TRACE(row.name);
+        restart();
+        if (row.offline)
+            takeServerDown();
+        const int calls = server ? letterListCalls() : 0;
+        coldRepository->setPreferCache(row.preferCache);
+        const LetterListResponse served = runTask(
+            coldRepository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::inbox)));
+        EXPECT_EQ(served, page);
+        if (server) {
+            EXPECT_EQ(letterListCalls(), calls) << "the store was not read first";
+        }
+    }
+}
+
+// The repository may go (sign-out, a workspace switch) while its store is read: the request
+// ends there, before the network, and nothing touches the repository again.
+TEST_F(ColdMailStoreTest, ARepositoryGoneWhileItsStoreIsReadEndsTheRequest)
+{
+    storeALargePage();
+    restart();
+    const int calls = letterListCalls();
+    std::optional<bool> threw;
+    {
+        test::HeldPool pool;
+        auto fetching = noteThrow(
+            coldRepository->fetchFolderLetters(own(), folderQuery(LetterFolderModel::inbox)),
+            &threw);
+        coldRepository.reset();
+    }
+    ASSERT_TRUE(waitUntil([&] { return threw.has_value(); }));
+    EXPECT_TRUE(*threw);
+    EXPECT_EQ(letterListCalls(), calls);
 }
 
 } // namespace
