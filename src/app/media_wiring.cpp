@@ -62,9 +62,10 @@ ProcessMedia &processMedia(LocalCacheService &cache, std::shared_ptr<NetworkImag
 class WindowMedia : public QObject
 {
 public:
-    WindowMedia(QQuickView *window, ApiClient &client, ProcessMedia &media)
-        : QObject(window),
-          downloads(client, media.bytes, &media.chatFiles, media.opener, media.folders),
+    // The downloads index is written by the cache's writer, which the quit flushes.
+    WindowMedia(QQuickView *window, ApiClient &client, ProcessMedia &media, CacheWriter &writer)
+        : QObject(window), downloads(client, media.bytes, &media.chatFiles, media.opener,
+                                     media.folders, nullptr, &writer),
           session(client, media.bytes, downloads, media.images, recordReadHooks().resolveMediaUrl)
     {}
 
@@ -78,7 +79,8 @@ MediaSession &MediaWiring::attachWindow(QQuickView *window, ApiClient &client,
                                         LocalCacheService &cache,
                                         std::shared_ptr<NetworkImageCache> network)
 {
-    auto *scope = new WindowMedia(window, client, processMedia(cache, std::move(network)));
+    auto *scope =
+        new WindowMedia(window, client, processMedia(cache, std::move(network)), cache.writer());
     QQmlEngine *engine = window->engine();
     MediaSession::install(engine, scope->session);
     // Person avatars open the media module's picture preview, compiled when first asked for.

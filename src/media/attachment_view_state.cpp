@@ -1,6 +1,8 @@
 #include "attachment_view_state.h"
 
 #include "app_image_cache_service.h"
+#include "core/storage/off_thread.h"
+#include "image_preview_state.h"
 #include "media/data/chat_attachment_bytes_manager.h"
 #include "media/data/downloads_view_model.h"
 #include "media_formats.h"
@@ -9,12 +11,36 @@
 #include "reply_thumbnail_state.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QPointer>
 #include <QTimer>
 
 namespace vesk {
+
+namespace {
+
+// The longest side a picture is decoded to when it is only checked.
+constexpr int kCheckedEdge = 256;
+
+// Whether the bytes are a picture that decodes: one frame, reduced (a JPEG decodes reduced at
+// a fraction of the cost), then let go. On the file pool.
+bool isReadablePicture(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&buffer);
+    if (!reader.canRead())
+        return false;
+    const QSize natural = reader.size();
+    if (natural.isValid() && (natural.width() > kCheckedEdge || natural.height() > kCheckedEdge))
+        reader.setScaledSize(natural.scaled(kCheckedEdge, kCheckedEdge, Qt::KeepAspectRatio)
+                                 .expandedTo(QSize(1, 1)));
+    return !reader.read().isNull();
+}
+
+} // namespace
 
 AttachmentViewState::AttachmentViewState(QObject *parent) : QObject(parent) {}
 
@@ -116,6 +142,7 @@ void AttachmentViewState::attach()
 
 void AttachmentViewState::detach()
 {
+    ++pictureTurn_;
     if (session_ && listener_ >= 0)
         session_->bytes().removeListener(listenedId_, listener_);
     listener_ = -1;
@@ -125,49 +152,85 @@ void AttachmentViewState::detach()
 
 QCoro::Task<> AttachmentViewState::loadPicture()
 {
-    ChatAttachmentBytesManager &cache = session_->bytes();
+    const QPointer<AttachmentViewState> self(this);
+    const QPointer<MediaSession> session = session_;
+    const int turn = pictureTurn_;
+    // Gone, or moved on to another attachment or session (whose load then owns the ring), or
+    // its window's session gone, while the disk answered.
+    const auto gone = [this, &self, &session, turn] {
+        if (!self || pictureTurn_ != turn)
+            return true;
+        if (session)
+            return false;
+        isLoading_ = false;
+        emit pictureChanged();
+        return true;
+    };
     // A picture is taken from where it costs least: held in memory or on disk under its id or
     // any key it may be kept under, then the files this client made (an upload in flight shows
     // its own picture), then its thumbnail over the network. A video takes only its thumbnail.
+    // The disk is read on the file pool; the view or its window may be gone when it answers.
+    const ChatAttachmentModel attachment = model_;
+    QStringList candidates;
+    if (presentation_.isImage) {
+        // Local files first; the byte cache reads only those this client made.
+        for (const QString &address : ReplyThumbnailState::fetchCandidates(attachment, QString())) {
+            if (!address.startsWith(QLatin1String("http://")) &&
+                !address.startsWith(QLatin1String("https://")))
+                candidates.append(address);
+        }
+    }
+    for (const QString &address : {presentation_.thumbnailUrl, attachment.thumbnailUrl.trimmed()}) {
+        if (!address.isEmpty() && !candidates.contains(address))
+            candidates.append(address);
+    }
     if (presentation_.isImage) {
         const std::optional<qint64> expected =
-            model_.fileSize > 0 ? std::optional<qint64>(model_.fileSize) : std::nullopt;
-        std::optional<QByteArray> held = cache.loadCachedBytes(model_.id, expected);
+            attachment.fileSize > 0 ? std::optional<qint64>(attachment.fileSize) : std::nullopt;
         const QStringList keys =
-            ReplyThumbnailState::candidateKeys(model_, presentation_.thumbnailUrl);
+            ReplyThumbnailState::candidateKeys(attachment, presentation_.thumbnailUrl);
+        std::optional<QByteArray> held = session->bytes().heldFullImage(attachment.id);
         for (qsizetype i = 0; i < keys.size() && !(held && !held->isEmpty()); ++i)
-            held = cache.cachedBytes(keys.at(i));
-        for (qsizetype i = 0; i < keys.size() && !(held && !held->isEmpty()); ++i)
-            held = cache.readDownloadedFile(keys.at(i));
+            held = session->bytes().cachedBytes(keys.at(i));
+        // The ring shows from here when there is anything to fetch, the disk reads included.
+        if (!(held && !held->isEmpty()) && !candidates.isEmpty()) {
+            isLoading_ = true;
+            emit pictureChanged();
+        }
+        if (!(held && !held->isEmpty())) {
+            QCoro::Task<std::optional<QByteArray>> loading =
+                session->bytes().loadCachedBytes(attachment.id, expected);
+            held = co_await std::move(loading);
+            if (gone())
+                co_return;
+        }
+        for (qsizetype i = 0; i < keys.size() && !(held && !held->isEmpty()); ++i) {
+            QCoro::Task<std::optional<QByteArray>> reading =
+                session->bytes().readDownloadedFile(keys.at(i));
+            held = co_await std::move(reading);
+            if (gone())
+                co_return;
+        }
         if (held && !held->isEmpty()) {
+            ChatAttachmentBytesManager &cache = session->bytes();
             if (!cache.cachedBytes(pictureKey()))
                 cache.rememberBytes(pictureKey(), *held);
+            isLoading_ = false;
             hasPicture_ = true;
             ++pictureGeneration_;
             emit pictureChanged();
             co_return;
         }
     }
-    QStringList candidates;
-    if (presentation_.isImage) {
-        // Local files first; the byte cache reads only those this client made.
-        for (const QString &address : ReplyThumbnailState::fetchCandidates(model_, QString())) {
-            if (!address.startsWith(QLatin1String("http://")) &&
-                !address.startsWith(QLatin1String("https://")))
-                candidates.append(address);
-        }
-    }
-    for (const QString &address : {presentation_.thumbnailUrl, model_.thumbnailUrl.trimmed()}) {
-        if (!address.isEmpty() && !candidates.contains(address))
-            candidates.append(address);
-    }
     if (candidates.isEmpty())
         co_return;
-    const QPointer<AttachmentViewState> self(this);
-    isLoading_ = true;
-    emit pictureChanged();
-    std::optional<QByteArray> bytes =
-        co_await session_->bytes().fetchBytes(session_->client(), model_.id, candidates);
+    if (!isLoading_) {
+        isLoading_ = true;
+        emit pictureChanged();
+    }
+    QCoro::Task<std::optional<QByteArray>> fetching =
+        session->bytes().fetchBytes(session->client(), model_.id, candidates);
+    std::optional<QByteArray> bytes = co_await std::move(fetching);
     if (!self)
         co_return;
     isLoading_ = false;
@@ -338,15 +401,23 @@ QCoro::Task<> AttachmentViewState::openDownloadedMedia()
     if (presentation_.isVideo) {
         emit openMediaPreview(path, presentation_.displayName, true);
     } else {
-        QFile file(path);
-        QByteArray bytes;
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-        // One frame decoded as a check, then let go.
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer);
-        if (!bytes.isEmpty() && reader.canRead() && !reader.read().isNull())
-            emit openImagePreview(presentation_.displayName, sizeText(), bytes);
+        // Read and checked on the file pool, up to what the preview can show. The view, or
+        // its window's session, may be gone when either answers.
+        QCoro::Task<std::optional<QByteArray>> reading =
+            ChatAttachmentBytesManager::readLocalFile(path, ImagePreviewState::kLargestShownBytes);
+        const std::optional<QByteArray> bytes = co_await std::move(reading);
+        if (!self)
+            co_return;
+        bool readable = false;
+        if (bytes && session_) {
+            auto check = [picture = *bytes] { return isReadablePicture(picture); };
+            QCoro::Task<bool> checking = runOffThread(std::move(check));
+            readable = co_await std::move(checking);
+            if (!self)
+                co_return;
+        }
+        if (readable && session_)
+            emit openImagePreview(presentation_.displayName, sizeText(), *bytes);
     }
     isOpening_ = false;
     emit isOpeningChanged();

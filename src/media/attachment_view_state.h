@@ -140,6 +140,8 @@ private:
     bool isLoading_ = false;
     bool isOpening_ = false;
     int pictureGeneration_ = 0;
+    // Moves on at each detach: a picture read for the attachment before is not shown.
+    int pictureTurn_ = 0;
     bool hasPicture_ = false;
     QString listenedId_;
     int listener_ = -1;

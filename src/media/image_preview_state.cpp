@@ -153,12 +153,11 @@ void ImagePreviewState::start()
         return;
     }
     const QStringList urls = candidates();
+    // Memory only here: a disk copy is read on the file pool by the full-resolution load.
     for (const QString &candidate : urls) {
-        if (cache.hasCachedFullImage(candidate)) {
-            if (auto full = cache.loadCachedBytes(candidate); full && !full->isEmpty()) {
-                show(*full, true);
-                return;
-            }
+        if (auto full = cache.heldFullImage(candidate)) {
+            show(*full, true);
+            return;
         }
         if (ChatAttachmentBytesManager::isDataAddress(candidate)) {
             if (auto decoded = ChatAttachmentBytesManager::decodeDataAddress(candidate);
@@ -215,21 +214,41 @@ QCoro::Task<> ImagePreviewState::loadFullImage()
     }
     const Liveness::Guard alive = liveness_.guard();
     const QPointer<ImagePreviewState> self(this);
+    // A full-resolution copy kept on disk under an address, read on the file pool.
+    for (const QString &candidate : urls) {
+        QCoro::Task<std::optional<QByteArray>> loading =
+            session_->bytes().loadCachedBytes(candidate);
+        const std::optional<QByteArray> full = co_await std::move(loading);
+        if (!alive)
+            co_return;
+        if (full && !full->isEmpty()) {
+            show(*full, true);
+            co_return;
+        }
+        // The session is the window's and may have gone before this view.
+        if (!session_) {
+            isLoading_ = false;
+            emit pictureChanged();
+            co_return;
+        }
+    }
     std::optional<QByteArray> bytes;
     try {
         ChatAttachmentBytesManager::Progress onProgress = [self](qint64 received, qint64 total) {
             if (self)
                 self->reportProgress(received, total);
         };
-        std::optional<QByteArray> full =
-            co_await session_->bytes().fetchFullImage(session_->client(), urls, onProgress);
+        QCoro::Task<std::optional<QByteArray>> fetchingFull =
+            session_->bytes().fetchFullImage(session_->client(), urls, onProgress);
+        std::optional<QByteArray> full = co_await std::move(fetchingFull);
         if (!alive)
             co_return;
         bytes = full;
         // The session is the window's and may have gone before this view.
         if ((!bytes || bytes->isEmpty()) && session_) {
-            std::optional<QByteArray> any =
-                co_await session_->bytes().fetchBytes(session_->client(), {}, urls);
+            QCoro::Task<std::optional<QByteArray>> fetchingAny =
+                session_->bytes().fetchBytes(session_->client(), {}, urls);
+            std::optional<QByteArray> any = co_await std::move(fetchingAny);
             bytes = any;
         }
     } catch (const std::exception &error) {
@@ -286,10 +305,10 @@ std::optional<QByteArray> ImagePreviewState::currentImageBytes() const
         return imageBytes_;
     if (!session_)
         return std::nullopt;
+    // Memory only: a copy, a save or the menu never waits on the disk.
     ChatAttachmentBytesManager &cache = session_->bytes();
     for (const QString &candidate : candidates()) {
-        for (auto found : {cache.loadCachedBytes(candidate), cache.cachedBytes(candidate),
-                           cache.readDownloadedFile(candidate)})
+        for (auto found : {cache.heldFullImage(candidate), cache.cachedBytes(candidate)})
             if (found && !found->isEmpty())
                 return found;
     }

@@ -84,7 +84,8 @@ public:
     // Whether a right click (or long press) opens the context menu now; a second report of the
     // same click within 250 ms does not.
     Q_INVOKABLE bool takeContextMenu();
-    // The bytes copy and save use: the shown ones, the caller's, else cached ones.
+    // The bytes copy and save use: the shown ones, the caller's, else those held in memory
+    // (never read from the disk here).
     std::optional<QByteArray> currentImageBytes() const;
     Q_INVOKABLE bool copyImage();
     Q_INVOKABLE QString defaultFileName() const;

@@ -186,42 +186,72 @@ void ReplyThumbnailState::show(const QByteArray &bytes)
 
 QCoro::Task<> ReplyThumbnailState::load()
 {
-    MediaSession *session = session_;
-    ChatAttachmentBytesManager &cache = session->bytes();
+    const QPointer<ReplyThumbnailState> self(this);
+    const QPointer<MediaSession> session = session_;
+    const std::shared_ptr<int> turns = turn_;
+    const int turn = ++*turns;
+    // Gone, or moved on to another attachment (whose load then owns the ring), or its
+    // window's session gone, while the disk answered.
+    const auto gone = [this, &self, &session, &turns, turn] {
+        if (!self || *turns != turn)
+            return true;
+        if (session)
+            return false;
+        isLoading_ = false;
+        emit pictureChanged();
+        return true;
+    };
     const ChatAttachmentModel attachment = model_;
     const QString thumbnail = thumbnailUrl();
     const QString id = attachment.id.trimmed();
+    const QStringList keys = candidateKeys(attachment, thumbnail);
+    // Memory first, at once; then the disk copies, read on the file pool.
+    if (!id.isEmpty())
+        if (auto full = session->bytes().heldFullImage(id)) {
+            show(*full);
+            co_return;
+        }
+    for (const QString &key : keys)
+        if (auto held = session->bytes().cachedBytes(key); held && !held->isEmpty()) {
+            show(*held);
+            co_return;
+        }
+    // The ring shows from here when there is anything to fetch, the disk reads included.
+    const QStringList candidates = fetchCandidates(attachment, thumbnail);
+    if (!candidates.isEmpty()) {
+        isLoading_ = true;
+        emit pictureChanged();
+    }
     if (!id.isEmpty()) {
         const std::optional<qint64> expected =
             attachment.fileSize > 0 ? std::optional<qint64>(attachment.fileSize) : std::nullopt;
-        if (auto full = cache.loadCachedBytes(id, expected); full && !full->isEmpty()) {
+        QCoro::Task<std::optional<QByteArray>> loading =
+            session->bytes().loadCachedBytes(id, expected);
+        const std::optional<QByteArray> full = co_await std::move(loading);
+        if (gone())
+            co_return;
+        if (full && !full->isEmpty()) {
             show(*full);
             co_return;
         }
     }
-    const QStringList keys = candidateKeys(attachment, thumbnail);
-    for (const QString &key : keys)
-        if (auto held = cache.cachedBytes(key); held && !held->isEmpty()) {
-            show(*held);
+    for (const QString &key : keys) {
+        QCoro::Task<std::optional<QByteArray>> reading = session->bytes().readDownloadedFile(key);
+        const std::optional<QByteArray> stored = co_await std::move(reading);
+        if (gone())
             co_return;
-        }
-    for (const QString &key : keys)
-        if (auto stored = cache.readDownloadedFile(key); stored && !stored->isEmpty()) {
+        if (stored && !stored->isEmpty()) {
             show(*stored);
             co_return;
         }
-    const QStringList candidates = fetchCandidates(attachment, thumbnail);
+    }
     if (candidates.isEmpty())
         co_return;
-    const QPointer<ReplyThumbnailState> self(this);
-    const std::shared_ptr<int> turns = turn_;
-    const int turn = ++*turns;
-    isLoading_ = true;
-    emit pictureChanged();
     std::optional<QByteArray> bytes;
     try {
-        std::optional<QByteArray> fetched =
-            co_await cache.fetchBytes(session->client(), id, candidates);
+        QCoro::Task<std::optional<QByteArray>> fetching =
+            session->bytes().fetchBytes(session->client(), id, candidates);
+        std::optional<QByteArray> fetched = co_await std::move(fetching);
         bytes = fetched;
     } catch (const std::exception &error) {
         qDebug().noquote() << QStringLiteral("AppChatReplyThumbnail: failed to fetch bytes: %1")
@@ -229,7 +259,7 @@ QCoro::Task<> ReplyThumbnailState::load()
     }
     if (!self || *turns != turn)
         co_return;
-    if (bytes && !bytes->isEmpty()) {
+    if (bytes && !bytes->isEmpty() && session) {
         show(*bytes);
         co_return;
     }

@@ -1,3 +1,4 @@
+#include "core/storage/gui_thread_disk_guard.h"
 #include "data/media_fixture.h"
 #include "media/app_image_cache_service.h"
 #include "media/attachment_view_state.h"
@@ -8,6 +9,7 @@
 #include "media/media_image_provider.h"
 #include "media/media_session.h"
 #include "media/reply_thumbnail_state.h"
+#include "support/held_pool.h"
 #include "support/scribbled.h"
 #include "ui_kit/images/network_image_cache.h"
 
@@ -123,6 +125,104 @@ TEST_F(MediaViewsTest, AttachmentTilesBeforeAndAfterDownload)
     EXPECT_FALSE(QImage::fromData(opened.first().at(2).toByteArray()).isNull());
 }
 
+// A large photograph downloaded before opens in the preview from the file, read (and checked
+// by a reduced decode) on the file pool: the tap returns at once, and the preview gets the
+// file's bytes as they are.
+TEST_F(MediaViewsTest, ALargeDownloadedPictureOpensWithoutAGuiThreadRead)
+{
+    QImage photo(2400, 1600, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x * 7) % 256, (y * 13) % 256, (x ^ y) % 256));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(photo.save(&buffer, "JPG", 95));
+    ASSERT_GT(jpeg.size(), GuiThreadDiskGuard::kReadLimit * 16);
+    const QString path = root.filePath(QStringLiteral("downloads/Vesk Downloads/large.jpg"));
+    writeFile(path, jpeg);
+    downloads->markCompleted(QStringLiteral("large1"), jpeg.size(), path);
+
+    AttachmentViewState tile;
+    tile.setAttachment(attachmentJson(QStringLiteral("large1"), QStringLiteral("large.jpg"),
+                                      QStringLiteral("x=1")));
+    tile.setSession(session.get());
+    ASSERT_TRUE(tile.downloaded());
+    QSignalSpy opened(&tile, &AttachmentViewState::openImagePreview);
+    tile.openMedia();
+    EXPECT_EQ(opened.count(), 0) << "the file was read on the GUI thread";
+    EXPECT_TRUE(tile.isOpening());
+    ASSERT_TRUE(waitUntil([&] { return opened.count() == 1; }));
+    EXPECT_FALSE(tile.isOpening());
+    EXPECT_EQ(opened.first().at(2).toByteArray(), jpeg);
+
+    // A file that is no picture opens nothing.
+    const QString broken = root.filePath(QStringLiteral("downloads/Vesk Downloads/broken.jpg"));
+    writeFile(broken, QByteArray(20000, 'x'));
+    downloads->markCompleted(QStringLiteral("broken1"), 20000, broken);
+    AttachmentViewState other;
+    other.setAttachment(attachmentJson(QStringLiteral("broken1"), QStringLiteral("broken.jpg"),
+                                       QStringLiteral("x=1")));
+    other.setSession(session.get());
+    QSignalSpy none(&other, &AttachmentViewState::openImagePreview);
+    other.openMedia();
+    ASSERT_TRUE(waitUntil([&] { return !other.isOpening(); }));
+    EXPECT_EQ(none.count(), 0);
+}
+
+// Views whose disk reads are still out when they go (or when their window's session goes)
+// are left alone by the answers: nothing reaches into them, and nothing is fetched for them.
+TEST_F(MediaViewsTest, ViewsGoneWhileTheirDiskReadsAreOutAreLeftAlone)
+{
+    const QByteArray png = greenPng();
+    bytes->persistToDisk(QStringLiteral("gone1_full"), png);
+    bytes->waitForDiskWrites();
+    const QString path = root.filePath(QStringLiteral("downloads/Vesk Downloads/gone.png"));
+    writeFile(path, png);
+    downloads->markCompleted(QStringLiteral("gone1"), png.size(), path);
+    const QJsonObject json =
+        attachmentJson(QStringLiteral("gone1"), QStringLiteral("gone.png"), QStringLiteral("x=1"));
+
+    HeldPool held;
+    auto tile = std::make_unique<AttachmentViewState>();
+    tile->setAttachment(json);
+    tile->setSession(session.get());
+    auto opening = std::make_unique<AttachmentViewState>();
+    opening->setAttachment(json);
+    opening->setSession(session.get());
+    opening->openMedia();
+    auto reply = std::make_unique<ReplyThumbnailState>();
+    reply->setAttachment(json);
+    reply->setSession(session.get());
+    Scribbled<MediaSession> windowSession(*client, *bytes, *downloads, *images, resolve());
+    AttachmentViewState orphan;
+    orphan.setAttachment(json);
+    orphan.setSession(windowSession.get());
+    ReplyThumbnailState orphanReply;
+    orphanReply.setAttachment(json);
+    orphanReply.setSession(windowSession.get());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tile->pictureSource().isEmpty()) << "read while the file pool was held";
+
+    tile.reset();
+    opening.reset();
+    reply.reset();
+    windowSession.reset();
+    held.release();
+    fileWorkPool().waitForDone();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(orphan.pictureSource().isEmpty());
+    EXPECT_TRUE(orphanReply.pictureSource().isEmpty());
+    EXPECT_TRUE(queriesFor(QStringLiteral("gone1")).isEmpty());
+
+    // The same copy shows once read for a view that stays.
+    AttachmentViewState stays;
+    stays.setAttachment(json);
+    stays.setSession(session.get());
+    ASSERT_TRUE(waitUntil([&] { return !stays.pictureSource().isEmpty(); }));
+    EXPECT_EQ(picture(stays.pictureSource()).pixel(2, 2), QColor(Qt::green).rgb());
+}
+
 // A closing window deletes its session and downloads before the items of its views, which a
 // queued look for an existing download of theirs then still reaches: they stop asking instead
 // of reading the deleted downloads.
@@ -155,8 +255,12 @@ TEST_F(MediaViewsTest, PicturesArrivingAfterTheSessionWentReadNothingOfIt)
     preview.setSession(windowSession.get());
     preview.setImageUrl(media(QStringLiteral("late3.bin?size=0")));
     preview.start();
-    // The full picture is asked for after the current event.
-    QCoreApplication::processEvents();
+    // The full picture is asked for after the current event, and both look at the disk copies
+    // on the file pool first, one read after another: each round answers one.
+    for (int round = 0; round < 30; ++round) {
+        fileWorkPool().waitForDone();
+        QCoreApplication::processEvents();
+    }
     ASSERT_TRUE(tile.isLoading());
     ASSERT_TRUE(preview.isLoadingFullImage());
 
@@ -273,7 +377,7 @@ TEST_F(MediaViewsTest, EvictionReloads)
     const int generation = images->generation();
     images->evictUrl(QStringLiteral(" ") + address + QStringLiteral(" "));
     EXPECT_FALSE(bytes->cachedBytes(resolved));
-    EXPECT_FALSE(bytes->readDownloadedFile(resolved));
+    EXPECT_FALSE(runTask(bytes->readDownloadedFile(resolved)));
     EXPECT_FALSE(images->cachedSvgBytes(address));
     EXPECT_FALSE(images->cachedSvgBytes(resolved));
     EXPECT_NE(images->generation(), generation);

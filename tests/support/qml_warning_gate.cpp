@@ -1,5 +1,7 @@
 #include "support/qml_warning_gate.h"
 
+#include "core/storage/gui_thread_disk_guard.h"
+
 #include <QTest>
 #include <QtTest/private/qabstracttestlogger_p.h>
 #include <QtTest/private/qtestlog_p.h>
@@ -152,7 +154,7 @@ OutsideTests &outsideTests()
 }
 
 // QtTest hands every message a test does not ignore to its loggers; this one logs nothing
-// and fails the current test function on a QML warning.
+// and fails the current test function on a QML warning or a GUI-thread disk access.
 class QmlWarningLogger : public QAbstractTestLogger
 {
 public:
@@ -184,7 +186,8 @@ public:
     {
         const QmlMessage message{type, QString::fromUtf8(context.category ? context.category : ""),
                                  QString::fromUtf8(context.file ? context.file : ""), text};
-        if (!isQmlWarning(message) || isAllowedQmlWarning(text))
+        if (isGuiThreadDiskMessage(message) ? isAllowedGuiThreadDiskAccess(text)
+                                            : !isQmlWarning(message) || isAllowedQmlWarning(text))
             return;
         {
             std::lock_guard lock(gate().mutex);
@@ -206,6 +209,10 @@ void installQuickTestQmlWarningGate()
         added = true;
         QTestLog::addLogger(new QmlWarningLogger());
     }
+    // The views' files stay off the GUI thread here as in the GoogleTest binaries; a client
+    // the test starts as a program carries the guard through the environment.
+    qputenv(GuiThreadDiskGuard::kEnvironmentVariable, "1");
+    GuiThreadDiskGuard::setEnabled(true);
     installQmlWarningGate([](const QString &description, const QString &) {
         const QByteArray text = description.toUtf8();
         {

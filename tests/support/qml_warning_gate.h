@@ -69,7 +69,9 @@ QmlWarningReporter installQmlWarningGate(QmlWarningReporter reporter);
 
 // The gate of a Quick Test, installed by its setup when the engine is there: a QML warning
 // fails the current test function through QtTest, which hears of it only when the test did not
-// ignore it (TestCase.ignoreWarning); one outside every test function fails the run.
+// ignore it (TestCase.ignoreWarning); one outside every test function fails the run. It turns
+// the GUI-thread disk guard on, whose messages fail the test the same way (a setup's own files
+// written after this call go inside GuiThreadDiskGuard::Allow).
 void installQuickTestQmlWarningGate();
 
 // The lines of another process's log (the client started as a program) that are QML warnings

@@ -2,6 +2,7 @@
 
 #include "byte_fetch_flight.h"
 #include "core/network/api_client.h"
+#include "core/storage/gui_thread_disk_guard.h"
 #include "core/storage/off_thread.h"
 #include "media_address_log.h"
 #include "trusted_local_files.h"
@@ -18,6 +19,8 @@
 #include <QSaveFile>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <cmath>
 
 namespace vesk {
 
@@ -39,6 +42,35 @@ QStringList distinctTrimmed(const QStringList &urls)
 bool nonEmpty(const std::optional<QByteArray> &bytes)
 {
     return bytes && !bytes->isEmpty();
+}
+
+// A disk copy of the cache folder, on the file pool: none for a link, a copy older than its
+// lifetime (deleted then) or one whose length is outside shortest..longest; a copy read is
+// kept for another lifetime.
+std::optional<QByteArray> readDiskCopy(const QString &path, qint64 shortest, qint64 longest,
+                                       qint64 lifetimeMs)
+{
+    std::optional<QByteArray> read;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink())
+        return read;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (info.lastModified().toUTC().msecsTo(now) > lifetimeMs) {
+        QFile::remove(path);
+        return read;
+    }
+    if (info.size() < shortest || info.size() > longest)
+        return read;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return read;
+    // The copy may have grown since it was measured.
+    QByteArray all = file.read(longest + 1);
+    GuiThreadDiskGuard::noteRead(path, all.size());
+    file.setFileTime(now, QFileDevice::FileModificationTime);
+    if (!all.isEmpty() && all.size() >= shortest && all.size() <= longest)
+        read = std::move(all);
+    return read;
 }
 
 } // namespace
@@ -181,55 +213,61 @@ bool ChatAttachmentBytesManager::hasCachedFullImage(const QString &key,
     return acceptable(info.size());
 }
 
-std::optional<QByteArray>
-ChatAttachmentBytesManager::loadCachedBytes(const QString &key, std::optional<qint64> expectedSize)
+std::optional<QByteArray> ChatAttachmentBytesManager::heldFullImage(const QString &key)
 {
     const QString k = key.trimmed();
     if (k.isEmpty())
         return std::nullopt;
-    {
-        QMutexLocker lock(&mutex_);
-        for (const QString &name : {k, k + kFullSuffix}) {
-            if (auto full = full_.get(name); nonEmpty(full))
-                return full;
-        }
+    QMutexLocker lock(&mutex_);
+    for (const QString &name : {k, k + kFullSuffix}) {
+        if (auto full = full_.get(name); nonEmpty(full))
+            return full;
     }
-    if (!hasCachedFullImage(k, expectedSize))
-        return std::nullopt;
-    auto bytes = readDownloadedFile(k + kFullSuffix);
-    if (!nonEmpty(bytes))
-        return std::nullopt;
-    putFull(k, *bytes);
-    return bytes;
+    return std::nullopt;
 }
 
-std::optional<QByteArray> ChatAttachmentBytesManager::readDownloadedFile(const QString &key)
+QCoro::Task<std::optional<QByteArray>>
+ChatAttachmentBytesManager::loadCachedBytes(QString key, std::optional<qint64> expectedSize)
 {
     const QString k = key.trimmed();
     if (k.isEmpty())
-        return std::nullopt;
+        co_return std::nullopt;
+    if (auto held = heldFullImage(k))
+        co_return held;
+    // A copy much shorter than the size its message announced is a cut-off download.
+    const qint64 shortest = expectedSize && *expectedSize > kSmallImageBytes
+                                ? qint64(std::ceil(kAcceptableShare * double(*expectedSize)))
+                                : 1;
+    const QPointer<ChatAttachmentBytesManager> self(this);
+    QCoro::Task<std::optional<QByteArray>> reading = readDownloadedFile(k + kFullSuffix, shortest);
+    std::optional<QByteArray> bytes = co_await std::move(reading);
+    if (!self || !nonEmpty(bytes))
+        co_return std::nullopt;
+    putFull(k, *bytes);
+    co_return bytes;
+}
+
+QCoro::Task<std::optional<QByteArray>>
+ChatAttachmentBytesManager::readDownloadedFile(QString key, qint64 shortest)
+{
+    const QString k = key.trimmed();
+    if (k.isEmpty())
+        co_return std::nullopt;
     const QString path = diskPath(k);
     if (path.isEmpty() || isBeingRemoved(path))
-        return std::nullopt;
-    const QFileInfo info(path);
-    if (!info.isFile() || info.isSymLink())
-        return std::nullopt;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (info.lastModified().toUTC().msecsTo(now) > kDiskLifetimeMs) {
-        QFile::remove(path);
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    // Each use keeps the copy for another 7 days.
-    file.setFileTime(now, QFileDevice::FileModificationTime);
-    file.close();
-    if (bytes.isEmpty())
-        return std::nullopt;
-    putBytes(k, bytes);
-    return bytes;
+        co_return std::nullopt;
+    const QPointer<ChatAttachmentBytesManager> self(this);
+    const quint64 forgets = forgets_;
+    auto read = [path, shortest] {
+        return readDiskCopy(path, shortest, kLargestDiskCopy, kDiskLifetimeMs);
+    };
+    QCoro::Task<std::optional<QByteArray>> reading = runOffThread(std::move(read));
+    std::optional<QByteArray> bytes = co_await std::move(reading);
+    // What was forgotten while it was read is not brought back.
+    if (!self || forgets_ != forgets || !nonEmpty(bytes))
+        co_return std::nullopt;
+    putBytes(k, *bytes);
+    co_return bytes;
 }
 
 void ChatAttachmentBytesManager::storeBytes(const QString &key, const QStringList &aliases,
@@ -319,6 +357,7 @@ QCoro::Task<std::optional<QByteArray>> ChatAttachmentBytesManager::readLocalFile
             return read;
         // The file may have grown since it was measured.
         QByteArray all = file.read(limit + 1);
+        GuiThreadDiskGuard::noteRead(path, all.size());
         if (!all.isEmpty() && all.size() <= limit)
             read = std::move(all);
         return read;
@@ -362,6 +401,7 @@ void ChatAttachmentBytesManager::forget(const QString &key)
     if (k.isEmpty())
         return;
     release(k);
+    ++forgets_;
     // Queued behind the writes already started (the writer runs one task at a time), so a
     // copy still being written is removed once it is there, and the GUI thread never waits.
     QStringList paths;
@@ -422,20 +462,17 @@ void ChatAttachmentBytesManager::notifyWaiters(const QString &key, const QByteAr
     }
 }
 
-std::optional<QByteArray> ChatAttachmentBytesManager::readTrustedFile(const QString &address) const
+QCoro::Task<std::optional<QByteArray>>
+ChatAttachmentBytesManager::readTrustedFile(QString address, qint64 limit) const
 {
     if (!localFiles_)
-        return std::nullopt;
+        co_return std::nullopt;
     const std::optional<QString> path = localFiles_->trustedPath(address);
     if (!path)
-        return std::nullopt;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
-        return std::nullopt;
-    return bytes;
+        co_return std::nullopt;
+    QCoro::Task<std::optional<QByteArray>> reading = readLocalFile(*path, limit);
+    std::optional<QByteArray> bytes = co_await std::move(reading);
+    co_return bytes;
 }
 
 QCoro::Task<std::optional<QByteArray>>
@@ -485,15 +522,26 @@ ChatAttachmentBytesManager::fetchBytes(ApiClient &client, QString key, QStringLi
         if (auto held = fromMaps(candidate))
             co_return held;
     }
+    // The disk copies and the client's own files are read on the file pool; the manager is
+    // the process's, but is looked for after each read all the same.
+    const QPointer<ChatAttachmentBytesManager> self(this);
     if (!key.isEmpty()) {
-        if (auto disk = readDownloadedFile(key); nonEmpty(disk)) {
+        QCoro::Task<std::optional<QByteArray>> reading = readDownloadedFile(key);
+        std::optional<QByteArray> disk = co_await std::move(reading);
+        if (!self)
+            co_return std::nullopt;
+        if (nonEmpty(disk)) {
             for (const QString &candidate : candidates)
                 putBytes(candidate, *disk);
             co_return disk;
         }
     }
     for (const QString &candidate : candidates) {
-        if (auto disk = readDownloadedFile(candidate); nonEmpty(disk)) {
+        QCoro::Task<std::optional<QByteArray>> reading = readDownloadedFile(candidate);
+        std::optional<QByteArray> disk = co_await std::move(reading);
+        if (!self)
+            co_return std::nullopt;
+        if (nonEmpty(disk)) {
             if (!key.isEmpty())
                 putBytes(key, *disk);
             co_return disk;
@@ -506,10 +554,24 @@ ChatAttachmentBytesManager::fetchBytes(ApiClient &client, QString key, QStringLi
                 co_return decoded;
             }
         }
-        if (auto local = readTrustedFile(candidate)) {
+        QCoro::Task<std::optional<QByteArray>> reading =
+            readTrustedFile(candidate, kLargestHeldFile);
+        std::optional<QByteArray> local = co_await std::move(reading);
+        if (!self)
+            co_return std::nullopt;
+        if (local) {
             storeBytes(key, candidates, *local);
             co_return local;
         }
+    }
+    // A fetch of the same key that ended while the disk was read has left its bytes here.
+    if (!key.isEmpty()) {
+        if (auto held = fromMaps(key))
+            co_return held;
+    }
+    for (const QString &candidate : candidates) {
+        if (auto held = fromMaps(candidate))
+            co_return held;
     }
     QStringList remote;
     for (const QString &candidate : candidates)
@@ -588,18 +650,32 @@ ChatAttachmentBytesManager::fetchFullImage(ApiClient &client, QStringList urls, 
                                            QString key)
 {
     key = key.trimmed();
-    if (!key.isEmpty() && hasCachedFullImage(key)) {
-        if (auto held = loadCachedBytes(key); nonEmpty(held))
+    const QPointer<ChatAttachmentBytesManager> self(this);
+    if (!key.isEmpty()) {
+        QCoro::Task<std::optional<QByteArray>> loading = loadCachedBytes(key);
+        std::optional<QByteArray> held = co_await std::move(loading);
+        if (!self)
+            co_return std::nullopt;
+        if (nonEmpty(held))
             co_return held;
     }
     for (const QString &url : urls) {
         const QString trimmed = url.trimmed();
         if (trimmed.isEmpty())
             continue;
-        if (auto local = readTrustedFile(trimmed)) {
+        QCoro::Task<std::optional<QByteArray>> reading = readTrustedFile(trimmed, kLargestDiskCopy);
+        std::optional<QByteArray> local = co_await std::move(reading);
+        if (!self)
+            co_return std::nullopt;
+        if (local) {
             storeFullImage(key, *local, urls);
             co_return local;
         }
+    }
+    // A fetch of the same key that ended while the disk was read has left its bytes here.
+    if (!key.isEmpty()) {
+        if (auto held = heldFullImage(key))
+            co_return held;
     }
     QStringList remote;
     for (const QString &url : urls) {

@@ -62,6 +62,9 @@ public:
     // The largest local file whose bytes are ever held in memory (a sent or downloaded
     // picture); a larger one is shown from its path and never read whole.
     static constexpr qint64 kLargestHeldFile = 16LL * 1024 * 1024;
+    // The largest disk copy ever read back: what a picture preview can still show. A larger
+    // copy is left alone (and fetched again when asked for).
+    static constexpr qint64 kLargestDiskCopy = 48LL * 1024 * 1024;
 
     // `cacheFolder` is the client's cache folder (none: no disk copies); `localFiles` says
     // which local paths in addresses may be read; `cleanup` runs after each disk write (the
@@ -74,15 +77,20 @@ public:
     // Memory only: the full-resolution map under the key, then under "<key>_full", then the
     // byte map. Safe from any thread.
     std::optional<QByteArray> cachedBytes(const QString &key);
-    // Full-resolution bytes from memory, else from the disk copy when it is acceptable for
-    // the expected size; never the thumbnail map.
-    std::optional<QByteArray> loadCachedBytes(const QString &key,
-                                              std::optional<qint64> expectedSize = {});
+    // Full-resolution bytes from memory only (under the key or "<key>_full"). Safe from any
+    // thread.
+    std::optional<QByteArray> heldFullImage(const QString &key);
+    // Full-resolution bytes from memory, else from the disk copy (read on the file pool) when
+    // it is acceptable for the expected size; never the thumbnail map.
+    QCoro::Task<std::optional<QByteArray>> loadCachedBytes(QString key,
+                                                           std::optional<qint64> expectedSize = {});
     // Whether an acceptable full-resolution copy is held (memory or disk). One in memory that
     // is too short for the expected size is dropped.
     bool hasCachedFullImage(const QString &key, std::optional<qint64> expectedSize = {});
-    // The disk copy of the key, touched when at most 7 days old and deleted when older.
-    std::optional<QByteArray> readDownloadedFile(const QString &key);
+    // The disk copy of the key, read on the file pool: touched when at most 7 days old and
+    // deleted when older; none for a link or a copy larger than kLargestDiskCopy (or smaller
+    // than `shortest`).
+    QCoro::Task<std::optional<QByteArray>> readDownloadedFile(QString key, qint64 shortest = 1);
 
     void storeBytes(const QString &key, const QStringList &aliases, const QByteArray &bytes);
     void storeFullImage(const QString &key, const QByteArray &bytes,
@@ -142,7 +150,8 @@ private:
     std::optional<QByteArray> fromMaps(const QString &key);
     void putBytes(const QString &key, const QByteArray &bytes);
     void putFull(const QString &key, const QByteArray &bytes);
-    std::optional<QByteArray> readTrustedFile(const QString &address) const;
+    // A file this client made, named by the address, read on the file pool.
+    QCoro::Task<std::optional<QByteArray>> readTrustedFile(QString address, qint64 limit) const;
     QCoro::Task<std::optional<QByteArray>>
     shared(QHash<QString, std::shared_ptr<ByteFetchFlight>> &pending, QString pendingKey,
            std::function<QCoro::Task<std::optional<QByteArray>>()> run);
@@ -160,6 +169,8 @@ private:
     DataImageCache full_;
     // Disk copies whose removal is queued behind the writer: read as absent meanwhile.
     QSet<QString> removing_;
+    // Counts forget() calls: a disk read that one overtook leaves its bytes unused.
+    quint64 forgets_ = 0;
     std::map<QString, std::map<int, Listener>> listeners_;
     int nextListener_ = 0;
     QHash<QString, std::shared_ptr<ByteFetchFlight>> pending_;

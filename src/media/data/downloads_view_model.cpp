@@ -9,6 +9,8 @@
 #include "core/network/api_client.h"
 #include "core/network/api_error.h"
 #include "core/network/cancel_token.h"
+#include "core/storage/cache_writer.h"
+#include "core/storage/json_file.h"
 #include "file_opener.h"
 
 #include <QCoro/QCoroSignal>
@@ -18,7 +20,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -67,10 +68,16 @@ DownloadFolders DownloadFolders::standard(const QString &cacheFolder)
 
 DownloadsViewModel::DownloadsViewModel(ApiClient &client, ChatAttachmentBytesManager &bytes,
                                        const ChatLocalFiles *localFiles, FileOpener &opener,
-                                       DownloadFolders folders, QObject *parent)
+                                       DownloadFolders folders, QObject *parent,
+                                       CacheWriter *indexWriter)
     : QObject(parent), client_(client), bytes_(bytes), localFiles_(localFiles), opener_(opener),
-      folders_(std::move(folders))
+      folders_(std::move(folders)),
+      ownWriter_(indexWriter ? nullptr : std::make_unique<CacheWriter>(AppLogger::instance())),
+      indexWriter_(indexWriter ? indexWriter : ownWriter_.get())
 {
+    // The writer replaces the file inside its folder; it does not make the folder.
+    if (!folders_.indexPath.isEmpty())
+        QDir().mkpath(QFileInfo(folders_.indexPath).absolutePath());
     loadIndex();
 }
 
@@ -79,6 +86,7 @@ DownloadsViewModel::~DownloadsViewModel()
     liveness_.end();
     for (const auto &token : std::as_const(tokens_))
         token->cancel();
+    // An own writer writes what is pending as it goes; a shared one is flushed at quit.
 }
 
 QString DownloadsViewModel::safeDownloadFileName(const QString &name)
@@ -463,28 +471,31 @@ void DownloadsViewModel::loadIndex()
 {
     if (folders_.indexPath.isEmpty())
         return;
-    QFile file(folders_.indexPath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Another window's index not yet written is what the file will hold.
+    std::optional<QByteArray> bytes = indexWriter_->pendingBytes(folders_.indexPath);
+    if (!bytes)
+        bytes = JsonFile::readBytes(folders_.indexPath);
+    if (!bytes)
         return;
-    const QJsonObject index = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject index = QJsonDocument::fromJson(*bytes).object();
     for (auto it = index.begin(); it != index.end(); ++it)
         if (it.value().isString())
             owned_.insert(it.key(), it.value().toString());
 }
 
-void DownloadsViewModel::saveIndex() const
+void DownloadsViewModel::saveIndex()
 {
     if (folders_.indexPath.isEmpty())
         return;
-    QJsonObject index;
-    for (auto it = owned_.cbegin(); it != owned_.cend(); ++it)
-        index.insert(it.key(), it.value());
-    QDir().mkpath(QFileInfo(folders_.indexPath).absolutePath());
-    QSaveFile file(folders_.indexPath);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(index).toJson(QJsonDocument::Compact));
-        file.commit();
-    }
+    // Made into JSON on the writer's thread from a copy of the map; a run of downloads that
+    // finish together is written once.
+    const QHash<QString, QString> owned = owned_;
+    indexWriter_->write(folders_.indexPath, [owned] {
+        QJsonObject index;
+        for (auto it = owned.cbegin(); it != owned.cend(); ++it)
+            index.insert(it.key(), it.value());
+        return QJsonDocument(index).toJson(QJsonDocument::Compact);
+    });
 }
 
 } // namespace vesk

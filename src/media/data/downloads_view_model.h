@@ -17,6 +17,7 @@ namespace vesk {
 
 class ApiClient;
 class ByteFetchFlight;
+class CacheWriter;
 class CancelToken;
 class ChatAttachmentBytesManager;
 class ChatLocalFiles;
@@ -43,7 +44,9 @@ struct DownloadFolders
 // Each attachment gets a file of its own: the display name made safe, numbered (" (2)") when
 // that name is taken by a file that was not made for this attachment, so that two attachments
 // called "report.pdf" never overwrite each other and no file the user put there is replaced or
-// deleted. Which file belongs to which attachment is remembered in an index beside the cache.
+// deleted. Which file belongs to which attachment is remembered in an index beside the cache,
+// written behind the event loop through a cache writer (a run of downloads is written once,
+// atomically, and the writer's flush at quit writes what is still pending).
 class DownloadsViewModel : public QObject
 {
     Q_OBJECT
@@ -56,9 +59,12 @@ public:
     // The failure of a body that grew past the size its message announced; a translation key.
     static constexpr auto kTooLargeKey = "chat.download_too_large";
 
+    // `indexWriter` writes the index (the cache's writer, which the quit flushes); none: one of
+    // its own, flushed when this goes.
     DownloadsViewModel(ApiClient &client, ChatAttachmentBytesManager &bytes,
                        const ChatLocalFiles *localFiles, FileOpener &opener,
-                       DownloadFolders folders, QObject *parent = nullptr);
+                       DownloadFolders folders, QObject *parent = nullptr,
+                       CacheWriter *indexWriter = nullptr);
     ~DownloadsViewModel() override;
 
     const QHash<QString, DownloadItem> &state() const { return state_; }
@@ -102,7 +108,7 @@ private:
     bool ownedByAnother(const QString &path, const QString &id) const;
     void remember(const QString &id, const QString &path);
     void loadIndex();
-    void saveIndex() const;
+    void saveIndex();
     void storeImageBytes(const ChatAttachmentModel &attachment, const QString &path,
                          const QString &address);
 
@@ -111,6 +117,8 @@ private:
     const ChatLocalFiles *localFiles_;
     FileOpener &opener_;
     DownloadFolders folders_;
+    std::unique_ptr<CacheWriter> ownWriter_;
+    CacheWriter *indexWriter_;
     QHash<QString, DownloadItem> state_;
     QHash<QString, std::shared_ptr<CancelToken>> tokens_;
     QHash<QString, std::shared_ptr<ByteFetchFlight>> running_;

@@ -1,6 +1,7 @@
 #include "core/network/interceptors/auth_interceptor.h"
 #include "media/data/media_address_log.h"
 #include "media_fixture.h"
+#include "support/held_pool.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -112,7 +113,7 @@ TEST_F(BytesManagerTest, DiskCopiesLiveSevenDaysFromTheirLastUse)
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(now.addSecs(-ageSeconds), QFileDevice::FileModificationTime));
         file.close();
-        const Bytes read = bytes->readDownloadedFile(QString::fromLatin1(key));
+        const Bytes read = runTask(bytes->readDownloadedFile(QString::fromLatin1(key)));
         EXPECT_EQ(read.has_value(), kept);
         EXPECT_EQ(QFileInfo::exists(path), kept);
         if (kept) { // Touched: good for another 7 days.
@@ -128,8 +129,10 @@ TEST_F(BytesManagerTest, DiskNamesNeverCollide)
     bytes->persistToDisk(QStringLiteral("img_a_b_.png"), "second");
     bytes->waitForDiskWrites();
     auto fresh = makeBytes({});
-    EXPECT_EQ(fresh->readDownloadedFile(QStringLiteral("img/a b?.png")), QByteArray("first"));
-    EXPECT_EQ(fresh->readDownloadedFile(QStringLiteral("img_a_b_.png")), QByteArray("second"));
+    EXPECT_EQ(runTask(fresh->readDownloadedFile(QStringLiteral("img/a b?.png"))),
+              QByteArray("first"));
+    EXPECT_EQ(runTask(fresh->readDownloadedFile(QStringLiteral("img_a_b_.png"))),
+              QByteArray("second"));
 }
 
 TEST_F(BytesManagerTest, MemoryIsBoundedByBytesLeastRecentlyUsedFirst)
@@ -172,7 +175,7 @@ TEST_F(BytesManagerTest, ThumbnailsAndFullImagesAreKeptApart)
     ASSERT_TRUE(small);
     // The thumbnail alone is never a full picture.
     EXPECT_FALSE(bytes->hasCachedFullImage(QStringLiteral("p7")));
-    EXPECT_FALSE(bytes->loadCachedBytes(QStringLiteral("p7")));
+    EXPECT_FALSE(runTask(bytes->loadCachedBytes(QStringLiteral("p7"))));
 
     QList<std::pair<qint64, qint64>> progress;
     const Bytes full = runTask(bytes->fetchFullImage(
@@ -189,18 +192,23 @@ TEST_F(BytesManagerTest, ThumbnailsAndFullImagesAreKeptApart)
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last().first, full->size());
     EXPECT_EQ(bytes->cachedBytes(QStringLiteral("p7")), full);
-    EXPECT_EQ(bytes->loadCachedBytes(QStringLiteral("p7")), full);
+    EXPECT_EQ(runTask(bytes->loadCachedBytes(QStringLiteral("p7"))), full);
 
     // The full copy on disk answers a new process, and a copy too short for the expected
     // size is not taken (nor kept in memory).
     bytes->waitForDiskWrites();
     auto fresh = makeBytes({});
     EXPECT_TRUE(fresh->hasCachedFullImage(QStringLiteral("p7")));
-    EXPECT_EQ(fresh->loadCachedBytes(QStringLiteral("p7")), full);
+    EXPECT_EQ(runTask(fresh->loadCachedBytes(QStringLiteral("p7"))), full);
     fresh->storeFullImage(QStringLiteral("small"), QByteArray(71680, 'z'));
     EXPECT_TRUE(fresh->hasCachedFullImage(QStringLiteral("small"), 102400));
     EXPECT_FALSE(fresh->hasCachedFullImage(QStringLiteral("small"), 102401));
     EXPECT_FALSE(fresh->cachedBytes(QStringLiteral("small_full")));
+    // Read back from the disk by the same rule.
+    fresh->waitForDiskWrites();
+    EXPECT_FALSE(runTask(fresh->loadCachedBytes(QStringLiteral("small"), 102401)));
+    EXPECT_EQ(runTask(fresh->loadCachedBytes(QStringLiteral("small"), 102400)),
+              QByteArray(71680, 'z'));
 }
 
 TEST_F(BytesManagerTest, FailuresAreDebugLinesWithoutTheQuery)
@@ -310,7 +318,7 @@ TEST_F(BytesManagerTest, ForgettingQueuesTheRemovalBehindTheWrites)
     bytes->forget(QStringLiteral("f1"));
     EXPECT_EQ(forgotten, QStringList{QStringLiteral("f1")});
     EXPECT_FALSE(bytes->hasCachedFullImage(QStringLiteral("f1")));
-    EXPECT_FALSE(bytes->readDownloadedFile(QStringLiteral("f1")));
+    EXPECT_FALSE(runTask(bytes->readDownloadedFile(QStringLiteral("f1"))));
     bytes->waitForDiskWrites();
     const QDir folder(cacheFolder() + QStringLiteral("/chat_attachments"));
     EXPECT_TRUE(folder.entryList(QDir::Files).isEmpty())
@@ -320,7 +328,47 @@ TEST_F(BytesManagerTest, ForgettingQueuesTheRemovalBehindTheWrites)
     // A copy written after the removal is seen again.
     bytes->persistToDisk(QStringLiteral("f1"), picture);
     bytes->waitForDiskWrites();
-    EXPECT_EQ(bytes->readDownloadedFile(QStringLiteral("f1")), picture);
+    EXPECT_EQ(runTask(bytes->readDownloadedFile(QStringLiteral("f1"))), picture);
+}
+
+// A disk copy is read on the file pool: nothing is read while the pool is busy, a key
+// forgotten while its copy is read is not brought back into memory, and a copy larger than
+// any preview shows is never read.
+TEST_F(BytesManagerTest, DiskCopiesAreReadOffTheGuiThread)
+{
+    const QByteArray picture(64 * 1024, 'q');
+    bytes->persistToDisk(QStringLiteral("r1"), picture);
+    bytes->waitForDiskWrites();
+    std::optional<Bytes> read;
+    {
+        HeldPool held;
+        auto reading = [](ChatAttachmentBytesManager *manager,
+                          std::optional<Bytes> *into) -> QCoro::Task<> {
+            QCoro::Task<Bytes> task = manager->readDownloadedFile(QStringLiteral("r1"));
+            *into = co_await std::move(task);
+        };
+        reading(bytes.get(), &read);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(read) << "answered while the file pool was held";
+        bytes->forget(QStringLiteral("r1"));
+    }
+    ASSERT_TRUE(waitUntil([&] { return read.has_value(); }));
+    EXPECT_FALSE(*read);
+    EXPECT_FALSE(bytes->cachedBytes(QStringLiteral("r1")));
+
+    bytes->persistToDisk(QStringLiteral("r1"), picture);
+    bytes->waitForDiskWrites();
+    EXPECT_EQ(runTask(bytes->readDownloadedFile(QStringLiteral("r1"))), picture);
+    EXPECT_EQ(bytes->cachedBytes(QStringLiteral("r1")), picture);
+
+    const QString hugePath = *bytes->attachmentsDirectory() + QLatin1Char('/') +
+                             ChatAttachmentBytesManager::diskFileName(QStringLiteral("huge"));
+    {
+        QFile file(hugePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(ChatAttachmentBytesManager::kLargestDiskCopy + 1));
+    }
+    EXPECT_FALSE(runTask(bytes->readDownloadedFile(QStringLiteral("huge"))));
 }
 
 } // namespace

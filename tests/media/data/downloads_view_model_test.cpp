@@ -1,6 +1,9 @@
+#include "core/storage/cache_writer.h"
 #include "media/data/downloads_view_model.h"
 #include "media/data/file_opener.h"
 #include "media_fixture.h"
+
+#include "core/storage/json_file.h"
 
 #include <QFileInfo>
 #include <QJsonObject>
@@ -31,16 +34,21 @@ protected:
     {
         MediaTest::SetUp();
         QDir().mkpath(root.filePath(QStringLiteral("downloads")));
+        writer = std::make_unique<CacheWriter>(logger, writerTiming);
         downloads = makeDownloads({root.filePath(QStringLiteral("downloads")),
                                    root.filePath(QStringLiteral("documents"))});
     }
 
     std::unique_ptr<DownloadsViewModel> makeDownloads(QStringList bases)
     {
-        return std::make_unique<DownloadsViewModel>(
-            *client, *bytes, chatFiles.get(), opener,
-            DownloadFolders{
-                bases, root.filePath(QStringLiteral("cache/downloads_index.json")), {}});
+        return std::make_unique<DownloadsViewModel>(*client, *bytes, chatFiles.get(), opener,
+                                                    DownloadFolders{bases, indexPath(), {}},
+                                                    nullptr, writer.get());
+    }
+
+    QString indexPath() const
+    {
+        return root.filePath(QStringLiteral("cache/downloads_index.json"));
     }
 
     ChatAttachmentModel attachment(const QString &id, const QString &name, const QString &query,
@@ -61,8 +69,60 @@ protected:
     }
 
     RecordingOpener opener;
+    // The window's index writer: the cache's, which the quit flushes.
+    CacheWriter::Timing writerTiming;
+    std::unique_ptr<CacheWriter> writer;
     std::unique_ptr<DownloadsViewModel> downloads;
 };
+
+// The index is written behind the event loop: the downloads of a run land in one write of the
+// file, none on the GUI thread, and the quit's flush leaves a whole index that the next start
+// finds each file in.
+class DownloadsIndexTest : public DownloadsTest
+{
+protected:
+    void SetUp() override
+    {
+        // Long enough that the run's downloads all fall inside one window.
+        writerTiming.window = std::chrono::seconds(30);
+        DownloadsTest::SetUp();
+    }
+};
+
+TEST_F(DownloadsIndexTest, ARunOfDownloadsIsWrittenOnceAndSurvivesTheQuit)
+{
+    const QStringList ids{QStringLiteral("i1"), QStringLiteral("i2"), QStringLiteral("i3")};
+    QStringList paths;
+    for (const QString &id : ids) {
+        runTask(downloads->startDownload(
+            attachment(id, id + QStringLiteral(".txt"), QStringLiteral("size=20"), 20)));
+        ASSERT_EQ(downloads->item(id).status, DownloadStatus::completed);
+        paths.append(downloads->item(id).filePathText());
+    }
+    EXPECT_EQ(writer->writeCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(indexPath()));
+    // Another window made meanwhile sees the index not yet written.
+    auto other = makeDownloads({root.filePath(QStringLiteral("downloads"))});
+    EXPECT_EQ(other->findExistingDownload(
+                  attachment(ids[2], QStringLiteral("i3.txt"), QStringLiteral("size=20"), 20)),
+              paths[2]);
+
+    // The quit: the cache's flush, then the process ends.
+    ASSERT_TRUE(writer->flushBlocking(QDeadlineTimer(5000)));
+    EXPECT_EQ(writer->writeCount(), 1);
+    downloads.reset();
+    other.reset();
+    writer = std::make_unique<CacheWriter>(logger);
+    const std::optional<QJsonObject> index = JsonFile::readObject(indexPath());
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->size(), 3);
+    auto next = makeDownloads({root.filePath(QStringLiteral("downloads"))});
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(next->findExistingDownload(attachment(ids[i], ids[i] + QStringLiteral(".txt"),
+                                                        QStringLiteral("size=20"), 20)),
+                  paths[i])
+            << ids[i].toStdString();
+}
 
 TEST(DownloadNames, AreSafeAndNeverEmpty)
 {
