@@ -395,6 +395,16 @@ void ChatAttachmentBytesManager::release(const QString &key)
     }
 }
 
+void ChatAttachmentBytesManager::clearMemory()
+{
+    {
+        QMutexLocker lock(&mutex_);
+        bytes_.clear();
+        full_.clear();
+    }
+    ++forgets_;
+}
+
 void ChatAttachmentBytesManager::forget(const QString &key)
 {
     const QString k = key.trimmed();

@@ -104,6 +104,9 @@ public:
     // Forgets everything held under the key and its full-resolution form, in memory and on
     // disk, and tells the views (`forgotten`).
     void forget(const QString &key);
+    // Drops everything memory holds (a sign-out: the next user sees none of it); a disk read
+    // on its way keeps its bytes out of memory too. The disk copies go with the cache folder.
+    void clearMemory();
 
     std::optional<QString> attachmentsDirectory() const;
     // The name of a key's disk copy: the SHA-256 of the key in hexadecimal.

@@ -193,6 +193,20 @@ void DownloadsViewModel::cancel(const QString &id)
     setIdle(id);
 }
 
+void DownloadsViewModel::endSession()
+{
+    // Even a download whose bytes are all in: its coroutine, once resumed, finds its token
+    // cancelled and neither puts the file in place nor records it.
+    for (const std::shared_ptr<CancelToken> &token : std::as_const(tokens_))
+        if (token && !token->isCancelled())
+            token->cancel();
+    owned_.clear();
+    const QList<QString> ids = state_.keys();
+    state_.clear();
+    for (const QString &id : ids)
+        emit itemChanged(id);
+}
+
 QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
 {
     const Liveness::Guard alive = liveness_.guard();

@@ -74,6 +74,9 @@ public:
     // The attachment's running download, else a new one; ends when the download ends.
     QCoro::Task<> startDownload(ChatAttachmentModel attachment);
     void cancel(const QString &id);
+    // The user signed out: every download on its way is stopped and every item and file
+    // mapping of theirs is forgotten (their index goes with the cache folder).
+    void endSession();
     // A usable local copy (the attachment's own local file, or the file downloaded for it
     // before); marks the item completed when one is found.
     std::optional<QString> findExistingDownload(const ChatAttachmentModel &attachment);

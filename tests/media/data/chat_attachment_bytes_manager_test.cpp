@@ -371,5 +371,30 @@ TEST_F(BytesManagerTest, DiskCopiesAreReadOffTheGuiThread)
     EXPECT_FALSE(runTask(bytes->readDownloadedFile(QStringLiteral("huge"))));
 }
 
+// A sign-out: the next user finds none of the last one's pictures in memory, not even one
+// that a read still on its way would have put there.
+TEST_F(BytesManagerTest, ClearingMemoryLeavesNothingForTheNextUser)
+{
+    bytes->rememberBytes(QStringLiteral("t1"), QByteArray("thumb"));
+    bytes->storeFullImage(QStringLiteral("f1"), QByteArray(2048, 'f'));
+    bytes->persistToDisk(QStringLiteral("r1"), QByteArray(8 * 1024, 'r'));
+    bytes->waitForDiskWrites();
+    std::optional<Bytes> read;
+    {
+        HeldPool held;
+        auto reading = [](ChatAttachmentBytesManager *manager,
+                          std::optional<Bytes> *into) -> QCoro::Task<> {
+            QCoro::Task<Bytes> task = manager->readDownloadedFile(QStringLiteral("r1"));
+            *into = co_await std::move(task);
+        };
+        reading(bytes.get(), &read);
+        bytes->clearMemory();
+    }
+    ASSERT_TRUE(waitUntil([&] { return read.has_value(); }));
+    for (const QString &key : {QStringLiteral("t1"), QStringLiteral("f1"), QStringLiteral("r1")})
+        EXPECT_FALSE(bytes->cachedBytes(key)) << key.toStdString();
+    EXPECT_FALSE(bytes->heldFullImage(QStringLiteral("f1")));
+}
+
 } // namespace
 } // namespace vesk::test

@@ -239,6 +239,32 @@ TEST_F(DownloadsTest, CancelReturnsToIdleAndLeavesNoFile)
     EXPECT_TRUE(QDir(downloadsFolder()).entryList(QDir::Files).isEmpty());
 }
 
+// A sign-out: the next user of the window sees none of the last one's downloads, and one still
+// on its way stops without a file or a record.
+TEST_F(DownloadsTest, TheEndOfASessionForgetsItsDownloads)
+{
+    const ChatAttachmentModel done = attachment(QStringLiteral("e1"), QStringLiteral("notes.txt"),
+                                                QStringLiteral("size=20"), 20);
+    runTask(downloads->startDownload(done));
+    ASSERT_EQ(downloads->item(QStringLiteral("e1")).status, DownloadStatus::completed);
+
+    QStringList told;
+    QObject::connect(downloads.get(), &DownloadsViewModel::itemChanged, downloads.get(),
+                     [&](const QString &id) {
+                         told.append(id);
+                         const DownloadItem item = downloads->item(id);
+                         if (item.status == DownloadStatus::downloading && item.receivedBytes > 0)
+                             downloads->endSession();
+                     });
+    runTask(downloads->startDownload(attachment(QStringLiteral("e2"), QStringLiteral("movie.mp4"),
+                                                QStringLiteral("size=400000&slow=1"))));
+    EXPECT_TRUE(told.contains(QStringLiteral("e1"))) << "the views are told";
+    for (const QString &id : {QStringLiteral("e1"), QStringLiteral("e2")})
+        EXPECT_NE(downloads->item(id).status, DownloadStatus::completed) << id.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(downloadsFolder() + QStringLiteral("/movie.mp4")));
+    EXPECT_FALSE(QFileInfo::exists(downloadsFolder() + QStringLiteral("/movie.mp4.part")));
+}
+
 TEST_F(DownloadsTest, FailuresAreShownAndARetryStartsAfresh)
 {
     runTask(downloads->startDownload(
