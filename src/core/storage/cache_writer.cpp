@@ -63,20 +63,23 @@ void CacheWriter::write(const QString &path, Produce produce, Durability durabil
 
 std::optional<QByteArray> CacheWriter::pendingBytes(const QString &path) const
 {
-    Produce produce;
-    {
-        std::lock_guard lock(mutex_);
-        const auto found = pending_.constFind(path);
-        if (found != pending_.constEnd())
-            produce = found->produce;
-        else if (busy_ && writing_ == path)
-            // Taken off the queue but not yet renamed into place: the file on disk is still the
-            // old one, so a read now would step back to it.
-            produce = writingProduce_;
-        else
-            return std::nullopt;
-    }
-    return produce();
+    const std::optional<Produce> produce = pendingProduce(path);
+    if (!produce)
+        return std::nullopt;
+    return (*produce)();
+}
+
+std::optional<CacheWriter::Produce> CacheWriter::pendingProduce(const QString &path) const
+{
+    std::lock_guard lock(mutex_);
+    const auto found = pending_.constFind(path);
+    if (found != pending_.constEnd())
+        return found->produce;
+    // Taken off the queue but not yet renamed into place: the file on disk is still the old
+    // one, so a read now would step back to it.
+    if (busy_ && writing_ == path)
+        return writingProduce_;
+    return std::nullopt;
 }
 
 bool CacheWriter::flushBlocking(QDeadlineTimer deadline)

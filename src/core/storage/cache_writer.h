@@ -72,6 +72,9 @@ public:
     // The bytes the file will hold once its pending write is done; none when no write of it is
     // pending. Lets a read of a file not yet written see the latest value.
     std::optional<QByteArray> pendingBytes(const QString &path) const;
+    // What makes those bytes, for a reader that makes them off the GUI thread (a large file is
+    // serialised there as it is on the writer's thread); none when no write of it is pending.
+    std::optional<Produce> pendingProduce(const QString &path) const;
 
     // Writes everything pending at once and syncs every file written since the last sync; true
     // when done before the deadline. Blocks the caller: for the quit sequence and for tests.

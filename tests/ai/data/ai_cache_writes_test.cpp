@@ -39,9 +39,9 @@ TEST_F(AiCacheWritesTest, AConversationIsWrittenOnceItRests)
         ai.cacheConversation(c);
     }
     EXPECT_FALSE(QFile::exists(path)) << "written on every change";
-    EXPECT_EQ(ai.getCachedConversation(c.id)->title, QStringLiteral("30"));
+    EXPECT_EQ(test::runTask(ai.loadCachedConversation(c.id))->title, QStringLiteral("30"));
     ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(path); }));
-    EXPECT_EQ(AiCacheService{cache}.getCachedConversation(c.id)->title, QStringLiteral("30"));
+    EXPECT_EQ(test::runTask(AiCacheService{cache}.loadCachedConversation(c.id))->title, QStringLiteral("30"));
 
     // Removed while its write waits: no file comes back.
     c.id = QStringLiteral("removed");

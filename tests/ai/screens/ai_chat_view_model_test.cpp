@@ -93,8 +93,8 @@ TEST_F(AiChatViewModelTest, APromptInANewDraftIsShownAtOnceCreatedThenAnsweredAn
     EXPECT_FALSE(c.messages.at(1).isStreaming);
     EXPECT_EQ(c.messages.at(1).modelId, chatState().selectedModel.id);
     EXPECT_FALSE(chatState().errorMessage);
-    ASSERT_TRUE(aiCache.getCachedConversation(c.id));
-    EXPECT_EQ(aiCache.getCachedConversation(c.id)->messages.size(), 2);
+    ASSERT_TRUE(runTask(aiCache.loadCachedConversation(c.id)));
+    EXPECT_EQ(runTask(aiCache.loadCachedConversation(c.id))->messages.size(), 2);
 
     // The history list of the global space is read again and shows the answer as the snippet.
     ASSERT_TRUE(waitUntil([&] {
@@ -291,7 +291,7 @@ TEST_F(AiChatViewModelTest, ALateAnswerAfterSwitchingConversationChangesNothing)
     EXPECT_EQ(chatState().conversation->id, kProject);
     EXPECT_EQ(chatState().conversation->messages.size(), project.size());
     EXPECT_FALSE(chatState().isGenerating);
-    const auto cachedProject = aiCache.getCachedConversation(kProject);
+    const auto cachedProject = runTask(aiCache.loadCachedConversation(kProject));
     ASSERT_TRUE(cachedProject);
     EXPECT_EQ(cachedProject->messages.size(), project.size());
     Q_UNUSED(welcome);
@@ -465,7 +465,7 @@ TEST_F(AiChatViewModelTest, ARegeneratedAnswerNeverLandsInTheConversationOpenedM
     EXPECT_EQ(chatState().conversation->id, kProject);
     EXPECT_EQ(chatState().conversation->messages.size(), shown);
     EXPECT_FALSE(hasId(chatState().conversation->messages, placeholderId));
-    const auto cached = aiCache.getCachedConversation(kProject);
+    const auto cached = runTask(aiCache.loadCachedConversation(kProject));
     ASSERT_TRUE(cached);
     EXPECT_FALSE(hasId(cached->messages, placeholderId));
     EXPECT_FALSE(chatState().isGenerating);
@@ -485,7 +485,7 @@ TEST_F(AiChatViewModelTest, OlderPagesAreMergedInFrontUntilTheStartOfTheConversa
     EXPECT_EQ(second.oldestMessageId, second.messages.first().id);
     EXPECT_EQ(chatState().historyRevision, 1);
     EXPECT_FALSE(chatState().isLoadingOlder);
-    EXPECT_EQ(aiCache.getCachedConversation(kLong)->messages.size(), second.messages.size());
+    EXPECT_EQ(runTask(aiCache.loadCachedConversation(kLong))->messages.size(), second.messages.size());
 
     int pages = 1;
     while (chatState().conversation->hasMoreBefore == true && pages < 10) {
@@ -667,7 +667,7 @@ TEST_F(AiChatViewModelTest, OpeningUsesTheCacheOfTheSameWorkspaceOnly)
     chat.reset();
     runTask(chatVm().loadConversation(kWelcome));
     EXPECT_TRUE(sent().isEmpty());
-    AiConversation foreign = *aiCache.getCachedConversation(kWelcome);
+    AiConversation foreign = *runTask(aiCache.loadCachedConversation(kWelcome));
     foreign.historyWorkspaceId = QStringLiteral("another");
     aiCache.cacheConversation(foreign);
     chat.reset();
