@@ -191,19 +191,22 @@ QCoro::Task<std::optional<AiConversation>> AiCacheService::loadCachedConversatio
     const quint64 started = drops_;
     ++readsOut_[id].count;
     // Named first: GCC 12 mishandles temporaries that live across a co_await.
-    QCoro::Task<std::optional<AiConversation>> reading =
-        runOffThread([file = *path, pending = std::move(pending)]() -> std::optional<AiConversation> {
+    QCoro::Task<std::optional<AiConversation>> reading = runOffThread(
+        [file = *path, pending = std::move(pending)]() -> std::optional<AiConversation> {
             try {
                 const std::optional<QByteArray> bytes =
                     pending ? std::optional<QByteArray>((*pending)()) : JsonFile::readBytes(file);
-                if (!bytes || bytes->trimmed().isEmpty())
+                if (!bytes)
                     return std::nullopt;
+                // An empty file is a parse error as well: nothing cached.
                 QJsonParseError error;
                 const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
                 if (error.error != QJsonParseError::NoError || !document.isObject())
                     return std::nullopt;
                 return AiConversation::fromJson(document.object());
-            } catch (const std::exception &) {
+            } catch (...) {
+                // Whatever the file held, the read ends here, so that its count above is given
+                // back.
                 return std::nullopt;
             }
         });

@@ -399,7 +399,8 @@ TEST_F(AiCacheTest, ConversationsListsAndModelsComeBackFromTheirFiles)
     EXPECT_FALSE(AiCacheService::conversationFileName(c.id).contains(QLatin1Char('/')));
 
     AiCacheService fresh{cache};
-    EXPECT_EQ(test::runTask(fresh.loadCachedConversation(QStringLiteral(" ../x y ")))->title, QStringLiteral("T"));
+    EXPECT_EQ(test::runTask(fresh.loadCachedConversation(QStringLiteral(" ../x y ")))->title,
+              QStringLiteral("T"));
     EXPECT_EQ(fresh.getCachedConversations(QStringLiteral("w_1"), QStringLiteral("global"))->size(),
               1);
     EXPECT_EQ(fresh.getCachedModels(QStringLiteral("w_1"))->size(), 2);

@@ -108,6 +108,19 @@ TEST_F(AiRepositoryTest, AFetchKeepsOlderPagesAndAFailureFallsBackToTheSameWorks
 
     failNext("conversations/" + kLong + "/", 500);
     EXPECT_FALSE(runTask(conversations->getConversation(kLong, QStringLiteral("elsewhere"))));
+
+    // With only the file left (as after a restart), both the merge and the fallback read it.
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "fallback" : "merge");
+        aiCache.flushConversations();
+        ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
+        aiCache.clear();
+        if (fails)
+            failNext("conversations/" + kLong + "/", 500);
+        const auto cold = runTask(conversations->getConversation(kLong));
+        ASSERT_TRUE(cold);
+        EXPECT_EQ(cold->messages.size(), 100);
+    }
 }
 
 TEST_F(AiRepositoryTest, CreatingAConversationTitlesItFromThePrompt)

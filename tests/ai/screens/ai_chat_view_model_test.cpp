@@ -5,6 +5,8 @@
 
 #include "ai_screens_fixture.h"
 
+#include "support/held_pool.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
@@ -485,7 +487,8 @@ TEST_F(AiChatViewModelTest, OlderPagesAreMergedInFrontUntilTheStartOfTheConversa
     EXPECT_EQ(second.oldestMessageId, second.messages.first().id);
     EXPECT_EQ(chatState().historyRevision, 1);
     EXPECT_FALSE(chatState().isLoadingOlder);
-    EXPECT_EQ(runTask(aiCache.loadCachedConversation(kLong))->messages.size(), second.messages.size());
+    EXPECT_EQ(runTask(aiCache.loadCachedConversation(kLong))->messages.size(),
+              second.messages.size());
 
     int pages = 1;
     while (chatState().conversation->hasMoreBefore == true && pages < 10) {
@@ -673,6 +676,70 @@ TEST_F(AiChatViewModelTest, OpeningUsesTheCacheOfTheSameWorkspaceOnly)
     chat.reset();
     runTask(chatVm().loadConversation(kWelcome));
     EXPECT_EQ(countSent(QStringLiteral("GET conversations/") + kWelcome), 1);
+}
+
+// A conversation the server does not know, with pictures: only its file (about 1.5 MB) can
+// show it.
+AiConversation picturedOnlyHere()
+{
+    AiConversation c;
+    c.id = QStringLiteral("pictured-here");
+    c.title = QStringLiteral("Pictures");
+    c.historyWorkspaceId = ownWorkspace();
+    for (int i = 0; i < 4; ++i) {
+        AiPromptAttachment picture;
+        picture.id = QStringLiteral("p%1").arg(i);
+        picture.name = QStringLiteral("p%1.png").arg(i);
+        picture.type = QStringLiteral("image");
+        picture.bytes = QByteArray(384 * 1024, char('a' + i));
+        AiMessage m;
+        m.id = QStringLiteral("m%1").arg(i);
+        m.role = i % 2 ? AiMessageRoleModel::assistant : AiMessageRoleModel::user;
+        m.content = QStringLiteral("look %1").arg(i);
+        m.attachments = {picture};
+        c.messages.append(m);
+    }
+    return c;
+}
+
+// After a restart only the file holds the conversation: it is read off the GUI thread (a read
+// there fails the test) and shown without asking the server; a view model gone while the file
+// is read is left alone, and the read is kept for the next one.
+TEST_F(AiChatViewModelTest, AConversationOnlyOnDiskOpensFromItsFileReadOffTheGuiThread)
+{
+    const AiConversation c = picturedOnlyHere();
+    for (const bool staysOpen : {true, false}) {
+        SCOPED_TRACE(staysOpen ? "opened" : "view model gone");
+        aiCache.cacheConversation(c);
+        aiCache.flushConversations();
+        ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
+        aiCache.clear();
+        chatVm();
+        server->resetCounters();
+        // The file pool waits until the page has been looked at (and the view model is gone).
+        HeldPool held;
+        QCoro::Task<> opening = chatVm().loadConversation(c.id);
+        ASSERT_FALSE(opening.isReady()) << "read on the GUI thread";
+        EXPECT_TRUE(chatState().isLoading);
+        if (!staysOpen)
+            chat.reset();
+        held.release();
+        runTask(std::move(opening));
+        EXPECT_EQ(countSent(QStringLiteral("GET conversations/") + c.id), 0);
+        if (!staysOpen) {
+            EXPECT_TRUE(aiCache.loadCachedConversation(c.id).isReady());
+            continue;
+        }
+        EXPECT_FALSE(chatState().isLoading);
+        EXPECT_FALSE(chatState().errorMessage);
+        ASSERT_TRUE(chatState().conversation);
+        EXPECT_EQ(chatState().conversation->title, c.title);
+        EXPECT_EQ(messageIds(), (QStringList{"m0", "m1", "m2", "m3"}));
+        ASSERT_EQ(chatState().conversation->messages.at(3).attachments.size(), 1);
+        EXPECT_EQ(chatState().conversation->messages.at(3).attachments.at(0).bytes,
+                  c.messages.at(3).attachments.at(0).bytes);
+        chat.reset();
+    }
 }
 
 TEST_F(AiChatViewModelTest, AWorkspaceSwitchStartsOverAndReopensTheConversationThere)
