@@ -1,5 +1,7 @@
 #include "ai_cache_service.h"
 
+#include "core/app/liveness.h"
+#include "core/storage/json_file.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/off_thread.h"
 
@@ -7,6 +9,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonParseError>
+#include <QPointer>
 #include <QTimer>
 
 #include <exception>
@@ -168,24 +172,60 @@ QCoro::Task<QHash<QString, QString>> AiCacheService::newestTexts(QStringList ids
     co_return texts;
 }
 
-std::optional<AiConversation> AiCacheService::getCachedConversation(const QString &rawId)
+QCoro::Task<std::optional<AiConversation>> AiCacheService::loadCachedConversation(QString rawId)
 {
     const QString id = rawId.trimmed();
     if (id.isEmpty())
-        return std::nullopt;
-    if (const auto found = conversations_.constFind(id); found != conversations_.cend())
-        return *found;
-    const std::optional<QJsonDocument> document =
-        cache_.readCacheDocument(conversationFileName(id));
-    if (!document || !document->isObject())
-        return std::nullopt;
-    try {
-        AiConversation conversation = AiConversation::fromJson(document->object());
-        conversations_.insert(id, conversation);
-        return conversation;
-    } catch (const std::exception &) {
-        return std::nullopt;
+        co_return std::nullopt;
+    if (const auto held = conversations_.constFind(id); held != conversations_.cend())
+        co_return *held;
+    // The path (which renews the file's age and drops an expired one) and a write of it still on
+    // its way are found here; the bytes are made or read, and parsed, on the file pool.
+    const std::optional<QString> path = cache_.cacheFile(conversationFileName(id));
+    if (!path)
+        co_return std::nullopt;
+    std::optional<CacheWriter::Produce> pending = cache_.writer().pendingProduce(*path);
+    if (!pending && !QFile::exists(*path))
+        co_return std::nullopt;
+    QPointer<AiCacheService> self(this);
+    const quint64 started = drops_;
+    ++readsOut_[id].count;
+    // Named first: GCC 12 mishandles temporaries that live across a co_await.
+    QCoro::Task<std::optional<AiConversation>> reading = runOffThread(
+        [file = *path, pending = std::move(pending)]() -> std::optional<AiConversation> {
+            try {
+                const std::optional<QByteArray> bytes =
+                    pending ? std::optional<QByteArray>((*pending)()) : JsonFile::readBytes(file);
+                if (!bytes)
+                    return std::nullopt;
+                // An empty file is a parse error as well: nothing cached.
+                QJsonParseError error;
+                const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
+                if (error.error != QJsonParseError::NoError || !document.isObject())
+                    return std::nullopt;
+                return AiConversation::fromJson(document.object());
+            } catch (...) {
+                // Whatever the file held, the read ends here, so that its count above is given
+                // back.
+                return std::nullopt;
+            }
+        });
+    const std::optional<AiConversation> read = co_await std::move(reading);
+    if (!self)
+        throw ObjectGone();
+    bool dropped = false;
+    if (const auto out = readsOut_.find(id); out != readsOut_.end()) {
+        dropped = out->droppedAt > started;
+        if (--out->count <= 0)
+            readsOut_.erase(out);
     }
+    // What was cached meanwhile is newer than the file.
+    if (const auto held = conversations_.constFind(id); held != conversations_.cend())
+        co_return *held;
+    if (dropped || !read)
+        co_return std::nullopt;
+    conversations_.insert(id, *read);
+    co_return read;
 }
 
 void AiCacheService::removeConversation(const QString &rawId)
@@ -202,6 +242,8 @@ void AiCacheService::removeConversation(const QString &rawId)
     }
     conversations_.remove(id);
     unwritten_.remove(id);
+    if (const auto out = readsOut_.find(id); out != readsOut_.end())
+        out->droppedAt = ++drops_;
     // A write of it still waiting would bring the file back after the removal.
     if (const auto path = cache_.cacheFile(conversationFileName(id))) {
         cache_.writer().discardPendingUnder(*path);
@@ -254,6 +296,12 @@ void AiCacheService::clear()
     writeTimer_->stop();
     unwritten_.clear();
     conversations_.clear();
+    // A file being read belongs to the cache given up as well.
+    if (!readsOut_.isEmpty()) {
+        const quint64 now = ++drops_;
+        for (ReadsOut &out : readsOut_)
+            out.droppedAt = now;
+    }
     lists_.clear();
     models_.clear();
 }

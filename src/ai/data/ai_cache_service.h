@@ -27,7 +27,9 @@ namespace vesk {
 // file of the cache folder. Files go through LocalCacheService (whole-file writes, expiry on
 // use); identifiers are percent-encoded in the file names. A file that is missing, empty or
 // not of the expected shape reads as nothing cached; a write that fails keeps the memory copy.
-// Reads are synchronous. When the cache is cleared, the copies here are dropped too.
+// A conversation's file (megabytes with the pictures inside) is read and parsed on the file
+// pool; the other reads are synchronous. When the cache is cleared, the copies here are dropped
+// too.
 class AiCacheService : public QObject
 {
     Q_OBJECT
@@ -51,7 +53,13 @@ public:
     // The newest non-empty message text of each conversation among `ids` that is held here or
     // has a file: the files (with their pictures inside) are read and parsed on the file pool.
     QCoro::Task<QHash<QString, QString>> newestTexts(QStringList ids);
-    std::optional<AiConversation> getCachedConversation(const QString &id);
+    // The conversation held in memory (at once), else the one its file holds, or the pending
+    // write of it when that is not yet on the disk: made, read and parsed on the file pool, then
+    // held. Nothing for an empty id or a file that is missing or does not read. A conversation
+    // cached while its file is read is answered from memory instead, and one removed meanwhile
+    // (or a cache cleared meanwhile) is not brought back by the late read. Throws ObjectGone when
+    // this service went while the file was read.
+    QCoro::Task<std::optional<AiConversation>> loadCachedConversation(QString id);
     // Drops the conversation from every history list held in memory (rewriting those lists'
     // files), from memory, and deletes its file.
     void removeConversation(const QString &id);
@@ -73,6 +81,16 @@ private:
 
     LocalCacheService &cache_;
     QHash<QString, AiConversation> conversations_;
+    // Conversations whose file is being read: how many reads are out, and when the copy was
+    // last dropped (removed, or the cache cleared), on the drops_ count, so that a read that
+    // started before the drop does not bring it back.
+    struct ReadsOut
+    {
+        int count = 0;
+        quint64 droppedAt = 0;
+    };
+    QHash<QString, ReadsOut> readsOut_;
+    quint64 drops_ = 0;
     // Conversations whose file is behind their memory copy, and the timer that writes them.
     QSet<QString> unwritten_;
     QTimer *writeTimer_;

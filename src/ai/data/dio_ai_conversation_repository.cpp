@@ -232,15 +232,21 @@ DioAiConversationRepository::getConversation(QString conversationId,
                                              std::optional<QString> workspaceId)
 {
     const QString workspace = co_await requests_.workspace(workspaceId);
+    std::optional<AiConversation> fetched;
     try {
-        const AiConversation fetched = co_await getConversationPage(workspace, conversationId);
-        const AiConversation merged =
-            mergeUnsyncedMessages(cache_.getCachedConversation(conversationId), fetched);
-        cache_.cacheConversation(merged);
-        co_return merged;
+        fetched = co_await getConversationPage(workspace, conversationId);
     } catch (...) {
     }
-    const std::optional<AiConversation> cached = cache_.getCachedConversation(conversationId);
+    // Read after the server's answer, so that messages sent meanwhile are in it. The cache's
+    // ObjectGone (it went with the session during the read) ends the call before it is touched.
+    QCoro::Task<std::optional<AiConversation>> reading =
+        cache_.loadCachedConversation(conversationId);
+    const std::optional<AiConversation> cached = co_await std::move(reading);
+    if (fetched) {
+        const AiConversation merged = mergeUnsyncedMessages(cached, *fetched);
+        cache_.cacheConversation(merged);
+        co_return merged;
+    }
     if (cached && cached->historyWorkspaceId == workspace)
         co_return cached;
     co_return std::nullopt;

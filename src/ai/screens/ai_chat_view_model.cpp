@@ -371,8 +371,17 @@ QCoro::Task<> AiChatViewModel::loadConversation(QString conversationId, bool for
 
         generation = ++loadGeneration_;
         update({.isLoadingOlder = false, .clearHistoryError = true, .clearUnavailable = true});
-        std::optional<AiConversation> cached =
-            services_.cache.getCachedConversation(conversationId);
+        // Held in memory it is there at once; its file is read off the GUI thread, while the
+        // page shows that it loads.
+        QCoro::Task<std::optional<AiConversation>> reading =
+            services_.cache.loadCachedConversation(conversationId);
+        if (!reading.isReady()) {
+            const bool otherOpen = state_.conversation && state_.conversation->id != conversationId;
+            update({.isLoading = true, .clearConversation = otherOpen, .clearErrorMessage = true});
+        }
+        std::optional<AiConversation> cached = co_await std::move(reading);
+        if (!self || disposed_ || loadGeneration_ != *generation)
+            co_return;
         if (cached && cached->historyWorkspaceId != workspace)
             cached.reset();
         if (!cached) {

@@ -10,6 +10,7 @@
 #include "core/records/json_fields.h"
 #include "core/storage/local_cache_service.h"
 #include "support/json_mutator.h"
+#include "support/run_task.h"
 #include "support/temp_home.h"
 
 #include <QDir>
@@ -398,11 +399,12 @@ TEST_F(AiCacheTest, ConversationsListsAndModelsComeBackFromTheirFiles)
     EXPECT_FALSE(AiCacheService::conversationFileName(c.id).contains(QLatin1Char('/')));
 
     AiCacheService fresh{cache};
-    EXPECT_EQ(fresh.getCachedConversation(QStringLiteral(" ../x y "))->title, QStringLiteral("T"));
+    EXPECT_EQ(test::runTask(fresh.loadCachedConversation(QStringLiteral(" ../x y ")))->title,
+              QStringLiteral("T"));
     EXPECT_EQ(fresh.getCachedConversations(QStringLiteral("w_1"), QStringLiteral("global"))->size(),
               1);
     EXPECT_EQ(fresh.getCachedModels(QStringLiteral("w_1"))->size(), 2);
-    EXPECT_FALSE(fresh.getCachedConversation(QString()));
+    EXPECT_FALSE(test::runTask(fresh.loadCachedConversation(QString())));
     EXPECT_FALSE(fresh.getCachedConversations(QStringLiteral("w_1"), QStringLiteral("p")));
 }
 
@@ -424,9 +426,9 @@ TEST_F(AiCacheTest, DamagedFilesReadAsNothingCached)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(f.content);
     }
-    EXPECT_FALSE(ai.getCachedConversation(QStringLiteral("c")));
-    EXPECT_FALSE(ai.getCachedConversation(QStringLiteral("d")));
-    EXPECT_FALSE(ai.getCachedConversation(QStringLiteral("e")));
+    EXPECT_FALSE(test::runTask(ai.loadCachedConversation(QStringLiteral("c"))));
+    EXPECT_FALSE(test::runTask(ai.loadCachedConversation(QStringLiteral("d"))));
+    EXPECT_FALSE(test::runTask(ai.loadCachedConversation(QStringLiteral("e"))));
     EXPECT_FALSE(ai.getCachedConversations(QStringLiteral("w"), QStringLiteral("g")));
     EXPECT_FALSE(ai.getCachedModels(QStringLiteral("w")));
 }
@@ -447,7 +449,7 @@ TEST_F(AiCacheTest, RemovingAConversationRewritesEveryListHoldingIt)
 
     EXPECT_FALSE(QFile::exists(file(AiCacheService::conversationFileName(QStringLiteral("gone")))));
     AiCacheService fresh{cache};
-    EXPECT_FALSE(fresh.getCachedConversation(QStringLiteral("gone")));
+    EXPECT_FALSE(test::runTask(fresh.loadCachedConversation(QStringLiteral("gone"))));
     const auto global = fresh.getCachedConversations(QStringLiteral("w"), QStringLiteral("global"));
     ASSERT_TRUE(global);
     EXPECT_EQ(global->size(), 1);

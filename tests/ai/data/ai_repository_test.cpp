@@ -99,7 +99,7 @@ TEST_F(AiRepositoryTest, AFetchKeepsOlderPagesAndAFailureFallsBackToTheSameWorks
     ASSERT_TRUE(merged);
     EXPECT_EQ(merged->messages.size(), 100);
     EXPECT_EQ(merged->oldestMessageId, older.oldestMessageId);
-    EXPECT_EQ(aiCache.getCachedConversation(kLong)->messages.size(), 100);
+    EXPECT_EQ(runTask(aiCache.loadCachedConversation(kLong))->messages.size(), 100);
 
     failNext("conversations/" + kLong + "/", 500);
     const auto offline = runTask(conversations->getConversation(kLong));
@@ -108,6 +108,19 @@ TEST_F(AiRepositoryTest, AFetchKeepsOlderPagesAndAFailureFallsBackToTheSameWorks
 
     failNext("conversations/" + kLong + "/", 500);
     EXPECT_FALSE(runTask(conversations->getConversation(kLong, QStringLiteral("elsewhere"))));
+
+    // With only the file left (as after a restart), both the merge and the fallback read it.
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "fallback" : "merge");
+        aiCache.flushConversations();
+        ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
+        aiCache.clear();
+        if (fails)
+            failNext("conversations/" + kLong + "/", 500);
+        const auto cold = runTask(conversations->getConversation(kLong));
+        ASSERT_TRUE(cold);
+        EXPECT_EQ(cold->messages.size(), 100);
+    }
 }
 
 TEST_F(AiRepositoryTest, CreatingAConversationTitlesItFromThePrompt)
@@ -124,7 +137,7 @@ TEST_F(AiRepositoryTest, CreatingAConversationTitlesItFromThePrompt)
     ASSERT_EQ(c.messages.size(), 1);
     EXPECT_TRUE(c.messages.at(0).id.startsWith(QStringLiteral("msg_")));
     EXPECT_EQ(c.messages.at(0).content, prompt);
-    EXPECT_TRUE(aiCache.getCachedConversation(c.id));
+    EXPECT_TRUE(runTask(aiCache.loadCachedConversation(c.id)));
 
     const AiConversation empty = runTask(conversations->createConversation(
         {}, {}, QString(), QStringLiteral("gpt-4o"), QStringLiteral("global")));
@@ -153,7 +166,7 @@ TEST_F(AiRepositoryTest, ARefusedDeleteIsReportedAndKeepsTheCaches)
         runTask(chats->getConversations());
         failNext("conversations/" + kWelcome + "/", 500);
         EXPECT_FALSE(remove(kWelcome));
-        EXPECT_TRUE(aiCache.getCachedConversation(kWelcome));
+        EXPECT_TRUE(runTask(aiCache.loadCachedConversation(kWelcome)));
         EXPECT_EQ(aiCache.getCachedConversations(ownWorkspace(), QStringLiteral("global"))->size(),
                   3);
         EXPECT_NE(logger->allText().indexOf(list
@@ -163,7 +176,7 @@ TEST_F(AiRepositoryTest, ARefusedDeleteIsReportedAndKeepsTheCaches)
                   -1);
         if (list) {
             EXPECT_TRUE(remove(kWelcome));
-            EXPECT_FALSE(aiCache.getCachedConversation(kWelcome));
+            EXPECT_FALSE(runTask(aiCache.loadCachedConversation(kWelcome)));
             EXPECT_EQ(
                 aiCache.getCachedConversations(ownWorkspace(), QStringLiteral("global"))->size(),
                 2);

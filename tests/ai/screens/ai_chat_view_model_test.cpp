@@ -5,6 +5,8 @@
 
 #include "ai_screens_fixture.h"
 
+#include "support/held_pool.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
@@ -93,8 +95,8 @@ TEST_F(AiChatViewModelTest, APromptInANewDraftIsShownAtOnceCreatedThenAnsweredAn
     EXPECT_FALSE(c.messages.at(1).isStreaming);
     EXPECT_EQ(c.messages.at(1).modelId, chatState().selectedModel.id);
     EXPECT_FALSE(chatState().errorMessage);
-    ASSERT_TRUE(aiCache.getCachedConversation(c.id));
-    EXPECT_EQ(aiCache.getCachedConversation(c.id)->messages.size(), 2);
+    ASSERT_TRUE(runTask(aiCache.loadCachedConversation(c.id)));
+    EXPECT_EQ(runTask(aiCache.loadCachedConversation(c.id))->messages.size(), 2);
 
     // The history list of the global space is read again and shows the answer as the snippet.
     ASSERT_TRUE(waitUntil([&] {
@@ -291,7 +293,7 @@ TEST_F(AiChatViewModelTest, ALateAnswerAfterSwitchingConversationChangesNothing)
     EXPECT_EQ(chatState().conversation->id, kProject);
     EXPECT_EQ(chatState().conversation->messages.size(), project.size());
     EXPECT_FALSE(chatState().isGenerating);
-    const auto cachedProject = aiCache.getCachedConversation(kProject);
+    const auto cachedProject = runTask(aiCache.loadCachedConversation(kProject));
     ASSERT_TRUE(cachedProject);
     EXPECT_EQ(cachedProject->messages.size(), project.size());
     Q_UNUSED(welcome);
@@ -465,7 +467,7 @@ TEST_F(AiChatViewModelTest, ARegeneratedAnswerNeverLandsInTheConversationOpenedM
     EXPECT_EQ(chatState().conversation->id, kProject);
     EXPECT_EQ(chatState().conversation->messages.size(), shown);
     EXPECT_FALSE(hasId(chatState().conversation->messages, placeholderId));
-    const auto cached = aiCache.getCachedConversation(kProject);
+    const auto cached = runTask(aiCache.loadCachedConversation(kProject));
     ASSERT_TRUE(cached);
     EXPECT_FALSE(hasId(cached->messages, placeholderId));
     EXPECT_FALSE(chatState().isGenerating);
@@ -485,7 +487,8 @@ TEST_F(AiChatViewModelTest, OlderPagesAreMergedInFrontUntilTheStartOfTheConversa
     EXPECT_EQ(second.oldestMessageId, second.messages.first().id);
     EXPECT_EQ(chatState().historyRevision, 1);
     EXPECT_FALSE(chatState().isLoadingOlder);
-    EXPECT_EQ(aiCache.getCachedConversation(kLong)->messages.size(), second.messages.size());
+    EXPECT_EQ(runTask(aiCache.loadCachedConversation(kLong))->messages.size(),
+              second.messages.size());
 
     int pages = 1;
     while (chatState().conversation->hasMoreBefore == true && pages < 10) {
@@ -667,12 +670,76 @@ TEST_F(AiChatViewModelTest, OpeningUsesTheCacheOfTheSameWorkspaceOnly)
     chat.reset();
     runTask(chatVm().loadConversation(kWelcome));
     EXPECT_TRUE(sent().isEmpty());
-    AiConversation foreign = *aiCache.getCachedConversation(kWelcome);
+    AiConversation foreign = *runTask(aiCache.loadCachedConversation(kWelcome));
     foreign.historyWorkspaceId = QStringLiteral("another");
     aiCache.cacheConversation(foreign);
     chat.reset();
     runTask(chatVm().loadConversation(kWelcome));
     EXPECT_EQ(countSent(QStringLiteral("GET conversations/") + kWelcome), 1);
+}
+
+// A conversation the server does not know, with pictures: only its file (about 1.5 MB) can
+// show it.
+AiConversation picturedOnlyHere()
+{
+    AiConversation c;
+    c.id = QStringLiteral("pictured-here");
+    c.title = QStringLiteral("Pictures");
+    c.historyWorkspaceId = ownWorkspace();
+    for (int i = 0; i < 4; ++i) {
+        AiPromptAttachment picture;
+        picture.id = QStringLiteral("p%1").arg(i);
+        picture.name = QStringLiteral("p%1.png").arg(i);
+        picture.type = QStringLiteral("image");
+        picture.bytes = QByteArray(384 * 1024, char('a' + i));
+        AiMessage m;
+        m.id = QStringLiteral("m%1").arg(i);
+        m.role = i % 2 ? AiMessageRoleModel::assistant : AiMessageRoleModel::user;
+        m.content = QStringLiteral("look %1").arg(i);
+        m.attachments = {picture};
+        c.messages.append(m);
+    }
+    return c;
+}
+
+// After a restart only the file holds the conversation: it is read off the GUI thread (a read
+// there fails the test) and shown without asking the server; a view model gone while the file
+// is read is left alone, and the read is kept for the next one.
+TEST_F(AiChatViewModelTest, AConversationOnlyOnDiskOpensFromItsFileReadOffTheGuiThread)
+{
+    const AiConversation c = picturedOnlyHere();
+    for (const bool staysOpen : {true, false}) {
+        SCOPED_TRACE(staysOpen ? "opened" : "view model gone");
+        aiCache.cacheConversation(c);
+        aiCache.flushConversations();
+        ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
+        aiCache.clear();
+        chatVm();
+        server->resetCounters();
+        // The file pool waits until the page has been looked at (and the view model is gone).
+        HeldPool held;
+        QCoro::Task<> opening = chatVm().loadConversation(c.id);
+        ASSERT_FALSE(opening.isReady()) << "read on the GUI thread";
+        EXPECT_TRUE(chatState().isLoading);
+        if (!staysOpen)
+            chat.reset();
+        held.release();
+        runTask(std::move(opening));
+        EXPECT_EQ(countSent(QStringLiteral("GET conversations/") + c.id), 0);
+        if (!staysOpen) {
+            EXPECT_TRUE(aiCache.loadCachedConversation(c.id).isReady());
+            continue;
+        }
+        EXPECT_FALSE(chatState().isLoading);
+        EXPECT_FALSE(chatState().errorMessage);
+        ASSERT_TRUE(chatState().conversation);
+        EXPECT_EQ(chatState().conversation->title, c.title);
+        EXPECT_EQ(messageIds(), (QStringList{"m0", "m1", "m2", "m3"}));
+        ASSERT_EQ(chatState().conversation->messages.at(3).attachments.size(), 1);
+        EXPECT_EQ(chatState().conversation->messages.at(3).attachments.at(0).bytes,
+                  c.messages.at(3).attachments.at(0).bytes);
+        chat.reset();
+    }
 }
 
 TEST_F(AiChatViewModelTest, AWorkspaceSwitchStartsOverAndReopensTheConversationThere)
