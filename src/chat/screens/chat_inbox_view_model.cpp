@@ -346,6 +346,9 @@ QCoro::Task<> ChatInboxViewModel::deleteDuplicate(QString roomId)
     QPointer<ChatInboxViewModel> self(this);
     try {
         co_await services_.rooms.deleteRoom(roomId, true);
+        // Deleted: it stays in the set, since a list read before the deletion took effect may
+        // still name it when it answers, and must not delete it again.
+        co_return;
     } catch (...) {
         // The duplicate stays hidden; a later load tries again.
     }

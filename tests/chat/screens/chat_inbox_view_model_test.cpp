@@ -169,6 +169,47 @@ TEST_F(ChatInboxTest, DuplicateProjectRoomsAreDeletedOnlyWhenProvablyTheUsersEmp
     EXPECT_EQ(deleted, QStringList{QStringLiteral("mine-explicit")});
 }
 
+// A list read while a duplicate's deletion was on its way, answered after the deletion, still
+// names the duplicate: it is hidden, not deleted a second time.
+TEST_F(ChatInboxTest, AListReadBeforeADuplicatesDeletionDoesNotDeleteItAgain)
+{
+    const QString duplicate = QStringLiteral("mine-explicit");
+    QJsonObject fields{{"id", duplicate},
+                       {"business_id", own()},
+                       {"type", "group"},
+                       {"created_at", "2024-04-01T09:00:00Z"},
+                       {"project_id", QString::fromLatin1(dev::WorkspaceStore::kWebsiteProjectId)},
+                       {"title", "x"},
+                       {"created_by", QString::fromLatin1(dev::WorkspaceStore::kDemoUserId)}};
+    store().rooms.insert(duplicate, fields);
+    store().roomOrder[own()].prepend(duplicate);
+    const auto deletes = [&] {
+        int count = 0;
+        for (const dev::LoggedRequest &request : server->requests())
+            count += request.method == QLatin1String("DELETE") ? 1 : 0;
+        return count;
+    };
+
+    server->holds().hold(QStringLiteral("businesses/*/zozizoro/rooms/") + duplicate);
+    ChatInboxViewModel &inbox = makeInbox();
+    ASSERT_TRUE(waitUntil([&] { return !server->holds().heldRequests().isEmpty(); }));
+    const int reads = roomListReads();
+    // The next list is made as it arrives, with the duplicate still there, and answered late.
+    dev::ScriptedReply late;
+    late.passThrough = true;
+    late.delayMs = 400;
+    server->script(QStringLiteral("businesses/") + own() + QStringLiteral("/zozizoro/rooms/"),
+                   late);
+    QCoro::Task<> reload = inbox.loadRooms(true, true, true);
+    ASSERT_TRUE(waitUntil([&] { return roomListReads() == reads + 1; }));
+    server->holds().stopHolding();
+    server->holds().releaseAll();
+    runTask(std::move(reload));
+    settle();
+    EXPECT_EQ(deletes(), 1);
+    EXPECT_FALSE(ids(inbox.state().rooms).contains(duplicate));
+}
+
 TEST_F(ChatInboxTest, NothingIsPublishedAfterDispose)
 {
     ChatInboxViewModel &inbox = makeInbox();
