@@ -124,11 +124,15 @@ TEST_F(AiCacheWritesTest, NewestTextsAreReadOffTheGuiThread)
     text.content = QStringLiteral("from memory");
     held.messages = {text};
     reader.cacheConversation(held);
-    QCoro::Task<QHash<QString, QString>> reading =
-        reader.newestTexts({QStringLiteral("disk"), QStringLiteral(" held "),
-                            QStringLiteral("empty"), QStringLiteral("missing")});
-    EXPECT_FALSE(reading.isReady()) << "the files were read on the GUI thread";
-    const QHash<QString, QString> texts = test::runTask(std::move(reading));
+    std::optional<QCoro::Task<QHash<QString, QString>>> reading;
+    {
+        // Held, so that a quick pool cannot have finished before the task is looked at.
+        test::HeldPool holding;
+        reading.emplace(reader.newestTexts({QStringLiteral("disk"), QStringLiteral(" held "),
+                                            QStringLiteral("empty"), QStringLiteral("missing")}));
+        EXPECT_FALSE(reading->isReady()) << "the files were read on the GUI thread";
+    }
+    const QHash<QString, QString> texts = test::runTask(std::move(*reading));
     EXPECT_EQ(texts,
               (QHash<QString, QString>{{QStringLiteral("disk"), QStringLiteral("from the file")},
                                        {QStringLiteral("held"), QStringLiteral("from memory")}}));
