@@ -2,6 +2,8 @@ import QtQuick
 import QtTest
 
 // Not a tst_ file: it must fail, and its test says how.
+// The test main's context property (guiThreadFiles) is unknown to qmllint.
+// qmllint disable unqualified
 TestCase {
     name: "GuiThreadWrite"
 
