@@ -21,6 +21,7 @@
 #include <QUrlQuery>
 
 #include <cmath>
+#include <functional>
 
 namespace vesk {
 
@@ -44,33 +45,42 @@ bool nonEmpty(const std::optional<QByteArray> &bytes)
     return bytes && !bytes->isEmpty();
 }
 
+// A file measured to be within shortest..longest, read whole: none when it cannot be opened or
+// has grown or shrunk out of the bounds since it was measured. `opened` runs on the open file.
+std::optional<QByteArray> readWithin(const QString &path, qint64 shortest, qint64 longest,
+                                     const std::function<void(QFile &)> &opened = {})
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray all = file.read(longest + 1);
+    GuiThreadDiskGuard::noteRead(path, all.size());
+    if (opened)
+        opened(file);
+    if (all.isEmpty() || all.size() < shortest || all.size() > longest)
+        return std::nullopt;
+    return all;
+}
+
 // A disk copy of the cache folder, on the file pool: none for a link, a copy older than its
 // lifetime (deleted then) or one whose length is outside shortest..longest; a copy read is
 // kept for another lifetime.
 std::optional<QByteArray> readDiskCopy(const QString &path, qint64 shortest, qint64 longest,
                                        qint64 lifetimeMs)
 {
-    std::optional<QByteArray> read;
     const QFileInfo info(path);
     if (!info.isFile() || info.isSymLink())
-        return read;
+        return std::nullopt;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (info.lastModified().toUTC().msecsTo(now) > lifetimeMs) {
         QFile::remove(path);
-        return read;
+        return std::nullopt;
     }
     if (info.size() < shortest || info.size() > longest)
-        return read;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return read;
-    // The copy may have grown since it was measured.
-    QByteArray all = file.read(longest + 1);
-    GuiThreadDiskGuard::noteRead(path, all.size());
-    file.setFileTime(now, QFileDevice::FileModificationTime);
-    if (!all.isEmpty() && all.size() >= shortest && all.size() <= longest)
-        read = std::move(all);
-    return read;
+        return std::nullopt;
+    return readWithin(path, shortest, longest, [now](QFile &file) {
+        file.setFileTime(now, QFileDevice::FileModificationTime);
+    });
 }
 
 } // namespace
@@ -346,22 +356,14 @@ QCoro::Task<std::optional<QByteArray>> ChatAttachmentBytesManager::readLocalFile
                                                                                  qint64 limit)
 {
     // Named first: GCC 12 mishandles temporaries that live across a co_await.
-    QCoro::Task<std::optional<QByteArray>> reading = runOffThread([path, limit] {
-        std::optional<QByteArray> read;
-        const QFileInfo info(path);
-        if (path.isEmpty() || !info.isFile() || info.isSymLink() || info.size() <= 0 ||
-            info.size() > limit)
-            return read;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return read;
-        // The file may have grown since it was measured.
-        QByteArray all = file.read(limit + 1);
-        GuiThreadDiskGuard::noteRead(path, all.size());
-        if (!all.isEmpty() && all.size() <= limit)
-            read = std::move(all);
-        return read;
-    });
+    QCoro::Task<std::optional<QByteArray>> reading =
+        runOffThread([path, limit]() -> std::optional<QByteArray> {
+            const QFileInfo info(path);
+            if (path.isEmpty() || !info.isFile() || info.isSymLink() || info.size() <= 0 ||
+                info.size() > limit)
+                return std::nullopt;
+            return readWithin(path, 1, limit);
+        });
     std::optional<QByteArray> bytes = co_await std::move(reading);
     co_return bytes;
 }
