@@ -2,6 +2,7 @@
 
 #include "app_image_cache_service.h"
 #include "core/app/app_paths.h"
+#include "core/storage/off_thread.h"
 #include "media/data/chat_attachment_bytes_manager.h"
 #include "media/data/media_address_log.h"
 #include "media_formats.h"
@@ -348,21 +349,34 @@ QString ImagePreviewState::defaultFileName() const
                                               QDateTime::currentMSecsSinceEpoch());
 }
 
-bool ImagePreviewState::saveTo(const QUrl &file)
+void ImagePreviewState::saveTo(const QUrl &file)
 {
     const auto bytes = currentImageBytes();
     const QString path = file.isLocalFile() ? file.toLocalFile() : QString();
     if (!bytes || path.isEmpty()) {
         qDebug().noquote() << "AppImagePreviewDialog: error saving image: nothing to save";
-        return false;
+        emit saveFinished(false);
+        return;
     }
+    writeFile(path, *bytes);
+}
+
+QCoro::Task<> ImagePreviewState::writeFile(QString path, QByteArray bytes)
+{
+    const QPointer<ImagePreviewState> self(this);
     // The file dialog has asked before replacing a file, so the chosen file is written whole.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit()) {
-        qDebug().noquote() << "AppImagePreviewDialog: error saving image: " + out.errorString();
-        return false;
-    }
-    return true;
+    // A preview closed meanwhile still gets its file; only the answer goes nowhere.
+    QCoro::Task<QString> writing = runOffThread([path, bytes] {
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+            return out.errorString().isEmpty() ? QStringLiteral("not written") : out.errorString();
+        return QString();
+    });
+    const QString error = co_await std::move(writing);
+    if (!error.isEmpty())
+        qDebug().noquote() << "AppImagePreviewDialog: error saving image: " + error;
+    if (self)
+        emit saveFinished(error.isEmpty());
 }
 
 } // namespace vesk

@@ -89,9 +89,9 @@ public:
     std::optional<QByteArray> currentImageBytes() const;
     Q_INVOKABLE bool copyImage();
     Q_INVOKABLE QString defaultFileName() const;
-    // Writes the picture to the file the user chose (and confirmed replacing); false when the
-    // write failed.
-    Q_INVOKABLE bool saveTo(const QUrl &file);
+    // Writes the picture to the file the user chose (and confirmed replacing), on the file
+    // pool (a picture may be tens of megabytes); `saveFinished` tells whether it was written.
+    Q_INVOKABLE void saveTo(const QUrl &file);
 
     // The progress callback's rule: steps below one percent are not published.
     void reportProgress(qint64 received, qint64 total);
@@ -104,8 +104,10 @@ Q_SIGNALS:
     void pictureChanged();
     void progressChanged();
     void viewChanged();
+    void saveFinished(bool saved);
 
 private:
+    QCoro::Task<> writeFile(QString path, QByteArray bytes);
     QCoro::Task<> loadFullImage();
     void show(const QByteArray &bytes, bool full);
     QStringList candidates() const;

@@ -602,13 +602,25 @@ TEST_F(ImagePreviewTest, ContextMenuOpensOncePerClickAndSaveWritesTheFile)
     // The user confirmed replacing a file that has content: it is written, whole.
     const QString target = root.filePath(QStringLiteral("saved.png"));
     writeFile(target, "an older, longer file that must be replaced entirely");
-    ASSERT_TRUE(preview.saveTo(QUrl::fromLocalFile(target)));
+    QList<bool> answers;
+    QObject::connect(&preview, &ImagePreviewState::saveFinished,
+                     [&answers](bool saved) { answers.append(saved); });
+    {
+        // Written on the file pool, not while the call runs.
+        HeldPool held;
+        preview.saveTo(QUrl::fromLocalFile(target));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(answers.isEmpty());
+    }
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 1; }));
+    EXPECT_TRUE(answers[0]);
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), png);
     // A failed write is reported.
-    EXPECT_FALSE(
-        preview.saveTo(QUrl::fromLocalFile(root.filePath(QStringLiteral("missing/dir/x.png")))));
+    preview.saveTo(QUrl::fromLocalFile(root.filePath(QStringLiteral("missing/dir/x.png"))));
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
+    EXPECT_FALSE(answers[1]);
 }
 
 // The full picture is parked in the shared byte cache for the image provider under the

@@ -51,8 +51,13 @@ AppDialog {
         objectName: "imageSaveDialog"
         titleKey: "image_preview.save_dialog_title"
         fileMode: FileDialog.SaveFile
-        onAccepted: {
-            if (preview.saveTo(selectedFile))
+        onAccepted: preview.saveTo(selectedFile)
+    }
+
+    Connections {
+        target: preview
+        function onSaveFinished(saved) {
+            if (saved)
                 AppToasts.showTranslated("image_preview.saved_success", ColorRole.Success);
             else
                 AppToasts.showTranslated("image_preview.save_failed", ColorRole.Error);
