@@ -33,11 +33,7 @@ struct ProcessMedia
           bytes(cacheFolder.isEmpty() ? std::nullopt : std::optional<QString>(cacheFolder),
                 &trusted),
           images(bytes, std::move(network), recordReadHooks().resolveMediaUrl)
-    {
-        // A sign-out empties the in-memory copies: the next user sees none of these bytes.
-        QObject::connect(&cache, &LocalCacheService::cleared, &bytes,
-                         [this] { bytes.clearMemory(); });
-    }
+    {}
 
     static QString downloadsFolder(const DownloadFolders &folders)
     {
@@ -85,8 +81,6 @@ MediaSession &MediaWiring::attachWindow(QQuickView *window, ApiClient &client,
 {
     auto *scope =
         new WindowMedia(window, client, processMedia(cache, std::move(network)), cache.writer());
-    QObject::connect(&cache, &LocalCacheService::cleared, &scope->downloads,
-                     &DownloadsViewModel::endSession);
     QQmlEngine *engine = window->engine();
     MediaSession::install(engine, scope->session);
     // Person avatars open the media module's picture preview, compiled when first asked for.

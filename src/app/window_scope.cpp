@@ -35,6 +35,9 @@
 #include "mail/mail_gate.h"
 #include "mail/mail_notifiers.h"
 #include "mail/screens/mail_screens.h"
+#include "media/data/chat_attachment_bytes_manager.h"
+#include "media/data/downloads_view_model.h"
+#include "media/media_session.h"
 #include "plugins/plugin_registrar.h"
 #include "profile/profile_screens.h"
 #include "projects/project_screens.h"
@@ -104,7 +107,8 @@ WindowScope::WindowScope(QQuickView *window, SessionServices &services,
     // scope answers; one that has gone does nothing).
     services.connectivity.setOnRecoveredOnline(
         [self = QPointer<WindowScope>(this)] { return resyncProfileIn(self); });
-    MediaWiring::attachWindow(window, services.api, services.cache, processBasics().networkImages);
+    media = &MediaWiring::attachWindow(window, services.api, services.cache,
+                                       processBasics().networkImages);
     // The router follows the sign-in flow: a finished sign-in starts it over at "/ai",
     // a sign-out (here or in another process) at "/login".
     router = &container.read(appRouterProvider);
@@ -221,6 +225,11 @@ void WindowScope::endSession()
         container.read(taskFeedViewModelProvider).endSession();
     if (profileScreens)
         profileScreens->sessions()->endSession();
+    // The window's downloads and the pictures held in memory: the next user sees none of them.
+    if (media) {
+        media->downloads().endSession();
+        media->bytes().clearMemory();
+    }
     // The shell's reset reaches everything that follows it: mail drops its mailboxes and
     // letters (and their sockets), the projects and the badges their workspace.
     shell->resetForSignOut();

@@ -34,6 +34,7 @@ class ChatScreens;
 class DesktopGlobalHotkeyService;
 class DesktopTrayService;
 class MailScreens;
+class MediaSession;
 class MainWindowCloseHandler;
 class NativeMenuChannel;
 class NotificationService;
@@ -145,6 +146,8 @@ private:
     ThemeModeController theme;
     std::unique_ptr<AppMenuActions> appMenu;
     std::unique_ptr<ShellLayout> layout;
+    // The window's media session (its downloads; the process's attachment bytes).
+    QPointer<MediaSession> media;
     DesktopRequests desktopRequests;
     std::unique_ptr<NativeMenuChannel> nativeMenu;
     // The main window's desktop (none in other windows and under the test-mode variable).
