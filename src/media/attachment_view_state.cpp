@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace vesk {
 
 namespace {
@@ -142,7 +144,11 @@ void AttachmentViewState::attach()
 
 void AttachmentViewState::detach()
 {
+    // A load still out for the attachment that goes no longer owns the ring; the next one
+    // starts it again if it has something to load.
     ++pictureTurn_;
+    if (std::exchange(isLoading_, false))
+        emit pictureChanged();
     if (session_ && listener_ >= 0)
         session_->bytes().removeListener(listenedId_, listener_);
     listener_ = -1;
@@ -231,7 +237,8 @@ QCoro::Task<> AttachmentViewState::loadPicture()
     QCoro::Task<std::optional<QByteArray>> fetching =
         session->bytes().fetchBytes(session->client(), model_.id, candidates);
     std::optional<QByteArray> bytes = co_await std::move(fetching);
-    if (!self)
+    // Bytes of an attachment this view no longer shows are not kept under its new one's key.
+    if (!self || pictureTurn_ != turn)
         co_return;
     isLoading_ = false;
     // The session is the window's and may have gone before this view.

@@ -610,10 +610,13 @@ ChatAttachmentBytesManager::fetchThumbnails(ApiClient &client, QString key, QStr
             ApiRequest request = ApiRequest::get(url);
             request.responseKind = ResponseKind::Bytes;
             request.setHeader("Accept", "image/*,*/*");
+            const quint64 forgets = forgets_;
             const ApiResponse response = co_await client.send(request);
             if (response.body.isEmpty())
                 continue;
-            storeBytes(key, candidates, response.body);
+            // Memory emptied meanwhile (a sign-out) keeps what arrives late out of it.
+            if (forgets_ == forgets)
+                storeBytes(key, candidates, response.body);
             co_return response.body;
         } catch (const std::exception &error) {
             qDebug().noquote()
@@ -723,10 +726,12 @@ ChatAttachmentBytesManager::fetchFull(ApiClient &client, QString key, QStringLis
             request.responseKind = ResponseKind::Bytes;
             request.setHeader("Accept", "image/*,*/*");
             request.onReceiveProgress = onProgress;
+            const quint64 forgets = forgets_;
             const ApiResponse response = co_await client.send(request);
             if (response.body.isEmpty())
                 continue;
-            storeFullImage(key, response.body, urls);
+            if (forgets_ == forgets)
+                storeFullImage(key, response.body, urls);
             co_return response.body;
         } catch (const std::exception &error) {
             qDebug().noquote()
