@@ -408,10 +408,17 @@ QCoro::Task<QJsonObject> LocalCacheService::loadResourceAsync(QString key)
         std::optional<CacheWriter::Produce> pending = writer_->pendingProduce(*path);
         if (!pending && !QFileInfo::exists(*path))
             co_return QJsonObject();
-        auto work = [filePath = *path, pending = std::move(pending)] {
-            if (pending)
-                return resourceObject((*pending)());
-            return resourceObject(JsonFile::readBytes(filePath));
+        // Whatever goes wrong on the pool reads as nothing: a shared read that threw would
+        // otherwise stay, and every later first read of the key would throw again.
+        auto work = [filePath = *path,
+                     pending = std::move(pending)]() -> std::optional<QJsonObject> {
+            try {
+                if (pending)
+                    return resourceObject((*pending)());
+                return resourceObject(JsonFile::readBytes(filePath));
+            } catch (...) {
+                return std::nullopt;
+            }
         };
         read = std::make_shared<ResourceRead>(ResourceRead{startOffThread(std::move(work))});
         resourceReads_.insert(key, read);

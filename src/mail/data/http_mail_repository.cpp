@@ -279,11 +279,9 @@ QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QStrin
         if (writeGeneration_ == generation)
             storeAnswer(*name, key, object, index);
     } else {
-        // The index is emptied, and the answers it named are never read again.
-        const QJsonObject index = co_await cache_.loadResourceAsync(*name);
-        alive.ensure();
-        if (!index.isEmpty())
-            cache_.saveResource(*name, QJsonObject());
+        // The index is emptied at once, and the answers it named are never read again: a read
+        // started after the write (its generation already the new one) must not find the old.
+        cache_.saveResource(*name, QJsonObject());
     }
     co_return object;
 }
