@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+#include <optional>
+
 using namespace vesk;
 using namespace vesk::test;
 using namespace std::chrono_literals;
@@ -194,17 +196,27 @@ TEST_F(ChatInboxTest, AListReadBeforeADuplicatesDeletionDoesNotDeleteItAgain)
     ChatInboxViewModel &inbox = makeInbox();
     ASSERT_TRUE(waitUntil([&] { return !server->holds().heldRequests().isEmpty(); }));
     const int reads = roomListReads();
-    // The next list is made as it arrives, with the duplicate still there, and answered late.
+    // The lists read from now on are made as they arrive, with the duplicate still there, and
+    // answered late.
     dev::ScriptedReply late;
     late.passThrough = true;
     late.delayMs = 400;
+    late.times = -1;
     server->script(QStringLiteral("businesses/") + own() + QStringLiteral("/zozizoro/rooms/"),
                    late);
-    QCoro::Task<> reload = inbox.loadRooms(true, true, true);
-    ASSERT_TRUE(waitUntil([&] { return roomListReads() == reads + 1; }));
+    // A forced load joins one still on its way (a slow build may have one out); the loads are
+    // asked for until one reads the list anew, and the last one asked for ends with it.
+    std::optional<QCoro::Task<>> reload;
+    ASSERT_TRUE(waitUntil([&] {
+        if (roomListReads() > reads)
+            return true;
+        reload.emplace(inbox.loadRooms(true, true, true));
+        return false;
+    }));
     server->holds().stopHolding();
     server->holds().releaseAll();
-    runTask(std::move(reload));
+    runTask(std::move(*reload));
+    server->clearScripts();
     settle();
     EXPECT_EQ(deletes(), 1);
     EXPECT_FALSE(ids(inbox.state().rooms).contains(duplicate));
