@@ -526,14 +526,18 @@ ChatAttachmentBytesManager::fetchBytes(ApiClient &client, QString key, QStringLi
 {
     key = key.trimmed();
     const QStringList candidates = distinctTrimmed(urls);
-    if (!key.isEmpty()) {
-        if (auto held = fromMaps(key))
-            co_return held;
-    }
-    for (const QString &candidate : candidates) {
-        if (auto held = fromMaps(candidate))
-            co_return held;
-    }
+    // Memory under the key, then under any of its addresses.
+    const auto held = [this, &key, &candidates]() -> std::optional<QByteArray> {
+        if (!key.isEmpty())
+            if (auto bytes = fromMaps(key))
+                return bytes;
+        for (const QString &candidate : candidates)
+            if (auto bytes = fromMaps(candidate))
+                return bytes;
+        return std::nullopt;
+    };
+    if (auto bytes = held())
+        co_return bytes;
     // The disk copies and the client's own files are read on the file pool; the manager is
     // the process's, but is looked for after each read all the same.
     const QPointer<ChatAttachmentBytesManager> self(this);
@@ -577,14 +581,8 @@ ChatAttachmentBytesManager::fetchBytes(ApiClient &client, QString key, QStringLi
         }
     }
     // A fetch of the same key that ended while the disk was read has left its bytes here.
-    if (!key.isEmpty()) {
-        if (auto held = fromMaps(key))
-            co_return held;
-    }
-    for (const QString &candidate : candidates) {
-        if (auto held = fromMaps(candidate))
-            co_return held;
-    }
+    if (auto bytes = held())
+        co_return bytes;
     QStringList remote;
     for (const QString &candidate : candidates)
         if (isRemote(candidate))

@@ -331,6 +331,14 @@ TEST_F(BytesManagerTest, ForgettingQueuesTheRemovalBehindTheWrites)
     EXPECT_EQ(runTask(bytes->readDownloadedFile(QStringLiteral("f1"))), picture);
 }
 
+// Starts a read of the key's disk copy that puts its answer in `into` when it ends.
+QCoro::Task<> startDiskRead(ChatAttachmentBytesManager &manager, QString key,
+                            std::optional<Bytes> *into)
+{
+    QCoro::Task<Bytes> task = manager.readDownloadedFile(key);
+    *into = co_await std::move(task);
+}
+
 // A disk copy is read on the file pool: nothing is read while the pool is busy, a key
 // forgotten while its copy is read is not brought back into memory, and a copy larger than
 // any preview shows is never read.
@@ -342,12 +350,7 @@ TEST_F(BytesManagerTest, DiskCopiesAreReadOffTheGuiThread)
     std::optional<Bytes> read;
     {
         HeldPool held;
-        auto reading = [](ChatAttachmentBytesManager *manager,
-                          std::optional<Bytes> *into) -> QCoro::Task<> {
-            QCoro::Task<Bytes> task = manager->readDownloadedFile(QStringLiteral("r1"));
-            *into = co_await std::move(task);
-        };
-        reading(bytes.get(), &read);
+        startDiskRead(*bytes, QStringLiteral("r1"), &read);
         QCoreApplication::processEvents();
         EXPECT_FALSE(read) << "answered while the file pool was held";
         bytes->forget(QStringLiteral("r1"));
@@ -382,12 +385,7 @@ TEST_F(BytesManagerTest, ClearingMemoryLeavesNothingForTheNextUser)
     std::optional<Bytes> read;
     {
         HeldPool held;
-        auto reading = [](ChatAttachmentBytesManager *manager,
-                          std::optional<Bytes> *into) -> QCoro::Task<> {
-            QCoro::Task<Bytes> task = manager->readDownloadedFile(QStringLiteral("r1"));
-            *into = co_await std::move(task);
-        };
-        reading(bytes.get(), &read);
+        startDiskRead(*bytes, QStringLiteral("r1"), &read);
         bytes->clearMemory();
     }
     ASSERT_TRUE(waitUntil([&] { return read.has_value(); }));
