@@ -117,19 +117,17 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
     services.captureException = [](const QString &error, const QString &stack) {
         captureCrashReportException(error, stack);
     };
-    // The first page follows the session flag of the local state; protected storage confirms
-    // it once the first frame is painted (a start that must not wait for it). Without a
-    // recorded flag protected storage decides at once.
+    // The first page follows the session flag of the local state, and no start waits on
+    // protected storage for it: a recorded session is confirmed once the first frame is
+    // painted. Without a recorded flag (a first start, a lost file) the window starts on the
+    // sign-in page and looks in protected storage after that frame, taking up a session it
+    // finds; a signed-out start thus never opens the keyring before its first page.
     auto decidedByFlag = std::make_shared<bool>(false);
     services.hasAuthenticatedSession = [decidedByFlag]() -> QCoro::Task<bool> {
         SecureStorageService &storage = sessionServices().storage;
         const std::optional<bool> recorded = co_await storage.recordedSession();
-        if (recorded) {
-            *decidedByFlag = true;
-            co_return *recorded;
-        }
-        const bool found = co_await storage.hasAuthenticatedSession();
-        co_return found;
+        *decidedByFlag = recorded.has_value();
+        co_return recorded.value_or(false);
     };
     services.loadCachedUser = []() -> QCoro::Task<std::optional<PreloadedUser>> {
         SecureStorageService &storage = sessionServices().storage;
@@ -165,10 +163,13 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
                      windowService);
         scope->attachTaskBoard(window);
         scope->attachTaskList(window);
-        if (*decidedByFlag)
-            afterFirstFrame(window, [self = QPointer<WindowScope>(scope)] {
+        const bool confirm = *decidedByFlag;
+        afterFirstFrame(window, [self = QPointer<WindowScope>(scope), confirm] {
+            if (confirm)
                 WindowScope::confirmSessionIn(self);
-            });
+            else
+                WindowScope::adoptStoredSessionIn(self);
+        });
     };
     services.onFirstFrame = [window](std::function<void()> reveal) {
         whenViewReady(window, std::move(reveal));

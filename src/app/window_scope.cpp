@@ -18,6 +18,7 @@
 #include "chat/screens/page/chat_screens.h"
 #include "chat/screens/room/chat_room_view_model.h"
 #include "core/app/app_environment.h"
+#include "core/app/bootstrap.h"
 #include "core/navigation/app_router.h"
 #include "core/navigation/navigation_history_view_model.h"
 #include "core/network/api_client.h"
@@ -149,6 +150,29 @@ QCoro::Task<> WindowScope::confirmSessionIn(QPointer<WindowScope> scope)
     const bool confirmed = co_await sessionServices().storage.confirmRecordedSession();
     if (!confirmed && scope && scope->auth.isAuthenticated())
         co_await scope->auth.signOut(true);
+}
+
+// A start without a recorded session came up on the sign-in page; protected storage may
+// still hold one (a state file lost, or written before the flag existed). Found, the window
+// takes it up with the cached user, as a start that knew of it would have, unless the
+// person has begun signing in meanwhile.
+QCoro::Task<> WindowScope::adoptStoredSessionIn(QPointer<WindowScope> scope)
+{
+    if (!scope)
+        co_return;
+    SessionServices &services = sessionServices();
+    const bool found = co_await services.storage.hasAuthenticatedSession();
+    if (!found || !scope)
+        co_return;
+    const std::optional<QJsonObject> cached = co_await services.storage.loadCachedUser();
+    if (!scope)
+        co_return;
+    const std::optional<UserProfile> user = profileOf(toPreloadedUser(cached));
+    if (!scope->auth.canAdoptSession())
+        co_return;
+    if (user)
+        services.cache.claimForUser(user->id);
+    scope->auth.adoptSession(user);
 }
 
 QCoro::Task<> WindowScope::signOutIn(QPointer<WindowScope> scope)

@@ -91,6 +91,7 @@ public:
     // window_scope.cpp: protected storage's word on a start decided by the session flag, and
     // the shared HTTP client's binding to the session store.
     static QCoro::Task<> confirmSessionIn(QPointer<WindowScope> scope);
+    static QCoro::Task<> adoptStoredSessionIn(QPointer<WindowScope> scope);
     static void configureAuth(SessionServices &services, std::function<void()> onSessionExpired);
 
 private:

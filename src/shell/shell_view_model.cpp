@@ -110,6 +110,7 @@ void ShellViewModel::resetForSignOut()
     ++loadGeneration_;
     ++workspaceGeneration_;
     runningLoad_.reset();
+    loadAwaitsApproval_ = false;
     ShellState empty;
     // Nothing loads until someone signs in; the sign-in's load says when it runs.
     empty.isLoading = false;
@@ -119,8 +120,10 @@ void ShellViewModel::resetForSignOut()
 
 void ShellViewModel::scheduleFirstLoad()
 {
-    if (!isStartupApproved() || !container_.read(initialAuthStatusProvider))
+    if (!isStartupApproved() ||
+        !(container_.read(initialAuthStatusProvider) || loadAwaitsApproval_))
         return;
+    loadAwaitsApproval_ = false;
     // Right after the build, as a microtask would: the window shows the cached state first.
     QTimer::singleShot(0, this, [this] { loadInitialData(); });
 }
@@ -206,6 +209,7 @@ QString ShellViewModel::failureText(const char *key, std::exception_ptr error) c
 QCoro::Task<bool> ShellViewModel::loadInitialData()
 {
     if (!isStartupApproved()) {
+        loadAwaitsApproval_ = true;
         services_.logger().warning(QStringLiteral(
             "ShellViewModel: Aborting loadInitialData because app startup check is not approved."));
         co_return false;

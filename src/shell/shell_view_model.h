@@ -194,6 +194,9 @@ private:
     quint64 loadGeneration_ = 0;
     // The start-up approval the state was last built with.
     bool approvedAtBuild_ = false;
+    // A sign-in asked for the first load before the release check approved this version: the
+    // load runs once it does, as it does for a start that was signed in.
+    bool loadAwaitsApproval_ = false;
     quint64 workspaceGeneration_ = 0;
 };
 

@@ -3,6 +3,7 @@
 // "/ai", restarted signed in, and signed out by a sign-out that another process wrote.
 
 #include "app/running_client.h"
+#include "core/i18n/translation_service.h"
 #include "core/locale/bidi_text.h"
 #include "core/logging/app_logger.h"
 #include "core/records/user_profile.h"
@@ -14,6 +15,7 @@
 #include "devserver/task_store.h"
 #include "devserver/workspace_store.h"
 #include "runner/plugin_registration.h"
+#include "support/demo_session.h"
 #include "support/quick_items.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
@@ -127,6 +129,47 @@ TEST_F(AppEndToEndTest, SecondaryWindowWithoutAReadableTokenStartsSignedOut)
 
     RunningClient client(entry, {"--mode=new_window", "--rtl=true"});
     EXPECT_TRUE(client.waitForLocation(QStringLiteral("/login")));
+}
+
+// A start with no recorded session (a first start, a state file lost) paints the sign-in page
+// without waiting on protected storage, then takes up the session protected storage holds.
+TEST_F(AppEndToEndTest, StartWithoutARecordedSessionTakesUpTheStoredOneAfterItsFirstFrame)
+{
+    // The demo account's pair put straight into protected storage, with no state file beside
+    // it. (The store of this test's own: the code image keeps its session services to itself
+    // for the life of the process.)
+    {
+        vesk::ReleaseGate gate;
+        std::unique_ptr<vesk::ConnectivityService> connectivity;
+        vesk::TranslationService translations;
+        const auto logger = vesk::AppLogger::create();
+        vesk::SecureStorageService unused(std::make_shared<vesk::KeychainProtectedStore>(), logger);
+        const auto api = vesk::test::storedTokenClient(server->baseAddress(), gate, connectivity,
+                                                       translations, logger, unused);
+        const auto [access, refresh] = vesk::test::signInDemo(*api);
+        vesk::KeychainProtectedStore store;
+        ASSERT_TRUE(vesk::test::runTask(
+            store.write(QString::fromLatin1(vesk::SessionKeys::kAccessToken), access)));
+        ASSERT_TRUE(vesk::test::runTask(
+            store.write(QString::fromLatin1(vesk::SessionKeys::kRefreshToken), refresh)));
+    }
+    ASSERT_FALSE(QFile::exists(QDir::homePath() + QStringLiteral("/.vesk/local_state.json")));
+
+    RunningClient client(entry);
+    std::optional<QString> paintedFirst;
+    QObject::connect(client.window.get(), &QQuickWindow::frameSwapped, client.window.get(), [&] {
+        if (!paintedFirst)
+            paintedFirst = client.location();
+    });
+    ASSERT_TRUE(vesk::test::waitUntil([&] { return paintedFirst.has_value(); }));
+    EXPECT_EQ(*paintedFirst, QStringLiteral("/login"));
+    EXPECT_TRUE(client.waitForLocation(QStringLiteral("/ai")));
+    ASSERT_TRUE(vesk::test::waitUntil([&] {
+        return client.shell() && !client.shell()->property("isLoading").toBool() &&
+               visibleNamed(client.root(), "sidebarItem_chat") != nullptr;
+    }));
+    EXPECT_EQ(localState().value(QStringLiteral("vesk_has_authenticated_session")),
+              QJsonValue(true));
 }
 
 // The quick prompt's worker and its window show the theme the settings choose, as full

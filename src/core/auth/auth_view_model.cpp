@@ -248,6 +248,24 @@ void AuthViewModel::promptProfileCompletion(const UserProfile &user)
                               .isAuthenticated = false}));
 }
 
+bool AuthViewModel::canAdoptSession() const
+{
+    return !state_.isAuthenticated && !state_.isLoading &&
+           state_.step == AuthFlowStepModel::phone && state_.phone.isEmpty();
+}
+
+void AuthViewModel::adoptSession(const std::optional<UserProfile> &user)
+{
+    if (!canAdoptSession())
+        return;
+    logger_.info(QStringLiteral("Taking up the session held in protected storage."));
+    if (user && hooks_.updateCurrentUser)
+        hooks_.updateCurrentUser(*user);
+    setState(state_.copyWith({.isAuthenticated = true}));
+    if (hooks_.loadInitialData)
+        hooks_.loadInitialData();
+}
+
 QCoro::Task<> AuthViewModel::resyncProfile()
 {
     if (!state_.isAuthenticated)

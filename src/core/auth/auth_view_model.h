@@ -77,6 +77,11 @@ public:
     QCoro::Task<bool> verifyOtp(QString code);
     void startResendCountdown(int seconds);
     void promptProfileCompletion(const UserProfile &user);
+    // A session found in protected storage after the window came up signed out: taken up as
+    // a sign-in would (the cached user shown, the first load started), but only while the
+    // sign-in page is untouched, so that nobody's half-typed sign-in is pulled away.
+    bool canAdoptSession() const;
+    void adoptSession(const std::optional<UserProfile> &user);
     // The profile step: saves first name, last name and user name, hands the saved user to the
     // shell, finishes the sign-in and starts the shell's initial load. False when a value is
     // missing (its "auth.*_required" key becomes the error), while another request runs, or
