@@ -11,6 +11,7 @@
 #include "core/network/cancel_token.h"
 #include "core/storage/cache_writer.h"
 #include "core/storage/json_file.h"
+#include "core/storage/off_thread.h"
 #include "file_opener.h"
 
 #include <QCoro/QCoroSignal>
@@ -201,6 +202,7 @@ void DownloadsViewModel::endSession()
         if (token && !token->isCancelled())
             token->cancel();
     owned_.clear();
+    indexRead_.reset();
     const QList<QString> ids = state_.keys();
     state_.clear();
     for (const QString &id : ids)
@@ -238,7 +240,9 @@ QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
     bool cancelled = false;
     std::optional<QString> failure;
     try {
-        const std::optional<QString> existing = findExistingDownload(attachment);
+        const std::optional<QString> existing = co_await findExistingDownload(attachment);
+        if (!alive)
+            co_return;
         if (token->isCancelled())
             throw ApiError(ApiErrorType::cancelled, {}, {});
         if (existing) {
@@ -360,9 +364,15 @@ void DownloadsViewModel::storeImageBytes(const ChatAttachmentModel &attachment, 
                                    attachment.previewUrl(localFiles_)});
 }
 
-std::optional<QString>
-DownloadsViewModel::findExistingDownload(const ChatAttachmentModel &attachment)
+QCoro::Task<std::optional<QString>>
+DownloadsViewModel::findExistingDownload(ChatAttachmentModel attachment)
 {
+    const Liveness::Guard alive = liveness_.guard();
+    if (const std::shared_ptr<ByteFetchFlight> reading = indexRead_; reading && !reading->done) {
+        co_await qCoro(reading.get(), &ByteFetchFlight::finished);
+        if (!alive)
+            co_return std::nullopt;
+    }
     const QString id = attachment.id;
     const auto complete = [this, &id](const QString &path, qint64 length) {
         DownloadItem done;
@@ -380,18 +390,18 @@ DownloadsViewModel::findExistingDownload(const ChatAttachmentModel &attachment)
         localFiles_->isOwnFile(fileAddress)) {
         const QFileInfo info(localPathOf(fileAddress));
         if (info.isFile())
-            return complete(info.absoluteFilePath(), info.size());
+            co_return complete(info.absoluteFilePath(), info.size());
     }
     const QString own = owned_.value(id);
     if (own.isEmpty())
-        return std::nullopt;
+        co_return std::nullopt;
     const QFileInfo info(own);
     if (!info.isFile())
-        return std::nullopt;
+        co_return std::nullopt;
     if (attachment.fileSize >= 1 && !(info.size() > 0 && info.size() == attachment.fileSize))
-        return std::nullopt;
+        co_return std::nullopt;
     storeImageBytes(attachment, own, attachment.originalUrl(localFiles_));
-    return complete(own, info.size());
+    co_return complete(own, info.size());
 }
 
 void DownloadsViewModel::markCompleted(const QString &id, qint64 size, const QString &path)
@@ -481,20 +491,45 @@ void DownloadsViewModel::remember(const QString &id, const QString &path)
     saveIndex();
 }
 
+// The index is read and parsed on the file pool; what this window records meanwhile is newer
+// and stays. A look for an existing download waits for it.
 void DownloadsViewModel::loadIndex()
 {
     if (folders_.indexPath.isEmpty())
         return;
-    // Another window's index not yet written is what the file will hold.
-    std::optional<QByteArray> bytes = indexWriter_->pendingBytes(folders_.indexPath);
-    if (!bytes)
-        bytes = JsonFile::readBytes(folders_.indexPath);
-    if (!bytes)
-        return;
-    const QJsonObject index = QJsonDocument::fromJson(*bytes).object();
-    for (auto it = index.begin(); it != index.end(); ++it)
-        if (it.value().isString())
-            owned_.insert(it.key(), it.value().toString());
+    // Another window's index not yet written is what the file will hold; its bytes are made
+    // on the pool too.
+    std::optional<CacheWriter::Produce> pending = indexWriter_->pendingProduce(folders_.indexPath);
+    indexRead_ = std::make_shared<ByteFetchFlight>();
+    readIndex(indexRead_, std::move(pending));
+}
+
+QCoro::Task<> DownloadsViewModel::readIndex(std::shared_ptr<ByteFetchFlight> flight,
+                                            std::optional<CacheWriter::Produce> pending)
+{
+    const Liveness::Guard alive = liveness_.guard();
+    auto reading = runOffThread([path = folders_.indexPath, pending = std::move(pending)] {
+        const std::optional<QByteArray> bytes =
+            pending ? std::optional((*pending)()) : JsonFile::readBytes(path);
+        QHash<QString, QString> owned;
+        if (!bytes)
+            return owned;
+        const QJsonObject index = QJsonDocument::fromJson(*bytes).object();
+        for (auto it = index.begin(); it != index.end(); ++it)
+            if (it.value().isString())
+                owned.insert(it.key(), it.value().toString());
+        return owned;
+    });
+    const QHash<QString, QString> read = co_await std::move(reading);
+    // A sign-out meanwhile dropped the read with the rest of the user's mappings.
+    if (alive && indexRead_ == flight) {
+        for (auto it = read.cbegin(); it != read.cend(); ++it)
+            if (!owned_.contains(it.key()))
+                owned_.insert(it.key(), it.value());
+        indexRead_.reset();
+    }
+    flight->done = true;
+    emit flight->finished();
 }
 
 void DownloadsViewModel::saveIndex()

@@ -2,6 +2,7 @@
 
 #include "chat/data/chat_attachment_model.h"
 #include "core/app/liveness.h"
+#include "core/storage/cache_writer.h"
 #include "download_item.h"
 
 #include <QCoro/QCoroTask>
@@ -17,7 +18,6 @@ namespace vesk {
 
 class ApiClient;
 class ByteFetchFlight;
-class CacheWriter;
 class CancelToken;
 class ChatAttachmentBytesManager;
 class ChatLocalFiles;
@@ -79,7 +79,8 @@ public:
     void endSession();
     // A usable local copy (the attachment's own local file, or the file downloaded for it
     // before); marks the item completed when one is found.
-    std::optional<QString> findExistingDownload(const ChatAttachmentModel &attachment);
+    // Waits for the index when it is still being read.
+    QCoro::Task<std::optional<QString>> findExistingDownload(ChatAttachmentModel attachment);
     // A file the user has just sent.
     void markCompleted(const QString &id, qint64 size, const QString &path);
     // The downloads folder, created when missing; whether it is the private one.
@@ -111,6 +112,8 @@ private:
     bool ownedByAnother(const QString &path, const QString &id) const;
     void remember(const QString &id, const QString &path);
     void loadIndex();
+    QCoro::Task<> readIndex(std::shared_ptr<ByteFetchFlight> flight,
+                            std::optional<CacheWriter::Produce> pending);
     void saveIndex();
     void storeImageBytes(const ChatAttachmentModel &attachment, const QString &path,
                          const QString &address);
@@ -127,6 +130,8 @@ private:
     QHash<QString, std::shared_ptr<ByteFetchFlight>> running_;
     // Attachment identifier → the file made for it.
     QHash<QString, QString> owned_;
+    // The index read still out, if any.
+    std::shared_ptr<ByteFetchFlight> indexRead_;
     Liveness liveness_;
 };
 

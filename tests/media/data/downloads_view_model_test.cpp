@@ -3,9 +3,11 @@
 #include "media/data/file_opener.h"
 #include "media_fixture.h"
 
+#include "core/storage/gui_thread_disk_guard.h"
 #include "core/storage/json_file.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
 
@@ -103,8 +105,8 @@ TEST_F(DownloadsIndexTest, ARunOfDownloadsIsWrittenOnceAndSurvivesTheQuit)
     EXPECT_FALSE(QFileInfo::exists(indexPath()));
     // Another window made meanwhile sees the index not yet written.
     auto other = makeDownloads({root.filePath(QStringLiteral("downloads"))});
-    EXPECT_EQ(other->findExistingDownload(
-                  attachment(ids[2], QStringLiteral("i3.txt"), QStringLiteral("size=20"), 20)),
+    EXPECT_EQ(runTask(other->findExistingDownload(
+                  attachment(ids[2], QStringLiteral("i3.txt"), QStringLiteral("size=20"), 20))),
               paths[2]);
 
     // The quit: the cache's flush, then the process ends.
@@ -118,10 +120,42 @@ TEST_F(DownloadsIndexTest, ARunOfDownloadsIsWrittenOnceAndSurvivesTheQuit)
     EXPECT_EQ(index->size(), 3);
     auto next = makeDownloads({root.filePath(QStringLiteral("downloads"))});
     for (qsizetype i = 0; i < ids.size(); ++i)
-        EXPECT_EQ(next->findExistingDownload(attachment(ids[i], ids[i] + QStringLiteral(".txt"),
-                                                        QStringLiteral("size=20"), 20)),
+        EXPECT_EQ(runTask(next->findExistingDownload(attachment(
+                      ids[i], ids[i] + QStringLiteral(".txt"), QStringLiteral("size=20"), 20))),
                   paths[i])
             << ids[i].toStdString();
+}
+
+// A start with a long index reads it off the GUI thread (the disk guard fails a read of its
+// size there), and a look for a download waits for it; a sign-out while it is read drops it
+// with the rest of the user's mappings.
+TEST_F(DownloadsIndexTest, ALongIndexIsReadOffTheGuiThreadAndASignOutMeanwhileDropsIt)
+{
+    const QString folder = root.filePath(QStringLiteral("downloads"));
+    QJsonObject index;
+    for (int i = 0; i < 500; ++i)
+        index.insert(QStringLiteral("old%1").arg(i),
+                     QDir(folder).filePath(QStringLiteral("old%1.txt").arg(i)));
+    const QString kept = QDir(folder).filePath(QStringLiteral("kept.txt"));
+    index.insert(QStringLiteral("k1"), kept);
+    {
+        GuiThreadDiskGuard::Allow setUp;
+        QDir().mkpath(QFileInfo(indexPath()).absolutePath());
+        ASSERT_TRUE(JsonFile::writeBytes(indexPath(), QJsonDocument(index).toJson(), *logger));
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0123456789");
+    }
+    ASSERT_GT(QFileInfo(indexPath()).size(), GuiThreadDiskGuard::kReadLimit);
+    const ChatAttachmentModel keptFile =
+        attachment(QStringLiteral("k1"), QStringLiteral("kept.txt"), {}, 10);
+
+    auto next = makeDownloads({folder});
+    auto signedOut = makeDownloads({folder});
+    signedOut->endSession();
+    EXPECT_EQ(runTask(next->findExistingDownload(keptFile)), kept);
+    EXPECT_EQ(next->item(QStringLiteral("k1")).status, DownloadStatus::completed);
+    EXPECT_EQ(runTask(signedOut->findExistingDownload(keptFile)), std::nullopt);
 }
 
 TEST(DownloadNames, AreSafeAndNeverEmpty)
@@ -216,10 +250,10 @@ TEST_F(DownloadsTest, DownloadsIntoTheFolderWithProgress)
 
     // Found again without a transfer by a new view model (the index remembers the file).
     auto later = makeDownloads({root.filePath(QStringLiteral("downloads"))});
-    EXPECT_EQ(
-        later->findExistingDownload(attachment(QStringLiteral("d1"), QStringLiteral("report.pdf"),
-                                               QStringLiteral("size=40000"), 40000)),
-        done.filePath);
+    EXPECT_EQ(runTask(later->findExistingDownload(attachment(QStringLiteral("d1"),
+                                                             QStringLiteral("report.pdf"),
+                                                             QStringLiteral("size=40000"), 40000))),
+              done.filePath);
     EXPECT_EQ(later->item(QStringLiteral("d1")).status, DownloadStatus::completed);
 }
 
