@@ -188,16 +188,18 @@ std::optional<QList<Record>> ChatCacheService::readList(const QString &fileName)
 template <typename Record>
 QCoro::Task<std::optional<QList<Record>>> ChatCacheService::readListAsync(QString fileName) const
 {
-    // A value still waiting to be written is the latest; only the disk is read off the thread.
+    // A value still waiting to be written is the latest; it is serialised off the thread as
+    // well, since a room's list can be as large as its file.
     const auto path = cache_.cacheFile(fileName);
     if (!path)
         co_return std::nullopt;
-    if (auto pending = cache_.writer().pendingBytes(*path))
-        co_return listOf<Record>(fileName, pending, logger_);
+    std::optional<CacheWriter::Produce> pending = cache_.writer().pendingProduce(*path);
     // Named, not temporaries of the co_await: GCC destroys those twice in a coroutine.
     const QString filePath = *path;
-    auto read = [filePath, fileName, logger = logger_] {
-        return listOf<Record>(fileName, JsonFile::readBytes(filePath), logger);
+    auto read = [filePath, fileName, logger = logger_, pending = std::move(pending)] {
+        return listOf<Record>(fileName,
+                              pending ? std::optional((*pending)()) : JsonFile::readBytes(filePath),
+                              logger);
     };
     auto reading = runOffThread(std::move(read));
     std::optional<QList<Record>> records = co_await std::move(reading);
