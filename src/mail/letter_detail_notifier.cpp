@@ -19,14 +19,42 @@ LetterDetailNotifier::LetterDetailNotifier(QString workspaceId, QString letterId
       services_(std::move(services)), reloadMailbox_(std::move(reloadMailbox))
 {
     if (std::optional<LetterDetail> stored =
-            services_.repository->cachedLetterDetail(workspaceId_, letterId_))
+            services_.repository->cachedLetterDetail(workspaceId_, letterId_)) {
         state_.letter = std::move(stored);
-    else
+    } else {
         state_.isLoading = true;
+        showStoredLetter();
+    }
     QTimer::singleShot(0, this, [this] {
         if (!disposed_)
             load();
     });
+}
+
+QCoro::Task<> LetterDetailNotifier::showStoredLetter()
+{
+    QPointer<LetterDetailNotifier> self(this);
+    std::shared_ptr<MailRepository> repository = services_.repository;
+    try {
+        auto reading = repository->loadStoredLetterDetails(workspaceId_, QStringList{letterId_});
+        co_await std::move(reading);
+    } catch (...) {
+        co_return;
+    }
+    if (!self || disposed_ || state_.letter)
+        co_return;
+    std::optional<LetterDetail> stored = repository->cachedLetterDetail(workspaceId_, letterId_);
+    if (!stored)
+        co_return;
+    LetterDetailState next = state_;
+    next.letter = std::move(stored);
+    // A load under way now refreshes a letter that is shown; one not started yet says so
+    // itself when it starts.
+    if (next.isLoading) {
+        next.isLoading = false;
+        next.isRefreshing = loadGeneration_ > 0;
+    }
+    publish(next);
 }
 
 LetterDetailNotifier::~LetterDetailNotifier()

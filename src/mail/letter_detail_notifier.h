@@ -12,7 +12,8 @@
 
 namespace vesk {
 
-// One opened letter of a workspace. It shows the stored copy at once, loads the letter with
+// One opened letter of a workspace. It shows the stored copy at once (a turn later when it is
+// read from the disk), loads the letter with
 // its thread from the network, carries out the user's actions on it (archive, unarchive, mark
 // unread, paraf, label) and keeps the mailbox and the counters in step afterwards. Every load,
 // action and the disposal move a generation counter; an answer that arrives after it moved is
@@ -52,6 +53,9 @@ Q_SIGNALS:
 
 private:
     void publish(LetterDetailState state);
+    // After a restart the stored copy is not in memory yet: it is read off the GUI thread and
+    // shown when it lands, unless a letter is shown by then (a newer answer).
+    QCoro::Task<> showStoredLetter();
 
     QString workspaceId_;
     QString letterId_;

@@ -197,7 +197,35 @@ void MailboxNotifier::setFolder(LetterFolderModel folder)
         publish(MailboxState::loading(query, state_.counts));
     }
     services_.counts->invalidate(workspaceId_);
-    loadMailbox(!cached.has_value());
+    // The unread folder is never stored; another folder's page may be on disk still.
+    if (cached || query.folder == LetterFolderModel::unread)
+        loadMailbox(!cached.has_value());
+    else
+        showStoredPageThenLoad(query);
+}
+
+QCoro::Task<> MailboxNotifier::showStoredPageThenLoad(MailboxQuery query)
+{
+    QPointer<MailboxNotifier> self(this);
+    // A folder switched again, a reload or the disposal meanwhile moves it on: this read is
+    // then neither shown nor followed by a load.
+    const int generation = ++loadGeneration_;
+    std::shared_ptr<MailRepository> repository = services_.repository;
+    std::optional<QJsonObject> stored;
+    try {
+        auto reading = repository->loadCache(workspaceId_, QString(), query.toQueryParameters(1));
+        stored = co_await std::move(reading);
+    } catch (...) {
+        // The repository went; the load below finds out as well.
+    }
+    if (!self || disposed_ || generation != loadGeneration_)
+        co_return;
+    if (stored) {
+        MailboxState shown = storedState(query, *stored);
+        shown.counts = state_.counts;
+        publish(shown);
+    }
+    loadMailbox(!stored.has_value());
 }
 
 std::optional<MailboxState> MailboxNotifier::cachedStateFor(const MailboxQuery &query) const
@@ -210,10 +238,16 @@ std::optional<MailboxState> MailboxNotifier::cachedStateFor(const MailboxQuery &
         return std::nullopt;
     const std::optional<QJsonObject> counts =
         services_.repository->peekCache(workspaceId_, QStringLiteral("counts/"));
-    const LetterListResponse page = LetterListResponse::fromJson(*stored);
+    MailboxState state = storedState(query, *stored);
+    state.counts = counts ? MailCounts::fromJson(*counts) : MailCounts{};
+    return state;
+}
+
+MailboxState MailboxNotifier::storedState(const MailboxQuery &query, const QJsonObject &stored)
+{
+    const LetterListResponse page = LetterListResponse::fromJson(stored);
     MailboxState state;
     state.letters = page.letters;
-    state.counts = counts ? MailCounts::fromJson(*counts) : MailCounts{};
     state.query = query;
     state.isLoading = false;
     state.isRefreshing = false;

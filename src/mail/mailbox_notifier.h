@@ -3,6 +3,7 @@
 #include "mailbox_state.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 
@@ -51,9 +52,13 @@ public:
     QCoro::Task<> loadMore();
     // Changes the search text; the load follows 300 ms after the last change.
     void setSearch(const QString &text);
+    // Shows the folder's stored first page at once when memory holds it, else placeholders
+    // until the stored page is read off the GUI thread (and shown, when there is one); then
+    // the page is asked for again.
     void setFolder(LetterFolderModel folder);
-    // The state the response store can give for page 1 of a query, without a request; none for
-    // the unread folder (its pages are put together here) and when nothing is stored.
+    // The state the response store's memory can give for page 1 of a query, without a request
+    // or the disk; none for the unread folder (its pages are put together here) and when
+    // nothing is held.
     std::optional<MailboxState> cachedStateFor(const MailboxQuery &query) const;
     // Ends the notifier: timers stop and results in flight are dropped.
     void dispose();
@@ -63,6 +68,10 @@ Q_SIGNALS:
 
 private:
     void publish(MailboxState state);
+    // setFolder's way when memory holds nothing for the folder.
+    QCoro::Task<> showStoredPageThenLoad(MailboxQuery query);
+    // A stored first page as the state shows it, without counters.
+    static MailboxState storedState(const MailboxQuery &query, const QJsonObject &stored);
 
     QString workspaceId_;
     MailServices services_;

@@ -232,4 +232,30 @@ TEST_F(MailNotifiersTest, MarkedUnreadTheLetterIsNotReloadedUntilShownAgain)
     EXPECT_FALSE(letter.suppressesReload());
 }
 
+// After a restart an opened letter shows its stored copy as soon as it is read off the GUI
+// thread (the guard fails the test for a read there) while the network's answer is still out,
+// and then that answer.
+TEST_F(MailNotifiersTest, AfterARestartALetterShowsItsStoredCopyBeforeTheNetwork)
+{
+    lengthenLetters();
+    const QString id = QString::fromLatin1(dev::LetterStore::kReadLetterId);
+    const LetterDetail stored = runTask(repository->getLetter(own(), id));
+    restart();
+    store().letter(id, own())->insert("subject", "fresh");
+    server->holds().hold(QStringLiteral("businesses/*/letters/") + id + QLatin1Char('/'));
+    LetterDetailNotifier &letter = notifiers->letterDetail(own(), id);
+    EXPECT_TRUE(letter.state().isLoading);
+    EXPECT_FALSE(letter.state().letter);
+    ASSERT_TRUE(waitUntil([&] { return letter.state().letter.has_value(); }));
+    EXPECT_EQ(letter.state().letter->letter.subject, stored.letter.subject);
+    EXPECT_FALSE(letter.state().isLoading);
+    ASSERT_TRUE(waitUntil([&] { return !server->holds().heldRequests().isEmpty(); }));
+    EXPECT_TRUE(letter.state().isRefreshing);
+
+    server->holds().stopHolding();
+    server->holds().releaseAll();
+    ASSERT_TRUE(waitUntil([&] { return letter.state().letter->letter.subject == "fresh"; }));
+    EXPECT_FALSE(letter.state().isRefreshing);
+}
+
 } // namespace

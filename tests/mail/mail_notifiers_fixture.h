@@ -31,8 +31,36 @@ protected:
     {
         notifiers.reset();
         counts.reset();
+        shared.reset();
         MailRepositoryTest::TearDown();
     }
+
+    // The next start: the view models anew over a new cache service and repository on the same
+    // folder, with nothing of the store in memory.
+    void restart()
+    {
+        EXPECT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
+        notifiers.reset();
+        counts.reset();
+        shared.reset();
+        restartedCache = std::make_unique<LocalCacheService>(processLogger, &storage);
+        shared = std::make_shared<HttpMailRepository>(*client, *restartedCache, translations,
+                                                      [this] { return userId; });
+        counts = std::make_shared<MailCountsProvider>(MailCountsProvider::Services{
+            *shared, *restartedCache, planStatus, [this] { return userId; }, clock});
+        notifiers = std::make_unique<MailNotifiers>(MailServices{shared, counts, logger, clock});
+    }
+    // Every letter long enough that a page or a letter stored of it is more than the GUI thread
+    // may read: a read there fails the test.
+    void lengthenLetters()
+    {
+        for (QJsonObject &letter : store().letters)
+            letter.insert(QStringLiteral("subject"),
+                          letter.value(QLatin1String("subject")).toString() +
+                              QString(3000, QChar(0x0645)));
+    }
+    // The cache service the view models use now.
+    LocalCacheService &liveCache() { return restartedCache ? *restartedCache : cache; }
 
     // Every state the notifier publishes from now on.
     template <typename Notifier, typename State>
@@ -60,6 +88,8 @@ protected:
         return calls;
     }
 
+    // Made by restart(); outlives the repository over it.
+    std::unique_ptr<LocalCacheService> restartedCache;
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
     MailPlanStatusNotifier planStatus;

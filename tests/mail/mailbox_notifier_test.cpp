@@ -1,8 +1,11 @@
 // The mailbox against the stand-in: the first load from the store, loading against refreshing,
 // a second load winning over the first, paging with merging, the search pause, folders shown
-// from the store, counters failing the load, and a new user starting over.
+// from the store (and from the disk after a restart), counters failing the load, and a new user
+// starting over.
 
 #include "mail_notifiers_fixture.h"
+
+#include "support/held_pool.h"
 
 #include <QJsonArray>
 
@@ -262,6 +265,83 @@ TEST_F(MailNotifiersTest, FullRefreshWithoutAMailboxAsksTheNetwork)
     runTask(notifiers->refreshForApp(own()));
     EXPECT_EQ(mailbox.state().letters.size(), 3);
     EXPECT_FALSE(mailbox.state().isRefreshing);
+}
+
+// After a restart a folder whose page memory does not hold shows placeholders, then its stored
+// page read off the GUI thread (the guard fails the test for a read there) while the network's
+// answer is still out, and then that answer.
+TEST_F(MailNotifiersTest, AfterARestartAFolderShowsItsStoredPageBeforeTheNetwork)
+{
+    lengthenLetters();
+    MailboxNotifier &before = loadedMailbox();
+    before.setFolder(LetterFolderModel::paraf);
+    ASSERT_TRUE(
+        waitUntil([&] { return !before.state().isLoading && !before.state().isRefreshing; }));
+    const QList<LetterSummary> stored = before.state().letters;
+    ASSERT_EQ(stored.size(), 1);
+
+    restart();
+    MailboxNotifier &mailbox = loadedMailbox();
+    store()
+        .letter(QString::fromLatin1(dev::LetterStore::kParafLetterId), own())
+        ->insert("subject", "fresh");
+    server->holds().hold(QStringLiteral("businesses/*/letters/"));
+    mailbox.setFolder(LetterFolderModel::paraf);
+    EXPECT_EQ(mailbox.state().query.folder, LetterFolderModel::paraf);
+    EXPECT_TRUE(mailbox.state().isLoading);
+    EXPECT_TRUE(mailbox.state().letters.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !mailbox.state().letters.isEmpty(); }));
+    EXPECT_EQ(mailbox.state().letters, stored);
+    EXPECT_FALSE(mailbox.state().isLoading);
+    EXPECT_TRUE(mailbox.state().isRefreshing);
+
+    ASSERT_TRUE(waitUntil([&] { return !server->holds().heldRequests().isEmpty(); }));
+    server->holds().stopHolding();
+    server->holds().releaseAll();
+    ASSERT_TRUE(waitUntil([&] { return !mailbox.state().isRefreshing; }));
+    ASSERT_EQ(mailbox.state().letters.size(), 1);
+    EXPECT_EQ(mailbox.state().letters.first().subject, QStringLiteral("fresh"));
+}
+
+// Two folder switches in a row while memory holds neither page: the late read of the first is
+// neither shown nor followed by a load, and the mailbox ends on the second's stored page.
+TEST_F(MailNotifiersTest, AFolderSwitchedTwiceWhileItsPagesAreReadEndsOnTheSecond)
+{
+    lengthenLetters();
+    MailboxNotifier &before = loadedMailbox();
+    std::map<LetterFolderModel, QList<LetterSummary>> stored;
+    for (const LetterFolderModel folder : {LetterFolderModel::paraf, LetterFolderModel::outbox}) {
+        before.setFolder(folder);
+        ASSERT_TRUE(
+            waitUntil([&] { return !before.state().isLoading && !before.state().isRefreshing; }));
+        stored[folder] = before.state().letters;
+        ASSERT_EQ(stored[folder].size(), 1);
+    }
+
+    restart();
+    MailboxNotifier &mailbox = loadedMailbox();
+    // Memory emptied again, as a clean-up does: both pages are on the disk only.
+    liveCache().clear();
+    server->resetCounters();
+    QList<MailboxState> states;
+    record(mailbox, states);
+    {
+        test::HeldPool pool;
+        mailbox.setFolder(LetterFolderModel::paraf);
+        mailbox.setFolder(LetterFolderModel::outbox);
+        EXPECT_TRUE(mailbox.state().isLoading);
+        EXPECT_TRUE(mailbox.state().letters.isEmpty());
+    }
+    ASSERT_TRUE(
+        waitUntil([&] { return mailbox.state().page > 0 && !mailbox.state().isRefreshing; }));
+    EXPECT_EQ(mailbox.state().query.folder, LetterFolderModel::outbox);
+    EXPECT_EQ(mailbox.state().letters, stored[LetterFolderModel::outbox]);
+    for (const MailboxState &state : std::as_const(states))
+        if (!state.letters.isEmpty()) {
+            EXPECT_EQ(state.query.folder, LetterFolderModel::outbox);
+            EXPECT_EQ(state.letters, stored[LetterFolderModel::outbox]);
+        }
+    EXPECT_EQ(listCalls(QStringLiteral("paraf")), 0);
 }
 
 } // namespace

@@ -443,6 +443,14 @@ QCoro::Task<QJsonObject> LocalCacheService::loadResourceAsync(QString key)
     co_return *object;
 }
 
+std::optional<QJsonObject> LocalCacheService::peekResource(const QString &key) const
+{
+    const auto held = resources_.constFind(key);
+    if (held == resources_.constEnd())
+        return std::nullopt;
+    return *held;
+}
+
 void LocalCacheService::saveResource(const QString &key, const QJsonObject &object)
 {
     resources_.insert(key, object);

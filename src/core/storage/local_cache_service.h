@@ -73,6 +73,9 @@ public:
     CacheWriter &writer() { return *writer_; }
     // Forgets every in-memory copy.
     void clear();
+    // Moves each time the in-memory copies are emptied: what a read started before found
+    // missing may be there after all.
+    quint64 memoryGeneration() const { return memoryGeneration_; }
 
     // A cache belongs to the user it was filled for. Called when a user signs in (or a cached
     // user is restored): when the cache belongs to someone else, memory is emptied and the
@@ -101,6 +104,10 @@ public:
     // of one key at once share one read. Empty when the service went, or its memory was
     // emptied (another user, a clean-up), while the read was out.
     QCoro::Task<QJsonObject> loadResourceAsync(QString key);
+    // The in-memory copy of a resource, never the disk: none until a load or a save put it in
+    // memory (and again after the memory was emptied). What the GUI thread may ask while it
+    // draws; the disk is read by loadResourceAsync.
+    std::optional<QJsonObject> peekResource(const QString &key) const;
 
     // Whether a workspace's mail plan is known to be inactive: the flag in memory, else the
     // resource "mail_plan_status" (true only for the JSON value true), then kept in memory.

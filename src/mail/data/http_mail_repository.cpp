@@ -16,6 +16,8 @@
 #include <QJsonArray>
 #include <QStringList>
 
+#include <vector>
+
 namespace vesk {
 
 namespace {
@@ -157,13 +159,17 @@ std::optional<QJsonObject> HttpMailRepository::answerOf(const QJsonObject &entry
 }
 
 std::optional<QJsonObject> HttpMailRepository::storedAnswer(const std::optional<QString> &store,
-                                                            const QString &key)
+                                                            const QString &key) const
 {
     if (!store)
         return std::nullopt;
-    if (!cache_.loadResource(*store).value(QLatin1String("keys")).toObject().contains(key))
+    const std::optional<QJsonObject> index = cache_.peekResource(*store);
+    if (!index || !index->value(QLatin1String("keys")).toObject().contains(key))
         return std::nullopt;
-    return answerOf(cache_.loadResource(entryName(*store, key)), key);
+    const std::optional<QJsonObject> entry = cache_.peekResource(entryName(*store, key));
+    if (!entry)
+        return std::nullopt;
+    return answerOf(*entry, key);
 }
 
 QCoro::Task<std::optional<QJsonObject>>
@@ -201,6 +207,94 @@ std::optional<QJsonObject> HttpMailRepository::peekCache(const QString &workspac
                                                          const MailQueryParameters &query)
 {
     return storedAnswer(storeName(workspaceId), entryKey(path, query));
+}
+
+QCoro::Task<std::optional<QJsonObject>>
+HttpMailRepository::loadCache(QString workspaceId, QString path, MailQueryParameters query)
+{
+    const Liveness::Guard alive = liveness_.guard();
+    const int generation = writeGeneration_;
+    const std::optional<QJsonObject> stored =
+        co_await storedAnswerAsync(storeName(workspaceId), entryKey(path, query));
+    alive.ensure();
+    // A write that ended while the store was read emptied it.
+    if (writeGeneration_ != generation)
+        co_return std::nullopt;
+    co_return stored;
+}
+
+bool HttpMailRepository::knownAbsent(const QString &name)
+{
+    if (absentGeneration_ != cache_.memoryGeneration()) {
+        absent_.clear();
+        absentGeneration_ = cache_.memoryGeneration();
+    }
+    return absent_.contains(name);
+}
+
+QCoro::Task<bool> HttpMailRepository::loadStoredLetterDetails(QString workspaceId,
+                                                              QStringList letterIds)
+{
+    const std::optional<QString> store = storeName(workspaceId);
+    if (!store || letterIds.isEmpty())
+        co_return false;
+    const Liveness::Guard alive = liveness_.guard();
+    std::optional<QJsonObject> index = cache_.peekResource(*store);
+    if (!index) {
+        if (knownAbsent(*store))
+            co_return false;
+        const quint64 generation = cache_.memoryGeneration();
+        co_await cache_.loadResourceAsync(*store);
+        if (!alive)
+            co_return false;
+        // A save made meanwhile is in memory as well; a file that is missing or broken is not.
+        index = cache_.peekResource(*store);
+        if (!index) {
+            if (!knownAbsent(*store) && generation == cache_.memoryGeneration())
+                absent_.insert(*store);
+            co_return false;
+        }
+    }
+    const QJsonObject keys = index->value(QLatin1String("keys")).toObject();
+    // The reads of a batch are all started before the first is waited for: they run on the
+    // file pool side by side, and a key another caller is reading already shares its read
+    // (LocalCacheService). The first batch that brings anything ends the call, so that the
+    // first rows show what was read without waiting for the rest.
+    QSet<QString> asked;
+    qsizetype next = 0;
+    while (next < letterIds.size()) {
+        QStringList names;
+        std::vector<QCoro::Task<QJsonObject>> reads;
+        const quint64 generation = cache_.memoryGeneration();
+        for (; next < letterIds.size() && int(reads.size()) < kMaxStoredDetailReads; ++next) {
+            const QString &letterId = letterIds.at(next);
+            if (letterId.trimmed().isEmpty())
+                continue;
+            const QString key = detailKey(letterId);
+            if (!keys.contains(key))
+                continue;
+            const QString name = entryName(*store, key);
+            if (asked.contains(name) || knownAbsent(name) || cache_.peekResource(name))
+                continue;
+            asked.insert(name);
+            names.append(name);
+            reads.push_back(cache_.loadResourceAsync(name));
+        }
+        bool found = false;
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            co_await std::move(reads[i]);
+            if (!alive)
+                co_return false;
+            const QString &name = names.at(qsizetype(i));
+            if (cache_.peekResource(name))
+                found = true;
+            else if (!knownAbsent(name) && generation == cache_.memoryGeneration())
+                absent_.insert(name);
+        }
+        if (found)
+            co_return true;
+    }
+    co_return false;
 }
 
 QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QString path,

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -68,6 +69,8 @@ public:
 
     std::optional<QJsonObject> peekCache(const QString &workspaceId, const QString &path,
                                          const MailQueryParameters &query = {}) override;
+    QCoro::Task<std::optional<QJsonObject>> loadCache(QString workspaceId, QString path,
+                                                      MailQueryParameters query = {}) override;
     QCoro::Task<LetterListResponse> fetchFolderLetters(QString workspaceId, MailboxQuery query,
                                                        int page = 1) override;
     QCoro::Task<MailCounts> fetchCounts(QString workspaceId) override;
@@ -75,6 +78,11 @@ public:
     std::optional<LetterDetail> cachedLetterDetail(const QString &workspaceId,
                                                    const QString &letterId) override;
     quint64 cachedLetterRevision(const QString &workspaceId, const QString &letterId) override;
+    // Reads the entries in batches of at most this many reads at once, and ends after the first
+    // batch that brought a detail (a later call reads the letters after it); a letter whose
+    // entry another call is reading shares that read.
+    static constexpr int kMaxStoredDetailReads = 100;
+    QCoro::Task<bool> loadStoredLetterDetails(QString workspaceId, QStringList letterIds) override;
     QCoro::Task<QString> send(QString workspaceId, LetterSendRequest request,
                               std::shared_ptr<CancelToken> cancelToken = {},
                               MailSendProgress onProgress = {}) override;
@@ -87,8 +95,9 @@ public:
 
 private:
     static QString entryName(const QString &store, const QString &key);
+    // What memory holds of the store for the key; never the disk.
     std::optional<QJsonObject> storedAnswer(const std::optional<QString> &store,
-                                            const QString &key);
+                                            const QString &key) const;
     // The same read for the request core: the index and the entry are read and parsed off the
     // GUI thread the first time they are asked for (after a restart, a page of letters).
     QCoro::Task<std::optional<QJsonObject>> storedAnswerAsync(std::optional<QString> store,
@@ -129,6 +138,12 @@ private:
     // Counts the stored details seen to change: a detail's revision.
     quint64 changes_ = 0;
     QHash<QString, ParsedDetail> details_;
+    // Resources (a store's index, a detail's entry) that a read found missing or broken, so
+    // that showing the rows again does not look for them again; forgotten when the cache's
+    // memory is emptied, since a read cut short by that finds nothing either.
+    QSet<QString> absent_;
+    quint64 absentGeneration_ = 0;
+    bool knownAbsent(const QString &name);
     std::optional<UnreadWalk> unreadWalk_;
     // Last: a request resuming after the repository went finds it gone before anything else.
     Liveness liveness_;

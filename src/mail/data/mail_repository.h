@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -36,20 +37,32 @@ public:
     virtual bool preferCache() const = 0;
     virtual void setPreferCache(bool prefer) = 0;
 
-    // The stored response of a GET, without a request; none when the store has no entry (or
-    // the implementation keeps no store).
+    // The stored response of a GET as memory holds it, without a request and without the disk;
+    // none when the store has no entry, when memory does not hold it yet (after a restart,
+    // until loadCache or a request read it), or when the implementation keeps no store.
     virtual std::optional<QJsonObject> peekCache(const QString &workspaceId, const QString &path,
                                                  const MailQueryParameters &query = {}) = 0;
+    // The stored response of a GET without a request, read off the GUI thread when memory does
+    // not hold it yet; none as for peekCache, and when a write emptied the store meanwhile.
+    virtual QCoro::Task<std::optional<QJsonObject>> loadCache(QString workspaceId, QString path,
+                                                              MailQueryParameters query = {}) = 0;
 
     virtual QCoro::Task<LetterListResponse>
     fetchFolderLetters(QString workspaceId, MailboxQuery query, int page = 1) = 0;
     virtual QCoro::Task<MailCounts> fetchCounts(QString workspaceId) = 0;
     virtual QCoro::Task<LetterDetail> getLetter(QString workspaceId, QString letterId) = 0;
+    // The stored letter detail as memory holds it; never read from the disk (see
+    // loadStoredLetterDetails).
     virtual std::optional<LetterDetail> cachedLetterDetail(const QString &workspaceId,
                                                            const QString &letterId) = 0;
-    // Changes whenever the stored letter detail changes (written, or the store emptied), so
-    // that what a view worked out from it can be kept until then.
+    // Changes whenever the stored letter detail changes (written, read into memory, or the
+    // store emptied), so that what a view worked out from it can be kept until then.
     virtual quint64 cachedLetterRevision(const QString &workspaceId, const QString &letterId) = 0;
+    // Reads the stored details of these letters that memory does not hold yet, off the GUI
+    // thread, so that cachedLetterDetail gives them afterwards. Letters the store holds no
+    // detail of are skipped without a read; true when any detail came into memory.
+    virtual QCoro::Task<bool> loadStoredLetterDetails(QString workspaceId,
+                                                      QStringList letterIds) = 0;
     // The id of the new letter or reply. onProgress hears the bytes of the request body sent
     // so far and its size (0 while unknown).
     virtual QCoro::Task<QString> send(QString workspaceId, LetterSendRequest request,

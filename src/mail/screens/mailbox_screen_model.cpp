@@ -171,13 +171,18 @@ void MailboxScreenModel::rebuildRows()
     dateContext_ = dateContext;
     QHash<QString, RowMemo> memo;
     memo.reserve(state.letters.size());
+    // Letters whose stored detail memory does not hold (after a restart it is still on disk):
+    // their rows are built from the summary now and again once the details are read.
+    QStringList withoutDetail;
     for (const LetterSummary &summary : state.letters) {
         const quint64 revision = repository->cachedLetterRevision(workspaceId_, summary.id);
         const auto known = rowMemo_.constFind(summary.id);
         const bool sameSummary = known != rowMemo_.constEnd() && known->summary == summary;
         LetterRowData data;
+        bool hasDetail = false;
         if (sameSummary && known->revision == revision) {
             data = known->data;
+            hasDetail = known->hasDetail;
         } else {
             const std::optional<LetterDetail> cached =
                 repository->cachedLetterDetail(workspaceId_, summary.id);
@@ -185,18 +190,57 @@ void MailboxScreenModel::rebuildRows()
                 cached ? std::optional(previewFor(summary.id, revision, letterPreviewBody(*cached)))
                        : std::nullopt;
             data = letterRowData(summary, cached, user, outbox, preview);
+            hasDetail = cached.has_value();
         }
+        if (!hasDetail)
+            withoutDetail.append(summary.id);
         QString dateText;
         if (sameSummary && sameDates)
             dateText = known->dateText;
         else if (summary.sentAt)
             dateText = formatAppDate(summary.sentAt->toLocalTime(), format, today);
-        memo.insert(summary.id, RowMemo{summary, revision, data, dateText});
+        memo.insert(summary.id, RowMemo{summary, revision, data, dateText, hasDetail});
         rows.append(LetterRowsModel::Row{summary, std::move(data), std::move(dateText)});
     }
     rowMemo_ = std::move(memo);
     rows_.setOutbox(outbox);
     rows_.setRows(std::move(rows));
+    loadStoredDetails(std::move(withoutDetail));
+}
+
+void MailboxScreenModel::loadStoredDetails(QStringList letterIds)
+{
+    if (letterIds.isEmpty())
+        return;
+    // One read at a time: the rows built meanwhile say what is still missing when it ends.
+    if (loadingStoredDetails_) {
+        storedDetailsWanted_ = std::move(letterIds);
+        return;
+    }
+    loadingStoredDetails_ = true;
+    detach(loadStoredDetailsTask(std::move(letterIds)));
+}
+
+QCoro::Task<> MailboxScreenModel::loadStoredDetailsTask(QStringList letterIds)
+{
+    QPointer<MailboxScreenModel> self(this);
+    const std::shared_ptr<MailRepository> repository = services_.notifiers->services().repository;
+    bool found = false;
+    try {
+        auto reading = repository->loadStoredLetterDetails(workspaceId_, std::move(letterIds));
+        found = co_await std::move(reading);
+    } catch (...) {
+        found = false;
+    }
+    if (!self)
+        co_return;
+    loadingStoredDetails_ = false;
+    QStringList wanted = std::exchange(storedDetailsWanted_, {});
+    // The rows are built once for everything read; building them asks for what is left.
+    if (found)
+        rebuildRows();
+    else
+        loadStoredDetails(std::move(wanted));
 }
 
 QString MailboxScreenModel::previewFor(const QString &letterId, quint64 revision,

@@ -122,6 +122,10 @@ private:
     MailboxNotifier &mailbox() const;
     void followState();
     void rebuildRows();
+    // Reads the stored details of listed letters that memory does not hold, off the GUI
+    // thread, and builds the rows again once when any came.
+    void loadStoredDetails(QStringList letterIds);
+    QCoro::Task<> loadStoredDetailsTask(QStringList letterIds);
     void checkGate();
     std::optional<LetterSummary> summaryOf(const QString &letterId) const;
     std::optional<LetterRecord> cachedLetter(const QString &letterId) const;
@@ -144,6 +148,7 @@ private:
         quint64 revision = 0;
         LetterRowData data;
         QString dateText;
+        bool hasDetail = false;
     };
     QHash<QString, RowMemo> rowMemo_;
     // The language, calendar and day the memo's date texts were written for: each one read
@@ -165,6 +170,9 @@ private:
     int lastFolder_ = 0;
     bool blocked_ = false;
     bool left_ = false;
+    bool loadingStoredDetails_ = false;
+    // The letters asked for while a read was out; asked for when it ends empty-handed.
+    QStringList storedDetailsWanted_;
 };
 
 // The viewers dialog's entries.

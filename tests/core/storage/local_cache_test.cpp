@@ -309,12 +309,14 @@ QByteArray compact(const QJsonObject &object)
 }
 
 // After a restart a large resource is read and parsed on the file pool (the guard fails the
-// test for a GUI-thread read), once for the readers that ask at once, and kept in memory.
+// test for a GUI-thread read), once for the readers that ask at once, and kept in memory; a
+// peek sees memory only, so it has nothing until then.
 TEST_F(LocalCacheTest, AFirstResourceReadIsMadeOffTheGuiThread)
 {
     const QJsonObject stored = largeResource("disk");
     ASSERT_GT(compact(stored).size(), GuiThreadDiskGuard::kParseLimit);
     writeFixture(folder() + "/resources_page.json", compact(stored));
+    EXPECT_FALSE(cache.peekResource("page"));
 
     std::optional<QJsonObject> first;
     std::optional<QJsonObject> second;
@@ -328,6 +330,7 @@ TEST_F(LocalCacheTest, AFirstResourceReadIsMadeOffTheGuiThread)
     ASSERT_TRUE(test::waitUntil([&] { return first && second; }));
     EXPECT_EQ(*first, stored);
     EXPECT_EQ(*second, stored);
+    EXPECT_EQ(cache.peekResource("page"), stored);
     EXPECT_EQ(cache.loadResource("page"), stored);
     EXPECT_EQ(runTask(cache.loadResourceAsync("page")), stored);
 
@@ -335,7 +338,9 @@ TEST_F(LocalCacheTest, AFirstResourceReadIsMadeOffTheGuiThread)
     // not the older file (nor, once written, the file it became).
     const QJsonObject newer = largeResource("pending");
     cache.saveResource("page", newer);
+    EXPECT_EQ(cache.peekResource("page"), newer);
     cache.clear();
+    EXPECT_FALSE(cache.peekResource("page"));
     EXPECT_EQ(runTask(cache.loadResourceAsync("page")), newer);
 }
 

@@ -10,6 +10,7 @@
 #include "support/captured_log.h"
 #include "support/held_pool.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -596,6 +597,18 @@ protected:
                                                               [this] { return userId; });
     }
 
+    // The file of a letter's stored detail in the workspace's store.
+    QString detailFile(const QString &letterId) const
+    {
+        const QByteArray key = (letterId + QStringLiteral("/:{}")).toUtf8();
+        const QString name =
+            storeName(own()) + QLatin1Char('_') +
+            QString::fromLatin1(
+                QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
+        return *cache.cacheDirectory() + QStringLiteral("/resources_") +
+               LocalCacheService::encodeFileComponent(name) + QStringLiteral(".json");
+    }
+
     std::unique_ptr<LocalCacheService> coldCache;
     std::unique_ptr<HttpMailRepository> coldRepository;
 };
@@ -626,6 +639,61 @@ TEST_F(ColdMailStoreTest, AColdStoreIsReadOffTheGuiThread)
         if (server) {
             EXPECT_EQ(letterListCalls(), calls) << "the store was not read first";
         }
+    }
+}
+
+// After a restart the peeks hold nothing until the store is read, and never read it themselves
+// (the guard fails the test for a GUI-thread read of the large page or letters): loadCache
+// reads a page and loadStoredLetterDetails the details of the letters asked for, off the GUI
+// thread, and the peeks give them from then on.
+TEST_F(ColdMailStoreTest, PeeksSeeMemoryOnlyUntilTheStoreIsReadOffTheGuiThread)
+{
+    const LetterListResponse page = storeALargePage();
+    const QString read = QString::fromLatin1(dev::LetterStore::kReadLetterId);
+    const QString paraf = QString::fromLatin1(dev::LetterStore::kParafLetterId);
+    for (const QString &id : {read, paraf}) {
+        store().letter(id, own())->insert(QStringLiteral("body"),
+                                          "<p>" + QString(3000, QChar(0x0645)) + "</p>");
+        runTask(repository->getLetter(own(), id));
+    }
+    ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
+    ASSERT_TRUE(QFileInfo::exists(detailFile(read)));
+    {
+        GuiThreadDiskGuard::Allow fixture;
+        QFile broken(detailFile(paraf));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("{\"key\": ");
+    }
+    restart();
+    const MailQueryParameters inbox = folderQuery(LetterFolderModel::inbox).toQueryParameters(1);
+    EXPECT_FALSE(coldRepository->peekCache(own(), QString(), inbox));
+    EXPECT_FALSE(coldRepository->cachedLetterDetail(own(), read));
+    const quint64 cold = coldRepository->cachedLetterRevision(own(), read);
+
+    const std::optional<QJsonObject> stored =
+        runTask(coldRepository->loadCache(own(), QString(), inbox));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(LetterListResponse::fromJson(*stored), page);
+    EXPECT_EQ(coldRepository->peekCache(own(), QString(), inbox), stored);
+
+    // Only the letters asked for are read; a blank id and a letter never opened are skipped.
+    EXPECT_TRUE(runTask(coldRepository->loadStoredLetterDetails(
+        own(), {read, QString(), QString::fromLatin1(dev::LetterStore::kSentLetterId)})));
+    const std::optional<LetterDetail> detail = coldRepository->cachedLetterDetail(own(), read);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->letter.id, read);
+    EXPECT_NE(coldRepository->cachedLetterRevision(own(), read), cold);
+    EXPECT_FALSE(coldRepository->cachedLetterDetail(own(), paraf));
+    EXPECT_FALSE(runTask(coldRepository->loadStoredLetterDetails(own(), {read})))
+        << "what memory holds was read again";
+
+    // A broken entry brings nothing, and is not sent to the file pool again each time the rows
+    // are shown.
+    EXPECT_FALSE(runTask(coldRepository->loadStoredLetterDetails(own(), {paraf})));
+    {
+        test::HeldPool pool;
+        auto again = coldRepository->loadStoredLetterDetails(own(), {paraf});
+        EXPECT_TRUE(again.isReady()) << "the broken entry was read again";
     }
 }
 

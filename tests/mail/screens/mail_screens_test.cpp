@@ -38,7 +38,7 @@ protected:
         MailScreenServices made;
         made.notifiers = notifiers.get();
         made.planStatus = &planStatus;
-        made.cache = &cache;
+        made.cache = &liveCache();
         made.connectivity = connectivity;
         const QString address = server ? server->baseAddress() : QString();
         made.sockets.backendAddress = [address] { return address; };
@@ -903,6 +903,49 @@ TEST_F(MailScreensTest, TheReplyComposerFollowsTheOfflineState)
     EXPECT_GE(told.count(), 1);
     reachability.markOnline();
     EXPECT_FALSE(view->offline());
+}
+
+// After a restart the rows come from the summaries at once and what the stored letters add
+// (their previews) follows when the stored details are read off the GUI thread (the guard fails
+// the test for a read there), every row in one change; a stored letter not listed is not read.
+TEST_F(MailScreensTest, AfterARestartRowsGainTheirStoredPreviewsInOneChange)
+{
+    lengthenLetters();
+    for (const char *id : {dev::LetterStore::kParafLetterId, dev::LetterStore::kReadLetterId}) {
+        const QString letterId = QString::fromLatin1(id);
+        store()
+            .letter(letterId, own())
+            ->insert(QStringLiteral("body"),
+                     "<p>" + QString(3000, QChar(0x0645)) + QLatin1Char(' ') + letterId + "</p>");
+        runTask(repository->getLetter(own(), letterId));
+    }
+    const QString sent = QString::fromLatin1(dev::LetterStore::kSentLetterId);
+    runTask(repository->getLetter(own(), sent));
+    const auto previews = [](MailboxScreenModel *screen) {
+        QStringList texts;
+        for (int row = 0; row < screen->rows()->rowCount(); ++row)
+            texts << screen->rows()
+                         ->data(screen->rows()->index(row), LetterRowsModel::PreviewTextRole)
+                         .toString();
+        return texts;
+    };
+    MailboxScreenModel *screen = loadedScreen();
+    screen->setFolder(int(LetterFolderModel::inbox));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() && !screen->isRefreshing(); }));
+    const QStringList before = previews(screen);
+    ASSERT_EQ(before.size(), 2);
+    EXPECT_FALSE(before.contains(QString()));
+
+    delete screen;
+    screens.reset();
+    restart();
+    screens = makeScreens();
+    MailboxScreenModel *again = loadedScreen();
+    QSignalSpy changed(again->rows(), &LetterRowsModel::dataChanged);
+    again->setFolder(int(LetterFolderModel::inbox));
+    ASSERT_TRUE(waitUntil([&] { return previews(again) == before && !again->isRefreshing(); }));
+    EXPECT_EQ(changed.count(), 1) << "the rows were told more than once";
+    EXPECT_FALSE(shared->cachedLetterDetail(own(), sent)) << "a letter not listed was read";
 }
 
 } // namespace
