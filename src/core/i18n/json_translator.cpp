@@ -4,11 +4,29 @@
 
 namespace vesk {
 
+void JsonTranslator::setTexts(QJsonObject texts)
+{
+    QWriteLocker locked(&lock_);
+    texts_ = std::move(texts);
+}
+
+QJsonObject JsonTranslator::texts() const
+{
+    QReadLocker locked(&lock_);
+    return texts_;
+}
+
+bool JsonTranslator::isEmpty() const
+{
+    QReadLocker locked(&lock_);
+    return texts_.isEmpty();
+}
+
 QString JsonTranslator::lookup(const QString &key) const
 {
     if (key.isEmpty())
         return {};
-    QJsonValue node = texts_;
+    QJsonValue node = texts();
     for (QStringView part : QStringView(key).split(QLatin1Char('.'))) {
         if (!node.isObject())
             return {};

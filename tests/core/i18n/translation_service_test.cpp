@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -28,6 +31,30 @@ TEST(Translation, ResolvesDottedKeysAndYieldsTheKeyWhenMissing)
     EXPECT_TRUE(translator.lookup("chat.missing").isNull());
     EXPECT_TRUE(translator.lookup("chat").isNull());
     EXPECT_TRUE(translator.lookup("").isNull());
+}
+
+// Qt translates a worker's texts (a file's error) where they arise, while a language change
+// replaces the texts on the GUI thread; the sanitizer build sees a race between the two.
+TEST(Translation, TextsAreReadOnOtherThreadsWhileTheLanguageChanges)
+{
+    JsonTranslator translator;
+    const QJsonObject fa{{"a", QJsonObject{{"b", QString::fromUtf8("یک")}}}};
+    const QJsonObject en{{"a", QJsonObject{{"b", "one"}}}};
+    translator.setTexts(fa);
+    std::atomic<bool> done = false;
+    std::atomic<int> odd = 0;
+    std::thread reader([&] {
+        while (!done) {
+            const QString text = translator.translate("", "a.b");
+            if (text != QString::fromUtf8("یک") && text != QStringLiteral("one"))
+                ++odd;
+        }
+    });
+    for (int i = 0; i < 20000; ++i)
+        translator.setTexts(i % 2 ? fa : en);
+    done = true;
+    reader.join();
+    EXPECT_EQ(odd, 0);
 }
 
 TEST(Translation, QtsOwnTextsFollowTheLanguageAndLeaveTheLayoutDirectionAlone)
