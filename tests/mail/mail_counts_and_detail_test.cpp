@@ -243,9 +243,9 @@ TEST_F(MailNotifiersTest, AfterARestartALetterShowsItsStoredCopyBeforeTheNetwork
     restart();
     store().letter(id, own())->insert("subject", "fresh");
     server->holds().hold(QStringLiteral("businesses/*/letters/") + id + QLatin1Char('/'));
+    // The stored copy is read on the file pool (a read quick enough may land before the first
+    // state is looked at), and the network is held: what shows first is the stored copy.
     LetterDetailNotifier &letter = notifiers->letterDetail(own(), id);
-    EXPECT_TRUE(letter.state().isLoading);
-    EXPECT_FALSE(letter.state().letter);
     ASSERT_TRUE(waitUntil([&] { return letter.state().letter.has_value(); }));
     EXPECT_EQ(letter.state().letter->letter.subject, stored.letter.subject);
     EXPECT_FALSE(letter.state().isLoading);

@@ -286,10 +286,10 @@ TEST_F(MailNotifiersTest, AfterARestartAFolderShowsItsStoredPageBeforeTheNetwork
         .letter(QString::fromLatin1(dev::LetterStore::kParafLetterId), own())
         ->insert("subject", "fresh");
     server->holds().hold(QStringLiteral("businesses/*/letters/"));
+    // The stored page is read on the file pool (a read quick enough may land before the
+    // state is looked at), and the network is held: what shows first is the stored page.
     mailbox.setFolder(LetterFolderModel::paraf);
     EXPECT_EQ(mailbox.state().query.folder, LetterFolderModel::paraf);
-    EXPECT_TRUE(mailbox.state().isLoading);
-    EXPECT_TRUE(mailbox.state().letters.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return !mailbox.state().letters.isEmpty(); }));
     EXPECT_EQ(mailbox.state().letters, stored);
     EXPECT_FALSE(mailbox.state().isLoading);

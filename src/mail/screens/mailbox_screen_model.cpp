@@ -236,11 +236,13 @@ QCoro::Task<> MailboxScreenModel::loadStoredDetailsTask(QStringList letterIds)
         co_return;
     loadingStoredDetails_ = false;
     QStringList wanted = std::exchange(storedDetailsWanted_, {});
-    // The rows are built once for everything read; building them asks for what is left.
-    if (found)
-        rebuildRows();
-    else
+    // The rows are built once for everything read: letters asked for while this read was out
+    // are read first. Building the rows then asks for what is left.
+    rebuildOwed_ = rebuildOwed_ || found;
+    if (!wanted.isEmpty())
         loadStoredDetails(std::move(wanted));
+    else if (std::exchange(rebuildOwed_, false))
+        rebuildRows();
 }
 
 QString MailboxScreenModel::previewFor(const QString &letterId, quint64 revision,

@@ -171,8 +171,11 @@ private:
     bool blocked_ = false;
     bool left_ = false;
     bool loadingStoredDetails_ = false;
-    // The letters asked for while a read was out; asked for when it ends empty-handed.
+    // The letters asked for while a read was out; asked for when it ends.
     QStringList storedDetailsWanted_;
+    // A read brought details in, and the rows are built again once the reads asked for
+    // meanwhile have ended.
+    bool rebuildOwed_ = false;
 };
 
 // The viewers dialog's entries.

@@ -32,6 +32,19 @@ Rectangle {
         function list() {
             return findChild(page, "mailboxList");
         }
+        // The row shown for a letter: a delegate the list has parked for reuse keeps its
+        // letter's row, invisible, until it is reused.
+        function rowOf(letterId) {
+            const items = list().contentItem.children;
+            for (let i = 0; i < items.length; ++i) {
+                if (!items[i].visible)
+                    continue;
+                const row = findChild(items[i], "letterRow_" + letterId);
+                if (row !== null)
+                    return row;
+            }
+            return null;
+        }
         function loaded() {
             return page.mailbox !== null && !page.mailbox.isLoading && !page.mailbox.isRefreshing;
         }
@@ -54,7 +67,7 @@ Rectangle {
             tryVerify(() => loaded() && page.mailbox.folder === 1, 10000);
             compare(page.mailbox.rows.count, 25);
             // A row's parts are made in the frames after the rows arrive.
-            tryVerify(() => findChild(list(), "letterRow_" + harness.parafLetterId()) !== null);
+            tryVerify(() => rowOf(harness.parafLetterId()) !== null);
             // The list's footer offers the next page.
             const more = findChild(list(), "mailLoadMore");
             verify(more !== null && more.visible);
@@ -165,8 +178,8 @@ Rectangle {
             page.mailbox.setFolder(1);
             tryVerify(() => loaded() && page.mailbox.folder === 1, 10000);
             list().positionViewAtBeginning();
-            tryVerify(() => findChild(list(), "letterRow_" + harness.parafLetterId()) !== null);
-            const row = findChild(list(), "letterRow_" + harness.parafLetterId());
+            tryVerify(() => rowOf(harness.parafLetterId()) !== null);
+            const row = rowOf(harness.parafLetterId());
             waitForRendering(list());
             const screen = findChild(page, "mailboxScreen");
             mouseClick(row, 40, 20, Qt.RightButton);
@@ -183,17 +196,17 @@ Rectangle {
             tryCompare(harness.printed, "length", 1, 10000);
 
             // Marked unread through the menu, the row's next menu offers to mark it read.
-            mouseClick(findChild(list(), "letterRow_" + harness.parafLetterId()), 40, 20, Qt.RightButton);
+            mouseClick(rowOf(harness.parafLetterId()), 40, 20, Qt.RightButton);
             tryVerify(() => screen.openMenu !== menu && screen.openMenu !== null && screen.openMenu.opened, 5000);
             mouseClick(findChild(screen.openMenu.contentItem, "menuEntry_unread"));
             tryVerify(() => loaded() && page.mailbox.folder === 0, 10000);
             page.mailbox.setFolder(1);
             tryVerify(() => loaded() && page.mailbox.folder === 1, 10000);
             list().positionViewAtBeginning();
-            tryVerify(() => findChild(list(), "letterRow_" + harness.parafLetterId()) !== null);
+            tryVerify(() => rowOf(harness.parafLetterId()) !== null);
             waitForRendering(list());
             const again = screen.openMenu;
-            mouseClick(findChild(list(), "letterRow_" + harness.parafLetterId()), 40, 20, Qt.RightButton);
+            mouseClick(rowOf(harness.parafLetterId()), 40, 20, Qt.RightButton);
             tryVerify(() => screen.openMenu !== again && screen.openMenu.opened, 5000);
             verify(findChild(screen.openMenu.contentItem, "menuEntry_read") !== null);
             verify(findChild(screen.openMenu.contentItem, "menuEntry_unread") === null);

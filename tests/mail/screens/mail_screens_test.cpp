@@ -941,6 +941,19 @@ TEST_F(MailScreensTest, AfterARestartRowsGainTheirStoredPreviewsInOneChange)
     restart();
     screens = makeScreens();
     MailboxScreenModel *again = loadedScreen();
+    // The folder it opens on gains the previews of its stored letters first.
+    const QStringList storedIds{QString::fromLatin1(dev::LetterStore::kParafLetterId),
+                                QString::fromLatin1(dev::LetterStore::kReadLetterId)};
+    ASSERT_TRUE(waitUntil([&] {
+        LetterRowsModel *rows = again->rows();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const QModelIndex at = rows->index(row);
+            if (storedIds.contains(rows->data(at, LetterRowsModel::LetterIdRole).toString()) &&
+                rows->data(at, LetterRowsModel::PreviewTextRole).toString().isEmpty())
+                return false;
+        }
+        return true;
+    }));
     QSignalSpy changed(again->rows(), &LetterRowsModel::dataChanged);
     again->setFolder(int(LetterFolderModel::inbox));
     ASSERT_TRUE(waitUntil([&] { return previews(again) == before && !again->isRefreshing(); }));
