@@ -330,17 +330,27 @@ bool ImagePreviewState::takeContextMenu()
     return true;
 }
 
-bool ImagePreviewState::copyImage()
+void ImagePreviewState::copyImage()
 {
-    const auto bytes = currentImageBytes();
-    const QImage image = bytes ? QImage::fromData(*bytes) : QImage();
+    decodeAndCopy(currentImageBytes().value_or(QByteArray()));
+}
+
+QCoro::Task<> ImagePreviewState::decodeAndCopy(QByteArray bytes)
+{
+    const QPointer<ImagePreviewState> self(this);
+    QCoro::Task<QImage> decoding = runOffThread([bytes] { return QImage::fromData(bytes); });
+    const QImage image = co_await std::move(decoding);
+    // A preview closed meanwhile copies nothing: the user has moved on.
+    if (!self)
+        co_return;
     if (image.isNull()) {
         qDebug().noquote()
             << "AppImagePreviewDialog: error copying image to clipboard: not a picture";
-        return false;
+        emit copyFinished(false);
+        co_return;
     }
     QGuiApplication::clipboard()->setImage(image);
-    return true;
+    emit copyFinished(true);
 }
 
 QString ImagePreviewState::defaultFileName() const

@@ -87,7 +87,9 @@ public:
     // The bytes copy and save use: the shown ones, the caller's, else those held in memory
     // (never read from the disk here).
     std::optional<QByteArray> currentImageBytes() const;
-    Q_INVOKABLE bool copyImage();
+    // Puts the picture on the clipboard; it is decoded on the file pool (a photo may be tens
+    // of megapixels) and `copyFinished` tells whether it was a picture.
+    Q_INVOKABLE void copyImage();
     Q_INVOKABLE QString defaultFileName() const;
     // Writes the picture to the file the user chose (and confirmed replacing), on the file
     // pool (a picture may be tens of megabytes); `saveFinished` tells whether it was written.
@@ -105,8 +107,10 @@ Q_SIGNALS:
     void progressChanged();
     void viewChanged();
     void saveFinished(bool saved);
+    void copyFinished(bool copied);
 
 private:
+    QCoro::Task<> decodeAndCopy(QByteArray bytes);
     QCoro::Task<> writeFile(QString path, QByteArray bytes);
     QCoro::Task<> loadFullImage();
     void show(const QByteArray &bytes, bool full);

@@ -14,6 +14,8 @@
 #include "ui_kit/images/network_image_cache.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -621,6 +623,31 @@ TEST_F(ImagePreviewTest, ContextMenuOpensOncePerClickAndSaveWritesTheFile)
     preview.saveTo(QUrl::fromLocalFile(root.filePath(QStringLiteral("missing/dir/x.png"))));
     ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
     EXPECT_FALSE(answers[1]);
+
+    // Copied: decoded on the file pool, then put on the clipboard whole; bytes that are no
+    // picture are reported.
+    QList<bool> copies;
+    QObject::connect(&preview, &ImagePreviewState::copyFinished,
+                     [&copies](bool copied) { copies.append(copied); });
+    QGuiApplication::clipboard()->clear();
+    {
+        HeldPool held;
+        preview.copyImage();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(copies.isEmpty());
+    }
+    ASSERT_TRUE(waitUntil([&] { return copies.size() == 1; }));
+    EXPECT_TRUE(copies[0]);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(8, 8));
+    ImagePreviewState broken;
+    broken.setSession(session.get());
+    broken.setImageBytes(QByteArrayLiteral("not a picture"));
+    broken.start();
+    QObject::connect(&broken, &ImagePreviewState::copyFinished,
+                     [&copies](bool copied) { copies.append(copied); });
+    broken.copyImage();
+    ASSERT_TRUE(waitUntil([&] { return copies.size() == 2; }));
+    EXPECT_FALSE(copies[1]);
 }
 
 // The full picture is parked in the shared byte cache for the image provider under the

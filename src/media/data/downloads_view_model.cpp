@@ -203,6 +203,7 @@ void DownloadsViewModel::endSession()
             token->cancel();
     owned_.clear();
     indexRead_.reset();
+    ++session_;
     const QList<QString> ids = state_.keys();
     state_.clear();
     for (const QString &id : ids)
@@ -369,8 +370,10 @@ DownloadsViewModel::findExistingDownload(ChatAttachmentModel attachment)
 {
     const Liveness::Guard alive = liveness_.guard();
     if (const std::shared_ptr<ByteFetchFlight> reading = indexRead_; reading && !reading->done) {
+        const quint64 session = session_;
         co_await qCoro(reading.get(), &ByteFetchFlight::finished);
-        if (!alive)
+        // A sign-out meanwhile: nothing of the user who left is marked again.
+        if (!alive || session != session_)
             co_return std::nullopt;
     }
     const QString id = attachment.id;

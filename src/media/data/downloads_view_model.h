@@ -132,6 +132,8 @@ private:
     QHash<QString, QString> owned_;
     // The index read still out, if any.
     std::shared_ptr<ByteFetchFlight> indexRead_;
+    // Moves at each sign-out.
+    quint64 session_ = 0;
     Liveness liveness_;
 };
 

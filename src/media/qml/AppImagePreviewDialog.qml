@@ -35,10 +35,7 @@ AppDialog {
         id: menu
         ImagePreviewMenu {
             copyAction: function () {
-                if (preview.copyImage())
-                    AppToasts.showTranslated("image_preview.copied_success", ColorRole.Success);
-                else
-                    AppToasts.showTranslated("image_preview.copy_failed", ColorRole.Error);
+                preview.copyImage();
             }
             saveAction: function () {
                 saveDialog.pick(MediaFormats.suggestedSaveFile(preview.defaultFileName()));
@@ -61,6 +58,12 @@ AppDialog {
                 AppToasts.showTranslated("image_preview.saved_success", ColorRole.Success);
             else
                 AppToasts.showTranslated("image_preview.save_failed", ColorRole.Error);
+        }
+        function onCopyFinished(copied) {
+            if (copied)
+                AppToasts.showTranslated("image_preview.copied_success", ColorRole.Success);
+            else
+                AppToasts.showTranslated("image_preview.copy_failed", ColorRole.Error);
         }
     }
 

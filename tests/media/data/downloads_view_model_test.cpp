@@ -128,7 +128,7 @@ TEST_F(DownloadsIndexTest, ARunOfDownloadsIsWrittenOnceAndSurvivesTheQuit)
 
 // A start with a long index reads it off the GUI thread (the disk guard fails a read of its
 // size there), and a look for a download waits for it; a sign-out while it is read drops it
-// with the rest of the user's mappings.
+// with the rest of the user's mappings, and a look that was waiting finds nothing.
 TEST_F(DownloadsIndexTest, ALongIndexIsReadOffTheGuiThreadAndASignOutMeanwhileDropsIt)
 {
     const QString folder = root.filePath(QStringLiteral("downloads"));
@@ -153,9 +153,15 @@ TEST_F(DownloadsIndexTest, ALongIndexIsReadOffTheGuiThreadAndASignOutMeanwhileDr
     auto next = makeDownloads({folder});
     auto signedOut = makeDownloads({folder});
     signedOut->endSession();
+    auto duringLook = makeDownloads({folder});
+    QCoro::Task<std::optional<QString>> looking = duringLook->findExistingDownload(keptFile);
+    duringLook->endSession();
     EXPECT_EQ(runTask(next->findExistingDownload(keptFile)), kept);
     EXPECT_EQ(next->item(QStringLiteral("k1")).status, DownloadStatus::completed);
     EXPECT_EQ(runTask(signedOut->findExistingDownload(keptFile)), std::nullopt);
+    // A look waiting for the index when the user signs out marks nothing of theirs.
+    EXPECT_EQ(runTask(std::move(looking)), std::nullopt);
+    EXPECT_EQ(duringLook->item(QStringLiteral("k1")).status, DownloadStatus::idle);
 }
 
 TEST(DownloadNames, AreSafeAndNeverEmpty)
