@@ -158,20 +158,19 @@ QCoro::Task<> WindowScope::confirmSessionIn(QPointer<WindowScope> scope)
 // person has begun signing in meanwhile.
 QCoro::Task<> WindowScope::adoptStoredSessionIn(QPointer<WindowScope> scope)
 {
-    if (!scope)
+    if (!scope || !scope->auth.canAdoptSession())
         co_return;
     SessionServices &services = sessionServices();
     const bool found = co_await services.storage.hasAuthenticatedSession();
     if (!found || !scope)
         co_return;
     const std::optional<QJsonObject> cached = co_await services.storage.loadCachedUser();
-    if (!scope)
+    if (!scope || !scope->auth.canAdoptSession())
         co_return;
     const std::optional<UserProfile> user = profileOf(toPreloadedUser(cached));
-    if (!scope->auth.canAdoptSession())
-        co_return;
     if (user)
         services.cache.claimForUser(user->id);
+    scope->shell->startOverFromCache();
     scope->auth.adoptSession(user);
 }
 

@@ -100,9 +100,26 @@ ShellViewModel::ShellViewModel(ProviderContainer &container, QObject *parent)
         ++loadGeneration_;
         ++workspaceGeneration_;
         runningLoad_.reset();
-        setState(buildFirstState());
+        ShellState first = buildFirstState();
+        // A window signed in since its start keeps the user it shows.
+        if (signedInNow() && !first.currentUser)
+            first.currentUser = state_.currentUser;
+        setState(std::move(first));
         scheduleFirstLoad();
     });
+}
+
+bool ShellViewModel::signedInNow() const
+{
+    return shell_.isSignedIn ? shell_.isSignedIn() : container_.read(initialAuthStatusProvider);
+}
+
+void ShellViewModel::startOverFromCache()
+{
+    ++loadGeneration_;
+    ++workspaceGeneration_;
+    runningLoad_.reset();
+    setState(buildFirstState());
 }
 
 void ShellViewModel::resetForSignOut()
@@ -110,7 +127,6 @@ void ShellViewModel::resetForSignOut()
     ++loadGeneration_;
     ++workspaceGeneration_;
     runningLoad_.reset();
-    loadAwaitsApproval_ = false;
     ShellState empty;
     // Nothing loads until someone signs in; the sign-in's load says when it runs.
     empty.isLoading = false;
@@ -120,10 +136,8 @@ void ShellViewModel::resetForSignOut()
 
 void ShellViewModel::scheduleFirstLoad()
 {
-    if (!isStartupApproved() ||
-        !(container_.read(initialAuthStatusProvider) || loadAwaitsApproval_))
+    if (!isStartupApproved() || !signedInNow())
         return;
-    loadAwaitsApproval_ = false;
     // Right after the build, as a microtask would: the window shows the cached state first.
     QTimer::singleShot(0, this, [this] { loadInitialData(); });
 }
@@ -209,7 +223,6 @@ QString ShellViewModel::failureText(const char *key, std::exception_ptr error) c
 QCoro::Task<bool> ShellViewModel::loadInitialData()
 {
     if (!isStartupApproved()) {
-        loadAwaitsApproval_ = true;
         services_.logger().warning(QStringLiteral(
             "ShellViewModel: Aborting loadInitialData because app startup check is not approved."));
         co_return false;

@@ -85,6 +85,10 @@ public:
     // nothing, not from the caches (they leave with the user). The sidebar flag is the
     // device's and stays.
     void resetForSignOut();
+    // A session taken up after a signed-out start: the state is built again from the caches
+    // as the user now signing in owns them, since what the window built while signed out may
+    // be another's.
+    void startOverFromCache();
 
     // These never fail; their failures are logged and, where the user must know, stored as
     // the state's error. Answering an invitation says whether the server agreed, so that a
@@ -183,6 +187,9 @@ private:
     // Stores the member list when the project is still the selected one.
     void storeMembersOf(const QString &projectId, const QList<AppProjectMember> &members);
     bool isStartupApproved() const;
+    // The window's auth says so once it is wired (a sign-in before the release check approved
+    // this version loads once it does); the start's decision until then.
+    bool signedInNow() const;
 
     ProviderContainer &container_;
     NotifierServices services_;
@@ -194,9 +201,6 @@ private:
     quint64 loadGeneration_ = 0;
     // The start-up approval the state was last built with.
     bool approvedAtBuild_ = false;
-    // A sign-in asked for the first load before the release check approved this version: the
-    // load runs once it does, as it does for a start that was signed in.
-    bool loadAwaitsApproval_ = false;
     quint64 workspaceGeneration_ = 0;
 };
 

@@ -31,6 +31,7 @@ protected:
     // `more` adds the providers a test wires beside the shell (a module's, as the window does).
     ProviderContainer &shellContainer(bool signedIn = true, std::vector<ProviderOverride> more = {})
     {
+        signedInNow = signedIn;
         const std::shared_ptr<ShellRepository> shared(repository.get(), [](ShellRepository *) {});
         auto services = std::make_shared<ShellServices>(
             ShellServices{*client, gate, *connectivity, storage, cache, translations});

@@ -193,6 +193,24 @@ TEST_F(ShellTest, ASignedInStartLoadsOnceTheReleaseCheckApproves)
     EXPECT_EQ(shell().currentWorkspaceId(), own());
 }
 
+// A window that signs in while the release check still runs (a sign-in, or a session taken
+// up after a signed-out start) loads once the check approves, as a signed-in start does.
+TEST_F(ShellTest, ASignInBeforeTheReleaseCheckApprovesLoadsOnceItDoes)
+{
+    const int listedBefore = server->callCount(QStringLiteral("businesses/"));
+    gate.reset();
+    shellContainer(false);
+    signedInNow = true;
+    runTask(shell().loadInitialData());
+    spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(server->callCount(QStringLiteral("businesses/")), listedBefore);
+
+    gate.approve();
+    ASSERT_TRUE(waitUntil(
+        [&] { return server->callCount(QStringLiteral("businesses/")) == listedBefore + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !shell().state().pendingInvitations.isEmpty(); }));
+}
+
 TEST(ShellViewModelRules, ASwitchLeavesOnlyThePagesOfTheOldWorkspace)
 {
     const struct
