@@ -98,6 +98,16 @@ protected:
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     AppLifecycle lifecycle;
+    // Approves the release check, then waits for the one listing the approval starts (beyond
+    // `listedBefore`) and for its answer in the state.
+    void approveAndAwaitTheFirstLoad(int listedBefore)
+    {
+        gate.approve();
+        ASSERT_TRUE(waitUntil(
+            [&] { return server->callCount(QStringLiteral("businesses/")) == listedBefore + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return !shell().state().pendingInvitations.isEmpty(); }));
+    }
+
     bool signedInNow = true;
     QStringList evicted;
     // The keys of the toasts the window was asked to show.

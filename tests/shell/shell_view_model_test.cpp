@@ -186,10 +186,7 @@ TEST_F(ShellTest, ASignedInStartLoadsOnceTheReleaseCheckApproves)
     spin(std::chrono::milliseconds(50));
     EXPECT_EQ(server->callCount(QStringLiteral("businesses/")), listedBefore);
 
-    gate.approve();
-    ASSERT_TRUE(waitUntil(
-        [&] { return server->callCount(QStringLiteral("businesses/")) == listedBefore + 1; }));
-    ASSERT_TRUE(waitUntil([&] { return !shell().state().pendingInvitations.isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(approveAndAwaitTheFirstLoad(listedBefore));
     EXPECT_EQ(shell().currentWorkspaceId(), own());
 }
 
@@ -205,10 +202,7 @@ TEST_F(ShellTest, ASignInBeforeTheReleaseCheckApprovesLoadsOnceItDoes)
     spin(std::chrono::milliseconds(50));
     EXPECT_EQ(server->callCount(QStringLiteral("businesses/")), listedBefore);
 
-    gate.approve();
-    ASSERT_TRUE(waitUntil(
-        [&] { return server->callCount(QStringLiteral("businesses/")) == listedBefore + 1; }));
-    ASSERT_TRUE(waitUntil([&] { return !shell().state().pendingInvitations.isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(approveAndAwaitTheFirstLoad(listedBefore));
 }
 
 TEST(ShellViewModelRules, ASwitchLeavesOnlyThePagesOfTheOldWorkspace)
