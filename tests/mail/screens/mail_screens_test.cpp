@@ -954,10 +954,18 @@ TEST_F(MailScreensTest, AfterARestartRowsGainTheirStoredPreviewsInOneChange)
         }
         return true;
     }));
+    // The list's answer is held, so that what changes the rows is the stored page and then
+    // what its letters add; the refresh lands afterwards.
+    server->holds().hold(QStringLiteral("businesses/*/letters/"));
     QSignalSpy changed(again->rows(), &LetterRowsModel::dataChanged);
     again->setFolder(int(LetterFolderModel::inbox));
-    ASSERT_TRUE(waitUntil([&] { return previews(again) == before && !again->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([&] { return previews(again) == before; }));
+    ASSERT_TRUE(waitUntil([&] { return !server->holds().heldRequests().isEmpty(); }));
     EXPECT_EQ(changed.count(), 1) << "the rows were told more than once";
+    server->holds().stopHolding();
+    server->holds().releaseAll();
+    ASSERT_TRUE(waitUntil([&] { return !again->isRefreshing(); }));
+    EXPECT_EQ(previews(again), before);
     EXPECT_FALSE(shared->cachedLetterDetail(own(), sent)) << "a letter not listed was read";
 }
 
