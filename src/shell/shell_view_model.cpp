@@ -97,9 +97,7 @@ ShellViewModel::ShellViewModel(ProviderContainer &container, QObject *parent)
             return;
         approvedAtBuild_ = isStartupApproved();
         // Answers meant for the state being replaced are dropped.
-        ++loadGeneration_;
-        ++workspaceGeneration_;
-        runningLoad_.reset();
+        dropAnswersInFlight();
         ShellState first = buildFirstState();
         // A window signed in since its start keeps the user it shows.
         if (signedInNow() && !first.currentUser)
@@ -109,6 +107,13 @@ ShellViewModel::ShellViewModel(ProviderContainer &container, QObject *parent)
     });
 }
 
+void ShellViewModel::dropAnswersInFlight()
+{
+    ++loadGeneration_;
+    ++workspaceGeneration_;
+    runningLoad_.reset();
+}
+
 bool ShellViewModel::signedInNow() const
 {
     return shell_.isSignedIn ? shell_.isSignedIn() : container_.read(initialAuthStatusProvider);
@@ -116,17 +121,13 @@ bool ShellViewModel::signedInNow() const
 
 void ShellViewModel::startOverFromCache()
 {
-    ++loadGeneration_;
-    ++workspaceGeneration_;
-    runningLoad_.reset();
+    dropAnswersInFlight();
     setState(buildFirstState());
 }
 
 void ShellViewModel::resetForSignOut()
 {
-    ++loadGeneration_;
-    ++workspaceGeneration_;
-    runningLoad_.reset();
+    dropAnswersInFlight();
     ShellState empty;
     // Nothing loads until someone signs in; the sign-in's load says when it runs.
     empty.isLoading = false;

@@ -190,6 +190,8 @@ private:
     // The window's auth says so once it is wired (a sign-in before the release check approved
     // this version loads once it does); the start's decision until then.
     bool signedInNow() const;
+    // Answers of loads and switches under way no longer land: the state they meant is gone.
+    void dropAnswersInFlight();
 
     ProviderContainer &container_;
     NotifierServices services_;

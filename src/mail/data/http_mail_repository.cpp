@@ -232,6 +232,13 @@ bool HttpMailRepository::knownAbsent(const QString &name)
     return absent_.contains(name);
 }
 
+void HttpMailRepository::markAbsent(const QString &name, quint64 readGeneration)
+{
+    // A read cut short by the memory being emptied found nothing either: not a missing file.
+    if (!knownAbsent(name) && readGeneration == cache_.memoryGeneration())
+        absent_.insert(name);
+}
+
 QCoro::Task<bool> HttpMailRepository::loadStoredLetterDetails(QString workspaceId,
                                                               QStringList letterIds)
 {
@@ -250,8 +257,7 @@ QCoro::Task<bool> HttpMailRepository::loadStoredLetterDetails(QString workspaceI
         // A save made meanwhile is in memory as well; a file that is missing or broken is not.
         index = cache_.peekResource(*store);
         if (!index) {
-            if (!knownAbsent(*store) && generation == cache_.memoryGeneration())
-                absent_.insert(*store);
+            markAbsent(*store, generation);
             co_return false;
         }
     }
@@ -288,8 +294,8 @@ QCoro::Task<bool> HttpMailRepository::loadStoredLetterDetails(QString workspaceI
             const QString &name = names.at(qsizetype(i));
             if (cache_.peekResource(name))
                 found = true;
-            else if (!knownAbsent(name) && generation == cache_.memoryGeneration())
-                absent_.insert(name);
+            else
+                markAbsent(name, generation);
         }
         if (found)
             co_return true;
@@ -310,11 +316,8 @@ QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QStrin
     const bool isGet = method == "GET";
     std::optional<QJsonObject> stored;
     if (isGet) {
-        stored = co_await storedAnswerAsync(name, key);
+        stored = co_await loadCache(workspaceId, path, query);
         alive.ensure();
-        // A write that ended while the store was read emptied it.
-        if (writeGeneration_ != generation)
-            stored.reset();
     }
     if (isGet && !forceRefresh && preferCache_ && stored)
         co_return *stored;

@@ -144,6 +144,8 @@ private:
     QSet<QString> absent_;
     quint64 absentGeneration_ = 0;
     bool knownAbsent(const QString &name);
+    // Records a resource a read begun at `readGeneration` found missing or broken.
+    void markAbsent(const QString &name, quint64 readGeneration);
     std::optional<UnreadWalk> unreadWalk_;
     // Last: a request resuming after the repository went finds it gone before anything else.
     Liveness liveness_;
