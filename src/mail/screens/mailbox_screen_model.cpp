@@ -19,6 +19,10 @@ namespace vesk {
 
 namespace {
 
+// The memo's revision for a row built without its stored letter while that is being read: no
+// revision matches it, so the next build looks again.
+constexpr quint64 kRowNotBuilt = ~quint64(0);
+
 struct FolderTab
 {
     LetterFolderModel folder;
@@ -175,7 +179,7 @@ void MailboxScreenModel::rebuildRows()
     // their rows are built from the summary now and again once the details are read.
     QStringList withoutDetail;
     for (const LetterSummary &summary : state.letters) {
-        const quint64 revision = repository->cachedLetterRevision(workspaceId_, summary.id);
+        quint64 revision = repository->cachedLetterRevision(workspaceId_, summary.id);
         const auto known = rowMemo_.constFind(summary.id);
         const bool sameSummary = known != rowMemo_.constEnd() && known->summary == summary;
         LetterRowData data;
@@ -184,8 +188,16 @@ void MailboxScreenModel::rebuildRows()
             data = known->data;
             hasDetail = known->hasDetail;
         } else {
+            // A letter whose stored copy is being read keeps its row from the summary until
+            // the read ends: the reads land one by one, and rows built meanwhile would gain
+            // their previews over several changes instead of one.
+            const bool beingRead = readingDetails_.contains(summary.id);
+            if (beingRead) {
+                rebuildOwed_ = true;
+                revision = kRowNotBuilt;
+            }
             const std::optional<LetterDetail> cached =
-                repository->cachedLetterDetail(workspaceId_, summary.id);
+                beingRead ? std::nullopt : repository->cachedLetterDetail(workspaceId_, summary.id);
             const std::optional<QString> preview =
                 cached ? std::optional(previewFor(summary.id, revision, letterPreviewBody(*cached)))
                        : std::nullopt;
@@ -213,11 +225,11 @@ void MailboxScreenModel::loadStoredDetails(QStringList letterIds)
     if (letterIds.isEmpty())
         return;
     // One read at a time: the rows built meanwhile say what is still missing when it ends.
-    if (loadingStoredDetails_) {
+    if (!readingDetails_.isEmpty()) {
         storedDetailsWanted_ = std::move(letterIds);
         return;
     }
-    loadingStoredDetails_ = true;
+    readingDetails_ = QSet<QString>(letterIds.cbegin(), letterIds.cend());
     detach(loadStoredDetailsTask(std::move(letterIds)));
 }
 
@@ -234,7 +246,7 @@ QCoro::Task<> MailboxScreenModel::loadStoredDetailsTask(QStringList letterIds)
     }
     if (!self)
         co_return;
-    loadingStoredDetails_ = false;
+    readingDetails_.clear();
     QStringList wanted = std::exchange(storedDetailsWanted_, {});
     // The rows are built once for everything read: letters asked for while this read was out
     // are read first. Building the rows then asks for what is left.

@@ -170,7 +170,8 @@ private:
     int lastFolder_ = 0;
     bool blocked_ = false;
     bool left_ = false;
-    bool loadingStoredDetails_ = false;
+    // The letters whose stored copies are being read; one read is out at a time.
+    QSet<QString> readingDetails_;
     // The letters asked for while a read was out; asked for when it ends.
     QStringList storedDetailsWanted_;
     // A read brought details in, and the rows are built again once the reads asked for
