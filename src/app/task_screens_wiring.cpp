@@ -87,17 +87,14 @@ TaskDialogOpeners *WindowScope::taskOpenersFor(QQuickView *window)
     if (!dialogs)
         return nullptr;
     // Qt 6.4 cannot create a component by module and type name; the module's resource
-    // path stands in for it. The files load in the background: loaded here, the detail dialog
-    // and every type it uses held the window while the first task page was being built, and
-    // the openers wait for a dialog asked for before its file is ready.
-    assigneesDialog = std::make_unique<QQmlComponent>(
-        window->engine(), QUrl(QStringLiteral("qrc:/Vesk/Tasks/TaskAssigneesDialog.qml")),
-        QQmlComponent::Asynchronous);
-    taskDetailDialog = std::make_unique<QQmlComponent>(
-        window->engine(), QUrl(QStringLiteral("qrc:/Vesk/TaskDetail/TaskDetailDialog.qml")),
-        QQmlComponent::Asynchronous);
-    taskOpeners = std::make_unique<TaskDialogOpeners>(*dialogs, taskDetailDialog.get(),
-                                                      assigneesDialog.get());
+    // path stands in for it. The files load in the background once the page that opens the
+    // dialogs is whole (TaskDialogOpeners::prepare), or when a dialog is asked for first.
+    assigneesDialog = std::make_unique<QQmlComponent>(window->engine());
+    taskDetailDialog = std::make_unique<QQmlComponent>(window->engine());
+    taskOpeners = std::make_unique<TaskDialogOpeners>(
+        *dialogs, taskDetailDialog.get(),
+        QUrl(QStringLiteral("qrc:/Vesk/TaskDetail/TaskDetailDialog.qml")), assigneesDialog.get(),
+        QUrl(QStringLiteral("qrc:/Vesk/Tasks/TaskAssigneesDialog.qml")));
     QPointer<AppToasts> toasts(window->engine()->singletonInstance<AppToasts *>(toastsType));
     taskOpeners->setDetailModelFactory([this, toasts, window = QPointer<QQuickView>(window)](
                                            const QString &taskId,

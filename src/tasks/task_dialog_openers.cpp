@@ -46,6 +46,7 @@ QString TaskDialogOpeners::detailDialogId(const QString &taskId)
 void TaskDialogOpeners::whenLoaded(QQmlComponent *component, QQuickItem *context,
                                    std::function<void(QQuickItem *)> open)
 {
+    prepare();
     if (!component || !component->isLoading()) {
         open(context);
         return;
@@ -65,9 +66,19 @@ void TaskDialogOpeners::whenLoaded(QQmlComponent *component, QQuickItem *context
 }
 
 TaskDialogOpeners::TaskDialogOpeners(AppDialogs &dialogs, QQmlComponent *detailDialog,
-                                     QQmlComponent *assigneesDialog)
-    : dialogs_(dialogs), detailDialog_(detailDialog), assigneesDialog_(assigneesDialog)
+                                     QUrl detailSource, QQmlComponent *assigneesDialog,
+                                     QUrl assigneesSource)
+    : dialogs_(dialogs), detailDialog_(detailDialog), detailSource_(std::move(detailSource)),
+      assigneesDialog_(assigneesDialog), assigneesSource_(std::move(assigneesSource))
 {}
+
+void TaskDialogOpeners::prepare()
+{
+    for (const auto &[component, source] : {std::pair(detailDialog_.data(), &detailSource_),
+                                            std::pair(assigneesDialog_.data(), &assigneesSource_)})
+        if (component && component->isNull() && component->url().isEmpty() && !source->isEmpty())
+            component->loadUrl(*source, QQmlComponent::Asynchronous);
+}
 
 void TaskDialogOpeners::showTaskDetailDialog(QQuickItem *context, const QString &taskId,
                                              const std::optional<TaskItem> &initialTask,

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -22,8 +23,9 @@ class AppDialogs;
 // a task's assignees. Both go through the kit's unique dialogs, so a second request while the
 // same dialog is open opens nothing and is answered at once with nothing. A caller that has
 // gone when the dialog closes hears nothing. The task screens hand in the two dialog
-// components, which may still be loading: a dialog asked for then opens once its component is
-// ready (and not at all when its caller has gone by then).
+// components and their files, which load in the background from prepare() on: a dialog asked
+// for before its component is ready opens once it is (and not at all when its caller has gone
+// by then).
 class TaskDialogOpeners
 {
 public:
@@ -31,8 +33,14 @@ public:
     // "task_detail_" and the task id: one detail dialog per task.
     static QString detailDialogId(const QString &taskId);
 
-    TaskDialogOpeners(AppDialogs &dialogs, QQmlComponent *detailDialog,
-                      QQmlComponent *assigneesDialog);
+    TaskDialogOpeners(AppDialogs &dialogs, QQmlComponent *detailDialog, QUrl detailSource,
+                      QQmlComponent *assigneesDialog, QUrl assigneesSource);
+
+    // Starts loading the files of the components that have none yet. A page that opens the
+    // dialogs calls it once it is whole: loaded while a page is being built, the dialogs' many
+    // types keep the engine's type loader, and the page's own loads wait for it. A dialog asked
+    // for earlier starts its own load.
+    void prepare();
 
     // Makes the model a detail dialog shows (given to it as "model"); it goes when the dialog
     // closes.
@@ -61,7 +69,9 @@ private:
 
     AppDialogs &dialogs_;
     QPointer<QQmlComponent> detailDialog_;
+    QUrl detailSource_;
     QPointer<QQmlComponent> assigneesDialog_;
+    QUrl assigneesSource_;
     DetailModelFactory detailModel_;
     // Ends the waits for a component still loading when the openers go.
     QObject alive_;

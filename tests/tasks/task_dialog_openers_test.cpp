@@ -56,7 +56,7 @@ protected:
     QQuickItem *caller = new QQuickItem(window.contentItem());
     AppDialogs dialogs{&engine, std::make_shared<test::RecordingLogger>()};
     QQmlComponent component{&engine};
-    TaskDialogOpeners openers{dialogs, &component, &component};
+    TaskDialogOpeners openers{dialogs, &component, {}, &component, {}};
 };
 
 TEST_F(TaskDialogOpenersTest, OneDetailDialogPerTaskClosingWithItsTask)
@@ -133,20 +133,36 @@ TEST_F(TaskDialogOpenersTest, OneAssigneesDialogForTheWholeApplication)
     EXPECT_EQ(closed, 2);
 }
 
-// The window's dialog components load in the background: a dialog asked for while its file is
-// still loading opens once it is ready, and not at all when its caller has gone by then.
+// The window's dialog components load in the background once a page asks for it (prepare), or
+// when a dialog is asked for first: a dialog asked for before its file is ready opens once it
+// is, and not at all when its caller has gone by then.
 TEST_F(TaskDialogOpenersTest, ADialogAskedForWhileItsFileLoadsOpensWhenItIsReady)
 {
     QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("LoadingDialog.qml")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kDialog);
-    file.close();
-    const QUrl url = QUrl::fromLocalFile(file.fileName());
-    QQmlComponent detail(&engine, url, QQmlComponent::Asynchronous);
-    QQmlComponent assignees(&engine, url, QQmlComponent::Asynchronous);
-    ASSERT_TRUE(detail.isLoading());
-    TaskDialogOpeners loading{dialogs, &detail, &assignees};
+    const auto dialogFile = [&](const QString &name) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kDialog);
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    const QUrl url = dialogFile(QStringLiteral("LoadingDialog.qml"));
+    {
+        const QUrl other = dialogFile(QStringLiteral("PreparedDialog.qml"));
+        QQmlComponent detail(&engine);
+        QQmlComponent assignees(&engine);
+        TaskDialogOpeners prepared{dialogs, &detail, other, &assignees, other};
+        EXPECT_TRUE(detail.isNull()) << "nothing loads before a page asks for it";
+        prepared.prepare();
+        EXPECT_TRUE(detail.isLoading() || detail.isReady());
+        EXPECT_TRUE(assignees.isLoading() || assignees.isReady());
+        ASSERT_TRUE(test::waitUntil([&] { return detail.isReady() && assignees.isReady(); },
+                                    std::chrono::seconds(10)));
+        prepared.prepare();
+        EXPECT_TRUE(detail.isReady()) << "a second call loads nothing again";
+    }
+    QQmlComponent detail(&engine);
+    QQmlComponent assignees(&engine);
+    TaskDialogOpeners loading{dialogs, &detail, url, &assignees, url};
 
     bool answered = false;
     loading.showTaskDetailDialog(caller, QStringLiteral("7"), std::nullopt,
@@ -155,6 +171,7 @@ TEST_F(TaskDialogOpenersTest, ADialogAskedForWhileItsFileLoadsOpensWhenItIsReady
     bool goneAnswered = false;
     loading.showTaskAssigneesDialog(gone, {}, [&] { goneAnswered = true; });
     delete gone;
+    EXPECT_TRUE(detail.isLoading()) << "the dialog asked for started its file";
     EXPECT_FALSE(answered) << "not refused while the file loads";
 
     ASSERT_TRUE(test::waitUntil([&] { return dialogs.dialogFor(QStringLiteral("task_detail_7")); },

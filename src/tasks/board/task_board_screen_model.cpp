@@ -73,6 +73,12 @@ void TaskBoardScreenModel::setDraggingTask(const QString &taskId)
     viewModel_->setDraggingTask(taskId.isEmpty() ? std::nullopt : std::optional(taskId));
 }
 
+void TaskBoardScreenModel::prepareDialogs()
+{
+    if (openers_)
+        openers_->prepare();
+}
+
 void TaskBoardScreenModel::openTaskDetail(QQuickItem *context, const QVariantMap &task)
 {
     if (!openers_) {

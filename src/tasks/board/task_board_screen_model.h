@@ -75,6 +75,8 @@ public:
     Q_INVOKABLE void toggleTaskDone(const QString &taskId, bool checked);
     // An empty id clears the dragged card.
     Q_INVOKABLE void setDraggingTask(const QString &taskId);
+    // The board is shown: the task dialogs' files may load now (TaskDialogOpeners::prepare).
+    Q_INVOKABLE void prepareDialogs();
     // Opens the task's detail dialog; once it closed, and while this model lives and the
     // screen that opened it (context) is still on a window, the board reloads silently. Without the
     // window's dialog openers it says so (dialogUnavailable).

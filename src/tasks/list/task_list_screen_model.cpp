@@ -370,6 +370,12 @@ void TaskListScreenModel::syncProject(const QString &projectId)
                                                    : std::optional<QString>(projectId));
 }
 
+void TaskListScreenModel::prepareDialogs()
+{
+    if (openers_)
+        openers_->prepare();
+}
+
 void TaskListScreenModel::openRequestedTask(QQuickItem *context, const QString &taskId)
 {
     if (taskId.isEmpty())

@@ -115,6 +115,8 @@ public:
     // The shell follows the page's project (selected, or cleared when empty) and the list is
     // narrowed to it.
     Q_INVOKABLE void syncProject(const QString &projectId);
+    // The page is whole: the task dialogs' files may load now (TaskDialogOpeners::prepare).
+    Q_INVOKABLE void prepareDialogs();
     // The linked task's detail; nothing for an empty id. Once it closed, and while this model
     // lives, the list reloads silently.
     Q_INVOKABLE void openRequestedTask(QQuickItem *context, const QString &taskId);

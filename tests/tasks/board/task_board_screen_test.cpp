@@ -329,7 +329,7 @@ TEST_F(TaskBoardScreenTest, ClosedDetailDialogReloadsSilentlyOnlyWhileTheScreenL
                       "result: null; function open() {} }",
                       QUrl(QStringLiteral("qrc:/StandInDialog.qml")));
     ASSERT_TRUE(component.isReady());
-    TaskDialogOpeners openers{dialogs, &component, &component};
+    TaskDialogOpeners openers{dialogs, &component, {}, &component, {}};
     screen->setDialogOpeners(&openers);
     runTask(viewModel->loadBoards(website()));
     const QVariantMap design = viewModel->state()

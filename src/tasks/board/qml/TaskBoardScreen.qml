@@ -51,13 +51,22 @@ Rectangle {
 
     color: AppColors.card
     onProjectIdChanged: syncTimer.restart()
+    // The task dialogs load once the board's lists are shown.
+    onShownViewChanged: {
+        if (root.shownView === 3)
+            root.board.prepareDialogs();
+    }
     Component.onCompleted: syncTimer.restart()
 
     // The route's project is followed after the frame.
     Timer {
         id: syncTimer
         interval: 0
-        onTriggered: root.board.syncProject(root.projectId)
+        onTriggered: {
+            root.board.syncProject(root.projectId);
+            if (root.shownView === 3)
+                root.board.prepareDialogs();
+        }
     }
 
     Connections {

@@ -134,6 +134,8 @@ Rectangle {
         anchors.right: parent.right
         asynchronous: true
         visible: listLoader.status === Loader.Ready
+        // The task dialogs load once the page is whole.
+        onLoaded: root.screens.prepareDialogs()
         sourceComponent: Component {
             TaskListView {
                 screens: root.screens

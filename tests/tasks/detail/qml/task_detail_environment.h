@@ -179,8 +179,9 @@ public:
             engine, QUrl(QStringLiteral("qrc:/Vesk/TaskDetail/TaskDetailDialog.qml")));
         if (detailDialog_->isError())
             qWarning().noquote() << detailDialog_->errorString();
-        openers_ = std::make_unique<TaskDialogOpeners>(*dialogs_, detailDialog_.get(),
-                                                       assignees ? assignees : detailDialog_.get());
+        openers_ = std::make_unique<TaskDialogOpeners>(*dialogs_, detailDialog_.get(), QUrl(),
+                                                       assignees ? assignees : detailDialog_.get(),
+                                                       QUrl());
         openers_->setDetailModelFactory(
             [this](const QString &id, const std::optional<TaskItem> &initial) {
                 return static_cast<QObject *>(new TaskDetailDialogModel(screens(), id, initial));
