@@ -141,7 +141,12 @@ TEST_F(StallBench, MailboxPagedThrough)
 {
     standIn->letterStore().addInboxLetters(ownWorkspace(), kLetters, 3);
     RunningClient client(entry);
-    client.signInAsDemo();
+    // The shell's first build after the sign-in is measured apart from the mailbox's opening.
+    auto shell = std::make_unique<StallMeter>();
+    client.signInToShell();
+    spin(std::chrono::milliseconds(500));
+    shell->print("shell, built after the sign-in", QStringLiteral("sidebar shown"));
+    shell.reset();
 
     // The mailbox opens on the unread folder, which the client builds by walking the inbox.
     auto unread = std::make_unique<StallMeter>();
