@@ -3,18 +3,16 @@
 #include "core/app/app_environment.h"
 #include "core/logging/app_logger.h"
 #include "core/storage/off_thread.h"
+#include "media/ambient_video_player.h"
 #include "media/ambient_video_source.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
-#include <QMediaPlayer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
-#include <QVideoFrame>
 #include <QVideoSink>
 
 #include <utility>
@@ -69,7 +67,7 @@ AppLogger &AmbientVideoManager::logger() const
 
 bool AmbientVideoManager::isPlaying() const
 {
-    return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
+    return player_ && wantsPlaying_ && reportsPlaying_;
 }
 
 bool AmbientVideoManager::showsFirstFrameStill() const
@@ -152,7 +150,7 @@ void AmbientVideoManager::acquire(QObject *videoOutput, QQuickItem *backdrop)
     if (!player_)
         checkBackend();
     if (player_ && !resting_ && mediaOpen_ && wasShown_) {
-        player_->play();
+        playClip();
         restTimer_->start();
     }
 }
@@ -163,9 +161,9 @@ void AmbientVideoManager::addOutput(QObject *videoOutput)
         return;
     outputs_.append(videoOutput);
     // A view made after the clip has drawn shows the frame it holds at once.
-    if (sink_ && sink_->videoFrame().isValid())
+    if (lastFrame_.isValid())
         if (auto *sink = videoOutput->property("videoSink").value<QVideoSink *>())
-            sink->setVideoFrame(sink_->videoFrame());
+            sink->setVideoFrame(lastFrame_);
 }
 
 void AmbientVideoManager::removeOutput(QObject *videoOutput)
@@ -190,7 +188,7 @@ void AmbientVideoManager::release(QObject *videoOutput, QQuickItem *backdrop)
     if (users_ > 0)
         showingChanged();
     if (users_ == 0 && player_) {
-        player_->pause();
+        pauseClip();
         restTimer_->stop();
         resting_ = true;
         if (!dropTimer_) {
@@ -205,22 +203,38 @@ void AmbientVideoManager::release(QObject *videoOutput, QQuickItem *backdrop)
     }
 }
 
-void AmbientVideoManager::dropPlayer(bool trimHeap)
+void AmbientVideoManager::dropPlayer(bool atQuit)
 {
     if (!player_)
         return;
-    delete std::exchange(player_, nullptr);
-    delete std::exchange(sink_, nullptr);
+    AmbientVideoPlayer *player = std::exchange(player_, nullptr);
+    // The decoder's buffers and its threads' heaps go back to the system now, not at the next
+    // page change.
+    if (atQuit)
+        player->dropAndWait();
+    else
+        player->drop(true);
     delete std::exchange(restTimer_, nullptr);
+    lastFrame_ = QVideoFrame();
+    wantsPlaying_ = false;
+    reportsPlaying_ = false;
+    videoReady_ = false;
     mediaOpen_ = false;
     resting_ = true;
     if (std::exchange(firstFrameShown_, false))
         Q_EMIT firstFrameShownChanged();
     Q_EMIT playerChanged();
-    // The decoder's buffers and its threads' heaps go back to the system now, not at the next
-    // page change.
-    if (trimHeap)
-        trimFreedHeapOffThread();
+}
+
+void AmbientVideoManager::backendUnavailable()
+{
+    dropPlayer();
+    playable_ = false;
+    qApp->removeEventFilter(this);
+    Q_EMIT playerChanged();
+    if (!std::exchange(backendMissingLogged_, true))
+        logger().info(QStringLiteral("Ambient video: no media backend is available; the "
+                                     "still backdrop stays."));
 }
 
 void AmbientVideoManager::dropPlayerAtQuit()
@@ -232,15 +246,27 @@ void AmbientVideoManager::dropPlayerAtQuit()
     playable_ = false;
     if (dropTimer_)
         dropTimer_->stop();
-    dropPlayer(false);
+    dropPlayer(true);
+}
+
+void AmbientVideoManager::playClip()
+{
+    wantsPlaying_ = true;
+    player_->play();
+}
+
+void AmbientVideoManager::pauseClip()
+{
+    wantsPlaying_ = false;
+    player_->pause();
 }
 
 void AmbientVideoManager::rest()
 {
-    if (!player_ || player_->playbackState() != QMediaPlayer::PlayingState)
+    if (!player_ || !wantsPlaying_)
         return;
     resting_ = true;
-    player_->pause();
+    pauseClip();
 }
 
 void AmbientVideoManager::wake()
@@ -254,7 +280,7 @@ void AmbientVideoManager::wake()
         return;
     resting_ = false;
     if (mediaOpen_)
-        player_->play();
+        playClip();
 }
 
 bool AmbientVideoManager::eventFilter(QObject *watched, QEvent *event)
@@ -301,29 +327,20 @@ bool AmbientVideoManager::makePlayer()
 {
     if (!playable_)
         return false;
-    auto *player = new QMediaPlayer(this);
-    if (!player->isAvailable()) {
-        delete player;
-        playable_ = false;
-        qApp->removeEventFilter(this);
-        Q_EMIT playerChanged();
-        if (!std::exchange(backendMissingLogged_, true))
-            logger().info(QStringLiteral("Ambient video: no media backend is available; the "
-                                         "still backdrop stays."));
-        return false;
-    }
-    player_ = player;
+    ++playerGeneration_;
+    player_ = AmbientVideoPlayer::start(
+        this, AmbientVideoPlayer::Listener{
+                  .ready =
+                      [this] {
+                          videoReady_ = true;
+                          Q_EMIT playerChanged();
+                      },
+                  .frame = [this](const QVideoFrame &frame) { deliver(frame); },
+                  .playing = [this](bool playing) { reportsPlaying_ = playing; },
+                  .unavailable = [this] { backendUnavailable(); },
+                  .failed = [this](const QString &message) { logger().warning(message); }});
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AmbientVideoManager::dropPlayerAtQuit,
             Qt::UniqueConnection);
-    sink_ = new QVideoSink(this);
-    player_->setVideoSink(sink_);
-    connect(sink_, &QVideoSink::videoFrameChanged, this, &AmbientVideoManager::deliver);
-    connect(player_, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString &message) {
-                logger().warning(QStringLiteral("Ambient video player stream error: ") + message);
-            });
-    // Muted: no audio output is ever attached. The single file repeats.
-    player_->setLoops(QMediaPlayer::Infinite);
     restTimer_ = new QTimer(this);
     restTimer_->setSingleShot(true);
     restTimer_->setInterval(kRestAfter);
@@ -340,7 +357,7 @@ QCoro::Task<> AmbientVideoManager::openMedia()
     resting_ = true;
     const QPointer<AmbientVideoManager> self(this);
     // A player dropped (and perhaps made again) meanwhile is not this call's to open.
-    const QPointer<QMediaPlayer> player(player_);
+    const quint64 generation = playerGeneration_;
     // The first start copies the clip into the user's cache, megabytes written on the file
     // pool rather than on the GUI thread.
     std::shared_ptr<AppLogger> sharedLogger = logger_ ? logger_ : AppLogger::instance();
@@ -348,29 +365,24 @@ QCoro::Task<> AmbientVideoManager::openMedia()
     auto resolving =
         runOffThread([sharedLogger] { return AmbientVideoSource::resolve(*sharedLogger); });
     const QString path = co_await std::move(resolving);
-    if (!self || !player || player_ != player)
+    if (!self || !player_ || playerGeneration_ != generation)
         co_return;
-    if (!path.isEmpty()) {
-        player_->setSource(QUrl::fromLocalFile(path));
-    } else {
-        auto *bundled = new QFile(QString::fromLatin1(AmbientVideoSource::kBundledVideo), player_);
-        if (!bundled->open(QIODevice::ReadOnly)) {
-            logger().warning(QStringLiteral("Failed to open ambient background media: ") +
-                             bundled->errorString());
-            co_return;
-        }
-        player_->setSourceDevice(bundled, QUrl(QStringLiteral("ambient_gradient_animation.mp4")));
-    }
+    if (!path.isEmpty())
+        player_->openFile(path);
+    else
+        player_->openBundled(QString::fromLatin1(AmbientVideoSource::kBundledVideo),
+                             QStringLiteral("ambient_gradient_animation.mp4"));
     mediaOpen_ = true;
     // Input while the source was on its way woke the clip already.
     if (!resting_ && users_ > 0 && isShown())
-        player_->play();
+        playClip();
 }
 
 void AmbientVideoManager::deliver(const QVideoFrame &frame)
 {
     if (!frame.isValid())
         return;
+    lastFrame_ = frame;
     for (const QPointer<QObject> &output : std::as_const(outputs_)) {
         if (!output)
             continue;

@@ -10,15 +10,15 @@
 #include <chrono>
 #include <memory>
 
-class QMediaPlayer;
+#include <QVideoFrame>
+
 class QTimer;
-class QVideoFrame;
-class QVideoSink;
 class QWindow;
 
 namespace vesk {
 
 class AppLogger;
+class AmbientVideoPlayer;
 
 // The one player of the ambient background video for the whole process. Every view that
 // shows the background is a user: the player plays while there is one and is paused (not
@@ -38,6 +38,9 @@ class AppLogger;
 // exposed (a window that is fully covered is not exposed where the platform tells). The clip
 // pauses at once when no backdrop's window is on screen, so a hidden or minimised client rests
 // too, and moves again when one comes back, for the same few seconds as after an input.
+//
+// The player itself lives on a thread of its own (AmbientVideoPlayer): this manager decides,
+// and the GUI thread never waits for the media backend to carry a decision out.
 class AmbientVideoManager : public QObject
 {
     Q_OBJECT
@@ -53,6 +56,10 @@ class AmbientVideoManager : public QObject
     Q_PROPERTY(bool showsFirstFrameStill READ showsFirstFrameStill NOTIFY playerChanged)
     Q_PROPERTY(bool showsGradient READ showsGradient NOTIFY playerChanged)
     Q_PROPERTY(bool showsVideo READ showsVideo NOTIFY playerChanged)
+    // The player is made on its thread, with the media backend loaded: the video's view is
+    // made from then on (made earlier, it would wait on the GUI thread for the backend's
+    // loading, hundreds of milliseconds at the first input).
+    Q_PROPERTY(bool videoReady READ videoReady NOTIFY playerChanged)
 
 public:
     static constexpr std::chrono::seconds kRestAfter{5};
@@ -73,6 +80,7 @@ public:
     Q_INVOKABLE void removeOutput(QObject *videoOutput);
 
     bool hasPlayer() const { return player_ != nullptr; }
+    bool videoReady() const { return player_ != nullptr && videoReady_; }
     bool firstFrameShown() const { return firstFrameShown_; }
     int userCount() const { return users_; }
     bool isPlaying() const;
@@ -100,11 +108,16 @@ private:
     // Sets the player's source once the cache copy (if one is needed) is written.
     QCoro::Task<> openMedia();
     void deliver(const QVideoFrame &frame);
+    void playClip();
+    void pauseClip();
     void rest();
     void wake();
     // The player, its sink and its decoder go; the next user starts from the still. The heap
-    // they freed is handed back unless the process is ending anyway.
-    void dropPlayer(bool trimHeap = true);
+    // they freed is handed back, on the player's thread, unless the process is ending: then
+    // the player's thread is waited for.
+    void dropPlayer(bool atQuit = false);
+    // The backend could not be loaded after all: the still stays.
+    void backendUnavailable();
     // The application quits: the player's pipeline stops and joins its threads now, not while
     // the process's libraries are unloaded around them.
     void dropPlayerAtQuit();
@@ -113,8 +126,15 @@ private:
     void watch(QWindow *window);
     AppLogger &logger() const;
 
-    QMediaPlayer *player_ = nullptr;
-    QVideoSink *sink_ = nullptr;
+    AmbientVideoPlayer *player_ = nullptr;
+    // Counts the players made, so that a late source is set only on the player it was for.
+    quint64 playerGeneration_ = 0;
+    // The newest frame, for a view made after the clip has drawn.
+    QVideoFrame lastFrame_;
+    // What the player was last asked for, and what the backend last reported.
+    bool wantsPlaying_ = false;
+    bool reportsPlaying_ = false;
+    bool videoReady_ = false;
     QList<QPointer<QObject>> outputs_;
     QList<QPointer<QQuickItem>> backdrops_;
     QList<QPointer<QWindow>> watched_;

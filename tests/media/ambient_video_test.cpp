@@ -155,6 +155,9 @@ TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QCoreApplication::sendEvent(&target, &press);
     ASSERT_TRUE(manager.hasPlayer());
+    // Its view waits until the player is made on its thread with the backend loaded.
+    EXPECT_FALSE(manager.videoReady());
+    EXPECT_TRUE(test::waitUntil([&] { return manager.videoReady(); }, 10s));
     // The source is set once the cache copy is written off the GUI thread; it plays then.
     EXPECT_TRUE(test::waitUntil([&] { return manager.isPlaying(); }, 10s));
     EXPECT_TRUE(test::waitUntil([&] { return manager.firstFrameShown(); }, 10s))

@@ -41,13 +41,13 @@ Rectangle {
         }
     }
 
-    // The video's place: its view (and Qt Multimedia with it) is loaded once the player
-    // exists, which is at the first input; until then the still above covers it.
+    // The video's place: its view is loaded once the player is made on its thread, from the
+    // first input on; until then the still above covers it.
     Loader {
         objectName: "ambientVideo"
         anchors.fill: parent
         visible: AmbientVideo.showsVideo
-        active: AmbientVideo.hasPlayer
+        active: AmbientVideo.videoReady
         source: "AmbientVideoView.qml"
     }
 

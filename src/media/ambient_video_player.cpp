@@ -1,0 +1,197 @@
+#include "media/ambient_video_player.h"
+
+#include "core/storage/off_thread.h"
+
+#include <QFile>
+#include <QMediaPlayer>
+#include <QMutexLocker>
+#include <QThread>
+#include <QUrl>
+#include <QVideoSink>
+
+#include <utility>
+
+namespace vesk {
+
+AmbientVideoPlayer *AmbientVideoPlayer::start(QObject *receiver, Listener listener)
+{
+    auto *thread = new QThread;
+    thread->setObjectName(QStringLiteral("vesk-ambient-video"));
+    auto *player = new AmbientVideoPlayer(receiver, std::move(listener));
+    player->moveToThread(thread);
+    // The thread object goes on the GUI thread once its loop has ended.
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+    QMetaObject::invokeMethod(
+        player, [player] { player->make(); }, Qt::QueuedConnection);
+    return player;
+}
+
+AmbientVideoPlayer::AmbientVideoPlayer(QObject *receiver, Listener listener)
+    : receiver_(receiver), shared_(std::make_shared<Shared>())
+{
+    shared_->listener = std::move(listener);
+}
+
+AmbientVideoPlayer::~AmbientVideoPlayer()
+{
+    // The pipeline stops, and its streaming threads are joined, here on the player's thread.
+    delete std::exchange(player_, nullptr);
+    delete std::exchange(sink_, nullptr);
+}
+
+void AmbientVideoPlayer::make()
+{
+    player_ = new QMediaPlayer(this);
+    if (!player_->isAvailable()) {
+        delete std::exchange(player_, nullptr);
+        tell([](const Listener &listener) { listener.unavailable(); });
+        return;
+    }
+    sink_ = new QVideoSink(this);
+    player_->setVideoSink(sink_);
+    // The sink tells on whichever thread hands it the frame; the hand-over takes a lock.
+    connect(sink_, &QVideoSink::videoFrameChanged, this, &AmbientVideoPlayer::frameArrived,
+            Qt::DirectConnection);
+    connect(player_, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString &message) {
+                tell([message](const Listener &listener) {
+                    listener.failed(QStringLiteral("Ambient video player stream error: ") +
+                                    message);
+                });
+            });
+    connect(player_, &QMediaPlayer::playbackStateChanged, this,
+            [this](QMediaPlayer::PlaybackState state) {
+                const bool playing = state == QMediaPlayer::PlayingState;
+                tell([playing](const Listener &listener) { listener.playing(playing); });
+            });
+    // Muted: no audio output is ever attached. The single file repeats.
+    player_->setLoops(QMediaPlayer::Infinite);
+    tell([](const Listener &listener) { listener.ready(); });
+}
+
+void AmbientVideoPlayer::openFile(const QString &path)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            if (player_)
+                player_->setSource(QUrl::fromLocalFile(path));
+        },
+        Qt::QueuedConnection);
+}
+
+void AmbientVideoPlayer::openBundled(const QString &resource, const QString &name)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, resource, name] {
+            if (!player_)
+                return;
+            auto *bundled = new QFile(resource, player_);
+            if (!bundled->open(QIODevice::ReadOnly)) {
+                const QString error = bundled->errorString();
+                delete bundled;
+                tell([error](const Listener &listener) {
+                    listener.failed(QStringLiteral("Failed to open ambient background media: ") +
+                                    error);
+                });
+                return;
+            }
+            player_->setSourceDevice(bundled, QUrl(name));
+        },
+        Qt::QueuedConnection);
+}
+
+void AmbientVideoPlayer::play()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (player_)
+                player_->play();
+        },
+        Qt::QueuedConnection);
+}
+
+void AmbientVideoPlayer::pause()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (player_)
+                player_->pause();
+        },
+        Qt::QueuedConnection);
+}
+
+void AmbientVideoPlayer::drop(bool trimHeap)
+{
+    shared_->dropped = true;
+    QThread *thread = this->thread();
+    // The decoder's buffers and its threads' heaps go back to the system once the player is gone.
+    if (trimHeap)
+        connect(thread, &QThread::finished, thread, [] { trimFreedHeapOffThread(); });
+    // Deleted as the thread ends, after every command posted before.
+    QMetaObject::invokeMethod(
+        this,
+        [this, thread] {
+            deleteLater();
+            thread->quit();
+        },
+        Qt::QueuedConnection);
+}
+
+void AmbientVideoPlayer::dropAndWait()
+{
+    shared_->dropped = true;
+    QThread *thread = this->thread();
+    disconnect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QMetaObject::invokeMethod(
+        this,
+        [this, thread] {
+            deleteLater();
+            thread->quit();
+        },
+        Qt::QueuedConnection);
+    thread->wait();
+    delete thread;
+}
+
+void AmbientVideoPlayer::frameArrived(const QVideoFrame &frame)
+{
+    if (!frame.isValid())
+        return;
+    {
+        QMutexLocker lock(&shared_->mutex);
+        shared_->frame = frame;
+        if (std::exchange(shared_->posted, true))
+            return;
+    }
+    QMetaObject::invokeMethod(
+        receiver_,
+        [shared = shared_] {
+            QVideoFrame newest;
+            {
+                QMutexLocker lock(&shared->mutex);
+                newest = std::exchange(shared->frame, QVideoFrame());
+                shared->posted = false;
+            }
+            if (!shared->dropped && newest.isValid() && shared->listener.frame)
+                shared->listener.frame(newest);
+        },
+        Qt::QueuedConnection);
+}
+
+void AmbientVideoPlayer::tell(std::function<void(const Listener &)> call)
+{
+    QMetaObject::invokeMethod(
+        receiver_,
+        [shared = shared_, call = std::move(call)] {
+            if (!shared->dropped)
+                call(shared->listener);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace vesk
