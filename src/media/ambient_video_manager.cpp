@@ -213,7 +213,7 @@ void AmbientVideoManager::dropPlayer(bool atQuit)
     if (atQuit)
         player->dropAndWait();
     else
-        player->drop(true);
+        endingThread_ = player->drop(true);
     delete std::exchange(restTimer_, nullptr);
     lastFrame_ = QVideoFrame();
     wantsPlaying_ = false;
@@ -247,6 +247,7 @@ void AmbientVideoManager::dropPlayerAtQuit()
     if (dropTimer_)
         dropTimer_->stop();
     dropPlayer(true);
+    AmbientVideoPlayer::waitForEnd(endingThread_.data());
 }
 
 void AmbientVideoManager::playClip()

@@ -12,6 +12,7 @@
 
 #include <QVideoFrame>
 
+class QThread;
 class QTimer;
 class QWindow;
 
@@ -127,6 +128,8 @@ private:
     AppLogger &logger() const;
 
     AmbientVideoPlayer *player_ = nullptr;
+    // The thread of a player dropped and still ending, waited for if the application quits.
+    QPointer<QThread> endingThread_;
     // Counts the players made, so that a late source is set only on the player it was for.
     quint64 playerGeneration_ = 0;
     // The newest frame, for a view made after the clip has drawn.

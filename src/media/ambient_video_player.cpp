@@ -125,35 +125,39 @@ void AmbientVideoPlayer::pause()
         Qt::QueuedConnection);
 }
 
-void AmbientVideoPlayer::drop(bool trimHeap)
+void AmbientVideoPlayer::tearDown(bool trimHeap)
+{
+    // After every command posted before. The pipeline stops here, before the thread ends: the
+    // thread object is deleted on the GUI thread once it has ended, and deleting it waits for
+    // the end, so nothing heavy may be left for then.
+    delete std::exchange(player_, nullptr);
+    delete std::exchange(sink_, nullptr);
+    // The decoder's buffers and its threads' heaps go back to the system.
+    if (trimHeap)
+        trimFreedHeapOffThread();
+    deleteLater();
+    thread()->quit();
+}
+
+QThread *AmbientVideoPlayer::drop(bool trimHeap)
 {
     shared_->dropped = true;
     QThread *thread = this->thread();
-    // The decoder's buffers and its threads' heaps go back to the system once the player is gone.
-    if (trimHeap)
-        connect(thread, &QThread::finished, thread, [] { trimFreedHeapOffThread(); });
-    // Deleted as the thread ends, after every command posted before.
     QMetaObject::invokeMethod(
-        this,
-        [this, thread] {
-            deleteLater();
-            thread->quit();
-        },
-        Qt::QueuedConnection);
+        this, [this, trimHeap] { tearDown(trimHeap); }, Qt::QueuedConnection);
+    return thread;
 }
 
 void AmbientVideoPlayer::dropAndWait()
 {
-    shared_->dropped = true;
-    QThread *thread = this->thread();
+    waitForEnd(drop(false));
+}
+
+void AmbientVideoPlayer::waitForEnd(QThread *thread)
+{
+    if (!thread)
+        return;
     disconnect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    QMetaObject::invokeMethod(
-        this,
-        [this, thread] {
-            deleteLater();
-            thread->quit();
-        },
-        Qt::QueuedConnection);
     thread->wait();
     delete thread;
 }

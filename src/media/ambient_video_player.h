@@ -53,18 +53,22 @@ public:
     void openBundled(const QString &resource, const QString &name);
     void play();
     void pause();
-    // The player goes on its thread, which then ends; `trimHeap` hands the freed heap back.
-    // Nothing it would still have told reaches the listener.
-    void drop(bool trimHeap);
+    // The player goes on its thread, which then ends and is deleted; `trimHeap` hands the freed
+    // heap back. Nothing it would still have told reaches the listener. Returns the thread, for
+    // waitForEnd until it is deleted.
+    QThread *drop(bool trimHeap);
     // The same, waited for: the application quits, and the pipeline's threads must be joined
     // before the process unloads its libraries.
     void dropAndWait();
+    // Waits for a dropped player's thread to end, and deletes it (null: nothing to wait for).
+    static void waitForEnd(QThread *thread);
 
 private:
     AmbientVideoPlayer(QObject *receiver, Listener listener);
     ~AmbientVideoPlayer() override;
     // On the player's thread.
     void make();
+    void tearDown(bool trimHeap);
     void frameArrived(const QVideoFrame &frame);
     // Runs `call` on the receiver's thread unless the player has been dropped by then.
     void tell(std::function<void(const Listener &)> call);

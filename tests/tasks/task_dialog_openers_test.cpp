@@ -12,6 +12,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -157,8 +158,9 @@ TEST_F(TaskDialogOpenersTest, ADialogAskedForWhileItsFileLoadsOpensWhenItIsReady
         EXPECT_TRUE(assignees.isLoading() || assignees.isReady());
         ASSERT_TRUE(test::waitUntil([&] { return detail.isReady() && assignees.isReady(); },
                                     std::chrono::seconds(10)));
+        QSignalSpy reloaded(&detail, &QQmlComponent::statusChanged);
         prepared.prepare();
-        EXPECT_TRUE(detail.isReady()) << "a second call loads nothing again";
+        EXPECT_EQ(reloaded.count(), 0) << "a second call loads nothing again";
     }
     QQmlComponent detail(&engine);
     QQmlComponent assignees(&engine);

@@ -204,7 +204,9 @@ void MailboxScreenModel::rebuildRows()
             data = letterRowData(summary, cached, user, outbox, preview);
             hasDetail = cached.has_value();
         }
-        if (!hasDetail)
+        // A letter being read is built again when the read ends, which asks for what is
+        // still missing then.
+        if (!hasDetail && !readingDetails_.contains(summary.id))
             withoutDetail.append(summary.id);
         QString dateText;
         if (sameSummary && sameDates)
