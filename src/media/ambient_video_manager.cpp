@@ -228,10 +228,9 @@ void AmbientVideoManager::dropPlayer(bool atQuit)
 
 void AmbientVideoManager::backendUnavailable()
 {
-    dropPlayer();
     playable_ = false;
     qApp->removeEventFilter(this);
-    Q_EMIT playerChanged();
+    dropPlayer();
     if (!std::exchange(backendMissingLogged_, true))
         logger().info(QStringLiteral("Ambient video: no media backend is available; the "
                                      "still backdrop stays."));

@@ -33,12 +33,8 @@ AmbientVideoPlayer::AmbientVideoPlayer(QObject *receiver, Listener listener)
     shared_->listener = std::move(listener);
 }
 
-AmbientVideoPlayer::~AmbientVideoPlayer()
-{
-    // The pipeline stops, and its streaming threads are joined, here on the player's thread.
-    delete std::exchange(player_, nullptr);
-    delete std::exchange(sink_, nullptr);
-}
+// The player and its sink are gone by then (tearDown).
+AmbientVideoPlayer::~AmbientVideoPlayer() = default;
 
 void AmbientVideoPlayer::make()
 {
@@ -70,59 +66,47 @@ void AmbientVideoPlayer::make()
     tell([](const Listener &listener) { listener.ready(); });
 }
 
-void AmbientVideoPlayer::openFile(const QString &path)
+void AmbientVideoPlayer::command(std::function<void(QMediaPlayer &)> run)
 {
     QMetaObject::invokeMethod(
         this,
-        [this, path] {
+        [this, run = std::move(run)] {
             if (player_)
-                player_->setSource(QUrl::fromLocalFile(path));
+                run(*player_);
         },
         Qt::QueuedConnection);
+}
+
+void AmbientVideoPlayer::openFile(const QString &path)
+{
+    command([path](QMediaPlayer &player) { player.setSource(QUrl::fromLocalFile(path)); });
 }
 
 void AmbientVideoPlayer::openBundled(const QString &resource, const QString &name)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, resource, name] {
-            if (!player_)
-                return;
-            auto *bundled = new QFile(resource, player_);
-            if (!bundled->open(QIODevice::ReadOnly)) {
-                const QString error = bundled->errorString();
-                delete bundled;
-                tell([error](const Listener &listener) {
-                    listener.failed(QStringLiteral("Failed to open ambient background media: ") +
-                                    error);
-                });
-                return;
-            }
-            player_->setSourceDevice(bundled, QUrl(name));
-        },
-        Qt::QueuedConnection);
+    command([this, resource, name](QMediaPlayer &player) {
+        auto *bundled = new QFile(resource, &player);
+        if (!bundled->open(QIODevice::ReadOnly)) {
+            const QString error = bundled->errorString();
+            delete bundled;
+            tell([error](const Listener &listener) {
+                listener.failed(QStringLiteral("Failed to open ambient background media: ") +
+                                error);
+            });
+            return;
+        }
+        player.setSourceDevice(bundled, QUrl(name));
+    });
 }
 
 void AmbientVideoPlayer::play()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (player_)
-                player_->play();
-        },
-        Qt::QueuedConnection);
+    command([](QMediaPlayer &player) { player.play(); });
 }
 
 void AmbientVideoPlayer::pause()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (player_)
-                player_->pause();
-        },
-        Qt::QueuedConnection);
+    command([](QMediaPlayer &player) { player.pause(); });
 }
 
 void AmbientVideoPlayer::tearDown(bool trimHeap)

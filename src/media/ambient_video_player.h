@@ -70,6 +70,8 @@ private:
     void make();
     void tearDown(bool trimHeap);
     void frameArrived(const QVideoFrame &frame);
+    // Runs `run` with the player on the player's thread, after the commands posted before.
+    void command(std::function<void(QMediaPlayer &)> run);
     // Runs `call` on the receiver's thread unless the player has been dropped by then.
     void tell(std::function<void(const Listener &)> call);
 

@@ -182,16 +182,17 @@ void MailboxScreenModel::rebuildRows()
         quint64 revision = repository->cachedLetterRevision(workspaceId_, summary.id);
         const auto known = rowMemo_.constFind(summary.id);
         const bool sameSummary = known != rowMemo_.constEnd() && known->summary == summary;
+        // A letter whose stored copy is being read keeps its row from the summary until the
+        // read ends: the reads land one by one, and rows built meanwhile would gain their
+        // previews over several changes instead of one. The read's end builds it again, and
+        // asks for what is still missing then.
+        const bool beingRead = readingDetails_.contains(summary.id);
         LetterRowData data;
         bool hasDetail = false;
         if (sameSummary && known->revision == revision) {
             data = known->data;
             hasDetail = known->hasDetail;
         } else {
-            // A letter whose stored copy is being read keeps its row from the summary until
-            // the read ends: the reads land one by one, and rows built meanwhile would gain
-            // their previews over several changes instead of one.
-            const bool beingRead = readingDetails_.contains(summary.id);
             if (beingRead) {
                 rebuildOwed_ = true;
                 revision = kRowNotBuilt;
@@ -204,9 +205,7 @@ void MailboxScreenModel::rebuildRows()
             data = letterRowData(summary, cached, user, outbox, preview);
             hasDetail = cached.has_value();
         }
-        // A letter being read is built again when the read ends, which asks for what is
-        // still missing then.
-        if (!hasDetail && !readingDetails_.contains(summary.id))
+        if (!hasDetail && !beingRead)
             withoutDetail.append(summary.id);
         QString dateText;
         if (sameSummary && sameDates)

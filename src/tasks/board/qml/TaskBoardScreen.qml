@@ -43,6 +43,11 @@ Rectangle {
     function openTask(task) {
         root.board.openTaskDetail(root, task);
     }
+    // The task dialogs load once the board's lists are shown.
+    function prepareDialogsWhenShown() {
+        if (root.shownView === 3)
+            root.board.prepareDialogs();
+    }
     function scrollBoardBy(distance) {
         const target = root.board.scrollTarget(row.offsetFromStart, distance, row.maxExtent);
         scrollAnimation.to = root.rightToLeft ? row.originX + row.contentWidth - row.width - target : row.originX + target;
@@ -51,11 +56,7 @@ Rectangle {
 
     color: AppColors.card
     onProjectIdChanged: syncTimer.restart()
-    // The task dialogs load once the board's lists are shown.
-    onShownViewChanged: {
-        if (root.shownView === 3)
-            root.board.prepareDialogs();
-    }
+    onShownViewChanged: root.prepareDialogsWhenShown()
     Component.onCompleted: syncTimer.restart()
 
     // The route's project is followed after the frame.
@@ -64,8 +65,7 @@ Rectangle {
         interval: 0
         onTriggered: {
             root.board.syncProject(root.projectId);
-            if (root.shownView === 3)
-                root.board.prepareDialogs();
+            root.prepareDialogsWhenShown();
         }
     }
 
