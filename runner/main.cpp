@@ -21,8 +21,10 @@
 namespace {
 
 using AppEntry = int (*)(QQuickView *, int, const char *const *);
+using AppPrepare = void (*)(QQuickView *, int, const char *const *);
 
-int callEntry(AppEntry entry, QQuickView *window, const std::vector<std::string> &arguments)
+template <typename Entry>
+auto callEntry(Entry entry, QQuickView *window, const std::vector<std::string> &arguments)
 {
     std::vector<const char *> argv;
     argv.reserve(arguments.size());
@@ -79,16 +81,22 @@ int runRunner(int argc, char **argv, const std::vector<std::string> &arguments)
     // must not depend on where the program was started from.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
-    vesk::runner::RunnerWindow window;
-    if (!window.Create(QStringLiteral("Vesk"), QPoint(10, 10), QSize(1366, 768)))
-        return 1;
-
     QLibrary codeImage(QDir(QStringLiteral("data")).absoluteFilePath(QStringLiteral("app")));
     const auto entry = reinterpret_cast<AppEntry>(codeImage.resolve("vesk_app_main"));
     if (!entry) {
         qCritical("vesk: cannot load the code image: %s", qPrintable(codeImage.errorString()));
         return 1;
     }
+    // The code image may begin work that needs only the window's engine (the first view's
+    // loading runs on the engine's own thread) before the window itself is created.
+    const auto prepare = reinterpret_cast<AppPrepare>(codeImage.resolve("vesk_app_prepare"));
+
+    vesk::runner::RunnerWindow window;
+    if (prepare)
+        callEntry(prepare, &window, arguments);
+    if (!window.Create(QStringLiteral("Vesk"), QPoint(10, 10), QSize(1366, 768)))
+        return 1;
+
     vesk::plugins::ExtraWindowsPlugin::setEntryPoint(
         [entry](QQuickView *extra, const QStringList &extraArguments) {
             std::vector<std::string> utf8;

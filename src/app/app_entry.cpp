@@ -6,11 +6,27 @@
 #include <QQuickView>
 #include <QStringList>
 
-extern "C" Q_DECL_EXPORT int vesk_app_main(QQuickView *window, int argc, const char *const *argv)
+namespace {
+
+QStringList argumentList(int argc, const char *const *argv)
 {
     QStringList arguments;
     arguments.reserve(argc);
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromUtf8(argv[i]));
-    return vesk::startProcess(window, arguments);
+    return arguments;
+}
+
+} // namespace
+
+// Optional, before the window is created: what the start can begin beside that creation.
+extern "C" Q_DECL_EXPORT void vesk_app_prepare(QQuickView *window, int argc,
+                                               const char *const *argv)
+{
+    vesk::prepareProcess(window, argumentList(argc, argv));
+}
+
+extern "C" Q_DECL_EXPORT int vesk_app_main(QQuickView *window, int argc, const char *const *argv)
+{
+    return vesk::startProcess(window, argumentList(argc, argv));
 }

@@ -42,6 +42,13 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument);
 
 namespace vesk {
 
+void prepareProcess(QQuickView *window, const QStringList &arguments)
+{
+    const ProcessMode mode = selectProcessMode(arguments).mode;
+    if (window && (mode == ProcessMode::Primary || mode == ProcessMode::SecondaryWindow))
+        app::preloadRootView(window);
+}
+
 int startProcess(QQuickView *window, const QStringList &arguments)
 {
     if (!window)
@@ -56,6 +63,8 @@ int startProcess(QQuickView *window, const QStringList &arguments)
     prepareEngine(window, media,
                   start.mode == ProcessMode::QuickPromptWorker ? EngineModules::QuickPromptOnly
                                                                : EngineModules::All);
+    if (start.mode == ProcessMode::Primary || start.mode == ProcessMode::SecondaryWindow)
+        preloadRootView(window);
     switch (start.mode) {
     case ProcessMode::QuickPromptWorker:
         QuickPromptWiring::startWorker(window, processBasics().translations,
@@ -143,6 +152,7 @@ QCoro::Task<> startPrimaryInstance(QQuickView *window, QStringList arguments)
     };
     services.runRootView = [window, environment, closing, windowService,
                             decidedByFlag](const StartupState &state) {
+        preloadFirstPage(window, state.signedIn);
         std::vector<std::shared_ptr<ProviderObserver>> observers;
         if (isCrashReportingConfigured())
             observers.push_back(std::make_shared<CrashReportProviderObserver>(state.logger));
@@ -223,6 +233,7 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument)
     overrides.push_back(
         overrideWithValue(windowServiceProvider,
                           std::shared_ptr<WindowService>(windowService, [](WindowService *) {})));
+    preloadFirstPage(window, signedIn);
     auto *scope = new WindowScope(window, session, std::move(overrides), {}, signedIn);
     scope->attachAppMenu(window, windowService, closing);
     scope->showReleaseCheck(session, window);

@@ -11,4 +11,8 @@ namespace vesk {
 // window could not be used.
 int startProcess(QQuickView *window, const QStringList &arguments);
 
+// What a start can do before its window is created: a start that shows the root view begins
+// loading the view's types on the engine's loader thread, beside the window's creation.
+void prepareProcess(QQuickView *window, const QStringList &arguments);
+
 } // namespace vesk

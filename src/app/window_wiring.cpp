@@ -18,6 +18,7 @@
 #include "ui_kit/window/window_controls.h"
 
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -43,6 +44,23 @@ namespace vesk::app {
 namespace {
 
 const QUrl kAppRootUrl(QStringLiteral("qrc:/Vesk/Shell/AppRoot.qml"));
+// The first page the root view's router shows, made by a loader as the root view completes.
+const QUrl kSignInScreenUrl(QStringLiteral("qrc:/Vesk/Shell/SignInScreen.qml"));
+const QUrl kMainLayoutUrl(QStringLiteral("qrc:/Vesk/Shell/MainLayout.qml"));
+const char kPreloadName[] = "vesk_view_preload";
+
+// An asynchronous component holds a file's load (on the engine's loader thread) until the view
+// that needs it has loaded it too; one per file.
+void preloadView(QQuickView *window, const QUrl &url)
+{
+    const auto preloads = window->findChildren<QQmlComponent *>(QLatin1String(kPreloadName),
+                                                                Qt::FindDirectChildrenOnly);
+    for (const QQmlComponent *preload : preloads)
+        if (preload->url() == url)
+            return;
+    auto *preload = new QQmlComponent(window->engine(), url, QQmlComponent::Asynchronous, window);
+    preload->setObjectName(QLatin1String(kPreloadName));
+}
 
 void showView(QQuickView *window, const QUrl &url, const QVariantMap &properties)
 {
@@ -59,30 +77,38 @@ void preferSmallTextureAtlas()
             qputenv(side, "512");
 }
 
+void registerEngineModules(EngineModules modules)
+{
+    static bool registered = false;
+    if (std::exchange(registered, true))
+        return;
+    // What the quick prompt's window is made of.
+    qml_register_types_Vesk_Core();
+    qml_register_types_Vesk_UiKit();
+    qml_register_types_Vesk_Media();
+    qml_register_types_Vesk_Chat();
+    qml_register_types_Vesk_Ai();
+    qml_register_types_Vesk_Ai_QuickPrompt();
+    // The main window's other modules: the worker, which never shows them, keeps none of
+    // their types.
+    if (modules == EngineModules::All) {
+        qml_register_types_Vesk_Workspaces();
+        qml_register_types_Vesk_Tasks();
+        qml_register_types_Vesk_TaskDetail();
+        qml_register_types_Vesk_Profile();
+        qml_register_types_Vesk_Projects();
+        qml_register_types_Vesk_Mail();
+        qml_register_types_Vesk_Desktop();
+        qml_register_types_Vesk_Shell();
+    }
+}
+
 void prepareEngine(QQuickView *window, const MediaServices &media, EngineModules modules)
 {
     ProcessBasics &basics = processBasics();
+    registerEngineModules(modules);
     static bool registered = false;
     if (!registered) {
-        // What the quick prompt's window is made of.
-        qml_register_types_Vesk_Core();
-        qml_register_types_Vesk_UiKit();
-        qml_register_types_Vesk_Media();
-        qml_register_types_Vesk_Chat();
-        qml_register_types_Vesk_Ai();
-        qml_register_types_Vesk_Ai_QuickPrompt();
-        // The main window's other modules: the worker, which never shows them, keeps none of
-        // their types.
-        if (modules == EngineModules::All) {
-            qml_register_types_Vesk_Workspaces();
-            qml_register_types_Vesk_Tasks();
-            qml_register_types_Vesk_TaskDetail();
-            qml_register_types_Vesk_Profile();
-            qml_register_types_Vesk_Projects();
-            qml_register_types_Vesk_Mail();
-            qml_register_types_Vesk_Desktop();
-            qml_register_types_Vesk_Shell();
-        }
         AmbientVideoManager::instance().setLogger(AppLogger::instance());
         AppFonts::loadBundled();
         // Texts that name no family (and glyphs a face lacks) take the bundled faces, never
@@ -194,12 +220,26 @@ MainWindowCloseHandler *handleClosing(QQuickView *window, DesktopWindowService *
     return handler;
 }
 
+void preloadRootView(QQuickView *window)
+{
+    registerEngineModules(EngineModules::All);
+    window->engine()->addImportPath(QStringLiteral("qrc:/"));
+    preloadView(window, kAppRootUrl);
+}
+
+void preloadFirstPage(QQuickView *window, bool signedIn)
+{
+    preloadView(window, signedIn ? kMainLayoutUrl : kSignInScreenUrl);
+}
+
 void showRootView(QQuickView *window, QVariantMap properties, MainWindowCloseHandler *closing,
                   WindowService *service)
 {
     properties.insert(QStringLiteral("windowControls"),
                       QVariant::fromValue<QObject *>(new WindowControls(*service, window)));
     showView(window, kAppRootUrl, properties);
+    qDeleteAll(window->findChildren<QQmlComponent *>(QLatin1String(kPreloadName),
+                                                     Qt::FindDirectChildrenOnly));
     if (QQuickItem *root = window->rootObject())
         QObject::connect(root, SIGNAL(quitRequested()), closing, SLOT(requestQuit()));
 }

@@ -31,6 +31,8 @@ enum class EngineModules
     All,
     QuickPromptOnly
 };
+// Registers the modules' QML types, once per process (the first call decides which).
+void registerEngineModules(EngineModules modules);
 void prepareEngine(QQuickView *window, const MediaServices &media,
                    EngineModules modules = EngineModules::All);
 
@@ -57,6 +59,14 @@ void releaseMemoryAfterNavigation(AppRouter *router, QQuickView *window, QObject
 // intercepted close, which hides into the tray once the main window's desktop has one and
 // quits (after the pending writes) where the desktop hosts no tray.
 MainWindowCloseHandler *handleClosing(QQuickView *window, DesktopWindowService *service);
+
+// Starts loading the root view's types (its imports, their plug-ins and the files it names) on
+// the engine's loader thread, so that the rest of the start runs beside that load and the view's
+// own load later finds them ready rather than waiting for them. `showRootView` lets go of what
+// the preloads held.
+void preloadRootView(QQuickView *window);
+// The same for the first page the root view shows: the sign-in page or the main layout.
+void preloadFirstPage(QQuickView *window, bool signedIn);
 
 // The root view's quit shortcut goes to the window's quit sequence; its caption buttons reach
 // the window through the window's service.
