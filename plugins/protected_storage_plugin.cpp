@@ -1,15 +1,38 @@
 #include "plugins/protected_storage_plugin.h"
+#include "plugins/keychain_jobs.h"
 
-#include <qt6keychain/keychain.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QTimer>
 
 namespace vesk::plugins {
 
 namespace {
-// The keychain's own error text may name the key but never the value; it is still kept short.
-QString describe(const QKeychain::Job *job)
+
+// The keychain module beside the program, loaded once per process at the first call that
+// needs it; null (with the reason) when it cannot be loaded.
+struct LoadedKeychain
 {
-    return QStringLiteral("keychain error %1: %2").arg(int(job->error())).arg(job->errorString());
+    KeychainJobs *jobs = nullptr;
+    QString error;
+};
+
+const LoadedKeychain &keychain()
+{
+    static const LoadedKeychain loaded = [] {
+        QLibrary module(QDir(QCoreApplication::applicationDirPath())
+                            .absoluteFilePath(QStringLiteral("vesk_keychain")));
+        const auto entry =
+            reinterpret_cast<KeychainJobsEntry>(module.resolve(kKeychainJobsEntryName));
+        if (!entry)
+            return LoadedKeychain{nullptr, QStringLiteral("protected storage is not available: ") +
+                                               module.errorString()};
+        return LoadedKeychain{entry(), {}};
+    }();
+    return loaded;
 }
+
 } // namespace
 
 ProtectedStoragePlugin::ProtectedStoragePlugin(QObject *parent, const QString &serviceName)
@@ -18,56 +41,32 @@ ProtectedStoragePlugin::ProtectedStoragePlugin(QObject *parent, const QString &s
 
 void ProtectedStoragePlugin::read(const QString &key, ReadDone done)
 {
-    auto *job = new QKeychain::ReadPasswordJob(serviceName_, this);
-    job->setAutoDelete(true);
-    // Never fall back to a plain settings file: a secret either lives in the keychain or nowhere.
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    connect(job, &QKeychain::Job::finished, this, [done = std::move(done)](QKeychain::Job *j) {
-        auto *readJob = static_cast<QKeychain::ReadPasswordJob *>(j);
-        switch (j->error()) {
-        case QKeychain::NoError:
-            done(Outcome::Ok, readJob->textData(), {});
-            break;
-        case QKeychain::EntryNotFound:
-            done(Outcome::NotFound, {}, {});
-            break;
-        default:
-            done(Outcome::Failed, {}, describe(j));
-        }
-    });
-    job->start();
+    if (KeychainJobs *jobs = keychain().jobs) {
+        jobs->read(this, serviceName_, key, std::move(done));
+        return;
+    }
+    QTimer::singleShot(0, this,
+                       [done = std::move(done)] { done(Outcome::Failed, {}, keychain().error); });
 }
 
 void ProtectedStoragePlugin::write(const QString &key, const QString &value, WriteDone done)
 {
-    auto *job = new QKeychain::WritePasswordJob(serviceName_, this);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    job->setTextData(value);
-    connect(job, &QKeychain::Job::finished, this, [done = std::move(done)](QKeychain::Job *j) {
-        if (j->error() == QKeychain::NoError)
-            done(Outcome::Ok, {});
-        else
-            done(Outcome::Failed, describe(j));
-    });
-    job->start();
+    if (KeychainJobs *jobs = keychain().jobs) {
+        jobs->write(this, serviceName_, key, value, std::move(done));
+        return;
+    }
+    QTimer::singleShot(0, this,
+                       [done = std::move(done)] { done(Outcome::Failed, keychain().error); });
 }
 
 void ProtectedStoragePlugin::remove(const QString &key, WriteDone done)
 {
-    auto *job = new QKeychain::DeletePasswordJob(serviceName_, this);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    connect(job, &QKeychain::Job::finished, this, [done = std::move(done)](QKeychain::Job *j) {
-        if (j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound)
-            done(Outcome::Ok, {});
-        else
-            done(Outcome::Failed, describe(j));
-    });
-    job->start();
+    if (KeychainJobs *jobs = keychain().jobs) {
+        jobs->remove(this, serviceName_, key, std::move(done));
+        return;
+    }
+    QTimer::singleShot(0, this,
+                       [done = std::move(done)] { done(Outcome::Failed, keychain().error); });
 }
 
 } // namespace vesk::plugins

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/keychain_jobs.h"
 #include "plugins/native_plugin.h"
 
 #include <functional>
@@ -7,21 +8,17 @@
 namespace vesk::plugins {
 
 // Protected storage bound to the user's account: the Windows Credential Store there, the
-// Secret Service on Linux, both through QtKeychain. Values are texts under text keys, all under
-// one service name. Every call finishes on the event loop and reports through its callback.
+// Secret Service on Linux, both through QtKeychain in the keychain module, which the first call
+// loads. Values are texts under text keys, all under one service name. Every call finishes on
+// the event loop and reports through its callback; without the module every call fails.
 class VESK_PLUGINS_EXPORT ProtectedStoragePlugin : public NativePlugin
 {
     Q_OBJECT
 
 public:
-    enum class Outcome
-    {
-        Ok,
-        NotFound,
-        Failed
-    };
-    using ReadDone = std::function<void(Outcome, const QString &value, const QString &error)>;
-    using WriteDone = std::function<void(Outcome, const QString &error)>;
+    using Outcome = KeychainOutcome;
+    using ReadDone = KeychainReadDone;
+    using WriteDone = KeychainWriteDone;
 
     explicit ProtectedStoragePlugin(QObject *parent,
                                     const QString &serviceName = QStringLiteral("vesk"));

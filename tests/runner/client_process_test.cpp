@@ -27,6 +27,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -452,6 +454,34 @@ bool holdsGlDriver(qint64 pid)
 bool holdsShaderCompiler(qint64 pid)
 {
     return mappedFiles(pid).contains("libQt6ShaderTools");
+}
+
+// Whether the process has the keyring stack loaded: the keychain module or what it brings.
+bool holdsKeyringLibraries(qint64 pid)
+{
+    const QByteArray mapped = mappedFiles(pid);
+    return mapped.contains("vesk_keychain") || mapped.contains("qt6keychain") ||
+           mapped.contains("libsecret");
+}
+
+// A start whose local state says nobody is signed in (as the clean-up before each test leaves
+// it) never reaches protected storage: neither the keychain module nor the keyring library is
+// loaded, at start or after.
+TEST_F(ClientProcessTest, AStartKnownSignedOutLoadsNoKeyringLibrary)
+{
+    QFile stateFile(home.filePath(QStringLiteral(".vesk/local_state.json")));
+    ASSERT_TRUE(stateFile.open(QIODevice::ReadOnly));
+    const QJsonValue flag = QJsonDocument::fromJson(stateFile.readAll())
+                                .object()
+                                .value("vesk_has_authenticated_session");
+    ASSERT_TRUE(flag.isBool() && !flag.toBool());
+
+    start(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+    ASSERT_TRUE(waitForLog("Window revealed and focused.")) << logText();
+    EXPECT_FALSE(holdsKeyringLibraries(client.processId()));
+    // What runs after the first frame (the session check among it) does not bring them either.
+    vesk::test::spin(2s);
+    EXPECT_FALSE(holdsKeyringLibraries(client.processId())) << logText();
 }
 
 TEST_F(ClientProcessTest, QuickPromptCarriesAPromptWithAFileIntoTheMainWindow)
