@@ -1,5 +1,6 @@
-// vesk: prepares the process, creates the hidden main window with its engine, loads the
-// code image from data/ and hands it the command line, then runs the event loop.
+// vesk: prepares the process, loads the code image from data/, makes the hidden main window
+// with its engine (letting the code image begin its first view's load before the native window
+// is created), hands the code image the command line, then runs the event loop.
 
 #include "runner/command_line.h"
 #include "runner/runner_window.h"

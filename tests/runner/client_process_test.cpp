@@ -456,32 +456,31 @@ bool holdsShaderCompiler(qint64 pid)
     return mappedFiles(pid).contains("libQt6ShaderTools");
 }
 
-// Whether the process has the keyring stack loaded: the keychain module or what it brings.
-bool holdsKeyringLibraries(qint64 pid)
-{
-    const QByteArray mapped = mappedFiles(pid);
-    return mapped.contains("vesk_keychain") || mapped.contains("qt6keychain") ||
-           mapped.contains("libsecret");
-}
-
-// A start whose local state says nobody is signed in (as the clean-up before each test leaves
-// it) never reaches protected storage: neither the keychain module nor the keyring library is
-// loaded, at start or after.
+// A start whose local state says nobody is signed in and no token is left behind (as the
+// clean-up before each test leaves it) never reaches protected storage: neither the keychain
+// module nor the keyring library is loaded, at start or after.
 TEST_F(ClientProcessTest, AStartKnownSignedOutLoadsNoKeyringLibrary)
 {
     QFile stateFile(home.filePath(QStringLiteral(".vesk/local_state.json")));
     ASSERT_TRUE(stateFile.open(QIODevice::ReadOnly));
-    const QJsonValue flag = QJsonDocument::fromJson(stateFile.readAll())
-                                .object()
-                                .value("vesk_has_authenticated_session");
-    ASSERT_TRUE(flag.isBool() && !flag.toBool());
+    const QJsonObject state = QJsonDocument::fromJson(stateFile.readAll()).object();
+    ASSERT_EQ(state.value("vesk_has_authenticated_session"), QJsonValue(false));
+    ASSERT_EQ(state.value("vesk_tokens_removed"), QJsonValue(true));
 
     start(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
     ASSERT_TRUE(waitForLog("Window revealed and focused.")) << logText();
-    EXPECT_FALSE(holdsKeyringLibraries(client.processId()));
+    // The running client's own mapped files: the plug-ins are among them, the keyring stack not.
+    const auto expectNoKeyringStack = [this] {
+        ASSERT_EQ(client.state(), QProcess::Running) << logText();
+        const QByteArray mapped = mappedFiles(client.processId());
+        ASSERT_TRUE(mapped.contains("libvesk_plugins"));
+        for (const char *library : {"vesk_keychain", "qt6keychain", "libsecret"})
+            EXPECT_FALSE(mapped.contains(library)) << library;
+    };
+    expectNoKeyringStack();
     // What runs after the first frame (the session check among it) does not bring them either.
     vesk::test::spin(2s);
-    EXPECT_FALSE(holdsKeyringLibraries(client.processId())) << logText();
+    expectNoKeyringStack();
 }
 
 TEST_F(ClientProcessTest, QuickPromptCarriesAPromptWithAFileIntoTheMainWindow)
