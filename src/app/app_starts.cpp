@@ -42,10 +42,19 @@ QCoro::Task<> startSecondaryWindow(QQuickView *window, QString windowArgument);
 
 namespace vesk {
 
+namespace {
+
+// The starts whose window shows the root view (the quick prompt's windows show their own).
+bool showsRootView(ProcessMode mode)
+{
+    return mode == ProcessMode::Primary || mode == ProcessMode::SecondaryWindow;
+}
+
+} // namespace
+
 void prepareProcess(QQuickView *window, const QStringList &arguments)
 {
-    const ProcessMode mode = selectProcessMode(arguments).mode;
-    if (window && (mode == ProcessMode::Primary || mode == ProcessMode::SecondaryWindow))
+    if (window && showsRootView(selectProcessMode(arguments).mode))
         app::preloadRootView(window);
 }
 
@@ -63,7 +72,7 @@ int startProcess(QQuickView *window, const QStringList &arguments)
     prepareEngine(window, media,
                   start.mode == ProcessMode::QuickPromptWorker ? EngineModules::QuickPromptOnly
                                                                : EngineModules::All);
-    if (start.mode == ProcessMode::Primary || start.mode == ProcessMode::SecondaryWindow)
+    if (showsRootView(start.mode))
         preloadRootView(window);
     switch (start.mode) {
     case ProcessMode::QuickPromptWorker:
