@@ -68,17 +68,11 @@ void showView(QQuickView *window, const QUrl &url, const QVariantMap &properties
     window->setSource(url);
 }
 
-} // namespace
-
-void preferSmallTextureAtlas()
+// What a window's engine needs before any of its QML loads: the modules' QML types (once per
+// process; the first call decides which) and where their files are.
+void prepareImports(QQuickView *window, EngineModules modules)
 {
-    for (const char *side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"})
-        if (!qEnvironmentVariableIsSet(side))
-            qputenv(side, "512");
-}
-
-void registerEngineModules(EngineModules modules)
-{
+    window->engine()->addImportPath(QStringLiteral("qrc:/"));
     static bool registered = false;
     if (std::exchange(registered, true))
         return;
@@ -103,10 +97,19 @@ void registerEngineModules(EngineModules modules)
     }
 }
 
+} // namespace
+
+void preferSmallTextureAtlas()
+{
+    for (const char *side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"})
+        if (!qEnvironmentVariableIsSet(side))
+            qputenv(side, "512");
+}
+
 void prepareEngine(QQuickView *window, const MediaServices &media, EngineModules modules)
 {
     ProcessBasics &basics = processBasics();
-    registerEngineModules(modules);
+    prepareImports(window, modules);
     static bool registered = false;
     if (!registered) {
         AmbientVideoManager::instance().setLogger(AppLogger::instance());
@@ -118,7 +121,6 @@ void prepareEngine(QQuickView *window, const MediaServices &media, EngineModules
                          [&basics] { AppFonts::applyDefaultFont(basics.translations.language()); });
         registered = true;
     }
-    window->engine()->addImportPath(QStringLiteral("qrc:/"));
     wireAvatarImages(window->engine(), media);
     window->setResizeMode(QQuickView::SizeRootObjectToView);
     basics.translations.attachEngine(window->engine());
@@ -222,8 +224,7 @@ MainWindowCloseHandler *handleClosing(QQuickView *window, DesktopWindowService *
 
 void preloadRootView(QQuickView *window)
 {
-    registerEngineModules(EngineModules::All);
-    window->engine()->addImportPath(QStringLiteral("qrc:/"));
+    prepareImports(window, EngineModules::All);
     preloadView(window, kAppRootUrl);
 }
 

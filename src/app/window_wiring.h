@@ -31,8 +31,6 @@ enum class EngineModules
     All,
     QuickPromptOnly
 };
-// Registers the modules' QML types, once per process (the first call decides which).
-void registerEngineModules(EngineModules modules);
 void prepareEngine(QQuickView *window, const MediaServices &media,
                    EngineModules modules = EngineModules::All);
 
