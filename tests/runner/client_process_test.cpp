@@ -11,6 +11,7 @@
 #include "core/network/api_client.h"
 #include "core/network/connectivity_service.h"
 #include "core/network/release_gate.h"
+#include "core/storage/json_file.h"
 #include "core/storage/keychain_protected_store.h"
 #include "core/storage/local_cache_service.h"
 #include "core/storage/secure_storage_service.h"
@@ -222,6 +223,8 @@ protected:
         vesk::SecureStorageService cleaner(std::make_shared<vesk::KeychainProtectedStore>(),
                                            vesk::AppLogger::create());
         vesk::test::runTask(cleaner.clearAll());
+        // The clean-up's local state is written behind; the client reads it from the disk.
+        ASSERT_TRUE(vesk::JsonFile::flushBehind(QDeadlineTimer(10000)));
     }
 
     void TearDown() override
