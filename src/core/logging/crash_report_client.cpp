@@ -91,9 +91,16 @@ void CrashReportClient::addBreadcrumb(CrashReportBreadcrumb breadcrumb)
 {
     if (!breadcrumb.time.isValid())
         breadcrumb.time = QDateTime::currentDateTimeUtc();
+    std::lock_guard lock(breadcrumbsMutex_);
     breadcrumbs_.push_back(std::move(breadcrumb));
     while (int(breadcrumbs_.size()) > options_.maxBreadcrumbs)
         breadcrumbs_.pop_front();
+}
+
+std::deque<CrashReportBreadcrumb> CrashReportClient::breadcrumbs() const
+{
+    std::lock_guard lock(breadcrumbsMutex_);
+    return breadcrumbs_;
 }
 
 void CrashReportClient::setTag(const QString &key, const QString &value)
@@ -195,8 +202,10 @@ QString CrashReportClient::send(CrashReportEvent event)
     QMap<QString, QString> tags = tags_;
     tags.insert(event.tags);
     event.tags = tags;
-    if (event.kind == QLatin1String("event"))
+    if (event.kind == QLatin1String("event")) {
+        std::lock_guard lock(breadcrumbsMutex_);
         event.breadcrumbs = QList<CrashReportBreadcrumb>(breadcrumbs_.begin(), breadcrumbs_.end());
+    }
     // Error texts can echo an address with a token in it (Qt's network errors do).
     event.message = LogRedaction::maskText(event.message);
     for (CrashReportException &exception : event.exceptions) {

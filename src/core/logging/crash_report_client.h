@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -93,8 +94,10 @@ public:
     const CrashReportOptions &options() const { return options_; }
     bool isEnabled() const { return address_.isValid(); }
 
+    // Any thread: the log lines that become breadcrumbs include Qt's messages, which come from
+    // the render, loader and network threads too.
     void addBreadcrumb(CrashReportBreadcrumb breadcrumb);
-    std::deque<CrashReportBreadcrumb> breadcrumbs() const { return breadcrumbs_; }
+    std::deque<CrashReportBreadcrumb> breadcrumbs() const;
     void setTag(const QString &key, const QString &value);
 
     // Returns the event id, or an empty text when nothing was sent.
@@ -117,6 +120,7 @@ private:
     CrashReportOptions options_;
     CrashReportAddress address_;
     QNetworkAccessManager *network_;
+    mutable std::mutex breadcrumbsMutex_;
     std::deque<CrashReportBreadcrumb> breadcrumbs_;
     QMap<QString, QString> tags_;
     int pending_ = 0;

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 using namespace vesk;
 
 namespace {
@@ -167,6 +170,35 @@ TEST_F(CrashReportingTest, LogRecordsBecomeBreadcrumbsWithTheirLevelAndData)
             data.insert("key", rows[i].key);
         EXPECT_EQ(crumb["data"].toObject(), data);
     }
+}
+
+TEST_F(CrashReportingTest, LinesFromSeveralThreadsAtOnceAreKeptWhole)
+{
+    // Qt's messages reach the bridge on whichever thread wrote them (the render, loader and
+    // network threads), beside the GUI thread's own lines.
+    auto client = startClient();
+    const int handle =
+        LogFacility::instance().addSink(std::make_shared<CrashReportLogBridge>(client.get()));
+    constexpr int kThreads = 6;
+    constexpr int kLines = 2000;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i)
+                LogFacility::instance().write(
+                    {LogLevel::Debug, QString("thread-%1").arg(t), "line", {}, {}, {}, {}});
+        });
+    for (int i = 0; i < kLines; ++i)
+        LogFacility::instance().write({LogLevel::Info, "gui", "line", {}, {}, {}, {}});
+    for (std::thread &writer : writers)
+        writer.join();
+    LogFacility::instance().removeSink(handle);
+
+    const std::deque<CrashReportBreadcrumb> crumbs = client->breadcrumbs();
+    ASSERT_EQ(int(crumbs.size()), client->options().maxBreadcrumbs);
+    for (const CrashReportBreadcrumb &crumb : crumbs)
+        ASSERT_TRUE(crumb.category == "gui" || crumb.category.startsWith("thread-"))
+            << crumb.category.toStdString();
 }
 
 TEST_F(CrashReportingTest, AppHangEventsAreDropped)
