@@ -12,6 +12,7 @@
 #include <QQuickView>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -62,15 +63,19 @@ int main(int argc, char **argv)
     window.resize(1366, 768);
     window.setResizeMode(QQuickView::SizeRootObjectToView);
     bool shown = false;
-    bool framed = false;
+    std::atomic_bool framed = false;
     QObject::connect(&window, &QWindow::visibleChanged, &window, [&shown](bool visible) {
         if (visible && !std::exchange(shown, true))
             say("Main window shown");
     });
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&framed] {
-        if (!std::exchange(framed, true))
-            say("Main window first frame");
-    });
+    // Written on the render thread as the frame is swapped, as the client writes its own.
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [&framed] {
+            if (!framed.exchange(true))
+                say("Main window first frame");
+        },
+        Qt::DirectConnection);
     // The backdrop picture: the client's still of its ambient video, given by the benchmark.
     const QString picture =
         argc > 1 ? QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])).toString() : QString();

@@ -24,6 +24,9 @@
 #include <QQuickView>
 #include <QTimer>
 
+#include <atomic>
+#include <memory>
+
 extern void qml_register_types_Vesk_Core();
 extern void qml_register_types_Vesk_UiKit();
 extern void qml_register_types_Vesk_Media();
@@ -187,8 +190,19 @@ void logFirstFrame(QQuickView *window)
         QObject::disconnect(*shown);
         AppLogger::instance()->debug(QStringLiteral("Main window shown"));
     });
-    afterFirstFrame(window, [] {
-        AppLogger::instance()->debug(QStringLiteral("Main window first frame"));
+    // The first frame is on the screen once the render thread has swapped it, so its line is
+    // written there: the GUI thread hears of the swap only after the frame it may be preparing
+    // by then (the sign-in card's entrance keeps it drawing).
+    auto framed = std::make_shared<std::atomic_bool>(false);
+    const QMetaObject::Connection swapped = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [framed] {
+            if (!framed->exchange(true))
+                AppLogger::instance()->debug(QStringLiteral("Main window first frame"));
+        },
+        Qt::DirectConnection);
+    afterFirstFrame(window, [swapped] {
+        QObject::disconnect(swapped);
         trimFreedHeapOffThread();
     });
 }
