@@ -30,6 +30,13 @@ namespace vesk {
 
 namespace {
 
+// An extension is the short tail after the last dot; a long one is part of the name.
+QString extensionOf(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
+}
+
 const QString kMissingFile = QStringLiteral("Downloaded file is missing");
 
 // Thrown inside the flow for its own failures; its text becomes the item's error.
@@ -110,16 +117,23 @@ QString DownloadsViewModel::safeDownloadFileName(const QString &name)
     qsizetype to = safe.size();
     while (to > from && (safe.at(to - 1) == u'.' || safe.at(to - 1) == u' '))
         --to;
-    return shortenedFileName(safe.mid(from, to - from), kMaxNameBytes);
+    safe = safe.mid(from, to - from);
+    // Windows opens a device, not a file, under these names whatever follows the first dot
+    // ("NUL.pdf", "com1.tar.gz"): the bytes would go nowhere.
+    static const QRegularExpression device(
+        QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9\\x{b9}\\x{b2}\\x{b3}]|LPT[0-9\\x{b9}\\x{b2}\\x{"
+                       "b3}]) *(\\.|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (device.match(safe).hasMatch())
+        safe.prepend(u'_');
+    return shortenedFileName(safe, kMaxNameBytes);
 }
 
 QString DownloadsViewModel::shortenedFileName(const QString &name, qsizetype maxBytes)
 {
     if (name.toUtf8().size() <= maxBytes)
         return name;
-    // An extension is the short tail after the last dot; a long one is part of the name.
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
+    const QString extension = extensionOf(name);
     const qsizetype room = maxBytes - extension.toUtf8().size();
     const QString stem = name.left(name.size() - extension.size());
     qsizetype bytes = 0;
@@ -473,14 +487,18 @@ QString DownloadsViewModel::targetFor(const QString &folder,
         QFileInfo(own).absolutePath() == QFileInfo(dir.absolutePath()).absoluteFilePath())
         return own;
     const QString name = downloadFileName(attachment);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? name.left(dot) : name;
-    const QString extension = dot > 0 ? name.mid(dot) : QString();
-    // Room for ".part" beside the longest name, and for the number of a taken one.
+    const QString extension = extensionOf(name);
+    const QString stem = name.left(name.size() - extension.size());
+    // Room for ".part" beside the longest name.
     const qsizetype room = kMaxNameBytes - qsizetype(qstrlen(kPartSuffix));
     for (int n = 1;; ++n) {
-        const QString candidate = shortenedFileName(
-            n == 1 ? name : QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension), room);
+        // A taken name's number goes before the extension, and the stem is shortened to make
+        // room for both: shortening the numbered name would cut the number off a long one, and
+        // every try would be the first name again.
+        const QString tail = QStringLiteral(" (%1)").arg(n) + extension;
+        const QString candidate = n == 1
+                                      ? shortenedFileName(name, room)
+                                      : shortenedFileName(stem, room - tail.toUtf8().size()) + tail;
         const QString path = dir.filePath(candidate);
         if (!QFileInfo::exists(path) && !QFileInfo::exists(path + QLatin1String(kPartSuffix)) &&
             !ownedByAnother(path, attachment.id))

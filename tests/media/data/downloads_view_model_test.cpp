@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace vesk::test {
@@ -190,6 +191,15 @@ TEST(DownloadNames, AreSafeAndNeverEmpty)
         {".", "file_9"},
         {"..", "file_9"},
         {"/", "file_9"},
+        // Windows would write these to a device, whatever their extension.
+        {"NUL.pdf", "_NUL.pdf"},
+        {"con", "_con"},
+        {"com1.tar.gz", "_com1.tar.gz"},
+        {"Lpt9 .txt", "_Lpt9 .txt"},
+        {"aux", "_aux"},
+        {"console.txt", "console.txt"},
+        {"com10.txt", "com10.txt"},
+        {"nullable", "nullable"},
     };
     for (const auto &row : rows) {
         ChatAttachmentModel a;
@@ -398,6 +408,33 @@ TEST_F(DownloadsTest, ALongNameDownloadsShortened)
     EXPECT_TRUE(saved.fileName().endsWith(QStringLiteral(".txt")));
     EXPECT_LE(saved.fileName().toUtf8().size(), DownloadsViewModel::kMaxNameBytes);
     EXPECT_EQ(saved.size(), 12);
+}
+
+// Attachments sharing a name too long to number as it stands still get files of their own: the
+// number is never cut off with the name's tail.
+TEST_F(DownloadsTest, LongNamesSharedByAttachmentsGetFilesOfTheirOwn)
+{
+    const QString names[] = {
+        QString(300, u'n') + QStringLiteral(".txt"),
+        QString(140, QChar(0x0641)) + QStringLiteral(".pdf"),
+        QString(260, u'x') + QStringLiteral(".an-extension-too-long-to-keep"),
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.right(40).toStdString());
+        QSet<QString> paths;
+        for (int copy = 0; copy < 3; ++copy) {
+            const QString id = QStringLiteral("%1-%2").arg(name.right(3)).arg(copy);
+            runTask(downloads->startDownload(attachment(id, name, QStringLiteral("size=12"), 12)));
+            const DownloadItem done = downloads->item(id);
+            ASSERT_EQ(done.status, DownloadStatus::completed) << done.errorText().toStdString();
+            const QFileInfo saved(done.filePathText());
+            EXPECT_EQ(saved.size(), 12);
+            EXPECT_LE(saved.fileName().toUtf8().size() + qsizetype(qstrlen(".part")),
+                      DownloadsViewModel::kMaxNameBytes);
+            paths.insert(saved.filePath());
+        }
+        EXPECT_EQ(paths.size(), 3);
+    }
 }
 
 // Without a Downloads or Documents folder, files go to the private folder under the home, made
