@@ -270,7 +270,7 @@ QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
             throw DownloadFailure("No folder for downloads");
         if (token->isCancelled())
             throw ApiError(ApiErrorType::cancelled, {}, {});
-        const QString target = targetFor(*folder, attachment);
+        QString target = targetFor(*folder, attachment);
         partPath = target + QLatin1String(kPartSuffix);
         setItem(running);
 
@@ -316,9 +316,18 @@ QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
         DownloadItem placing = item(id);
         placing.progress = 1;
         setItem(placing);
-        if (!QFileInfo(*partPath).isFile())
+        const QFileInfo part(*partPath);
+        if (!part.isFile())
             throw DownloadFailure(kMissingFile.toStdString());
-        // The target is this attachment's own file (or a free name), never another's.
+        // A body cut off may still be reported whole (a chunked one cannot be told from its
+        // end), so it is held against the size the message announced.
+        if (knownSize >= 1 && part.size() < knownSize)
+            throw DownloadFailure("The download ended before the whole file arrived");
+        // The target is this attachment's own file (or a free name), never another's: a file
+        // put under the name meanwhile (another attachment of the same name, downloaded here or
+        // in another window while this one was on its way) stays, and this one takes a free name.
+        if (QFileInfo::exists(target) && owned_.value(id) != target)
+            target = targetFor(*folder, attachment);
         if (QFileInfo::exists(target))
             QFile::remove(target);
         if (!QFile::rename(*partPath, target))

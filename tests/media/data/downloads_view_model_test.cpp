@@ -6,6 +6,7 @@
 #include "core/storage/gui_thread_disk_guard.h"
 #include "core/storage/json_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -374,6 +375,44 @@ TEST_F(DownloadsTest, EachAttachmentGetsItsOwnFile)
     EXPECT_EQ(later->item(QStringLiteral("u1")).filePathText(), first);
     EXPECT_EQ(QFileInfo(first).size(), 25);
     EXPECT_EQ(QFileInfo(second).size(), 30);
+}
+
+// Two attachments of one name downloading at the same time: neither file exists until its
+// transfer ends, and the second to end must not replace the first one's file.
+TEST_F(DownloadsTest, AttachmentsOfOneNameDownloadingTogetherGetFilesOfTheirOwn)
+{
+    const ChatAttachmentModel a = attachment(QStringLiteral("t1"), QStringLiteral("same.pdf"),
+                                             QStringLiteral("size=2100&slow=1"), 2100);
+    const ChatAttachmentModel b = attachment(QStringLiteral("t2"), QStringLiteral("same.pdf"),
+                                             QStringLiteral("size=3000&slow=1"), 3000);
+    auto both = [&]() -> QCoro::Task<> {
+        auto first = downloads->startDownload(a);
+        auto second = downloads->startDownload(b);
+        co_await std::move(first);
+        co_await std::move(second);
+    };
+    runTask(both());
+    const QString first = downloads->item(QStringLiteral("t1")).filePathText();
+    const QString second = downloads->item(QStringLiteral("t2")).filePathText();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(QFileInfo(first).size(), 2100);
+    EXPECT_EQ(QFileInfo(second).size(), 3000);
+    EXPECT_EQ(QDir(downloadsFolder()).entryList(QDir::Files).size(), 2);
+}
+
+// A body shorter than the attachment's size (a reply cut off that still reads as whole) is a
+// failed download, not a completed one: nothing is put in place and a retry fetches it again.
+TEST_F(DownloadsTest, ABodyShorterThanAnnouncedFails)
+{
+    runTask(downloads->startDownload(attachment(QStringLiteral("c1"), QStringLiteral("cut.bin"),
+                                                QStringLiteral("size=40"), 100)));
+    const DownloadItem cut = downloads->item(QStringLiteral("c1"));
+    EXPECT_EQ(cut.status, DownloadStatus::failed);
+    EXPECT_EQ(QDir(downloadsFolder()).entryList(QDir::Files), QStringList());
+    runTask(downloads->startDownload(attachment(QStringLiteral("c1"), QStringLiteral("cut.bin"),
+                                                QStringLiteral("size=100"), 100)));
+    EXPECT_EQ(downloads->item(QStringLiteral("c1")).status, DownloadStatus::completed);
+    EXPECT_EQ(QFileInfo(downloadsFolder() + QStringLiteral("/cut.bin")).size(), 100);
 }
 
 TEST_F(DownloadsTest, WithoutADownloadsFolderTheDocumentsFolderIsUsed)
