@@ -156,6 +156,10 @@ DioAiChatRepository::fetchConversationList(QString scope, QString workspaceId, Q
     try {
         const ApiResponse response =
             co_await client_.get(conversationListPath(workspaceId, scope, text));
+        // A body that is not an object (a proxy's page, a reply cut off) is a failure: read as
+        // an empty list, it would be cached over the good one.
+        if (!response.data.isObject())
+            throw JsonTypeError(QStringLiteral("conversations"));
         const QJsonValue items = response.data.toObject().value(QStringLiteral("conversations"));
         // A cached conversation's newest text is its row's preview. Up to fifty files, pictures
         // inside: read on the file pool, all at once.

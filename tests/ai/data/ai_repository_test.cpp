@@ -303,6 +303,15 @@ TEST_F(AiRepositoryTest, ListsAreSharedCachedAndSearchesReportFailures)
     failNext(QStringLiteral("conversations/"), 500);
     EXPECT_EQ(runTask(chats->getConversations()).size(), 3);
     EXPECT_NE(logger->allText().indexOf("DioAiChatRepository: getConversations error: "), -1);
+    // A 200 whose body is no list (a proxy's page, a body cut off) keeps the cached list too.
+    for (const auto &[body, type] :
+         {std::pair<QByteArray, QByteArray>{"<html>busy</html>", "text/html"},
+          {R"({"conversations": [{"id": )", "application/json"}}) {
+        failNext(QStringLiteral("conversations/"), 200, body, type);
+        EXPECT_EQ(runTask(chats->getConversations()).size(), 3) << body.toStdString();
+        failNext(QStringLiteral("conversations/"), 500);
+        EXPECT_EQ(runTask(chats->getConversations()).size(), 3) << "the cached list was replaced";
+    }
     failNext(QStringLiteral("conversations/"), 500);
     EXPECT_TRUE(runTask(chats->getConversations(QStringLiteral("never-listed"))).isEmpty());
 
