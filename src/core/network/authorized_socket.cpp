@@ -19,6 +19,10 @@ AuthorizedSocketChannel::AuthorizedSocketChannel(const QUrl &address,
     : QObject(parent), socket_(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this)),
       timer_(new QTimer(this))
 {
+    // Qt takes messages of up to 2 GiB by default: a server's frame larger than any event is
+    // refused (the socket closes with 1009 and its link connects again) instead of held whole.
+    socket_->setMaxAllowedIncomingMessageSize(kMaxIncomingMessageBytes);
+    socket_->setMaxAllowedIncomingFrameSize(kMaxIncomingMessageBytes);
     QNetworkRequest request(address);
     if (accessToken && !accessToken->isEmpty())
         request.setRawHeader("Authorization", "Bearer " + accessToken->toUtf8());

@@ -32,6 +32,8 @@ public:
     };
 
     static constexpr std::chrono::seconds kConnectTimeout{20};
+    // The largest message a server may send; every event is far smaller.
+    static constexpr quint64 kMaxIncomingMessageBytes = 16 * 1024 * 1024;
 
     AuthorizedSocketChannel(const QUrl &address, const std::optional<QString> &accessToken,
                             std::chrono::milliseconds connectTimeout = kConnectTimeout,

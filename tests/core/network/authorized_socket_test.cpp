@@ -3,6 +3,7 @@
 #include "core/network/authorized_socket.h"
 
 #include <QWebSocket>
+#include <QWebSocketServer>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -67,6 +68,31 @@ TEST_F(NetworkTest, AuthorisedSocketFailsWhenTheUpgradeNeverComes)
     EXPECT_EQ(channel->state(), AuthorizedSocketChannel::State::Failed);
     EXPECT_FALSE(channel->failureText().contains(secret));
     EXPECT_FALSE(log->contains(secret));
+}
+
+// A server's message larger than any event is refused as it arrives, never held whole: Qt's
+// own limit is 2 GiB.
+TEST_F(NetworkTest, AuthorisedSocketRefusesAMessageLargerThanAnyEvent)
+{
+    QWebSocketServer big(QStringLiteral("big"), QWebSocketServer::NonSecureMode);
+    ASSERT_TRUE(big.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&big, &QWebSocketServer::newConnection, &big, [&big] {
+        QWebSocket *peer = big.nextPendingConnection();
+        peer->sendTextMessage(
+            QString(qsizetype(AuthorizedSocketChannel::kMaxIncomingMessageBytes) + 1, u'x'));
+    });
+    auto channel = connectAuthorizedSocket(
+        QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(big.serverPort())), QStringLiteral("t"));
+    int received = 0;
+    int closeCode = 0;
+    QObject::connect(channel->socket(), &QWebSocket::textMessageReceived,
+                     [&](const QString &) { ++received; });
+    QObject::connect(channel->socket(), &QWebSocket::disconnected,
+                     [&, raw = channel->socket()] { closeCode = raw->closeCode(); });
+    runTask(channel->ready());
+    ASSERT_TRUE(waitUntil([&] { return closeCode != 0; }, 10s));
+    EXPECT_EQ(closeCode, QWebSocketProtocol::CloseCodeTooMuchData);
+    EXPECT_EQ(received, 0);
 }
 
 TEST_F(NetworkTest, AuthorisedSocketToAClosedPortFails)
