@@ -151,12 +151,23 @@ int syncFiles(const QStringList &paths)
     return synced;
 }
 
-bool update(const QString &path, const std::function<void(QJsonObject &)> &change,
-            AppLogger &logger, Unreadable unreadable)
+namespace {
+
+enum class Updated
+{
+    Done,
+    // Another process held the file's lock past the time-out (a lock that cannot be made at
+    // all is a failure).
+    Locked,
+    Failed,
+};
+
+Updated tryUpdate(const QString &path, const std::function<void(QJsonObject &)> &change,
+                  AppLogger &logger, Unreadable unreadable)
 {
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockTimeoutMs))
-        return false;
+        return lock.error() == QLockFile::LockFailedError ? Updated::Locked : Updated::Failed;
     std::optional<QJsonObject> read = readObject(path);
     if (!read && unreadable == Unreadable::Keep && QFileInfo::exists(path)) {
         const std::optional<QByteArray> bytes = readBytes(path);
@@ -164,12 +175,22 @@ bool update(const QString &path, const std::function<void(QJsonObject &)> &chang
                                                 [](char c) { return QChar::isSpace(uchar(c)); });
         if (!blank) {
             logger.warning(QStringLiteral("Not rewriting a file that could not be read: ") + path);
-            return false;
+            return Updated::Failed;
         }
     }
     QJsonObject object = read.value_or(QJsonObject{});
     change(object);
-    return writeBytes(path, QJsonDocument(object).toJson(QJsonDocument::Compact), logger);
+    return writeBytes(path, QJsonDocument(object).toJson(QJsonDocument::Compact), logger)
+               ? Updated::Done
+               : Updated::Failed;
+}
+
+} // namespace
+
+bool update(const QString &path, const std::function<void(QJsonObject &)> &change,
+            AppLogger &logger, Unreadable unreadable)
+{
+    return tryUpdate(path, change, logger, unreadable) == Updated::Done;
 }
 
 namespace {
@@ -191,6 +212,8 @@ struct BehindWriter
     // A job stays at the front while it is written, so that reads still apply it meanwhile.
     std::deque<Job> jobs;
     std::shared_ptr<AppLogger> logger = AppLogger::create();
+    // Each try waits kLockTimeoutMs for the lock.
+    static constexpr int kLockedTries = 2;
 
     BehindWriter()
     {
@@ -204,7 +227,15 @@ struct BehindWriter
             wake.wait(lock, [this] { return !jobs.empty(); });
             const Job job = jobs.front();
             lock.unlock();
-            update(job.path, job.change, *logger, job.unreadable);
+            // Another process may hold the file's lock through a slow write: the change waits
+            // for it (still applied by reads meanwhile) rather than being dropped.
+            Updated updated = Updated::Locked;
+            for (int tries = 0; tries < kLockedTries && updated == Updated::Locked; ++tries)
+                updated = tryUpdate(job.path, job.change, *logger, job.unreadable);
+            if (updated == Updated::Locked)
+                logger->warning(
+                    QStringLiteral("A change was not written, the file stayed locked: ") +
+                    job.path);
             lock.lock();
             jobs.pop_front();
             idle.notify_all();

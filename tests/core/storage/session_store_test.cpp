@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLockFile>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,25 @@ protected:
     std::shared_ptr<AppLogger> logger = AppLogger::create();
     SecureStorageService service{store, logger};
 };
+
+// Another process may hold the state file's lock through a slow write, past the lock's time-out:
+// a change queued behind meanwhile is written once it lets go, not dropped.
+TEST_F(SessionStoreTest, AChangeQueuedWhileAnotherProcessHoldsTheLockIsWrittenAfter)
+{
+    writeRawState(R"({"kept": 1})");
+    const QString path = localStateFile();
+    auto held = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(held->tryLock(0));
+    JsonFile::updateBehind(
+        path, [](QJsonObject &state) { state.insert(QStringLiteral("queued"), true); });
+    QTimer::singleShot(JsonFile::kLockTimeoutMs + 800, [&held] { held.reset(); });
+    ASSERT_TRUE(test::waitUntil([&] { return !held; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(JsonFile::flushBehind(QDeadlineTimer(15000)));
+    const std::optional<QJsonObject> state = JsonFile::readObject(path);
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->value(QStringLiteral("kept")).toInt(), 1);
+    EXPECT_TRUE(state->value(QStringLiteral("queued")).toBool());
+}
 
 TEST_F(SessionStoreTest, UnusableStateFilesReadAsEmptyAndTheNextWriteRepairsThem)
 {
