@@ -524,6 +524,9 @@ ChatAttachmentBytesManager::shared(QHash<QString, std::shared_ptr<ByteFetchFligh
 QCoro::Task<std::optional<QByteArray>>
 ChatAttachmentBytesManager::fetchBytes(ApiClient &client, QString key, QStringList urls)
 {
+    // A sign-out while this runs forgets the user: what is read for them afterwards is kept
+    // nowhere.
+    const quint64 forgetsAtStart = forgets_;
     key = key.trimmed();
     const QStringList candidates = distinctTrimmed(urls);
     // Memory under the key, then under any of its addresses.
@@ -576,6 +579,9 @@ ChatAttachmentBytesManager::fetchBytes(ApiClient &client, QString key, QStringLi
         if (!self)
             co_return std::nullopt;
         if (local) {
+            // Read for a user who signed out meanwhile: shown to nobody, kept nowhere.
+            if (forgets_ != forgetsAtStart)
+                co_return std::nullopt;
             storeBytes(key, candidates, *local);
             co_return local;
         }
@@ -662,6 +668,7 @@ QCoro::Task<std::optional<QByteArray>>
 ChatAttachmentBytesManager::fetchFullImage(ApiClient &client, QStringList urls, Progress onProgress,
                                            QString key)
 {
+    const quint64 forgetsAtStart = forgets_;
     key = key.trimmed();
     const QPointer<ChatAttachmentBytesManager> self(this);
     if (!key.isEmpty()) {
@@ -681,6 +688,9 @@ ChatAttachmentBytesManager::fetchFullImage(ApiClient &client, QStringList urls, 
         if (!self)
             co_return std::nullopt;
         if (local) {
+            // Read for a user who signed out meanwhile: shown to nobody, kept nowhere.
+            if (forgets_ != forgetsAtStart)
+                co_return std::nullopt;
             storeFullImage(key, *local, urls);
             co_return local;
         }

@@ -107,6 +107,9 @@ public:
     // Drops everything memory holds (a sign-out: the next user sees none of it); a disk read
     // on its way keeps its bytes out of memory too. The disk copies go with the cache folder.
     void clearMemory();
+    // Grows with every forget() and clearMemory(): bytes read from a file before it grew are
+    // not stored (the user they were read for may have signed out meanwhile).
+    quint64 forgetCount() const { return forgets_; }
 
     std::optional<QString> attachmentsDirectory() const;
     // The name of a key's disk copy: the SHA-256 of the key in hexadecimal.

@@ -4,8 +4,10 @@
 #include "support/held_pool.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QUrl>
 
 namespace vesk::test {
 namespace {
@@ -372,6 +374,43 @@ TEST_F(BytesManagerTest, DiskCopiesAreReadOffTheGuiThread)
         ASSERT_TRUE(file.resize(ChatAttachmentBytesManager::kLargestDiskCopy + 1));
     }
     EXPECT_FALSE(runTask(bytes->readDownloadedFile(QStringLiteral("huge"))));
+}
+
+// A sign-out while one of the user's own files is read for a view: nothing of it is shown,
+// held or written back into the cache folder the sign-out emptied.
+TEST_F(BytesManagerTest, AnOwnFileReadDuringASignOutIsNotKept)
+{
+    const QString path = cacheFolder() + QStringLiteral("/own/picture.png");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'p'));
+    }
+    const QString address = QUrl::fromLocalFile(path).toString();
+    std::optional<Bytes> thumb;
+    std::optional<Bytes> full;
+    auto fetch = [&](bool whole, std::optional<Bytes> *into) -> QCoro::Task<> {
+        QCoro::Task<Bytes> task =
+            whole ? bytes->fetchFullImage(*client, {address}, {}, QStringLiteral("own-full"))
+                  : bytes->fetchBytes(*client, QStringLiteral("own-thumb"), {address});
+        *into = co_await std::move(task);
+    };
+    {
+        HeldPool held;
+        fetch(false, &thumb);
+        fetch(true, &full);
+        bytes->clearMemory();
+    }
+    ASSERT_TRUE(waitUntil([&] { return thumb.has_value() && full.has_value(); }));
+    EXPECT_FALSE(*thumb);
+    EXPECT_FALSE(*full);
+    bytes->waitForDiskWrites();
+    EXPECT_FALSE(bytes->cachedBytes(QStringLiteral("own-thumb")));
+    EXPECT_FALSE(bytes->heldFullImage(QStringLiteral("own-full")));
+    EXPECT_FALSE(
+        QFileInfo::exists(*bytes->attachmentsDirectory() + QLatin1Char('/') +
+                          ChatAttachmentBytesManager::diskFileName(QStringLiteral("own-thumb"))));
 }
 
 // A sign-out: the next user finds none of the last one's pictures in memory, not even one
