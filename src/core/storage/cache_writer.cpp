@@ -124,7 +124,10 @@ void CacheWriter::discardPendingUnder(const QString &pathPrefix)
     std::unique_lock lock(mutex_);
     pending_.removeIf(
         [&pathPrefix](const auto &entry) { return entry.key().startsWith(pathPrefix); });
-    idle_.wait(lock, [this, &pathPrefix] { return !busy_ || !writing_.startsWith(pathPrefix); });
+    // Busy with no file being written is a sync of files already in place: it recreates nothing.
+    idle_.wait(lock, [this, &pathPrefix] {
+        return !busy_ || writing_.isEmpty() || !writing_.startsWith(pathPrefix);
+    });
 }
 
 int CacheWriter::writeCount() const

@@ -7,6 +7,7 @@
 #include "support/run_task.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -164,6 +165,36 @@ TEST_F(CacheWriterTest, FlushWritesEverythingAndDiscardDropsWhatWaits)
         writer.write(path("last.json"), counted("l"));
     }
     EXPECT_EQ(content("last.json"), "l");
+}
+
+// A sign-out drops what waits and waits for a file being written, never for a sync of files
+// already in place: that recreates nothing, and on a busy disk it takes seconds.
+TEST_F(CacheWriterTest, DiscardingDoesNotWaitForASlowSync)
+{
+    std::atomic_int syncing = 0;
+    std::atomic_bool release = false;
+    CacheWriter writer(logger, {.window = 0ms, .quiet = 0ms, .sync = [&](const QStringList &paths) {
+                                    ++syncing;
+                                    while (!release)
+                                        std::this_thread::yield();
+                                    return int(paths.size());
+                                }});
+    writer.write(path("room.json"), counted("room"));
+    ASSERT_TRUE(test::waitUntil([&] { return syncing.load() == 1; }));
+    // Ends the sync after 3 s whatever happens, so that a wait for it shows as a long one.
+    std::thread releaser([&release] {
+        for (int i = 0; i < 300 && !release; ++i)
+            std::this_thread::sleep_for(10ms);
+        release = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    writer.discardPending();
+    const qint64 elapsed = waited.elapsed();
+    release = true;
+    releaser.join();
+    EXPECT_LT(elapsed, 1000);
+    EXPECT_EQ(content("room.json"), "room");
 }
 
 TEST_F(CacheWriterTest, AFileThatCannotBeWrittenIsLoggedAndTheOthersStillAre)
