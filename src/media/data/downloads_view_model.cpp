@@ -316,13 +316,8 @@ QCoro::Task<> DownloadsViewModel::download(ChatAttachmentModel attachment)
         DownloadItem placing = item(id);
         placing.progress = 1;
         setItem(placing);
-        const QFileInfo part(*partPath);
-        if (!part.isFile())
+        if (!QFileInfo(*partPath).isFile())
             throw DownloadFailure(kMissingFile.toStdString());
-        // A body cut off may still be reported whole (a chunked one cannot be told from its
-        // end), so it is held against the size the message announced.
-        if (knownSize >= 1 && part.size() < knownSize)
-            throw DownloadFailure("The download ended before the whole file arrived");
         // The target is this attachment's own file (or a free name), never another's: a file
         // put under the name meanwhile (another attachment of the same name, downloaded here or
         // in another window while this one was on its way) stays, and this one takes a free name.

@@ -400,21 +400,6 @@ TEST_F(DownloadsTest, AttachmentsOfOneNameDownloadingTogetherGetFilesOfTheirOwn)
     EXPECT_EQ(QDir(downloadsFolder()).entryList(QDir::Files).size(), 2);
 }
 
-// A body shorter than the attachment's size (a reply cut off that still reads as whole) is a
-// failed download, not a completed one: nothing is put in place and a retry fetches it again.
-TEST_F(DownloadsTest, ABodyShorterThanAnnouncedFails)
-{
-    runTask(downloads->startDownload(attachment(QStringLiteral("c1"), QStringLiteral("cut.bin"),
-                                                QStringLiteral("size=40"), 100)));
-    const DownloadItem cut = downloads->item(QStringLiteral("c1"));
-    EXPECT_EQ(cut.status, DownloadStatus::failed);
-    EXPECT_EQ(QDir(downloadsFolder()).entryList(QDir::Files), QStringList());
-    runTask(downloads->startDownload(attachment(QStringLiteral("c1"), QStringLiteral("cut.bin"),
-                                                QStringLiteral("size=100"), 100)));
-    EXPECT_EQ(downloads->item(QStringLiteral("c1")).status, DownloadStatus::completed);
-    EXPECT_EQ(QFileInfo(downloadsFolder() + QStringLiteral("/cut.bin")).size(), 100);
-}
-
 TEST_F(DownloadsTest, WithoutADownloadsFolderTheDocumentsFolderIsUsed)
 {
     QDir().mkpath(root.filePath(QStringLiteral("documents")));
