@@ -45,6 +45,18 @@ protected:
     std::atomic_int produced = 0;
 };
 
+// A sync that stands for a slow disk: counts its calls and returns once `release` is set.
+std::function<int(const QStringList &)> heldSync(std::atomic_int &syncing,
+                                                 std::atomic_bool &release)
+{
+    return [&syncing, &release](const QStringList &paths) {
+        ++syncing;
+        while (!release)
+            std::this_thread::yield();
+        return int(paths.size());
+    };
+}
+
 TEST_F(CacheWriterTest, AStreamOfWritesOfOneFileIsWrittenOncePerWindowWithTheLatestValue)
 {
     CacheWriter writer(logger, {.window = 300ms, .quiet = 10s});
@@ -124,12 +136,7 @@ TEST_F(CacheWriterTest, APromptWriteReachesTheFileWhileAnEarlierSyncIsSlow)
 {
     std::atomic_int syncing = 0;
     std::atomic_bool release = false;
-    CacheWriter writer(logger, {.window = 0ms, .quiet = 1h, .sync = [&](const QStringList &paths) {
-                                    ++syncing;
-                                    while (!release)
-                                        std::this_thread::yield();
-                                    return int(paths.size());
-                                }});
+    CacheWriter writer(logger, {.window = 0ms, .quiet = 1h, .sync = heldSync(syncing, release)});
     writer.write(path("drafts.json"), counted("draft 1"), CacheWriter::Durability::Prompt);
     ASSERT_TRUE(test::waitUntil([&] { return syncing.load() == 1; }));
     writer.write(path("room.json"), counted("room"));
@@ -173,12 +180,7 @@ TEST_F(CacheWriterTest, DiscardingDoesNotWaitForASlowSync)
 {
     std::atomic_int syncing = 0;
     std::atomic_bool release = false;
-    CacheWriter writer(logger, {.window = 0ms, .quiet = 0ms, .sync = [&](const QStringList &paths) {
-                                    ++syncing;
-                                    while (!release)
-                                        std::this_thread::yield();
-                                    return int(paths.size());
-                                }});
+    CacheWriter writer(logger, {.window = 0ms, .quiet = 0ms, .sync = heldSync(syncing, release)});
     writer.write(path("room.json"), counted("room"));
     ASSERT_TRUE(test::waitUntil([&] { return syncing.load() == 1; }));
     // Ends the sync after 3 s whatever happens, so that a wait for it shows as a long one.

@@ -66,6 +66,15 @@ protected:
               query.isNull() ? QString() : media(id + QLatin1Char('?') + query)}});
     }
 
+    // Both downloads started before either is awaited, so that their transfers overlap.
+    QCoro::Task<> downloadTogether(ChatAttachmentModel a, ChatAttachmentModel b)
+    {
+        auto first = downloads->startDownload(std::move(a));
+        auto second = downloads->startDownload(std::move(b));
+        co_await std::move(first);
+        co_await std::move(second);
+    }
+
     static QByteArray contents(const QString &path)
     {
         QFile file(path);
@@ -339,13 +348,7 @@ TEST_F(DownloadsTest, TwoViewsShareOneTransfer)
 {
     const ChatAttachmentModel a = attachment(QStringLiteral("s1"), QStringLiteral("s.bin"),
                                              QStringLiteral("size=30000&slow=1"));
-    auto both = [&]() -> QCoro::Task<> {
-        auto first = downloads->startDownload(a);
-        auto second = downloads->startDownload(a);
-        co_await std::move(first);
-        co_await std::move(second);
-    };
-    runTask(both());
+    runTask(downloadTogether(a, a));
     EXPECT_EQ(queriesFor(QStringLiteral("s1")).size(), 1);
     EXPECT_EQ(downloads->item(QStringLiteral("s1")).status, DownloadStatus::completed);
 }
@@ -385,13 +388,7 @@ TEST_F(DownloadsTest, AttachmentsOfOneNameDownloadingTogetherGetFilesOfTheirOwn)
                                              QStringLiteral("size=2100&slow=1"), 2100);
     const ChatAttachmentModel b = attachment(QStringLiteral("t2"), QStringLiteral("same.pdf"),
                                              QStringLiteral("size=3000&slow=1"), 3000);
-    auto both = [&]() -> QCoro::Task<> {
-        auto first = downloads->startDownload(a);
-        auto second = downloads->startDownload(b);
-        co_await std::move(first);
-        co_await std::move(second);
-    };
-    runTask(both());
+    runTask(downloadTogether(a, b));
     const QString first = downloads->item(QStringLiteral("t1")).filePathText();
     const QString second = downloads->item(QStringLiteral("t2")).filePathText();
     EXPECT_NE(first, second);
