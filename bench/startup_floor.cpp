@@ -58,12 +58,13 @@ void say(const char *line)
 int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
+    // Made before the window, so that a swap during the window's teardown still finds it.
+    std::atomic_bool framed = false;
     QQuickView window;
     window.setPosition(10, 10);
     window.resize(1366, 768);
     window.setResizeMode(QQuickView::SizeRootObjectToView);
     bool shown = false;
-    std::atomic_bool framed = false;
     QObject::connect(&window, &QWindow::visibleChanged, &window, [&shown](bool visible) {
         if (visible && !std::exchange(shown, true))
             say("Main window shown");

@@ -21,7 +21,7 @@ TempHome::~TempHome()
     // What a test queued behind the event loop into this home (the local state, the settings)
     // is written before the folder goes: a write that lands later would recreate it, and one
     // still running at the process's end would meet what the exit has already destroyed.
-    JsonFile::flushBehind(QDeadlineTimer(JsonFile::kLockTimeoutMs + 1000));
+    JsonFile::flushBehind(QDeadlineTimer(JsonFile::kLongestQueuedUpdateMs + 1000));
     qputenv("HOME", oldHome_);
     qputenv("XDG_CONFIG_HOME", oldConfig_);
     if (hadAppData_)

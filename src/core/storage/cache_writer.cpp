@@ -125,8 +125,16 @@ void CacheWriter::discardPendingUnder(const QString &pathPrefix)
     pending_.removeIf(
         [&pathPrefix](const auto &entry) { return entry.key().startsWith(pathPrefix); });
     // Busy with no file being written is a sync of files already in place: it recreates nothing.
+    // On Windows the sync holds each file open without delete sharing, so the removal of the
+    // folder that follows a sign-out would fail: there it is waited for too.
+#ifdef Q_OS_WIN
+    constexpr bool syncsBlockRemoval = true;
+#else
+    constexpr bool syncsBlockRemoval = false;
+#endif
     idle_.wait(lock, [this, &pathPrefix] {
-        return !busy_ || writing_.isEmpty() || !writing_.startsWith(pathPrefix);
+        return !busy_ || !writing_.startsWith(pathPrefix) ||
+               (!syncsBlockRemoval && writing_.isEmpty());
     });
 }
 

@@ -212,8 +212,6 @@ struct BehindWriter
     // A job stays at the front while it is written, so that reads still apply it meanwhile.
     std::deque<Job> jobs;
     std::shared_ptr<AppLogger> logger = AppLogger::create();
-    // Each try waits kLockTimeoutMs for the lock.
-    static constexpr int kLockedTries = 2;
 
     BehindWriter()
     {
@@ -249,7 +247,7 @@ BehindWriter &behindWriter()
         auto *made = new BehindWriter;
         // A process that ends without the quit sequence (a helper, a worker) still writes what
         // it queued; the bound keeps a stuck lock from holding the end.
-        std::atexit([] { flushBehind(QDeadlineTimer(kLockTimeoutMs + 1000)); });
+        std::atexit([] { flushBehind(QDeadlineTimer(kLongestQueuedUpdateMs + 1000)); });
         return made;
     }();
     return *writer;

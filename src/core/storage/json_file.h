@@ -70,6 +70,9 @@ bool flushBehind(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Foreve
 
 // How long a writer waits for another process's lock before giving up.
 inline constexpr int kLockTimeoutMs = 2000;
+// The longest one queued update can take: a lock held past the time-out is waited for twice.
+inline constexpr int kLockedTries = 2;
+inline constexpr int kLongestQueuedUpdateMs = kLockedTries * kLockTimeoutMs;
 
 } // namespace JsonFile
 

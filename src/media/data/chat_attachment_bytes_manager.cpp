@@ -372,9 +372,11 @@ QCoro::Task<bool> ChatAttachmentBytesManager::storeFullImageFromFile(QString key
                                                                      QStringList aliases)
 {
     const QPointer<ChatAttachmentBytesManager> self(this);
+    const quint64 signOutsAtStart = signOuts_;
     QCoro::Task<std::optional<QByteArray>> reading = readLocalFile(path);
     const std::optional<QByteArray> bytes = co_await std::move(reading);
-    if (!self || !bytes)
+    // Downloaded for a user who signed out meanwhile: kept nowhere.
+    if (!self || !bytes || signOuts_ != signOutsAtStart)
         co_return false;
     storeFullImage(key, *bytes, aliases);
     co_return true;
@@ -405,6 +407,7 @@ void ChatAttachmentBytesManager::clearMemory()
         full_.clear();
     }
     ++forgets_;
+    ++signOuts_;
 }
 
 void ChatAttachmentBytesManager::forget(const QString &key)
@@ -526,7 +529,7 @@ ChatAttachmentBytesManager::fetchBytes(ApiClient &client, QString key, QStringLi
 {
     // A sign-out while this runs forgets the user: what is read for them afterwards is kept
     // nowhere.
-    const quint64 forgetsAtStart = forgets_;
+    const quint64 signOutsAtStart = signOuts_;
     key = key.trimmed();
     const QStringList candidates = distinctTrimmed(urls);
     // Memory under the key, then under any of its addresses.
@@ -580,7 +583,7 @@ ChatAttachmentBytesManager::fetchBytes(ApiClient &client, QString key, QStringLi
             co_return std::nullopt;
         if (local) {
             // Read for a user who signed out meanwhile: shown to nobody, kept nowhere.
-            if (forgets_ != forgetsAtStart)
+            if (signOuts_ != signOutsAtStart)
                 co_return std::nullopt;
             storeBytes(key, candidates, *local);
             co_return local;
@@ -668,7 +671,7 @@ QCoro::Task<std::optional<QByteArray>>
 ChatAttachmentBytesManager::fetchFullImage(ApiClient &client, QStringList urls, Progress onProgress,
                                            QString key)
 {
-    const quint64 forgetsAtStart = forgets_;
+    const quint64 signOutsAtStart = signOuts_;
     key = key.trimmed();
     const QPointer<ChatAttachmentBytesManager> self(this);
     if (!key.isEmpty()) {
@@ -689,7 +692,7 @@ ChatAttachmentBytesManager::fetchFullImage(ApiClient &client, QStringList urls, 
             co_return std::nullopt;
         if (local) {
             // Read for a user who signed out meanwhile: shown to nobody, kept nowhere.
-            if (forgets_ != forgetsAtStart)
+            if (signOuts_ != signOutsAtStart)
                 co_return std::nullopt;
             storeFullImage(key, *local, urls);
             co_return local;

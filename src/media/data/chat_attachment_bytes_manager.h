@@ -107,9 +107,9 @@ public:
     // Drops everything memory holds (a sign-out: the next user sees none of it); a disk read
     // on its way keeps its bytes out of memory too. The disk copies go with the cache folder.
     void clearMemory();
-    // Grows with every forget() and clearMemory(): bytes read from a file before it grew are
-    // not stored (the user they were read for may have signed out meanwhile).
-    quint64 forgetCount() const { return forgets_; }
+    // Grows with every clearMemory() (a sign-out): bytes read from a file for the user before
+    // it grew are not stored.
+    quint64 signOutCount() const { return signOuts_; }
 
     std::optional<QString> attachmentsDirectory() const;
     // The name of a key's disk copy: the SHA-256 of the key in hexadecimal.
@@ -177,6 +177,8 @@ private:
     QSet<QString> removing_;
     // Counts forget() calls: a disk read that one overtook leaves its bytes unused.
     quint64 forgets_ = 0;
+    // Counts clearMemory() calls alone.
+    quint64 signOuts_ = 0;
     std::map<QString, std::map<int, Listener>> listeners_;
     int nextListener_ = 0;
     QHash<QString, std::shared_ptr<ByteFetchFlight>> pending_;

@@ -117,16 +117,7 @@ QString DownloadsViewModel::safeDownloadFileName(const QString &name)
     qsizetype to = safe.size();
     while (to > from && (safe.at(to - 1) == u'.' || safe.at(to - 1) == u' '))
         --to;
-    safe = safe.mid(from, to - from);
-    // Windows opens a device, not a file, under these names whatever follows the first dot
-    // ("NUL.pdf", "com1.tar.gz"): the bytes would go nowhere.
-    static const QRegularExpression device(
-        QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9\\x{b9}\\x{b2}\\x{b3}]|LPT[0-9\\x{b9}\\x{b2}\\x{"
-                       "b3}]) *(\\.|$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (device.match(safe).hasMatch())
-        safe.prepend(u'_');
-    return shortenedFileName(safe, kMaxNameBytes);
+    return shortenedFileName(safe.mid(from, to - from), kMaxNameBytes);
 }
 
 QString DownloadsViewModel::shortenedFileName(const QString &name, qsizetype maxBytes)
@@ -154,6 +145,14 @@ QString DownloadsViewModel::downloadFileName(const ChatAttachmentModel &attachme
     const QString safe = safeDownloadFileName(displayFileName(attachment.fileName));
     if (safe.isEmpty())
         return QStringLiteral("file_") + safeDownloadFileName(attachment.id);
+    // Windows opens a device, not a file, under these names whatever follows the first dot
+    // ("NUL.pdf", "com1.tar.gz"): the bytes would go nowhere.
+    static const QRegularExpression device(
+        QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9\\x{b9}\\x{b2}\\x{b3}]|LPT[0-9\\x{b9}\\x{b2}\\x{"
+                       "b3}]) *(\\.|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (device.match(safe).hasMatch())
+        return shortenedFileName(QLatin1Char('_') + safe, kMaxNameBytes);
     return safe;
 }
 

@@ -98,7 +98,8 @@ public:
     // extension kept.
     static QString shortenedFileName(const QString &name, qsizetype maxBytes);
     // The attachment's file name in the downloads folder: its display name made safe, or
-    // "file_<id>" when that leaves nothing usable ("", "." or "..").
+    // "file_<id>" when that leaves nothing usable ("", "." or ".."); a name Windows opens as a
+    // device ("NUL.pdf") gets a leading "_".
     static QString downloadFileName(const ChatAttachmentModel &attachment);
 
 Q_SIGNALS:

@@ -174,8 +174,9 @@ TEST_F(CacheWriterTest, FlushWritesEverythingAndDiscardDropsWhatWaits)
     EXPECT_EQ(content("last.json"), "l");
 }
 
-// A sign-out drops what waits and waits for a file being written, never for a sync of files
-// already in place: that recreates nothing, and on a busy disk it takes seconds.
+// A sign-out drops what waits and waits for a file being written, not for a sync of files
+// already in place: that recreates nothing, and on a busy disk it takes seconds (on Windows it
+// holds the files open, so it is waited for there).
 TEST_F(CacheWriterTest, DiscardingDoesNotWaitForASlowSync)
 {
     std::atomic_int syncing = 0;
@@ -195,7 +196,12 @@ TEST_F(CacheWriterTest, DiscardingDoesNotWaitForASlowSync)
     const qint64 elapsed = waited.elapsed();
     release = true;
     releaser.join();
+#ifdef Q_OS_WIN
+    // There the sync holds the files open, and the folder's removal that follows waits for it.
+    EXPECT_GE(elapsed, 2000);
+#else
     EXPECT_LT(elapsed, 1000);
+#endif
     EXPECT_EQ(content("room.json"), "room");
 }
 

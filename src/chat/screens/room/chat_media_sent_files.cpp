@@ -17,13 +17,13 @@ namespace {
 QCoro::Task<> keepSentFile(QPointer<ChatAttachmentBytesManager> bytes, QString attachmentId,
                            QStringList aliases, QString path)
 {
-    const quint64 forgets = bytes ? bytes->forgetCount() : 0;
+    const quint64 signOuts = bytes ? bytes->signOutCount() : 0;
     // Named first: GCC 12 mishandles temporaries that live across a co_await.
     QCoro::Task<std::optional<QByteArray>> reading =
         ChatAttachmentBytesManager::readLocalFile(path);
     const std::optional<QByteArray> read = co_await std::move(reading);
     // A sign-out during the read forgot this user's bytes: nothing of the file is kept.
-    if (!bytes || !read || bytes->forgetCount() != forgets)
+    if (!bytes || !read || bytes->signOutCount() != signOuts)
         co_return;
     // storeBytes keeps the id's copy on disk and tells every waiting view of each key; the
     // full-resolution copy is what a finished download of the file would hold.
