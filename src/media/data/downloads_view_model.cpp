@@ -146,10 +146,10 @@ QString DownloadsViewModel::downloadFileName(const ChatAttachmentModel &attachme
     if (safe.isEmpty())
         return QStringLiteral("file_") + safeDownloadFileName(attachment.id);
     // Windows opens a device, not a file, under these names whatever follows the first dot
-    // ("NUL.pdf", "com1.tar.gz"): the bytes would go nowhere.
+    // ("NUL.pdf", "com1.tar.gz"): the bytes would go nowhere. COM and LPT take the
+    // superscripts one to three as digits too.
     static const QRegularExpression device(
-        QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9\\x{b9}\\x{b2}\\x{b3}]|LPT[0-9\\x{b9}\\x{b2}\\x{"
-                       "b3}]) *(\\.|$)"),
+        QStringLiteral("^(CON|PRN|AUX|NUL|(COM|LPT)[0-9\\x{b2}\\x{b3}\\x{b9}]) *(\\.|$)"),
         QRegularExpression::CaseInsensitiveOption);
     if (device.match(safe).hasMatch())
         return shortenedFileName(QLatin1Char('_') + safe, kMaxNameBytes);
