@@ -4,7 +4,6 @@
 #include "support/held_pool.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QUrl>
@@ -381,12 +380,7 @@ TEST_F(BytesManagerTest, DiskCopiesAreReadOffTheGuiThread)
 TEST_F(BytesManagerTest, AnOwnFileReadDuringASignOutIsNotKept)
 {
     const QString path = cacheFolder() + QStringLiteral("/own/picture.png");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(4096, 'p'));
-    }
+    writeFile(path, QByteArray(4096, 'p'));
     const QString address = QUrl::fromLocalFile(path).toString();
     std::optional<Bytes> thumb;
     std::optional<Bytes> full;

@@ -450,7 +450,8 @@ TEST_F(DownloadsTest, LongNamesSharedByAttachmentsGetFilesOfTheirOwn)
             ASSERT_EQ(done.status, DownloadStatus::completed) << done.errorText().toStdString();
             const QFileInfo saved(done.filePathText());
             EXPECT_EQ(saved.size(), 12);
-            EXPECT_LE(saved.fileName().toUtf8().size() + qsizetype(qstrlen(".part")),
+            EXPECT_LE(saved.fileName().toUtf8().size() +
+                          qsizetype(qstrlen(DownloadsViewModel::kPartSuffix)),
                       DownloadsViewModel::kMaxNameBytes);
             paths.insert(saved.filePath());
         }
