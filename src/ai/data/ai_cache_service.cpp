@@ -62,6 +62,11 @@ AiCacheService::AiCacheService(LocalCacheService &cache, QObject *parent)
     : QObject(parent), cache_(cache), writeTimer_(new QTimer(this))
 {
     connect(&cache_, &LocalCacheService::cleared, this, &AiCacheService::clear);
+    // A clean-up leaves the user's conversations waiting for their write to be written.
+    connect(&cache_, &LocalCacheService::trimmed, this, [this] {
+        flushConversations();
+        clear();
+    });
     writeTimer_->setSingleShot(true);
     writeTimer_->setInterval(kWriteDelay);
     connect(writeTimer_, &QTimer::timeout, this, &AiCacheService::flushConversations);

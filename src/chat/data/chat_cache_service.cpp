@@ -139,6 +139,7 @@ ChatCacheService::ChatCacheService(LocalCacheService &cache, std::shared_ptr<App
     : QObject(parent), cache_(cache), logger_(std::move(logger))
 {
     connect(&cache_, &LocalCacheService::cleared, this, &ChatCacheService::clear);
+    connect(&cache_, &LocalCacheService::trimmed, this, &ChatCacheService::clear);
 }
 
 QString ChatCacheService::chatMessagesCacheName(const QString &roomId)

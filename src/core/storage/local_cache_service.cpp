@@ -159,7 +159,7 @@ void LocalCacheService::maybeStartCleanup()
     connect(worker, &QThread::finished, this, [this, worker, deleted] {
         cleanupRunning_ = false;
         if (*deleted)
-            clear();
+            forgetExpired();
         worker->deleteLater();
     });
     cleanupWorker_ = worker;
@@ -207,7 +207,7 @@ void LocalCacheService::cleanup()
     if (!folder)
         return;
     if (cleanupFolder(*folder, now().addDays(-kMaxAgeDays)))
-        clear();
+        forgetExpired();
 }
 
 bool LocalCacheService::cleanupFolder(const QString &folder, const QDateTime &cutOff)
@@ -263,6 +263,18 @@ bool LocalCacheService::cleanupFolder(const QString &folder, const QDateTime &cu
 
 void LocalCacheService::clear()
 {
+    dropMemoryCopies();
+    Q_EMIT cleared();
+}
+
+void LocalCacheService::forgetExpired()
+{
+    dropMemoryCopies();
+    Q_EMIT trimmed();
+}
+
+void LocalCacheService::dropMemoryCopies()
+{
     workspaces_.reset();
     projects_.clear();
     moduleBadges_.clear();
@@ -270,7 +282,6 @@ void LocalCacheService::clear()
     resourceReads_.clear();
     ++memoryGeneration_;
     mailPlanFlags_.clear();
-    Q_EMIT cleared();
 }
 
 void LocalCacheService::claimForUser(const QString &userId)

@@ -146,12 +146,20 @@ public:
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
 Q_SIGNALS:
-    // The in-memory copies were emptied; modules that keep their own copies drop them too.
+    // The in-memory copies were emptied (a sign-out, another user); modules that keep their own
+    // copies drop them too, with what they have not written yet.
     void cleared();
+    // A clean-up deleted files, so the in-memory copies were emptied rather than outlive them;
+    // modules drop their own copies too, but the user is the same: what they still owe the
+    // disk is written first.
+    void trimmed();
 
 private:
     QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTimeUtc(); }
     void maybeStartCleanup();
+    void dropMemoryCopies();
+    // A clean-up deleted files: memory goes with them.
+    void forgetExpired();
     // The path of a cache file, without renewing or expiring it.
     std::optional<QString> cachePath(const QString &fileName);
     static bool cleanupFolder(const QString &folder, const QDateTime &cutOff);

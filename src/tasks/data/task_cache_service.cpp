@@ -88,6 +88,7 @@ TaskCacheService::TaskCacheService(LocalCacheService &cache, std::shared_ptr<App
     : QObject(parent), cache_(cache), logger_(std::move(logger))
 {
     connect(&cache_, &LocalCacheService::cleared, this, &TaskCacheService::clear);
+    connect(&cache_, &LocalCacheService::trimmed, this, &TaskCacheService::clear);
 }
 
 QString TaskCacheService::taskBoardFileName(const QString &workspaceId,

@@ -9,6 +9,7 @@
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -95,6 +96,42 @@ TEST_F(AiCacheWritesTest, AConversationIsWrittenOnceItRests)
     ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
     EXPECT_FALSE(
         QFile::exists(file(AiCacheService::conversationFileName(QStringLiteral("removed")))));
+}
+
+// A clean-up that deleted an expired file empties memory, but the user is the same: a
+// conversation still waiting for its write is written. A sign-out's emptying drops it.
+TEST_F(AiCacheWritesTest, ACleanUpWritesWhatWaitsWhereASignOutDropsIt)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> empty;
+        bool written;
+    };
+    const Case cases[] = {
+        {"clean-up", [this] { cache.cleanup(); }, true},
+        {"sign-out", [this] { cache.clear(); }, false},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        AiConversation c;
+        c.id = QString::fromLatin1(row.name);
+        const QString path = file(AiCacheService::conversationFileName(c.id));
+        QFile expired(file(QStringLiteral("resources_old.json")));
+        ASSERT_TRUE(expired.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(expired.setFileTime(QDateTime::currentDateTimeUtc().addDays(-30),
+                                        QFileDevice::FileModificationTime));
+        expired.close();
+        ai.cacheConversation(c);
+        row.empty();
+        ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
+        EXPECT_EQ(QFile::exists(path), row.written);
+        // Memory went either way: a later flush has nothing left to write.
+        QFile::remove(path);
+        ai.flushConversations();
+        ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
+        EXPECT_FALSE(QFile::exists(path));
+    }
 }
 
 // The newest texts of history rows come from memory, else from the files, read on the file pool.
