@@ -277,6 +277,7 @@ QCoro::Task<> TaskCacheService::removeFromUnreadPages(QString taskId)
     if (!folder)
         co_return;
     const QPointer<TaskCacheService> self(this);
+    const quint64 clearings = clearings_;
     QSet<QString> held;
     for (auto it = feeds_.cbegin(); it != feeds_.cend(); ++it)
         held.insert(it.key());
@@ -288,11 +289,24 @@ QCoro::Task<> TaskCacheService::removeFromUnreadPages(QString taskId)
     if (!self)
         co_return;
     --removalsRunning_;
+    // The folder read belongs to a cache given up meanwhile (a sign-out, another user).
+    if (clearings != clearings_)
+        co_return;
     for (const RewrittenPage &page : pages) {
-        // A page read or written meanwhile is held here and was handled there.
-        if (feeds_.contains(page.fileName))
-            continue;
-        cache_.writeCacheDocument(page.fileName, QJsonDocument(page.feed.toJson()));
+        // A page read, written or rewritten by another removal meanwhile is held here, newer than
+        // what the disk gave this search: the task leaves that copy.
+        const auto heldPage = feeds_.find(page.fileName);
+        if (heldPage != feeds_.end()) {
+            if (!listsTask(heldPage.value(), taskId))
+                continue;
+            heldPage.value() = withoutTask(heldPage.value(), taskId);
+        } else {
+            // Held from now on, so that the next removal edits this copy and not the disk's
+            // older one while this write waits.
+            feeds_.insert(page.fileName, page.feed);
+        }
+        cache_.writeCacheDocument(page.fileName,
+                                  QJsonDocument(feeds_.value(page.fileName).toJson()));
     }
 }
 

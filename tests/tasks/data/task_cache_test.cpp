@@ -5,6 +5,7 @@
 
 #include "core/logging/app_logger.h"
 #include "core/storage/local_cache_service.h"
+#include "support/held_pool.h"
 #include "support/json_text.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +233,61 @@ TEST_F(TaskCacheTest, ClearingTheCacheDropsTheCopiesHere)
     EXPECT_TRUE(tasks.readTask(QStringLiteral("t1")));
     cache.clear();
     EXPECT_FALSE(tasks.readTask(QStringLiteral("t1")));
+}
+
+// A page only on disk is searched for a removed task off the GUI thread. What happens while the
+// search is out decides what the page keeps: another removal, or the page read meanwhile, takes
+// its task out as well; a cache given up meanwhile is not written to.
+TEST_F(TaskCacheTest, WhatHappensWhileARemovalSearchesTheDiskKeepsThePageRight)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TaskCacheService &)> meanwhile;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {"another removal",
+         [](TaskCacheService &t) { t.removeTask(QStringLiteral("t2")); },
+         {QStringLiteral("t3")}},
+        {"the page read",
+         [](TaskCacheService &t) {
+             t.readTaskFeed(QStringLiteral("w"), std::nullopt, QStringLiteral("mine"));
+         },
+         {QStringLiteral("t2"), QStringLiteral("t3")}},
+        {"the cache given up",
+         [this](TaskCacheService &) { cache.clear(); },
+         {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")}},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        TaskFeedResponse page;
+        page.tasks = {task("t1"), task("t2"), task("t3")};
+        restarted().cacheTaskFeed(QStringLiteral("w"), page, std::nullopt, QStringLiteral("mine"));
+        ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
+        TaskCacheService service = restarted();
+        {
+            test::HeldPool pool;
+            service.removeTask(QStringLiteral("t1"));
+            row.meanwhile(service);
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return !service.isRemovingFromFiles(); }));
+        ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
+        const auto stored =
+            restarted().readTaskFeed(QStringLiteral("w"), std::nullopt, QStringLiteral("mine"));
+        ASSERT_TRUE(stored);
+        QStringList onDisk;
+        for (const TaskItem &t : stored->tasks)
+            onDisk.append(t.id);
+        EXPECT_EQ(onDisk, row.kept);
+        if (const auto held =
+                service.heldTaskFeed(QStringLiteral("w"), std::nullopt, QStringLiteral("mine"))) {
+            QStringList inMemory;
+            for (const TaskItem &t : held->tasks)
+                inMemory.append(t.id);
+            EXPECT_EQ(inMemory, row.kept);
+        }
+    }
 }
 
 // The tasks of a list answer are kept in memory, never written one file each: their page is
