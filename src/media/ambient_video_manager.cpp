@@ -3,17 +3,17 @@
 #include "core/app/app_environment.h"
 #include "core/logging/app_logger.h"
 #include "core/storage/off_thread.h"
-#include "media/ambient_video_player.h"
 #include "media/ambient_video_source.h"
+#include "media/media_backend.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
-#include <QVideoSink>
 
 #include <utility>
 
@@ -162,8 +162,8 @@ void AmbientVideoManager::addOutput(QObject *videoOutput)
     outputs_.append(videoOutput);
     // A view made after the clip has drawn shows the frame it holds at once.
     if (lastFrame_.isValid())
-        if (auto *sink = videoOutput->property("videoSink").value<QVideoSink *>())
-            sink->setVideoFrame(lastFrame_);
+        if (MediaBackend *backend = mediaBackend())
+            backend->showFrame(videoOutput, lastFrame_);
 }
 
 void AmbientVideoManager::removeOutput(QObject *videoOutput)
@@ -207,7 +207,7 @@ void AmbientVideoManager::dropPlayer(bool atQuit)
 {
     if (!player_)
         return;
-    AmbientVideoPlayer *player = std::exchange(player_, nullptr);
+    AmbientClipPlayer *player = std::exchange(player_, nullptr);
     // The decoder's buffers and its threads' heaps go back to the system now, not at the next
     // page change.
     if (atQuit)
@@ -215,7 +215,7 @@ void AmbientVideoManager::dropPlayer(bool atQuit)
     else
         endingThread_ = player->drop(true);
     delete std::exchange(restTimer_, nullptr);
-    lastFrame_ = QVideoFrame();
+    lastFrame_ = QVariant();
     wantsPlaying_ = false;
     reportsPlaying_ = false;
     videoReady_ = false;
@@ -246,7 +246,12 @@ void AmbientVideoManager::dropPlayerAtQuit()
     if (dropTimer_)
         dropTimer_->stop();
     dropPlayer(true);
-    AmbientVideoPlayer::waitForEnd(endingThread_.data());
+    // A player dropped earlier may still be ending.
+    if (QThread *thread = endingThread_.data()) {
+        disconnect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        thread->wait();
+        delete thread;
+    }
 }
 
 void AmbientVideoManager::playClip()
@@ -327,15 +332,22 @@ bool AmbientVideoManager::makePlayer()
 {
     if (!playable_)
         return false;
+    QString missing;
+    MediaBackend *backend = mediaBackend(&missing);
+    if (!backend) {
+        logger().warning(QStringLiteral("Ambient video: ") + missing);
+        backendUnavailable();
+        return false;
+    }
     ++playerGeneration_;
-    player_ = AmbientVideoPlayer::start(
-        this, AmbientVideoPlayer::Listener{
+    player_ = backend->startAmbientPlayer(
+        this, AmbientClipPlayer::Listener{
                   .ready =
                       [this] {
                           videoReady_ = true;
                           Q_EMIT playerChanged();
                       },
-                  .frame = [this](const QVideoFrame &frame) { deliver(frame); },
+                  .frame = [this](const QVariant &frame) { deliver(frame); },
                   .playing = [this](bool playing) { reportsPlaying_ = playing; },
                   .unavailable = [this] { backendUnavailable(); },
                   .failed = [this](const QString &message) { logger().warning(message); }});
@@ -378,17 +390,15 @@ QCoro::Task<> AmbientVideoManager::openMedia()
         playClip();
 }
 
-void AmbientVideoManager::deliver(const QVideoFrame &frame)
+void AmbientVideoManager::deliver(const QVariant &frame)
 {
-    if (!frame.isValid())
+    MediaBackend *backend = mediaBackend();
+    if (!frame.isValid() || !backend)
         return;
     lastFrame_ = frame;
-    for (const QPointer<QObject> &output : std::as_const(outputs_)) {
-        if (!output)
-            continue;
-        if (auto *sink = output->property("videoSink").value<QVideoSink *>())
-            sink->setVideoFrame(frame);
-    }
+    for (const QPointer<QObject> &output : std::as_const(outputs_))
+        if (output)
+            backend->showFrame(output, frame);
     if (!firstFrameShown_) {
         firstFrameShown_ = true;
         Q_EMIT firstFrameShownChanged();

@@ -7,10 +7,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
+#include <QVariant>
+
 #include <chrono>
 #include <memory>
-
-#include <QVideoFrame>
 
 class QThread;
 class QTimer;
@@ -19,7 +19,7 @@ class QWindow;
 namespace vesk {
 
 class AppLogger;
-class AmbientVideoPlayer;
+class AmbientClipPlayer;
 
 // The one player of the ambient background video for the whole process. Every view that
 // shows the background is a user: the player plays while there is one and is paused (not
@@ -40,8 +40,9 @@ class AmbientVideoPlayer;
 // pauses at once when no backdrop's window is on screen, so a hidden or minimised client rests
 // too, and moves again when one comes back, for the same few seconds as after an input.
 //
-// The player itself lives on a thread of its own (AmbientVideoPlayer): this manager decides,
-// and the GUI thread never waits for the media backend to carry a decision out.
+// The player itself lives on a thread of its own, in the media module (media_backend.h), which
+// is loaded as the player is first made: this manager decides, and the GUI thread never waits
+// for the media backend to carry a decision out.
 class AmbientVideoManager : public QObject
 {
     Q_OBJECT
@@ -108,7 +109,7 @@ private:
     bool makePlayer();
     // Sets the player's source once the cache copy (if one is needed) is written.
     QCoro::Task<> openMedia();
-    void deliver(const QVideoFrame &frame);
+    void deliver(const QVariant &frame);
     void playClip();
     void pauseClip();
     void rest();
@@ -127,13 +128,13 @@ private:
     void watch(QWindow *window);
     AppLogger &logger() const;
 
-    AmbientVideoPlayer *player_ = nullptr;
+    AmbientClipPlayer *player_ = nullptr;
     // The thread of a player dropped and still ending, waited for if the application quits.
     QPointer<QThread> endingThread_;
     // Counts the players made, so that a late source is set only on the player it was for.
     quint64 playerGeneration_ = 0;
-    // The newest frame, for a view made after the clip has drawn.
-    QVideoFrame lastFrame_;
+    // The newest frame (the module's), for a view made after the clip has drawn.
+    QVariant lastFrame_;
     // What the player was last asked for, and what the backend last reported.
     bool wantsPlaying_ = false;
     bool reportsPlaying_ = false;

@@ -1,111 +1,95 @@
 #include "qt_media_playback.h"
 
-#include <QAudioOutput>
-#include <QMediaMetaData>
-#include <QMediaPlayer>
-#include <QUrl>
+#include "media_backend.h"
 
-#include <cmath>
+#include <QTimer>
 
 namespace vesk {
 
-QtMediaPlayback::QtMediaPlayback(QObject *parent)
-    : MediaPlayback(parent), player_(new QMediaPlayer(this)), audio_(new QAudioOutput(this))
+QtMediaPlayback::QtMediaPlayback(QObject *parent) : MediaPlayback(parent)
 {
-    player_->setAudioOutput(audio_);
-    for (auto signal : {&QMediaPlayer::positionChanged, &QMediaPlayer::durationChanged})
-        connect(player_, signal, this, &MediaPlayback::changed);
-    connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaPlayback::changed);
-    connect(player_, &QMediaPlayer::playbackRateChanged, this, &MediaPlayback::changed);
-    connect(player_, &QMediaPlayer::metaDataChanged, this, &MediaPlayback::changed);
-    connect(audio_, &QAudioOutput::volumeChanged, this, &MediaPlayback::changed);
-    connect(player_, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error error, const QString &text) {
-                if (error != QMediaPlayer::NoError)
-                    emit errorOccurred(text.isEmpty() ? QStringLiteral("media error") : text);
-            });
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::InvalidMedia)
-                    emit errorOccurred(player_->errorString().isEmpty()
-                                           ? QStringLiteral("invalid media")
-                                           : player_->errorString());
-                emit changed();
-            });
+    if (MediaBackend *backend = mediaBackend(&unavailable_))
+        engine_ = backend->makeEngine(
+            {.changed = [this] { Q_EMIT changed(); },
+             .failed = [this](const QString &text) { Q_EMIT errorOccurred(text); }});
 }
 
-QtMediaPlayback::~QtMediaPlayback()
-{
-    player_->stop();
-}
+QtMediaPlayback::~QtMediaPlayback() = default;
 
 qint64 QtMediaPlayback::position() const
 {
-    return player_->position();
+    return engine_ ? engine_->position() : 0;
 }
 
 qint64 QtMediaPlayback::duration() const
 {
-    return player_->duration();
+    return engine_ ? engine_->duration() : 0;
 }
 
 bool QtMediaPlayback::isPlaying() const
 {
-    return player_->playbackState() == QMediaPlayer::PlayingState;
+    return engine_ && engine_->isPlaying();
 }
 
 int QtMediaPlayback::volume() const
 {
-    return int(std::lround(audio_->volume() * 100));
+    return engine_ ? engine_->volume() : 100;
 }
 
 double QtMediaPlayback::rate() const
 {
-    return player_->playbackRate();
+    return engine_ ? engine_->rate() : 1.0;
 }
 
 QSize QtMediaPlayback::videoSize() const
 {
-    return player_->metaData().value(QMediaMetaData::Resolution).toSize();
+    return engine_ ? engine_->videoSize() : QSize();
 }
 
 void QtMediaPlayback::open(const QString &path)
 {
-    player_->setSource(QUrl::fromLocalFile(path));
-    player_->play();
+    if (engine_) {
+        engine_->open(path);
+        return;
+    }
+    // Told as a player tells its errors: after the call.
+    QTimer::singleShot(0, this, [this] { Q_EMIT errorOccurred(unavailable_); });
 }
 
 void QtMediaPlayback::togglePlay()
 {
-    if (isPlaying())
-        player_->pause();
-    else
-        player_->play();
+    if (engine_)
+        engine_->togglePlay();
 }
 
 void QtMediaPlayback::seek(qint64 position)
 {
-    player_->setPosition(position);
+    if (engine_)
+        engine_->seek(position);
 }
 
 void QtMediaPlayback::setVolume(int volume)
 {
-    audio_->setVolume(float(volume) / 100.0F);
+    if (engine_)
+        engine_->setVolume(volume);
 }
 
 void QtMediaPlayback::setRate(double rate)
 {
-    player_->setPlaybackRate(rate);
+    if (engine_)
+        engine_->setRate(rate);
 }
 
 void QtMediaPlayback::stop()
 {
-    player_->stop();
+    if (engine_)
+        engine_->stop();
 }
 
 void QtMediaPlayback::setVideoOutput(QObject *output)
 {
-    player_->setVideoOutput(output);
+    if (engine_)
+        engine_->setVideoOutput(output);
 }
 
 } // namespace vesk

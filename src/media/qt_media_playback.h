@@ -2,12 +2,14 @@
 
 #include "media_playback.h"
 
-class QAudioOutput;
-class QMediaPlayer;
+#include <memory>
 
 namespace vesk {
 
-// MediaPlayback over Qt Multimedia's player and an audio output.
+class MediaEngine;
+
+// MediaPlayback over the media module's player (Qt Multimedia's player and an audio output).
+// Where the module cannot be loaded, opening a file is an error.
 class QtMediaPlayback : public MediaPlayback
 {
     Q_OBJECT
@@ -32,8 +34,9 @@ public:
     void setVideoOutput(QObject *output) override;
 
 private:
-    QMediaPlayer *player_;
-    QAudioOutput *audio_;
+    std::unique_ptr<MediaEngine> engine_;
+    // Why there is no engine.
+    QString unavailable_;
 };
 
 } // namespace vesk

@@ -461,8 +461,9 @@ bool holdsShaderCompiler(qint64 pid)
 
 // A start whose local state says nobody is signed in and no token is left behind (as the
 // clean-up before each test leaves it) never reaches protected storage: neither the keychain
-// module nor the keyring library is loaded, at start or after.
-TEST_F(ClientProcessTest, AStartKnownSignedOutLoadsNoKeyringLibrary)
+// module nor the keyring library is loaded, at start or after. Nothing plays without an input
+// either, so neither does the media module or Qt Multimedia load.
+TEST_F(ClientProcessTest, AStartKnownSignedOutLoadsNoKeyringOrMediaLibrary)
 {
     QFile stateFile(home.filePath(QStringLiteral(".vesk/local_state.json")));
     ASSERT_TRUE(stateFile.open(QIODevice::ReadOnly));
@@ -473,17 +474,18 @@ TEST_F(ClientProcessTest, AStartKnownSignedOutLoadsNoKeyringLibrary)
     start(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
     ASSERT_TRUE(waitForLog("Window revealed and focused.")) << logText();
     // The running client's own mapped files: the plug-ins are among them, the keyring stack not.
-    const auto expectNoKeyringStack = [this] {
+    const auto expectNoneLoaded = [this] {
         ASSERT_EQ(client.state(), QProcess::Running) << logText();
         const QByteArray mapped = mappedFiles(client.processId());
         ASSERT_TRUE(mapped.contains("libvesk_plugins"));
-        for (const char *library : {"vesk_keychain", "qt6keychain", "libsecret"})
+        for (const char *library :
+             {"vesk_keychain", "qt6keychain", "libsecret", "vesk_media_backend", "Multimedia"})
             EXPECT_FALSE(mapped.contains(library)) << library;
     };
-    expectNoKeyringStack();
+    expectNoneLoaded();
     // What runs after the first frame (the session check among it) does not bring them either.
     vesk::test::spin(2s);
-    expectNoKeyringStack();
+    expectNoneLoaded();
 }
 
 TEST_F(ClientProcessTest, QuickPromptCarriesAPromptWithAFileIntoTheMainWindow)

@@ -1,6 +1,4 @@
-#include "media/ambient_video_player.h"
-
-#include "core/storage/off_thread.h"
+#include "media/backend/ambient_video_player.h"
 
 #include <QFile>
 #include <QMediaPlayer>
@@ -10,6 +8,10 @@
 #include <QVideoSink>
 
 #include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace vesk {
 
@@ -116,9 +118,14 @@ void AmbientVideoPlayer::tearDown(bool trimHeap)
     // the end, so nothing heavy may be left for then.
     delete std::exchange(player_, nullptr);
     delete std::exchange(sink_, nullptr);
-    // The decoder's buffers and its threads' heaps go back to the system.
+    // The decoder's buffers and its threads' heaps go back to the system (on this thread,
+    // which is about to end anyway).
+#ifdef __GLIBC__
     if (trimHeap)
-        trimFreedHeapOffThread();
+        malloc_trim(0);
+#else
+    Q_UNUSED(trimHeap)
+#endif
     deleteLater();
     thread()->quit();
 }
@@ -134,13 +141,7 @@ QThread *AmbientVideoPlayer::drop(bool trimHeap)
 
 void AmbientVideoPlayer::dropAndWait()
 {
-    waitForEnd(drop(false));
-}
-
-void AmbientVideoPlayer::waitForEnd(QThread *thread)
-{
-    if (!thread)
-        return;
+    QThread *thread = drop(false);
     disconnect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->wait();
     delete thread;
@@ -166,7 +167,7 @@ void AmbientVideoPlayer::frameArrived(const QVideoFrame &frame)
                 shared->posted = false;
             }
             if (!shared->dropped && newest.isValid() && shared->listener.frame)
-                shared->listener.frame(newest);
+                shared->listener.frame(QVariant::fromValue(newest));
         },
         Qt::QueuedConnection);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/media_backend.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -24,44 +26,20 @@ namespace vesk {
 // Commands are queued to the player's thread and carried out in order. Frames are handed to
 // the GUI thread latest first: one delivery is pending at a time and takes the newest frame,
 // so a busy window never queues up a backlog of decoded pictures.
-class AmbientVideoPlayer : public QObject
+class AmbientVideoPlayer : public QObject, public AmbientClipPlayer
 {
     Q_OBJECT
 
 public:
-    // What the player tells, each called on the GUI thread (in the receiver's thread), never
-    // after the player was dropped.
-    struct Listener
-    {
-        // The player is made: the media backend is loaded, and a video view made now does not
-        // wait for its loading.
-        std::function<void()> ready;
-        // The newest frame.
-        std::function<void(const QVideoFrame &)> frame;
-        // The backend reported the clip playing, or not.
-        std::function<void(bool)> playing;
-        // No media backend could be loaded after all.
-        std::function<void()> unavailable;
-        std::function<void(const QString &)> failed;
-    };
     // A player and the thread it lives on, started.
     static AmbientVideoPlayer *start(QObject *receiver, Listener listener);
 
-    // What the GUI thread asks for; each returns at once.
-    void openFile(const QString &path);
-    // The clip built into the code image, read through a device.
-    void openBundled(const QString &resource, const QString &name);
-    void play();
-    void pause();
-    // The player goes on its thread, which then ends and is deleted; `trimHeap` hands the freed
-    // heap back. Nothing it would still have told reaches the listener. Returns the thread, for
-    // waitForEnd until it is deleted.
-    QThread *drop(bool trimHeap);
-    // The same, waited for: the application quits, and the pipeline's threads must be joined
-    // before the process unloads its libraries.
-    void dropAndWait();
-    // Waits for a dropped player's thread to end, and deletes it (null: nothing to wait for).
-    static void waitForEnd(QThread *thread);
+    void openFile(const QString &path) override;
+    void openBundled(const QString &resource, const QString &name) override;
+    void play() override;
+    void pause() override;
+    QThread *drop(bool trimHeap) override;
+    void dropAndWait() override;
 
 private:
     AmbientVideoPlayer(QObject *receiver, Listener listener);
