@@ -18,11 +18,11 @@ namespace vesk {
 
 // The one file cache of network pictures and the connection they are downloaded over. Lives
 // on the GUI thread; image providers reach it through queued calls. The GUI thread never
-// touches the cache's files: reads, stores and removals run on the file pool one at a time,
-// in the order they were asked for, and a downloaded picture is reduced there too. A body
-// over `kLargestBody` is cut off as it arrives and answered as a failed download. Downloads carry
-// no credentials and no cookies (pictures may come from any host), follow only redirects that stay
-// on http(s) and never go from https to http. Raster pictures are stored at most
+// touches the cache's files: reads, stores and removals run on the file pool one at a time, in
+// the order they were asked for, and a downloaded picture is reduced there too. A body over
+// `kLargestBody` is cut off as it arrives and answered as a failed download. Downloads carry
+// no credentials and no cookies (pictures may come from any host), follow only redirects that
+// stay on http(s) and never go from https to http. Raster pictures are stored at most
 // `kLargestStoredSide` pixels on a side, so that the cache holds avatars, not photographs.
 // An address the server answers "not found" (404, 410) for is an ordinary case (a person's
 // removed picture): it is logged once, kept as missing for the session and never downloaded
