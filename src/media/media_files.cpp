@@ -8,18 +8,23 @@
 
 namespace vesk {
 
-namespace {
-
-bool copyStreamed(const QString &source, const QString &path)
+bool MediaFiles::copyStreamed(const QString &source, const QString &path,
+                              const std::function<bool()> &stop)
 {
     QFile in(source);
     if (path.isEmpty() || !in.open(QIODevice::ReadOnly))
         return false;
+    // The copy is written beside the target and takes its name only once whole: a copy given
+    // up or failed leaves the place as it was.
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     while (!in.atEnd()) {
-        const QByteArray piece = in.read(1 << 20);
+        if (stop && stop()) {
+            out.cancelWriting();
+            return false;
+        }
+        const QByteArray piece = in.read(kPieceBytes);
         if (piece.isEmpty() || out.write(piece) != piece.size()) {
             out.cancelWriting();
             return false;
@@ -28,13 +33,12 @@ bool copyStreamed(const QString &source, const QString &path)
     return out.commit();
 }
 
-} // namespace
-
 QCoro::Task<bool> MediaFiles::copyFile(QString source, QUrl target)
 {
     const QString path = target.isLocalFile() ? target.toLocalFile() : QString();
     // Named first: GCC 12 mishandles temporaries that live across a co_await.
-    QCoro::Task<bool> copying = runOffThread([source, path] { return copyStreamed(source, path); });
+    QCoro::Task<bool> copying = runOffThread(
+        [source, path] { return copyStreamed(source, path, [] { return fileWorkStopping(); }); });
     const bool copied = co_await std::move(copying);
     co_return copied;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -218,6 +219,42 @@ TEST(MediaFilesTest, SavingCopiesOffTheGuiThread)
     ASSERT_TRUE(!finished.isEmpty() || finished.wait(10000));
     EXPECT_EQ(finished.at(0).at(0).toUrl(), nowhere);
     EXPECT_FALSE(finished.at(0).at(1).toBool());
+}
+
+// A copy stopped between pieces (the application quitting) leaves no part of itself: no file
+// under the target's name, a file already there as it was, and nothing beside them.
+TEST(MediaFilesTest, AStoppedCopyLeavesThePlaceAsItWas)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("clip.mp4"));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(3 * MediaFiles::kPieceBytes + 5, 'v'));
+    }
+    for (const bool replacing : {false, true}) {
+        const QString target = folder.filePath(QStringLiteral("saved.mp4"));
+        QFile::remove(target);
+        if (replacing) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("kept");
+        }
+        int pieces = 0;
+        EXPECT_FALSE(MediaFiles::copyStreamed(source, target, [&pieces] { return ++pieces > 2; }));
+        EXPECT_EQ(pieces, 3);
+        QFile kept(target);
+        if (replacing) {
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), "kept");
+        } else {
+            EXPECT_FALSE(kept.exists());
+        }
+        QStringList expected{QStringLiteral("clip.mp4")};
+        if (replacing)
+            expected.append(QStringLiteral("saved.mp4"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), expected) << replacing;
+    }
 }
 
 } // namespace

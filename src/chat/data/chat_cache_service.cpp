@@ -237,9 +237,14 @@ ChatCacheService::loadMessagesAsync(QString roomId)
     if (held != messages_.constEnd() && !held->isEmpty())
         co_return *held;
     QPointer<ChatCacheService> self(this);
+    const quint64 generation = memoryGeneration_;
     auto messages = co_await readListAsync<ChatMessageModel>(chatMessagesCacheName(id));
     if (!self)
         co_return std::nullopt;
+    // Cleared while the file was read (a sign-out): the answer is the caller's alone, or it
+    // would put the signed-out user's room back into memory.
+    if (generation != memoryGeneration_)
+        co_return withInterruptedSendsFailed(std::move(messages));
     // A save made while the file was read is newer than what the file held.
     const auto saved = messages_.constFind(id);
     if (saved != messages_.constEnd() && !saved->isEmpty())
@@ -248,7 +253,7 @@ ChatCacheService::loadMessagesAsync(QString roomId)
 }
 
 std::optional<QList<ChatMessageModel>>
-ChatCacheService::keepMessages(const QString &id, std::optional<QList<ChatMessageModel>> messages)
+ChatCacheService::withInterruptedSendsFailed(std::optional<QList<ChatMessageModel>> messages)
 {
     if (!messages)
         return std::nullopt;
@@ -256,7 +261,15 @@ ChatCacheService::keepMessages(const QString &id, std::optional<QList<ChatMessag
         if (message.isTemporary() && message.status == ChatMessageStatusModel::sending)
             message.status = ChatMessageStatusModel::failed;
     }
-    messages_.insert(id, *messages);
+    return messages;
+}
+
+std::optional<QList<ChatMessageModel>>
+ChatCacheService::keepMessages(const QString &id, std::optional<QList<ChatMessageModel>> messages)
+{
+    messages = withInterruptedSendsFailed(std::move(messages));
+    if (messages)
+        messages_.insert(id, *messages);
     return messages;
 }
 
@@ -318,9 +331,12 @@ ChatCacheService::loadRoomsAsync(QString businessId)
     if (held != rooms_.constEnd() && !held->isEmpty())
         co_return *held;
     QPointer<ChatCacheService> self(this);
+    const quint64 generation = memoryGeneration_;
     auto rooms = co_await readListAsync<ChatRoomModel>(chatRoomsCacheName(id));
     if (!self)
         co_return std::nullopt;
+    if (generation != memoryGeneration_)
+        co_return rooms;
     if (const auto saved = rooms_.constFind(id); saved != rooms_.constEnd() && !saved->isEmpty())
         co_return *saved;
     if (rooms)
@@ -355,9 +371,12 @@ ChatCacheService::loadFoldersAsync(QString businessId)
     if (held != folders_.constEnd() && !held->isEmpty())
         co_return *held;
     QPointer<ChatCacheService> self(this);
+    const quint64 generation = memoryGeneration_;
     auto folders = co_await readListAsync<ChatFolderModel>(chatFoldersCacheName(id));
     if (!self)
         co_return std::nullopt;
+    if (generation != memoryGeneration_)
+        co_return folders;
     if (const auto saved = folders_.constFind(id);
         saved != folders_.constEnd() && !saved->isEmpty())
         co_return *saved;
@@ -379,6 +398,7 @@ void ChatCacheService::clear()
     folders_.clear();
     messages_.clear();
     room_.clear();
+    ++memoryGeneration_;
 }
 
 } // namespace vesk

@@ -61,7 +61,8 @@ public:
     QCoro::Task<std::optional<QList<ChatFolderModel>>> loadFoldersAsync(QString businessId);
     void saveFolders(const QString &businessId, const QList<ChatFolderModel> &folders);
 
-    // Forgets the in-memory copies (the files stay).
+    // Forgets the in-memory copies (the files stay). A read made off the thread that was under
+    // way still answers its caller but keeps nothing.
     void clear();
 
 private:
@@ -74,6 +75,8 @@ private:
     QCoro::Task<std::optional<QList<Record>>> readListAsync(QString fileName) const;
     std::optional<QList<ChatMessageModel>>
     keepMessages(const QString &id, std::optional<QList<ChatMessageModel>> messages);
+    static std::optional<QList<ChatMessageModel>>
+    withInterruptedSendsFailed(std::optional<QList<ChatMessageModel>> messages);
     template <typename Record>
     void writeList(const QString &fileName, const QList<Record> &records);
 
@@ -83,6 +86,8 @@ private:
     QHash<QString, QList<ChatFolderModel>> folders_;
     QHash<QString, QList<ChatMessageModel>> messages_;
     QHash<QString, ChatRoomModel> room_;
+    // Moves at each clear(), so that a read started before keeps nothing.
+    quint64 memoryGeneration_ = 0;
 };
 
 } // namespace vesk

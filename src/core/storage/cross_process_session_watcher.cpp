@@ -14,7 +14,11 @@ CrossProcessSessionWatcher::CrossProcessSessionWatcher(SecureStorageService *sto
                                                        std::shared_ptr<AppLogger> logger,
                                                        Hooks hooks, QObject *parent)
     : QObject(parent), store_(store), logger_(std::move(logger)), hooks_(std::move(hooks))
-{}
+{
+    // Every sign-in and sign-out the store reports, this process's own among them, ends the
+    // session a focus read in flight was started for.
+    connect(store_, &SecureStorageService::authStateChanged, this, [this] { ++sessionChanges_; });
+}
 
 void CrossProcessSessionWatcher::start(QWindow *window)
 {
@@ -38,11 +42,18 @@ void CrossProcessSessionWatcher::start(QWindow *window)
 QCoro::Task<> CrossProcessSessionWatcher::onWindowFocus()
 {
     QPointer<CrossProcessSessionWatcher> self(this);
+    // The read speaks only of the session it was started in: a file that said "signed out"
+    // while this process was signed out (or was signing out and in again) must not end the
+    // session this process signed in to meanwhile.
+    const bool signedInBefore = hooks_.isSignedIn && hooks_.isSignedIn();
+    const quint64 changesBefore = sessionChanges_;
+    if (!signedInBefore)
+        co_return;
     // Only a readable file that says "signed out" counts: a file caught mid-replace or damaged
     // must not end a session. It is read off the GUI thread: focus comes often.
     auto reading = runOffThread([] { return readLocalStateIfValid(); });
     const auto state = co_await std::move(reading);
-    if (!self || !state)
+    if (!self || !state || sessionChanges_ != changesBefore)
         co_return;
     if (!SecureStorageService::sessionFlagOf(*state))
         handleExternalLogout(QStringLiteral("window_focus"));

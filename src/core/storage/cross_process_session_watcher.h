@@ -38,6 +38,8 @@ public:
     // re-checks the stored flag whenever `window` becomes active.
     void start(QWindow *window = nullptr);
 
+    // Reads the stored flag off the GUI thread and signs this process out when it says signed
+    // out, unless this process was signed out when the read began or its session changed since.
     QCoro::Task<> onWindowFocus();
     // source names the detector in the log: "file_watcher" or "window_focus".
     void handleExternalLogout(const QString &source);
@@ -48,6 +50,8 @@ private:
     Hooks hooks_;
     QPointer<QWindow> window_;
     bool started_ = false;
+    // The store's sign-in changes seen, so that a focus read started before one is dropped.
+    quint64 sessionChanges_ = 0;
 };
 
 } // namespace vesk

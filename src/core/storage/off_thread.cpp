@@ -1,13 +1,29 @@
 #include "off_thread.h"
 
+#include "pending_writes_flush.h"
+
 #include <QCoreApplication>
+#include <QDebug>
 #include <QThread>
+
+#include <atomic>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 namespace vesk {
+
+namespace {
+
+std::atomic<bool> stopping = false;
+
+} // namespace
+
+bool fileWorkStopping()
+{
+    return stopping.load(std::memory_order_relaxed);
+}
 
 QThreadPool &fileWorkPool()
 {
@@ -19,9 +35,15 @@ QThreadPool &fileWorkPool()
         made->setObjectName(QStringLiteral("vesk-file-work"));
         // What is on its way finishes when the application quits, before the process's static
         // data goes (a letter's cleaning still running at exit read a set already destroyed).
+        // The wait is bounded as the exit's flush of pending writes is: long work stops at its
+        // next piece, and a step stuck on a stalled disk or share is given up with the process.
         if (QCoreApplication *application = QCoreApplication::instance())
-            QObject::connect(application, &QCoreApplication::aboutToQuit, application,
-                             [made] { made->waitForDone(); });
+            QObject::connect(application, &QCoreApplication::aboutToQuit, application, [made] {
+                stopping = true;
+                if (!made->waitForDone(int(PendingWritesFlush::kExitBound.count())))
+                    qInfo().noquote() << QStringLiteral(
+                        "File work still under way at exit; the process ends without it");
+            });
         return made;
     }();
     return *pool;

@@ -18,6 +18,11 @@ namespace vesk {
 // picture back and never the GUI thread.
 QThreadPool &fileWorkPool();
 
+// Whether the application is quitting. Long file work (a copy of a whole video) checks it
+// between pieces and gives up, since the exit waits for the pool only a short bound
+// (PendingWritesFlush::kExitBound) before the process ends without what is left.
+bool fileWorkStopping();
+
 // Hands the freed heap that the C library keeps (after a page or a media player has gone)
 // back to the system, on the file pool: the trim takes the allocator's locks, not the GUI
 // thread. Nothing where the C library offers no trim.

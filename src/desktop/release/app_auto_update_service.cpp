@@ -49,6 +49,13 @@ enum class Placed
     Mismatch,
 };
 
+// A placed installer, and the failure of its signature check when it was made.
+struct Checked
+{
+    Placed placed;
+    std::optional<QString> untrusted;
+};
+
 // Puts the finished download in the installer's place and checks it against the published
 // checksum, removing what does not match. An installer is tens of megabytes: this runs on the
 // file pool, never on the GUI thread.
@@ -268,10 +275,18 @@ QCoro::Task<> AppAutoUpdateService::downloadVerifyAndStart(QString address, QStr
         QFile::remove(partialPath);
         co_return;
     }
-    auto placing = runOffThread([partialPath, installerPath, expected] {
-        return placeAndCheck(partialPath, installerPath, expected);
+    // The signature check belongs to the same step: on Windows it asks about revocation over
+    // the network and can take seconds.
+    const std::shared_ptr<InstallerLauncher> launcher = platform_.launcher;
+    const bool installs = launcher->canInstall();
+    auto placing = runOffThread([partialPath, installerPath, expected, launcher, installs] {
+        Checked checked{placeAndCheck(partialPath, installerPath, expected), std::nullopt};
+        if (installs && checked.placed == Placed::Checked)
+            checked.untrusted = launcher->verifySignature(installerPath);
+        return checked;
     });
-    const Placed placed = co_await std::move(placing);
+    const Checked checked = co_await std::move(placing);
+    const Placed placed = checked.placed;
     // A checked installer left by a superseded download stays: a newer one may already own
     // the same path.
     if (!alive || token->isCancelled())
@@ -290,10 +305,10 @@ QCoro::Task<> AppAutoUpdateService::downloadVerifyAndStart(QString address, QStr
     setState(downloaded);
     if (cancelToken_ == token)
         cancelToken_.reset();
-    if (!platform_.launcher->canInstall())
+    if (!installs)
         co_return;
 
-    if (const auto untrusted = platform_.launcher->verifySignature(installerPath)) {
+    if (const auto &untrusted = checked.untrusted) {
         QFile::remove(installerPath);
         qDebug().noquote() << "[AppAutoUpdateService] Installer not trusted:" << *untrusted;
         fail(QStringLiteral("app_update.error.not_trusted"));

@@ -1,8 +1,9 @@
 #include "avatar_image_source.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -54,6 +55,17 @@ AvatarImage located(AvatarImage::Kind kind, const QString &location, double size
     return image;
 }
 
+// Whether the bytes start as a picture format Qt reads. Only the header is looked at: the
+// decision is made at every evaluation of a view's binding, and the image provider turns a
+// picture that then fails to decode into an error of its own.
+bool hasPictureHeader(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).canRead();
+}
+
 } // namespace
 
 bool isSelfContainedSvg(const QString &svg)
@@ -102,7 +114,7 @@ AvatarImage decideAvatarImage(const QString &source, double size, AvatarSourceOr
         const auto decoded = QByteArray::fromBase64Encoding(
             text.mid(text.indexOf(u',') + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok ||
-            QImage::fromData(decoded.decoded).isNull())
+            !hasPictureHeader(decoded.decoded))
             return {};
         AvatarImage image;
         image.kind = AvatarImage::Kind::rasterBytes;

@@ -338,6 +338,30 @@ TEST_F(ChatCacheTest, MemoryServesUntilTheCacheIsCleared)
     EXPECT_EQ(chat->loadRooms(QStringLiteral("w"))->first().title, "on disk");
 }
 
+// A read off the thread that a clear (a sign-out) overtook answers its caller, but what it read
+// is not put back into memory: the next read goes to the disk again.
+TEST_F(ChatCacheTest, AReadUnderWayWhenTheCacheIsClearedKeepsNothing)
+{
+    writeFile("chat_rooms_w.json", R"([{"id": "r", "title": "before"}])");
+    writeFile("chat_folders_w.json", R"([{"id": "f", "name": "before"}])");
+    writeFile("chat_messages_r.json", R"([{"id": "m", "seq": 1, "content": "before"}])");
+    // Each read's answer waits behind the event loop, which the clear comes before.
+    auto rooms = chat->loadRoomsAsync(QStringLiteral("w"));
+    auto folders = chat->loadFoldersAsync(QStringLiteral("w"));
+    auto messages = chat->loadMessagesAsync(QStringLiteral("r"));
+    cache->clear();
+    EXPECT_EQ(test::runTask(std::move(rooms))->first().title, "before");
+    EXPECT_EQ(test::runTask(std::move(folders))->first().name, "before");
+    EXPECT_EQ(test::runTask(std::move(messages))->first().id, "m");
+
+    writeFile("chat_rooms_w.json", R"([{"id": "r", "title": "after"}])");
+    writeFile("chat_folders_w.json", R"([{"id": "f", "name": "after"}])");
+    writeFile("chat_messages_r.json", R"([{"id": "m2", "seq": 2}])");
+    EXPECT_EQ(chat->loadRooms(QStringLiteral("w"))->first().title, "after");
+    EXPECT_EQ(chat->loadFolders(QStringLiteral("w"))->first().name, "after");
+    EXPECT_EQ(chat->loadMessages(QStringLiteral("r"))->first().id, "m2");
+}
+
 TEST_F(ChatCacheTest, ATemporaryMessageStillSendingAfterARestartIsFailed)
 {
     using Status = ChatMessageStatusModel;

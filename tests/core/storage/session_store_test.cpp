@@ -566,6 +566,35 @@ TEST_F(SessionWatcherTest, FocusCatchesAMissedSignOutButNotAnUnreadableFile)
     EXPECT_TRUE(logged("window_focus"));
 }
 
+// A focus read says "signed out" of the moment it began: it must not end a session this process
+// signed in to before the answer landed (started signed out, or signed out and in again).
+TEST_F(SessionWatcherTest, AFocusReadOvertakenByASignInLeavesTheNewSession)
+{
+    writeRawState(R"({"vesk_has_authenticated_session": false})");
+    struct Case
+    {
+        const char *name;
+        bool signedInWhenRead;
+        std::vector<bool> reportedMeanwhile;
+    };
+    const Case cases[] = {
+        {"signed in meanwhile", false, {true}},
+        {"signed out and in again meanwhile", true, {false, true}},
+    };
+    for (const Case &c : cases) {
+        signedIn = c.signedInWhenRead;
+        QCoro::Task<> focus = watcher.onWindowFocus();
+        signedIn = true;
+        for (bool reported : c.reportedMeanwhile)
+            Q_EMIT service.authStateChanged(reported);
+        runTask(std::move(focus));
+        EXPECT_EQ(signOuts, 0) << c.name;
+    }
+    // Nothing changed while it was read: the file's sign-out stands.
+    runTask(watcher.onWindowFocus());
+    EXPECT_EQ(signOuts, 1);
+}
+
 } // namespace
 
 #include <QCoreApplication>

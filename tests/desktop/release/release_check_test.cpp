@@ -28,8 +28,11 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace vesk;
 using namespace std::chrono_literals;
@@ -49,9 +52,15 @@ struct FakeLauncher : InstallerLauncher
     std::optional<QString> launchFailure;
     QStringList launched;
     QStringList launchArguments;
+    std::atomic<bool> verifiedOffTheGuiThread = false;
 
     bool canInstall() const override { return installs; }
-    std::optional<QString> verifySignature(const QString &) override { return signatureFailure; }
+    // Asked on the file pool (the Windows check can take seconds); the test reads it after.
+    std::optional<QString> verifySignature(const QString &) override
+    {
+        verifiedOffTheGuiThread = QThread::currentThread() != qApp->thread();
+        return signatureFailure;
+    }
     std::optional<QString> launch(const QString &path, const QStringList &arguments) override
     {
         launched.append(path);
@@ -335,6 +344,7 @@ TEST_F(ReleaseCheckTest, OnWindowsAVerifiedInstallerRunsSilentlyAndTheProgramEnd
     runTask(viewModel->checkRelease());
     runUpdate();
     EXPECT_EQ(launcher->launched, QStringList{installerPath()});
+    EXPECT_TRUE(launcher->verifiedOffTheGuiThread);
     EXPECT_EQ(launcher->launchArguments,
               QStringList({"/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART", "/SP-"}));
     EXPECT_EQ(updates->state().status, AutoUpdateStatus::Installing);

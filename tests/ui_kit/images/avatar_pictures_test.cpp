@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace vesk;
 using Kind = AvatarImage::Kind;
 
@@ -261,6 +263,75 @@ TEST(NetworkImageCache, DownloadsOnceThenServesFromTheFileCache)
     EXPECT_TRUE(fetchNow(cache, QUrl("file:///etc/hostname"), false).isEmpty());
     EXPECT_TRUE(fetchNow(cache, QUrl("ftp://127.0.0.1/a.png"), false).isEmpty());
     EXPECT_EQ(mediaRequests(), 3);
+}
+
+// A body past the limit is cut off and answered as a failed download, and nothing is kept of
+// it; a picture larger than the stored size is still reduced (off the GUI thread) and served,
+// from the file cache the second time.
+TEST(NetworkImageCache, RefusesAnOversizedBodyAndReducesABigPicture)
+{
+    dev::DevServer server;
+    ASSERT_NE(server.listenLocal(), 0);
+    QTemporaryDir folder;
+    NetworkImageCache cache(folder.path());
+    auto log = std::make_shared<test::CapturedLog>();
+    const int sink = LogFacility::instance().addSink(log);
+
+    QByteArray huge = bandedPng(40, 20);
+    huge.append(QByteArray(NetworkImageCache::kLargestBody, '\0'));
+    server.serveMedia("/media/avatars/huge.png", huge, "image/png");
+    const QUrl hugeAddress(server.baseAddress() + "/media/avatars/huge.png");
+    EXPECT_TRUE(fetchNow(cache, hugeAddress, false).isEmpty());
+    EXPECT_TRUE(fetchNow(cache, hugeAddress, true).isEmpty());
+    EXPECT_EQ(server.callCount("media/avatars/huge.png"), 2);
+    EXPECT_EQ(log->count("not downloaded"), 2);
+    EXPECT_FALSE(cache.isMissing(hugeAddress));
+    LogFacility::instance().removeSink(sink);
+
+    server.serveMedia("/media/avatars/big.png", bandedPng(2400, 1200), "image/png");
+    const QUrl big(server.baseAddress() + "/media/avatars/big.png");
+    for (int round = 0; round < 2; ++round) {
+        QImage served;
+        ASSERT_TRUE(served.loadFromData(fetchNow(cache, big, false))) << round;
+        EXPECT_EQ(served.size(), QSize(800, 400));
+        EXPECT_EQ(served.pixelColor(400, 200), QColor(Qt::green));
+    }
+    EXPECT_EQ(server.callCount("media/avatars/big.png"), 1);
+}
+
+// The file steps run in the order asked for: a removal is seen by the fetch that follows it,
+// and a sign-out while a stored picture is being read answers nothing and keeps nothing.
+TEST(NetworkImageCache, RemovalsAndSignOutsReachTheFetchesAfterThem)
+{
+    dev::DevServer server;
+    ASSERT_NE(server.listenLocal(), 0);
+    QTemporaryDir folder;
+    NetworkImageCache cache(folder.path());
+    const QUrl png(server.baseAddress() + "/media/avatars/demo.png");
+    ASSERT_FALSE(fetchNow(cache, png, false).isEmpty());
+    cache.remove(png);
+    ASSERT_FALSE(fetchNow(cache, png, false).isEmpty());
+    EXPECT_EQ(server.callCount("media/avatars/demo.png"), 2);
+
+    QEventLoop loop;
+    std::optional<QByteArray> answer;
+    cache.fetch(png, false, nullptr, [&](const QByteArray &bytes) {
+        answer = bytes;
+        loop.quit();
+    });
+    cache.forgetAll();
+    if (!answer) {
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->isEmpty());
+    EXPECT_EQ(server.callCount("media/avatars/demo.png"), 2);
+    // The sign-out removes the folder; the fresh index lays it out again and stores in it.
+    ASSERT_TRUE(QDir(folder.path()).removeRecursively());
+    EXPECT_FALSE(fetchNow(cache, png, false).isEmpty());
+    EXPECT_FALSE(fetchNow(cache, png, false).isEmpty());
+    EXPECT_EQ(server.callCount("media/avatars/demo.png"), 3);
 }
 
 // A picture the server does not have is asked for once, logged once, and afterwards known as

@@ -53,6 +53,10 @@ TEST(AvatarImageSource, DecidesBySourceForm)
         {png, Kind::rasterBytes, ""},
         {"data:image/png;base64,***not base64***", Kind::fallback, ""},
         {"data:image/png;base64," + QByteArray("plain text").toBase64(), Kind::fallback, ""},
+        // A header no reader knows; a known header is taken without decoding the rest (the
+        // image provider reports a picture that then fails to decode).
+        {"data:image/png;base64," + ("\x89PNX" + pngBytes().mid(4)).toBase64(), Kind::fallback, ""},
+        {"data:image/png;base64," + pngBytes().left(24).toBase64(), Kind::rasterBytes, ""},
         {"assets/icons/user.svg", Kind::svgAsset, "assets/icons/user.svg"},
         {"assets/icons/vesk.png", Kind::rasterAsset, "assets/icons/vesk.png"},
         {"assets/../../etc/passwd", Kind::fallback, ""},
