@@ -1,9 +1,6 @@
 #include "off_thread.h"
 
-#include "pending_writes_flush.h"
-
 #include <QCoreApplication>
-#include <QDebug>
 #include <QThread>
 
 #include <atomic>
@@ -34,15 +31,13 @@ QThreadPool &fileWorkPool()
         made->setMaxThreadCount(qBound(2, QThread::idealThreadCount() / 2, 4));
         made->setObjectName(QStringLiteral("vesk-file-work"));
         // What is on its way finishes when the application quits, before the process's static
-        // data goes (a letter's cleaning still running at exit read a set already destroyed).
-        // The wait is bounded as the exit's flush of pending writes is: long work stops at its
-        // next piece, and a step stuck on a stalled disk or share is given up with the process.
+        // data goes (a letter's cleaning still running at exit read a set already destroyed):
+        // the wait has no bound, since work left running would outlive the data it uses. Long
+        // work (a saved copy of a whole video) stops at its next piece once told.
         if (QCoreApplication *application = QCoreApplication::instance())
             QObject::connect(application, &QCoreApplication::aboutToQuit, application, [made] {
                 stopping = true;
-                if (!made->waitForDone(int(PendingWritesFlush::kExitBound.count())))
-                    qInfo().noquote() << QStringLiteral(
-                        "File work still under way at exit; the process ends without it");
+                made->waitForDone();
             });
         return made;
     }();

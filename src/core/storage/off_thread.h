@@ -19,8 +19,7 @@ namespace vesk {
 QThreadPool &fileWorkPool();
 
 // Whether the application is quitting. Long file work (a copy of a whole video) checks it
-// between pieces and gives up, since the exit waits for the pool only a short bound
-// (PendingWritesFlush::kExitBound) before the process ends without what is left.
+// between pieces and gives up, since the exit waits for the pool to finish what it holds.
 bool fileWorkStopping();
 
 // Hands the freed heap that the C library keeps (after a page or a media player has gone)
