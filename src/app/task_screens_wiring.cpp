@@ -210,7 +210,7 @@ void WindowScope::rearmTaskReminders()
         SessionServices &services = sessionServices();
         services.taskReminders->rearm(processBasics().translations.translate(
                                           QStringLiteral("tasks.reminder_notification_title")),
-                                      user->id, *workspace);
+                                      user->id, *workspace, services.taskReminders->session());
     };
     rearm();
     QObject::connect(shell, &ShellViewModel::stateChanged, this, rearm);

@@ -54,6 +54,8 @@
 #include "shell/workspace_heartbeat_service.h"
 #include "tasks/board/task_board_screen_model.h"
 #include "tasks/board/task_board_view_model.h"
+#include "tasks/create/task_creation_view_model.h"
+#include "tasks/detail/task_detail_notifier.h"
 #include "tasks/feed/task_feed_view_model.h"
 #include "tasks/list/task_list_screen_model.h"
 #include "tasks/reminders/timed_task_reminder_notifications.h"
@@ -246,6 +248,10 @@ void WindowScope::endSession()
         container.read(projectAiChatViewModelProvider).endSession();
     if (container.exists(taskFeedViewModelProvider))
         container.read(taskFeedViewModelProvider).endSession();
+    if (container.exists(taskDetailProvider))
+        container.read(taskDetailProvider).endSession();
+    if (container.exists(taskCreationViewModelProvider))
+        container.read(taskCreationViewModelProvider).endSession();
     if (profileScreens)
         profileScreens->sessions()->endSession();
     // The window's downloads and the pictures held in memory: the next user sees none of them.

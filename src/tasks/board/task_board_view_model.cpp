@@ -455,11 +455,16 @@ QCoro::Task<TaskColumnOutcome> TaskBoardViewModel::createColumn(QString title, Q
         co_return TaskColumnOutcome{false, std::nullopt};
     }
     const QString w = workspaceId();
+    const QString board = state_.selectedBoard->id;
     std::exception_ptr failure;
     try {
-        const TaskBoardColumn column = co_await services_.repository.createColumn(
-            state_.selectedBoard->id, title, color, icon, w);
+        const TaskBoardColumn column =
+            co_await services_.repository.createColumn(board, title, color, icon, w);
         if (!self || workspaceId() != w)
+            co_return TaskColumnOutcome{};
+        // Another project or board is shown now: the list is the other board's, which shows it
+        // when it loads next.
+        if (!state_.selectedBoard || state_.selectedBoard->id != board)
             co_return TaskColumnOutcome{};
         QList<TaskBoardColumn> columns = state_.columns;
         columns.append(column);

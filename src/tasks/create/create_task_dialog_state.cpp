@@ -38,6 +38,8 @@ struct CreatedTaskFollowUp
     QStringList filePaths;
     std::shared_ptr<QTemporaryDir> staging;
     std::optional<QDateTime> reminder;
+    // The reminders' session at the submit: a sign-out meanwhile arms nothing.
+    quint64 reminderSession = 0;
 };
 
 } // namespace
@@ -289,6 +291,8 @@ QCoro::Task<std::optional<TaskItem>> CreateTaskDialogState::submitTask()
         follow.filePaths.append(file.path);
     follow.staging = staging_;
     follow.reminder = reminder_;
+    if (reminders)
+        follow.reminderSession = reminders->session();
     follow.workspaceId = services_.shell.currentWorkspaceId().value_or(QString());
     const std::optional<TaskUser> user = services_.shell.currentUser();
     follow.userId = user ? user->id : QString();
@@ -349,7 +353,8 @@ QCoro::Task<std::optional<TaskItem>> CreateTaskDialogState::submitTask()
         const bool scheduled = co_await reminders->schedule(
             follow.reminder,
             translations.translate(QStringLiteral("tasks.reminder_notification_title")),
-            follow.task.id, follow.task.title, follow.userId, follow.workspaceId);
+            follow.task.id, follow.task.title, follow.userId, follow.workspaceId,
+            follow.reminderSession);
         if (!scheduled)
             say("tasks.reminder_schedule_failed", ColorRole::Warning);
     }

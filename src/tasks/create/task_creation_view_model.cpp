@@ -92,14 +92,32 @@ QList<TaskUser> TaskCreationViewModel::withCurrentUser(QList<TaskUser> people) c
     return people;
 }
 
+bool TaskCreationViewModel::cachesFor(quint64 cacheEpoch, const QString &workspaceId) const
+{
+    return cacheEpoch == cacheEpoch_ && this->workspaceId() == workspaceId;
+}
+
+void TaskCreationViewModel::dropCaches()
+{
+    ++cacheEpoch_;
+    boardsByProject_.clear();
+    listsByBoard_.clear();
+    peopleByProject_.clear();
+    workspaceTags_.reset();
+}
+
+void TaskCreationViewModel::endSession()
+{
+    ++generation_;
+    dropCaches();
+    cacheWorkspace_.reset();
+}
+
 void TaskCreationViewModel::build()
 {
     const std::optional<QString> workspace = services_.shell.currentWorkspaceId();
     if (workspace && workspace != cacheWorkspace_) {
-        boardsByProject_.clear();
-        listsByBoard_.clear();
-        peopleByProject_.clear();
-        workspaceTags_.reset();
+        dropCaches();
         cacheWorkspace_ = workspace;
     }
     const std::optional<TaskUser> user = services_.shell.currentUser();
@@ -142,6 +160,7 @@ QCoro::Task<> TaskCreationViewModel::loadMetadata(std::optional<QString> boardId
 {
     QPointer<TaskCreationViewModel> self(this);
     const quint64 generation = ++generation_;
+    const quint64 cacheEpoch = cacheEpoch_;
     const QString w = workspaceId();
     if (state_.boards.isEmpty() || state_.columns.isEmpty() || state_.people.isEmpty()) {
         TaskCreationMetadata loading = state_;
@@ -181,7 +200,9 @@ QCoro::Task<> TaskCreationViewModel::loadMetadata(std::optional<QString> boardId
             co_return;
         if (callFailure)
             std::rethrow_exception(callFailure);
-        workspaceTags_ = tags;
+        // The caches are written only while they still belong to the workspace asked.
+        if (cachesFor(cacheEpoch, w))
+            workspaceTags_ = tags;
 
         // Project members first, then the workspace's; a repeated person keeps the first place.
         QList<TaskUser> people;
@@ -197,9 +218,11 @@ QCoro::Task<> TaskCreationViewModel::loadMetadata(std::optional<QString> boardId
                     people.append(person);
             }
         people = withCurrentUser(people);
-        if (project)
-            peopleByProject_.insert(*project, people);
-        peopleByProject_.insert(QString(), people);
+        if (cachesFor(cacheEpoch, w)) {
+            if (project)
+                peopleByProject_.insert(*project, people);
+            peopleByProject_.insert(QString(), people);
+        }
 
         QStringList assignees;
         for (const QString &id : std::as_const(state_.assigneeIds))
@@ -219,7 +242,8 @@ QCoro::Task<> TaskCreationViewModel::loadMetadata(std::optional<QString> boardId
             boards = co_await services_.repository.getBoards(w, project);
             if (!self)
                 co_return;
-            boardsByProject_.insert(projectKey, boards);
+            if (cachesFor(cacheEpoch, w))
+                boardsByProject_.insert(projectKey, boards);
         }
         QList<TaskBoardColumn> lists = listsByBoard_.value(board.value_or(QString()));
         std::optional<QString> list = columnId ? columnId : state_.columnId;
@@ -231,7 +255,8 @@ QCoro::Task<> TaskCreationViewModel::loadMetadata(std::optional<QString> boardId
                 lists = co_await services_.repository.getColumns(*board, w);
                 if (!self)
                     co_return;
-                listsByBoard_.insert(*board, lists);
+                if (cachesFor(cacheEpoch, w))
+                    listsByBoard_.insert(*board, lists);
             }
             if (!lists.isEmpty() && (!list || list->isEmpty()))
                 list = lists.first().id;
@@ -272,6 +297,7 @@ QCoro::Task<> TaskCreationViewModel::selectProject(QString projectId)
         co_return;
     QPointer<TaskCreationViewModel> self(this);
     const quint64 generation = ++generation_;
+    const quint64 cacheEpoch = cacheEpoch_;
     const QString w = workspaceId();
     const QList<TaskBoard> cachedBoards = boardsByProject_.value(projectId);
     TaskCreationMetadata shown = state_;
@@ -302,20 +328,23 @@ QCoro::Task<> TaskCreationViewModel::selectProject(QString projectId)
                 lists = co_await services_.repository.getColumns(*board, w);
                 if (!self)
                     co_return;
-                listsByBoard_.insert(*board, lists);
+                if (cachesFor(cacheEpoch, w))
+                    listsByBoard_.insert(*board, lists);
                 list = lists.isEmpty() ? std::nullopt : std::optional(lists.first().id);
             }
         } else {
             boards = co_await services_.repository.getBoards(w, projectId);
             if (!self)
                 co_return;
-            boardsByProject_.insert(projectId, boards);
+            if (cachesFor(cacheEpoch, w))
+                boardsByProject_.insert(projectId, boards);
             if (!boards.isEmpty()) {
                 board = boards.first().id;
                 lists = co_await services_.repository.getColumns(*board, w);
                 if (!self)
                     co_return;
-                listsByBoard_.insert(*board, lists);
+                if (cachesFor(cacheEpoch, w))
+                    listsByBoard_.insert(*board, lists);
                 list = lists.isEmpty() ? std::nullopt : std::optional(lists.first().id);
             }
         }
@@ -403,18 +432,22 @@ QCoro::Task<std::optional<TaskLabel>> TaskCreationViewModel::createLabel(QString
     if (trimmed.isEmpty())
         co_return std::nullopt;
     QPointer<TaskCreationViewModel> self(this);
+    const quint64 cacheEpoch = cacheEpoch_;
+    const QString w = workspaceId();
     std::exception_ptr failure;
     try {
-        const TaskLabel label =
-            co_await services_.repository.createLabel(trimmed, color, workspaceId());
+        const TaskLabel label = co_await services_.repository.createLabel(trimmed, color, w);
         if (!self)
             co_return label;
         TaskCreationMetadata next = state_;
         next.labels.append(label);
-        if (workspaceTags_)
-            workspaceTags_->append(label);
-        else
-            workspaceTags_ = QList<TaskLabel>{label};
+        // Kept only in the caches of the workspace it was made in, in the same session.
+        if (cachesFor(cacheEpoch, w)) {
+            if (workspaceTags_)
+                workspaceTags_->append(label);
+            else
+                workspaceTags_ = QList<TaskLabel>{label};
+        }
         publish(next);
         co_return label;
     } catch (...) {

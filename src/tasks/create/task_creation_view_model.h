@@ -50,6 +50,9 @@ public:
 
     // A fresh form from the shell and the caches (which are dropped for another workspace).
     void build();
+    // The user signed out: the caches go with their workspace key, and loads under way neither
+    // show nor keep what they bring.
+    void endSession();
     // Loads tags, people, boards and lists and picks defaults: the given board, list and
     // project, else the form's. Never throws.
     QCoro::Task<> loadMetadata(std::optional<QString> boardId = std::nullopt,
@@ -83,6 +86,10 @@ Q_SIGNALS:
 private:
     QString workspaceId() const;
     bool isCurrent(quint64 generation, const QString &workspaceId) const;
+    // Whether what a load begun at that cache epoch in that workspace brings may be kept: the
+    // caches were not dropped since (another workspace, a sign-out) and the workspace is current.
+    bool cachesFor(quint64 cacheEpoch, const QString &workspaceId) const;
+    void dropCaches();
     std::optional<QString> chosenProject() const;
     QList<TaskUser> withCurrentUser(QList<TaskUser> people) const;
     void publish(const TaskCreationMetadata &next);
@@ -97,6 +104,8 @@ private:
     QHash<QString, QList<TaskUser>> peopleByProject_;
     std::optional<QList<TaskLabel>> workspaceTags_{};
     std::optional<QString> cacheWorkspace_{};
+    // Advanced whenever the caches are dropped.
+    quint64 cacheEpoch_ = 0;
 };
 
 // Filled by each window's start; reading it without that override is a wiring error.

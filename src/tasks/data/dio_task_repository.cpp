@@ -151,8 +151,16 @@ TaskItem DioTaskRepository::taskAfterFailure(const QString &taskId, std::excepti
         cache_.removeTask(taskId);
         std::rethrow_exception(failure);
     }
+    // A refusal is passed on as the client's error too, so that the caller can tell it from a
+    // failure to reach the server, with the text a user is shown.
     if (status == 403) {
         cache_.removeTask(taskId);
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiError &error) {
+            throw error.withMessage(mapErrorToMessage(error, translations_));
+        } catch (...) {
+        }
         A::rethrowForCaller(failure, translations_);
     }
     if (const auto cached = cache_.readTask(taskId))

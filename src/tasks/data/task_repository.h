@@ -27,15 +27,17 @@ namespace vesk {
 // labels, the people a task can be given to, and the personal task list. Every call carries
 // the workspace in "X-Business-Id" when `workspaceId` is not blank. Failures reach callers as
 // ApiException with the text a user is shown, with one exception: getTask passes a 404 or 410
-// on as the ApiError itself, so that the caller can tell a task that is gone.
+// on as the ApiError itself, so that the caller can tell a task that is gone, and a 403 as the
+// ApiError with the text a user is shown, so that it can tell a task it may no longer see.
 class TaskRepository
 {
 public:
     virtual ~TaskRepository() = default;
 
     virtual QCoro::Task<TaskItem> createTask(TaskCreateRequest request, QString workspaceId) = 0;
-    // 404 or 410 (the ApiError itself) and 403: the cached copy is removed and the failure
-    // passed on; any other failure gives the cached copy when there is one.
+    // 404 or 410 (the ApiError itself) and 403 (the ApiError with the user's text): the cached
+    // copy is removed and the failure passed on; any other failure gives the cached copy when
+    // there is one.
     virtual QCoro::Task<TaskItem> getTask(QString taskId, QString workspaceId) = 0;
     virtual QCoro::Task<TaskItem> updateTask(QString taskId, TaskUpdateRequest request,
                                              QString workspaceId) = 0;

@@ -131,6 +131,13 @@ void TaskDetailNotifier::forgetTask(const QString &taskId)
     services_.cache.removeTask(taskId);
 }
 
+void TaskDetailNotifier::endSession()
+{
+    ++generation_;
+    pendingLoadKey_.reset();
+    setState(TaskDetailState{});
+}
+
 QCoro::Task<> TaskDetailNotifier::loadTask(QString taskId, bool force)
 {
     QPointer<TaskDetailNotifier> self(this);
@@ -246,11 +253,15 @@ QCoro::Task<> TaskDetailNotifier::loadTask(QString taskId, bool force)
     logFailure("Failed to load fresh task details", failure);
     if (!isCurrent(generation, w))
         co_return;
-    if (TaskDetailTexts::isGone(failure)) {
+    // A task gone, or one this user may no longer see, is not shown from the copy held.
+    const bool forbidden = TaskDetailTexts::isForbidden(failure);
+    if (forbidden || TaskDetailTexts::isGone(failure)) {
         forgetTask(taskId);
         TaskDetailState next = state_;
         next.isLoading = false;
-        next.error = translated("tasks.task_not_found");
+        next.error =
+            forbidden ? TaskDetailTexts::taskErrorText(failure, translated("tasks.task_not_found"))
+                      : translated("tasks.task_not_found");
         setState(next);
         co_return;
     }
@@ -477,7 +488,10 @@ QCoro::Task<> TaskDetailNotifier::changeStatus(QString taskId, TaskStatus status
         }
         next.error =
             TaskDetailTexts::taskErrorText(failure, translated("tasks.error_change_status"));
-        next.task = before;
+        // Only the status goes back: what else changed meanwhile (a comment posted, a checklist
+        // item ticked) stays.
+        next.task->status = before.status;
+        next.task->completedAt = before.completedAt;
         setState(next);
     }
 }
@@ -497,6 +511,7 @@ QCoro::Task<> TaskDetailNotifier::toggleChecklistItem(QString itemId, bool done)
     const auto applies = [&]() {
         return self && self->showsTask(before.id) && self->workspaceId() == w;
     };
+    const bool wasDone = at->isDone;
     at->isDone = done;
     const qint64 doneCount = std::count_if(checklist.cbegin(), checklist.cend(),
                                            [](const TaskChecklistItem &i) { return i.isDone; });
@@ -525,9 +540,18 @@ QCoro::Task<> TaskDetailNotifier::toggleChecklistItem(QString itemId, bool done)
         logFailure("Failed to toggle checklist item", std::current_exception());
         if (!applies())
             co_return;
+        // Only this item goes back, on the checklist as it is now: another item ticked or added
+        // meanwhile stays.
+        QList<TaskChecklistItem> current =
+            state_.task->checklist.value_or(QList<TaskChecklistItem>());
+        for (TaskChecklistItem &item : current)
+            if (item.id == itemId)
+                item.isDone = wasDone;
+        const qint64 currentDone = std::count_if(
+            current.cbegin(), current.cend(), [](const TaskChecklistItem &i) { return i.isDone; });
         TaskDetailState next = state_;
         next.error = translated("tasks.error_toggle_checklist");
-        next.task = before;
+        next.task = state_.task->copyWith({.checklistDone = currentDone, .checklist = current});
         setState(next);
     }
 }

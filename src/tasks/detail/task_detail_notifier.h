@@ -41,7 +41,8 @@ struct TaskDetailServices
 // before the server answers); the comment, status, checklist, tag, edit and delete operations
 // on it.
 //
-// Every load, forgetTask, showInitialTask, delete and the notifier's end advance a generation;
+// Every load, forgetTask, showInitialTask, delete, endSession and the notifier's end advance a
+// generation;
 // an answer is applied only while the notifier lives, the generation is the one its operation
 // started with and the current workspace is the one read at its start. A second load of the
 // same user, workspace and task while one runs is not started unless forced.
@@ -61,6 +62,9 @@ public:
     QCoro::Task<> loadTask(QString taskId, bool force = false);
     void showInitialTask(const TaskItem &task);
     void forgetTask(const QString &taskId);
+    // The user signed out: the task shown and every answer still under way are dropped, so the
+    // next user sees nothing of them.
+    void endSession();
     // Stores the task as a full detail (the write is not awaited).
     void cacheDetail(const TaskItem &task);
 

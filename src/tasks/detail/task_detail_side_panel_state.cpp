@@ -555,6 +555,9 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
     const TranslationService &translations = services_.translations;
     TaskReminderScheduler *reminders = services_.reminders;
     const QString workspace = services_.shell.currentWorkspaceId().value_or(QString());
+    // The reminder is the user's who saved, armed only while they are still signed in.
+    const std::optional<TaskUser> user = services_.shell.currentUser();
+    const quint64 reminderSession = reminders ? reminders->session() : 0;
     const TaskItem task = *input_;
     const QString title = title_.trimmed();
     const QString description = description_.trimmed();
@@ -651,7 +654,6 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
         if (reminderChanged) {
             if (!self)
                 co_return;
-            const std::optional<TaskUser> user = services_.shell.currentUser();
             bool scheduled = true;
             const QString reminderTitle = title.isEmpty() ? task.title : title;
             const QString userId = user ? user->id : QString();
@@ -659,7 +661,7 @@ QCoro::Task<> TaskDetailSidePanelState::saveNow()
                 const bool done = co_await reminders->schedule(
                     reminder,
                     translations.translate(QStringLiteral("tasks.reminder_notification_title")),
-                    task.id, reminderTitle, userId, workspace);
+                    task.id, reminderTitle, userId, workspace, reminderSession);
                 scheduled = done;
             }
             if (!self)

@@ -50,6 +50,17 @@ bool isGone(std::exception_ptr failure)
     }
 }
 
+bool isForbidden(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError &error) {
+        return error.status() == 403;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool isImage(const TaskAttachment &attachment)
 {
     if (attachment.mimeType.startsWith(QLatin1String("image/")))

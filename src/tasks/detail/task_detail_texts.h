@@ -41,6 +41,8 @@ QString failureText(std::exception_ptr failure);
 QString taskErrorText(std::exception_ptr failure, const QString &fallback);
 // Whether the failure is the HTTP client's error with the status 404 or 410.
 bool isGone(std::exception_ptr failure);
+// Whether the failure is the HTTP client's error with the status 403.
+bool isForbidden(std::exception_ptr failure);
 
 // An image by its type, or by a ".png", ".jpg", ".jpeg" or ".webp" name (case kept).
 bool isImage(const TaskAttachment &attachment);

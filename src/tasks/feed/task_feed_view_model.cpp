@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -58,6 +59,35 @@ TaskFeedStateChanges narrowedTo(TaskFeedFilter filter, const std::optional<QStri
     else
         changes.clearProject = true;
     return changes;
+}
+
+// A task taken out of a list, and where it stood.
+struct Placed
+{
+    TaskItem task;
+    qsizetype index = 0;
+};
+
+std::optional<Placed> takeTask(QList<TaskItem> &tasks, const QString &taskId)
+{
+    std::optional<Placed> taken;
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        if (tasks.at(i).id != taskId)
+            continue;
+        if (!taken)
+            taken = Placed{tasks.at(i), i};
+        tasks.removeAt(i--);
+    }
+    return taken;
+}
+
+// The task back where it stood, or at the end of a list grown shorter; not twice.
+void putBack(QList<TaskItem> &tasks, const Placed &placed)
+{
+    for (const TaskItem &task : std::as_const(tasks))
+        if (task.id == placed.task.id)
+            return;
+    tasks.insert(std::min(placed.index, tasks.size()), placed.task);
 }
 
 } // namespace
@@ -517,23 +547,26 @@ QCoro::Task<> TaskFeedViewModel::toggleCompletion(QString taskId)
                 task = before;
     if (state_.filter.tab != scope.tab)
         co_return;
-    // The task as it was goes back to where it stood, whatever the list holds now.
+    // The task as it was goes back where it stands in the list now (other changes meanwhile
+    // moved or removed rows); one deleted meanwhile stays gone.
     QList<TaskItem> restored = state_.tasks;
-    if (index < restored.size())
-        restored[index] = before;
-    else
-        restored.append(before);
+    for (TaskItem &task : restored)
+        if (task.id == taskId)
+            task = before;
     update({.error = translated("tasks.error_status_update"), .tasks = restored});
 }
 
 QCoro::Task<> TaskFeedViewModel::deleteTask(QString taskId)
 {
     QPointer<TaskFeedViewModel> self(this);
-    const QList<TaskItem> kept = state_.tasks;
-    QList<TaskItem> tasks = kept;
-    tasks.removeIf([&](const TaskItem &task) { return task.id == taskId; });
+    QList<TaskItem> tasks = state_.tasks;
+    const std::optional<Placed> shown = takeTask(tasks, taskId);
     const ListScope scope = currentScope();
-    const std::optional<TaskFeedResponse> keptTab = tabFeed(scope.tab);
+    std::optional<Placed> inTab;
+    if (const auto keptTab = tabFeeds_.find(scope.tab); keptTab != tabFeeds_.end()) {
+        QList<TaskItem> tabTasks = keptTab->tasks;
+        inTab = takeTask(tabTasks, taskId);
+    }
     keepTabList(scope.tab, tasks);
     update({.tasks = tasks, .clearError = true});
     beginLocalChange();
@@ -558,11 +591,17 @@ QCoro::Task<> TaskFeedViewModel::deleteTask(QString taskId)
     // project's list, nor into another tab's.
     if (!holdsScope(scope))
         co_return;
-    if (keptTab)
-        keepTabList(scope.tab, keptTab->tasks);
+    // Only the task goes back, where it stood (or at the end of a list grown shorter), into the
+    // list as it is now: what else changed meanwhile (another task ticked) stays.
+    if (inTab)
+        if (const auto keptTab = tabFeeds_.find(scope.tab); keptTab != tabFeeds_.end())
+            putBack(keptTab->tasks, *inTab);
     if (state_.filter.tab != scope.tab)
         co_return;
-    update({.error = translated("tasks.error_delete_task"), .tasks = kept});
+    QList<TaskItem> restored = state_.tasks;
+    if (shown)
+        putBack(restored, *shown);
+    update({.error = translated("tasks.error_delete_task"), .tasks = restored});
 }
 
 const Provider<TaskFeedServices> taskFeedServicesProvider{

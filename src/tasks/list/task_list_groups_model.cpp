@@ -108,23 +108,36 @@ QList<TaskListGroupsModel::Entry> TaskListGroupsModel::flatten() const
         size += group.rows.size();
     QList<Entry> entries;
     entries.reserve(size);
+    // A row's view is kept by its task, so a task is listed once: a feed that names it twice
+    // (in one group or in two) shows its first place only, and the header counts what it shows.
+    QSet<QString> listed;
+    listed.reserve(size);
     for (const Group &group : groups_) {
+        QList<const QVariantMap *> rows;
+        rows.reserve(group.rows.size());
+        for (const QVariantMap &row : group.rows) {
+            const QString taskId = row.value(kTaskId).toString();
+            if (listed.contains(taskId))
+                continue;
+            listed.insert(taskId);
+            rows.append(&row);
+        }
         const bool collapsed = collapsed_.contains(group.key);
         Entry header;
         header.isGroup = true;
         header.key = group.key;
         header.titleKey = group.titleKey;
-        header.count = int(group.rows.size());
+        header.count = int(rows.size());
         header.collapsed = collapsed;
         header.first = entries.isEmpty();
         entries.append(header);
         if (collapsed)
             continue;
-        for (qsizetype i = 0; i < group.rows.size(); ++i) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
             Entry row;
             row.key = group.key;
             row.first = i == 0;
-            row.row = group.rows.at(i);
+            row.row = *rows.at(i);
             row.taskId = row.row.value(kTaskId).toString();
             entries.append(row);
         }
@@ -199,6 +212,13 @@ void TaskListGroupsModel::apply(const QList<Entry> &next)
                 continue;
             }
             const qsizetype from = indexOf(entries_, identity, i + 1);
+            if (from < 0) {
+                // Not waiting further down (placed already): a new row, not a move.
+                beginInsertRows({}, int(i), int(i));
+                entries_.insert(i, entry);
+                endInsertRows();
+                continue;
+            }
             beginMoveRows({}, int(from), int(from), {}, int(i));
             entries_.move(from, i);
             endMoveRows();

@@ -81,11 +81,18 @@ TaskReminderScheduler::TaskReminderScheduler(LocalCacheService &cache,
         now_ = [] { return QDateTime::currentDateTime(); };
 }
 
+quint64 TaskReminderScheduler::session() const
+{
+    return notifications_.session();
+}
+
 QCoro::Task<bool> TaskReminderScheduler::schedule(std::optional<QDateTime> reminder,
                                                   QString notificationTitle, QString taskId,
                                                   QString taskTitle, QString userId,
-                                                  QString workspaceId)
+                                                  QString workspaceId, quint64 session)
 {
+    if (session != notifications_.session())
+        co_return true;
     const QString key = TaskReminders::groupKey(userId, workspaceId);
     QJsonObject store = cache_.loadResource(key);
     if (reminder)
@@ -105,8 +112,8 @@ QCoro::Task<bool> TaskReminderScheduler::schedule(std::optional<QDateTime> remin
         co_await notifications_.cancel(id);
         if (reminder && *reminder > now_())
             co_await notifications_.schedule(id, reminder->toLocalTime(), notificationTitle,
-                                             taskTitle,
-                                             TaskReminders::payload(taskId, workspaceId));
+                                             taskTitle, TaskReminders::payload(taskId, workspaceId),
+                                             session);
         co_return true;
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
@@ -118,7 +125,7 @@ QCoro::Task<bool> TaskReminderScheduler::schedule(std::optional<QDateTime> remin
 }
 
 QCoro::Task<int> TaskReminderScheduler::rearm(QString notificationTitle, QString userId,
-                                              QString workspaceId)
+                                              QString workspaceId, quint64 session)
 {
     const QJsonObject store = cache_.loadResource(TaskReminders::groupKey(userId, workspaceId));
     int scheduled = 0;
@@ -135,10 +142,13 @@ QCoro::Task<int> TaskReminderScheduler::rearm(QString notificationTitle, QString
                 TaskReminders::readStored(cache_, userId, workspaceId, entry.key());
             if (!at || *at <= now)
                 continue;
+            if (session != notifications_.session())
+                break;
             const QString title = entry->toObject().value(QStringLiteral("title")).toString();
             co_await notifications_.schedule(
                 TaskReminders::notificationId(userId, workspaceId, entry.key()), *at,
-                notificationTitle, title, TaskReminders::payload(entry.key(), workspaceId));
+                notificationTitle, title, TaskReminders::payload(entry.key(), workspaceId),
+                session);
             ++scheduled;
         }
         co_return scheduled;

@@ -40,17 +40,25 @@ public:
     TaskReminderScheduler(LocalCacheService &cache, TaskReminderNotifications &notifications,
                           std::function<QDateTime()> now = {});
 
+    // The notifications' current session (TaskReminderNotifications::session), which callers
+    // read before their first wait and pass to schedule() and rearm().
+    quint64 session() const;
+
     // None clears the task's reminder. The reminder is stored with the task's title, any
     // earlier notification of the task is cancelled and, when the reminder lies ahead, a new
     // one is scheduled. False when cancelling or scheduling failed (the console says why; the
-    // reminder stays stored); it never throws.
+    // reminder stays stored); it never throws. A `session` that has ended (the user signed out
+    // meanwhile) stores and arms nothing and answers true: nothing failed that the user who
+    // asked could still see.
     QCoro::Task<bool> schedule(std::optional<QDateTime> reminder, QString notificationTitle,
                                QString taskId, QString taskTitle, QString userId,
-                               QString workspaceId);
+                               QString workspaceId, quint64 session);
     // Schedules again every stored reminder of the user and workspace that lies ahead (the
     // notifications do not outlive the program everywhere); past ones stay stored. Answers how
-    // many were scheduled; a failure is printed like schedule()'s and ends the pass.
-    QCoro::Task<int> rearm(QString notificationTitle, QString userId, QString workspaceId);
+    // many were scheduled; a failure is printed like schedule()'s and ends the pass, and so
+    // does the end of `session`.
+    QCoro::Task<int> rearm(QString notificationTitle, QString userId, QString workspaceId,
+                           quint64 session);
 
 private:
     LocalCacheService &cache_;

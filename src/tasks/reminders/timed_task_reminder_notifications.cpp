@@ -34,6 +34,7 @@ QCoro::Task<> TimedTaskReminderNotifications::cancel(int id)
 
 void TimedTaskReminderNotifications::cancelAll()
 {
+    ++session_;
     pending_.clear();
     const QHash<int, QString> shown = std::exchange(shown_, {});
     if (hooks_.close)
@@ -42,8 +43,12 @@ void TimedTaskReminderNotifications::cancelAll()
 }
 
 QCoro::Task<> TimedTaskReminderNotifications::schedule(int id, QDateTime at, QString title,
-                                                       QString body, QString payload)
+                                                       QString body, QString payload,
+                                                       quint64 session)
 {
+    // Asked before a sign-out: the user it was for is gone.
+    if (session != session_)
+        co_return;
     if (!at.isValid())
         throw std::invalid_argument("the reminder has no valid date and time");
     auto entry = std::make_shared<Pending>();

@@ -42,11 +42,13 @@ public:
     ~TimedTaskReminderNotifications() override;
 
     QCoro::Task<bool> ensureInitialized() override;
+    quint64 session() const override { return session_; }
     QCoro::Task<> cancel(int id) override;
-    QCoro::Task<> schedule(int id, QDateTime at, QString title, QString body,
-                           QString payload) override;
+    QCoro::Task<> schedule(int id, QDateTime at, QString title, QString body, QString payload,
+                           quint64 session) override;
 
-    // Every reminder ends, shown or waiting: the user they were armed for signed out.
+    // Every reminder ends, shown or waiting: the user they were armed for signed out. A new
+    // session begins, so that a schedule asked in the old one arms nothing.
     void cancelAll();
 
     bool isPending(int id) const { return pending_.contains(id); }
@@ -76,6 +78,7 @@ private:
     Hooks hooks_;
     QHash<int, std::shared_ptr<Pending>> pending_;
     QHash<int, QString> shown_;
+    quint64 session_ = 0;
 };
 
 } // namespace vesk

@@ -48,6 +48,7 @@ WorkspaceManagementController::WorkspaceManagementController(WorkspaceScreenServ
         this);
     showPlans();
     settings_->resetInitialValues(shownWorkspace());
+    shownId_ = shownWorkspace().id;
     connect(settings_, &WorkspaceSettingsForm::changed, this,
             &WorkspaceManagementController::changed);
     connect(members_, &WorkspaceMembersForm::changed, this,
@@ -118,8 +119,26 @@ bool WorkspaceManagementController::footerShown() const
 void WorkspaceManagementController::followShell()
 {
     settings_->setWorkspace(shownWorkspace());
+    const QString id = shownWorkspace().id;
+    const bool another = id != shownId_;
+    if (another) {
+        // Nothing of the workspace before shows under this one's header, nor goes out with
+        // its id (the pending member changes name the other workspace's members).
+        shownId_ = id;
+        ++workspaceEpoch_;
+        memberList_.clear();
+        members_->discardPendingChanges();
+        membersLoaded_ = membersLoading_ = false;
+        planInfo_.reset();
+        billingPlans_.clear();
+        plansLoaded_ = plansLoading_ = false;
+        settingsLoaded_ = settingsLoading_ = false;
+        wallet_->forgetWorkspace();
+    }
     showPlans();
     Q_EMIT changed();
+    if (another && open_)
+        loadTabData(tab_);
 }
 
 void WorkspaceManagementController::showPlans()
@@ -162,7 +181,9 @@ QCoro::Task<> WorkspaceManagementController::loadTabData(Tab tab)
         wallet_->show();
         co_return;
     }
-    const auto alive = [&] { return self && open_; };
+    // An answer for a workspace no longer shown is dropped: its flags were reset at the change.
+    const quint64 epoch = workspaceEpoch_;
+    const auto alive = [&] { return self && open_ && self->stillShows(epoch); };
     std::optional<WorkspaceModel> workspace = services_.shell.currentWorkspace();
     AppLogger &logger = services_.logger;
     if (!workspace) {
@@ -402,21 +423,25 @@ QCoro::Task<bool> WorkspaceManagementController::inviteMember(QString identifier
     const auto workspace = services_.shell.currentWorkspace();
     if (!workspace || !ensureCanManageMembers(*workspace))
         co_return false;
+    const quint64 epoch = workspaceEpoch_;
     try {
         const WorkspaceMember invited =
             co_await services_.repository.inviteWorkspaceMember(workspace->id, identifier, role);
         if (self && open_) {
-            bool replaced = false;
-            for (WorkspaceMember &m : memberList_) {
-                if (m.id == invited.id) {
-                    m = invited;
-                    replaced = true;
-                    break;
+            // The list shown is another workspace's now: the invitation is not its member.
+            if (stillShows(epoch)) {
+                bool replaced = false;
+                for (WorkspaceMember &m : memberList_) {
+                    if (m.id == invited.id) {
+                        m = invited;
+                        replaced = true;
+                        break;
+                    }
                 }
+                if (!replaced)
+                    memberList_.append(invited);
+                Q_EMIT changed();
             }
-            if (!replaced)
-                memberList_.append(invited);
-            Q_EMIT changed();
             QString shown = invited.name.trimmed();
             if (shown.isEmpty())
                 shown = invited.identifier;
@@ -446,11 +471,14 @@ QCoro::Task<bool> WorkspaceManagementController::removeMember(QString memberId)
         services_.toastKey("workspace.members_tab.cannot_remove_owner", ColorRole::Error);
         co_return false;
     }
+    const quint64 epoch = workspaceEpoch_;
     try {
         co_await services_.repository.removeWorkspaceMember(workspace->id, memberId);
         if (self && open_) {
-            memberList_.removeIf([&](const WorkspaceMember &m) { return m.id == memberId; });
-            Q_EMIT changed();
+            if (stillShows(epoch)) {
+                memberList_.removeIf([&](const WorkspaceMember &m) { return m.id == memberId; });
+                Q_EMIT changed();
+            }
             services_.toastKey("workspace.members_tab.member_removed", ColorRole::Warning);
         }
         co_return true;
@@ -475,16 +503,19 @@ QCoro::Task<bool> WorkspaceManagementController::updateMemberRole(QString member
         services_.toastKey("workspace.members_tab.role_cannot_change_owner", ColorRole::Error);
         co_return false;
     }
+    const quint64 epoch = workspaceEpoch_;
     try {
         co_await services_.repository.updateWorkspaceMemberRole(workspace->id, memberId, role);
         if (self && open_) {
-            for (WorkspaceMember &m : memberList_) {
-                if (m.id == memberId) {
-                    m = m.copyWith(role);
-                    break;
+            if (stillShows(epoch)) {
+                for (WorkspaceMember &m : memberList_) {
+                    if (m.id == memberId) {
+                        m = m.copyWith(role);
+                        break;
+                    }
                 }
+                Q_EMIT changed();
             }
-            Q_EMIT changed();
             services_.toastKey("workspace.members_tab.role_updated", ColorRole::Success);
         }
         co_return true;
@@ -571,7 +602,7 @@ QCoro::Task<> WorkspaceManagementController::refreshWorkspaceAndPlan(QString wor
             co_return;
         // The shell takes the new plan label whether or not the dialog is still open.
         services_.shell.updateWorkspace(detail);
-        if (!open_)
+        if (!open_ || shownId_ != workspaceId)
             co_return;
         planInfo_ = plan;
         billingPlans_ = catalogue;

@@ -178,8 +178,12 @@ private:
     // The member the dialog holds under the id, or an empty one.
     WorkspaceMember memberById(const QString &memberId) const;
     bool isOwnerId(const WorkspaceModel &workspace, const QString &memberId) const;
+    // The shell changed: a workspace other than the one shown drops what was loaded for that
+    // one (members, their pending changes, plans, the wallet) and loads the open tab again.
     void followShell();
     void showPlans();
+    // Whether the workspace shown is still the one of that moment (workspaceEpoch_).
+    bool stillShows(quint64 epoch) const { return epoch == workspaceEpoch_; }
 
     // A pro subscription waiting for the user's confirmation.
     struct PendingSubscription
@@ -206,6 +210,9 @@ private:
     bool plansLoaded_ = false;
     std::optional<PendingSubscription> pendingSubscription_;
     bool open_ = true;
+    // The id of the workspace shown, and a count of its changes that answers under way compare.
+    QString shownId_;
+    quint64 workspaceEpoch_ = 0;
 };
 
 } // namespace vesk

@@ -133,14 +133,31 @@ void WorkspaceWalletController::markStale()
     stale_ = true;
 }
 
+void WorkspaceWalletController::forgetWorkspace()
+{
+    ++generation_;
+    balance_.reset();
+    history_.clear();
+    connection_.reset();
+    loadedFor_.clear();
+    lastFailure_.clear();
+    stale_ = false;
+    loading_ = true;
+    refreshing_ = false;
+    Q_EMIT changed();
+}
+
 QCoro::Task<> WorkspaceWalletController::loadWallet(bool force)
 {
     QPointer<WorkspaceWalletController> self(this);
     const quint64 generation = ++generation_;
-    // Still shown, and no newer load has started since this one.
-    const auto current = [&] { return self && dialog_.isOpen() && generation == generation_; };
     const WorkspaceScreenServices &services = dialog_.services();
     const QString workspaceId = dialog_.shownWorkspace().id;
+    // Still shown, for the same workspace, and no newer load has started since this one.
+    const auto current = [&] {
+        return self && dialog_.isOpen() && generation == generation_ &&
+               dialog_.shownWorkspace().id == workspaceId;
+    };
     if (force)
         refreshing_ = true;
     else

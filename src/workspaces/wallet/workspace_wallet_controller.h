@@ -66,6 +66,9 @@ public:
     QCoro::Task<> loadWallet(bool force);
     // After a plan change the kept data may be wrong; the tab loads again when next shown.
     void markStale();
+    // The dialog shows another workspace: the data kept goes, a load under way is dropped, and
+    // the skeleton shows until the tab loads again.
+    void forgetWorkspace();
 
     static WalletTransactionRow rowFor(const WalletTransaction &transaction,
                                        const WorkspaceScreenServices &services,

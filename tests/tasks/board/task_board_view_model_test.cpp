@@ -488,6 +488,25 @@ TEST_F(TaskBoardTest, ListChangesAddReplaceAndReportRefusals)
     EXPECT_TRUE(logger->allText().contains("Failed to delete column"));
 }
 
+// A list created while the page moved on to another project's board belongs to the board it
+// was made on: the board shown now does not get it.
+TEST_F(TaskBoardTest, ListCreatedAfterTheBoardChangedStaysOffTheBoardShown)
+{
+    runTask(viewModel->loadBoards(website()));
+    const QString websiteBoard = state().selectedBoard->id;
+    server->script(QStringLiteral("tasks/boards/") + websiteBoard + QStringLiteral("/columns/"),
+                   {.delayMs = 200, .passThrough = true});
+    QCoro::Task<TaskColumnOutcome> creating =
+        viewModel->createColumn(QStringLiteral("Review"), QStringLiteral("#B84279"), "flag");
+    runTask(viewModel->loadBoards(QString::fromLatin1(dev::WorkspaceStore::kAppProjectId)));
+    ASSERT_NE(state().selectedBoard->id, websiteBoard);
+    const QList<TaskBoardColumn> shown = state().columns;
+
+    EXPECT_TRUE(runTask(std::move(creating)).ok);
+    EXPECT_EQ(state().columns, shown);
+    EXPECT_EQ(countOf("POST", "/columns/"), 1);
+}
+
 TEST_F(TaskBoardTest, CreatingWithoutASelectedBoardSendsNothingAndSaysSo)
 {
     const TaskColumnOutcome outcome = runTask(

@@ -88,8 +88,10 @@ class FakeNotifications : public TaskReminderNotifications
 {
 public:
     QCoro::Task<bool> ensureInitialized() override { co_return true; }
+    quint64 session() const override { return 0; }
     QCoro::Task<> cancel(int) override { co_return; }
-    QCoro::Task<> schedule(int, QDateTime at, QString title, QString body, QString) override
+    QCoro::Task<> schedule(int, QDateTime at, QString title, QString body, QString,
+                           quint64) override
     {
         if (refuse)
             throw std::runtime_error("the platform refused");

@@ -138,7 +138,7 @@ TEST_F(CreateTaskEndToEndTest, CreatedTaskIsListedAndItsReminderOpensIt)
     // Clearing the reminder takes the shown notification off the screen.
     EXPECT_TRUE(runTask(reminders.schedule(
         std::nullopt, translated("tasks.reminder_notification_title"), task->id, task->title,
-        QString::fromLatin1(dev::WorkspaceStore::kDemoUserId), own())));
+        QString::fromLatin1(dev::WorkspaceStore::kDemoUserId), own(), reminders.session())));
     ASSERT_TRUE(waitUntil([&] { return !daemon.closed.isEmpty(); }));
     EXPECT_EQ(daemon.closed, QList<uint>{1u});
 }

@@ -180,6 +180,41 @@ TEST_F(TaskCreationTest, LoadedChoicesAreOfferedAtOnceNextTime)
     EXPECT_EQ(server->callCount(QStringLiteral("tasks/boards/")), 0);
 }
 
+// Choices that arrive after the form moved to another workspace, or after a sign-out and a new
+// opening, are not kept for the next opening: the caches belong to the workspace and session
+// they were made in.
+TEST_F(TaskCreationTest, LateChoicesOfAnotherWorkspaceOrSessionAreNotKept)
+{
+    const struct
+    {
+        const char *name;
+        bool signOut;
+    } cases[] = {{"another workspace", false}, {"a sign-out", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.workspace = own();
+        viewModel->endSession();
+        viewModel->build();
+        server->script(QStringLiteral("tasks/members/"), {.delayMs = 300, .passThrough = true});
+        QCoro::Task<> late = viewModel->loadMetadata();
+        if (c.signOut)
+            viewModel->endSession();
+        else
+            shell.workspace = QString::fromLatin1(dev::WorkspaceStore::kMemberWorkspaceId);
+        viewModel->build();
+        runTask(std::move(late));
+
+        viewModel->build();
+        EXPECT_TRUE(state().boards.isEmpty());
+        EXPECT_TRUE(state().columns.isEmpty());
+        EXPECT_TRUE(state().labels.isEmpty());
+        server->resetCounters();
+        runTask(viewModel->loadMetadata());
+        EXPECT_EQ(server->callCount(QStringLiteral("tasks/labels/")), 1);
+        server->clearScripts();
+    }
+}
+
 TEST_F(TaskCreationTest, FailedChoicesBlockCreating)
 {
     viewModel->build();

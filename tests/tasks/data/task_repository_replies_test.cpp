@@ -155,7 +155,7 @@ TEST_F(TaskRepositoryTest, ATaskThatIsGoneOrForbiddenLeavesTheCacheAndFails)
         bool cachedAfter;
         bool answeredFromCache;
     } cases[] = {
-        {404, 404, false, false}, {410, 410, false, false}, {403, 0, false, false},
+        {404, 404, false, false}, {410, 410, false, false}, {403, 403, false, false},
         {500, 0, true, true},     {401, 0, true, true},
     };
     for (const auto &c : cases) {

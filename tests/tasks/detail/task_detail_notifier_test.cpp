@@ -64,21 +64,55 @@ TEST_F(TaskDetailTest, UncachedTaskLoadsBehindTheLoadingCard)
     EXPECT_FALSE(state().task->columnTitle.value_or(QString()).isEmpty());
 }
 
-TEST_F(TaskDetailTest, TaskThatIsGoneIsForgottenAndSaysSo)
+// A task that is gone, or that this user may no longer see, is not shown from the copy held:
+// it is forgotten and the error says why.
+TEST_F(TaskDetailTest, TaskThatIsGoneOrForbiddenIsForgottenAndSaysSo)
 {
-    TaskItem shown = runTask(repository->getTask(designTask(), own()));
-    notifier->showInitialTask(shown);
-    reply(taskPath(), 404, R"({"detail": "Not found."})");
+    const struct
+    {
+        int status;
+        QByteArray body;
+        QString error;
+    } cases[] = {
+        {404, R"({"detail": "Not found."})", translated("tasks.task_not_found")},
+        {403, R"({"detail": "Not yours"})", QStringLiteral("Not yours")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        TaskItem shown = runTask(repository->getTask(designTask(), own()));
+        notifier->showInitialTask(shown);
+        reply(taskPath(), c.status, c.body);
+
+        runTask(notifier->loadTask(designTask()));
+        EXPECT_FALSE(state().task);
+        EXPECT_FALSE(state().isLoading);
+        EXPECT_EQ(state().error, c.error);
+        EXPECT_FALSE(taskCache.readTask(designTask()));
+
+        // Retry runs the same key again.
+        runTask(notifier->loadTask(designTask(), true));
+        EXPECT_TRUE(state().task);
+        EXPECT_FALSE(state().error);
+    }
+}
+
+// A sign-out empties the window's detail and drops the load under way; the next load runs.
+TEST_F(TaskDetailTest, EndOfSessionDropsTheTaskAndTheLoadUnderWay)
+{
+    runTask(notifier->loadTask(designTask()));
+    ASSERT_TRUE(state().task);
+    server->script(taskPath(), {.delayMs = 200, .passThrough = true});
+    QCoro::Task<> late = notifier->loadTask(designTask(), true);
+
+    notifier->endSession();
+    EXPECT_FALSE(state().task);
+    EXPECT_FALSE(state().isLoading);
+    runTask(std::move(late));
+    EXPECT_FALSE(state().task);
+    EXPECT_TRUE(state().labels.isEmpty());
 
     runTask(notifier->loadTask(designTask()));
-    EXPECT_FALSE(state().task);
-    EXPECT_EQ(state().error, translated("tasks.task_not_found"));
-    EXPECT_FALSE(taskCache.readTask(designTask()));
-
-    // Retry runs the same key again.
-    runTask(notifier->loadTask(designTask(), true));
     EXPECT_TRUE(state().task);
-    EXPECT_FALSE(state().error);
 }
 
 TEST_F(TaskDetailTest, OtherFailuresKeepAShownTaskOrShowTheirText)
@@ -201,6 +235,36 @@ TEST_F(TaskDetailTest, RefusedStatusAndChecklistChangesAreReverted)
     runTask(notifier->toggleChecklistItem(QStringLiteral("ck-2"), true));
     EXPECT_TRUE(state().task->checklist->at(1).isDone);
     EXPECT_TRUE(store().task(designTask())->value("checklist").toArray().at(1)["is_done"].toBool());
+}
+
+// A refusal that comes after other changes were taken puts back only what it changed: a comment
+// posted, or another checklist item ticked, meanwhile stays.
+TEST_F(TaskDetailTest, ALateRefusalRevertsOnlyItsOwnChange)
+{
+    runTask(notifier->loadTask(designTask()));
+    ASSERT_EQ(state().task->status, TaskStatus::todo);
+    const qsizetype comments = state().task->comments->size();
+    server->script(taskPath(), {400, R"({"detail": "Locked"})", 300, false, "application/json", 1});
+    QCoro::Task<> change = notifier->changeStatus(designTask(), TaskStatus::done);
+    ASSERT_TRUE(runTask(
+        notifier->postComment(designTask(), QStringLiteral("meanwhile"), {}, std::nullopt)));
+    runTask(std::move(change));
+    EXPECT_EQ(state().task->status, TaskStatus::todo);
+    EXPECT_FALSE(state().task->completedAt);
+    EXPECT_EQ(state().task->comments->size(), comments + 1);
+    EXPECT_TRUE(state().error);
+
+    // ck-1 is done and ck-2 is not: ck-2's tick is refused after ck-1 was unticked.
+    server->script(QStringLiteral("tasks/checklist/ck-2/"),
+                   {500, R"({})", 300, false, "application/json", 1});
+    QCoro::Task<> tick = notifier->toggleChecklistItem(QStringLiteral("ck-2"), true);
+    runTask(notifier->toggleChecklistItem(QStringLiteral("ck-1"), false));
+    runTask(std::move(tick));
+    ASSERT_EQ(state().task->checklist->size(), 2);
+    EXPECT_FALSE(state().task->checklist->at(0).isDone);
+    EXPECT_FALSE(state().task->checklist->at(1).isDone);
+    EXPECT_EQ(state().task->checklistDone, 0);
+    EXPECT_EQ(state().error, translated("tasks.error_toggle_checklist"));
 }
 
 TEST_F(TaskDetailTest, TagsChangeInTheWorkspaceAndOnTheTask)

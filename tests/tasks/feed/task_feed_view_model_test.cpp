@@ -7,8 +7,14 @@
 
 #include "core/storage/local_cache_service.h"
 
+#include <QCoro/QCoroFuture>
+#include <QFuture>
+#include <QHash>
+#include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <vector>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -461,6 +467,148 @@ TEST_F(TaskFeedTest, DeletionEmptiesAtOnceAndARefusalBringsTheListBack)
     // The badge counted again.
     runTask(badge->settled());
     EXPECT_EQ(badge->value(), counted - qint64(before.size()));
+}
+
+// The task repository over the stand-in, except that a tick or a deletion waits until the test
+// answers it, accepted or refused, so that several overlap in the order the test chooses.
+class HandAnsweredRepository : public DioTaskRepository
+{
+public:
+    using DioTaskRepository::DioTaskRepository;
+
+    QCoro::Task<TaskItem> updateTask(QString taskId, TaskUpdateRequest, QString) override
+    {
+        QFuture<bool> answer = held(QStringLiteral("tick ") + taskId);
+        const bool accepted = co_await std::move(answer);
+        if (!accepted)
+            throw ApiException(QStringLiteral("Refused"));
+        co_return TaskItem{};
+    }
+
+    QCoro::Task<void> deleteTask(QString taskId, QString) override
+    {
+        QFuture<bool> answer = held(QStringLiteral("delete ") + taskId);
+        const bool accepted = co_await std::move(answer);
+        if (!accepted)
+            throw ApiException(QStringLiteral("Refused"));
+    }
+
+    void answer(const QString &call, bool accepted)
+    {
+        const std::shared_ptr<QPromise<bool>> promise = calls_.take(call);
+        ASSERT_TRUE(promise) << call.toStdString();
+        promise->addResult(accepted);
+        promise->finish();
+    }
+
+private:
+    QFuture<bool> held(const QString &call)
+    {
+        auto promise = std::make_shared<QPromise<bool>>();
+        promise->start();
+        calls_.insert(call, promise);
+        return promise->future();
+    }
+
+    QHash<QString, std::shared_ptr<QPromise<bool>>> calls_;
+};
+
+class TaskFeedOverlapTest : public TaskFeedTest
+{
+protected:
+    void SetUp() override
+    {
+        TaskFeedTest::SetUp();
+        auto held =
+            std::make_unique<HandAnsweredRepository>(*client, taskCache, translations, logger);
+        answers = held.get();
+        repository = std::move(held);
+    }
+
+    HandAnsweredRepository *answers = nullptr;
+};
+
+// A refused tick or deletion puts back only what it changed, into the list as it is by then:
+// the tick finds its task by id (one deleted meanwhile stays deleted), the deletion brings back
+// its task alone (another task's accepted tick stays), in the list and in the tab's kept copy.
+TEST_F(TaskFeedOverlapTest, ARefusalAfterOtherChangesPutsBackOnlyItsOwnChange)
+{
+    // A change started on the task at this place of the first list, and its answer.
+    struct Change
+    {
+        bool remove;
+        int task;
+    };
+    struct Answer
+    {
+        bool remove;
+        int task;
+        bool accepted;
+    };
+    const struct
+    {
+        const char *name;
+        QList<Change> changes;
+        QList<Answer> answers;
+        QList<int> gone;
+        QList<int> ticked;
+        const char *error;
+    } cases[] = {
+        {"tick X, delete X, the tick refused",
+         {{false, 1}, {true, 1}},
+         {{true, 1, true}, {false, 1, false}},
+         {1},
+         {},
+         "tasks.error_status_update"},
+        {"tick X, delete another before it, the tick refused",
+         {{false, 1}, {true, 0}},
+         {{true, 0, true}, {false, 1, false}},
+         {0},
+         {},
+         "tasks.error_status_update"},
+        {"delete A, tick another, the deletion refused",
+         {{true, 0}, {false, 1}},
+         {{false, 1, true}, {true, 0, false}},
+         {},
+         {1},
+         "tasks.error_delete_task"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeLoadedViewModel();
+        const QList<TaskItem> before = state().tasks;
+        ASSERT_GE(before.size(), 3);
+        std::vector<QCoro::Task<>> running;
+        for (const Change &change : c.changes) {
+            const QString id = before.at(change.task).id;
+            if (change.remove)
+                running.push_back(viewModel->deleteTask(id));
+            else
+                running.push_back(viewModel->toggleCompletion(id));
+        }
+        for (const Answer &answer : c.answers)
+            answers->answer(QString::fromLatin1(answer.remove ? "delete " : "tick ") +
+                                before.at(answer.task).id,
+                            answer.accepted);
+        for (QCoro::Task<> &task : running)
+            runTask(std::move(task));
+
+        QStringList expected;
+        for (int i = 0; i < before.size(); ++i)
+            if (!c.gone.contains(i))
+                expected.append(before.at(i).id);
+        EXPECT_EQ(idsOf(state().tasks), expected);
+        ASSERT_TRUE(viewModel->tabFeed(TaskFeedTab::mine));
+        EXPECT_EQ(idsOf(viewModel->tabFeed(TaskFeedTab::mine)->tasks), expected);
+        for (const TaskItem &task : state().tasks) {
+            const TaskItem &was = before.at(idsOf(before).indexOf(task.id));
+            const bool ticked = c.ticked.contains(int(idsOf(before).indexOf(task.id)));
+            const TaskStatus flipped =
+                was.status == TaskStatus::done ? TaskStatus::todo : TaskStatus::done;
+            EXPECT_EQ(task.status, ticked ? flipped : was.status) << task.id.toStdString();
+        }
+        EXPECT_EQ(state().error, translated(c.error));
+    }
 }
 
 TEST_F(TaskFeedTest, BadgeCountsTheOwnTasksAndStoresThemUnderUserAndWorkspace)

@@ -207,6 +207,58 @@ TEST(TaskListGroupsModelTest, ChangesReachTheViewAsTheRowsTheyTouch)
     EXPECT_EQ(resets.size(), 0);
 }
 
+// A feed naming a task twice lists it once, at its first place, whatever the list held before:
+// the rows are kept by their task, and two rows of one task broke every later change.
+TEST(TaskListGroupsModelTest, ATaskNamedTwiceIsListedOnce)
+{
+    using Rows = QList<QVariantMap>;
+    const QVariantMap x = rowOf("x", "X");
+    const QVariantMap y = rowOf("y", "Y");
+    const struct
+    {
+        const char *name;
+        QList<TaskListGroupsModel::Group> before;
+        QList<TaskListGroupsModel::Group> after;
+        QStringList expected;
+        int count;
+    } cases[] = {
+        {"one then two copies",
+         {{"today", "t", Rows{x}}},
+         {{"today", "t", Rows{x, x}}},
+         {"g:today", "t:x"},
+         1},
+        {"two copies then one",
+         {{"today", "t", Rows{x, x}}},
+         {{"today", "t", Rows{x}}},
+         {"g:today", "t:x"},
+         1},
+        {"a copy behind another task",
+         {{"today", "t", Rows{x, y}}},
+         {{"today", "t", Rows{y, x, y}}},
+         {"g:today", "t:y", "t:x"},
+         2},
+        {"a copy in another group",
+         {{"today", "t", Rows{x}}},
+         {{"today", "t", Rows{y, x}}, {"completed", "c", Rows{x, y}}},
+         {"g:today", "t:y", "t:x", "g:completed"},
+         2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskListGroupsModel groups;
+        QAbstractItemModelTester tester(&groups,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        groups.setGroups(c.before);
+        groups.setGroups(c.after);
+        EXPECT_EQ(entriesOf(groups), c.expected);
+        EXPECT_EQ(groups.count(), c.expected.size());
+        EXPECT_EQ(groups.index(0).data(TaskListGroupsModel::CountRole).toInt(), c.count);
+        // And the list still follows the next feed.
+        groups.setGroups({{"today", "t", Rows{y}}});
+        EXPECT_EQ(entriesOf(groups), (QStringList{"g:today", "t:y"}));
+    }
+}
+
 // A list longer than what is drawn in place is drawn on the pool: the rows shown stay as they
 // were until the new ones are ready and then change in one go; a newer state drops a drawing
 // still under way, and a model gone meanwhile is left alone.

@@ -15,8 +15,11 @@
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
+#include <QCoro/QCoroFuture>
+#include <QFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPromise>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -42,13 +45,14 @@ class FakeNotifications : public TaskReminderNotifications
 {
 public:
     QCoro::Task<bool> ensureInitialized() override { co_return ready; }
+    quint64 session() const override { return 0; }
     QCoro::Task<> cancel(int id) override
     {
         cancelled.append(id);
         co_return;
     }
-    QCoro::Task<> schedule(int id, QDateTime at, QString title, QString body,
-                           QString payload) override
+    QCoro::Task<> schedule(int id, QDateTime at, QString title, QString body, QString payload,
+                           quint64) override
     {
         if (failScheduling)
             throw std::runtime_error("the platform refused");
@@ -108,7 +112,8 @@ TEST_F(TaskReminderTest, FutureReminderIsStoredAndReplacesTheEarlierNotification
     const QDateTime at(QDate(2026, 4, 1), QTime(9, 30));
     const int id = TaskReminders::notificationId("u1", "w1", "t1");
 
-    EXPECT_TRUE(runTask(scheduler.schedule(at, "Reminder", "t1", "Write it", "u1", "w1")));
+    EXPECT_TRUE(runTask(
+        scheduler.schedule(at, "Reminder", "t1", "Write it", "u1", "w1", scheduler.session())));
 
     const QJsonObject entry = cache.loadResource("task_reminders_u1_w1").value("t1").toObject();
     EXPECT_EQ(entry.value("date").toString(), QStringLiteral("2026-04-01T09:30:00.000"));
@@ -123,16 +128,16 @@ TEST_F(TaskReminderTest, FutureReminderIsStoredAndReplacesTheEarlierNotification
     EXPECT_EQ(TaskReminders::readStored(cache, "u1", "w1", "t1"), at);
 
     // Again for the same task: the earlier one is cancelled first, under the same identifier.
-    EXPECT_TRUE(
-        runTask(scheduler.schedule(at.addDays(1), "Reminder", "t1", "Write it", "u1", "w1")));
+    EXPECT_TRUE(runTask(scheduler.schedule(at.addDays(1), "Reminder", "t1", "Write it", "u1", "w1",
+                                           scheduler.session())));
     EXPECT_EQ(notifications.cancelled, (QList<int>{id, id}));
     EXPECT_EQ(notifications.scheduled.last().id, id);
 }
 
 TEST_F(TaskReminderTest, PastReminderIsStoredButNotScheduled)
 {
-    EXPECT_TRUE(
-        runTask(scheduler.schedule(now().addSecs(-60), "Reminder", "t1", "Write it", "u1", "w1")));
+    EXPECT_TRUE(runTask(scheduler.schedule(now().addSecs(-60), "Reminder", "t1", "Write it", "u1",
+                                           "w1", scheduler.session())));
 
     EXPECT_TRUE(TaskReminders::readStored(cache, "u1", "w1", "t1"));
     EXPECT_EQ(notifications.cancelled.size(), 1);
@@ -141,11 +146,14 @@ TEST_F(TaskReminderTest, PastReminderIsStoredButNotScheduled)
 
 TEST_F(TaskReminderTest, ClearingRemovesTheEntryAndCancels)
 {
-    runTask(scheduler.schedule(now().addDays(1), "Reminder", "t1", "One", "u1", "w1"));
-    runTask(scheduler.schedule(now().addDays(1), "Reminder", "t2", "Two", "u1", "w1"));
+    runTask(scheduler.schedule(now().addDays(1), "Reminder", "t1", "One", "u1", "w1",
+                               scheduler.session()));
+    runTask(scheduler.schedule(now().addDays(1), "Reminder", "t2", "Two", "u1", "w1",
+                               scheduler.session()));
     notifications.scheduled.clear();
 
-    EXPECT_TRUE(runTask(scheduler.schedule(std::nullopt, "Reminder", "t1", "One", "u1", "w1")));
+    EXPECT_TRUE(runTask(scheduler.schedule(std::nullopt, "Reminder", "t1", "One", "u1", "w1",
+                                           scheduler.session())));
 
     EXPECT_FALSE(TaskReminders::readStored(cache, "u1", "w1", "t1"));
     EXPECT_TRUE(TaskReminders::readStored(cache, "u1", "w1", "t2"));
@@ -156,14 +164,14 @@ TEST_F(TaskReminderTest, ClearingRemovesTheEntryAndCancels)
 TEST_F(TaskReminderTest, NotificationFailuresAnswerFalseAndKeepTheReminder)
 {
     notifications.failScheduling = true;
-    EXPECT_FALSE(
-        runTask(scheduler.schedule(now().addDays(1), "Reminder", "t1", "One", "u1", "w1")));
+    EXPECT_FALSE(runTask(scheduler.schedule(now().addDays(1), "Reminder", "t1", "One", "u1", "w1",
+                                            scheduler.session())));
     EXPECT_TRUE(TaskReminders::readStored(cache, "u1", "w1", "t1"));
 
     notifications.failScheduling = false;
     notifications.ready = false;
-    EXPECT_FALSE(
-        runTask(scheduler.schedule(now().addDays(2), "Reminder", "t2", "Two", "u1", "w1")));
+    EXPECT_FALSE(runTask(scheduler.schedule(now().addDays(2), "Reminder", "t2", "Two", "u1", "w1",
+                                            scheduler.session())));
     EXPECT_TRUE(TaskReminders::readStored(cache, "u1", "w1", "t2"));
     EXPECT_TRUE(notifications.scheduled.isEmpty());
 }
@@ -193,7 +201,7 @@ TEST_F(TaskReminderTest, RearmSchedulesOnlyTheStoredRemindersAhead)
                     {"past", QJsonObject{{"date", "2026-03-31T09:59:00"}}},
                     {"garbled", QJsonObject{{"date", "soon"}}}});
 
-    EXPECT_EQ(runTask(scheduler.rearm("Reminder", "u1", "w1")), 1);
+    EXPECT_EQ(runTask(scheduler.rearm("Reminder", "u1", "w1", scheduler.session())), 1);
 
     ASSERT_EQ(notifications.scheduled.size(), 1);
     const Scheduled &armed = notifications.scheduled.first();
@@ -204,7 +212,52 @@ TEST_F(TaskReminderTest, RearmSchedulesOnlyTheStoredRemindersAhead)
     EXPECT_EQ(armed.payload, TaskReminders::payload("ahead", "w1"));
     // The past one stays stored.
     EXPECT_TRUE(TaskReminders::readStored(cache, "u1", "w1", "past"));
-    EXPECT_EQ(runTask(scheduler.rearm("Reminder", "u1", "other")), 0);
+    EXPECT_EQ(runTask(scheduler.rearm("Reminder", "u1", "other", scheduler.session())), 0);
+}
+
+// A sign-out while a reminder waits for the notifications to be ready (a create dialog's
+// follow-up, a save, the arming at sign-in) ends that reminder too, so the next user to sign in
+// never sees it; one asked after the sign-out for the session before stores nothing either.
+TEST_F(TaskReminderTest, ARemindersSessionEndedMeanwhileArmsNothing)
+{
+    QPromise<bool> ready;
+    ready.start();
+    const QFuture<bool> readiness = ready.future();
+    TimedTaskReminderNotifications timers{
+        {.ensureReady = [readiness]() -> QCoro::Task<bool> {
+             QFuture<bool> waiting = readiness;
+             const bool isReady = co_await std::move(waiting);
+             co_return isReady;
+         },
+         .show = [](const QString &, const QString &, const QString &, const QString &) {},
+         .now = [this] { return now(); }}};
+    TaskReminderScheduler reminders{cache, timers, [this] { return now(); }};
+    const QDateTime at = now().addDays(1);
+    cache.saveResource(
+        "task_reminders_u1_w1",
+        QJsonObject{{"stored", QJsonObject{{"date", "2026-03-31T12:00:00"}, {"title", "Call"}}}});
+
+    const quint64 signedIn = reminders.session();
+    auto scheduling = reminders.schedule(at, "Reminder", "t1", "Write it", "u1", "w1", signedIn);
+    auto rearming = reminders.rearm("Reminder", "u1", "w1", signedIn);
+    timers.cancelAll();
+    ready.addResult(true);
+    ready.finish();
+    EXPECT_TRUE(runTask(std::move(scheduling)));
+    EXPECT_EQ(runTask(std::move(rearming)), 0);
+    EXPECT_EQ(timers.pendingCount(), 0);
+
+    // Asked with the ended session: neither stored nor armed, by the scheduler or the timers.
+    EXPECT_TRUE(runTask(reminders.schedule(at, "Reminder", "t2", "Late", "u1", "w1", signedIn)));
+    EXPECT_FALSE(TaskReminders::readStored(cache, "u1", "w1", "t2"));
+    runTask(timers.schedule(9, at, "Reminder", "Late", "{}", signedIn));
+    EXPECT_EQ(timers.pendingCount(), 0);
+
+    // The new session arms as before.
+    EXPECT_TRUE(runTask(
+        reminders.schedule(at, "Reminder", "t1", "Write it", "u1", "w1", reminders.session())));
+    EXPECT_TRUE(timers.isPending(TaskReminders::notificationId("u1", "w1", "t1")));
+    EXPECT_EQ(runTask(reminders.rearm("Reminder", "u1", "w1", reminders.session())), 2);
 }
 
 // The timers over a clock the test moves, waking at least every 20 ms.
@@ -237,7 +290,7 @@ protected:
 TEST_F(TimedRemindersTest, ReminderShowsWhenTheClockReachesItsTimeAndOnlyOnce)
 {
     const QDateTime at = clock.addSecs(3600);
-    runTask(timers.schedule(7, at, "Reminder", "Write it", "{}"));
+    runTask(timers.schedule(7, at, "Reminder", "Write it", "{}", timers.session()));
     QTest::qWait(80);
     EXPECT_TRUE(shown.isEmpty());
 
@@ -256,10 +309,12 @@ TEST_F(TimedRemindersTest, ReminderShowsWhenTheClockReachesItsTimeAndOnlyOnce)
 
 TEST_F(TimedRemindersTest, CancelledOrReplacedRemindersDoNotShow)
 {
-    runTask(timers.schedule(1, clock.addSecs(10), "Reminder", "Cancelled", "{}"));
-    runTask(timers.schedule(2, clock.addSecs(10), "Reminder", "First time", "{}"));
+    runTask(timers.schedule(1, clock.addSecs(10), "Reminder", "Cancelled", "{}", timers.session()));
+    runTask(
+        timers.schedule(2, clock.addSecs(10), "Reminder", "First time", "{}", timers.session()));
     runTask(timers.cancel(1));
-    runTask(timers.schedule(2, clock.addSecs(20), "Reminder", "Second time", "{}"));
+    runTask(
+        timers.schedule(2, clock.addSecs(20), "Reminder", "Second time", "{}", timers.session()));
     EXPECT_EQ(timers.pendingCount(), 1);
 
     clock = clock.addSecs(15);
@@ -275,11 +330,11 @@ TEST_F(TimedRemindersTest, CancelledOrReplacedRemindersDoNotShow)
 // still waiting has nothing on screen to close.
 TEST_F(TimedRemindersTest, CancelClosesTheShownNotification)
 {
-    runTask(timers.schedule(4, clock.addSecs(5), "Reminder", "Shown", "{}"));
+    runTask(timers.schedule(4, clock.addSecs(5), "Reminder", "Shown", "{}", timers.session()));
     runTask(timers.cancel(4));
     EXPECT_TRUE(closed.isEmpty());
 
-    runTask(timers.schedule(4, clock.addSecs(5), "Reminder", "Shown", "{}"));
+    runTask(timers.schedule(4, clock.addSecs(5), "Reminder", "Shown", "{}", timers.session()));
     clock = clock.addSecs(5);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !shown.isEmpty(); }, 2000));
     runTask(timers.cancel(4));
@@ -292,8 +347,8 @@ TEST_F(TimedRemindersTest, CancelClosesTheShownNotification)
 // user, and the one on screen goes.
 TEST_F(TimedRemindersTest, CancellingAllEndsWaitingAndShownReminders)
 {
-    runTask(timers.schedule(1, clock.addSecs(5), "Reminder", "Shown", "{}"));
-    runTask(timers.schedule(2, clock.addSecs(60), "Reminder", "Waiting", "{}"));
+    runTask(timers.schedule(1, clock.addSecs(5), "Reminder", "Shown", "{}", timers.session()));
+    runTask(timers.schedule(2, clock.addSecs(60), "Reminder", "Waiting", "{}", timers.session()));
     clock = clock.addSecs(5);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !shown.isEmpty(); }, 2000));
 
@@ -311,7 +366,8 @@ TEST_F(TimedRemindersTest, ReminderAFewMillisecondsAheadFiresOnTheRealClock)
         {.show = [this](const QString &key, const QString &, const QString &body, const QString &) {
             shown.append({key, {}, body, {}});
         }}};
-    runTask(real.schedule(3, QDateTime::currentDateTime().addMSecs(150), "Reminder", "Soon", "{}"));
+    runTask(real.schedule(3, QDateTime::currentDateTime().addMSecs(150), "Reminder", "Soon", "{}",
+                          real.session()));
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([this] { return !shown.isEmpty(); }, 2000));
     EXPECT_EQ(shown.first().body, "Soon");

@@ -419,6 +419,43 @@ TEST_F(ManagementTest, AnswersAfterTheDialogClosedChangeNothingAndShowNothing)
     EXPECT_EQ(dialog->memberCount(), 3);
 }
 
+// The shell moves to another workspace while the dialog is open: the members of the one before
+// never show under the new header (not even as a late answer), and their pending changes do not
+// go out with the new workspace's id.
+TEST_F(ManagementTest, AnotherWorkspaceShowsOnlyItsOwnMembers)
+{
+    // The own workspace's members answer late; the shell has moved on by then.
+    server->script(QStringLiteral("businesses/%1/members/").arg(own()),
+                   {.delayMs = 300, .passThrough = true});
+    shell.setCurrent(serverWorkspace(own()));
+    WorkspaceManagementController dialog(services(), Tab::Members);
+    ASSERT_TRUE(dialog.membersLoading());
+    shell.setCurrent(serverWorkspace(memberOf()));
+    EXPECT_EQ(dialog.shownWorkspace().id, memberOf());
+    ASSERT_TRUE(waitFor([&] { return !dialog.membersLoading(); }));
+    const QStringList otherIds = rowIds(*dialog.members());
+    ASSERT_FALSE(otherIds.isEmpty());
+    // Well past the late answer.
+    QTest::qWait(500);
+    EXPECT_EQ(rowIds(*dialog.members()), otherIds);
+    EXPECT_EQ(server->callCount(QStringLiteral("businesses/%1/members/").arg(own())), 1);
+
+    // Back to the own workspace: its members, and a removal marked there, which the move to
+    // the other workspace drops instead of sending it with that workspace's id.
+    shell.setCurrent(serverWorkspace(own()));
+    ASSERT_TRUE(waitFor([&] { return !dialog.membersLoading() && dialog.memberCount() == 3; }));
+    EXPECT_NE(rowIds(*dialog.members()), otherIds);
+    dialog.members()->markForRemoval(QStringLiteral("m-maryam"));
+    ASSERT_TRUE(dialog.members()->hasPendingChanges());
+    shell.setCurrent(serverWorkspace(memberOf()));
+    EXPECT_FALSE(dialog.members()->hasPendingChanges());
+    ASSERT_TRUE(waitFor([&] { return !dialog.membersLoading(); }));
+    EXPECT_EQ(rowIds(*dialog.members()), otherIds);
+    dialog.saveActiveTab();
+    QTest::qWait(50);
+    EXPECT_TRUE(memberRequests().isEmpty());
+}
+
 // ---- Leaving and deleting ----
 
 TEST_F(ManagementTest, LeavingClosesTheDialogOnSuccessAndKeepsItOpenWithTheErrorOnFailure)

@@ -200,6 +200,30 @@ TEST_F(WalletTest, AnOlderAnswerNeverOverwritesANewerOne)
     EXPECT_FALSE(dialog.wallet()->refreshing());
 }
 
+// The shell moves to another workspace while the wallet tab is open: the wallet kept for the
+// one before goes at once, its load still under way is dropped, and the new one's loads.
+TEST_F(WalletTest, AnotherWorkspaceNeverShowsTheWalletOfTheOneBefore)
+{
+    auto dialog = openWallet();
+    WorkspaceWalletController &wallet = *dialog->wallet();
+    ASSERT_TRUE(wallet.balanceKnown());
+    server->script(balancePath(), {200, R"({"balance": 1})", 400});
+    wallet.refresh();
+
+    shell.setCurrent(serverWorkspace(memberOf()));
+    EXPECT_FALSE(wallet.balanceKnown());
+    EXPECT_TRUE(wallet.rows().isEmpty());
+    EXPECT_FALSE(wallet.isLoaded());
+    ASSERT_TRUE(waitFor([&] { return !wallet.loading() && !wallet.refreshing(); }));
+    EXPECT_TRUE(sent().contains(
+        QStringLiteral("GET businesses/%1/ledgora/wallet/balance/").arg(memberOf())));
+    const QString shown = wallet.balanceText();
+    // Well past the late answer of the workspace before.
+    QTest::qWait(700);
+    EXPECT_EQ(wallet.balanceText(), shown);
+    EXPECT_NE(wallet.balanceText(), toman(1));
+}
+
 TEST_F(WalletTest, TopUpSendsOnlyAValidAmountAndOpensOnlyASafePaymentPage)
 {
     auto dialog = openWallet();
