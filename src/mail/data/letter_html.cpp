@@ -128,6 +128,16 @@ const QSet<QString> &scopeTags()
     return tags;
 }
 
+// Whether svg, math or select is open, where the parser reads the content of the raw-content
+// tags as markup, or may.
+bool insideForeignOrSelect(const std::vector<QString> &open)
+{
+    return std::any_of(open.cbegin(), open.cend(), [](const QString &element) {
+        return element == QLatin1String("svg") || element == QLatin1String("math") ||
+               element == QLatin1String("select");
+    });
+}
+
 // Where a tag starting at `from` ('<') ends, one past its '>', honouring quoted attribute
 // values; -1 when the text ends inside it.
 qsizetype tagEnd(const QString &html, qsizetype from)
@@ -283,7 +293,15 @@ QString limitNesting(const QString &html)
             }
             if (qsizetype(open.size()) < kMaxLetterDepth) {
                 out += tag;
-                out += QStringView(html).mid(i, close - i);
+                // Inside svg or math these are ordinary elements whose content is markup, and
+                // inside a select the parser ignores most of them; whether it does depends on
+                // more than is followed here (integration points, tags that end the select or
+                // break out of svg). Escaped, the content is text in every reading, so none of
+                // it can nest.
+                if (insideForeignOrSelect(open))
+                    out += QStringView(html).mid(i, close - i).toString().toHtmlEscaped();
+                else
+                    out += QStringView(html).mid(i, close - i);
             } else if (name != QLatin1String("script") && name != QLatin1String("style")) {
                 out += QStringView(html).mid(i, close - i).toString().toHtmlEscaped();
             }
