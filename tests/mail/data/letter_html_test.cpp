@@ -139,6 +139,31 @@ TEST(LetterHtml, DeepMarkupKeepsItsTextWithinTheDepthCap)
                                            closedDivs + QStringLiteral("</script></select>"))
                                                   .repeated(depth / 80) +
                                               QStringLiteral("deep text")},
+        // Tags the parser closes less than it might seem: an end tag stops at a block, a
+        // list, a template or svg's HTML part; formatting closed with a block opens again; a
+        // cell outside a table, "<body>" and "<head>" are ignored; "<br>" inside svg stays open.
+        {"inline end tags past blocks",
+         QStringLiteral("<span><div></span>").repeated(depth) + QStringLiteral("deep text")},
+        {"formatting end tags past blocks",
+         QStringLiteral("<b><div></b><a href=\"https://x.org\"><p></a>").repeated(depth / 2) +
+             QStringLiteral("deep text")},
+        {"item end tags past lists",
+         QStringLiteral("<li><ul></li>").repeated(depth) + QStringLiteral("deep text")},
+        {"items and options past blocks",
+         QStringLiteral("<li><center><li><option><div><option>").repeated(depth / 2) +
+             QStringLiteral("deep text")},
+        {"end tags past svg's HTML part",
+         (deepDivs + QStringLiteral("<svg><foreignObject>") + closedDivs).repeated(depth / 80) +
+             QStringLiteral("deep text")},
+        {"formatting opened again",
+         QStringLiteral("<span><em>x</span>").repeated(depth) + QStringLiteral("deep text")},
+        {"cells outside a table",
+         QStringLiteral("<div><td><span><td>").repeated(depth / 2) + QStringLiteral("deep text")},
+        {"body and head tags",
+         QStringLiteral("<body><div></body><head><p></head>").repeated(depth / 2) +
+             QStringLiteral("deep text")},
+        {"breaks in svg", QStringLiteral("<svg>") + QStringLiteral("<br>").repeated(depth) +
+                              QStringLiteral("deep text")},
         {"end tags in a style of svg's HTML part",
          (deepDivs + QStringLiteral("<svg><foreignObject><style>") + closedDivs +
           QStringLiteral("</style></foreignObject></svg>"))
