@@ -114,7 +114,18 @@ HttpMailRepository::HttpMailRepository(ApiClient &client, LocalCacheService &cac
                                        const TranslationService &translations,
                                        std::function<std::optional<QString>()> userId)
     : client_(client), cache_(cache), translations_(translations), userId_(std::move(userId))
-{}
+{
+    QObject::connect(&cache_, &LocalCacheService::cleared, &cacheListener_,
+                     [this] { forgetMemory(); });
+}
+
+void HttpMailRepository::forgetMemory()
+{
+    details_.clear();
+    absent_.clear();
+    absentGeneration_ = cache_.memoryGeneration();
+    unreadWalk_.reset();
+}
 
 std::optional<QString> HttpMailRepository::storeName(const QString &workspaceId) const
 {
@@ -311,6 +322,7 @@ QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QStrin
 {
     const Liveness::Guard alive = liveness_.guard();
     const int generation = writeGeneration_;
+    const quint64 memoryGeneration = cache_.memoryGeneration();
     const std::optional<QString> name = storeName(workspaceId);
     const QString key = entryKey(path, query);
     const bool isGet = method == "GET";
@@ -365,7 +377,13 @@ QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QStrin
         ++writeGeneration_;
         unreadWalk_.reset();
     }
-    if (!name)
+    // After a sign-out or a change of user meanwhile (the cache's memory emptied, the store
+    // another user's or none) the answer is not kept, nor the store emptied again: the user's
+    // files are being removed or set aside.
+    const auto storeGone = [&] {
+        return cache_.memoryGeneration() != memoryGeneration || storeName(workspaceId) != name;
+    };
+    if (!name || storeGone())
         co_return object;
     if (isGet) {
         // A write that ended meanwhile may have made this answer stale.
@@ -373,7 +391,7 @@ QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QStrin
             co_return object;
         const QJsonObject index = co_await cache_.loadResourceAsync(*name);
         alive.ensure();
-        if (writeGeneration_ == generation)
+        if (writeGeneration_ == generation && !storeGone())
             storeAnswer(*name, key, object, index);
     } else {
         // The index is emptied at once, and the answers it named are never read again: a read

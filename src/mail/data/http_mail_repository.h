@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <QStringList>
 
@@ -147,6 +148,11 @@ private:
     // Records a resource a read begun at `readGeneration` found missing or broken.
     void markAbsent(const QString &name, quint64 readGeneration);
     std::optional<UnreadWalk> unreadWalk_;
+    // What memory holds of the letters (the parsed details, the unread walk, the absent
+    // resources) goes when the cache's memory is emptied, at a sign-out or a change of user:
+    // none of it is kept or served for the next user. The connection lives as long as this.
+    void forgetMemory();
+    QObject cacheListener_;
     // Last: a request resuming after the repository went finds it gone before anything else.
     Liveness liveness_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/locale/bidi_text.h"
 
+#include <QHash>
 #include <QSet>
 #include <QUrl>
 
@@ -118,14 +119,114 @@ const QSet<QString> &closesParagraphTags()
     return tags;
 }
 
-// Elements an end tag does not reach past.
-const QSet<QString> &scopeTags()
+// HTML elements an end tag does not reach past; their own end tags close them wherever they are.
+const QSet<QString> &htmlScopeTags()
 {
     static const QSet<QString> tags{
         QStringLiteral("table"),   QStringLiteral("td"),       QStringLiteral("th"),
         QStringLiteral("caption"), QStringLiteral("marquee"),  QStringLiteral("object"),
         QStringLiteral("applet"),  QStringLiteral("template"), QStringLiteral("html")};
     return tags;
+}
+
+// The parts of svg and math that hold HTML: an end tag does not reach past them either.
+const QSet<QString> &foreignScopeTags()
+{
+    static const QSet<QString> tags{QStringLiteral("mi"),    QStringLiteral("mo"),
+                                    QStringLiteral("mn"),    QStringLiteral("ms"),
+                                    QStringLiteral("mtext"), QStringLiteral("annotation-xml"),
+                                    QStringLiteral("desc"),  QStringLiteral("foreignobject")};
+    return tags;
+}
+
+// Elements an end tag does not reach past.
+const QSet<QString> &scopeTags()
+{
+    static const QSet<QString> tags = htmlScopeTags() + foreignScopeTags();
+    return tags;
+}
+
+// The elements the parser treats as special: the end tag of any other element (a span, a
+// formatting element) closes nothing past one of them, and "</span>" inside "<span><div>" is
+// ignored. Had the end tag closed them, the cap would count less than the parser opens.
+const QSet<QString> &specialTags()
+{
+    static const QSet<QString> tags = [] {
+        QSet<QString> special{
+            QStringLiteral("address"),    QStringLiteral("applet"),   QStringLiteral("area"),
+            QStringLiteral("article"),    QStringLiteral("aside"),    QStringLiteral("base"),
+            QStringLiteral("basefont"),   QStringLiteral("bgsound"),  QStringLiteral("blockquote"),
+            QStringLiteral("body"),       QStringLiteral("br"),       QStringLiteral("button"),
+            QStringLiteral("caption"),    QStringLiteral("center"),   QStringLiteral("col"),
+            QStringLiteral("colgroup"),   QStringLiteral("dd"),       QStringLiteral("details"),
+            QStringLiteral("dir"),        QStringLiteral("div"),      QStringLiteral("dl"),
+            QStringLiteral("dt"),         QStringLiteral("embed"),    QStringLiteral("fieldset"),
+            QStringLiteral("figcaption"), QStringLiteral("figure"),   QStringLiteral("footer"),
+            QStringLiteral("form"),       QStringLiteral("frame"),    QStringLiteral("frameset"),
+            QStringLiteral("h1"),         QStringLiteral("h2"),       QStringLiteral("h3"),
+            QStringLiteral("h4"),         QStringLiteral("h5"),       QStringLiteral("h6"),
+            QStringLiteral("head"),       QStringLiteral("header"),   QStringLiteral("hgroup"),
+            QStringLiteral("hr"),         QStringLiteral("html"),     QStringLiteral("iframe"),
+            QStringLiteral("img"),        QStringLiteral("input"),    QStringLiteral("keygen"),
+            QStringLiteral("li"),         QStringLiteral("link"),     QStringLiteral("listing"),
+            QStringLiteral("main"),       QStringLiteral("marquee"),  QStringLiteral("menu"),
+            QStringLiteral("meta"),       QStringLiteral("nav"),      QStringLiteral("noembed"),
+            QStringLiteral("noframes"),   QStringLiteral("noscript"), QStringLiteral("object"),
+            QStringLiteral("ol"),         QStringLiteral("p"),        QStringLiteral("param"),
+            QStringLiteral("plaintext"),  QStringLiteral("pre"),      QStringLiteral("script"),
+            QStringLiteral("search"),     QStringLiteral("section"),  QStringLiteral("select"),
+            QStringLiteral("source"),     QStringLiteral("style"),    QStringLiteral("summary"),
+            QStringLiteral("table"),      QStringLiteral("tbody"),    QStringLiteral("td"),
+            QStringLiteral("template"),   QStringLiteral("textarea"), QStringLiteral("tfoot"),
+            QStringLiteral("th"),         QStringLiteral("thead"),    QStringLiteral("title"),
+            QStringLiteral("tr"),         QStringLiteral("track"),    QStringLiteral("ul"),
+            QStringLiteral("wbr"),        QStringLiteral("xmp")};
+        special.unite(scopeTags());
+        return special;
+    }();
+    return tags;
+}
+
+// The end tags the parser closes their element with, through what was opened in it, when it is
+// in scope; any other end tag closes nothing past a special element.
+const QSet<QString> &scopedEndTags()
+{
+    static const QSet<QString> tags{
+        QStringLiteral("address"),    QStringLiteral("article"), QStringLiteral("aside"),
+        QStringLiteral("blockquote"), QStringLiteral("button"),  QStringLiteral("center"),
+        QStringLiteral("details"),    QStringLiteral("dialog"),  QStringLiteral("dir"),
+        QStringLiteral("div"),        QStringLiteral("dl"),      QStringLiteral("fieldset"),
+        QStringLiteral("figcaption"), QStringLiteral("figure"),  QStringLiteral("footer"),
+        QStringLiteral("header"),     QStringLiteral("hgroup"),  QStringLiteral("listing"),
+        QStringLiteral("main"),       QStringLiteral("menu"),    QStringLiteral("nav"),
+        QStringLiteral("ol"),         QStringLiteral("pre"),     QStringLiteral("section"),
+        QStringLiteral("summary"),    QStringLiteral("ul"),      QStringLiteral("p"),
+        QStringLiteral("li"),         QStringLiteral("dd"),      QStringLiteral("dt"),
+        QStringLiteral("h1"),         QStringLiteral("h2"),      QStringLiteral("h3"),
+        QStringLiteral("h4"),         QStringLiteral("h5"),      QStringLiteral("h6"),
+        QStringLiteral("applet"),     QStringLiteral("marquee"), QStringLiteral("object"),
+        QStringLiteral("table"),      QStringLiteral("caption"), QStringLiteral("td"),
+        QStringLiteral("th"),         QStringLiteral("tr"),      QStringLiteral("tbody"),
+        QStringLiteral("thead"),      QStringLiteral("tfoot"),   QStringLiteral("template")};
+    return tags;
+}
+
+// Whether svg or math is open.
+bool insideForeign(const std::vector<QString> &open)
+{
+    return std::any_of(open.cbegin(), open.cend(), [](const QString &element) {
+        return element == QLatin1String("svg") || element == QLatin1String("math");
+    });
+}
+
+// Whether svg, math or select is open, where the parser reads the content of the raw-content
+// tags as markup, or may.
+bool insideForeignOrSelect(const std::vector<QString> &open)
+{
+    return std::any_of(open.cbegin(), open.cend(), [](const QString &element) {
+        return element == QLatin1String("svg") || element == QLatin1String("math") ||
+               element == QLatin1String("select");
+    });
 }
 
 // Where a tag starting at `from` ('<') ends, one past its '>', honouring quoted attribute
@@ -175,8 +276,10 @@ qsizetype tagEnd(const QString &html, qsizetype from)
 // The markup with everything nested deeper than kMaxLetterDepth reduced to its text: the tags
 // past the cap are left out, their text stays where it was. The open elements are followed as
 // the HTML parser would for the common cases (void elements, paragraphs and list items closed
-// by their siblings, end tags within their scope); where it differs it counts more depth, never
-// less, so the parser's tree is never deeper than the cap allows.
+// by their siblings, end tags within their scope and not past a special element, formatting
+// opened again after the element it was in closed); where it differs it counts more depth,
+// never less, so the parser's tree is never deeper than the cap allows (give or take the few
+// formatting elements the parser opens again by itself).
 QString limitNesting(const QString &html)
 {
     const qsizetype size = html.size();
@@ -184,6 +287,65 @@ QString limitNesting(const QString &html)
     out.reserve(size);
     std::vector<QString> open;
     std::vector<QString> dropped;
+    // Formatting elements closed along with another element: the parser keeps them in its list
+    // of active formatting elements and opens them again at the next text or start tag, so
+    // they are counted again then. The list is cleared back to a cell, a caption or a template
+    // when that closes.
+    std::vector<QString> reopened;
+    static const QSet<QString> formattingMarkers{
+        QStringLiteral("td"),      QStringLiteral("th"),     QStringLiteral("caption"),
+        QStringLiteral("marquee"), QStringLiteral("object"), QStringLiteral("applet"),
+        QStringLiteral("template")};
+    // Closes the elements from k up; `byItsEndTag`: the element at k is closed by its own end
+    // tag, which takes it out of the parser's list as well.
+    const auto closeFrom = [&open, &reopened](qsizetype k, bool byItsEndTag = false) {
+        std::vector<QString> closed;
+        for (qsizetype j = qsizetype(open.size()) - 1; j >= k + (byItsEndTag ? 1 : 0); --j) {
+            const QString &element = open[size_t(j)];
+            if (formattingMarkers.contains(element)) {
+                closed.clear();
+                reopened.clear();
+            } else if (formattingTags().contains(element) || element == QLatin1String("a")) {
+                closed.push_back(element);
+            }
+        }
+        reopened.insert(reopened.end(), closed.rbegin(), closed.rend());
+        open.resize(size_t(k));
+        // The parser's list holds at most three alike (they are written without attributes,
+        // so the same name is alike) and one link: no more of them open again.
+        if (reopened.size() < 2)
+            return;
+        QHash<QString, int> kept;
+        std::vector<QString> latest;
+        for (auto it = reopened.rbegin(); it != reopened.rend(); ++it)
+            if (++kept[*it] <= (*it == QLatin1String("a") ? 1 : 3))
+                latest.push_back(*it);
+        reopened.assign(latest.rbegin(), latest.rend());
+    };
+    const auto reopen = [&open, &dropped, &reopened] {
+        for (const QString &element : reopened) {
+            if (dropped.empty() && qsizetype(open.size()) < kMaxLetterDepth)
+                open.push_back(element);
+            else
+                dropped.push_back(element);
+        }
+        reopened.clear();
+    };
+    // Whether a table is open below the element at k: a table's part opened anywhere else was
+    // ignored by the parser, and closing it would close what the parser keeps open.
+    const auto inTable = [&open](qsizetype k) {
+        for (qsizetype j = k - 1; j >= 0; --j)
+            if (open[size_t(j)] == QLatin1String("table"))
+                return true;
+        return false;
+    };
+    static const QSet<QString> tableParts{
+        QStringLiteral("td"),      QStringLiteral("th"),       QStringLiteral("tr"),
+        QStringLiteral("tbody"),   QStringLiteral("thead"),    QStringLiteral("tfoot"),
+        QStringLiteral("caption"), QStringLiteral("colgroup"), QStringLiteral("col")};
+    // The parser ignores these in a body, start and end tags alike.
+    static const QSet<QString> documentTags{QStringLiteral("html"), QStringLiteral("head"),
+                                            QStringLiteral("body"), QStringLiteral("frameset")};
     const auto popTo = [](std::vector<QString> &stack, const QString &name, qsizetype reach,
                           bool scoped) {
         const qsizetype last = qsizetype(stack.size()) - 1;
@@ -197,22 +359,84 @@ QString limitNesting(const QString &html)
         }
         return false;
     };
-    const auto closeSibling = [&open](const QString &name, const QSet<QString> &boundaries) {
+    // A start tag that closes an open sibling (a list item another one): the nearest element of
+    // that name is closed with what was opened in it, unless a boundary comes first. `within`:
+    // the elements it must have been opened in for the parser to have taken it at all (a cell
+    // outside a table is ignored).
+    const auto closeSibling = [&open, &closeFrom, &inTable](const QString &name,
+                                                            const QSet<QString> &boundaries,
+                                                            const QSet<QString> &within = {}) {
         for (qsizetype k = qsizetype(open.size()) - 1; k >= 0; --k) {
             const QString &element = open[size_t(k)];
             if (element == name) {
-                open.resize(size_t(k));
+                if (!within.isEmpty() &&
+                    (k == 0 || !within.contains(open[size_t(k - 1)]) || !inTable(k)))
+                    return;
+                closeFrom(k);
                 return;
             }
             if (boundaries.contains(element) || scopeTags().contains(element))
                 return;
         }
     };
-    static const QSet<QString> listBoundaries{QStringLiteral("ul"), QStringLiteral("ol")};
-    static const QSet<QString> termBoundaries{QStringLiteral("dl")};
+    // An end tag as the parser takes it, closing no more than the parser would: a special
+    // element's within its scope ("</li>" not past a list, "</p>" not past a button), any other
+    // up to the nearest element of its name unless a special element comes first.
+    static const QSet<QString> tableScoped{QStringLiteral("table"), QStringLiteral("td"),
+                                           QStringLiteral("th"), QStringLiteral("caption")};
+    const auto closeOpen = [&open, &closeFrom, &inTable](const QString &name) {
+        // "</form>" takes the form out of the open elements but leaves what was opened in it
+        // open (and in it); counted as closing nothing.
+        if (name == QLatin1String("form"))
+            return;
+        if (!scopedEndTags().contains(name)) {
+            for (qsizetype k = qsizetype(open.size()) - 1; k >= 0; --k) {
+                if (open[size_t(k)] == name) {
+                    closeFrom(k, true);
+                    return;
+                }
+                if (specialTags().contains(open[size_t(k)]))
+                    return;
+            }
+            return;
+        }
+        const bool listItem = name == QLatin1String("li");
+        const bool paragraph = name == QLatin1String("p");
+        for (qsizetype k = qsizetype(open.size()) - 1; k >= 0; --k) {
+            const QString &element = open[size_t(k)];
+            if (element == name) {
+                if (!tableParts.contains(name) || inTable(k))
+                    closeFrom(k);
+                return;
+            }
+            // A table's parts close through anything but a template or another table (the
+            // parser's table scope); "</template>" closes the nearest template wherever it is.
+            if (name == QLatin1String("template"))
+                continue;
+            if (tableScoped.contains(name)) {
+                if (element == QLatin1String("template") || element == QLatin1String("html") ||
+                    element == QLatin1String("table"))
+                    return;
+                continue;
+            }
+            if (scopeTags().contains(element) ||
+                (listItem && (element == QLatin1String("ul") || element == QLatin1String("ol"))) ||
+                (paragraph && element == QLatin1String("button")))
+                return;
+        }
+    };
+    // A list item or a term closes the one before it only up to a special element other than
+    // these (the list itself among them).
+    static const QSet<QString> itemBoundaries =
+        specialTags() -
+        QSet<QString>{QStringLiteral("address"), QStringLiteral("div"), QStringLiteral("p")};
+    static const QSet<QString> paragraphBoundaries{QStringLiteral("button")};
     static const QSet<QString> rowBoundaries{QStringLiteral("tbody"), QStringLiteral("thead"),
                                              QStringLiteral("tfoot")};
     static const QSet<QString> cellBoundaries{QStringLiteral("tr")};
+    static const QSet<QString> rowParents{QStringLiteral("table"), QStringLiteral("tbody"),
+                                          QStringLiteral("thead"), QStringLiteral("tfoot")};
+    static const QSet<QString> cellParents = rowParents + QSet<QString>{QStringLiteral("tr")};
 
     qsizetype i = 0;
     while (i < size) {
@@ -221,6 +445,8 @@ QString limitNesting(const QString &html)
             out += QStringView(html).mid(i);
             break;
         }
+        if (lt > i)
+            reopen();
         out += QStringView(html).mid(i, lt - i);
         const QChar next = lt + 1 < size ? html[lt + 1] : QChar();
         if (next == QLatin1Char('!') || next == QLatin1Char('?')) {
@@ -259,15 +485,26 @@ QString limitNesting(const QString &html)
         }
         const QStringView tag = QStringView(html).mid(lt, end - lt);
         i = end;
+        if (documentTags.contains(name) && !insideForeign(open)) {
+            out += tag;
+            continue;
+        }
+        // Block-level start tags are put in place before the parser opens the formatting
+        // again (at the text in them).
+        if (!endTag && !closesParagraphTags().contains(name) && !tableParts.contains(name) &&
+            !rawContentTags().contains(name) && name != QLatin1String("plaintext"))
+            reopen();
 
         if (endTag) {
             if (voidTags().contains(name)) {
-                out += tag;
+                // Inside svg or math the parser may open an element for it (as for "<br>").
+                if (!insideForeign(open))
+                    out += tag;
             } else if (!dropped.empty()) {
                 // Inside the flattened part: it closes one of the left-out elements, or is stray.
                 popTo(dropped, name, kDeepEndTagReach, false);
             } else {
-                popTo(open, name, qsizetype(open.size()), !scopeTags().contains(name));
+                closeOpen(name);
                 out += tag;
             }
             continue;
@@ -283,7 +520,15 @@ QString limitNesting(const QString &html)
             }
             if (qsizetype(open.size()) < kMaxLetterDepth) {
                 out += tag;
-                out += QStringView(html).mid(i, close - i);
+                // Inside svg or math these are ordinary elements whose content is markup, and
+                // inside a select the parser ignores most of them; whether it does depends on
+                // more than is followed here (integration points, tags that end the select or
+                // break out of svg). Escaped, the content is text in every reading, so none of
+                // it can nest.
+                if (insideForeignOrSelect(open))
+                    out += QStringView(html).mid(i, close - i).toString().toHtmlEscaped();
+                else
+                    out += QStringView(html).mid(i, close - i);
             } else if (name != QLatin1String("script") && name != QLatin1String("style")) {
                 out += QStringView(html).mid(i, close - i).toString().toHtmlEscaped();
             }
@@ -298,26 +543,31 @@ QString limitNesting(const QString &html)
             }
             continue;
         }
-        if (voidTags().contains(name)) {
-            // They add no depth, so line breaks stay even in flattened content.
+        if (voidTags().contains(name) && !insideForeign(open)) {
+            // They add no depth, so line breaks stay even in flattened content. Inside svg or
+            // math the parser leaves some of them open ("<svg><br><br>" nests), so there they
+            // are counted as any other element.
             out += tag;
             continue;
         }
-        if (dropped.empty()) {
+        // Inside svg or math a start tag closes nothing (it nests, or leaves the svg first):
+        // siblings are closed in HTML only.
+        if (dropped.empty() && !insideForeign(open)) {
             if (closesParagraphTags().contains(name))
-                closeSibling(QStringLiteral("p"), {});
+                closeSibling(QStringLiteral("p"), paragraphBoundaries);
             if (name == QLatin1String("li"))
-                closeSibling(name, listBoundaries);
+                closeSibling(name, itemBoundaries);
             else if (name == QLatin1String("dd") || name == QLatin1String("dt")) {
-                closeSibling(QStringLiteral("dd"), termBoundaries);
-                closeSibling(QStringLiteral("dt"), termBoundaries);
+                closeSibling(QStringLiteral("dd"), itemBoundaries);
+                closeSibling(QStringLiteral("dt"), itemBoundaries);
             } else if (name == QLatin1String("tr"))
-                closeSibling(name, rowBoundaries);
+                closeSibling(name, rowBoundaries, rowParents);
             else if (name == QLatin1String("td") || name == QLatin1String("th")) {
-                closeSibling(QStringLiteral("td"), cellBoundaries);
-                closeSibling(QStringLiteral("th"), cellBoundaries);
-            } else if (name == QLatin1String("option"))
-                closeSibling(name, {});
+                closeSibling(QStringLiteral("td"), cellBoundaries, cellParents);
+                closeSibling(QStringLiteral("th"), cellBoundaries, cellParents);
+            } else if (name == QLatin1String("option") && !open.empty() &&
+                       open.back() == QLatin1String("option"))
+                closeFrom(qsizetype(open.size()) - 1);
         }
         if (!dropped.empty() || qsizetype(open.size()) >= kMaxLetterDepth) {
             dropped.push_back(name);
@@ -445,8 +695,12 @@ void serializeNode(const HtmlNode &node, const HtmlNode &parent, QString &out)
             out += QLatin1Char(' ') + name + QLatin1String("=\"") + escapeText(value, true) +
                    QLatin1Char('"');
         out += QLatin1Char('>');
-        if (voidTags().contains(node.name))
+        if (voidTags().contains(node.name)) {
+            // A void element has no children, but inside svg the parser may put the markup
+            // after a "<br>" in it: that follows the element instead of being lost.
+            serializeChildren(node, out);
             break;
+        }
         serializeChildren(node, out);
         out += QLatin1String("</") + node.name + QLatin1Char('>');
         break;

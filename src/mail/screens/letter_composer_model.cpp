@@ -1,5 +1,6 @@
 #include "letter_composer_model.h"
 
+#include "core/locale/bidi_text.h"
 #include "mail/data/mail_labels.h"
 #include "mail/data/mail_repository.h"
 #include "mail/letter_composer_notifier.h"
@@ -86,6 +87,16 @@ LetterComposerModel::LetterComposerModel(LetterComposerKey key, QString letterSu
 }
 
 LetterComposerModel::~LetterComposerModel() = default;
+
+QString LetterComposerModel::shownLetterSubject() const
+{
+    return isolatedText(letterSubject_);
+}
+
+QString LetterComposerModel::shownLetterSender() const
+{
+    return isolatedText(letterSender_);
+}
 
 const LetterComposerState &LetterComposerModel::state() const
 {

@@ -43,9 +43,10 @@ class LetterComposerModel : public QObject
     QML_UNCREATABLE("Made by MailScreens")
     Q_PROPERTY(QString mode READ mode CONSTANT)
     Q_PROPERTY(QString dialogId READ dialogId CONSTANT)
-    // The forwarded letter's subject and sender (empty when creating).
-    Q_PROPERTY(QString letterSubject READ letterSubject CONSTANT)
-    Q_PROPERTY(QString letterSender READ letterSender CONSTANT)
+    // The forwarded letter's subject and sender as shown: isolated, their direction controls
+    // visible (empty when creating).
+    Q_PROPERTY(QString letterSubject READ shownLetterSubject CONSTANT)
+    Q_PROPERTY(QString letterSender READ shownLetterSender CONSTANT)
     Q_PROPERTY(QString subject READ subject NOTIFY stateChanged)
     Q_PROPERTY(QString forwardNote READ forwardNote NOTIFY stateChanged)
     Q_PROPERTY(QString label READ label NOTIFY stateChanged)
@@ -79,6 +80,8 @@ public:
     QString dialogId() const { return key_.dialogId(); }
     QString letterSubject() const { return letterSubject_; }
     QString letterSender() const { return letterSender_; }
+    QString shownLetterSubject() const;
+    QString shownLetterSender() const;
     const LetterComposerState &state() const;
     LetterComposerNotifier *notifier() const { return notifier_; }
     QString subject() const { return state().subject; }

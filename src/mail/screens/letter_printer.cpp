@@ -1,5 +1,6 @@
 #include "letter_printer.h"
 
+#include "core/locale/bidi_text.h"
 #include "mail/data/letter_html.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -31,6 +32,13 @@ QString esc(const QString &text)
     return text.toHtmlEscaped();
 }
 
+// A file name as it is stored: without direction controls, which could make "gpj.exe" read
+// "exe.jpg", and isolated from the names around it.
+QString shownFileName(const QString &name)
+{
+    return isolatedText(withoutBidiControls(name));
+}
+
 QString label(const LetterPrintInput &input, const char *key)
 {
     return input.labels.value(QString::fromLatin1(key));
@@ -59,9 +67,11 @@ QString spans(const HtmlNode &node, SpanStyle style)
             css << QStringLiteral("text-decoration:underline");
         else if (style.strike)
             css << QStringLiteral("text-decoration:line-through");
+        // The body's direction controls show as codes, as in the letter view.
+        const QString text = esc(visibleBidiControls(node.text));
         if (css.isEmpty())
-            return esc(node.text);
-        return QStringLiteral("<span style=\"%1\">%2</span>").arg(css.join(u';'), esc(node.text));
+            return text;
+        return QStringLiteral("<span style=\"%1\">%2</span>").arg(css.join(u';'), text);
     }
     if (node.kind == HtmlNode::Kind::comment)
         return {};
@@ -192,6 +202,30 @@ PrintFaces printFaces(const QString &folder)
     return faces;
 }
 
+// The job name becomes the print dialog's document name, from which it may offer a file to
+// print to: only ASCII letters, digits, "_" and "-" and Arabic-script letters and digits are
+// kept, each run of anything else (a path separator, a dot, a direction control) becomes one
+// "-", and the name is cut to 64 characters.
+QString safeJobName(const QString &text)
+{
+    constexpr qsizetype kMaxJobName = 64;
+    QString name;
+    for (const QChar c : text) {
+        if (name.size() >= kMaxJobName)
+            break;
+        const bool ascii = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                           (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+        const bool arabic = c.script() == QChar::Script_Arabic && (c.isLetter() || c.isDigit());
+        if (ascii || arabic)
+            name += c;
+        else if (!name.isEmpty() && !name.endsWith(u'-'))
+            name += u'-';
+    }
+    while (name.endsWith(u'-'))
+        name.chop(1);
+    return name;
+}
+
 } // namespace
 
 const QList<QPair<QString, QString>> &LetterPrinter::labelTranslationKeys()
@@ -216,7 +250,12 @@ const QList<QPair<QString, QString>> &LetterPrinter::labelTranslationKeys()
 
 QString LetterPrinter::jobName(const LetterRecord &letter)
 {
-    return (letter.number.isEmpty() ? letter.id : letter.number) + QStringLiteral(".pdf");
+    QString name = safeJobName(letter.number);
+    if (name.isEmpty())
+        name = safeJobName(letter.id);
+    if (name.isEmpty())
+        name = QStringLiteral("letter");
+    return name + QStringLiteral(".pdf");
 }
 
 QStringList LetterPrinter::paragraphsFromHtmlText(const QString &html)
@@ -248,13 +287,14 @@ QString LetterPrinter::contentHtml(const LetterPrintInput &input)
     const QString align = input.rightToLeft ? QStringLiteral("right") : QStringLiteral("left");
     QString html = QStringLiteral("<html><body dir=\"%1\">")
                        .arg(input.rightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"));
-    html += paragraph(esc(letter.subject), 12, input,
+    html += paragraph(esc(isolatedText(letter.subject)), 12, input,
                       QStringLiteral(" font-size:15pt; font-weight:bold;"));
-    html += paragraph(
-        esc(label(input, "sender") + QStringLiteral(": ") + letter.sender.displayName), 6, input);
+    html += paragraph(esc(label(input, "sender") + QStringLiteral(": ") +
+                          isolatedText(letter.sender.displayName)),
+                      6, input);
     QStringList recipients;
     for (const LetterRecipient &recipient : letter.recipients)
-        recipients << recipient.person.displayName +
+        recipients << isolatedText(recipient.person.displayName) +
                           (recipient.role == QLatin1String("cc")
                                ? QStringLiteral(" (") + label(input, "cc") + QStringLiteral(")")
                                : QString());
@@ -267,7 +307,8 @@ QString LetterPrinter::contentHtml(const LetterPrintInput &input)
         html += QStringLiteral("<hr>");
         html += paragraph(esc(label(input, "attachments")), 4, input);
         for (const LetterAttachment &attachment : letter.attachments)
-            html += paragraph(esc(attachment.name), 2, input, QStringLiteral(" font-size:10pt;"));
+            html += paragraph(esc(shownFileName(attachment.name)), 2, input,
+                              QStringLiteral(" font-size:10pt;"));
     }
     if (!input.correspondence.isEmpty()) {
         html += spacer(18);
@@ -275,15 +316,16 @@ QString LetterPrinter::contentHtml(const LetterPrintInput &input)
                           QStringLiteral(" font-weight:bold;"));
         for (const LetterRecord &entry : input.correspondence) {
             html += spacer(12);
-            html += paragraph(esc(entry.sender.displayName), 6, input,
+            html += paragraph(esc(isolatedText(entry.sender.displayName)), 6, input,
                               QStringLiteral(" font-weight:bold;"));
             // A chunk's line breaks stay breaks on paper.
             for (const QString &chunk : paragraphsFromHtmlText(entry.body))
-                html += paragraph(esc(chunk).replace(QLatin1Char('\n'), QStringLiteral("<br>")), 6,
-                                  input);
+                html += paragraph(esc(visibleBidiControls(chunk))
+                                      .replace(QLatin1Char('\n'), QStringLiteral("<br>")),
+                                  6, input);
             for (const LetterAttachment &attachment : entry.attachments)
-                html +=
-                    paragraph(esc(attachment.name), 2, input, QStringLiteral(" font-size:10pt;"));
+                html += paragraph(esc(shownFileName(attachment.name)), 2, input,
+                                  QStringLiteral(" font-size:10pt;"));
         }
     }
     if (!letter.recipients.isEmpty()) {
@@ -304,8 +346,8 @@ QString LetterPrinter::contentHtml(const LetterPrintInput &input)
             html += QStringLiteral("<tr><td align=\"%1\" valign=\"middle\">%2</td>"
                                    "<td align=\"%1\" valign=\"middle\">%3</td>"
                                    "<td align=\"%1\" valign=\"middle\">%4</td></tr>")
-                        .arg(align, esc(recipient.person.displayName), esc(status),
-                             esc(recipient.parafNote));
+                        .arg(align, esc(isolatedText(recipient.person.displayName)), esc(status),
+                             esc(isolatedText(recipient.parafNote)));
         }
         html += QStringLiteral("</table>");
     }
@@ -360,7 +402,8 @@ void LetterPrinter::paint(const LetterPrintInput &given, QPagedPaintDevice &devi
                        "font-size:10pt;\">%3</p><hr></body></html>")
             .arg(dir, esc(label(input, "title")),
                  esc(label(input, "number") + QStringLiteral(": ") +
-                     (input.letter.number.isEmpty() ? QStringLiteral("-") : input.letter.number) +
+                     (input.letter.number.isEmpty() ? QStringLiteral("-")
+                                                    : isolatedText(input.letter.number)) +
                      QStringLiteral("\u00A0\u00A0\u00A0\u00A0\u00A0") + label(input, "date") +
                      QStringLiteral(": ") + input.dateText)));
     const double headerHeight = header.size().height() + 8;

@@ -39,7 +39,8 @@ class LetterPrinter
 public:
     // The label keys in their order, each with the translation key of its text.
     static const QList<QPair<QString, QString>> &labelTranslationKeys();
-    // "<number>.pdf", or "<id>.pdf" for a letter without a number.
+    // "<number>.pdf", or "<id>.pdf" for a letter without a number, with only letters, digits,
+    // "_" and "-" kept from either (no path separator, dot or direction control).
     static QString jobName(const LetterRecord &letter);
     // The printed document; throws std::runtime_error when the fonts cannot be loaded.
     // fontsFolder: where the print fonts (or the bundled stand-ins) are; empty for the

@@ -7,10 +7,12 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -107,15 +109,66 @@ int depthOf(const HtmlNode &root)
 // A hostile sender nests tags tens of thousands deep; the parser then took minutes and the
 // walks ran out of stack. The deep part is flattened into its text, in every kind of nesting
 // the parser builds differently, including formatting elements it opens again after each
-// paragraph.
+// paragraph, and tags whose content is text in a body but markup inside svg, math or a select
+// (or the other way round). The bodies are parsed on a thread with a small stack, where the
+// parser's own recursive clean-up of a tree deeper than the cap would overflow it.
 TEST(LetterHtml, DeepMarkupKeepsItsTextWithinTheDepthCap)
 {
     const int depth = 50000;
+    const QString deepDivs = QStringLiteral("<div>").repeated(40);
+    const QString closedDivs = QStringLiteral("</div>").repeated(40);
     const struct
     {
         const char *name;
         QString html;
     } cases[] = {
+        {"style in svg", QStringLiteral("<svg><style>") + QStringLiteral("<g>").repeated(depth) +
+                             QStringLiteral("</style>deep text")},
+        {"title in svg", QStringLiteral("<svg><title>") + QStringLiteral("<div>").repeated(depth) +
+                             QStringLiteral("deep text")},
+        {"plaintext in math", QStringLiteral("<math><plaintext>") +
+                                  QStringLiteral("<mi>").repeated(depth) +
+                                  QStringLiteral("deep text")},
+        {"textarea in svg", QStringLiteral("<svg><textarea>") +
+                                QStringLiteral("<g>").repeated(depth) +
+                                QStringLiteral("deep text")},
+        {"a select its style tag does not open", QStringLiteral("<select><style></select>") +
+                                                     QStringLiteral("<div>").repeated(depth) +
+                                                     QStringLiteral("deep text")},
+        {"end tags in a select's script", (deepDivs + QStringLiteral("<select><script>") +
+                                           closedDivs + QStringLiteral("</script></select>"))
+                                                  .repeated(depth / 80) +
+                                              QStringLiteral("deep text")},
+        // Tags the parser closes less than it might seem: an end tag stops at a block, a
+        // list, a template or svg's HTML part; formatting closed with a block opens again; a
+        // cell outside a table, "<body>" and "<head>" are ignored; "<br>" inside svg stays open.
+        {"inline end tags past blocks",
+         QStringLiteral("<span><div></span>").repeated(depth) + QStringLiteral("deep text")},
+        {"formatting end tags past blocks",
+         QStringLiteral("<b><div></b><a href=\"https://x.org\"><p></a>").repeated(depth / 2) +
+             QStringLiteral("deep text")},
+        {"item end tags past lists",
+         QStringLiteral("<li><ul></li>").repeated(depth) + QStringLiteral("deep text")},
+        {"items and options past blocks",
+         QStringLiteral("<li><center><li><option><div><option>").repeated(depth / 2) +
+             QStringLiteral("deep text")},
+        {"end tags past svg's HTML part",
+         (deepDivs + QStringLiteral("<svg><foreignObject>") + closedDivs).repeated(depth / 80) +
+             QStringLiteral("deep text")},
+        {"formatting opened again",
+         QStringLiteral("<span><em>x</span>").repeated(depth) + QStringLiteral("deep text")},
+        {"cells outside a table",
+         QStringLiteral("<div><td><span><td>").repeated(depth / 2) + QStringLiteral("deep text")},
+        {"body and head tags",
+         QStringLiteral("<body><div></body><head><p></head>").repeated(depth / 2) +
+             QStringLiteral("deep text")},
+        {"breaks in svg", QStringLiteral("<svg>") + QStringLiteral("<br>").repeated(depth) +
+                              QStringLiteral("deep text")},
+        {"end tags in a style of svg's HTML part",
+         (deepDivs + QStringLiteral("<svg><foreignObject><style>") + closedDivs +
+          QStringLiteral("</style></foreignObject></svg>"))
+                 .repeated(depth / 80) +
+             QStringLiteral("deep text")},
         {"divs", QStringLiteral("<div>").repeated(depth) + QStringLiteral("deep text")},
         {"closed quotes",
          QStringLiteral("<blockquote>").repeated(depth) + QStringLiteral("deep text") +
@@ -134,17 +187,22 @@ TEST(LetterHtml, DeepMarkupKeepsItsTextWithinTheDepthCap)
              return html + QStringLiteral("deep text");
          }()},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString clean = sanitizeLetterHtml(c.html);
-        EXPECT_LE(depthOf(*parseLetterHtml(clean)), kLetterHtmlMaxDepth + 1);
-        EXPECT_LE(depthOf(*parseLetterHtml(c.html)), kLetterHtmlMaxDepth + 1);
-        const QString text = letterHtmlToText(c.html);
-        EXPECT_TRUE(text.contains(QStringLiteral("deep text")));
-        if (QString(c.name) == QLatin1String("closed quotes")) {
-            EXPECT_TRUE(text.endsWith(QStringLiteral("after")));
+    std::unique_ptr<QThread> thread(QThread::create([&cases] {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString clean = sanitizeLetterHtml(c.html);
+            EXPECT_LE(depthOf(*parseLetterHtml(clean)), kLetterHtmlMaxDepth + 1);
+            EXPECT_LE(depthOf(*parseLetterHtml(c.html)), kLetterHtmlMaxDepth + 1);
+            const QString text = letterHtmlToText(c.html);
+            EXPECT_TRUE(text.contains(QStringLiteral("deep text")));
+            if (QString(c.name) == QLatin1String("closed quotes")) {
+                EXPECT_TRUE(text.endsWith(QStringLiteral("after")));
+            }
         }
-    }
+    }));
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    ASSERT_TRUE(thread->wait());
 }
 
 // The cap counts what the parser would open, so ordinary letters keep their structure: up to

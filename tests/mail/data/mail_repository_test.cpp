@@ -158,6 +158,63 @@ TEST_F(MailRepositoryTest, AReadOvertakenByAWriteIsReturnedButNotStored)
     EXPECT_TRUE(storedKeys(own()).isEmpty());
 }
 
+// A sign-out empties the cache's memory (while the user's id is still known, during the logout
+// call) and forgets the user: a list that arrives after it is returned but not stored, in
+// memory or on disk, and the store is not emptied again by a write that lands after it.
+TEST_F(MailRepositoryTest, AnAnswerArrivingAfterASignOutIsNotStored)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<QString> userAfter;
+        bool write;
+    } cases[] = {
+        {"the id still known", demoUser(), false},
+        {"the user forgotten", std::nullopt, false},
+        {"another user", QStringLiteral("someone-else"), false},
+        {"a write, the id still known", demoUser(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        userId = demoUser();
+        server->script(QStringLiteral("businesses/") + own() + QStringLiteral("/letters/") +
+                           (c.write ? QStringLiteral("102/label/") : QString()),
+                       {200, {}, 400, false, "application/json", 1, true});
+        bool ended = false;
+        std::optional<LetterListResponse> late;
+        auto reading =
+            c.write ? markDone(repository->setLabel(own(), QStringLiteral("102"), {}), &ended)
+                    : keepResult(repository->fetchFolderLetters(
+                                     own(), folderQuery(LetterFolderModel::inbox)),
+                                 &late);
+        cache.clear();
+        userId = c.userAfter;
+        ASSERT_TRUE(waitUntil([&] { return ended || late.has_value(); }));
+        if (!c.write) {
+            EXPECT_FALSE(late->letters.isEmpty());
+        }
+        EXPECT_FALSE(cache.peekResource(storeName(own())));
+        ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
+        EXPECT_TRUE(cache.loadResource(storeName(own())).isEmpty());
+        cache.clear();
+    }
+}
+
+// The unread walk is the signed-in user's: after a sign-out the next user's pages walk the
+// inbox again.
+TEST_F(MailRepositoryTest, TheUnreadWalkIsForgottenAtASignOut)
+{
+    store().addInboxLetters(own(), 4 * MailboxQuery::kPageSize, 3);
+    repository->setPreferCache(false);
+    const MailboxQuery unread = folderQuery(LetterFolderModel::unread);
+    runTask(repository->fetchFolderLetters(own(), unread, 1));
+    const int walked = letterListCalls();
+    cache.clear();
+    userId = QStringLiteral("someone-else");
+    runTask(repository->fetchFolderLetters(own(), unread, 2));
+    EXPECT_GE(letterListCalls() - walked, 4) << "the walk of the user before was served";
+}
+
 TEST_F(MailRepositoryTest, UnreadFolderIsBuiltFromInboxPages)
 {
     store().letters.removeIf([](const QJsonObject &letter) {

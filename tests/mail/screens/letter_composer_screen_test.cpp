@@ -361,6 +361,20 @@ protected:
     std::unique_ptr<MailScreens> screens;
 };
 
+// The forwarded letter's subject and sender are other people's text: the reference box gets
+// them isolated, with their direction controls as codes, as the letter view shows them.
+TEST_F(LetterComposerScreenTest, TheForwardedSubjectAndSenderAreHandedOutIsolated)
+{
+    LetterComposerModel *model =
+        screens->newComposer(own(), QStringLiteral("forward"), QStringLiteral("7"),
+                             QStringLiteral("Report\u202E"), QStringLiteral("Eve\u202E"), &owner);
+    EXPECT_EQ(model->property("letterSubject").toString(),
+              QStringLiteral("\u2068Report[U+202E]\u2069"));
+    EXPECT_EQ(model->property("letterSender").toString(),
+              QStringLiteral("\u2068Eve[U+202E]\u2069"));
+    EXPECT_TRUE(waitUntil([&] { return !model->membersLoading(); }));
+}
+
 TEST_F(LetterComposerScreenTest, MentionsFollowTheBodyAndAPickAgainTakesThemOut)
 {
     LetterComposerModel *model = open();

@@ -91,13 +91,76 @@ bool inOrder(const QString &text, const QStringList &needles, QString *missing)
     return true;
 }
 
+// The job name is the print dialog's document name, which it may offer as a file to print to:
+// a number from the server cannot make it a path, climb out of a folder or hide its extension.
 TEST(LetterPrinter, TheJobIsNamedByTheNumberElseTheId)
 {
-    LetterRecord letter;
-    letter.id = QStringLiteral("42");
-    EXPECT_EQ(LetterPrinter::jobName(letter), QStringLiteral("42.pdf"));
-    letter.number = QStringLiteral("1405/12");
-    EXPECT_EQ(LetterPrinter::jobName(letter), QStringLiteral("1405/12.pdf"));
+    const struct
+    {
+        const char *number;
+        const char *id;
+        const char *name;
+    } cases[] = {
+        {"", "42", "42.pdf"},
+        {"N-12_b", "42", "N-12_b.pdf"},
+        {"1405/12", "42", "1405-12.pdf"},
+        {"۱۴۰۵/نامه/۱۲", "42", "۱۴۰۵-نامه-۱۲.pdf"},
+        {"../../etc/passwd", "42", "etc-passwd.pdf"},
+        {"C:\\Users\\x", "42", "C-Users-x.pdf"},
+        {"report\u202Efdp.exe", "42", "report-fdp-exe.pdf"},
+        {"/../", "42", "42.pdf"},
+        {"..", "../7", "7.pdf"},
+        {"", "", "letter.pdf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        LetterRecord letter;
+        letter.number = QString::fromUtf8(c.number);
+        letter.id = QString::fromUtf8(c.id);
+        EXPECT_EQ(LetterPrinter::jobName(letter), QString::fromUtf8(c.name));
+    }
+    LetterRecord longNumber;
+    longNumber.number = QString(500, u'7');
+    EXPECT_EQ(LetterPrinter::jobName(longNumber), QString(64, u'7') + QStringLiteral(".pdf"));
+}
+
+// Names, the number and file names come from other people: a right-to-left override in one
+// neither turns the rest of its line around nor makes "invoice\u202Efdp.exe" read
+// "invoiceexe.pdf"; it shows as a code, and a file name prints without it.
+TEST(LetterPrinter, DirectionControlsInTheLettersTextsReorderNothing)
+{
+    LetterPrintInput input = englishLetter();
+    input.letter.number = QStringLiteral("N\u202E-12");
+    input.letter.sender.displayName = QStringLiteral("Sara\u202E");
+    input.letter.recipients[0].person.displayName = QStringLiteral("Eve\u202E");
+    input.letter.recipients[1].parafNote = QStringLiteral("\u202Edevorppa");
+    input.letter.body = QStringLiteral("<p>body\u202Etext</p>");
+    input.letter.attachments[0].name = QStringLiteral("invoice\u202Efdp.exe");
+    LetterRecord earlier;
+    earlier.id = QStringLiteral("78");
+    earlier.sender.displayName = QStringLiteral("Old\u202Ewriter");
+    earlier.body = QStringLiteral("<p>old\u202Ebody</p>");
+    earlier.attachments = {{QStringLiteral("b"), QStringLiteral("scan\u202Egpj.exe"), {}, {}, 1}};
+    input.correspondence = {earlier};
+
+    const QString html = LetterPrinter::contentHtml(input);
+    const QString isolatedEve = QStringLiteral("\u2068Eve[U+202E]\u2069");
+    EXPECT_TRUE(html.contains(QStringLiteral("L-recipients: ") + isolatedEve +
+                              QStringLiteral("، \u2068Bahar\u2069")));
+    EXPECT_TRUE(html.contains(QStringLiteral("\u2068invoicefdp.exe\u2069")));
+    EXPECT_TRUE(html.contains(QStringLiteral("\u2068scangpj.exe\u2069")));
+    EXPECT_FALSE(html.contains(QChar(0x202E)));
+
+    const PdfText pdf = readPdf(LetterPrinter::buildPdf(input));
+    ASSERT_EQ(pdf.pages, 1);
+    QString missing;
+    EXPECT_TRUE(inOrder(pdf.pageTexts.first(),
+                        {"L-number: N[U+202E]-12", "L-date: May 1, 2026", "L-sender: Sara[U+202E]",
+                         "Eve[U+202E]", "body[U+202E]text", "invoicefdp.exe", "Old[U+202E]writer",
+                         "old[U+202E]body", "scangpj.exe", "[U+202E]devorppa"},
+                        &missing))
+        << missing.toStdString() << "\n"
+        << pdf.pageTexts.first().toStdString();
 }
 
 TEST(LetterPrinter, TheDocumentCarriesHeaderContentAndParafTable)

@@ -246,7 +246,7 @@ AppDialog {
                             }
                             AppText {
                                 width: parent.width - 24
-                                text: root.letterSubject
+                                text: root.composer ? root.composer.letterSubject : ""
                                 fontSize: 13
                                 weight: 600
                                 wrapMode: Text.Wrap
@@ -259,7 +259,7 @@ AppDialog {
                             AppText {
                                 id: senderText
                                 width: parent.width - audienceText.implicitWidth - 8
-                                text: root.letterSender
+                                text: root.composer ? root.composer.letterSender : ""
                                 fontSize: 11
                                 color: AppColors.text60
                             }
