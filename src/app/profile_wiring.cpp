@@ -1,5 +1,6 @@
 #include "app/session_wiring.h"
 #include "app/window_scope.h"
+#include "core/app/liveness.h"
 #include "core/navigation/app_router.h"
 #include "core/navigation/navigation_history_view_model.h"
 #include "core/providers/core_providers.h"
@@ -20,16 +21,41 @@ namespace vesk::app {
 // calendar and the connection.
 void WindowScope::makeProfileScreens(QQuickView *window, SessionServices &services)
 {
+    // A dialog's avatar change goes on after its dialog closed, and may end after this window
+    // (an extra one deletes itself on close): each call finds the window first, and does
+    // nothing once it is gone.
+    const QPointer<WindowScope> self(this);
     ProfileShellAccess access;
-    access.currentUser = [this] { return shell->state().currentUser; };
-    access.updateCurrentUser = [this](const UserProfile &user) { shell->updateCurrentUser(user); };
-    access.evictImage = container.read(shellServicesProvider).evictImage;
-    access.fetchUserProfile = [this] {
-        return container.read(shellRepositoryProvider).getCurrentUser();
+    access.currentUser = [self]() -> std::optional<UserProfile> {
+        if (!self)
+            return std::nullopt;
+        return self->shell->state().currentUser;
     };
-    access.signOut = [self = QPointer<WindowScope>(this)] { return signOutIn(self); };
-    access.resetHistory = [this] { container.read(navigationHistoryProvider).reset(); };
-    access.showSignIn = [this] { router->go(QStringLiteral("/login")); };
+    access.updateCurrentUser = [self](const UserProfile &user) {
+        if (self)
+            self->shell->updateCurrentUser(user);
+    };
+    access.evictImage =
+        [self, evict = container.read(shellServicesProvider).evictImage](const QString &address) {
+            if (self && evict)
+                evict(address);
+        };
+    access.fetchUserProfile = [self]() -> QCoro::Task<UserProfile> {
+        if (!self)
+            throw ObjectGone();
+        auto fetching = self->container.read(shellRepositoryProvider).getCurrentUser();
+        UserProfile user = co_await std::move(fetching);
+        co_return user;
+    };
+    access.signOut = [self] { return signOutIn(self); };
+    access.resetHistory = [self] {
+        if (self)
+            self->container.read(navigationHistoryProvider).reset();
+    };
+    access.showSignIn = [self] {
+        if (self)
+            self->router->go(QStringLiteral("/login"));
+    };
     auto toast = [window](const QString &text, bool success) {
         static const int toastsType = qmlTypeId("Vesk.UiKit", 1, 0, "AppToasts");
         if (auto *toasts = window->engine()->singletonInstance<AppToasts *>(toastsType))

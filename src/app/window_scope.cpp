@@ -218,7 +218,12 @@ QVariantMap WindowScope::rootProperties(bool isSecondaryWindow, const QString &a
 AuthFlowHooks WindowScope::shellHooks()
 {
     return {[this](const UserProfile &user) { shell->updateCurrentUser(user); },
-            [this] { shell->loadInitialData(); },
+            [this] {
+                shell->loadInitialData();
+                // The worker a sign-out ended is started again, hidden, for this user.
+                if (quickPrompt)
+                    quickPrompt->prewarmSubWindow();
+            },
             [this] { container.read(workspaceHeartbeatProvider).stop(); }, [this] { endSession(); },
             []() -> QCoro::Task<> { return removeUserFiles(); }};
 }
@@ -254,6 +259,10 @@ void WindowScope::endSession()
         container.read(taskCreationViewModelProvider).endSession();
     if (profileScreens)
         profileScreens->sessions()->endSession();
+    // The quick prompt's worker holds what this user typed there and the files they added:
+    // it ends, so that the next user's hotkey shows none of it.
+    if (quickPrompt)
+        quickPrompt->endSession();
     // The window's downloads and the pictures held in memory: the next user sees none of them.
     if (media) {
         media->downloads().endSession();

@@ -41,6 +41,9 @@ ProfileDialogController::saveProfile(ProfileSaveValues values)
     saving_ = true;
     Q_EMIT savingChanged();
     QPointer<ProfileDialogController> self(this);
+    // The shell's access outlives the dialog: the saved values reach it even when the dialog
+    // (and this controller) went while the request was out.
+    const ProfileShellAccess shell = shell_;
     ProfileUpdate update;
     update.firstName = values.firstName;
     update.lastName = values.lastName;
@@ -56,6 +59,16 @@ ProfileDialogController::saveProfile(ProfileSaveValues values)
     } catch (...) {
         failure = std::current_exception();
     }
+    // The server and the cached user hold the new values now: so does the shell (its header),
+    // whether the dialog is still open or not.
+    std::optional<UserProfile> saved;
+    if (!failure) {
+        const std::optional<UserProfile> shellUser =
+            shell.currentUser ? shell.currentUser() : std::nullopt;
+        saved = savedProfile(shellUser, *answer, values);
+        if (shell.updateCurrentUser)
+            shell.updateCurrentUser(*saved);
+    }
     if (!self)
         co_return std::nullopt;
     saving_ = false;
@@ -66,13 +79,8 @@ ProfileDialogController::saveProfile(ProfileSaveValues values)
     }
     if (!open_)
         co_return std::nullopt;
-    const std::optional<UserProfile> shellUser =
-        shell_.currentUser ? shell_.currentUser() : std::nullopt;
-    UserProfile saved = savedProfile(shellUser, *answer, values);
-    if (shell_.updateCurrentUser)
-        shell_.updateCurrentUser(saved);
     toast("user_profile.profile_tab.saved_success", true);
-    co_return std::optional<UserProfile>(saved);
+    co_return saved;
 }
 
 QCoro::Task<> ProfileDialogController::changeAvatar(QString dataAddress)

@@ -38,8 +38,8 @@ public:
     Q_INVOKABLE void dismiss() { open_ = false; }
 
     // Sends the values and, once the server has answered, hands the saved user to the shell
-    // and says so; answers that user, or none after a failure (shown as a toast) or when the
-    // dialog closed meanwhile.
+    // (the dialog open or not) and says so; answers that user, or none after a failure (shown
+    // as a toast) or when the dialog closed meanwhile.
     QCoro::Task<std::optional<UserProfile>> saveProfile(ProfileSaveValues values);
     // Uploads a cropped picture given as a data address. The shell gets the new picture once
     // the server has it, whether the dialog is still open or not; the toasts need the dialog.

@@ -6,6 +6,7 @@
 #include "core/records/record_read_hooks.h"
 #include "profile/form/profile_form_state.h"
 #include "profile/profile_dialog_controller.h"
+#include "support/scribbled.h"
 
 #include <QJsonDocument>
 
@@ -128,7 +129,9 @@ TEST_F(ProfileDialogTest, AFailedSaveKeepsTheEditsAndSaysWhy)
     EXPECT_FALSE(controller->isSaving());
 }
 
-TEST_F(ProfileDialogTest, ASaveThatEndsAfterTheDialogClosedLeavesTheShellAlone)
+// The server and the cached user have the new name: so does the shell's header, though the
+// dialog (or its controller) went meanwhile; only the toast needs the dialog.
+TEST_F(ProfileDialogTest, ASaveThatEndsAfterTheDialogClosedStillReachesTheShell)
 {
     auto controller = makeController();
     ProfileFormState form;
@@ -138,7 +141,16 @@ TEST_F(ProfileDialogTest, ASaveThatEndsAfterTheDialogClosedLeavesTheShellAlone)
     auto saving = form.save(*controller);
     controller->dismiss();
     EXPECT_FALSE(runTask(std::move(saving)));
-    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(shellUser->firstName, "Sarah");
+    EXPECT_TRUE(toasts.isEmpty());
+
+    server.script(QStringLiteral("auth/profile/"), {.delayMs = 100, .passThrough = true});
+    auto second = controller->saveProfile(ProfileSaveValues{.firstName = QStringLiteral("Sara")});
+    controller.reset();
+    EXPECT_FALSE(runTask(std::move(second)).has_value());
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(shellUser->firstName, "Sara");
     EXPECT_TRUE(toasts.isEmpty());
 }
 
@@ -208,6 +220,36 @@ TEST_F(ProfileDialogTest, AnAvatarUploadReachesTheShellAfterTheDialogClosed)
     runTask(std::move(second));
     EXPECT_EQ(updates, 2);
     EXPECT_TRUE(toasts.isEmpty());
+}
+
+// The window that owns the repository and the shell closes while the upload is out: whatever
+// the answer, nothing of that window is used again (the repository says it went), and the
+// shell is not touched.
+TEST_F(ProfileDialogTest, AnAvatarUploadWhoseWindowClosedTouchesNothingOfIt)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"an answer without an address", R"({"ok":true})"},
+        {"an answer with one", R"({"avatar_url":"/media/avatars/late.png"})"},
+    };
+    for (const Case &c : cases) {
+        Scribbled<DioAuthRepository> closing(*client, storage, cache, *connectivity, translations);
+        auto controller = std::make_unique<ProfileDialogController>(*closing, shell(), translations,
+                                                                    [](const QString &, bool) {});
+        server.resetCounters();
+        server.script(QStringLiteral("auth/avatar/"), {.body = c.body, .delayMs = 100});
+        auto change = controller->changeAvatar(QString::fromLatin1(kPngData));
+        controller->dismiss();
+        closing.reset();
+        runTask(std::move(change));
+        EXPECT_EQ(server.callCount(QStringLiteral("auth/profile/")), 0) << c.name;
+        EXPECT_EQ(updates, 0) << c.name;
+        EXPECT_EQ(shellFetches, 0) << c.name;
+    }
 }
 
 } // namespace

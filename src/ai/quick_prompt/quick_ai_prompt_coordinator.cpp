@@ -344,8 +344,8 @@ QCoro::Task<std::optional<QString>> QuickAiPromptCoordinator::handleIpcMessage(Q
         P::Submission submission = P::Submission::fromCommand(command);
         // The answer is the worker's, whether or not this window is still there. Anything but
         // "OK" leaves the prompt with the worker, which keeps it and says so.
-        const bool taken = co_await handlePromptSubmitted(std::move(submission));
-        co_return taken ? QStringLiteral("OK") : QStringLiteral("OFFLINE");
+        const QString reply = co_await handlePromptSubmitted(std::move(submission));
+        co_return reply;
     } else if (name == QLatin1String("GET_METADATA")) {
         co_return QString::fromUtf8(
             QJsonDocument(buildMetadata().toJson()).toJson(QJsonDocument::Compact));
@@ -353,17 +353,25 @@ QCoro::Task<std::optional<QString>> QuickAiPromptCoordinator::handleIpcMessage(Q
     co_return QStringLiteral("OK");
 }
 
-QCoro::Task<bool> QuickAiPromptCoordinator::handlePromptSubmitted(P::Submission submission)
+QCoro::Task<QString> QuickAiPromptCoordinator::handlePromptSubmitted(P::Submission submission)
 {
+    const QString taken = QStringLiteral("OK");
     if (submission.isEmpty())
-        co_return true;
+        co_return taken;
     // Refused before its files are taken from the hand-over folder: the worker drops its
-    // hand-over copies and keeps the prompt as typed.
+    // hand-over copies and keeps the prompt as typed. Signed out, there is no account to
+    // start the conversation in; taken, the prompt would be lost.
+    if (hooks_.signedIn && !hooks_.signedIn()) {
+        logger_->info(QStringLiteral(
+            "QuickAiPromptCoordinator: a quick prompt was refused while signed out; it stays in "
+            "the quick prompt"));
+        co_return QStringLiteral("SIGNED_OUT");
+    }
     if (hooks_.offline && hooks_.offline()) {
         logger_->info(QStringLiteral(
             "QuickAiPromptCoordinator: a quick prompt was refused while offline; it stays in "
             "the quick prompt"));
-        co_return false;
+        co_return QStringLiteral("OFFLINE");
     }
     setState({false, true});
     QPointer<QuickAiPromptCoordinator> self(this);
@@ -371,7 +379,7 @@ QCoro::Task<bool> QuickAiPromptCoordinator::handlePromptSubmitted(P::Submission 
     submission.attachments = co_await std::move(receiving);
     // A window gone meanwhile takes nothing: the worker keeps the prompt.
     if (!self)
-        co_return false;
+        co_return QStringLiteral("GONE");
     try {
         if (hooks_.submit)
             co_await hooks_.submit(std::move(submission));
@@ -383,7 +391,7 @@ QCoro::Task<bool> QuickAiPromptCoordinator::handlePromptSubmitted(P::Submission 
     }
     if (self)
         setState({state_.isVisible, false});
-    co_return true;
+    co_return taken;
 }
 
 P::Metadata QuickAiPromptCoordinator::buildMetadata() const
@@ -391,6 +399,26 @@ P::Metadata QuickAiPromptCoordinator::buildMetadata() const
     if (hooks_.metadata)
         return hooks_.metadata();
     return chooseMetadata({});
+}
+
+QCoro::Task<> QuickAiPromptCoordinator::endSession()
+{
+    if (disposed_ || settings_.testMode)
+        co_return;
+    setState({false, state_.isSubmitting});
+    // A worker this coordinator did not start (an earlier main instance's) holds the port as
+    // well: the command goes to whoever answers with the secret, not to the process.
+    QPointer<QuickAiPromptCoordinator> self(this);
+    const std::optional<QString> reply =
+        co_await settings_.send(actionCommand("TERMINATE"), P::kTerminateTimeout);
+    if (!self)
+        co_return;
+    if (P::replyStatus(reply) == QLatin1String("EXITING"))
+        logger_->info(
+            QStringLiteral("QuickAiPromptCoordinator: the worker was ended at sign-out."));
+    // A worker of ours that did not take it could still show the old input: it is ended.
+    else if (worker_)
+        co_await endUnresponsiveWorker();
 }
 
 void QuickAiPromptCoordinator::dispose()

@@ -119,6 +119,10 @@ public:
     // Throws std::invalid_argument for a member of the wrong kind.
     QCoro::Task<std::optional<QString>> handleIpcMessage(QJsonObject command);
     QuickPromptProtocol::Metadata buildMetadata() const;
+    // The user signs out: the worker, which holds what was typed, the files added and the
+    // projects of this user, is told to end (TERMINATE), so that the next user's hotkey finds
+    // none of it; the next sign-in starts a fresh one.
+    QCoro::Task<> endSession();
     // TERMINATE to the worker, written before this returns (it runs as the process ends, when
     // no event loop would carry it), and the worker this coordinator started ended.
     void dispose();
@@ -130,8 +134,9 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
-    // False when the submission was refused and stays the worker's.
-    QCoro::Task<bool> handlePromptSubmitted(QuickPromptProtocol::Submission submission);
+    // The reply to the worker: "OK" when the submission was taken, else why it was refused
+    // ("OFFLINE", "SIGNED_OUT"), and it stays the worker's.
+    QCoro::Task<QString> handlePromptSubmitted(QuickPromptProtocol::Submission submission);
     // The new worker, or none when it could not be started; a start that fails later is
     // logged with `failurePrefix` and forgotten as the worker's end is.
     QProcess *startWorker(bool hidden, const QString &stderrPrefix, const QString &exitPrefix,

@@ -281,6 +281,9 @@ QCoro::Task<QString> DioAuthRepository::uploadAvatar(QByteArray bytes, QString f
         alive.ensure();
         throw ApiException(mapErrorToMessage(error, translations_));
     }
+    // Every answer, an empty address too, tells a caller whose window went that it did: the
+    // caller's next step (reading the profile back) would use this repository.
+    alive.ensure();
     if (!response->data.isObject())
         throw std::runtime_error("the avatar answer is not an object");
     const QJsonValue raw = response->data.toObject().value(QLatin1String("avatar_url"));
@@ -289,12 +292,12 @@ QCoro::Task<QString> DioAuthRepository::uploadAvatar(QByteArray bytes, QString f
     // An answer without an address leaves the cached user alone: an empty address there would
     // drop the picture the server still has.
     if (!address.isEmpty()) {
-        alive.ensure();
         std::optional<QJsonObject> cached = co_await storage_.loadCachedUser();
         alive.ensure();
         if (cached) {
             cached->insert(QStringLiteral("avatar_url"), address);
             co_await storage_.saveCachedUser(*cached);
+            alive.ensure();
         }
     }
     co_return address;

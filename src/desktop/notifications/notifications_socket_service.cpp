@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -171,6 +172,18 @@ void NotificationsSocketService::handleSocketMessage(const QJsonObject &message)
     }
 }
 
+void NotificationsSocketService::remember(const QString &id)
+{
+    if (knownIds_.contains(id))
+        return;
+    knownIds_.insert(id);
+    knownOrder_.push_back(id);
+    while (knownOrder_.size() > size_t(kRememberedIds)) {
+        knownIds_.remove(knownOrder_.front());
+        knownOrder_.pop_front();
+    }
+}
+
 void NotificationsSocketService::applyMessage(const QJsonObject &message)
 {
     const int count = unreadCountOf(message).value_or(state_.unreadCount);
@@ -179,16 +192,19 @@ void NotificationsSocketService::applyMessage(const QJsonObject &message)
         const QJsonValue list = message.value(QLatin1String("notifications"));
         if (!list.isUndefined() && !list.isNull() && !list.isArray())
             throw std::invalid_argument("notifications is not a list");
+        // The list is the server's, of any length: the state keeps the first kMaxItems, as a
+        // new notification does, and no more ids than kRememberedIds are read and remembered.
+        // The list is newest first; its ids are remembered oldest first, so that the newest
+        // are the last to be forgotten.
+        const QJsonArray elements = list.toArray();
+        const qsizetype read = std::min<qsizetype>(elements.size(), kRememberedIds);
         QList<AppNotificationItem> items;
-        for (const QJsonValue &element : list.toArray())
-            items.append(AppNotificationItem::fromJson(element));
-        for (const AppNotificationItem &item : std::as_const(items)) {
-            if (!knownIds_.contains(item.id)) {
-                knownIds_.insert(item.id);
-                knownOrder_.push_back(item.id);
-            }
-        }
-        setState({items, count});
+        items.reserve(read);
+        for (qsizetype i = 0; i < read; ++i)
+            items.append(AppNotificationItem::fromJson(elements.at(i)));
+        for (qsizetype i = read - 1; i >= 0; --i)
+            remember(items.at(i).id);
+        setState({items.mid(0, kMaxItems), count});
         return;
     }
     if (type == QLatin1String("notification.new")) {
@@ -198,12 +214,7 @@ void NotificationsSocketService::applyMessage(const QJsonObject &message)
         const AppNotificationItem item = AppNotificationItem::fromJson(value);
         if (item.id.isEmpty() || knownIds_.contains(item.id))
             return;
-        knownIds_.insert(item.id);
-        knownOrder_.push_back(item.id);
-        while (knownOrder_.size() > size_t(kRememberedIds)) {
-            knownIds_.remove(knownOrder_.front());
-            knownOrder_.pop_front();
-        }
+        remember(item.id);
         QList<AppNotificationItem> items{item};
         for (const AppNotificationItem &kept : std::as_const(state_.items)) {
             if (items.size() >= kMaxItems)

@@ -87,6 +87,8 @@ Q_SIGNALS:
 private:
     void setState(NotificationsSnapshot state);
     void applyMessage(const QJsonObject &message);
+    // Remembers the id as seen; the oldest go past kRememberedIds.
+    void remember(const QString &id);
 
     NotificationsSocketSettings settings_;
     NotificationsSnapshot state_;

@@ -247,6 +247,47 @@ TEST_F(CoordinatorTest, disposeSendsTerminateAndEndsItsWorker)
     EXPECT_TRUE(!worker || worker->state() == QProcess::NotRunning);
 }
 
+// The worker holds the signed-out user's draft (text, files, tagged project) and projects: the
+// sign-out ends it, and the one that does not answer TERMINATE is ended by the coordinator.
+TEST_F(CoordinatorTest, aSignOutEndsTheWorkerThatHoldsTheDraft)
+{
+    replies["SHOW"] = R"({"status":"OK"})";
+    auto coordinator = make();
+    test::runTask(coordinator->prewarmSubWindow());
+    QPointer<QProcess> worker = coordinator->workerProcess();
+    ASSERT_TRUE(worker);
+    ASSERT_TRUE(test::waitUntil([&] { return worker->state() == QProcess::Running; }));
+    test::runTask(coordinator->showQuickPrompt());
+    ASSERT_TRUE(coordinator->state().isVisible);
+
+    test::runTask(coordinator->endSession());
+    EXPECT_EQ(sent.last(), "TERMINATE");
+    EXPECT_FALSE(coordinator->state().isVisible);
+    EXPECT_TRUE(!worker || worker->state() == QProcess::NotRunning);
+    EXPECT_EQ(coordinator->workerProcess(), nullptr);
+
+    // The next sign-in starts a fresh hidden worker.
+    test::runTask(coordinator->prewarmSubWindow());
+    ASSERT_NE(coordinator->workerProcess(), nullptr);
+    EXPECT_TRUE(coordinator->workerProcess()->arguments().contains("--hidden"));
+}
+
+// The real command reaches a worker that holds the port, with the secret.
+TEST_F(CoordinatorTest, aSignOutTellsTheWorkerOnThePortToEnd)
+{
+    QDir().mkpath(home.filePath(".vesk"));
+    QFile secret(SingleInstanceService::secretFilePath());
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("s3cret");
+    secret.close();
+    WorkerPortThread worker;
+    ASSERT_NE(worker.port(), 0);
+    auto coordinator = make(worker.port());
+    test::runTask(coordinator->endSession());
+    EXPECT_TRUE(worker.waitFor("TERMINATE", 3s));
+    EXPECT_TRUE(log->contains("the worker was ended at sign-out"));
+}
+
 // Disposal runs as the main instance quits, after which no event loop runs again: TERMINATE
 // has reached the worker by the time dispose returns, with no loop run here to carry it.
 TEST_F(CoordinatorTest, disposeDeliversTerminateWithoutAnEventLoop)

@@ -156,6 +156,7 @@ protected:
             co_return;
         };
         hooks.offline = [this] { return offline; };
+        hooks.signedIn = [this] { return signedIn; };
         QuickAiPromptCoordinator::Settings settings;
         settings.send = [](QJsonObject,
                            std::chrono::milliseconds) -> QCoro::Task<std::optional<QString>> {
@@ -183,6 +184,7 @@ protected:
     std::unique_ptr<QuickAiPromptCoordinator> coordinator;
     QList<P::Submission> submitted;
     bool offline = false;
+    bool signedIn = true;
 };
 
 TEST_F(MainPortTest, metadataGoesOnlyToThePeerWithTheSecretAndCarriesNoProjectSecrets)
@@ -227,21 +229,33 @@ TEST_F(MainPortTest, aSubmitIsTakenOnlyWithTheSecretAndAnsweredOnceTheMainWindow
     EXPECT_EQ(submitted.size(), 1);
 }
 
-// While the main window is offline it could only drop the prompt: it answers without "OK", so
-// the worker keeps what was typed, and takes it again once back online.
-TEST_F(MainPortTest, aSubmitWhileOfflineIsRefusedAndLeftWithTheWorker)
+// While the main window is offline, or signed out, it could only drop the prompt: it answers
+// without "OK", so the worker keeps what was typed, and takes it again once it can.
+TEST_F(MainPortTest, aSubmitItCannotCarryIsRefusedAndLeftWithTheWorker)
 {
+    struct Case
+    {
+        const char *name;
+        bool offline;
+        bool signedIn;
+    };
+    const Case cases[] = {{"offline", true, true}, {"signed out", false, false}};
     const QJsonObject submit{{"action", "SUBMIT_PROMPT"}, {"prompt", "hello"}};
-    offline = true;
-    const std::optional<QByteArray> refused = exchange(instance.port(), withSecret(submit));
-    ASSERT_TRUE(refused);
-    EXPECT_NE(*refused, "OK");
-    EXPECT_TRUE(submitted.isEmpty());
-    EXPECT_FALSE(coordinator->state().isSubmitting);
+    for (const Case &c : cases) {
+        submitted.clear();
+        offline = c.offline;
+        signedIn = c.signedIn;
+        const std::optional<QByteArray> refused = exchange(instance.port(), withSecret(submit));
+        ASSERT_TRUE(refused) << c.name;
+        EXPECT_NE(*refused, "OK") << c.name;
+        EXPECT_TRUE(submitted.isEmpty()) << c.name;
+        EXPECT_FALSE(coordinator->state().isSubmitting) << c.name;
 
-    offline = false;
-    EXPECT_EQ(exchange(instance.port(), withSecret(submit)), "OK");
-    EXPECT_EQ(submitted.size(), 1);
+        offline = false;
+        signedIn = true;
+        EXPECT_EQ(exchange(instance.port(), withSecret(submit)), "OK") << c.name;
+        EXPECT_EQ(submitted.size(), 1) << c.name;
+    }
 }
 
 TEST_F(MainPortTest, onHideAndUnknownActionsAreAnsweredOk)

@@ -292,6 +292,56 @@ TEST(NotificationsSocketMessages, keepTheListAndCountByTheRules)
     EXPECT_EQ(service.state().items, before.items);
 }
 
+// A snapshot of any length keeps the first 50 in the list and remembers at most 1000 ids, as
+// new notifications do: an id it remembered is not shown again, one past what it read is, and
+// the ids of earlier snapshots give way to later ones instead of piling up.
+TEST(NotificationsSocketMessages, aSnapshotOfAnySizeIsCappedLikeNewNotifications)
+{
+    QStringList toasts;
+    NotificationsSocketSettings settings;
+    settings.showNotification = [&](const QString &id, const QString &, const QString &,
+                                    const QString &) { toasts << id; };
+    const auto ids = [](const QString &prefix, int count) {
+        QStringList made;
+        for (int i = 0; i < count; ++i)
+            made << prefix + QString::number(i);
+        return made;
+    };
+    const auto arrived = [](const QString &id) {
+        return QJsonObject{{QStringLiteral("type"), QStringLiteral("notification.new")},
+                           {QStringLiteral("notification"), item(id)}};
+    };
+    struct Case
+    {
+        int size;
+        int kept;
+    };
+    for (const Case c :
+         {Case{0, 0}, Case{1, 1}, Case{50, 50}, Case{51, 50}, Case{1000, 50}, Case{1500, 50}}) {
+        SCOPED_TRACE(c.size);
+        toasts.clear();
+        NotificationsSocketService service(settings);
+        service.handleSocketMessage(snapshot(ids("s", c.size), 0));
+        ASSERT_EQ(service.state().items.size(), c.kept);
+        if (c.kept > 0) {
+            EXPECT_EQ(service.state().items.first().id, "s0");
+        }
+        const int remembered = std::min(c.size, 1000);
+        if (remembered > 0)
+            service.handleSocketMessage(arrived("s" + QString::number(remembered - 1)));
+        service.handleSocketMessage(arrived("s" + QString::number(remembered)));
+        EXPECT_EQ(toasts, QStringList({"s" + QString::number(remembered)}));
+    }
+
+    toasts.clear();
+    NotificationsSocketService service(settings);
+    service.handleSocketMessage(snapshot(ids("a", 1000), 0));
+    service.handleSocketMessage(snapshot(ids("b", 1000), 0));
+    service.handleSocketMessage(arrived("b999"));
+    service.handleSocketMessage(arrived("a0"));
+    EXPECT_EQ(toasts, QStringList({"a0"}));
+}
+
 // The whole way: a notification on the stand-in's socket becomes one desktop notification on
 // the session bus's notification service, and its click opens the chat room it is about.
 TEST_F(NotificationsSocketTest, aNotificationFromTheSocketIsShownOnceAndItsClickOpensItsRoom)
