@@ -141,14 +141,13 @@ QCoro::Task<> ChatInboxViewModel::onRoomEvent(QString roomId)
         co_return;
     // A busy room sends a notice with every message and read mark. One read of a room's row
     // runs at a time; the notices that come meanwhile make one more read after it, which sees
-    // everything they announced.
-    if (!roomId.isEmpty()) {
-        if (roomReads_.contains(roomId)) {
-            roomReadsAgain_.insert(roomId);
-            co_return;
-        }
-        roomReads_.insert(roomId);
+    // everything they announced. Notices without a room (the empty id) read the whole list,
+    // one at a time in the same way.
+    if (roomReads_.contains(roomId)) {
+        roomReadsAgain_.insert(roomId);
+        co_return;
     }
+    roomReads_.insert(roomId);
     QPointer<ChatInboxViewModel> self(this);
     co_await refreshRoomRow(roomId);
     if (!self)
@@ -179,9 +178,13 @@ QCoro::Task<> ChatInboxViewModel::refreshRoomRow(QString roomId)
         }
         QList<ChatRoomModel> whole;
         if (!room) {
+            // A list asked for before another list read or a load answered is older than it.
+            const quint64 asked = ++listReadsAsked_;
+            const quint64 loads = generation_;
             auto read = co_await services_.rooms.getRooms(scope);
-            if (!self)
+            if (!self || asked < listReadApplied_ || generation_ != loads)
                 co_return;
+            listReadApplied_ = asked;
             whole = read;
         }
         if (disposed_ || workspace.isEmpty() ||

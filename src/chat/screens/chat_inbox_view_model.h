@@ -119,6 +119,9 @@ private:
     // Rooms whose row is being read after a notice, and those that had another notice meanwhile.
     QSet<QString> roomReads_;
     QSet<QString> roomReadsAgain_;
+    // The whole-list reads such notices started, and the newest whose answer was applied.
+    quint64 listReadsAsked_ = 0;
+    quint64 listReadApplied_ = 0;
     // Duplicates whose deletion is under way, so that a load meanwhile does not send another.
     QSet<QString> deleting_;
     std::map<QString, std::unique_ptr<QObject>> leavingTimers_;

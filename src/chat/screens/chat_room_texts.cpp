@@ -1,7 +1,9 @@
 #include "chat_room_texts.h"
 
 #include "core/i18n/translation_service.h"
+#include "core/locale/bidi_text.h"
 #include "core/locale/calendars.h"
+#include "core/locale/long_text.h"
 #include "core/locale/persian_digits.h"
 #include "room/chat_room_state.h"
 
@@ -100,13 +102,20 @@ QString formatLastSeen(const QDateTime &time, const QString &language,
     return lastSeenText(time, language, now).translated(translations);
 }
 
+QString chatShownName(const QString &name)
+{
+    return isolatedText(shownTextBeginning(name, kShownNameChars));
+}
+
 std::optional<ChatTextKey> chatTypingTextKey(const ChatRoomState &state, bool oneToOne)
 {
     if (state.typingUsers.isEmpty())
         return std::nullopt;
     if (oneToOne)
         return ChatTextKey{QStringLiteral("chat.typing_direct")};
-    const QStringList names = state.typingUsers.values().mid(0, 3);
+    QStringList names;
+    for (const QString &name : state.typingUsers.values().mid(0, 3))
+        names.append(chatShownName(name));
     return ChatTextKey{state.typingUsers.size() == 1 ? QStringLiteral("chat.typing_single")
                                                      : QStringLiteral("chat.typing_multiple"),
                        {names.join(QStringLiteral("، "))}};

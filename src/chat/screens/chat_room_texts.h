@@ -25,6 +25,13 @@ struct ChatTextKey
     friend bool operator==(const ChatTextKey &, const ChatTextKey &) = default;
 };
 
+// How many characters of a member's name are shown inside the program's own words.
+inline constexpr qsizetype kShownNameChars = 64;
+// A member's name inside the program's own words ("… is typing", "Replying to …"): its
+// beginning, isolated, so that neither its length nor its direction controls take over the
+// line around it.
+QString chatShownName(const QString &name);
+
 // The name a room is shown under: a self room's own name, the peer's name of a one-to-one
 // room, the title, then the generic names.
 QString chatRoomDisplayTitle(const ChatRoomModel &room, const TranslationService &translations);

@@ -81,6 +81,42 @@ TEST_F(ChatInboxTest, NoticesWhileARoomIsReadMakeOneMoreRead)
     EXPECT_EQ(roomReads(groupRoom()), reads + 2);
 }
 
+// Notices without a room read the whole list: while one read is out, more of them make one
+// more read, not one each.
+TEST_F(ChatInboxTest, NoticesWithoutARoomWhileTheListIsReadMakeOneMoreRead)
+{
+    readyInbox();
+    const int reads = roomListReads();
+    server->holds().hold(QStringLiteral("businesses/*/zozizoro/rooms"));
+    for (int i = 0; i < 5; ++i)
+        server->chatSockets().publishToInbox({{"type", "folders.changed"}});
+    ASSERT_TRUE(waitUntil([&] { return !server->holds().heldRequests().isEmpty(); }));
+    settle();
+    EXPECT_EQ(server->holds().heldRequests().size(), 1);
+    server->holds().stopHolding();
+    server->holds().releaseAll();
+    EXPECT_TRUE(waitUntil([&] { return roomListReads() == reads + 2; }));
+    settle();
+    EXPECT_EQ(roomListReads(), reads + 2);
+}
+
+// A list such a notice asked for that answers after a load begun later is older than what the
+// load showed, and is dropped.
+TEST_F(ChatInboxTest, AListANoticeAskedForThatAnswersAfterALaterLoadIsDropped)
+{
+    ChatInboxViewModel &inbox = readyInbox();
+    const int reads = roomListReads();
+    server->script(QStringLiteral("businesses/") + own() + QStringLiteral("/zozizoro/rooms/"),
+                   {200, R"({"rooms":[{"id":"late","title":"late"}]})", 400});
+    server->chatSockets().publishToInbox({{"type", "folders.changed"}});
+    ASSERT_TRUE(waitUntil([&] { return roomListReads() == reads + 1; }));
+    runTask(inbox.loadRooms(true, false, true));
+    const QStringList loaded = ids(inbox.state().rooms);
+    ASSERT_FALSE(loaded.contains(QStringLiteral("late")));
+    settle(600ms);
+    EXPECT_EQ(ids(inbox.state().rooms), loaded);
+}
+
 TEST_F(ChatInboxTest, NoticesAboutARoomBeingLeftAreIgnoredFor10Seconds)
 {
     ChatInboxViewModel &inbox = readyInbox();

@@ -170,23 +170,38 @@ TEST_F(ChatPageTest, AFailedFileSendGivesTheTextAndTheFilesBackAsTheDraft)
     EXPECT_EQ(room->draftFor(groupRoom()), QStringLiteral("first\nsecond"));
 }
 
+// The failed text becomes its room's draft, before what was typed there after the send (as
+// when the room is still shown); the room shown meanwhile keeps its own text.
 TEST_F(ChatPageTest, AFailedTextOvertakenByARoomSwitchBecomesThatRoomsDraft)
 {
     openReady(groupRoom());
     ChatPageController &actions = page();
     ChatRoomComposer composer(*room, actions);
-    dev::ScriptedReply slow;
-    slow.delayMs = 300;
-    slow.status = 500;
-    slow.body = R"({"error": "boom"})";
-    server->script(messagesPath(groupRoom()), slow);
-    composer.setText(QStringLiteral("hello"));
-    auto sending = composer.sendNow();
-    runTask(room->openRoom(directRoom()));
-    composer.showRoom();
-    runTask(std::move(sending));
-    EXPECT_EQ(room->draftFor(groupRoom()), QStringLiteral("hello"));
-    EXPECT_NE(composer.text(), QStringLiteral("hello")) << "the room shown keeps its own text";
+    struct Case
+    {
+        const char *typedMeanwhile;
+        const char *draft;
+    };
+    for (const Case &row : {Case{"", "hello"}, Case{"and more", "hello\nand more"}}) {
+        SCOPED_TRACE(row.typedMeanwhile);
+        runTask(room->openRoom(groupRoom()));
+        composer.showRoom();
+        dev::ScriptedReply slow;
+        slow.delayMs = 300;
+        slow.status = 500;
+        slow.body = R"({"error": "boom"})";
+        server->script(messagesPath(groupRoom()), slow);
+        composer.setText(QStringLiteral("hello"));
+        auto sending = composer.sendNow();
+        if (*row.typedMeanwhile)
+            composer.setText(QString::fromUtf8(row.typedMeanwhile));
+        runTask(room->openRoom(directRoom()));
+        composer.showRoom();
+        runTask(std::move(sending));
+        EXPECT_EQ(room->draftFor(groupRoom()), QString::fromUtf8(row.draft));
+        EXPECT_EQ(composer.text(), room->draftFor(directRoom()))
+            << "the room shown keeps its own text";
+    }
 }
 
 // A pasted picture goes up from a file staged for its send alone, which goes when the send

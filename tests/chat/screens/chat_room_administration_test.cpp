@@ -120,6 +120,33 @@ TEST_F(ChatRoomAdministrationTest, DeletingAMessage)
     }));
 }
 
+// The server agrees to a deletion after the user moved to another room: that room's list is
+// left alone, and the deleted message is gone from the one it was in when the user comes back.
+TEST_F(ChatRoomAdministrationTest, ADeletionAnsweredAfterARoomSwitchLeavesTheRoomItWasIn)
+{
+    ChatRoomViewModel &vm = openReady(groupRoom());
+    const QString target = vm.state().messages.at(5).id;
+    holdNext(zPath(QStringLiteral("rooms/") + groupRoom() + QStringLiteral("/messages/") + target),
+             300);
+    QCoro::Task<bool> deleting = vm.deleteMessage(target);
+    runTask(vm.openRoom(directRoom()));
+    const QList<ChatMessageModel> direct = vm.state().messages;
+    EXPECT_TRUE(runTask(std::move(deleting)));
+    EXPECT_EQ(vm.state().messages, direct);
+    EXPECT_FALSE(vm.state().error);
+
+    const auto holds = [&](const QList<ChatMessageModel> &messages) {
+        return std::any_of(messages.begin(), messages.end(),
+                           [&](const ChatMessageModel &m) { return m.id == target; });
+    };
+    EXPECT_FALSE(holds(chatCache.loadMessages(groupRoom()).value_or(QList<ChatMessageModel>())));
+    // Shown at once from what was remembered, before the room's refresh answers.
+    QCoro::Task<> back = vm.openRoom(groupRoom());
+    EXPECT_EQ(vm.state().messages.size(), 49);
+    EXPECT_FALSE(holds(vm.state().messages));
+    runTask(std::move(back));
+}
+
 TEST_F(ChatRoomAdministrationTest, AnswersAfterARoomSwitchStayOutOfTheNewRoom)
 {
     ChatRoomViewModel &vm = openReady(groupRoom());

@@ -153,6 +153,50 @@ TEST_F(ChatRoomLiveEventsTest, PeerReadReceiptMarksOwnMessagesAndNeverLowersTheR
     EXPECT_EQ(vm.state(), before);
 }
 
+// A busy room's receipts, reactions, edits and poll updates that change no message leave the
+// very list shown (the thread then keeps its rows and its fast path for new messages); one that
+// changes a message still shows it.
+TEST_F(ChatRoomLiveEventsTest, EventsThatChangeNoMessageLeaveTheShownListAsItIs)
+{
+    ChatRoomViewModel &vm = openReady(directRoom());
+    const auto receipt = [&](qint64 seq) {
+        push(directRoom(), {{QStringLiteral("type"), QStringLiteral("read.receipt")},
+                            {QStringLiteral("user_id"), reza()},
+                            {QStringLiteral("last_read_seq"), seq},
+                            {QStringLiteral("room_id"), directRoom()}});
+    };
+    receipt(vm.state().lastSeq().value_or(0));
+    settle(std::chrono::milliseconds(50));
+    const QList<ChatMessageModel> shown = vm.state().messages;
+    const QJsonObject unchanged = shown.at(3).toJson();
+
+    // Every own message is read already: only the room's read position moves.
+    receipt(vm.state().lastSeq().value_or(0) + 10);
+    push(directRoom(), {{QStringLiteral("type"), QStringLiteral("reaction.updated")},
+                        {QStringLiteral("message_id"), QStringLiteral("not-loaded")},
+                        {QStringLiteral("reactions"), QJsonArray{}}});
+    push(directRoom(), {{QStringLiteral("type"), QStringLiteral("message.edited")},
+                        {QStringLiteral("message"), unchanged}});
+    push(directRoom(), {{QStringLiteral("type"), QStringLiteral("poll.updated")},
+                        {QStringLiteral("poll"),
+                         QJsonObject{{QStringLiteral("id"), QStringLiteral("no-such-poll")}}}});
+    settle(std::chrono::milliseconds(100));
+    EXPECT_EQ(vm.state().room->peerLastReadSeq, vm.state().lastSeq().value_or(0) + 10);
+    EXPECT_TRUE(vm.state().messages.isSharedWith(shown));
+
+    push(directRoom(), {{QStringLiteral("type"), QStringLiteral("reaction.updated")},
+                        {QStringLiteral("message_id"), shown.at(2).id},
+                        {QStringLiteral("reactions"),
+                         QJsonArray{QJsonObject{{QStringLiteral("emoji"), QStringLiteral("👍")}}}}});
+    ASSERT_TRUE(waitUntil([&] { return !vm.state().messages.at(2).reactions.isEmpty(); }));
+    EXPECT_EQ(vm.state().messages.at(2).reactions.first().emoji, QStringLiteral("👍"));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (i != 2) {
+            EXPECT_EQ(vm.state().messages.at(i), shown.at(i)) << i;
+        }
+    }
+}
+
 TEST_F(ChatRoomLiveEventsTest, OnlyAReconnectionReloadsSilently)
 {
     ChatRoomViewModel &vm = openReady(groupRoom());

@@ -135,6 +135,11 @@ TEST(ChatRoomRulesTest, SeenMarksOnlyTheUsersOwnMessagesUpToTheSeq)
     EXPECT_EQ(marked.at(1).status, ChatMessageStatusModel::sent);
     EXPECT_EQ(marked.at(2).status, ChatMessageStatusModel::delivered);
     EXPECT_EQ(marked.at(3).status, ChatMessageStatusModel::sent);
+    EXPECT_EQ(list.at(0).status, ChatMessageStatusModel::sent) << "the list given was changed";
+
+    // Nothing to mark (all read, or no user known): the very list given comes back.
+    EXPECT_TRUE(markSeenUpTo(marked, QStringLiteral("me"), 40).isSharedWith(marked));
+    EXPECT_TRUE(markSeenUpTo(list, QString(), 40).isSharedWith(list));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "chat/screens/chat_room_texts.h"
 #include "chat/screens/room/chat_room_state.h"
+#include "chat/screens/thread/chat_thread_looks.h"
 #include "support/translate.h"
 
 #include <gtest/gtest.h>
@@ -152,8 +153,16 @@ TEST(ChatRoomTexts, LastSeen)
         EXPECT_EQ(lastSeenText(row.time, row.language, row.now), row.text) << row.name;
 }
 
+// Each name in the first-strong isolate that keeps it from reordering the words around it.
+QString isolated(const char *name)
+{
+    return QChar(0x2068) + QString::fromUtf8(name) + QChar(0x2069);
+}
+
 TEST(ChatRoomTexts, TypingLine)
 {
+    const QString threeNames = isolated("Ali") + QStringLiteral("، ") + isolated("Bita") +
+                               QStringLiteral("، ") + isolated("Cyrus");
     const auto typing = [](std::initializer_list<std::pair<const char *, const char *>> people) {
         ChatRoomState state = ChatRoomState::forRoom(QStringLiteral("r1"));
         for (const auto &[id, name] : people)
@@ -173,17 +182,52 @@ TEST(ChatRoomTexts, TypingLine)
         {"direct names nobody", typing({{"a", "Ali"}, {"b", "Bita"}}), true,
          ChatTextKey{"chat.typing_direct"}},
         {"one in a group", typing({{"a", "Ali"}}), false,
-         ChatTextKey{"chat.typing_single", {"Ali"}}},
+         ChatTextKey{"chat.typing_single", {isolated("Ali")}}},
         {"three", typing({{"a", "Ali"}, {"b", "Bita"}, {"c", "Cyrus"}}), false,
-         ChatTextKey{"chat.typing_multiple", {QStringLiteral("Ali، Bita، Cyrus")}}},
+         ChatTextKey{"chat.typing_multiple", {threeNames}}},
         {"five list the first three",
          typing({{"a", "Ali"}, {"b", "Bita"}, {"c", "Cyrus"}, {"d", "Dara"}, {"e", "Elham"}}),
-         false, ChatTextKey{"chat.typing_multiple", {QStringLiteral("Ali، Bita، Cyrus")}}},
+         false, ChatTextKey{"chat.typing_multiple", {threeNames}}},
     };
     for (const Case &row : cases)
         EXPECT_EQ(chatTypingTextKey(row.state, row.oneToOne), row.text) << row.name;
     EXPECT_EQ(chatTypingText(typing({{"a", "Ali"}}), false, translations()),
               tr("chat.typing_single"));
+}
+
+// A member's name shown inside the program's words, in the typing line and the reply bar:
+// a direction override cannot turn the words around it, and a name of any length takes at most
+// its first 64 characters.
+TEST(ChatRoomTexts, NamesInTheTypingLineAndTheReplyBarAreIsolatedAndCut)
+{
+    struct Case
+    {
+        const char *name;
+        QString given;
+        QString shown;
+    };
+    const QString longName = QString(5000, QLatin1Char('x'));
+    const Case cases[] = {
+        {"override", QStringLiteral("\u202Egpj.exe"), isolated("[U+202E]gpj.exe")},
+        {"long", longName,
+         QChar(0x2068) + QString(kShownNameChars, QLatin1Char('x')) + QChar(0x2026) +
+             QChar(0x2069)},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        ChatRoomState state = ChatRoomState::forRoom(QStringLiteral("r1"));
+        state.typingUsers.insert(QStringLiteral("a"), row.given);
+        const std::optional<ChatTextKey> typing = chatTypingTextKey(state, false);
+        ASSERT_TRUE(typing);
+        EXPECT_EQ(typing->args, QStringList{row.shown});
+
+        const QVariantMap reply = ChatThreadLooks().replyPreview(
+            {{QStringLiteral("id"), QStringLiteral("m1")},
+             {QStringLiteral("body"), QStringLiteral("hi")},
+             {QStringLiteral("sender"), QVariantMap{{QStringLiteral("id"), QStringLiteral("u2")},
+                                                    {QStringLiteral("display_name"), row.given}}}});
+        EXPECT_EQ(reply.value(QStringLiteral("senderName")).toString(), row.shown);
+    }
 }
 
 TEST(ChatRoomTexts, DirectPeerOnlyOutsideProjects)

@@ -104,6 +104,70 @@ TEST_F(ChatRoomViewModelTest, CachedRoomOpensAtOnceWithoutLoadingState)
     EXPECT_FALSE(fresh.state().error);
 }
 
+// A message deleted for everyone while the room was not on screen (no socket told of it) is
+// dropped by the next load, whether the room opens from what this view model remembers or
+// from the cache a second window's view model reads.
+TEST_F(ChatRoomViewModelTest, AMessageDeletedForEveryoneMeanwhileLeavesTheRoomOnItsNextLoad)
+{
+    for (const bool remembered : {true, false}) {
+        SCOPED_TRACE(remembered ? "remembered" : "cached");
+        SetUp();
+        ChatRoomViewModel &vm = openReady(groupRoom());
+        const QString target = vm.state().messages.at(5).id;
+        runTask(vm.openRoom(directRoom()));
+        for (QJsonObject &message : store().messages[groupRoom()]) {
+            if (message.value(QStringLiteral("id")).toString() != target)
+                continue;
+            message.insert(QStringLiteral("deleted_for_all_at"),
+                           QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+            message.insert(QStringLiteral("body"), QString());
+        }
+        if (!remembered) {
+            vm.dispose();
+            room.reset();
+            makeRoom();
+        }
+        runTask(room->openRoom(groupRoom()));
+        const auto holds = [&](const QList<ChatMessageModel> &messages) {
+            return std::any_of(messages.begin(), messages.end(),
+                               [&](const ChatMessageModel &m) { return m.id == target; });
+        };
+        EXPECT_FALSE(holds(room->state().messages));
+        EXPECT_EQ(room->state().messages.size(), 49);
+        EXPECT_FALSE(
+            holds(chatCache.loadMessages(groupRoom()).value_or(QList<ChatMessageModel>())));
+        TearDown();
+    }
+}
+
+// The forward dialog opens a room and sends into it at once: the message it shows while the
+// room's file is read stays when the cached messages arrive, and settles there once.
+TEST_F(ChatRoomViewModelTest, AMessageSentWhileTheRoomOpensStaysInIt)
+{
+    makeRoom();
+    server->holds().hold(QStringLiteral("businesses/*/zozizoro/rooms/") + groupRoom() +
+                         QStringLiteral("/messages"));
+    QCoro::Task<> opening = room->openRoom(groupRoom());
+    auto sending = room->sendText(QStringLiteral("sent at once"));
+    const auto sentOnes = [&] {
+        int count = 0;
+        for (const ChatMessageModel &message : room->state().messages)
+            count += message.body == QLatin1String("sent at once") ? 1 : 0;
+        return count;
+    };
+    // The send and the newest page are both held: the room's seed is shown by then.
+    ASSERT_TRUE(waitUntil([&] { return server->holds().heldRequests().size() == 2; }));
+    EXPECT_EQ(sentOnes(), 1);
+    EXPECT_TRUE(room->state().messages.last().isTemporary());
+    server->holds().stopHolding();
+    server->holds().releaseAll();
+    runTask(std::move(opening));
+    EXPECT_FALSE(runTask(std::move(sending)));
+    EXPECT_EQ(sentOnes(), 1);
+    EXPECT_FALSE(room->state().messages.last().isTemporary());
+    EXPECT_EQ(room->state().messages.last().body, QStringLiteral("sent at once"));
+}
+
 TEST_F(ChatRoomViewModelTest, CatchesUpWithAfterSeqPagesUntilNothingNewerComes)
 {
     makeRoom();
@@ -306,6 +370,29 @@ TEST_F(ChatRoomViewModelTest, WorkspaceSwitchForgetsRememberedRoomsButTheFirstWo
     EXPECT_FALSE(vm.state().messages.isEmpty());
     EXPECT_TRUE(vm.state().members.isEmpty());
     EXPECT_TRUE(vm.state().pins.isEmpty());
+    runTask(std::move(reopen));
+}
+
+// A sign-out forgets without a workspace change to follow it (the user had none): the next
+// user opening a room seen before gets nothing of it from memory, and the draft typed just
+// before never reaches the server.
+TEST_F(ChatRoomViewModelTest, AForgettingResetDropsRememberedRoomsAndPendingDraftSaves)
+{
+    ChatRoomViewModel &vm = openReady(groupRoom());
+    runTask(vm.openRoom(directRoom()));
+    vm.saveDraft(directRoom(), QStringLiteral("not for the next user"));
+    const QString draftPath =
+        zPath(QStringLiteral("rooms/") + directRoom() + QStringLiteral("/draft"));
+    server->resetCounters();
+    runTask(vm.reset(false));
+    clock->advance(ChatRoomViewModel::kDraftSaveDelay);
+    settle();
+    EXPECT_EQ(server->callCount(draftPath), 0);
+
+    QCoro::Task<> reopen = vm.openRoom(groupRoom());
+    EXPECT_TRUE(vm.state().members.isEmpty());
+    EXPECT_TRUE(vm.state().pins.isEmpty());
+    EXPECT_FALSE(vm.state().serverDraft);
     runTask(std::move(reopen));
 }
 

@@ -36,17 +36,24 @@ QCoro::Task<> ChatPageController::sendComposerContent()
     QPointer<ChatPageController> self(this);
     QPointer<ChatRoomViewModel> room(&room_);
     const auto sameRoom = [&] { return self && mounted && room && room_.state().roomId == roomId; };
-    // What did not go out comes back into the composer (after anything typed meanwhile) and
+    // What did not go out comes back into the composer (before anything typed meanwhile) and
     // becomes the room's draft, so that nothing typed is lost.
+    const auto joined = [](const QString &unsent, const QString &kept) {
+        return kept.isEmpty() ? unsent : unsent + QLatin1Char('\n') + kept;
+    };
     const auto giveBack = [&](const QString &unsent, const QList<AiPromptAttachment> &files) {
         if (sameRoom()) {
             if (!unsent.isEmpty())
-                composerText =
-                    composerText.isEmpty() ? unsent : unsent + QLatin1Char('\n') + composerText;
+                composerText = joined(unsent, composerText);
             stagedAttachments = files + stagedAttachments;
             room_.saveDraft(roomId, composerText);
         } else if (room && !unsent.isEmpty()) {
-            room_.saveDraft(roomId, unsent);
+            // Another room is shown: the room's draft holds what was typed there after the send
+            // (or still the sent text itself, which the unsent part replaces).
+            QString kept = room_.draftFor(roomId);
+            if (kept == typed)
+                kept.clear();
+            room_.saveDraft(roomId, joined(unsent, kept));
         }
     };
 

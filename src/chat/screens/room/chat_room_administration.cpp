@@ -1,7 +1,6 @@
 #include "chat_room_administration.h"
 
 #include "chat/data/chat_messages_repository.h"
-#include "chat_room_rules.h"
 #include "chat_room_view_model.h"
 #include "core/network/error_mapping.h"
 
@@ -35,6 +34,7 @@ QCoro::Task<bool> ChatRoomAdministration::deleteMessage(QString messageId)
     const QString roomId = room_.state().roomId;
     if (roomId.isEmpty() || room_.isDisposed())
         co_return false;
+    const QString workspace = room_.currentWorkspace();
     QPointer<ChatRoomViewModel> self(&room_);
     std::exception_ptr failure;
     bool deleted = false;
@@ -43,8 +43,15 @@ QCoro::Task<bool> ChatRoomAdministration::deleteMessage(QString messageId)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || room_.isDisposed() || room_.state().roomId != roomId)
+    if (!self || room_.isDisposed())
         co_return deleted;
+    if (room_.state().roomId != roomId) {
+        // The user moved on: the room's remembered messages lose it, so that coming back does
+        // not show it again; a refusal is not shown in the room the user is in now.
+        if (deleted && room_.currentWorkspace() == workspace)
+            room_.removeMessage(roomId, messageId);
+        co_return deleted;
+    }
     if (!deleted) {
         QString text = room_.translate("chat.errors.delete_message_failed");
         if (failure)
@@ -53,9 +60,7 @@ QCoro::Task<bool> ChatRoomAdministration::deleteMessage(QString messageId)
         room_.publish({.error = text});
         co_return false;
     }
-    room_.publish({.messages = ChatRoomRules::removeDeletedMessage(
-                       room_.state().messages, messageId, room_.translate("common.user"))});
-    room_.persistMessages(roomId);
+    room_.removeMessage(roomId, messageId);
     co_return true;
 }
 

@@ -223,14 +223,35 @@ void ChatRoomLiveEvents::applyArrived()
                                                 !active);
 }
 
+bool ChatRoomLiveEvents::changeMessages(
+    const std::function<std::optional<ChatMessageModel>(const ChatMessageModel &)> &change)
+{
+    // The list is copied only once a message changes: an event about a message not loaded,
+    // or one that repeats what is shown, publishes nothing, so the thread keeps its rows.
+    const QList<ChatMessageModel> &shown = room_.state().messages;
+    QList<ChatMessageModel> messages;
+    bool changed = false;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        std::optional<ChatMessageModel> next = change(shown.at(i));
+        if (!next || *next == shown.at(i))
+            continue;
+        if (!changed)
+            messages = shown;
+        changed = true;
+        messages[i] = std::move(*next);
+    }
+    if (changed)
+        room_.publish({.messages = messages});
+    return changed;
+}
+
 void ChatRoomLiveEvents::applyEditedMessage(const ChatMessageModel &message)
 {
-    QList<ChatMessageModel> messages = room_.state().messages;
-    for (ChatMessageModel &shown : messages)
-        if (shown.id == message.id)
-            shown = message;
-    room_.publish({.messages = messages});
-    room_.persistMessages(room_.state().roomId);
+    const bool changed = changeMessages([&message](const ChatMessageModel &shown) {
+        return shown.id == message.id ? std::optional(message) : std::nullopt;
+    });
+    if (changed)
+        room_.persistMessages(room_.state().roomId);
 }
 
 void ChatRoomLiveEvents::removeMessageLocally(const QString &messageId)
@@ -242,11 +263,11 @@ void ChatRoomLiveEvents::removeMessageLocally(const QString &messageId)
 
 void ChatRoomLiveEvents::applyReactions(const ChatReactionUpdateEvent &event)
 {
-    QList<ChatMessageModel> messages = room_.state().messages;
-    for (ChatMessageModel &shown : messages)
-        if (shown.id == event.messageId)
-            shown = shown.copyWith({.reactions = event.reactions});
-    room_.publish({.messages = messages});
+    changeMessages([&event](const ChatMessageModel &shown) -> std::optional<ChatMessageModel> {
+        if (shown.id != event.messageId)
+            return std::nullopt;
+        return shown.copyWith({.reactions = event.reactions});
+    });
 }
 
 bool ChatRoomLiveEvents::isOwnNotice(const QString &userId, const QString &displayName) const
@@ -288,11 +309,11 @@ void ChatRoomLiveEvents::applyTyping(const ChatTypingEvent &event)
 
 void ChatRoomLiveEvents::applyPollUpdate(const ChatPollModel &poll)
 {
-    QList<ChatMessageModel> messages = room_.state().messages;
-    for (ChatMessageModel &shown : messages)
-        if (shown.poll && shown.poll->id == poll.id)
-            shown = shown.copyWith({.poll = poll});
-    room_.publish({.messages = messages});
+    changeMessages([&poll](const ChatMessageModel &shown) -> std::optional<ChatMessageModel> {
+        if (!shown.poll || shown.poll->id != poll.id)
+            return std::nullopt;
+        return shown.copyWith({.poll = poll});
+    });
 }
 
 void ChatRoomLiveEvents::addPin(const ChatPinnedMessageModel &pin)
@@ -341,8 +362,14 @@ void ChatRoomLiveEvents::applyReadReceipt(const ChatReadReceiptEvent &event)
     if (room && event.lastReadSeq > room->peerLastReadSeq.value_or(0))
         room = room->copyWith({.peerLastReadSeq = event.lastReadSeq});
     const QString roomId = state.roomId;
-    room_.publish({.room = room, .messages = messages});
-    room_.persistMessages(roomId);
+    // Messages already marked stay the very list shown, and are not written again.
+    const bool marked = !messages.isSharedWith(state.messages);
+    ChatRoomState::Changes changes{.room = room};
+    if (marked)
+        changes.messages = messages;
+    room_.publish(changes);
+    if (marked)
+        room_.persistMessages(roomId);
     room_.services().inbox.applyPeerReadSeq(event.lastReadSeq,
                                             event.roomId.isEmpty() ? roomId : event.roomId);
 }

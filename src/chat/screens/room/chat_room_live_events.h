@@ -8,8 +8,10 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace vesk {
 
@@ -56,6 +58,10 @@ public:
 private:
     bool isOwnNotice(const QString &userId, const QString &displayName) const;
     void stopTyping(const QString &userId);
+    // Publishes the shown messages with each one `change` gives a different form for (none:
+    // left as it is); true when one changed.
+    bool changeMessages(
+        const std::function<std::optional<ChatMessageModel>(const ChatMessageModel &)> &change);
 
     ChatRoomViewModel &room_;
     QList<QMetaObject::Connection> subscriptions_;

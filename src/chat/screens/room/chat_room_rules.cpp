@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace vesk::ChatRoomRules {
 
 bool isVisibleMessage(const ChatMessageModel &message)
@@ -16,12 +18,17 @@ bool isVisibleMessage(const ChatMessageModel &message)
 QList<ChatMessageModel> markSeenUpTo(const QList<ChatMessageModel> &messages, const QString &userId,
                                      qint64 seq)
 {
+    const auto unseen = [&userId, seq](const ChatMessageModel &message) {
+        return message.sender && message.sender->id == userId && message.seq <= seq &&
+               message.status != ChatMessageStatusModel::delivered;
+    };
+    // A receipt that changes nothing hands the very list back: no copy of a long room, and the
+    // thread sees the same list and keeps its rows.
+    if (userId.isEmpty() || std::none_of(messages.cbegin(), messages.cend(), unseen))
+        return messages;
     QList<ChatMessageModel> marked = messages;
-    if (userId.isEmpty())
-        return marked;
     for (ChatMessageModel &message : marked)
-        if (message.sender && message.sender->id == userId && message.seq <= seq &&
-            message.status != ChatMessageStatusModel::delivered)
+        if (unseen(message))
             message.status = ChatMessageStatusModel::delivered;
     return marked;
 }

@@ -19,7 +19,8 @@ inline constexpr int kMaxPieceCodePoints = 4096;
 // Shown unless deleted for everyone, or blank with no attachment, no poll, a sender and a type
 // other than system.
 bool isVisibleMessage(const ChatMessageModel &message);
-// The user's own messages up to the seq that are not delivered yet become delivered.
+// The user's own messages up to the seq that are not delivered yet become delivered; when
+// there are none, the list given (shared, not copied).
 QList<ChatMessageModel> markSeenUpTo(const QList<ChatMessageModel> &messages, const QString &userId,
                                      qint64 seq);
 // The largest seq; 0 for an empty list.

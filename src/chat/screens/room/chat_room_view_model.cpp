@@ -69,7 +69,6 @@ void ChatRoomViewModel::onWorkspaceChanged(const QString &previous, const QStrin
 {
     if (previous.isEmpty() || previous == current)
         return;
-    roomStates_.clear();
     reset(false);
 }
 
@@ -164,7 +163,8 @@ QCoro::Task<> ChatRoomViewModel::openRoom(QString roomId)
         isRemembered && seed.room ? seed.room : services_.cache.loadRoom(roomId);
     seed.room = cachedRoom;
     QPointer<ChatRoomViewModel> self(this);
-    if (!cachedMessages) {
+    const bool readsFile = !cachedMessages;
+    if (readsFile) {
         // A long room's file is read off the GUI thread; the room shows as loading meanwhile.
         setState(seed.copyWith({.isLoading = true,
                                 .isLoadingOlder = false,
@@ -182,6 +182,11 @@ QCoro::Task<> ChatRoomViewModel::openRoom(QString roomId)
     const bool hasCache = isRemembered || cachedMessages || cachedRoom;
 
     seed.messages = cachedMessages.value_or(QList<ChatMessageModel>());
+    // A message sent while the file was read (the forward dialog sends as soon as it has asked
+    // for the room) is in the state shown since the room's seed: it stays, after the cached ones.
+    if (readsFile && !state_.messages.isEmpty())
+        seed.messages =
+            ChatRoomRules::sendingLast(mergeChatMessages(seed.messages, state_.messages));
     setState(seed.copyWith({.isLoading = !hasCache,
                             .isLoadingOlder = false,
                             .typingUsers = QMap<QString, QString>(),
@@ -316,15 +321,23 @@ QCoro::Task<> ChatRoomViewModel::fetchRoomData(QString roomId, quint64 generatio
             fetched.begin(), fetched.end(),
             [](const ChatMessageModel &a, const ChatMessageModel &b) { return a.seq < b.seq; });
 
-        QList<ChatMessageModel> shown;
-        for (const ChatMessageModel &message : std::as_const(fetched))
-            if (ChatRoomRules::isVisibleMessage(message))
-                shown.append(message);
         const QString userId = currentUserId();
         if (room.peerLastReadSeq && !userId.isEmpty())
-            shown = ChatRoomRules::markSeenUpTo(shown, userId, *room.peerLastReadSeq);
-        const QList<ChatMessageModel> merged =
-            ChatRoomRules::sendingLast(mergeChatMessages(state_.messages, shown));
+            fetched = ChatRoomRules::markSeenUpTo(fetched, userId, *room.peerLastReadSeq);
+        // The server's copy of a message wins over the remembered or cached one, so a message
+        // deleted for everyone meanwhile leaves the list instead of staying in its old form.
+        QSet<QString> fetchedIds;
+        QList<ChatMessageModel> shown;
+        for (const ChatMessageModel &message : std::as_const(fetched)) {
+            fetchedIds.insert(message.id);
+            if (ChatRoomRules::isVisibleMessage(message))
+                shown.append(message);
+        }
+        QList<ChatMessageModel> kept;
+        for (const ChatMessageModel &message : mergeChatMessages(state_.messages, fetched))
+            if (!fetchedIds.contains(message.id) || ChatRoomRules::isVisibleMessage(message))
+                kept.append(message);
+        const QList<ChatMessageModel> merged = ChatRoomRules::sendingLast(kept);
 
         ChatRoomState::Changes changes{.isLoading = false,
                                        .room = room,
@@ -601,8 +614,15 @@ QCoro::Task<> ChatRoomViewModel::reset(bool remember)
 {
     if (disposed_)
         co_return;
-    if (remember)
+    if (remember) {
         rememberRoomState();
+    } else {
+        // Forgetting (a sign-out, another workspace): nothing of the rooms seen so far seeds
+        // the next opening, and no pending draft save or read mark of theirs goes out.
+        roomStates_.clear();
+        draftTimers_.clear();
+        readMark_.reset();
+    }
     ++loadGeneration_;
     roomLoad_.reset();
     messagesLoad_.reset();
@@ -652,6 +672,27 @@ void ChatRoomViewModel::updateMessage(
     if (shown)
         setState(next);
     services_.cache.saveMessages(roomId, next.messages);
+}
+
+void ChatRoomViewModel::removeMessage(const QString &roomId, const QString &messageId)
+{
+    if (disposed_ || roomId.isEmpty())
+        return;
+    if (state_.roomId == roomId) {
+        publish({.messages = ChatRoomRules::removeDeletedMessage(state_.messages, messageId,
+                                                                 translate("common.user"))});
+        persistMessages(roomId);
+        return;
+    }
+    const auto remembered = roomStates_.find(roomId);
+    if (remembered == roomStates_.end())
+        return;
+    const QList<ChatMessageModel> kept = ChatRoomRules::removeDeletedMessage(
+        remembered->messages, messageId, translate("common.user"));
+    if (kept == remembered->messages)
+        return;
+    remembered->messages = kept;
+    services_.cache.saveMessages(roomId, kept);
 }
 
 void ChatRoomViewModel::cancelSocketSubscriptions()

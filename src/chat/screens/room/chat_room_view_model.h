@@ -115,7 +115,8 @@ public:
     QCoro::Task<QList<ChatInviteLinkModel>> fetchInviteLinks();
 
     // ---- Lifecycle ----
-    // Back to no room; completes when the old socket is disposed.
+    // Back to no room; completes when the old socket is disposed. Without `remember` the rooms
+    // remembered so far, their pending draft saves and the read mark are dropped as well.
     QCoro::Task<> reset(bool remember = true);
     void dispose();
     bool isDisposed() const { return disposed_; }
@@ -133,6 +134,9 @@ public:
     // lists), keeps each id once, remembers and caches the result.
     void updateMessage(const QString &roomId, const QString &messageId,
                        const std::function<ChatMessageModel(const ChatMessageModel &)> &transform);
+    // Takes a message deleted on the server out of the shown or remembered state of its room
+    // (replies to it then quote a deleted message), remembers and caches the result.
+    void removeMessage(const QString &roomId, const QString &messageId);
     ChatRoomServices &services() { return services_; }
     ChatRoomSocketService *socket() const { return socket_.get(); }
     QString currentWorkspace() const;

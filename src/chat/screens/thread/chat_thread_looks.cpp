@@ -2,6 +2,7 @@
 
 #include "chat/data/chat_attachment_model.h"
 #include "chat/data/chat_message_model.h"
+#include "chat/screens/chat_room_texts.h"
 #include "chat_bubble_layout.h"
 #include "chat_message_list_rules.h"
 #include "core/locale/text_direction.h"
@@ -72,7 +73,8 @@ QVariantMap ChatThreadLooks::replyPreview(const QVariantMap &message) const
     }
     QVariantMap out{
         {QStringLiteral("senderName"),
-         model.sender ? model.sender->displayName(qtTrId("common.user")) : QString()},
+         model.sender ? chatShownName(model.sender->displayName(qtTrId("common.user")))
+                      : QString()},
         {QStringLiteral("previewText"),
          chatMessagePreviewText(model, {qtTrId("chat.voice_message"), qtTrId("chat.video"),
                                         qtTrId("chat.photo"), qtTrId("chat.attachment_file")})}};
