@@ -6,6 +6,7 @@
 #include "core/storage/secure_storage_service.h"
 
 #include "support/captured_log.h"
+#include "support/held_pool.h"
 #include "support/recording_logger.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
@@ -18,6 +19,8 @@
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -583,11 +586,17 @@ TEST_F(SessionWatcherTest, AFocusReadOvertakenByASignInLeavesTheNewSession)
     };
     for (const Case &c : cases) {
         signedIn = c.signedInWhenRead;
-        QCoro::Task<> focus = watcher.onWindowFocus();
-        signedIn = true;
-        for (bool reported : c.reportedMeanwhile)
-            Q_EMIT service.authStateChanged(reported);
-        runTask(std::move(focus));
+        std::optional<QCoro::Task<>> focus;
+        {
+            // The read waits until the changes are reported: one done at once would be taken
+            // before the watcher's first wait, as nothing had happened yet.
+            test::HeldPool pool;
+            focus.emplace(watcher.onWindowFocus());
+            signedIn = true;
+            for (bool reported : c.reportedMeanwhile)
+                Q_EMIT service.authStateChanged(reported);
+        }
+        runTask(std::move(*focus));
         EXPECT_EQ(signOuts, 0) << c.name;
     }
     // Nothing changed while it was read: the file's sign-out stands.

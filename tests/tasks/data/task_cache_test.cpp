@@ -200,10 +200,14 @@ TEST_F(TaskCacheTest, ARemovedTaskLeavesEveryCachedPageInMemoryAndOnDisk)
     // That session ended with its writes done.
     cache.waitForPendingWork();
 
-    tasks.removeTask(QStringLiteral(" t1 "));
-    // The page held in memory is rewritten at once; the page only on disk is searched on the
-    // file pool, never on the GUI thread.
-    EXPECT_TRUE(tasks.isRemovingFromFiles());
+    {
+        // The page held in memory is rewritten at once; the page only on disk is searched on
+        // the file pool, never on the GUI thread (held here, so that the search cannot be done
+        // before the removal returns).
+        test::HeldPool pool;
+        tasks.removeTask(QStringLiteral(" t1 "));
+        EXPECT_TRUE(tasks.isRemovingFromFiles());
+    }
     ASSERT_TRUE(test::waitUntil([&] { return !tasks.isRemovingFromFiles(); }));
     const auto held = tasks.readTaskFeed(QStringLiteral("w"), std::nullopt, QStringLiteral("mine"));
     ASSERT_TRUE(held);
