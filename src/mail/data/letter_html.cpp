@@ -278,8 +278,7 @@ qsizetype tagEnd(const QString &html, qsizetype from)
 // the HTML parser would for the common cases (void elements, paragraphs and list items closed
 // by their siblings, end tags within their scope and not past a special element, formatting
 // opened again after the element it was in closed); where it differs it counts more depth,
-// never less, so the parser's tree is never deeper than the cap allows (give or take the few
-// formatting elements the parser opens again by itself).
+// never less, so the parser's tree is never deeper than the cap allows.
 QString limitNesting(const QString &html)
 {
     const qsizetype size = html.size();
@@ -289,47 +288,74 @@ QString limitNesting(const QString &html)
     std::vector<QString> dropped;
     // Formatting elements closed along with another element: the parser keeps them in its list
     // of active formatting elements and opens them again at the next text or start tag, so
-    // they are counted again then. The list is cleared back to a cell, a caption or a template
-    // when that closes.
-    std::vector<QString> reopened;
+    // they are counted again then. A cell, a caption or a template puts a marker in that list:
+    // only what comes after the innermost marker is opened again, and the list is cleared back
+    // to it when the marker's element closes; what came before stays for after it. Each entry
+    // keeps how many markers were open when it went in.
+    struct Reopened
+    {
+        QString name;
+        int markers;
+    };
+    std::vector<Reopened> reopened;
     static const QSet<QString> formattingMarkers{
         QStringLiteral("td"),      QStringLiteral("th"),     QStringLiteral("caption"),
         QStringLiteral("marquee"), QStringLiteral("object"), QStringLiteral("applet"),
         QStringLiteral("template")};
+    // How many markers are open among the first `count` open elements.
+    const auto markersIn = [&open](qsizetype count) {
+        int markers = 0;
+        for (qsizetype j = 0; j < count; ++j)
+            markers += formattingMarkers.contains(open[size_t(j)]) ? 1 : 0;
+        return markers;
+    };
     // Closes the elements from k up; `byItsEndTag`: the element at k is closed by its own end
     // tag, which takes it out of the parser's list as well.
-    const auto closeFrom = [&open, &reopened](qsizetype k, bool byItsEndTag = false) {
+    const auto closeFrom = [&open, &reopened, &markersIn](qsizetype k, bool byItsEndTag = false) {
         std::vector<QString> closed;
         for (qsizetype j = qsizetype(open.size()) - 1; j >= k + (byItsEndTag ? 1 : 0); --j) {
             const QString &element = open[size_t(j)];
             if (formattingMarkers.contains(element)) {
+                // The list is cleared back to this marker: what went in inside it goes.
                 closed.clear();
-                reopened.clear();
+                const int inside = markersIn(j) + 1;
+                std::erase_if(reopened,
+                              [inside](const Reopened &entry) { return entry.markers >= inside; });
             } else if (formattingTags().contains(element) || element == QLatin1String("a")) {
                 closed.push_back(element);
             }
         }
-        reopened.insert(reopened.end(), closed.rbegin(), closed.rend());
         open.resize(size_t(k));
-        // The parser's list holds at most three alike (they are written without attributes,
-        // so the same name is alike) and one link: no more of them open again.
+        const int markers = markersIn(k);
+        for (auto it = closed.rbegin(); it != closed.rend(); ++it)
+            reopened.push_back({*it, markers});
+        // The parser's list holds at most three alike after the last marker (they are written
+        // without attributes, so the same name is alike) and one link: no more of them open
+        // again.
         if (reopened.size() < 2)
             return;
         QHash<QString, int> kept;
-        std::vector<QString> latest;
+        std::vector<Reopened> latest;
         for (auto it = reopened.rbegin(); it != reopened.rend(); ++it)
-            if (++kept[*it] <= (*it == QLatin1String("a") ? 1 : 3))
+            if (it->markers != markers ||
+                ++kept[it->name] <= (it->name == QLatin1String("a") ? 1 : 3))
                 latest.push_back(*it);
         reopened.assign(latest.rbegin(), latest.rend());
     };
-    const auto reopen = [&open, &dropped, &reopened] {
-        for (const QString &element : reopened) {
+    const auto reopen = [&open, &dropped, &reopened, &markersIn] {
+        if (reopened.empty())
+            return;
+        const int markers = markersIn(qsizetype(open.size()));
+        for (const Reopened &entry : reopened) {
+            if (entry.markers != markers)
+                continue;
             if (dropped.empty() && qsizetype(open.size()) < kMaxLetterDepth)
-                open.push_back(element);
+                open.push_back(entry.name);
             else
-                dropped.push_back(element);
+                dropped.push_back(entry.name);
         }
-        reopened.clear();
+        std::erase_if(reopened,
+                      [markers](const Reopened &entry) { return entry.markers == markers; });
     };
     // Whether a table is open below the element at k: a table's part opened anywhere else was
     // ignored by the parser, and closing it would close what the parser keeps open.

@@ -140,8 +140,9 @@ TEST(LetterHtml, DeepMarkupKeepsItsTextWithinTheDepthCap)
                                                   .repeated(depth / 80) +
                                               QStringLiteral("deep text")},
         // Tags the parser closes less than it might seem: an end tag stops at a block, a
-        // list, a template or svg's HTML part; formatting closed with a block opens again; a
-        // cell outside a table, "<body>" and "<head>" are ignored; "<br>" inside svg stays open.
+        // list, a template or svg's HTML part; formatting closed with a block opens again, after
+        // a table as well when it was closed before a cell; a cell outside a table, "<body>" and
+        // "<head>" are ignored; "<br>" inside svg stays open.
         {"inline end tags past blocks",
          QStringLiteral("<span><div></span>").repeated(depth) + QStringLiteral("deep text")},
         {"formatting end tags past blocks",
@@ -179,6 +180,9 @@ TEST(LetterHtml, DeepMarkupKeepsItsTextWithinTheDepthCap)
          QStringLiteral("<table><tr><td>").repeated(depth / 10) + QStringLiteral("deep text")},
         {"links", QStringLiteral("<a href=\"https://x.org\"><span>").repeated(depth) +
                       QStringLiteral("deep text")},
+        {"formatting kept past a cell",
+         QStringLiteral("<p><b>x</p><table><td>y</td></table>z").repeated(depth / 4) +
+             QStringLiteral("deep text")},
         {"reopened formatting",
          [&] {
              QString html;
