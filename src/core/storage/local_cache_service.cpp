@@ -263,6 +263,7 @@ bool LocalCacheService::cleanupFolder(const QString &folder, const QDateTime &cu
 
 void LocalCacheService::clear()
 {
+    ++clearings_;
     dropMemoryCopies();
     Q_EMIT cleared();
 }

@@ -76,6 +76,9 @@ public:
     // Moves each time the in-memory copies are emptied: what a read started before found
     // missing may be there after all.
     quint64 memoryGeneration() const { return memoryGeneration_; }
+    // Moves each time the cache is given up by its user (clear: a sign-out, another user), not
+    // at a clean-up: an answer asked for before is not the current user's to keep.
+    quint64 clearings() const { return clearings_; }
 
     // A cache belongs to the user it was filled for. Called when a user signs in (or a cached
     // user is restored): when the cache belongs to someone else, memory is emptied and the
@@ -181,6 +184,7 @@ private:
     QHash<QString, std::shared_ptr<ResourceRead>> resourceReads_;
     // Counts the times the memory was emptied, so that a read started before does not refill it.
     quint64 memoryGeneration_ = 0;
+    quint64 clearings_ = 0;
     QHash<QString, bool> mailPlanFlags_;
 
     QString memoryOwner_;

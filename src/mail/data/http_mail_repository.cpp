@@ -322,7 +322,7 @@ QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QStrin
 {
     const Liveness::Guard alive = liveness_.guard();
     const int generation = writeGeneration_;
-    const quint64 memoryGeneration = cache_.memoryGeneration();
+    const quint64 clearings = cache_.clearings();
     const std::optional<QString> name = storeName(workspaceId);
     const QString key = entryKey(path, query);
     const bool isGet = method == "GET";
@@ -377,11 +377,11 @@ QCoro::Task<QJsonObject> HttpMailRepository::request(QString workspaceId, QStrin
         ++writeGeneration_;
         unreadWalk_.reset();
     }
-    // After a sign-out or a change of user meanwhile (the cache's memory emptied, the store
-    // another user's or none) the answer is not kept, nor the store emptied again: the user's
-    // files are being removed or set aside.
+    // After a sign-out or a change of user meanwhile (the cache given up, the store another
+    // user's or none) the answer is not kept, nor the store emptied again: the user's files
+    // are being removed or set aside. A clean-up meanwhile changes nothing of that.
     const auto storeGone = [&] {
-        return cache_.memoryGeneration() != memoryGeneration || storeName(workspaceId) != name;
+        return cache_.clearings() != clearings || storeName(workspaceId) != name;
     };
     if (!name || storeGone())
         co_return object;

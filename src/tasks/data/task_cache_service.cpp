@@ -88,7 +88,8 @@ TaskCacheService::TaskCacheService(LocalCacheService &cache, std::shared_ptr<App
     : QObject(parent), cache_(cache), logger_(std::move(logger))
 {
     connect(&cache_, &LocalCacheService::cleared, this, &TaskCacheService::clear);
-    connect(&cache_, &LocalCacheService::trimmed, this, &TaskCacheService::clear);
+    // A clean-up empties memory, but what is under way is still the user's.
+    connect(&cache_, &LocalCacheService::trimmed, this, &TaskCacheService::forgetCopies);
 }
 
 QString TaskCacheService::taskBoardFileName(const QString &workspaceId,
@@ -411,6 +412,11 @@ TaskCacheService::heldTaskFeed(const QString &workspaceId, const std::optional<Q
 void TaskCacheService::clear()
 {
     ++clearings_;
+    forgetCopies();
+}
+
+void TaskCacheService::forgetCopies()
+{
     boards_.clear();
     tasks_.clear();
     listed_.clear();

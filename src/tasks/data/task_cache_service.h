@@ -98,10 +98,13 @@ public:
                                                  const std::optional<QString> &projectId,
                                                  const QString &tab) const;
 
-    // Forgets the in-memory copies (the files stay).
+    // Forgets the in-memory copies (the files stay), and drops what reads and searches under
+    // way bring back: the cache was given up (a sign-out, another user).
     void clear();
 
 private:
+    // Forgets the in-memory copies only (a clean-up deleted files).
+    void forgetCopies();
     LocalCacheService &cache_;
     std::shared_ptr<AppLogger> logger_;
     // Key -> board entry, task id -> task, file name -> feed page.

@@ -11,6 +11,7 @@
 #include "support/held_pool.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,11 +169,14 @@ TEST_F(MailRepositoryTest, AnAnswerArrivingAfterASignOutIsNotStored)
         const char *name;
         std::optional<QString> userAfter;
         bool write;
+        // Meanwhile only a clean-up deleted an expired file: the answer is still the user's.
+        bool cleanUp = false;
     } cases[] = {
         {"the id still known", demoUser(), false},
         {"the user forgotten", std::nullopt, false},
         {"another user", QStringLiteral("someone-else"), false},
         {"a write, the id still known", demoUser(), true},
+        {"a clean-up", demoUser(), false, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,15 +191,29 @@ TEST_F(MailRepositoryTest, AnAnswerArrivingAfterASignOutIsNotStored)
                     : keepResult(repository->fetchFolderLetters(
                                      own(), folderQuery(LetterFolderModel::inbox)),
                                  &late);
-        cache.clear();
+        if (c.cleanUp) {
+            QFile expired(QDir(*cache.cacheDirectory()).filePath(QStringLiteral("old.json")));
+            ASSERT_TRUE(expired.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(expired.setFileTime(QDateTime::currentDateTimeUtc().addYears(-1),
+                                            QFileDevice::FileModificationTime));
+            expired.close();
+            cache.cleanup();
+        } else {
+            cache.clear();
+        }
         userId = c.userAfter;
         ASSERT_TRUE(waitUntil([&] { return ended || late.has_value(); }));
         if (!c.write) {
             EXPECT_FALSE(late->letters.isEmpty());
         }
-        EXPECT_FALSE(cache.peekResource(storeName(own())));
-        ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
-        EXPECT_TRUE(cache.loadResource(storeName(own())).isEmpty());
+        if (c.cleanUp) {
+            ASSERT_TRUE(
+                waitUntil([&] { return cache.peekResource(storeName(own())).has_value(); }));
+        } else {
+            EXPECT_FALSE(cache.peekResource(storeName(own())));
+            ASSERT_TRUE(cache.waitForPendingWork(QDeadlineTimer(10000)));
+            EXPECT_TRUE(cache.loadResource(storeName(own())).isEmpty());
+        }
         cache.clear();
     }
 }

@@ -45,6 +45,13 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+    // A file the next clean-up deletes.
+    void makeExpired()
+    {
+        QFile file(folder() + "/resources_old.json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.setFileTime(clock.addYears(-1), QFileDevice::FileModificationTime));
+    }
     // A second service over the same folder: what a restarted client reads.
     TaskCacheService restarted() { return TaskCacheService(cache, logger); }
 
@@ -241,7 +248,8 @@ TEST_F(TaskCacheTest, ClearingTheCacheDropsTheCopiesHere)
 
 // A page only on disk is searched for a removed task off the GUI thread. What happens while the
 // search is out decides what the page keeps: another removal, or the page read meanwhile, takes
-// its task out as well; a cache given up meanwhile is not written to.
+// its task out as well, and a clean-up changes nothing; a cache given up meanwhile is not
+// written to.
 TEST_F(TaskCacheTest, WhatHappensWhileARemovalSearchesTheDiskKeepsThePageRight)
 {
     struct Case
@@ -257,6 +265,12 @@ TEST_F(TaskCacheTest, WhatHappensWhileARemovalSearchesTheDiskKeepsThePageRight)
         {"the page read",
          [](TaskCacheService &t) {
              t.readTaskFeed(QStringLiteral("w"), std::nullopt, QStringLiteral("mine"));
+         },
+         {QStringLiteral("t2"), QStringLiteral("t3")}},
+        {"a clean-up",
+         [this](TaskCacheService &) {
+             makeExpired();
+             cache.cleanup();
          },
          {QStringLiteral("t2"), QStringLiteral("t3")}},
         {"the cache given up",
