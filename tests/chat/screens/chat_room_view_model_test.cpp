@@ -373,10 +373,10 @@ TEST_F(ChatRoomViewModelTest, WorkspaceSwitchForgetsRememberedRoomsButTheFirstWo
     runTask(std::move(reopen));
 }
 
-// A sign-out forgets without a workspace change to follow it (the user had none): the next
-// user opening a room seen before gets nothing of it from memory, and the draft typed just
-// before never reaches the server.
-TEST_F(ChatRoomViewModelTest, AForgettingResetDropsRememberedRoomsAndPendingDraftSaves)
+// Forgetting (a sign-out, another workspace) drops the rooms seen so far; a draft save still
+// waiting goes out only for the user who typed it, to the workspace it was typed in: a
+// sign-out keeps it from the server, a move to another workspace does not lose it.
+TEST_F(ChatRoomViewModelTest, AForgettingResetDropsRememberedRoomsAndOnlyTheLeavingUsersDraftSaves)
 {
     ChatRoomViewModel &vm = openReady(groupRoom());
     runTask(vm.openRoom(directRoom()));
@@ -385,15 +385,25 @@ TEST_F(ChatRoomViewModelTest, AForgettingResetDropsRememberedRoomsAndPendingDraf
         zPath(QStringLiteral("rooms/") + directRoom() + QStringLiteral("/draft"));
     server->resetCounters();
     runTask(vm.reset(false));
+    const QString user = std::exchange(shell.userId, QString());
     clock->advance(ChatRoomViewModel::kDraftSaveDelay);
     settle();
-    EXPECT_EQ(server->callCount(draftPath), 0);
+    EXPECT_EQ(server->callCount(draftPath), 0) << "signed out";
+    shell.userId = user;
 
     QCoro::Task<> reopen = vm.openRoom(groupRoom());
     EXPECT_TRUE(vm.state().members.isEmpty());
     EXPECT_TRUE(vm.state().pins.isEmpty());
     EXPECT_FALSE(vm.state().serverDraft);
     runTask(std::move(reopen));
+
+    runTask(vm.openRoom(directRoom()));
+    vm.saveDraft(directRoom(), QStringLiteral("typed just before the move"));
+    server->resetCounters();
+    runTask(vm.reset(false));
+    clock->advance(ChatRoomViewModel::kDraftSaveDelay);
+    settle();
+    EXPECT_EQ(server->callCount(draftPath), 1) << "the same user in another workspace";
 }
 
 TEST_F(ChatRoomViewModelTest, InboxRowFollowsLastMessagesAndPeerReads)

@@ -618,9 +618,9 @@ QCoro::Task<> ChatRoomViewModel::reset(bool remember)
         rememberRoomState();
     } else {
         // Forgetting (a sign-out, another workspace): nothing of the rooms seen so far seeds
-        // the next opening, and no pending draft save or read mark of theirs goes out.
+        // the next opening, and no read mark of theirs goes out. A draft save still waiting
+        // goes out for the workspace it was typed in, and only while its user is signed in.
         roomStates_.clear();
-        draftTimers_.clear();
         readMark_.reset();
     }
     ++loadGeneration_;
