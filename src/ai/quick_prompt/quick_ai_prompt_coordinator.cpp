@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <utility>
 
 namespace vesk {
 
@@ -154,6 +155,8 @@ QProcess *QuickAiPromptCoordinator::startWorker(bool hidden, const QString &stde
         logger_->info(exitPrefix + QString::number(code));
         forgetWorker(process);
         process->deleteLater();
+        if (process == endingWorker_ && std::exchange(prewarmWhenEnded_, false))
+            prewarmSubWindow();
     });
     // A program that cannot be started ends without `finished`: Windows says so within
     // start(), Linux once the child fails to run it.
@@ -191,6 +194,10 @@ bool QuickAiPromptCoordinator::commandsCanReachWorker()
 
 QCoro::Task<> QuickAiPromptCoordinator::prewarmSubWindow()
 {
+    if (worker_ && worker_ == endingWorker_ && !disposed_) {
+        prewarmWhenEnded_ = true;
+        co_return;
+    }
     // The toolkit's test mode starts no processes.
     if (worker_ || prewarming_ || disposed_ || settings_.testMode || !commandsCanReachWorker())
         co_return;
@@ -413,9 +420,12 @@ QCoro::Task<> QuickAiPromptCoordinator::endSession()
         co_await settings_.send(actionCommand("TERMINATE"), P::kTerminateTimeout);
     if (!self)
         co_return;
-    if (P::replyStatus(reply) == QLatin1String("EXITING"))
+    if (P::replyStatus(reply) == QLatin1String("EXITING")) {
         logger_->info(
             QStringLiteral("QuickAiPromptCoordinator: the worker was ended at sign-out."));
+        endingWorker_ = worker_;
+        prewarmWhenEnded_ = false;
+    }
     // A worker of ours that did not take it could still show the old input: it is ended.
     else if (worker_)
         co_await endUnresponsiveWorker();

@@ -152,6 +152,10 @@ private:
     std::shared_ptr<AppLogger> logger_;
     QuickAiPromptState state_;
     QPointer<QProcess> worker_;
+    // The worker a sign-out told to end, while it still runs; a pre-warm asked for meanwhile
+    // (the next user signed in) starts the new worker once it has gone.
+    QPointer<QProcess> endingWorker_;
+    bool prewarmWhenEnded_ = false;
     bool ipcHandlerRegistered_ = false;
     bool showInProgress_ = false;
     bool prewarming_ = false;

@@ -272,6 +272,28 @@ TEST_F(CoordinatorTest, aSignOutEndsTheWorkerThatHoldsTheDraft)
     EXPECT_TRUE(coordinator->workerProcess()->arguments().contains("--hidden"));
 }
 
+// The next user can sign in while the worker told to end still runs: their worker starts once
+// it has gone, not at the next hotkey press.
+TEST_F(CoordinatorTest, aSignInWhileTheOldWorkerEndsStartsTheNextOneWhenItHasGone)
+{
+    replies["TERMINATE"] = R"({"status":"EXITING"})";
+    auto coordinator = make();
+    test::runTask(coordinator->prewarmSubWindow());
+    QPointer<QProcess> ending = coordinator->workerProcess();
+    ASSERT_TRUE(ending);
+    ASSERT_TRUE(test::waitUntil([&] { return ending->state() == QProcess::Running; }));
+
+    test::runTask(coordinator->endSession());
+    test::runTask(coordinator->prewarmSubWindow());
+    EXPECT_EQ(coordinator->workerProcess(), ending.data()) << "none beside the one that ends";
+
+    ending->kill();
+    EXPECT_TRUE(test::waitUntil([&] {
+        return coordinator->workerProcess() && coordinator->workerProcess() != ending.data();
+    }));
+    EXPECT_TRUE(coordinator->workerProcess()->arguments().contains("--hidden"));
+}
+
 // The real command reaches a worker that holds the port, with the secret.
 TEST_F(CoordinatorTest, aSignOutTellsTheWorkerOnThePortToEnd)
 {
