@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <atomic>
+
 namespace vesk {
 
 const QStringList AppAutoUpdateService::kInstallerArguments{
@@ -276,15 +278,20 @@ QCoro::Task<> AppAutoUpdateService::downloadVerifyAndStart(QString address, QStr
         co_return;
     }
     // The signature check belongs to the same step: on Windows it asks about revocation over
-    // the network and can take seconds.
+    // the network and can take seconds, so a download cancelled or superseded meanwhile is
+    // not checked: its answer would be thrown away, and the exit waits for the file pool.
     const std::shared_ptr<InstallerLauncher> launcher = platform_.launcher;
     const bool installs = launcher->canInstall();
-    auto placing = runOffThread([partialPath, installerPath, expected, launcher, installs] {
-        Checked checked{placeAndCheck(partialPath, installerPath, expected), std::nullopt};
-        if (installs && checked.placed == Placed::Checked)
-            checked.untrusted = launcher->verifySignature(installerPath);
-        return checked;
-    });
+    const auto dropped = std::make_shared<std::atomic<bool>>(token->isCancelled());
+    QObject::connect(token.get(), &CancelToken::cancelled, token.get(),
+                     [dropped] { dropped->store(true); });
+    auto placing =
+        runOffThread([partialPath, installerPath, expected, launcher, installs, dropped] {
+            Checked checked{placeAndCheck(partialPath, installerPath, expected), std::nullopt};
+            if (installs && checked.placed == Placed::Checked && !dropped->load())
+                checked.untrusted = launcher->verifySignature(installerPath);
+            return checked;
+        });
     const Checked checked = co_await std::move(placing);
     const Placed placed = checked.placed;
     // A checked installer left by a superseded download stays: a newer one may already own

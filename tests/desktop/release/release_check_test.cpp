@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 using namespace vesk;
 using namespace std::chrono_literals;
@@ -53,11 +54,20 @@ struct FakeLauncher : InstallerLauncher
     QStringList launched;
     QStringList launchArguments;
     std::atomic<bool> verifiedOffTheGuiThread = false;
+    std::atomic<int> verifications = 0;
+    // Asked once the installer has arrived, before it is checked.
+    std::function<void()> arrived;
 
-    bool canInstall() const override { return installs; }
+    bool canInstall() const override
+    {
+        if (arrived)
+            arrived();
+        return installs;
+    }
     // Asked on the file pool (the Windows check can take seconds); the test reads it after.
     std::optional<QString> verifySignature(const QString &) override
     {
+        ++verifications;
         verifiedOffTheGuiThread = QThread::currentThread() != qApp->thread();
         return signatureFailure;
     }
@@ -413,6 +423,21 @@ TEST_F(ReleaseCheckTest, CancellingStopsTheDownloadAndOpensTheGateAgain)
     EXPECT_TRUE(QDir(folder.path()).isEmpty()) << "no partial file is left";
     EXPECT_EQ(gate.status(), ReleaseGateStatus::approved);
     EXPECT_EQ(runTask(backendCall()).status, 200);
+}
+
+// Cancelled once the installer is in, the download asks Windows nothing about it: the answer
+// would be thrown away, and a quit would wait seconds for the check.
+TEST_F(ReleaseCheckTest, ACancelAfterTheInstallerArrivedChecksNoSignature)
+{
+    launcher->installs = true;
+    launcher->arrived = [this] { updates->cancel(); };
+    releases.setMode(DevReleaseService::Mode::updateAvailable);
+    runTask(viewModel->checkRelease());
+    runUpdate();
+    EXPECT_EQ(launcher->verifications, 0);
+    EXPECT_TRUE(launcher->launched.isEmpty());
+    EXPECT_EQ(updates->state().status, AutoUpdateStatus::Idle);
+    EXPECT_EQ(gate.status(), ReleaseGateStatus::approved);
 }
 
 TEST_F(ReleaseCheckTest, AFailedForcedUpdateKeepsTheForcedBlock)
