@@ -236,13 +236,9 @@ void WindowScope::endSession()
 {
     SessionServices &services = sessionServices();
     services.api.cancelSessionRequests();
-    // Reminders armed for the user who leaves never show to the next one.
-    if (services.taskReminderTimers)
-        services.taskReminderTimers->cancelAll();
     if (notificationsSocket)
         notificationsSocket->connectUser(std::nullopt);
     followedUser.reset();
-    rearmedFor.clear();
     if (container.exists(chatRoomViewModelProvider))
         container.read(chatRoomViewModelProvider).reset(false);
     if (container.exists(chatInboxViewModelProvider))
@@ -271,6 +267,11 @@ void WindowScope::endSession()
     // The shell's reset reaches everything that follows it: mail drops its mailboxes and
     // letters (and their sockets), the projects and the badges their workspace.
     shell->resetForSignOut();
+    // Reminders armed for the user who leaves never show to the next one. Cancelled once the
+    // shell holds no user, so that no change of its state on the way re-arms them.
+    if (services.taskReminderTimers)
+        services.taskReminderTimers->cancelAll();
+    rearmedFor.clear();
     container.read(navigationHistoryProvider).reset();
     // The process's in-memory copies; the chat's and the AI's caches follow the signal.
     services.cache.clear();
