@@ -345,6 +345,11 @@ std::vector<ProviderOverride> WindowScope::withWindow(WindowScope *scope, QQuick
                 scope->auth.promptProfileCompletion(user);
             };
             shell->lifecycle = &scope->lifecycle;
+            // A picture replaced by another address (a new avatar) leaves the picture cache.
+            shell->evictImage = [](const QString &address) {
+                if (const auto &images = processBasics().networkImages)
+                    images->remove(QUrl(address));
+            };
             // The mail step of the full refresh, after every other reload: the current
             // workspace's mailbox, or its counters when no mailbox was opened.
             shell->mailReload = [scope]() -> QCoro::Task<> {
