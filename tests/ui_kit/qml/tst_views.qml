@@ -9,6 +9,15 @@ Item {
     height: 400
 
     Component {
+        id: unsizedEmptyComponent
+        AppEmptyState {
+            maxContentWidth: 220
+            compact: true
+            title: "Nothing found"
+            description: "There is no conversation here yet. Start a new one from the button above."
+        }
+    }
+    Component {
         id: toggleComponent
         LanguageToggle {
         }
@@ -268,6 +277,17 @@ Item {
             compare(view.shownTitle, data.title === "" ? "" : qsTrId(data.title));
             compare(view.shownDescription, qsTrId(data.description));
             compare(view.shownActionLabel, data.action === "" ? "" : qsTrId(data.action));
+        }
+
+        // Placed without a width, the placeholder takes what its texts need up to its cap, not
+        // the width of its icon.
+        function test_an_unsized_empty_state_is_as_wide_as_its_texts_up_to_its_cap() {
+            const view = createTemporaryObject(unsizedEmptyComponent, window);
+            compare(view.width, 220 + 2 * view.horizontalPadding);
+            view.description = "None.";
+            view.title = "No";
+            verify(view.width < 120);
+            verify(view.width >= 52 + 2 * view.horizontalPadding);
         }
 
         function tiles(item, out) {

@@ -28,7 +28,8 @@ Item {
     readonly property real horizontalPadding: compact ? 16 : 24
     readonly property real verticalPadding: compact ? 24 : 48
 
-    implicitWidth: Math.min(maxContentWidth, column.implicitWidth) + 2 * horizontalPadding
+    // From what the content would take unwrapped: the column's own width follows the item's.
+    implicitWidth: Math.min(maxContentWidth, Math.max(circle.width, shownTitle !== "" ? titleText.implicitWidth : 0, shownDescription !== "" ? descriptionText.implicitWidth : 0, shownActionLabel !== "" && hasHandler ? action.width : 0)) + 2 * horizontalPadding
     implicitHeight: column.implicitHeight + 2 * verticalPadding
 
     Column {
@@ -38,6 +39,7 @@ Item {
         spacing: root.compact ? 12 : 16
 
         Rectangle {
+            id: circle
             readonly property real diameter: root.circleSize !== undefined ? root.circleSize : root.compact ? 52 : 72
             anchors.horizontalCenter: parent.horizontalCenter
             width: diameter
@@ -60,6 +62,7 @@ Item {
             spacing: 6
 
             AppText {
+                id: titleText
                 width: parent.width
                 visible: root.shownTitle !== ""
                 text: root.shownTitle
@@ -68,6 +71,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
             }
             AppText {
+                id: descriptionText
                 width: parent.width
                 visible: root.shownDescription !== ""
                 text: root.shownDescription
