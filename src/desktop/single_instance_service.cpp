@@ -5,6 +5,7 @@
 #include "core/logging/app_logger.h"
 #include "core/network/socket_connect.h"
 #include "core/storage/json_file.h"
+#include "desktop/instance_proof.h"
 
 #include <QCoro/QCoroAbstractSocket>
 #include <QCoro/QCoroTimer>
@@ -177,22 +178,23 @@ QCoro::Task<SingleInstanceService::HandOver> SingleInstanceService::handOverFocu
     const QString secret = readSecret();
     if (secret.isEmpty())
         co_return HandOver::NoSecret;
-    const QJsonObject focus{{QStringLiteral("action"), QStringLiteral("FOCUS")},
-                            {QStringLiteral("token"), secret}};
+    const QJsonObject focus =
+        InstanceProof::seal({{QStringLiteral("action"), QStringLiteral("FOCUS")}}, secret);
     const LineExchange exchange = co_await exchangeLine(
         port_, QJsonDocument(focus).toJson(QJsonDocument::Compact) + '\n', kFocusTimeout);
     if (!exchange.sent)
         co_return HandOver::Unreachable;
-    if (exchange.reply == QLatin1String("OK"))
+    // Only an instance that knows the secret can answer for it: a bare "OK" is not ours.
+    if (exchange.reply && InstanceProof::isFocusReply(*exchange.reply, focus, secret))
         co_return HandOver::Acknowledged;
     if (exchange.reply == QLatin1String("ERROR: unauthorised"))
         co_return HandOver::Refused;
     co_return HandOver::Unanswered;
 }
 
-bool SingleInstanceService::authorised(const QJsonObject &command) const
+bool SingleInstanceService::authorised(const QJsonObject &command)
 {
-    return !secret_.isEmpty() && command.value(QLatin1String("token")).toString() == secret_;
+    return verifier_.accepts(command, secret_);
 }
 
 QCoro::Task<std::optional<QString>> SingleInstanceService::handleLine(QString line)
@@ -227,12 +229,13 @@ QCoro::Task<std::optional<QString>> SingleInstanceService::handleLine(QString li
     // A FOCUS that brings a token is judged by it: that is how another user's start learns
     // that this instance is not its own. Without a token it only raises the window.
     const bool hasToken = command.contains(QLatin1String("token"));
-    if (action.toString() == QLatin1String("FOCUS") && (!hasToken || authorised(command))) {
+    const bool trusted = hasToken && authorised(command);
+    if (action.toString() == QLatin1String("FOCUS") && (!hasToken || trusted)) {
         if (onFocus_)
             onFocus_();
-        co_return QStringLiteral("OK");
+        co_return trusted ? InstanceProof::focusReply(command, secret_) : QStringLiteral("OK");
     }
-    if (!authorised(command))
+    if (!trusted)
         co_return QStringLiteral("ERROR: unauthorised");
     if (!commandHandler())
         co_return QStringLiteral("OK");
@@ -248,14 +251,11 @@ QCoro::Task<std::optional<QString>> SingleInstanceService::handleLine(QString li
 
 namespace {
 
-// The command as one line, carrying this user's secret unless it names a token of its own.
+// The command as one line, sealed with this user's secret unless it names a token of its own.
 QByteArray commandLine(QJsonObject command)
 {
-    if (!command.contains(QLatin1String("token"))) {
-        const QString secret = SingleInstanceService::readSecret();
-        if (!secret.isEmpty())
-            command.insert(QLatin1String("token"), secret);
-    }
+    if (!command.contains(QLatin1String("token")))
+        command = InstanceProof::seal(std::move(command), SingleInstanceService::readSecret());
     return QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n';
 }
 

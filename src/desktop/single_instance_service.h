@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/instance_proof.h"
 #include "desktop/loopback_line_server.h"
 
 #include <QCoro/QCoroTask>
@@ -20,10 +21,11 @@ class AppLogger;
 //
 // The port is one for the whole machine, so the per-user secret decides whose instance
 // answers: the main instance writes it to a file in the user's ".vesk" folder that only the
-// user can read. Commands other than FOCUS must carry it under "token", so that another
-// account cannot drive this one's quick prompt; a second start sends it with its FOCUS, and
-// an instance that does not know it refuses, so that another user's start runs on its own
-// instead of ending. A FOCUS without a token only raises the window and is answered "OK".
+// user can read. Commands other than FOCUS must be sealed with it (desktop/instance_proof.h),
+// so that another account cannot drive this one's quick prompt; a second start seals its
+// FOCUS, and an instance that does not know the secret refuses, so that another user's start
+// runs on its own instead of ending; only an answer sealed in turn ends the start. A FOCUS
+// without a token only raises the window and is answered "OK".
 class SingleInstanceService : public QObject
 {
     Q_OBJECT
@@ -54,8 +56,8 @@ public:
     QCoro::Task<std::optional<QString>> handleLine(QString line);
 
     // Sends one JSON command and returns the first reply line, trimmed; nullopt when nothing
-    // usable came back in time (a failed send is logged). The per-user secret is added when
-    // one is readable. Never throws.
+    // usable came back in time (a failed send is logged). The command is sealed with the
+    // per-user secret when one is readable. Never throws.
     struct CommandOutcome
     {
         std::optional<QString> reply;
@@ -96,7 +98,7 @@ private:
 
     bool listen();
     QCoro::Task<HandOver> handOverFocus();
-    bool authorised(const QJsonObject &command) const;
+    bool authorised(const QJsonObject &command);
     void makeSecret();
     bool writeSecret();
 
@@ -105,6 +107,7 @@ private:
     LoopbackLineServer server_;
     std::function<void()> onFocus_;
     QString secret_;
+    InstanceProof::Verifier verifier_;
 };
 
 } // namespace vesk

@@ -1,13 +1,17 @@
 #include "core/logging/app_logger.h"
+#include "desktop/instance_proof.h"
 #include "desktop/single_instance_service.h"
 #include "support/captured_log.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QMessageAuthenticationCode>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -15,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace vesk;
@@ -61,7 +66,10 @@ protected:
     }
     QByteArray withToken(QJsonObject command)
     {
-        command.insert("token", SingleInstanceService::readSecret());
+        return line(InstanceProof::seal(std::move(command), SingleInstanceService::readSecret()));
+    }
+    static QByteArray line(const QJsonObject &command)
+    {
         return QJsonDocument(command).toJson(QJsonDocument::Compact) + "\n";
     }
 
@@ -176,6 +184,115 @@ TEST_F(SingleInstanceTest, SecondStartHandsOverFocusAndEnds)
     EXPECT_FALSE(goOn);
     EXPECT_EQ(focused, 1);
     EXPECT_FALSE(second.isServing());
+}
+
+// Whatever holds the port reads the lines sent to it: a seal shows nothing of the secret, is
+// taken once, only for the command it was made for and only while it is fresh, and a start
+// ends only for an instance that proves the secret in turn.
+TEST_F(SingleInstanceTest, APortSquatterLearnsNoSecretAndCannotEndAStart)
+{
+    auto log = std::make_shared<test::CapturedLog>();
+    const int handle = LogFacility::instance().addSink(log);
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, 0));
+    QByteArray heard;
+    QObject::connect(&squatter, &QTcpServer::newConnection, [&] {
+        QTcpSocket *peer = squatter.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, [&heard, peer] {
+            heard += peer->readAll();
+            if (heard.contains('\n'))
+                peer->write("OK\n");
+        });
+    });
+    SingleInstanceService second(logger, squatter.serverPort());
+    EXPECT_TRUE(test::runTask(second.ensureSingleInstance([] {}))) << "a bare OK ends nothing";
+    EXPECT_TRUE(log->contains("does not answer FOCUS"));
+    LogFacility::instance().removeSink(handle);
+    ASSERT_TRUE(heard.contains("FOCUS"));
+    const QString secret = SingleInstanceService::readSecret();
+    EXPECT_FALSE(heard.contains(secret.toLatin1()));
+
+    // What it heard, replayed to this user's instance: once, and for nothing else.
+    const QJsonObject focus = QJsonDocument::fromJson(heard.trimmed()).object();
+    QJsonObject other = focus;
+    other.insert("action", "GET_METADATA");
+    EXPECT_EQ(exchange(service.port(), line(other)), QByteArray("ERROR: unauthorised"));
+    const auto first = exchange(service.port(), line(focus));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(InstanceProof::isFocusReply(QString::fromLatin1(*first), focus, secret));
+    EXPECT_EQ(exchange(service.port(), line(focus)), QByteArray("ERROR: unauthorised"));
+}
+
+TEST(InstanceProof, ASealIsTakenOnceWhileFreshAndOnlyUnderItsSecret)
+{
+    const QString secret(64, QLatin1Char('s'));
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 window = std::chrono::milliseconds(InstanceProof::kFreshness).count();
+    // A command sealed at `sent` (re-sealed by hand so the time is the test's).
+    const auto sealedAt = [&](qint64 sent) {
+        QJsonObject command = InstanceProof::seal({{"action", "SHOW"}}, secret);
+        command.insert("sent", QJsonValue(sent));
+        command.remove("token");
+        const QByteArray body = QJsonDocument(command).toJson(QJsonDocument::Compact);
+        command.insert("token",
+                       QString::fromLatin1(QMessageAuthenticationCode::hash(
+                                               body, secret.toUtf8(), QCryptographicHash::Sha256)
+                                               .toHex()));
+        return command;
+    };
+    const struct
+    {
+        const char *name;
+        std::function<QJsonObject()> command;
+        bool accepted;
+    } cases[] = {
+        {"fresh",
+         [&] {
+             return InstanceProof::seal({{"action", "SHOW"}}, secret);
+         },
+         true},
+        {"just inside the window", [&] { return sealedAt(now - window + 2000); }, true},
+        {"stale", [&] { return sealedAt(now - window - 1000); }, false},
+        {"from the future", [&] { return sealedAt(now + window + 1000); }, false},
+        {"under another secret",
+         [&] {
+             return InstanceProof::seal({{"action", "SHOW"}}, QString(64, QLatin1Char('o')));
+         },
+         false},
+        {"a field changed after sealing",
+         [&] {
+             QJsonObject command = InstanceProof::seal({{"action", "SHOW"}}, secret);
+             command.insert("action", "TERMINATE");
+             return command;
+         },
+         false},
+        {"the secret itself as the token",
+         [&] {
+             QJsonObject command = InstanceProof::seal({{"action", "SHOW"}}, secret);
+             command.insert("token", secret);
+             return command;
+         },
+         false},
+        {"no nonce",
+         [&] {
+             QJsonObject command = InstanceProof::seal({{"action", "SHOW"}}, secret);
+             command.remove("nonce");
+             return command;
+         },
+         false},
+        {"nothing sealed with an empty secret",
+         [&] {
+             return InstanceProof::seal({{"action", "SHOW"}}, QString());
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        InstanceProof::Verifier verifier;
+        const QJsonObject command = c.command();
+        EXPECT_EQ(verifier.accepts(command, secret), c.accepted);
+        EXPECT_FALSE(verifier.accepts(command, secret)) << "never twice";
+    }
 }
 
 // A second user of the machine finds the port held by the first user's instance: with no

@@ -48,22 +48,6 @@ ParsedCommand parseCommandLine(const QString &line)
     return parsed;
 }
 
-bool presentsSecret(const QJsonObject &command, const QString &secret)
-{
-    if (secret.isEmpty())
-        return false;
-    const QJsonValue token = command.value(QLatin1String("token"));
-    if (!token.isString())
-        return false;
-    // Compared in full whatever the first difference, so the time taken says nothing.
-    const QByteArray given = token.toString().toUtf8();
-    const QByteArray expected = secret.toUtf8();
-    unsigned difference = given.size() == expected.size() ? 0U : 1U;
-    for (qsizetype i = 0; i < expected.size(); ++i)
-        difference |= unsigned(uchar(expected.at(i)) ^ uchar(i < given.size() ? given.at(i) : 0));
-    return difference == 0;
-}
-
 QString statusReply(const QString &status)
 {
     return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("status"), status}})

@@ -15,9 +15,10 @@ namespace vesk {
 // The quick prompt's line protocol between the main instance (port 58731) and its worker
 // process (port 58732): one JSON object per connection, answered with one line.
 //
-// Both ports carry the per-user secret ("token", from ~/.vesk/instance_token). Any local
-// program can reach a loopback port, so every command but FOCUS is refused without it, and
-// no reply that carries data (metadata, a worker's state) goes to a peer that lacks it.
+// Both ports take commands sealed with the per-user secret (from ~/.vesk/instance_token; see
+// desktop/instance_proof.h). Any local program can reach a loopback port, so every command
+// but FOCUS is refused without a fresh seal, and no reply that carries data (metadata, a
+// worker's state) goes to a peer that lacks the secret.
 namespace QuickPromptProtocol {
 
 inline constexpr quint16 kMainPort = 58731;
@@ -44,9 +45,6 @@ struct ParsedCommand
     bool ok() const { return error.isEmpty(); }
 };
 ParsedCommand parseCommandLine(const QString &line);
-
-// The command carries the secret; an empty secret matches nothing.
-bool presentsSecret(const QJsonObject &command, const QString &secret);
 
 // The worker's replies: {"status":"PONG"} and the like, one compact line.
 QString statusReply(const QString &status);

@@ -40,7 +40,7 @@ QCoro::Task<std::optional<QString>> QuickPromptWorkerServer::handleLine(QString 
                          parsed.error);
         co_return std::nullopt;
     }
-    if (!P::presentsSecret(parsed.command, hooks_.secret ? hooks_.secret() : QString()))
+    if (!verifier_.accepts(parsed.command, hooks_.secret ? hooks_.secret() : QString()))
         co_return P::statusReply(QStringLiteral("UNAUTHORISED"));
 
     const QString &action = parsed.action;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/instance_proof.h"
 #include "desktop/loopback_line_server.h"
 
 #include <QCoro/QCoroTask>
@@ -49,6 +50,7 @@ private:
     std::shared_ptr<AppLogger> logger_;
     LoopbackLineServer server_;
     QString error_;
+    InstanceProof::Verifier verifier_;
 };
 
 } // namespace vesk

@@ -8,6 +8,7 @@
 #include "ai/quick_prompt/quick_prompt_worker_server.h"
 #include "core/logging/app_logger.h"
 #include "core/storage/off_thread.h"
+#include "desktop/instance_proof.h"
 #include "desktop/line_reader.h"
 #include "desktop/single_instance_service.h"
 
@@ -86,7 +87,15 @@ TEST_P(WorkerServerTest, answersOnlyCommandsThatCarryTheSecret)
     QuickPromptWorkerServer server(hooks, AppLogger::create());
     ASSERT_TRUE(server.listen(0));
 
-    EXPECT_EQ(exchange(server.port(), c.line), c.reply) << c.name;
+    // The cases write the secret a command is sealed with as its token.
+    QByteArray line = c.line;
+    const QJsonObject written = QJsonDocument::fromJson(line).object();
+    if (written.value("token").toString() == QLatin1String("s3cret")) {
+        QJsonObject command = written;
+        command.remove("token");
+        line = compact(InstanceProof::seal(command, QStringLiteral("s3cret")));
+    }
+    EXPECT_EQ(exchange(server.port(), line), c.reply) << c.name;
     test::spin(100ms);
     EXPECT_EQ(calls.join(","), QString::fromLatin1(c.called)) << c.name;
     if (QLatin1String(c.called) == QLatin1String("show")) {
@@ -122,6 +131,23 @@ INSTANTIATE_TEST_SUITE_P(
         WorkerCase{"action_not_text", R"({"action":3,"token":"s3cret"})", std::nullopt, ""},
         WorkerCase{"not_an_object", R"(["PING"])", std::nullopt, ""}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Whoever held the main port and heard a sealed command cannot have the worker take it again.
+TEST(QuickPromptWorkerServer, aSealedCommandIsTakenOnce)
+{
+    LogFacility::instance().setPrinting(false);
+    int hidden = 0;
+    QuickPromptWorkerServer::Hooks hooks;
+    hooks.hide = [&] { ++hidden; };
+    hooks.secret = [] { return QStringLiteral("s3cret"); };
+    QuickPromptWorkerServer server(hooks, AppLogger::create());
+    ASSERT_TRUE(server.listen(0));
+    const QByteArray hide = compact(InstanceProof::seal({{"action", "HIDE"}}, "s3cret"));
+    EXPECT_EQ(exchange(server.port(), hide), R"({"status":"OK"})");
+    EXPECT_EQ(exchange(server.port(), hide), R"({"status":"UNAUTHORISED"})");
+    EXPECT_EQ(hidden, 1);
+    LogFacility::instance().setPrinting(true);
+}
 
 TEST(QuickPromptWorkerServer, aTakenPortIsReportedNotServed)
 {
@@ -174,8 +200,8 @@ protected:
     }
     QByteArray withSecret(QJsonObject command)
     {
-        command.insert("token", SingleInstanceService::readSecret());
-        return compact(command);
+        return compact(
+            InstanceProof::seal(std::move(command), SingleInstanceService::readSecret()));
     }
 
     test::TempHome home;
@@ -378,9 +404,8 @@ TEST(QuickPromptMetadata, manyRichProjectsFitTheWorkersLine)
                                              {"members", members},
                                              {"share_token", "tok"}});
     }
-    const QJsonObject show{{"action", "SHOW"},
-                           {"metadata", metadata.toJson()},
-                           {"token", QString(64, QLatin1Char('t'))}};
+    const QJsonObject show = InstanceProof::seal(
+        {{"action", "SHOW"}, {"metadata", metadata.toJson()}}, QString(64, QLatin1Char('t')));
     EXPECT_LT(QJsonDocument(show).toJson(QJsonDocument::Compact).size() + 1,
               LineReader::kMaxLineBytes);
     const QJsonArray projects = metadata.toJson().value("projects").toArray();

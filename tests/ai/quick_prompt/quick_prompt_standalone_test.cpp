@@ -4,6 +4,7 @@
 #include "ai/quick_prompt/quick_prompt_standalone.h"
 #include "ai/quick_prompt/quick_prompt_worker_server.h"
 #include "core/logging/app_logger.h"
+#include "desktop/instance_proof.h"
 #include "desktop/single_instance_service.h"
 
 #include "fake_prompt_window.h"
@@ -13,6 +14,7 @@
 #include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTcpServer>
 #include <QTimeZone>
 
@@ -173,7 +175,9 @@ TEST_F(StandaloneTest, escapeClearsATapBesideKeepsAndHideFromTheMainInstanceTell
     // HIDE from the main instance, through the worker's port.
     prompt->positionAndShow();
     prompt->setPromptText("kept");
-    test::runTask(prompt->server()->handleLine(R"({"action":"HIDE","token":"s"})"));
+    test::runTask(prompt->server()->handleLine(
+        QString::fromUtf8(QJsonDocument(InstanceProof::seal({{"action", "HIDE"}}, "s"))
+                              .toJson(QJsonDocument::Compact))));
     EXPECT_FALSE(window.visible);
     EXPECT_EQ(prompt->promptText(), "kept");
     EXPECT_EQ(actionsToMain().size(), 2);
