@@ -230,6 +230,9 @@ void AiChatViewModel::onWorkspaceChanged(const QString &previous, const QString 
         AiChatState fresh;
         fresh.models = models;
         fresh.selectedModel = models.isEmpty() ? state_.selectedModel : models.first();
+        // A list that answers with other models than these (or with some, where none were
+        // known yet) is followed.
+        followedListModels_ = models;
         setState(fresh);
         if (currentConversationId_)
             loadConversation(*currentConversationId_, true);
@@ -257,6 +260,8 @@ void AiChatViewModel::endSession()
     ++stops_;
     cancelAnswer();
     currentConversationId_.reset();
+    // The next user's list brings its models again, the same ones or not: they are taken.
+    followedListModels_.clear();
     setState(AiChatState{});
 }
 

@@ -785,6 +785,21 @@ TEST_F(AiChatViewModelTest, TheModelsFollowTheHistoryListKeepingTheSelection)
     EXPECT_TRUE(sent().isEmpty());
 }
 
+// The next user's list brings the same models as the last one's: the conversation takes them
+// again, or a prompt the quick prompt opens finds none to show.
+TEST_F(AiChatViewModelTest, TheModelsComeBackAfterASignOutAndTheNextSignIn)
+{
+    runTask(listVm().loadInitialData());
+    ASSERT_TRUE(waitUntil([this] { return chatState().models == listState().models; }));
+    chatVm().endSession();
+    listVm().endSession();
+    ASSERT_TRUE(chatState().models.isEmpty());
+
+    runTask(listVm().loadInitialData());
+    ASSERT_FALSE(listState().models.isEmpty());
+    EXPECT_TRUE(waitUntil([this] { return chatState().models == listState().models; }));
+}
+
 TEST_F(AiChatViewModelTest, OpeningTheDraftKeepsAPromptThatIsAlreadyRunningInIt)
 {
     // The start page hands a prompt over and the conversation page then opens "new".
