@@ -58,17 +58,28 @@ QJsonObject seal(QJsonObject command, const QString &secret)
     return command;
 }
 
+QString answerProof(const QJsonObject &command, const QString &secret)
+{
+    if (secret.isEmpty())
+        return {};
+    return QString::fromLatin1(mac("reply:" + command.value(kNonce).toString().toLatin1(), secret));
+}
+
+bool provesSecret(const QString &proof, const QJsonObject &command, const QString &secret)
+{
+    if (secret.isEmpty() || !command.value(kNonce).isString())
+        return false;
+    return sameBytes(proof.toLatin1(), answerProof(command, secret).toLatin1());
+}
+
 QString focusReply(const QJsonObject &command, const QString &secret)
 {
-    return QStringLiteral("OK ") +
-           QString::fromLatin1(mac("reply:" + command.value(kNonce).toString().toLatin1(), secret));
+    return QStringLiteral("OK ") + answerProof(command, secret);
 }
 
 bool isFocusReply(const QString &reply, const QJsonObject &command, const QString &secret)
 {
-    if (secret.isEmpty() || !command.value(kNonce).isString())
-        return false;
-    return sameBytes(reply.toLatin1(), focusReply(command, secret).toLatin1());
+    return reply.startsWith(QLatin1String("OK ")) && provesSecret(reply.sliced(3), command, secret);
 }
 
 bool Verifier::accepts(const QJsonObject &command, const QString &secret)

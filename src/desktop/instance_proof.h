@@ -13,8 +13,9 @@ namespace vesk {
 // one (another user's instance, any local program) reads every line sent to it. A sealed
 // command names a fresh nonce and the time it was sent, and its "token" is an HMAC-SHA256 of
 // all its other fields under the secret; a receiver takes each seal once, while it is fresh.
-// A main instance answering a sealed FOCUS proves the secret in turn, so that a program
-// squatting the port cannot make a start end by answering "OK".
+// A main instance answering a sealed FOCUS, and a worker answering a sealed PING, prove the
+// secret in turn, so that a program squatting a port can neither make a start end by
+// answering "OK" nor be taken for the worker and sent what the prompt shows.
 namespace InstanceProof {
 
 // How far the sent time may lie from the receiver's clock (one machine, one clock).
@@ -22,6 +23,11 @@ inline constexpr std::chrono::seconds kFreshness{30};
 
 // The command with "nonce", "sent" and "token" set; unchanged when the secret is empty.
 QJsonObject seal(QJsonObject command, const QString &secret);
+
+// What an answer carries to prove that it comes from a holder of the secret: an HMAC of the
+// answered command's nonce, which only the sender knows beside them. Empty without a secret.
+QString answerProof(const QJsonObject &command, const QString &secret);
+bool provesSecret(const QString &proof, const QJsonObject &command, const QString &secret);
 
 // The FOCUS answer of an instance that knows the secret, for the command it answers.
 QString focusReply(const QJsonObject &command, const QString &secret);

@@ -3,6 +3,7 @@
 #include "ai/quick_prompt/quick_prompt_hand_over.h"
 #include "core/app/signal_relay.h"
 #include "core/logging/app_logger.h"
+#include "desktop/instance_proof.h"
 #include "desktop/single_instance_service.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,8 @@ QuickAiPromptCoordinator::QuickAiPromptCoordinator(Hooks hooks, Settings setting
             return SingleInstanceService::sendJsonCommand(std::move(command), timeout, *log, port);
         };
     }
+    if (!settings_.secret)
+        settings_.secret = [] { return SingleInstanceService::readSecret(); };
     if (!settings_.deliver) {
         settings_.deliver = [log = logger_, port = settings_.workerPort](
                                 QJsonObject command, std::chrono::milliseconds timeout) {
@@ -203,17 +206,16 @@ QCoro::Task<> QuickAiPromptCoordinator::prewarmSubWindow()
         co_return;
     prewarming_ = true;
     QPointer<QuickAiPromptCoordinator> self(this);
-    const std::optional<QString> pong =
-        co_await settings_.send(actionCommand("PING"), P::kPingTimeout);
+    const WorkerAnswer answer = co_await pingWorker(P::kPingTimeout);
     if (!self)
         co_return;
     prewarming_ = false;
-    if (P::replyStatus(pong) == QLatin1String("PONG")) {
+    if (answer == WorkerAnswer::Ours) {
         logger_->info(QStringLiteral(
             "QuickAiPromptCoordinator: worker process already active on port 58732."));
         co_return;
     }
-    if (pong) {
+    if (answer == WorkerAnswer::Stranger) {
         // Something answers on the port but not as our worker does: a worker of ours could not
         // take the port, so none is started.
         logger_->warning(QStringLiteral("QuickAiPromptCoordinator: port 58732 is held by a "
@@ -263,6 +265,18 @@ QCoro::Task<> QuickAiPromptCoordinator::endUnresponsiveWorker()
     co_await qCoro(&rang, &SignalRelay::fired);
 }
 
+QCoro::Task<QuickAiPromptCoordinator::WorkerAnswer>
+QuickAiPromptCoordinator::pingWorker(std::chrono::milliseconds timeout)
+{
+    // Sealed here, so that the answer's proof can be checked against this nonce.
+    const QString secret = settings_.secret();
+    const QJsonObject ping = InstanceProof::seal(actionCommand("PING"), secret);
+    const std::optional<QString> pong = co_await settings_.send(ping, timeout);
+    if (!pong)
+        co_return WorkerAnswer::Silent;
+    co_return P::isPongReply(pong, ping, secret) ? WorkerAnswer::Ours : WorkerAnswer::Stranger;
+}
+
 QCoro::Task<> QuickAiPromptCoordinator::showQuickPrompt()
 {
     if (showInProgress_ || disposed_)
@@ -287,23 +301,34 @@ QCoro::Task<> QuickAiPromptCoordinator::showQuickPrompt()
     QPointer<QuickAiPromptCoordinator> self(this);
     try {
         if (!settings_.testMode) {
-            QJsonObject command = buildMetadata().toJson();
-            command.insert(QStringLiteral("action"), QStringLiteral("SHOW"));
-            if (worker_ && hooks_.allowForeground)
-                hooks_.allowForeground(worker_->processId());
-            const std::optional<QString> reply = co_await settings_.send(command, P::kShowTimeout);
+            // The metadata (the user's projects and models) goes only to a worker that has
+            // just proved the secret: a program holding the port is told nothing, and no worker
+            // of ours could take the port from it.
+            const WorkerAnswer answer = co_await pingWorker(P::kShowTimeout);
             if (!self)
                 co_return;
-            if (P::replyStatus(reply) == QLatin1String("OK")) {
+            std::optional<QString> reply;
+            if (answer == WorkerAnswer::Ours) {
+                QJsonObject command = buildMetadata().toJson();
+                command.insert(QStringLiteral("action"), QStringLiteral("SHOW"));
+                if (worker_ && hooks_.allowForeground)
+                    hooks_.allowForeground(worker_->processId());
+                reply = co_await settings_.send(command, P::kShowTimeout);
+                if (!self)
+                    co_return;
+            }
+            if (answer == WorkerAnswer::Stranger) {
+                logger_->warning(QStringLiteral("QuickAiPromptCoordinator: port 58732 is held "
+                                                "by a program that is not this user's worker; "
+                                                "the quick prompt is not shown."));
+            } else if (P::replyStatus(reply) == QLatin1String("OK")) {
                 setState({true, state_.isSubmitting});
             } else {
                 // A worker of ours that does not answer is ended first, so that presses never
                 // leave hidden workers behind.
                 co_await endUnresponsiveWorker();
-                if (!self)
+                if (!self || disposed_)
                     co_return;
-            }
-            if (P::replyStatus(reply) != QLatin1String("OK") && !disposed_) {
                 logger_->info(QStringLiteral("QuickAiPromptCoordinator: launching standalone "
                                              "process fallback: ") +
                               settings_.program + QStringLiteral(" in ") + settings_.workingFolder);

@@ -93,6 +93,9 @@ public:
         quint16 workerPort = QuickPromptProtocol::kWorkerPort;
         Send send{};
         Deliver deliver{};
+        // The per-user secret the commands are sealed with and the worker's answers prove;
+        // the default reads it from its file.
+        std::function<QString()> secret{};
         // Where the worker hands over attachment contents.
         QString handOverFolder{};
         // The toolkit's test mode: no handler slot, no worker started, no worker commands.
@@ -145,6 +148,14 @@ private:
     // False, logged once, when the worker could not be talked to for want of the secret.
     bool commandsCanReachWorker();
     QCoro::Task<> endUnresponsiveWorker();
+    // Who answers a sealed PING on the worker's port.
+    enum class WorkerAnswer
+    {
+        Ours,     // a worker that proved the secret
+        Stranger, // something that answered without proving it
+        Silent,   // nothing answered in time
+    };
+    QCoro::Task<WorkerAnswer> pingWorker(std::chrono::milliseconds timeout);
     void setState(QuickAiPromptState state);
 
     Hooks hooks_;

@@ -1,6 +1,7 @@
 #include "ai/quick_prompt/quick_prompt_protocol.h"
 
 #include "core/records/json_fields.h"
+#include "desktop/instance_proof.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,6 +64,22 @@ std::optional<QString> replyStatus(const std::optional<QString> &line)
     if (!status.isString())
         return std::nullopt;
     return status.toString();
+}
+
+QString pongReply(const QJsonObject &ping, const QString &secret)
+{
+    const QJsonObject reply{{QStringLiteral("status"), QStringLiteral("PONG")},
+                            {QStringLiteral("proof"), InstanceProof::answerProof(ping, secret)}};
+    return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+}
+
+bool isPongReply(const std::optional<QString> &line, const QJsonObject &ping, const QString &secret)
+{
+    if (replyStatus(line) != QLatin1String("PONG"))
+        return false;
+    const QJsonValue proof =
+        QJsonDocument::fromJson(line->toUtf8()).object().value(QLatin1String("proof"));
+    return proof.isString() && InstanceProof::provesSecret(proof.toString(), ping, secret);
 }
 
 QString projectId(const QJsonObject &project)

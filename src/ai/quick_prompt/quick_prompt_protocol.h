@@ -17,8 +17,9 @@ namespace vesk {
 //
 // Both ports take commands sealed with the per-user secret (from ~/.vesk/instance_token; see
 // desktop/instance_proof.h). Any local program can reach a loopback port, so every command
-// but FOCUS is refused without a fresh seal, and no reply that carries data (metadata, a
-// worker's state) goes to a peer that lacks the secret.
+// but FOCUS is refused without a fresh seal, no reply that carries data (metadata, a worker's
+// state) goes to a peer that lacks the secret, and SHOW, which carries the metadata, goes only
+// to a worker whose answer to PING proved the secret just before.
 namespace QuickPromptProtocol {
 
 inline constexpr quint16 kMainPort = 58731;
@@ -50,6 +51,11 @@ ParsedCommand parseCommandLine(const QString &line);
 QString statusReply(const QString &status);
 // The status of a worker's reply line; none when the line is no such reply.
 std::optional<QString> replyStatus(const std::optional<QString> &line);
+// A worker's answer to a sealed PING, {"status":"PONG","proof":...}, which proves the secret
+// (desktop/instance_proof.h): only a worker that sent it is sent what the prompt shows.
+QString pongReply(const QJsonObject &ping, const QString &secret);
+bool isPongReply(const std::optional<QString> &line, const QJsonObject &ping,
+                 const QString &secret);
 
 // A project as the metadata carries it: only what the prompt shows and tags ("id", "title",
 // "name", "icon", "color"), so that nothing it has no business knowing or handing on (share

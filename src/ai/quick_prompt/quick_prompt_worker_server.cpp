@@ -40,12 +40,13 @@ QCoro::Task<std::optional<QString>> QuickPromptWorkerServer::handleLine(QString 
                          parsed.error);
         co_return std::nullopt;
     }
-    if (!verifier_.accepts(parsed.command, hooks_.secret ? hooks_.secret() : QString()))
+    const QString secret = hooks_.secret ? hooks_.secret() : QString();
+    if (!verifier_.accepts(parsed.command, secret))
         co_return P::statusReply(QStringLiteral("UNAUTHORISED"));
 
     const QString &action = parsed.action;
     if (action == QLatin1String("PING"))
-        co_return P::statusReply(QStringLiteral("PONG"));
+        co_return P::pongReply(parsed.command, secret);
     if (action == QLatin1String("SHOW")) {
         QTimer::singleShot(0, this, [this, command = parsed.command] {
             if (hooks_.show)

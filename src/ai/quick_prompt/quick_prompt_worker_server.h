@@ -16,7 +16,8 @@ namespace vesk {
 class AppLogger;
 
 // The worker's server on 127.0.0.1:58732: PING, SHOW, HIDE, SYNC_DATA and TERMINATE from the
-// main instance, each answered with {"status":...}. A command without the user's secret is
+// main instance, each answered with {"status":...} (PING's with the proof that this worker
+// knows the secret, see QuickPromptProtocol::pongReply). A command without the user's secret is
 // answered {"status":"UNAUTHORISED"} and does nothing; a line that is no command is logged
 // and the connection closed without a reply.
 class QuickPromptWorkerServer : public QObject

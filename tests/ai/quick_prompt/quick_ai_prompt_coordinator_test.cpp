@@ -26,6 +26,7 @@
 
 using namespace vesk;
 using namespace std::chrono_literals;
+namespace P = QuickPromptProtocol;
 
 namespace {
 
@@ -126,12 +127,16 @@ protected:
         if (port) {
             settings.workerPort = *port;
         } else {
+            settings.secret = [] { return QStringLiteral("s3cret"); };
             settings.send =
                 [this](QJsonObject command,
                        std::chrono::milliseconds timeout) -> QCoro::Task<std::optional<QString>> {
-                sent << command.value("action").toString();
+                const QString action = command.value("action").toString();
+                sent << action;
                 timeouts << timeout;
-                co_return replies.value(command.value("action").toString());
+                if (action == QLatin1String("PING") && workerAnswers)
+                    co_return P::pongReply(command, QStringLiteral("s3cret"));
+                co_return replies.value(action);
             };
             settings.deliver = [this](QJsonObject command, std::chrono::milliseconds) {
                 sent << command.value("action").toString();
@@ -147,6 +152,8 @@ protected:
     QString program;
     bool signedIn = true;
     bool blocked = false;
+    // The scripted port answers PING as this user's worker does.
+    bool workerAnswers = false;
     QStringList sent;
     QList<std::chrono::milliseconds> timeouts;
     QHash<QString, std::optional<QString>> replies;
@@ -167,13 +174,14 @@ TEST_F(CoordinatorTest, signedOutOrHeldByTheReleaseCheckItSendsNothing)
 
 TEST_F(CoordinatorTest, theSameTriggerShowsThenHides)
 {
+    workerAnswers = true;
     replies["SHOW"] = R"({"status":"OK"})";
     auto coordinator = make();
     test::runTask(coordinator->showQuickPrompt());
     EXPECT_TRUE(coordinator->state().isVisible);
     test::runTask(coordinator->showQuickPrompt());
     EXPECT_FALSE(coordinator->state().isVisible);
-    EXPECT_EQ(sent, QStringList({"SHOW", "HIDE"}));
+    EXPECT_EQ(sent, QStringList({"PING", "SHOW", "HIDE"}));
     EXPECT_EQ(timeouts.last(), 500ms);
     // The worker's own hide is heard: the next press shows again.
     test::runTask(coordinator->showQuickPrompt());
@@ -183,10 +191,35 @@ TEST_F(CoordinatorTest, theSameTriggerShowsThenHides)
 
 TEST_F(CoordinatorTest, aWorkerThatAnswersPingIsNotStartedAgain)
 {
-    replies["PING"] = R"({"status":"PONG"})";
+    workerAnswers = true;
     auto coordinator = make();
     test::runTask(coordinator->prewarmSubWindow());
     EXPECT_EQ(coordinator->workerProcess(), nullptr);
+    EXPECT_TRUE(log->contains("worker process already active"));
+}
+
+// Whatever holds the worker's port without the secret hears a PING and nothing else: no
+// metadata (the user's projects and models) goes to it, and no worker is started that could
+// not take the port.
+TEST_F(CoordinatorTest, aPortHeldByAStrangerIsSentNoMetadataAndGetsNoWorkerBeside)
+{
+    int tried = 0;
+    for (const char *pong : {R"({"status":"PONG"})", R"({"status":"PONG","proof":"00"})",
+                             R"({"status":"UNAUTHORISED"})", "OK"}) {
+        SCOPED_TRACE(pong);
+        ++tried;
+        sent.clear();
+        replies["PING"] = QString::fromLatin1(pong);
+        replies["SHOW"] = R"({"status":"OK"})";
+        auto coordinator = make();
+        test::runTask(coordinator->prewarmSubWindow());
+        test::runTask(coordinator->showQuickPrompt());
+        EXPECT_EQ(sent, QStringList({"PING", "PING"}));
+        EXPECT_FALSE(coordinator->state().isVisible);
+        EXPECT_TRUE(coordinator->findChildren<QProcess *>().isEmpty());
+        EXPECT_EQ(log->count("no worker started"), tried);
+        EXPECT_EQ(log->count("the quick prompt is not shown"), tried);
+    }
 }
 
 TEST_F(CoordinatorTest, overlappingPrewarmsStartOneHiddenWorker)
@@ -254,6 +287,7 @@ TEST_F(CoordinatorTest, aSignOutEndsTheWorkerThatHoldsTheDraft)
     replies["SHOW"] = R"({"status":"OK"})";
     auto coordinator = make();
     test::runTask(coordinator->prewarmSubWindow());
+    workerAnswers = true;
     QPointer<QProcess> worker = coordinator->workerProcess();
     ASSERT_TRUE(worker);
     ASSERT_TRUE(test::waitUntil([&] { return worker->state() == QProcess::Running; }));
@@ -267,6 +301,7 @@ TEST_F(CoordinatorTest, aSignOutEndsTheWorkerThatHoldsTheDraft)
     EXPECT_EQ(coordinator->workerProcess(), nullptr);
 
     // The next sign-in starts a fresh hidden worker.
+    workerAnswers = false;
     test::runTask(coordinator->prewarmSubWindow());
     ASSERT_NE(coordinator->workerProcess(), nullptr);
     EXPECT_TRUE(coordinator->workerProcess()->arguments().contains("--hidden"));
@@ -308,6 +343,24 @@ TEST_F(CoordinatorTest, aSignOutTellsTheWorkerOnThePortToEnd)
     test::runTask(coordinator->endSession());
     EXPECT_TRUE(worker.waitFor("TERMINATE", 3s));
     EXPECT_TRUE(log->contains("the worker was ended at sign-out"));
+}
+
+// The real worker's server proves the secret in its PONG, and the SHOW that follows reaches it.
+TEST_F(CoordinatorTest, theWorkerOnThePortIsShownOnceItProvedTheSecret)
+{
+    QDir().mkpath(home.filePath(".vesk"));
+    QFile secret(SingleInstanceService::secretFilePath());
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("s3cret");
+    secret.close();
+    WorkerPortThread worker;
+    ASSERT_NE(worker.port(), 0);
+    auto coordinator = make(worker.port());
+    test::runTask(coordinator->prewarmSubWindow());
+    EXPECT_EQ(coordinator->workerProcess(), nullptr);
+    test::runTask(coordinator->showQuickPrompt());
+    EXPECT_TRUE(worker.waitFor("SHOW", 3s));
+    EXPECT_TRUE(coordinator->state().isVisible);
 }
 
 // Disposal runs as the main instance quits, after which no event loop runs again: TERMINATE

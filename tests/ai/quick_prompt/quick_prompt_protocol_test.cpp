@@ -65,6 +65,9 @@ struct WorkerCase
     const char *called; // the hook that ran, "" for none
 };
 
+// Stands for {"status":"PONG","proof":...} with the proof of the command sent.
+const QByteArray kProvenPong = "<a PONG that proves the secret>";
+
 class WorkerServerTest : public ::testing::TestWithParam<WorkerCase>
 {};
 
@@ -89,13 +92,24 @@ TEST_P(WorkerServerTest, answersOnlyCommandsThatCarryTheSecret)
 
     // The cases write the secret a command is sealed with as its token.
     QByteArray line = c.line;
-    const QJsonObject written = QJsonDocument::fromJson(line).object();
-    if (written.value("token").toString() == QLatin1String("s3cret")) {
-        QJsonObject command = written;
+    QJsonObject command = QJsonDocument::fromJson(line).object();
+    if (command.value("token").toString() == QLatin1String("s3cret")) {
         command.remove("token");
-        line = compact(InstanceProof::seal(command, QStringLiteral("s3cret")));
+        command = InstanceProof::seal(command, QStringLiteral("s3cret"));
+        line = compact(command);
     }
-    EXPECT_EQ(exchange(server.port(), line), c.reply) << c.name;
+    const std::optional<QByteArray> reply = exchange(server.port(), line);
+    // A PONG proves the secret for the nonce it answers, so its text differs each time.
+    if (c.reply == kProvenPong) {
+        ASSERT_TRUE(reply) << c.name;
+        EXPECT_TRUE(P::isPongReply(QString::fromLatin1(*reply), command, "s3cret"))
+            << reply->constData();
+        EXPECT_FALSE(P::isPongReply(QString::fromLatin1(*reply), command, "other"));
+        EXPECT_FALSE(P::isPongReply(QString::fromLatin1(*reply),
+                                    InstanceProof::seal({{"action", "PING"}}, "s3cret"), "s3cret"));
+    } else {
+        EXPECT_EQ(reply, c.reply) << c.name;
+    }
     test::spin(100ms);
     EXPECT_EQ(calls.join(","), QString::fromLatin1(c.called)) << c.name;
     if (QLatin1String(c.called) == QLatin1String("show")) {
@@ -110,7 +124,7 @@ TEST_P(WorkerServerTest, answersOnlyCommandsThatCarryTheSecret)
 INSTANTIATE_TEST_SUITE_P(
     Lines, WorkerServerTest,
     ::testing::Values(
-        WorkerCase{"ping", R"({"action":"PING","token":"s3cret"})", R"({"status":"PONG"})", ""},
+        WorkerCase{"ping", R"({"action":"PING","token":"s3cret"})", kProvenPong, ""},
         WorkerCase{"ping_without_secret", R"({"action":"PING"})", R"({"status":"UNAUTHORISED"})",
                    ""},
         WorkerCase{"show_with_another_secret",
