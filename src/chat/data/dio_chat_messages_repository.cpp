@@ -90,7 +90,9 @@ DioChatMessagesRepository::getMessages(QString roomId, std::optional<qint64> aft
         failure = std::current_exception();
     }
     if (newest) {
-        if (const auto cached = cache_.loadMessages(roomId); cached && !cached->isEmpty()) {
+        // The room's newest page as cached, read off the GUI thread (it can be megabytes).
+        const auto cached = co_await cache_.loadMessagesAsync(roomId);
+        if (cached && !cached->isEmpty()) {
             note(QStringLiteral("getMessages fallback: ") + A::describe(failure));
             co_return *cached;
         }

@@ -72,22 +72,23 @@ DioChatRoomsRepository::getRooms(std::optional<QString> businessId)
         failure = std::current_exception();
     }
     note(QStringLiteral("getRooms error: ") + A::describe(failure));
-    co_return roomsAfterFailure(workspace, failure);
+    auto fallingBack = roomsAfterFailure(workspace, failure);
+    co_return co_await std::move(fallingBack);
 }
 
-QList<ChatRoomModel> DioChatRoomsRepository::roomsAfterFailure(const QString &workspaceId,
-                                                               std::exception_ptr failure)
+QCoro::Task<QList<ChatRoomModel>>
+DioChatRoomsRepository::roomsAfterFailure(QString workspaceId, std::exception_ptr failure)
 {
-    const auto cached = cache_.loadRooms(workspaceId);
+    const auto cached = co_await cache_.loadRoomsAsync(workspaceId);
     if (cached && !cached->isEmpty())
-        return *cached;
+        co_return *cached;
     if (!connectivity_.isOffline() && !isTransient(failure)) {
         if (isEmptyHanded(failure))
-            return {};
+            co_return QList<ChatRoomModel>();
         A::rethrowForCaller(failure, translations_);
     }
     connectivity_.markOffline(A::describe(failure));
-    return cached.value_or(QList<ChatRoomModel>());
+    co_return cached.value_or(QList<ChatRoomModel>());
 }
 
 QCoro::Task<ChatRoomModel> DioChatRoomsRepository::createRoom(CreateChatRoomRequest request)
@@ -131,18 +132,19 @@ QCoro::Task<QList<ChatFolderModel>> DioChatRoomsRepository::getFolders()
         failure = std::current_exception();
     }
     note(QStringLiteral("getFolders error: ") + A::describe(failure));
-    co_return foldersAfterFailure(workspace, failure);
+    auto fallingBack = foldersAfterFailure(workspace, failure);
+    co_return co_await std::move(fallingBack);
 }
 
-QList<ChatFolderModel> DioChatRoomsRepository::foldersAfterFailure(const QString &workspaceId,
-                                                                   std::exception_ptr failure)
+QCoro::Task<QList<ChatFolderModel>>
+DioChatRoomsRepository::foldersAfterFailure(QString workspaceId, std::exception_ptr failure)
 {
-    const auto cached = cache_.loadFolders(workspaceId);
+    const auto cached = co_await cache_.loadFoldersAsync(workspaceId);
     if (cached && !cached->isEmpty())
-        return *cached;
+        co_return *cached;
     if (connectivity_.isOffline() || isTransient(failure))
         connectivity_.markOffline(A::describe(failure));
-    return {};
+    co_return QList<ChatFolderModel>();
 }
 
 } // namespace vesk

@@ -29,9 +29,11 @@ public:
     QCoro::Task<QList<ChatFolderModel>> getFolders() override;
 
 private:
-    QList<ChatRoomModel> roomsAfterFailure(const QString &workspaceId, std::exception_ptr failure);
-    QList<ChatFolderModel> foldersAfterFailure(const QString &workspaceId,
-                                               std::exception_ptr failure);
+    // The cached list (read off the GUI thread), else what the failure means for the caller.
+    QCoro::Task<QList<ChatRoomModel>> roomsAfterFailure(QString workspaceId,
+                                                        std::exception_ptr failure);
+    QCoro::Task<QList<ChatFolderModel>> foldersAfterFailure(QString workspaceId,
+                                                            std::exception_ptr failure);
     void note(const QString &line) const;
 
     ApiClient &client_;

@@ -46,22 +46,45 @@ ChatInboxViewModel::ChatInboxViewModel(ChatInboxServices &services, ChatInboxSoc
                             &ChatInboxViewModel::refreshIfStale);
 
     const std::optional<QString> workspace = inboxWorkspace();
+    state_.workspaceId = workspace;
+    state_.isLoading = true;
+    openFromCache(workspace);
+    socket_.connectSocket();
+}
+
+QCoro::Task<> ChatInboxViewModel::openFromCache(std::optional<QString> workspace)
+{
     if (workspace) {
-        if (const auto cached = services_.cache.loadRooms(*workspace))
-            state_.rooms = dedupeRooms(*cached);
-        if (const auto folders = services_.cache.loadFolders(*workspace)) {
-            state_.folders = *folders;
+        // In memory the lists come at once; from the disk they are read off the GUI thread
+        // (a large workspace's list is hundreds of kilobytes).
+        QPointer<ChatInboxViewModel> self(this);
+        const std::optional<QList<ChatRoomModel>> cached =
+            co_await services_.cache.loadRoomsAsync(*workspace);
+        if (!self)
+            co_return;
+        const std::optional<QList<ChatFolderModel>> folders =
+            co_await services_.cache.loadFoldersAsync(*workspace);
+        if (!self || disposed_ || sessionEnded_)
+            co_return;
+        // A list loaded meanwhile, or a move to another workspace (which loads its own), is
+        // newer than the cache.
+        if (inboxWorkspace() != workspace || state_.workspaceId != workspace ||
+            !state_.rooms.isEmpty())
+            co_return;
+        ChatInboxState next = state_;
+        if (cached)
+            next.rooms = dedupeRooms(*cached);
+        if (folders) {
+            next.folders = *folders;
             foldersLoadedFor_ = workspace;
         }
+        next.isLoading = next.rooms.isEmpty();
+        setState(next);
     }
-    state_.workspaceId = workspace;
-    state_.isLoading = state_.rooms.isEmpty();
-
     if (!state_.rooms.isEmpty())
         loadRooms(true, false, true);
     else
         loadRooms(false, true, false);
-    socket_.connectSocket();
 }
 
 ChatInboxViewModel::~ChatInboxViewModel()
@@ -254,6 +277,7 @@ QCoro::Task<> ChatInboxViewModel::performLoad(std::optional<QString> workspace, 
         update({.isLoading = true, .clearSelectedRoom = changed, .clearError = true});
     const bool fetchFolders = refreshFolders || foldersLoadedFor_ != workspace || changed;
 
+    std::exception_ptr error;
     try {
         auto roomsTask = services_.rooms.getRooms(workspace);
         std::optional<QCoro::Task<QList<ChatFolderModel>>> foldersTask;
@@ -311,28 +335,28 @@ QCoro::Task<> ChatInboxViewModel::performLoad(std::optional<QString> workspace, 
         next.selectedRoomId = selection;
         setState(next);
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
+        error = std::current_exception();
+    }
+    if (!error || overtaken())
+        co_return;
+    if (services_.logger)
+        services_.logger->warning(QStringLiteral("[ChatInboxViewModel] loading the rooms failed"),
+                                  mapErrorToMessage(error, services_.translations));
+    std::optional<QList<ChatRoomModel>> cached;
+    if (state_.rooms.isEmpty() && workspace) {
+        cached = co_await services_.cache.loadRoomsAsync(*workspace);
         if (overtaken())
             co_return;
-        if (services_.logger)
-            services_.logger->warning(
-                QStringLiteral("[ChatInboxViewModel] loading the rooms failed"),
-                mapErrorToMessage(error, services_.translations));
-        if (!state_.rooms.isEmpty()) {
-            update({.isLoading = false});
-            co_return;
-        }
-        const std::optional<QList<ChatRoomModel>> cached =
-            workspace ? services_.cache.loadRooms(*workspace) : std::nullopt;
-        if (cached)
-            update({.isLoading = false, .rooms = dedupeRooms(*cached), .clearError = true});
-        else
-            update({.isLoading = false,
-                    .error = services_.translations.translate(
-                                 QStringLiteral("chat.errors.load_inbox_failed")) +
-                             QStringLiteral(": ") +
-                             mapErrorToMessage(error, services_.translations)});
     }
+    if (!state_.rooms.isEmpty())
+        update({.isLoading = false});
+    else if (cached)
+        update({.isLoading = false, .rooms = dedupeRooms(*cached), .clearError = true});
+    else
+        update({.isLoading = false,
+                .error = services_.translations.translate(
+                             QStringLiteral("chat.errors.load_inbox_failed")) +
+                         QStringLiteral(": ") + mapErrorToMessage(error, services_.translations)});
 }
 
 void ChatInboxViewModel::deleteDuplicates(const QList<ChatDroppedRoom> &dropped)

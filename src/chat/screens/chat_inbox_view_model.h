@@ -20,12 +20,12 @@ namespace vesk {
 class ChatInboxSocketService;
 class ChatLoadFlight;
 
-// The room list of the current workspace. It shows the cached list at once, loads the list and
-// the folders silently when it has something to show, and follows every change: a notice of
-// the inbox socket re-reads that room (or the whole list), a reconnection, the window's focus
-// and the application's return reload it (focus and return at most once per 30 s), and a
-// workspace switch starts over. It keeps one room per project, the selection, and creates,
-// leaves and fills rooms.
+// The room list of the current workspace. It shows the cached list first (read off the GUI
+// thread when it is not in memory), loads the list and the folders silently when it has
+// something to show, and follows every change: a notice of the inbox socket re-reads that
+// room (or the whole list), a reconnection, the window's focus and the application's return
+// reload it (focus and return at most once per 30 s), and a workspace switch starts over. It
+// keeps one room per project, the selection, and creates, leaves and fills rooms.
 //
 // Every load takes a turn of one generation: a load that a newer one or a workspace switch
 // overtook drops its result. After dispose nothing is published.
@@ -90,6 +90,8 @@ Q_SIGNALS:
 
 private:
     std::optional<QString> inboxWorkspace() const;
+    // Shows the cached list and folders of the workspace, then loads them.
+    QCoro::Task<> openFromCache(std::optional<QString> workspace);
     void onWorkspaceChanged(const QString &previous, const QString &current);
     void onSocketConnection(bool connected);
     QCoro::Task<> onRoomEvent(QString roomId);

@@ -46,6 +46,27 @@ TEST_F(ChatInboxTest, ShowsTheCacheAtOnceAndLoadsSilentlyElseShowsLoading)
     EXPECT_FALSE(everLoading);
 }
 
+// A list only on the disk (a new start) is read off the GUI thread: the inbox shows loading
+// at first, then the cached list while the server has not answered yet.
+TEST_F(ChatInboxTest, AListOnlyOnTheDiskIsReadOffTheThreadAndShownBeforeTheServerAnswers)
+{
+    readyInbox();
+    ASSERT_TRUE(cache.writer().flushBlocking());
+    chatCache.clear();
+    server->holds().hold(QStringLiteral("businesses/*/zozizoro/rooms"));
+
+    ChatInboxViewModel &reopened = makeInbox();
+    EXPECT_TRUE(reopened.state().isLoading);
+    EXPECT_TRUE(reopened.state().rooms.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return reopened.state().rooms.size() == 6; }));
+    EXPECT_FALSE(reopened.state().isLoading);
+    EXPECT_FALSE(server->holds().heldRequests().isEmpty()) << "the list came from the server";
+
+    server->holds().stopHolding();
+    server->holds().releaseAll();
+    settle();
+}
+
 TEST_F(ChatInboxTest, ARoomNoticeMovesTheRefreshedRowToTheEndAndANoticeWithoutRoomReloads)
 {
     ChatInboxViewModel &inbox = readyInbox();
