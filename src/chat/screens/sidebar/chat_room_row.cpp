@@ -1,5 +1,6 @@
 #include "chat_room_row.h"
 
+#include "chat/screens/chat_room_texts.h"
 #include "chat_sidebar_list.h"
 
 namespace vesk {
@@ -87,7 +88,10 @@ QString ChatRoomRowRules::preview(const ChatRowTexts &texts) const
         return texts.yourMessage;
     const QString sender =
         entry_.lastMessageSender ? entry_.lastMessageSender->displayName(QString()) : QString();
-    return sender.isEmpty() ? texts.message : sender + QStringLiteral(": ") + texts.message;
+    // The name isolated, so that the line takes its direction from the program's words and a
+    // name's controls or length cannot take over the row.
+    return sender.isEmpty() ? texts.message
+                            : chatShownName(sender) + QStringLiteral(": ") + texts.message;
 }
 
 QString ChatRoomRowRules::time() const

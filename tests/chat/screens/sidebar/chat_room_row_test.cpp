@@ -1,6 +1,7 @@
 #include "chat/screens/chat_project_rooms.h"
 #include "chat/screens/sidebar/chat_room_row.h"
 #include "chat_sidebar_fixture.h"
+#include "core/locale/bidi_text.h"
 
 #include <gtest/gtest.h>
 
@@ -127,10 +128,12 @@ TEST(ChatRoomRowTest, PreviewAndTimeFollowTheNewerOfRecordAndOpenRoom)
     room.lastSeq = 6;
     EXPECT_EQ(ChatRoomRowRules(room, open, me).preview(texts), QStringLiteral("stored"));
 
-    // Without any text: who wrote last, or nothing at all for an empty room.
+    // Without any text: who wrote last (the name isolated, so that a Persian name in an
+    // English line or a name's direction override leaves the line's order alone), or nothing
+    // at all for an empty room.
     room.lastMessagePreview.clear();
     EXPECT_EQ(ChatRoomRowRules(room, nothingOpen, me).preview(texts),
-              QStringLiteral("Reza: Message"));
+              isolatedText(QStringLiteral("Reza")) + QStringLiteral(": Message"));
     room.lastMessageSender = person("me");
     EXPECT_EQ(ChatRoomRowRules(room, nothingOpen, me).preview(texts), texts.yourMessage);
     room.lastMessageSender.reset();
