@@ -111,6 +111,15 @@ protected:
         LogFacility::instance().setPrinting(true);
     }
 
+    // The per-user secret in its file, where the real commands and the worker read it.
+    void writeSecret()
+    {
+        QDir().mkpath(home.filePath(".vesk"));
+        QFile secret(SingleInstanceService::secretFilePath());
+        ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+        secret.write("s3cret");
+    }
+
     // With the scripted port, or with the real commands to `port` when one is given.
     std::unique_ptr<QuickAiPromptCoordinator>
     make(std::optional<quint16> port = std::nullopt,
@@ -332,11 +341,7 @@ TEST_F(CoordinatorTest, aSignInWhileTheOldWorkerEndsStartsTheNextOneWhenItHasGon
 // The real command reaches a worker that holds the port, with the secret.
 TEST_F(CoordinatorTest, aSignOutTellsTheWorkerOnThePortToEnd)
 {
-    QDir().mkpath(home.filePath(".vesk"));
-    QFile secret(SingleInstanceService::secretFilePath());
-    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
-    secret.write("s3cret");
-    secret.close();
+    ASSERT_NO_FATAL_FAILURE(writeSecret());
     WorkerPortThread worker;
     ASSERT_NE(worker.port(), 0);
     auto coordinator = make(worker.port());
@@ -348,11 +353,7 @@ TEST_F(CoordinatorTest, aSignOutTellsTheWorkerOnThePortToEnd)
 // The real worker's server proves the secret in its PONG, and the SHOW that follows reaches it.
 TEST_F(CoordinatorTest, theWorkerOnThePortIsShownOnceItProvedTheSecret)
 {
-    QDir().mkpath(home.filePath(".vesk"));
-    QFile secret(SingleInstanceService::secretFilePath());
-    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
-    secret.write("s3cret");
-    secret.close();
+    ASSERT_NO_FATAL_FAILURE(writeSecret());
     WorkerPortThread worker;
     ASSERT_NE(worker.port(), 0);
     auto coordinator = make(worker.port());
@@ -367,11 +368,7 @@ TEST_F(CoordinatorTest, theWorkerOnThePortIsShownOnceItProvedTheSecret)
 // has reached the worker by the time dispose returns, with no loop run here to carry it.
 TEST_F(CoordinatorTest, disposeDeliversTerminateWithoutAnEventLoop)
 {
-    QDir().mkpath(home.filePath(".vesk"));
-    QFile secret(SingleInstanceService::secretFilePath());
-    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
-    secret.write("s3cret");
-    secret.close();
+    ASSERT_NO_FATAL_FAILURE(writeSecret());
     WorkerPortThread worker;
     ASSERT_NE(worker.port(), 0);
     auto coordinator = make(worker.port());
