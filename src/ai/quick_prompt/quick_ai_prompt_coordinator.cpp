@@ -26,6 +26,21 @@ QJsonObject actionCommand(const char *action)
 {
     return QJsonObject{{QStringLiteral("action"), QString::fromLatin1(action)}};
 }
+
+// A command to the worker's port. No worker there (none started yet, or it ended) is a normal
+// answer that the caller acts on, so a command that could not be delivered is no warning.
+QCoro::Task<std::optional<QString>> sendToWorker(QJsonObject command,
+                                                 std::chrono::milliseconds timeout, quint16 port,
+                                                 std::shared_ptr<AppLogger> logger)
+{
+    const QString action = command.value(QLatin1String("action")).toString();
+    const SingleInstanceService::CommandOutcome outcome =
+        co_await SingleInstanceService::tryJsonCommand(std::move(command), timeout, port);
+    if (!outcome.failure.isEmpty())
+        logger->info(QStringLiteral("QuickAiPromptCoordinator: %1 did not reach a worker: %2")
+                         .arg(action, outcome.failure));
+    co_return outcome.reply;
+}
 } // namespace
 
 QuickPromptProtocol::Metadata chooseMetadata(const QuickPromptMetadataSources &sources)
@@ -79,7 +94,7 @@ QuickAiPromptCoordinator::QuickAiPromptCoordinator(Hooks hooks, Settings setting
     if (!settings_.send) {
         settings_.send = [log = logger_, port = settings_.workerPort](
                              QJsonObject command, std::chrono::milliseconds timeout) {
-            return SingleInstanceService::sendJsonCommand(std::move(command), timeout, *log, port);
+            return sendToWorker(std::move(command), timeout, port, log);
         };
     }
     if (!settings_.secret)
