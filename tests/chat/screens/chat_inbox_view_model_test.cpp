@@ -60,7 +60,8 @@ TEST_F(ChatInboxTest, AListOnlyOnTheDiskIsReadOffTheThreadAndShownBeforeTheServe
     EXPECT_TRUE(reopened.state().rooms.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return reopened.state().rooms.size() == 6; }));
     EXPECT_FALSE(reopened.state().isLoading);
-    EXPECT_FALSE(server->holds().heldRequests().isEmpty()) << "the list came from the server";
+    // The server's list, asked for once the cached one shows, is still held.
+    EXPECT_TRUE(waitUntil([&] { return !server->holds().heldRequests().isEmpty(); }));
 
     server->holds().stopHolding();
     server->holds().releaseAll();
