@@ -72,14 +72,42 @@ bool provesSecret(const QString &proof, const QJsonObject &command, const QStrin
     return sameBytes(proof.toLatin1(), answerProof(command, secret).toLatin1());
 }
 
+namespace {
+
+// "<word> <proof>", and whether a reply is that for the command it answers.
+QString provenReply(QLatin1StringView word, const QJsonObject &command, const QString &secret)
+{
+    return word + QLatin1Char(' ') + answerProof(command, secret);
+}
+
+bool isProvenReply(QLatin1StringView word, const QString &reply, const QJsonObject &command,
+                   const QString &secret)
+{
+    return reply.size() > word.size() && reply.startsWith(word) &&
+           reply.at(word.size()) == QLatin1Char(' ') &&
+           provesSecret(reply.sliced(word.size() + 1), command, secret);
+}
+
+} // namespace
+
 QString focusReply(const QJsonObject &command, const QString &secret)
 {
-    return QStringLiteral("OK ") + answerProof(command, secret);
+    return provenReply(QLatin1StringView("OK"), command, secret);
 }
 
 bool isFocusReply(const QString &reply, const QJsonObject &command, const QString &secret)
 {
-    return reply.startsWith(QLatin1String("OK ")) && provesSecret(reply.sliced(3), command, secret);
+    return isProvenReply(QLatin1StringView("OK"), reply, command, secret);
+}
+
+QString pingReply(const QJsonObject &command, const QString &secret)
+{
+    return provenReply(QLatin1StringView("PONG"), command, secret);
+}
+
+bool isPingReply(const QString &reply, const QJsonObject &command, const QString &secret)
+{
+    return isProvenReply(QLatin1StringView("PONG"), reply, command, secret);
 }
 
 bool Verifier::accepts(const QJsonObject &command, const QString &secret)

@@ -13,9 +13,9 @@ namespace vesk {
 // one (another user's instance, any local program) reads every line sent to it. A sealed
 // command names a fresh nonce and the time it was sent, and its "token" is an HMAC-SHA256 of
 // all its other fields under the secret; a receiver takes each seal once, while it is fresh.
-// A main instance answering a sealed FOCUS, and a worker answering a sealed PING, prove the
-// secret in turn, so that a program squatting a port can neither make a start end by
-// answering "OK" nor be taken for the worker and sent what the prompt shows.
+// A main instance answering a sealed FOCUS or PING, and a worker answering a sealed PING, prove
+// the secret in turn, so that a program squatting a port can neither make a start end by
+// answering "OK" nor be taken for either side and sent the user's metadata or prompt.
 namespace InstanceProof {
 
 // How far the sent time may lie from the receiver's clock (one machine, one clock).
@@ -32,6 +32,9 @@ bool provesSecret(const QString &proof, const QJsonObject &command, const QStrin
 // The FOCUS answer of an instance that knows the secret, for the command it answers.
 QString focusReply(const QJsonObject &command, const QString &secret);
 bool isFocusReply(const QString &reply, const QJsonObject &command, const QString &secret);
+// The same for a PING to a main instance: "PONG <proof>".
+QString pingReply(const QJsonObject &command, const QString &secret);
+bool isPingReply(const QString &reply, const QJsonObject &command, const QString &secret);
 
 // Takes each sealed command once, within the freshness window.
 class Verifier

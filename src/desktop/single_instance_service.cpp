@@ -237,6 +237,10 @@ QCoro::Task<std::optional<QString>> SingleInstanceService::handleLine(QString li
     }
     if (!trusted)
         co_return QStringLiteral("ERROR: unauthorised");
+    // A worker asks before it hands over what the user typed: only this user's main instance
+    // can answer with the proof.
+    if (action.toString() == QLatin1String("PING"))
+        co_return InstanceProof::pingReply(command, secret_);
     if (!commandHandler())
         co_return QStringLiteral("OK");
     try {

@@ -24,8 +24,9 @@ class AppLogger;
 // user can read. Commands other than FOCUS must be sealed with it (desktop/instance_proof.h),
 // so that another account cannot drive this one's quick prompt; a second start seals its
 // FOCUS, and an instance that does not know the secret refuses, so that another user's start
-// runs on its own instead of ending; only an answer sealed in turn ends the start. A FOCUS
-// without a token only raises the window and is answered "OK".
+// runs on its own instead of ending; only an answer sealed in turn ends the start. A sealed
+// PING is answered "PONG" with the same proof, for a worker to ask before it sends a prompt. A
+// FOCUS without a token only raises the window and is answered "OK".
 class SingleInstanceService : public QObject
 {
     Q_OBJECT

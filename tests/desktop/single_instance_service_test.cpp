@@ -223,6 +223,25 @@ TEST_F(SingleInstanceTest, APortSquatterLearnsNoSecretAndCannotEndAStart)
     EXPECT_EQ(exchange(service.port(), line(focus)), QByteArray("ERROR: unauthorised"));
 }
 
+// A worker asks the main port to prove the secret before it sends a prompt: only this user's
+// instance can, and only for the PING it answers.
+TEST_F(SingleInstanceTest, ASealedPingIsAnsweredWithTheInstancesProof)
+{
+    const QString secret = SingleInstanceService::readSecret();
+    const QJsonObject ping = InstanceProof::seal({{"action", "PING"}}, secret);
+    const auto answer = exchange(service.port(), line(ping));
+    ASSERT_TRUE(answer);
+    const QString reply = QString::fromLatin1(*answer);
+    EXPECT_TRUE(InstanceProof::isPingReply(reply, ping, secret)) << answer->constData();
+    EXPECT_FALSE(InstanceProof::isPingReply(
+        reply, InstanceProof::seal({{"action", "PING"}}, secret), secret));
+    EXPECT_FALSE(InstanceProof::isFocusReply(reply, ping, secret));
+    EXPECT_EQ(
+        exchange(service.port(), line(InstanceProof::seal({{"action", "PING"}}, "another user's"))),
+        QByteArray("ERROR: unauthorised"));
+    EXPECT_EQ(focused, 0);
+}
+
 TEST(InstanceProof, ASealIsTakenOnceWhileFreshAndOnlyUnderItsSecret)
 {
     const QString secret(64, QLatin1Char('s'));

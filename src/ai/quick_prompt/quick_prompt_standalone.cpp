@@ -6,6 +6,7 @@
 #include "ai/screens/ai_qml_values.h"
 #include "core/logging/app_logger.h"
 #include "core/storage/off_thread.h"
+#include "desktop/instance_proof.h"
 
 #include <QCoro/QCoroSignal>
 #include <QJsonArray>
@@ -301,8 +302,20 @@ QCoro::Task<bool> QuickPromptStandalone::handleSubmit()
 
     std::optional<QString> reply;
     try {
-        if (hooks_.sendToMain)
-            reply = co_await hooks_.sendToMain(submission.toCommand(), P::kSubmitTimeout);
+        // What the user typed goes only to a main instance that has just proved the secret:
+        // whatever else holds its port (the main instance gone) is told nothing.
+        if (hooks_.sendToMain) {
+            const bool proven = co_await mainProvesSecret();
+            if (!self) {
+                QuickPromptHandOver::discard(submission.attachments, folder);
+                co_return false;
+            }
+            if (proven)
+                reply = co_await hooks_.sendToMain(submission.toCommand(), P::kSubmitTimeout);
+            else
+                logger_->warning(QStringLiteral("QuickPromptStandalone: the main instance's port "
+                                                "did not prove the secret; nothing was sent"));
+        }
     } catch (const std::exception &error) {
         if (self)
             logger_->warning(QStringLiteral("QuickPromptStandalone: _handleSubmit error: ") +
@@ -323,6 +336,16 @@ QCoro::Task<bool> QuickPromptStandalone::handleSubmit()
     emit inputChanged();
     positionAndShow();
     co_return false;
+}
+
+QCoro::Task<bool> QuickPromptStandalone::mainProvesSecret()
+{
+    // Sealed here, so that the answer's proof can be checked against this nonce; given the
+    // submit's time, since the main instance answers from its GUI thread.
+    const QString secret = hooks_.secret ? hooks_.secret() : QString();
+    const QJsonObject ping = InstanceProof::seal(actionCommand("PING"), secret);
+    const std::optional<QString> pong = co_await hooks_.sendToMain(ping, P::kSubmitTimeout);
+    co_return pong &&InstanceProof::isPingReply(*pong, ping, secret);
 }
 
 void QuickPromptStandalone::clearSent(const QString &text,

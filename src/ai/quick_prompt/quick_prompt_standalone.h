@@ -192,6 +192,8 @@ private:
     QCoro::Task<> requestMetadata();
     QCoro::Task<> pick(bool imagesOnly);
     QCoro::Task<> drop(QList<QUrl> addresses);
+    // Whether the main instance's port answers a sealed PING with the proof of the secret.
+    QCoro::Task<bool> mainProvesSecret();
     // After a taken submit: what was sent goes, what was typed or added since stays.
     void clearSent(const QString &text, const std::optional<QJsonObject> &project,
                    const QList<AiPromptAttachment> &attachments);

@@ -44,7 +44,10 @@ protected:
                         command, timeout, *AppLogger::create(), *mainPort);
                 co_return reply;
             }
-            co_return mainReplies.value(command.value("action").toString());
+            const QString action = command.value("action").toString();
+            if (action == QLatin1String("PING") && !mainReplies.contains(action))
+                co_return InstanceProof::pingReply(command, QStringLiteral("s"));
+            co_return mainReplies.value(action);
         };
         hooks.probeMain = [this](std::chrono::milliseconds) -> QCoro::Task<bool> {
             co_return mainReachable;
@@ -54,7 +57,10 @@ protected:
         hooks.applyTheme = [this](const QString &mode) { theme = mode; };
         hooks.switchLanguage = [this](const QString &code) { language = code; };
         hooks.currentLanguage = [this] { return language; };
-        hooks.secret = [] { return QStringLiteral("s"); };
+        // The secret the test's main instance wrote, or the scripted one.
+        hooks.secret = [this] {
+            return mainPort ? SingleInstanceService::readSecret() : QStringLiteral("s");
+        };
         QuickPromptStandalone::Options options;
         options.hidden = hidden;
         options.workerPort = port;
@@ -192,8 +198,8 @@ TEST_F(StandaloneTest, aTakenSubmitClearsTheInputAndSendsNoOnHide)
     prompt->tagProject({{"id", "p1"}});
     // A tagged project alone is a prompt: its text is empty.
     EXPECT_TRUE(test::runTask(prompt->handleSubmit()));
-    ASSERT_EQ(actionsToMain(), QStringList({"SUBMIT_PROMPT"}));
-    const QJsonObject submit = toMain.first();
+    ASSERT_EQ(actionsToMain(), QStringList({"PING", "SUBMIT_PROMPT"}));
+    const QJsonObject submit = toMain.last();
     EXPECT_EQ(submit.value("prompt"), QJsonValue(""));
     EXPECT_EQ(submit.value("projectId").toString(), "p1");
     EXPECT_EQ(submit.value("modelId").toString(), prompt->selectedModel().id);
@@ -203,7 +209,7 @@ TEST_F(StandaloneTest, aTakenSubmitClearsTheInputAndSendsNoOnHide)
 
     // Nothing to send: nothing happens.
     EXPECT_FALSE(test::runTask(prompt->handleSubmit()));
-    EXPECT_EQ(toMain.size(), 1);
+    EXPECT_EQ(toMain.size(), 2);
 }
 
 AiPromptAttachment namedAttachment(const QString &id)
@@ -296,7 +302,7 @@ TEST_P(UntakenSubmitTest, keepsEverythingAndShowsTheWindowAgain)
     const int shows = window.shows;
 
     EXPECT_FALSE(test::runTask(prompt->handleSubmit()));
-    EXPECT_EQ(toMain.first().value("prompt").toString(), "what is due today?");
+    EXPECT_EQ(toMain.last().value("prompt").toString(), "what is due today?");
     EXPECT_EQ(prompt->promptText(), "  what is due today?  ");
     ASSERT_EQ(prompt->attachments().size(), 1);
     EXPECT_EQ(prompt->attachments().first().bytes, QByteArray("long text"));
@@ -317,6 +323,25 @@ INSTANTIATE_TEST_SUITE_P(Replies, UntakenSubmitTest,
                          [](const auto &info) {
                              return std::string(info.param ? "refused" : "no_reply");
                          });
+
+// Whatever holds the main instance's port without the secret (the main instance gone) hears a
+// PING and never the prompt, which stays in the window with the notice.
+TEST_F(StandaloneTest, aMainPortThatCannotProveTheSecretIsSentNoPrompt)
+{
+    for (const char *pong : {"PONG", "PONG 00", "OK", "ERROR: unauthorised"}) {
+        SCOPED_TRACE(pong);
+        toMain.clear();
+        mainReplies["PING"] = QString::fromLatin1(pong);
+        auto prompt = make();
+        prompt->positionAndShow();
+        prompt->setPromptText("the launch plan");
+        EXPECT_FALSE(test::runTask(prompt->handleSubmit()));
+        EXPECT_EQ(actionsToMain(), QStringList({"PING"}));
+        EXPECT_EQ(prompt->promptText(), "the launch plan");
+        EXPECT_EQ(prompt->noticeKey(), "quick_prompt.submit_failed");
+        EXPECT_TRUE(window.visible);
+    }
+}
 
 TEST_F(StandaloneTest, theWatchdogLeavesAWorkerAloneWhileTheMainInstanceAnswers)
 {
