@@ -345,7 +345,9 @@ QCoro::Task<bool> QuickPromptStandalone::mainProvesSecret()
     const QString secret = hooks_.secret ? hooks_.secret() : QString();
     const QJsonObject ping = InstanceProof::seal(actionCommand("PING"), secret);
     const std::optional<QString> pong = co_await hooks_.sendToMain(ping, P::kSubmitTimeout);
-    co_return pong &&InstanceProof::isPingReply(*pong, ping, secret);
+    if (!pong)
+        co_return false;
+    co_return InstanceProof::isPingReply(*pong, ping, secret);
 }
 
 void QuickPromptStandalone::clearSent(const QString &text,
