@@ -20,10 +20,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using vesk::test::ClientTest;
@@ -194,9 +198,15 @@ TEST_P(KillWhileStreamingTest, EveryFileParsesTheUserStaysSignedInAndDraftsSurvi
         environment.insert("VESK_KILL_TEST_HOME", home.path());
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::SeparateChannels);
+        // The child and the quick prompt worker it starts share a process group of their own,
+        // killed as one: a worker outliving its killed client ends only at its watchdog, and
+        // then wrote into this test's home after the home was removed.
+        child.setChildProcessModifier([] { ::setpgid(0, 0); });
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=ClientTest.KillWhileStreamingChild"});
         ASSERT_TRUE(child.waitForStarted(10000));
+        const pid_t group = pid_t(child.processId());
+        auto killGroup = qScopeGuard([group] { ::kill(-group, SIGKILL); });
 
         QByteArray output;
         QList<std::pair<int, qint64>> typed;
@@ -231,7 +241,8 @@ TEST_P(KillWhileStreamingTest, EveryFileParsesTheUserStaysSignedInAndDraftsSurvi
         vesk::test::spin(std::chrono::milliseconds(random.bounded(200, 2200)));
         read();
         const qint64 killedAt = nowMs();
-        child.kill();
+        killGroup.dismiss();
+        ::kill(-group, SIGKILL);
         ASSERT_TRUE(child.waitForFinished(10000));
         stream.stop();
         read();
