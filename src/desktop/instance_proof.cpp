@@ -41,6 +41,20 @@ bool sameBytes(const QByteArray &given, const QByteArray &expected)
     return difference == 0;
 }
 
+// "<word> <proof>", and whether a reply is that for the command it answers.
+QString provenReply(QLatin1StringView word, const QJsonObject &command, const QString &secret)
+{
+    return word + QLatin1Char(' ') + answerProof(command, secret);
+}
+
+bool isProvenReply(QLatin1StringView word, const QString &reply, const QJsonObject &command,
+                   const QString &secret)
+{
+    return reply.size() > word.size() && reply.startsWith(word) &&
+           reply.at(word.size()) == QLatin1Char(' ') &&
+           provesSecret(reply.sliced(word.size() + 1), command, secret);
+}
+
 } // namespace
 
 QJsonObject seal(QJsonObject command, const QString &secret)
@@ -71,24 +85,6 @@ bool provesSecret(const QString &proof, const QJsonObject &command, const QStrin
         return false;
     return sameBytes(proof.toLatin1(), answerProof(command, secret).toLatin1());
 }
-
-namespace {
-
-// "<word> <proof>", and whether a reply is that for the command it answers.
-QString provenReply(QLatin1StringView word, const QJsonObject &command, const QString &secret)
-{
-    return word + QLatin1Char(' ') + answerProof(command, secret);
-}
-
-bool isProvenReply(QLatin1StringView word, const QString &reply, const QJsonObject &command,
-                   const QString &secret)
-{
-    return reply.size() > word.size() && reply.startsWith(word) &&
-           reply.at(word.size()) == QLatin1Char(' ') &&
-           provesSecret(reply.sliced(word.size() + 1), command, secret);
-}
-
-} // namespace
 
 QString focusReply(const QJsonObject &command, const QString &secret)
 {

@@ -75,11 +75,12 @@ QString pongReply(const QJsonObject &ping, const QString &secret)
 
 bool isPongReply(const std::optional<QString> &line, const QJsonObject &ping, const QString &secret)
 {
-    if (replyStatus(line) != QLatin1String("PONG"))
+    if (!line)
         return false;
-    const QJsonValue proof =
-        QJsonDocument::fromJson(line->toUtf8()).object().value(QLatin1String("proof"));
-    return proof.isString() && InstanceProof::provesSecret(proof.toString(), ping, secret);
+    const QJsonObject reply = QJsonDocument::fromJson(line->toUtf8()).object();
+    const QJsonValue proof = reply.value(QLatin1String("proof"));
+    return reply.value(QLatin1String("status")) == QLatin1String("PONG") && proof.isString() &&
+           InstanceProof::provesSecret(proof.toString(), ping, secret);
 }
 
 QString projectId(const QJsonObject &project)
