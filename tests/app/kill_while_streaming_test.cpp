@@ -11,6 +11,7 @@
 #include "devserver/workspace_store.h"
 
 #include "app/running_client.h"
+#include "support/program.h"
 
 #include <QAbstractItemModel>
 #include <QDirIterator>
@@ -20,14 +21,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
-
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 using vesk::test::ClientTest;
@@ -189,7 +186,8 @@ TEST_P(KillWhileStreamingTest, EveryFileParsesTheUserStaysSignedInAndDraftsSurvi
     ASSERT_TRUE(childTemp.isValid());
     for (int round = 0; round < kRoundsPerCase; ++round) {
         SCOPED_TRACE(QStringLiteral("round %1").arg(round).toStdString());
-        QProcess child;
+        // The child and the quick prompt worker it starts are killed as one.
+        vesk::test::ProcessGroup child;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("TMPDIR", childTemp.path());
         environment.insert(kChildVariable, round == 0 ? "1" : "2");
@@ -198,15 +196,9 @@ TEST_P(KillWhileStreamingTest, EveryFileParsesTheUserStaysSignedInAndDraftsSurvi
         environment.insert("VESK_KILL_TEST_HOME", home.path());
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::SeparateChannels);
-        // The child and the quick prompt worker it starts share a process group of their own,
-        // killed as one: a worker outliving its killed client ends only at its watchdog, and
-        // then wrote into this test's home after the home was removed.
-        child.setChildProcessModifier([] { ::setpgid(0, 0); });
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=ClientTest.KillWhileStreamingChild"});
         ASSERT_TRUE(child.waitForStarted(10000));
-        const pid_t group = pid_t(child.processId());
-        auto killGroup = qScopeGuard([group] { ::kill(-group, SIGKILL); });
 
         QByteArray output;
         QList<std::pair<int, qint64>> typed;
@@ -241,9 +233,8 @@ TEST_P(KillWhileStreamingTest, EveryFileParsesTheUserStaysSignedInAndDraftsSurvi
         vesk::test::spin(std::chrono::milliseconds(random.bounded(200, 2200)));
         read();
         const qint64 killedAt = nowMs();
-        killGroup.dismiss();
-        ::kill(-group, SIGKILL);
-        ASSERT_TRUE(child.waitForFinished(10000));
+        child.killAll();
+        ASSERT_EQ(child.state(), QProcess::NotRunning);
         stream.stop();
         read();
         if (!typed.isEmpty())

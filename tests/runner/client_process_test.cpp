@@ -229,10 +229,7 @@ protected:
 
     void TearDown() override
     {
-        if (client.state() != QProcess::NotRunning) {
-            client.kill();
-            client.waitForFinished(5000);
-        }
+        client.killAll();
         // The program's QML warned of nothing the allow-list does not name.
         log += client.readAllStandardError();
         EXPECT_EQ(vesk::test::unexpectedQmlWarningsIn(QString::fromUtf8(log)), QStringList());
@@ -315,7 +312,7 @@ protected:
     std::string logText() const { return log.right(4000).toStdString(); }
 
     vesk::test::TempHome home;
-    QProcess client;
+    vesk::test::ProcessGroup client;
     QByteArray log;
 };
 

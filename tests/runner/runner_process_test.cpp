@@ -16,6 +16,7 @@
 
 namespace {
 
+using vesk::test::ProcessGroup;
 using vesk::test::programPath;
 
 QProcessEnvironment environmentWithHome(const QString &home)
@@ -61,7 +62,7 @@ bool waitForListener(quint16 port, int ms)
 TEST(RunnerProcess, SecondStartHandsOverToTheFirstAndExitsZero)
 {
     QTemporaryDir home;
-    QProcess first;
+    ProcessGroup first;
     first.setProcessEnvironment(environmentWithHome(home.path()));
     first.setWorkingDirectory(QDir::tempPath()); // the runner moves to its own folder
     first.start(programPath(), {});
@@ -71,7 +72,7 @@ TEST(RunnerProcess, SecondStartHandsOverToTheFirstAndExitsZero)
     EXPECT_TRUE(firstLog.contains("Starting Vesk (Vesk) initialization..."));
     EXPECT_TRUE(firstLog.contains("Initial authentication status: UNAUTHENTICATED"));
 
-    QProcess second;
+    ProcessGroup second;
     second.setProcessEnvironment(environmentWithHome(home.path()));
     second.start(programPath(), {});
     ASSERT_TRUE(second.waitForFinished(10000));
@@ -82,8 +83,6 @@ TEST(RunnerProcess, SecondStartHandsOverToTheFirstAndExitsZero)
     // The first brought its window forward again and kept running.
     EXPECT_FALSE(first.waitForFinished(300)) << first.readAllStandardError().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
-    first.kill();
-    first.waitForFinished(5000);
 }
 
 // Two users of one machine share the loopback port: the second user's start must not hand
@@ -94,7 +93,7 @@ class AnotherUser : public ::testing::TestWithParam<bool>
 TEST_P(AnotherUser, StartsItsOwnWindowBesideTheFirstUsers)
 {
     QTemporaryDir firstHome;
-    QProcess first;
+    ProcessGroup first;
     first.setProcessEnvironment(environmentWithHome(firstHome.path()));
     first.start(programPath(), {});
     QByteArray firstLog;
@@ -109,7 +108,7 @@ TEST_P(AnotherUser, StartsItsOwnWindowBesideTheFirstUsers)
         stale.write(QByteArray(64, 'a'));
         stale.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    QProcess second;
+    ProcessGroup second;
     second.setProcessEnvironment(environmentWithHome(secondHome.path()));
     second.start(programPath(), {});
     QByteArray secondLog;
@@ -118,11 +117,6 @@ TEST_P(AnotherUser, StartsItsOwnWindowBesideTheFirstUsers)
     EXPECT_TRUE(secondLog.contains("is held by an instance of another user"));
     EXPECT_EQ(second.state(), QProcess::Running);
     EXPECT_EQ(first.state(), QProcess::Running);
-
-    for (QProcess *p : {&second, &first}) {
-        p->kill();
-        p->waitForFinished(5000);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Secret, AnotherUser, ::testing::Bool(), [](const auto &info) {
@@ -132,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Secret, AnotherUser, ::testing::Bool(), [](const auto &
 TEST(RunnerProcess, WindowsOtherThanTheMainOneNeverClaimThePort)
 {
     QTemporaryDir home;
-    QProcess primary;
+    ProcessGroup primary;
     primary.setProcessEnvironment(environmentWithHome(home.path()));
     primary.start(programPath(), {});
     QByteArray primaryLog;
@@ -140,10 +134,10 @@ TEST(RunnerProcess, WindowsOtherThanTheMainOneNeverClaimThePort)
     // The main instance starts its own worker as it comes up; this test's worker comes second.
     ASSERT_TRUE(waitForListener(58732, 15000));
 
-    QProcess worker;
+    ProcessGroup worker;
     worker.setProcessEnvironment(environmentWithHome(home.path()));
     worker.start(programPath(), {"--mode=quick_prompt", "--lang=en"});
-    QProcess secondary;
+    ProcessGroup secondary;
     secondary.setProcessEnvironment(environmentWithHome(home.path()));
     secondary.start(programPath(), {"--mode=new_window", "--rtl=false"});
     QByteArray secondaryLog;
@@ -155,11 +149,6 @@ TEST(RunnerProcess, WindowsOtherThanTheMainOneNeverClaimThePort)
     EXPECT_NE(worker.exitCode(), 0);
     EXPECT_FALSE(worker.readAllStandardError().contains("Starting Vesk"));
     EXPECT_EQ(secondary.state(), QProcess::Running);
-
-    for (QProcess *p : {&worker, &secondary, &primary}) {
-        p->kill();
-        p->waitForFinished(5000);
-    }
 }
 
 TEST(RunnerProcess, MissingCodeImageExitsWithOne)

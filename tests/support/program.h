@@ -2,7 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QString>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+
+#include <sys/types.h>
+#include <unistd.h>
+#endif
 
 namespace vesk::test {
 
@@ -11,5 +19,41 @@ inline QString programPath()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vesk"));
 }
+
+// A process started in a process group of its own, killed as a group: a client's quick prompt
+// worker goes with it. A worker outliving its killed client lives on to its watchdog and then
+// writes its settings into a test home that has gone.
+class ProcessGroup : public QProcess
+{
+public:
+    ProcessGroup()
+    {
+#ifdef Q_OS_UNIX
+        setChildProcessModifier([] { ::setpgid(0, 0); });
+        connect(this, &QProcess::started, this, [this] { leader_ = processId(); });
+#endif
+    }
+    ~ProcessGroup() override
+    {
+        killAll();
+    }
+
+    // Kills the process and whatever it started, and waits for the process to end.
+    void killAll()
+    {
+#ifdef Q_OS_UNIX
+        if (leader_ > 0)
+            ::kill(-pid_t(leader_), SIGKILL);
+        leader_ = 0;
+#endif
+        if (state() != QProcess::NotRunning) {
+            kill();
+            waitForFinished(5000);
+        }
+    }
+
+private:
+    qint64 leader_ = 0;
+};
 
 } // namespace vesk::test
