@@ -183,6 +183,18 @@ protected:
         EXPECT_EQ(answerBody->property("text").toString(), answer);
         EXPECT_TRUE(painted(promptText, client.window.get()));
         EXPECT_TRUE(painted(answerBody, client.window.get()));
+        // A floating avatar never stands over a row's own: each message shows one.
+        for (const auto &[row, floating] : {std::pair{"rowUserAvatar", "sticky_user_avatar"},
+                                            std::pair{"rowModelAvatar", "sticky_model_avatar"}}) {
+            auto *sticky =
+                qobject_cast<QQuickItem *>(findNamed(scene, QString::fromLatin1(floating)));
+            if (seenOpacity(sticky) <= 0)
+                continue;
+            for (QQuickItem *avatar : allVisible(scene, QString::fromLatin1(row)))
+                EXPECT_FALSE(seenOpacity(avatar) > 0 &&
+                             sceneRect(avatar).intersects(sceneRect(sticky)))
+                    << row << " under " << floating;
+        }
     }
 
     // From the start page: the question, Enter, and the conversation page with the streamed

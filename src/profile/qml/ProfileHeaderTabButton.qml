@@ -51,12 +51,9 @@ Rectangle {
             property ShaderEffectSource backdrop: ShaderEffectSource {
                 id: copy
                 sourceItem: root.backdrop
-                sourceRect: {
-                    void root.backdropRevision;
-                    void root.x;
-                    void root.y;
-                    return root.backdrop ? root.mapToItem(root.backdrop, 0, 0, root.width, root.height) : Qt.rect(0, 0, 0, 0);
-                }
+                // Taken again when the backdrop or the tab moves: both take part in the
+                // condition, since the QML compiler drops a read whose value goes unused.
+                sourceRect: root.backdrop && root.backdropRevision !== undefined && isFinite(root.x + root.y) ? root.mapToItem(root.backdrop, 0, 0, root.width, root.height) : Qt.rect(0, 0, 0, 0)
                 textureSize.width: Math.max(1, Math.ceil(root.width / 7))
                 textureSize.height: Math.max(1, Math.ceil(root.height / 7))
                 smooth: true

@@ -71,6 +71,7 @@ Item {
         height: 32
         visible: !(root.compact && root.isUser)
         AiModelAvatar {
+            objectName: "rowModelAvatar"
             anchors.fill: parent
             visible: !root.isUser && root.endsRun && !root.floats
             modelId: root.shownModelId
@@ -94,6 +95,7 @@ Item {
         height: 32
         visible: !(root.compact && !root.isUser)
         AiUserAvatar {
+            objectName: "rowUserAvatar"
             anchors.fill: parent
             visible: root.isUser && root.endsRun && !root.floats
             avatarUrl: root.sender.avatar || ""

@@ -210,21 +210,13 @@ Item {
         root.layoutTick += 1;
     }
 
-    // The messages whose avatars float in this layout (AiMessageListModel.shownFloatingId).
-    readonly property string chosenUserId: {
-        root.layoutTick;
-        root.outlineRevision;
-        return root.messageCount > 0 ? root.messageModel.shownFloatingId(true, root.stickyUserId, root.isAwayFromBottom) : "";
-    }
-    readonly property string chosenAssistantId: {
-        root.layoutTick;
-        root.outlineRevision;
-        return root.messageCount > 0 ? root.messageModel.shownFloatingId(false, root.stickyAssistantId, root.isAwayFromBottom) : "";
-    }
-    readonly property var chosenAssistant: {
-        root.outlineRevision;
-        return root.outlineOf(root.chosenAssistantId);
-    }
+    // The messages whose avatars float in this layout (AiMessageListModel.shownFloatingId),
+    // chosen again after each layout and each change of the messages. The tick and the
+    // revision take part in the conditions: the QML compiler drops a read whose value goes
+    // unused, and with it what the binding follows.
+    readonly property string chosenUserId: root.messageCount > 0 && root.layoutTick >= 0 && root.outlineRevision >= 0 ? root.messageModel.shownFloatingId(true, root.stickyUserId, root.isAwayFromBottom) : ""
+    readonly property string chosenAssistantId: root.messageCount > 0 && root.layoutTick >= 0 && root.outlineRevision >= 0 ? root.messageModel.shownFloatingId(false, root.stickyAssistantId, root.isAwayFromBottom) : ""
+    readonly property var chosenAssistant: root.outlineRevision >= 0 ? root.outlineOf(root.chosenAssistantId) : ({})
     readonly property string currentModelId: chosenAssistant.modelId ? chosenAssistant.modelId : (chat && chat.selectedModel.id ? chat.selectedModel.id : "")
     readonly property string currentModelName: chosenAssistant.modelName ? chosenAssistant.modelName : (chat && chat.selectedModel.displayName ? chat.selectedModel.displayName : "")
 

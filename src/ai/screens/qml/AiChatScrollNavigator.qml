@@ -201,10 +201,9 @@ Item {
                 readonly property bool older: root.rows.more && index === 0
                 readonly property bool end: index === root.rows.endRow
                 readonly property bool active: index === root.activeRow
-                readonly property bool user: {
-                    root.outlineRevision;
-                    return !older && !end && root.messages !== null && root.messages.isUserAt(root.fullIndex(index));
-                }
+                // Read again after each change of the messages (the revision takes part: the
+                // QML compiler drops a read whose value goes unused).
+                readonly property bool user: !older && !end && root.messages !== null && root.outlineRevision >= 0 && root.messages.isUserAt(root.fullIndex(index))
                 readonly property real centre: root.rowY(index)
                 objectName: "navigatorMark"
                 width: active ? 9.5 : 8
@@ -304,15 +303,9 @@ Item {
             readonly property bool endCard: row >= root.rows.endRow
             readonly property int index: olderCard || endCard ? -1 : Math.max(0, Math.min(root.fullIndex(row), root.count - 1))
             // The previewed message without its texts; an empty map for a card.
-            readonly property var outline: {
-                root.outlineRevision;
-                return index >= 0 && root.messages ? root.messages.outlineAt(index) : {};
-            }
+            readonly property var outline: index >= 0 && root.messages && root.outlineRevision >= 0 ? root.messages.outlineAt(index) : ({})
             readonly property real anchorY: !root.dragging && root.hoverRow >= 0 ? root.rowY(root.hoverRow) : root.thumbY
-            readonly property string text: {
-                root.textRevision;
-                return olderCard ? qsTrId("ai.older_messages") : endCard ? qsTrId("ai.scroll_to_bottom") : root.messages ? root.messages.snippetAt(index) : AiPageRules.snippet("");
-            }
+            readonly property string text: olderCard ? qsTrId("ai.older_messages") : endCard ? qsTrId("ai.scroll_to_bottom") : root.messages && root.textRevision >= 0 ? root.messages.snippetAt(index) : AiPageRules.snippet("")
             visible: opacity > 0
             opacity: root.previewShown ? 1 : 0
             width: Math.min(180, previewRow.implicitWidth + 16)

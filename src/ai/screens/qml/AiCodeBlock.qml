@@ -150,12 +150,10 @@ Item {
                 delegate: Text {
                     required property int index
                     required property int modelData
+                    objectName: "codeLineNumber"
                     x: 6
-                    y: {
-                        // Placed again whenever the lines wrap differently.
-                        lines.contentHeight;
-                        return 10 + lines.positionToRectangle(modelData).y;
-                    }
+                    // Placed again whenever the lines wrap differently.
+                    y: lines.contentHeight >= 0 ? 10 + lines.positionToRectangle(modelData).y : 10
                     width: root.gutterWidth - 16
                     horizontalAlignment: Text.AlignRight
                     text: index + 1

@@ -14,33 +14,14 @@ Item {
 
     property var page: null
 
-    readonly property real userOffset: {
-        if (!page)
-            return -100;
-        page.layoutTick;
-        page.list.contentY;
-        return page.stickyAvatarOffset(page.chosenUserId);
-    }
-    readonly property real modelOffset: {
-        if (!page)
-            return -100;
-        page.layoutTick;
-        page.list.contentY;
-        return page.stickyAvatarOffset(page.chosenAssistantId);
-    }
-    readonly property var userSender: {
-        if (!page || page.chosenUserId === "")
-            return {};
-        page.outlineRevision;
-        return page.senderOfMessage(page.chosenUserId);
-    }
+    // Placed again after each layout and scroll, and read again after each change of the
+    // messages: what they follow takes part in the conditions, since the QML compiler drops a
+    // read whose value goes unused.
+    readonly property real userOffset: page && page.layoutTick >= 0 && isFinite(page.list.contentY) ? page.stickyAvatarOffset(page.chosenUserId) : -100
+    readonly property real modelOffset: page && page.layoutTick >= 0 && isFinite(page.list.contentY) ? page.stickyAvatarOffset(page.chosenAssistantId) : -100
+    readonly property var userSender: page && page.chosenUserId !== "" && page.outlineRevision >= 0 ? page.senderOfMessage(page.chosenUserId) : ({})
     // The chosen answer, else the newest one.
-    readonly property var modelSource: {
-        if (!page)
-            return {};
-        page.outlineRevision;
-        return page.outlineOf(page.chosenAssistantId !== "" ? page.chosenAssistantId : page.latestId(false, false));
-    }
+    readonly property var modelSource: page && page.outlineRevision >= 0 ? page.outlineOf(page.chosenAssistantId !== "" ? page.chosenAssistantId : page.latestId(false, false)) : ({})
 
     // Not while the list is still invisible on its way to the conversation's end: an avatar
     // would stand beside messages that are not shown.

@@ -615,14 +615,10 @@ Item {
             readonly property bool hasThread: root.listModel !== null
             readonly property string anchorKey: !hasThread ? "" : modelData.own ? root.listModel.ownAnchorKey : root.listModel.peerAnchorKey
             readonly property int anchorRow: hasThread ? root.listModel.rowOfMessage(anchorKey) : -1
-            readonly property real bottomDistance: {
-                list.contentY;
-                list.contentHeight;
-                if (!hasThread)
-                    return -100;
-                root.listModel.count;
-                return root.stickyBottom(anchorKey);
-            }
+            // Placed again as the list scrolls, grows or changes its rows: what it follows
+            // takes part in the condition, since the QML compiler drops a read whose value
+            // goes unused.
+            readonly property real bottomDistance: hasThread && isFinite(list.contentY + list.contentHeight) && root.listModel.count >= 0 ? root.stickyBottom(anchorKey) : -100
             readonly property bool shown: hasThread && !root.hideStickyAvatars && anchorKey !== "" && list.visible && bottomDistance > -32 && bottomDistance < list.height + 20 && (!modelData.own || root.listModel.hasRightSlot(true))
 
             objectName: modelData.own ? "ownFloatingAvatar" : "peerFloatingAvatar"

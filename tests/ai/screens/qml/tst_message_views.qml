@@ -248,6 +248,32 @@ Item {
             tryCompare(block, "copied", false, 1500);
         }
 
+        // A line that wraps once the view narrows pushes the next line's number down with it.
+        function test_code_line_numbers_follow_the_wrapping() {
+            const view = createTemporaryObject(markdownComponent, window, {
+                    "text": "```py\n" + "word ".repeat(40) + "\nsecond = 2\n```"
+                });
+            tryCompare(view.rowModel, "count", 1);
+            const lines = findNamed(view, "codeLines");
+            // The number of the second line, and where that line starts.
+            const second = () => {
+                const children = lines.parent.children;
+                for (let i = 0; i < children.length; ++i) {
+                    if (children[i].objectName === "codeLineNumber" && children[i].text === "2")
+                        return children[i];
+                }
+                return null;
+            };
+            const start = lines.text.indexOf("second");
+            const placed = () => second() !== null && Math.abs(second().y - (10 + lines.positionToRectangle(start).y)) < 0.5;
+            view.width = 2000;
+            tryVerify(placed);
+            const wide = second().y;
+            view.width = 300;
+            tryVerify(() => 10 + lines.positionToRectangle(start).y > wide);
+            tryVerify(placed);
+        }
+
         // A block too long to draw in place opens whole in the long-text view, in the face of
         // the code block's own lines, not the language's.
         function test_whole_code_reads_in_the_code_face() {
