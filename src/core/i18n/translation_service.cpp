@@ -19,6 +19,42 @@ namespace vesk {
 namespace {
 constexpr auto kLocaleKey = "locale";
 
+// Whether a filled-in count reads as exactly one: its digits in any script ("1", "۱", "١"),
+// with nothing but separators beside them.
+bool readsAsOne(const QString &argument)
+{
+    int digits = 0;
+    int value = 0;
+    for (const QChar c : argument) {
+        const int digit = c.digitValue();
+        if (digit < 0)
+            continue;
+        if (++digits > 9)
+            return false;
+        value = value * 10 + digit;
+    }
+    return digits > 0 && value == 1;
+}
+
+// The text with each "{one|other}" group replaced by the form the count asks for.
+QString choosePluralForms(const QString &text, const QStringList &positional)
+{
+    if (!text.contains(QLatin1Char('|')))
+        return text;
+    static const QRegularExpression group(QStringLiteral("\\{([^{}|]*)\\|([^{}|]*)\\}"));
+    const bool one = !positional.isEmpty() && readsAsOne(positional.first());
+    QString chosen;
+    qsizetype last = 0;
+    for (auto it = group.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        chosen += QStringView(text).mid(last, match.capturedStart() - last);
+        chosen += match.capturedView(one ? 1 : 2);
+        last = match.capturedEnd();
+    }
+    chosen += QStringView(text).mid(last);
+    return chosen;
+}
+
 // The key-value preferences of the user (not the settings file): ~/.config/vesk on Linux.
 std::unique_ptr<QSettings> preferences()
 {
@@ -144,6 +180,8 @@ void TranslationService::attachEngine(QQmlEngine *engine)
 QString TranslationService::fill(QString text, const QStringList &positional,
                                  const QVariantMap &named)
 {
+    // The forms are chosen in the translation's own text, before any argument is in it.
+    text = choosePluralForms(text, positional);
     for (auto it = named.cbegin(); it != named.cend(); ++it)
         text.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value().toString());
     qsizetype from = 0;

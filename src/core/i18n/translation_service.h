@@ -43,7 +43,9 @@ public:
     // Engines whose translated bindings follow the language.
     void attachEngine(QQmlEngine *engine);
 
-    // "{name}" takes the named argument, then each "{}" takes the next positional one.
+    // "{one|other}" keeps the form for a count of exactly one when the first positional
+    // argument reads as 1 (in any script's digits), else the other; then "{name}" takes the
+    // named argument and each "{}" the next positional one.
     static QString fill(QString text, const QStringList &positional, const QVariantMap &named);
     static bool isRightToLeftLanguage(const QString &languageCode);
     // The supported language for a locale text ("en_US" -> "en"), or "fa".

@@ -23,6 +23,42 @@ TEST(Translation, FillsNamedThenPositionalPlaceholders)
     EXPECT_EQ(TranslationService::fill("{} and {}", {"{}", "x"}, {}), "{} and x");
 }
 
+TEST(Translation, ChoosesTheFormForTheCount)
+{
+    struct Case
+    {
+        const char *text;
+        QStringList positional;
+        QVariantMap named;
+        QString filled;
+    };
+    const QString persianOne = QString::fromUtf8("\u06F1");
+    const QString arabicOne = QString::fromUtf8("\u0661");
+    const QString persianEleven = QString::fromUtf8("\u06F1\u06F1");
+    const Case cases[] = {
+        {"{} {member|members}", {"1"}, {}, "1 member"},
+        {"{} {member|members}", {"2"}, {}, "2 members"},
+        {"{} {member|members}", {"0"}, {}, "0 members"},
+        {"{} {member|members}", {"11"}, {}, "11 members"},
+        {"{} {member|members}", {"1,001"}, {}, "1,001 members"},
+        // Counts come written in the language's digits.
+        {"{} {member|members}", {persianOne}, {}, persianOne + " member"},
+        {"{} {member|members}", {arabicOne}, {}, arabicOne + " member"},
+        {"{} {member|members}", {persianEleven}, {}, persianEleven + " members"},
+        {"last seen {} {minute|minutes} ago", {"1"}, {}, "last seen 1 minute ago"},
+        // Without a count the other form stands.
+        {"{member|members}", {}, {}, "members"},
+        {"{} {member|members}", {"a few"}, {}, "a few members"},
+        // An argument is never read as forms: a name that looks like a group stays as it is.
+        {"{name} has {} {file|files}", {"1"}, {{"name", "{x|y}"}}, "{x|y} has 1 file"},
+        {"{} and {}", {"{a|b}", "1"}, {}, "{a|b} and 1"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TranslationService::fill(QString::fromUtf8(c.text), c.positional, c.named),
+                  c.filled)
+            << c.text << " " << c.positional.join(',').toStdString();
+}
+
 TEST(Translation, ResolvesDottedKeysAndYieldsTheKeyWhenMissing)
 {
     JsonTranslator translator;

@@ -55,7 +55,7 @@ Item {
         AppDeleteConfirmation.show(root, {
                 "dialogId": "chat-remove-member",
                 "title": qsTrId("chat.remove_member"),
-                "message": qsTrId("chat.remove_member_confirm").replace("{}", member.name),
+                "message": I18n.fill(qsTrId("chat.remove_member_confirm"), [member.name]),
                 "confirmLabel": qsTrId("chat.remove_member"),
                 "notifySuccess": false
             }, () => root.panelState.removeMemberById(member.id));
@@ -421,7 +421,7 @@ Item {
                                 LayoutMirroring.enabled: false
                             }
                             AppText {
-                                text: LocaleDigits.localDigits(qsTrId("chat.invite_link_usage_count").replace("{}", linkCard.modelData.usageCount), I18n.language)
+                                text: I18n.fill(qsTrId("chat.invite_link_usage_count"), [LocaleDigits.localDigits(String(linkCard.modelData.usageCount), I18n.language)])
                                 fontSize: 11
                                 color: AppColors.text60
                             }
