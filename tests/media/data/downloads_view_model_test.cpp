@@ -5,6 +5,7 @@
 
 #include "core/storage/gui_thread_disk_guard.h"
 #include "core/storage/json_file.h"
+#include "support/held_pool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -164,9 +165,13 @@ TEST_F(DownloadsIndexTest, ALongIndexIsReadOffTheGuiThreadAndASignOutMeanwhileDr
     auto next = makeDownloads({folder});
     auto signedOut = makeDownloads({folder});
     signedOut->endSession();
+    // The index stays unread until the look waits for it and the user has signed out: a
+    // read that the pool finished at once would let the look find the file first.
+    HeldPool held;
     auto duringLook = makeDownloads({folder});
     QCoro::Task<std::optional<QString>> looking = duringLook->findExistingDownload(keptFile);
     duringLook->endSession();
+    held.release();
     EXPECT_EQ(runTask(next->findExistingDownload(keptFile)), kept);
     EXPECT_EQ(next->item(QStringLiteral("k1")).status, DownloadStatus::completed);
     EXPECT_EQ(runTask(signedOut->findExistingDownload(keptFile)), std::nullopt);
