@@ -20,7 +20,7 @@ namespace {
 constexpr auto kLocaleKey = "locale";
 
 // Whether a filled-in count reads as exactly one: its digits in any script ("1", "۱", "١"),
-// with nothing but separators beside them.
+// whatever else stands between them (grouping marks, a sign).
 bool readsAsOne(const QString &argument)
 {
     int digits = 0;
