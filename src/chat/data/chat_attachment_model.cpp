@@ -76,7 +76,12 @@ ChatAttachmentModel ChatAttachmentModel::fromJson(const QJsonObject &json)
     a.previewUrlText = C::textOr(json, {"preview_url", "preview"});
     a.thumbnailUrl = C::textOr(json, {"thumbnail_url", "thumbnail"});
     a.kind = chatAttachmentKindFromText(C::textOr(json, {"kind"}));
-    a.fileName = displayFileName(C::textOr(json, {"file_name", "name"}));
+    // A name this client wrote has had the server's prefix taken off already; taking it off
+    // again would eat a name that itself begins with digits and "_" ("20261230153012_scan.pdf")
+    // each time the record is read back from the cache or a view.
+    const QString name = C::textOr(json, {"file_name", "name"});
+    a.fileName = C::booleanOr(json, {"file_name_shown"}, false) ? withoutBidiControls(name)
+                                                                : displayFileName(name);
     a.fileSize = C::integerOr(json, "file_size", 0);
     a.mimeType = C::textOr(json, {"mime_type"});
     a.thumbnailKey = C::textOr(json, {"thumbnail_key"});
@@ -114,6 +119,7 @@ QJsonObject ChatAttachmentModel::toJson() const
         {QStringLiteral("thumbnail_url"), thumbnailUrl},
         {QStringLiteral("kind"), wireName(kind)},
         {QStringLiteral("file_name"), fileName},
+        {QStringLiteral("file_name_shown"), true},
         {QStringLiteral("file_size"), fileSize},
         {QStringLiteral("mime_type"), mimeType},
         {QStringLiteral("thumbnail_key"), thumbnailKey},

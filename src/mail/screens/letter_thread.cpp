@@ -54,7 +54,7 @@ ChatAttachmentModel chatAttachmentFromLetterAttachment(const LetterAttachment &a
     model.id = attachment.id;
     model.fileUrl = attachment.url;
     model.downloadUrl = attachment.url;
-    model.fileName = attachment.name;
+    model.fileName = displayFileName(attachment.name);
     model.fileSize = attachment.size;
     model.mimeType = attachment.contentType;
     model.kind = attachmentKind(attachment.name, attachment.contentType);

@@ -96,7 +96,7 @@ ChatAttachmentModel toChatAttachment(const QString &taskId, const TaskAttachment
     chat.id = QStringLiteral("task_") + taskId + QLatin1Char('_') + attachment.id;
     chat.fileUrl = attachment.fileUrl;
     chat.kind = kind;
-    chat.fileName = attachment.fileName;
+    chat.fileName = displayFileName(attachment.fileName);
     chat.fileSize = attachment.fileSize;
     chat.mimeType = attachment.mimeType;
     return chat;

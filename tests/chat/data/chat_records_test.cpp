@@ -248,6 +248,23 @@ TEST(ChatRecords, DisplayFileNameDropsOnlyTheStoredPrefix)
         EXPECT_EQ(displayFileName(input), shown) << input;
 }
 
+TEST(ChatRecords, AShownFileNameKeepsItsDigitsThroughTheCache)
+{
+    // The server's prefix comes off once; the name the user gave the file may itself begin
+    // with digits and "_", and stays whole however often the record is written and read.
+    ChatAttachmentModel attachment = ChatAttachmentModel::fromJson(
+        json(R"({"file_name": "1767100000000_1_20261230153012_scan.pdf"})"));
+    ASSERT_EQ(attachment.fileName, "20261230153012_scan.pdf");
+    for (int round = 0; round < 3; ++round)
+        attachment = ChatAttachmentModel::fromJson(attachment.toJson());
+    EXPECT_EQ(attachment.fileName, "20261230153012_scan.pdf");
+    // A name this client wrote still loses its direction controls.
+    EXPECT_EQ(
+        ChatAttachmentModel::fromJson(json(R"({"file_name": "a\u202eb", "file_name_shown": true})"))
+            .fileName,
+        "ab");
+}
+
 TEST(ChatRecords, ImageAndSvgTests)
 {
     struct Row

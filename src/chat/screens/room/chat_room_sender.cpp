@@ -235,7 +235,7 @@ QCoro::Task<bool> ChatRoomSender::sendWithAttachments(QString firstFile, QString
         placeholder.id = temporary.id + QLatin1Char('-') + QString::number(i);
         placeholder.fileUrl = files.at(i);
         placeholder.kind = images ? ChatAttachmentKindModel::image : ChatAttachmentKindModel::file;
-        placeholder.fileName = ChatRoomRules::lastPathSegment(files.at(i));
+        placeholder.fileName = displayFileName(ChatRoomRules::lastPathSegment(files.at(i)));
         temporary.attachments.append(placeholder);
     }
     temporary.metadata = {{QStringLiteral("local_outgoing"), true}};
