@@ -116,7 +116,8 @@ Item {
         }
     }
 
-    // Runs the function once the next frame is drawn, when the rows are laid out.
+    // Runs the function once the next frame is drawn, when the rows are laid out; nothing when
+    // the page is gone by then (the window outlives it).
     function afterFrame(fn) {
         const w = root.Window.window;
         if (!w) {
@@ -125,7 +126,8 @@ Item {
         }
         const once = () => {
             w.frameSwapped.disconnect(once);
-            fn();
+            if (root)
+                fn();
         };
         w.frameSwapped.connect(once);
         w.update();

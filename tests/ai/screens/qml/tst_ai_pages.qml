@@ -46,6 +46,15 @@ Item {
         }
     }
 
+    Component {
+        id: pageWindowComponent
+        Window {
+            width: 600
+            height: 400
+            visible: true
+        }
+    }
+
     TestCase {
         name: "AiPages"
         when: windowShown
@@ -371,6 +380,30 @@ Item {
             page.destroy();
             tryCompare(AppToasts, "message", deleted, 5000);
             AppToasts.dismiss(AppToasts.currentId);
+        }
+
+        // What a page asked to do after the next frame is not done once the page is gone: the
+        // window's next frame comes after it. The page has a window of its own, hidden while the
+        // page goes so that no frame comes in between.
+        function test_k_a_frame_after_the_page_is_gone_finds_nothing_to_do() {
+            const frame = createTemporaryObject(pageWindowComponent, window);
+            const page = createTemporaryObject(chatComponent, frame.contentItem, {
+                    "conversationId": "new"
+                });
+            waitForRendering(frame.contentItem);
+            verify(page.Window.window === frame);
+            let calledWhenGone = false;
+            page.afterFrame(() => {
+                    calledWhenGone = typeof page.scrollToEnd !== "function";
+                });
+            frame.visible = false;
+            page.destroy();
+            wait(0);
+            verify(typeof page.scrollToEnd !== "function");
+            frame.visible = true;
+            waitForRendering(frame.contentItem);
+            wait(50);
+            verify(!calledWhenGone);
         }
     }
 }
