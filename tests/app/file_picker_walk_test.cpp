@@ -237,7 +237,9 @@ TEST_P(FilePickerWalk, AiComposer)
     ASSERT_NE(dialog.waitShown(), nullptr);
     EXPECT_EQ(dialog.folder(), QDir::homePath());
     ASSERT_NO_FATAL_FAILURE(dialog.openEntry(QStringLiteral("walk")));
-    ASSERT_TRUE(waitUntil([&] { return dialog.entries().contains("notes.txt"); }));
+    ASSERT_TRUE(waitUntil([&] { return dialog.entries().contains("notes.txt"); }))
+        << qPrintable(dialog.entries().join(QLatin1Char(' '))) << " in "
+        << qPrintable(dialog.folder());
     client.screenshot(QStringLiteral("en_ai_dialog_") + size);
     ASSERT_NO_FATAL_FAILURE(dialog.selectEntry(QStringLiteral("notes.txt")));
     ASSERT_NO_FATAL_FAILURE(dialog.accept());

@@ -45,6 +45,15 @@ QStringList AppFileDialogs::nameFilters(const QString &label, const QStringList 
     return {name + QStringLiteral(" (") + globs.join(QLatin1Char(' ')) + QLatin1Char(')')};
 }
 
+bool AppFileDialogs::isDrawn()
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool AppFileDialogs::canOpen()
 {
     if (canOpen_)

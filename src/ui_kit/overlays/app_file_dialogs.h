@@ -39,6 +39,8 @@ public:
     // none for any file. The drawn dialog filters only by a filter of that shape and compares
     // names with their case, so both cases are listed.
     Q_INVOKABLE static QStringList nameFilters(const QString &label, const QStringList &extensions);
+    // Whether Qt Quick's drawn dialog stands in for one of the platform's own.
+    Q_INVOKABLE static bool isDrawn();
     // Whether a dialog can be shown at all; the answer of the first call is kept, and a "no"
     // is logged with the reason.
     Q_INVOKABLE bool canOpen();

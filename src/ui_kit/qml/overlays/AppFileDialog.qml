@@ -28,17 +28,24 @@ Item {
     signal rejected
 
     // Opens the dialog in the home folder, or, for a save, on the suggested file (an address).
+    // The platform's own dialog takes its folder as it opens. The drawn one is handed its
+    // filters as it opens, and its folder list (Qt 6.4) drops a filter that comes while it is
+    // still reading a folder: a folder set before would be listed with the filters of the
+    // dialog's last use, so it is set once the dialog is open.
     function pick(suggestedFile) {
         if (!AppFileDialogs.canOpen()) {
             AppToasts.showTranslated("file_dialog.unavailable", ColorRole.Error);
             root.rejected();
             return;
         }
+        const folderAfter = !suggestedFile && AppFileDialogs.isDrawn();
         if (suggestedFile)
             dialog.selectedFile = suggestedFile;
-        else
+        else if (!folderAfter)
             dialog.currentFolder = AppFileDialogs.startFolder();
         dialog.open();
+        if (folderAfter)
+            dialog.currentFolder = AppFileDialogs.startFolder();
     }
 
     function dismiss() {
