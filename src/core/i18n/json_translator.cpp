@@ -1,8 +1,18 @@
 #include "core/i18n/json_translator.h"
 
+#include <QCoreApplication>
 #include <QJsonValue>
 
 namespace vesk {
+
+// ~QTranslator takes an installed translator out of the application's list only after the
+// texts here are gone, while another thread may still be asking it. Taken out first, which
+// waits for a translation under way.
+JsonTranslator::~JsonTranslator()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::removeTranslator(this);
+}
 
 void JsonTranslator::setTexts(QJsonObject texts)
 {

@@ -16,6 +16,7 @@ class JsonTranslator : public QTranslator
 {
 public:
     explicit JsonTranslator(QObject *parent = nullptr) : QTranslator(parent) {}
+    ~JsonTranslator() override;
 
     void setTexts(QJsonObject texts);
     // The text at a dotted path of nested objects; a null string when missing.

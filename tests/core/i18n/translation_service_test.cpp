@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,36 @@ TEST(Translation, TextsAreReadOnOtherThreadsWhileTheLanguageChanges)
     done = true;
     reader.join();
     EXPECT_EQ(odd, 0);
+}
+
+// An installed translator goes while another thread asks the application for texts (a file
+// writer's error text at sign-out or exit): the thread meets either the translator whole or
+// none at all.
+TEST(Translation, AnInstalledTranslatorGoesWhileAnotherThreadTranslates)
+{
+    const QJsonObject texts{{"a", QJsonObject{{"b", "one"}}}};
+    for (int round = 0; round < 200; ++round) {
+        auto translator = std::make_unique<JsonTranslator>();
+        translator->setTexts(texts);
+        QCoreApplication::installTranslator(translator.get());
+        std::atomic<bool> started = false;
+        std::atomic<bool> done = false;
+        std::atomic<int> odd = 0;
+        std::thread reader([&] {
+            while (!done) {
+                const QString text = QCoreApplication::translate("", "a.b");
+                if (text != QStringLiteral("one") && text != QStringLiteral("a.b"))
+                    ++odd;
+                started = true;
+            }
+        });
+        while (!started)
+            std::this_thread::yield();
+        translator.reset();
+        done = true;
+        reader.join();
+        EXPECT_EQ(odd, 0);
+    }
 }
 
 TEST(Translation, QtsOwnTextsFollowTheLanguageAndLeaveTheLayoutDirectionAlone)
