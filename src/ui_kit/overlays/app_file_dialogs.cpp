@@ -58,10 +58,11 @@ bool AppFileDialogs::canOpen()
 {
     if (canOpen_)
         return *canOpen_;
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    // The system's own dialog is used there.
-    canOpen_ = true;
-#else
+    if (!isDrawn()) {
+        // The system's own dialog is used.
+        canOpen_ = true;
+        return true;
+    }
     if (!engine_) {
         canOpen_ = false;
         return false;
@@ -71,7 +72,6 @@ bool AppFileDialogs::canOpen()
     canOpen_ = drawn.isReady();
     if (!*canOpen_ && logger_)
         logger_->error(QStringLiteral("The file dialog cannot be shown"), drawn.errorString());
-#endif
     return *canOpen_;
 }
 
