@@ -202,11 +202,14 @@ bool QuickAiPromptCoordinator::commandsCanReachWorker()
     // A worker would refuse every command, and the main instance every one of the worker's:
     // started anyway, each press would find it deaf and start another.
     secretMissing_ = true;
-    logger_->error(QStringLiteral("QuickAiPromptCoordinator: this instance's per-user secret is "
-                                  "not in ") +
+    // No secret is held either when it could not be written or when another user's instance
+    // holds the single-instance port, and with it the worker's.
+    logger_->error(QStringLiteral("QuickAiPromptCoordinator: this instance has no per-user "
+                                  "secret in ") +
                    SingleInstanceService::secretFilePath() +
-                   QStringLiteral(" and could not be written there; the quick prompt stays off "
-                                  "until the next start."));
+                   QStringLiteral(" (it could not be written, or another user's instance holds "
+                                  "the single-instance port); the quick prompt stays off until "
+                                  "the next start."));
     return false;
 }
 
