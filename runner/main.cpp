@@ -3,6 +3,7 @@
 // is created), hands the code image the command line, then runs the event loop.
 
 #include "runner/command_line.h"
+#include "runner/heap_arenas.h"
 #include "runner/runner_window.h"
 
 #include "plugins/extra_windows_plugin.h"
@@ -72,6 +73,7 @@ void prepareGraphics(const std::vector<std::string> &arguments)
 
 int runRunner(int argc, char **argv, const std::vector<std::string> &arguments)
 {
+    vesk::runner::shareHeapArenas();
     prepareGraphics(arguments);
     QApplication application(argc, argv);
     // Only the main window's close ends the process; extra windows never do.

@@ -4,6 +4,7 @@
 // written, or a large file read, on the GUI thread through the client's file helpers (the
 // guard is switched on through the environment, before anything reads it).
 
+#include "runner/heap_arenas.h"
 #include "support/qml_warning_gate.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 
 int main(int argc, char **argv)
 {
+    // The process's heaps as the program has them.
+    vesk::runner::shareHeapArenas();
     qputenv("VESK_GUI_THREAD_DISK_GUARD", "1");
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
