@@ -29,6 +29,14 @@ QString copyToCache(const QString &copy, const std::shared_ptr<AppLogger> &logge
     }));
 }
 
+// Whether a library whose file name starts with `name` is mapped into this process.
+bool libraryMapped(const QByteArray &name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    // The file reports no size: read to its end, not to its size.
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains('/' + name);
+}
+
 QByteArray bundled()
 {
     QFile file(QString::fromLatin1(AmbientVideoSource::kBundledVideo));
@@ -163,6 +171,11 @@ TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
     EXPECT_TRUE(test::waitUntil([&] { return manager.firstFrameShown(); }, 10s))
         << "the clip's first frame replaces the still";
     EXPECT_FALSE(manager.showsFirstFrameStill());
+#ifdef Q_OS_LINUX
+    // GStreamer decodes the clip without FFmpeg's libraries, which, once loaded, would stay
+    // for the rest of the process (some 28 MB resident).
+    EXPECT_FALSE(libraryMapped("libavcodec")) << "the clip was decoded with FFmpeg";
+#endif
 
     // The last view gone, the player pauses and stays for the next one.
     manager.release(&view);
