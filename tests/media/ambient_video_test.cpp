@@ -3,6 +3,7 @@
 #include "media/ambient_video_manager.h"
 #include "media/ambient_video_source.h"
 #include "support/captured_log.h"
+#include "support/program.h"
 #include "support/run_task.h"
 #include "support/temp_home.h"
 
@@ -27,14 +28,6 @@ QString copyToCache(const QString &copy, const std::shared_ptr<AppLogger> &logge
     return test::runTask(runOffThread([copy, logger] {
         return AmbientVideoSource::copyToCache(AmbientVideoSource::kBundledVideo, copy, *logger);
     }));
-}
-
-// Whether a library whose file name starts with `name` is mapped into this process.
-bool libraryMapped(const QByteArray &name)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    // The file reports no size: read to its end, not to its size.
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains('/' + name);
 }
 
 QByteArray bundled()
@@ -174,7 +167,7 @@ TEST(AmbientVideo, ThePlayerIsMadeAtTheFirstInputWithTheStillShownUntilThen)
 #ifdef Q_OS_LINUX
     // GStreamer decodes the clip without FFmpeg's libraries, which, once loaded, would stay
     // for the rest of the process (some 28 MB resident).
-    EXPECT_FALSE(libraryMapped("libavcodec")) << "the clip was decoded with FFmpeg";
+    EXPECT_FALSE(test::mappedFiles().contains("/libavcodec")) << "the clip was decoded with FFmpeg";
 #endif
 
     // The last view gone, the player pauses and stays for the next one.

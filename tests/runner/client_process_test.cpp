@@ -435,15 +435,9 @@ QByteArray cachedConversationWith(const QString &home, const QByteArray &text)
 // the main instance killed while a submit is under way, the prompt stays in the worker.
 // Whether the process has a GL driver loaded (the one the X platform opens as it connects, or
 // one a GL context brought).
-QByteArray mappedFiles(qint64 pid)
-{
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
-}
-
 bool holdsGlDriver(qint64 pid)
 {
-    const QByteArray mapped = mappedFiles(pid);
+    const QByteArray mapped = vesk::test::mappedFiles(pid);
     return mapped.contains("_dri.so") || mapped.contains("libGLX_mesa") ||
            mapped.contains("libLLVM");
 }
@@ -453,7 +447,7 @@ bool holdsGlDriver(qint64 pid)
 // renderer draws none of them.
 bool holdsShaderCompiler(qint64 pid)
 {
-    return mappedFiles(pid).contains("libQt6ShaderTools");
+    return vesk::test::mappedFiles(pid).contains("libQt6ShaderTools");
 }
 
 // A start whose local state says nobody is signed in and no token is left behind (as the
@@ -473,7 +467,7 @@ TEST_F(ClientProcessTest, AStartKnownSignedOutLoadsNoKeyringOrMediaLibrary)
     // The running client's own mapped files: the plug-ins are among them, the keyring stack not.
     const auto expectNoneLoaded = [this] {
         ASSERT_EQ(client.state(), QProcess::Running) << logText();
-        const QByteArray mapped = mappedFiles(client.processId());
+        const QByteArray mapped = vesk::test::mappedFiles(client.processId());
         ASSERT_TRUE(mapped.contains("libvesk_plugins"));
         for (const char *library :
              {"vesk_keychain", "qt6keychain", "libsecret", "vesk_media_backend", "Multimedia"})

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 
@@ -13,6 +14,14 @@
 #endif
 
 namespace vesk::test {
+
+// The files a process has mapped, the libraries it loaded among them (its /proc maps; empty
+// where there are none). The file reports no size: it is read to its end, not to its size.
+inline QByteArray mappedFiles(qint64 pid = QCoreApplication::applicationPid())
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
 
 // The built program, beside the test binaries.
 inline QString programPath()
