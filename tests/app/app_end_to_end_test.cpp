@@ -594,6 +594,7 @@ TEST_F(AppEndToEndTest, TitleBarSignedInAndItsOfflinePill)
     // The backend goes away: taps find it gone (two failed probes make the app offline), and
     // none of them is reported as a refresh that worked.
     const quint16 port = server->port();
+    const vesk::dev::AuthData signIns = server->signIns();
     delete server;
     server = nullptr;
     for (int i = 0; i < 2 && !pillState->property("offline").toBool(); ++i) {
@@ -608,12 +609,15 @@ TEST_F(AppEndToEndTest, TitleBarSignedInAndItsOfflinePill)
               QString::fromUtf8("آفلاین هستید"));
     pictures(QStringLiteral("offline_pill"));
 
-    // It comes back on the same address: a tap checks, finds it, and the pill is round again.
+    // It comes back on the same address, with the sign-ins it handed out: a tap checks, finds
+    // it, and the pill is round again, on a client still signed in.
     server = new vesk::dev::DevServer;
+    server->signIns() = signIns;
     ASSERT_EQ(server->listenLocal(port), port);
     client.click(pill);
     EXPECT_TRUE(vesk::test::waitUntil([&] { return pillSettled(28); }));
     EXPECT_FALSE(pillState->property("offline").toBool());
+    EXPECT_EQ(visibleNamed(client.root(), "titleBarRefresh"), pill);
 }
 
 // Signed in on the stand-in, the main layout walked as a user would: every sidebar entry shows

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vesk.Core
 import Vesk.UiKit
@@ -7,7 +8,8 @@ import Vesk.Shell
 // spacer that follows the sidebar's width, back, forward and the refresh pill; in the middle
 // the search box, centred over the part of the bar beside the sidebar; at its end the caption
 // buttons. The minimal bar (signed out, no workspace, release held) keeps only the logo button
-// and the caption buttons. A drag anywhere else moves the window; a double click maximises.
+// and the caption buttons, and makes nothing of the rest. A drag anywhere else moves the
+// window; a double click maximises.
 Item {
     id: root
 
@@ -97,16 +99,20 @@ Item {
             height: 1
             visible: !root.minimal
         }
-        AppHoverIconButton {
-            objectName: "sidebarToggle"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: !root.minimal
-            icon: "assets/icons/common/sidebar_outline.svg"
-            iconColor: AppColors.text60
-            tooltip: root.sidebarExpanded ? qsTrId("shell.collapse_sidebar") : qsTrId("shell.expand_sidebar")
-            shortcut: "Ctrl B"
-            tapAction: function () {
-                root.toggleSidebarRequested();
+        // What the minimal bar hides is made only for the full one (here and below).
+        Repeater {
+            model: root.minimal ? 0 : 1
+            AppHoverIconButton {
+                objectName: "sidebarToggle"
+                // A made item leaves its parent before it goes (here and below).
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                icon: "assets/icons/common/sidebar_outline.svg"
+                iconColor: AppColors.text60
+                tooltip: root.sidebarExpanded ? qsTrId("shell.collapse_sidebar") : qsTrId("shell.expand_sidebar")
+                shortcut: "Ctrl B"
+                tapAction: function () {
+                    root.toggleSidebarRequested();
+                }
             }
         }
         Item {
@@ -120,56 +126,59 @@ Item {
                 enabled: root.sidebarExpanded
             }
         }
-        Row {
-            anchors.verticalCenter: parent.verticalCenter
-            visible: !root.minimal
-            spacing: 4
+        Repeater {
+            model: root.minimal ? 0 : 1
+            Row {
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                spacing: 4
 
-            AppHoverIconButton {
-                objectName: "backButton"
-                anchors.verticalCenter: parent.verticalCenter
-                enabled: root.canGoBack
-                tooltip: qsTrId("shell.navigate_back")
-                iconSize: 14
-                shortcut: "Ctrl Alt Left"
-                tapAction: function () {
-                    root.backRequested();
+                AppHoverIconButton {
+                    objectName: "backButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    enabled: root.canGoBack
+                    tooltip: qsTrId("shell.navigate_back")
+                    iconSize: 14
+                    shortcut: "Ctrl Alt Left"
+                    tapAction: function () {
+                        root.backRequested();
+                    }
+                    // Back points towards the start edge.
+                    icon: I18n.rightToLeft ? "assets/icons/common/arrow_right_2_outline.svg" : "assets/icons/common/arrow_left_2_outline.svg"
+                    iconColor: root.navigationColor(root.canGoBack)
                 }
-                // Back points towards the start edge.
-                icon: I18n.rightToLeft ? "assets/icons/common/arrow_right_2_outline.svg" : "assets/icons/common/arrow_left_2_outline.svg"
-                iconColor: root.navigationColor(root.canGoBack)
-            }
-            AppHoverIconButton {
-                objectName: "forwardButton"
-                anchors.verticalCenter: parent.verticalCenter
-                enabled: root.canGoForward
-                tooltip: qsTrId("shell.navigate_forward")
-                iconSize: 14
-                shortcut: "Ctrl Alt Right"
-                tapAction: function () {
-                    root.forwardRequested();
+                AppHoverIconButton {
+                    objectName: "forwardButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    enabled: root.canGoForward
+                    tooltip: qsTrId("shell.navigate_forward")
+                    iconSize: 14
+                    shortcut: "Ctrl Alt Right"
+                    tapAction: function () {
+                        root.forwardRequested();
+                    }
+                    icon: I18n.rightToLeft ? "assets/icons/common/arrow_left_2_outline.svg" : "assets/icons/common/arrow_right_2_outline.svg"
+                    iconColor: root.navigationColor(root.canGoForward)
                 }
-                icon: I18n.rightToLeft ? "assets/icons/common/arrow_left_2_outline.svg" : "assets/icons/common/arrow_right_2_outline.svg"
-                iconColor: root.navigationColor(root.canGoForward)
-            }
-            RefreshPill {
-                objectName: "titleBarRefresh"
-                anchors.verticalCenter: parent.verticalCenter
-                chrome: root.chrome
+                RefreshPill {
+                    objectName: "titleBarRefresh"
+                    anchors.verticalCenter: parent.verticalCenter
+                    chrome: root.chrome
+                }
             }
         }
     }
 
-    TitleBarSearchBox {
-        id: search
-        objectName: "searchButton"
-        visible: !root.minimal
-        anchors.verticalCenter: parent.verticalCenter
-        width: Math.min(implicitWidth, TitleBarLayout.centerMaxWidth(root.slotsWidth, startGroup.width, endGroup.width))
-        // Physical placement: the layout mirrors it itself.
-        x: root.slotsLeft + TitleBarLayout.centerX(root.slotsWidth, startGroup.width, endGroup.width, width, root.sidebarWidth, I18n.rightToLeft)
-        tapAction: function () {
-            root.searchRequested();
+    Repeater {
+        model: root.minimal ? 0 : 1
+        TitleBarSearchBox {
+            objectName: "searchButton"
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            width: Math.min(implicitWidth, TitleBarLayout.centerMaxWidth(root.slotsWidth, startGroup.width, endGroup.width))
+            // Physical placement: the layout mirrors it itself.
+            x: root.slotsLeft + TitleBarLayout.centerX(root.slotsWidth, startGroup.width, endGroup.width, width, root.sidebarWidth, I18n.rightToLeft)
+            tapAction: function () {
+                root.searchRequested();
+            }
         }
     }
 
