@@ -62,12 +62,16 @@ Item {
     }
 
     // While a dialog dims the window, the window's own buttons and its drag area stay within
-    // reach over the bar.
-    TitleBarModalScrim {
-        parent: bar
+    // reach over the bar. Only a bar above a page has it: loaded by its address, so that a
+    // signed-out start loads neither it nor the pop-up types it is made of.
+    Loader {
         active: root.framed && !root.fullWindow
-        tracking: root.router ? root.router.routeTracking : null
-        windowControls: root.windowControls
+        source: "TitleBarModalScrim.qml"
+        onLoaded: {
+            item.parent = bar;
+            item.tracking = Qt.binding(() => root.router ? root.router.routeTracking : null);
+            item.windowControls = Qt.binding(() => root.windowControls);
+        }
     }
 
     // Dialogs opened in this window find its navigation observer through the window.

@@ -7,16 +7,15 @@ import Vesk.UiKit
 // bar included, and takes every press outside the dialog; this layer is a pop-up of its own
 // stacked above the dialogs (below the toasts), so that over the dimmed bar the window can still
 // be dragged, maximised by a double click, minimised and closed. The bar's own controls stay out
-// of reach: the layer takes every press over the bar.
+// of reach: the layer takes every press over the bar. Only a bar above a page has one (a bar
+// that floats over a full-window page has nothing to cover).
 T.Popup {
     id: root
 
     property RouteTrackingObserver tracking: null
     property WindowControls windowControls: null
-    // False: the bar is not framed or floats over a full-window page; nothing to cover.
-    property bool active: true
 
-    readonly property bool covering: active && tracking !== null && tracking.hasTrackedRoutes
+    readonly property bool covering: tracking !== null && tracking.hasTrackedRoutes
 
     x: 0
     y: 0
