@@ -104,7 +104,7 @@ Item {
             model: root.minimal ? 0 : 1
             AppHoverIconButton {
                 objectName: "sidebarToggle"
-                // A made item leaves its parent before it goes (here and below).
+                // A repeated item is taken off its parent before it is destroyed (here and below).
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 icon: "assets/icons/common/sidebar_outline.svg"
                 iconColor: AppColors.text60
