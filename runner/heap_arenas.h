@@ -13,7 +13,7 @@ namespace vesk::runner {
 // 5 to 12 MB more after a signed-in day than two heaps do, with the same frame times. Two heaps,
 // then, unless the environment sets the number (MALLOC_ARENA_MAX, GLIBC_TUNABLES). It binds
 // only the heaps made after it, so it is the first thing a process does, before any thread.
-// Nothing elsewhere.
+// Outside glibc it does nothing.
 inline void shareHeapArenas()
 {
 #ifdef __GLIBC__
